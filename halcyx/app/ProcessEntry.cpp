@@ -1,0 +1,78 @@
+#include "halcyx/app/ProcessEntry.h"
+
+#include "platform/SingleInstanceLock.h"
+
+namespace halcyx {
+
+std::vector<WideString>& argumentVector()
+{
+    static std::vector<WideString> arguments;
+    return arguments;
+}
+
+std::vector<WideString> splitCommandLine(const char* commandLine)
+{
+    std::vector<WideString> words;
+    words.push_back(WideString("exeName"));
+    const char* p = commandLine ? commandLine : "";
+    // Only the blank separates: tabs and quotes belong to the words.
+    while (*p) {
+        while (*p == ' ')
+            ++p;
+        if (!*p)
+            break;
+        const char* start = p;
+        while (*p && *p != ' ')
+            ++p;
+        words.push_back(WideString(start, static_cast<int32_t>(p - start)));
+    }
+    words.push_back(WideString());
+    return words;
+}
+
+std::vector<WideString> argumentsFromArgv(int argc, const char* const* argv)
+{
+    std::vector<WideString> words;
+    words.reserve(static_cast<std::size_t>(argc > 0 ? argc : 0) + 1);
+    words.push_back(WideString("exeName"));
+    for (int i = 1; i < argc; ++i)
+        words.push_back(WideString::fromUtf8(argv[i]));
+    words.push_back(WideString());
+    return words;
+}
+
+namespace {
+
+void runEntry(std::vector<WideString> arguments, GameEntry entry, LogMessageHook log)
+{
+    std::vector<WideString>& vector = argumentVector();
+    vector = std::move(arguments);
+    installReportHandlers(log);
+    entry(vector);
+    vector.clear();
+}
+
+} // namespace
+
+int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log)
+{
+    platform::SingleInstanceLock instance;
+    // Another copy running: leave at once. A lock that cannot be made at all
+    // (no writable runtime folder) does not keep the game from starting.
+    if (instance.acquire(productTitle) == platform::SingleInstanceLock::Result::busy)
+        return 0;
+    runEntry(argumentsFromArgv(argc, argv), entry, log);
+    return 0;
+}
+
+int consoleMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log)
+{
+    std::vector<WideString> words;
+    for (int i = 0; i < argc; ++i)
+        words.push_back(WideString::fromUtf8(argv[i]));
+    words.push_back(WideString());
+    runEntry(std::move(words), entry, log);
+    return 0;
+}
+
+} // namespace halcyx

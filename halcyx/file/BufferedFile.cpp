@@ -1,0 +1,164 @@
+#include "halcyx/file/BufferedFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace halcyx {
+
+// The inner file stands at base + window end whenever the window holds no
+// changes; a write-out moves it there too. Filling the window at its end
+// therefore needs no seek, and sequential reads and writes reach the inner
+// file in blocks of the buffer size.
+
+BufferedFile::~BufferedFile()
+{
+    close();
+}
+
+bool BufferedFile::open(File* inner, int32_t bufferSize, int32_t startPosition)
+{
+    close();
+    if (!inner || bufferSize < 1)
+        return false;
+    inner_.reset(inner);
+    position_ = startPosition;
+    base_ = inner->tell();
+    buffer_ = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize));
+    bufferSize_ = bufferSize;
+    return true;
+}
+
+void BufferedFile::close()
+{
+    flush();
+    inner_.reset();
+    buffer_.reset();
+    bufferSize_ = 0;
+    windowStart_ = 0;
+    windowEnd_ = 0;
+    position_ = 0;
+    base_ = 0;
+    changed_ = false;
+}
+
+WideString BufferedFile::className() const { return WideString("BufferedFile"); }
+
+int32_t BufferedFile::seek(int32_t position)
+{
+    if (!inner_)
+        return -1;
+    position_ = position;
+    return position;
+}
+
+bool BufferedFile::writeOut()
+{
+    if (!changed_ || windowEnd_ == windowStart_)
+        return true;
+    int32_t size = windowEnd_ - windowStart_;
+    inner_->seek(addPositions(base_, windowStart_));
+    int32_t result = inner_->write(buffer_.get(), size);
+    changed_ = false;
+    return result == size;
+}
+
+void BufferedFile::emptyWindowAt(int32_t position)
+{
+    inner_->seek(addPositions(base_, position));
+    windowStart_ = position;
+    windowEnd_ = position;
+}
+
+int32_t BufferedFile::read(void* buffer, int32_t n)
+{
+    if (!inner_ || n < 0 || position_ < 0)
+        return -1;
+    auto* out = static_cast<uint8_t*>(buffer);
+    int32_t copied = 0;
+    while (copied < n) {
+        if (position_ >= windowStart_ && position_ < windowEnd_) {
+            int32_t count = std::min(windowEnd_ - position_, n - copied);
+            std::memcpy(out + copied, buffer_.get() + (position_ - windowStart_),
+                        static_cast<size_t>(count));
+            position_ += count;
+            copied += count;
+        } else if (position_ == windowEnd_) {
+            if (!writeOut())
+                return -1;
+            windowStart_ = position_;
+            int32_t got = inner_->read(buffer_.get(), bufferSize_);
+            if (got == -1) {
+                windowEnd_ = position_;
+                return -1;
+            }
+            windowEnd_ = addPositions(position_, got);
+            if (got == 0)
+                break;
+        } else {
+            if (!writeOut())
+                return -1;
+            emptyWindowAt(position_);
+        }
+    }
+    return copied;
+}
+
+int32_t BufferedFile::write(const void* buffer, int32_t n)
+{
+    if (!inner_ || n < 0 || position_ < 0)
+        return -1;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    int32_t written = 0;
+    while (written < n) {
+        bool full = windowEnd_ - windowStart_ == bufferSize_;
+        if (position_ < windowStart_ || position_ > windowEnd_ || (position_ == windowEnd_ && full)) {
+            if (!writeOut())
+                return -1;
+            emptyWindowAt(position_);
+            continue;
+        }
+        int64_t room = int64_t(windowStart_) + bufferSize_ - position_;
+        int64_t headroom = int64_t(std::numeric_limits<int32_t>::max()) - position_;
+        int32_t count = static_cast<int32_t>(std::min({int64_t(n - written), room, headroom}));
+        if (count <= 0)
+            break; // the position cannot grow any further
+        std::memcpy(buffer_.get() + (position_ - windowStart_), in + written,
+                    static_cast<size_t>(count));
+        // Every copy marks the window: a write-out in the middle of this call
+        // must not leave the bytes copied after it unwritten.
+        changed_ = true;
+        position_ += count;
+        written += count;
+        windowEnd_ = std::max(windowEnd_, position_);
+        if (windowEnd_ - windowStart_ == bufferSize_ && !writeOut())
+            return -1;
+    }
+    return written;
+}
+
+int32_t BufferedFile::length()
+{
+    if (!inner_)
+        return -1;
+    int32_t innerLength = inner_->length();
+    // Bytes still in the window count as well, so seeking from the end after
+    // a write does not land inside data that has not reached the inner file.
+    if (changed_ && windowEnd_ != windowStart_)
+        innerLength = std::max(innerLength, addPositions(base_, windowEnd_));
+    return innerLength;
+}
+
+int32_t BufferedFile::tell()
+{
+    return inner_ ? position_ : -1;
+}
+
+int32_t BufferedFile::flush()
+{
+    if (!inner_)
+        return -1;
+    return writeOut() ? 0 : -1;
+}
+
+} // namespace halcyx

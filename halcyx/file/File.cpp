@@ -1,0 +1,100 @@
+#include "halcyx/file/File.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace halcyx {
+
+WideString File::className() const { return WideString("File"); }
+
+int32_t File::seek(int32_t) { return -1; }
+
+int32_t File::seekRelative(int32_t offset)
+{
+    return seek(addPositions(tell(), offset));
+}
+
+int32_t File::seekFromEnd(int32_t offset)
+{
+    return seek(addPositions(length(), offset));
+}
+
+int32_t File::flush() { return 0; }
+
+int32_t File::rawGetChar()
+{
+    lookAhead_ = -1;
+    uint8_t byte = 0;
+    if (read(&byte, 1) != 1)
+        return -1;
+    return byte;
+}
+
+int32_t File::peekChar()
+{
+    if (lookAhead_ == -1)
+        lookAhead_ = rawGetChar();
+    return lookAhead_;
+}
+
+int32_t File::getChar()
+{
+    if (lookAhead_ != -1) {
+        int32_t c = lookAhead_;
+        lookAhead_ = -1;
+        return c;
+    }
+    return rawGetChar();
+}
+
+void File::skipChar()
+{
+    if (lookAhead_ != -1)
+        lookAhead_ = -1;
+    else
+        rawGetChar();
+}
+
+int32_t File::nextChar()
+{
+    skipChar();
+    lookAhead_ = rawGetChar();
+    return lookAhead_;
+}
+
+int32_t File::readBuffered(void* buffer, int32_t n)
+{
+    // With no room in the buffer the pending byte stays where it is.
+    if (lookAhead_ == -1 || n <= 0)
+        return read(buffer, n);
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    bytes[0] = static_cast<uint8_t>(lookAhead_);
+    lookAhead_ = -1;
+    int32_t more = read(bytes + 1, n - 1);
+    return more == -1 ? 1 : 1 + more;
+}
+
+int32_t File::putChar(int32_t c)
+{
+    lookAhead_ = -1;
+    if (c == -1)
+        return 0;
+    auto byte = static_cast<uint8_t>(c);
+    return write(&byte, 1) == 1 ? 0 : -1;
+}
+
+int32_t printToStream(File* file, const char* format, ...)
+{
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    int count = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (count < 0)
+        count = 0;
+    if (count > static_cast<int>(sizeof text) - 1)
+        count = static_cast<int>(sizeof text) - 1;
+    return file->write(text, count);
+}
+
+} // namespace halcyx

@@ -1,0 +1,75 @@
+#pragma once
+// The engine's byte stream: every reader and writer works on a File, whatever
+// lies underneath. File also carries the one-character look-ahead and the
+// character operations that the binary and text streams use.
+#include <cstdint>
+
+#include "halcyx/memory/RefCount.h"
+
+namespace halcyx {
+
+// Reference-counted byte stream with a one-byte look-ahead. Positions,
+// lengths and counts are signed 32-bit; failures show as -1.
+class File : public Object {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() override = default;
+
+    // Class name ("File").
+    WideString className() const override;
+
+    // Sets the position; returns it, or -1 (-1 here: not seekable).
+    virtual int32_t seek(int32_t position);
+    // Seeks to tell() + offset.
+    virtual int32_t seekRelative(int32_t offset);
+    // Seeks to length() + offset.
+    virtual int32_t seekFromEnd(int32_t offset);
+    // Reads up to n bytes; returns the count (0 at the end) or -1.
+    virtual int32_t read(void* buffer, int32_t n) = 0;
+    // Writes n bytes; returns the count or -1.
+    virtual int32_t write(const void* buffer, int32_t n) = 0;
+    // Length in bytes.
+    virtual int32_t length() = 0;
+    // Current position.
+    virtual int32_t tell() = 0;
+    // Pushes pending data to the layer below; 0 on success, -1 on failure.
+    virtual int32_t flush();
+
+    // Character layer. The operations above never look at the look-ahead;
+    // whoever moves the position of a file that a stream reads clears it.
+
+    // Clears the look-ahead and reads one byte; the byte (0-255) or -1.
+    int32_t rawGetChar();
+    // The next byte without consuming it; -1 at the end.
+    int32_t peekChar();
+    // The next byte, consumed; -1 at the end.
+    int32_t getChar();
+    // Drops the next byte.
+    void skipChar();
+    // Drops the current byte, then peeks at the following one.
+    int32_t nextChar();
+    // Reads up to n bytes, the pending look-ahead byte first; returns the count delivered.
+    int32_t readBuffered(void* buffer, int32_t n);
+    // Clears the look-ahead and writes one byte (nothing for -1); 0 or -1.
+    int32_t putChar(int32_t c);
+    // Empties the look-ahead (before moving the position under a stream).
+    void clearLookAhead() { lookAhead_ = -1; }
+
+protected:
+    // Adds two positions with 32-bit wrap-around, as the file layer counts.
+    static int32_t addPositions(int32_t a, int32_t b)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    }
+
+private:
+    int32_t lookAhead_ = -1; // -1 empty, else a byte read but not yet delivered
+};
+
+// Formats printf-style (at most 2047 characters) and writes the text to the file;
+// returns the write's result.
+int32_t printToStream(File* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+} // namespace halcyx

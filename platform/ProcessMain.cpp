@@ -1,0 +1,9 @@
+// The process entry of the game executable.
+#include "common/LogMessage.h"
+#include "halcyx/app/ProcessEntry.h"
+#include "main/GameMain.h"
+
+int main(int argc, char** argv)
+{
+    return halcyx::processMain(argc, argv, &kyv::main, &kyv::logMessage);
+}

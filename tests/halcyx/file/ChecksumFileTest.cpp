@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "halcyx/file/ChecksumFile.h"
+
+namespace halcyx {
+namespace {
+
+TEST(ChecksumFile, FourRunningSums)
+{
+    auto file = makeRef<ChecksumFile>(0u);
+    const uint8_t bytes[] = {1, 2, 3};
+    EXPECT_EQ(file->write(bytes, 3), 3);
+    EXPECT_EQ(file->value(), 0x150F0A06u);
+    EXPECT_EQ(file->length(), 3);
+    EXPECT_EQ(file->tell(), 3);
+
+    file->reset(0);
+    EXPECT_EQ(file->value(), 0u);
+    EXPECT_EQ(file->length(), 3);
+}
+
+TEST(ChecksumFile, SeedAndWrapAround)
+{
+    auto file = makeRef<ChecksumFile>(0x04030201u);
+    EXPECT_EQ(file->value(), 0x04030201u);
+    const uint8_t bytes[] = {0xFF, 0xFF};
+    file->write(bytes, 2);
+    // Sums after the first byte: 0, 2, 5, 9; after the second: 255, 1, 6, 15.
+    EXPECT_EQ(file->value(), 0x0F0601FFu);
+    file->reset(0xAABBCCDDu);
+    EXPECT_EQ(file->value(), 0xAABBCCDDu);
+    EXPECT_EQ(file->length(), 2);
+}
+
+TEST(ChecksumFile, RefusesReadingAndSeeking)
+{
+    auto file = makeRef<ChecksumFile>(0u);
+    char buffer[4] = {};
+    EXPECT_EQ(file->read(buffer, 4), -1);
+    EXPECT_EQ(file->seek(0), -1);
+    EXPECT_EQ(file->seekRelative(0), -1);
+    EXPECT_EQ(file->seekFromEnd(0), -1);
+    EXPECT_EQ(file->getChar(), -1);
+    EXPECT_EQ(file->flush(), 0);
+    EXPECT_TRUE(file->className() == WideString("ChecksumFile"));
+}
+
+} // namespace
+} // namespace halcyx

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The game runs its loop headless until told to quit; a second copy started
+# meanwhile returns 0 at once.
+set -u
+kyv="$1"
+runtime="$(mktemp -d)"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+
+"$kyv" &
+first=$!
+
+# Wait for the first copy to hold its lock.
+for _ in $(seq 1 100); do
+  [ -e "$runtime/Cindermarch Skirmark.lock" ] && break
+  sleep 0.1
+done
+sleep 0.5
+if ! kill -0 "$first" 2>/dev/null; then
+  echo "first copy did not keep running"; exit 1
+fi
+
+start=$(date +%s)
+timeout 20 "$kyv"
+second=$?
+end=$(date +%s)
+if [ "$second" -ne 0 ]; then echo "second copy returned $second"; kill "$first"; exit 1; fi
+if [ $((end - start)) -gt 10 ]; then echo "second copy did not return at once"; kill "$first"; exit 1; fi
+if ! kill -0 "$first" 2>/dev/null; then echo "first copy died"; exit 1; fi
+
+kill -TERM "$first"
+wait "$first"
+rc=$?
+if [ "$rc" -ne 0 ]; then echo "first copy exited with $rc after SIGTERM"; exit 1; fi
+
+# Once the first copy is gone, a new one starts and holds the lock again.
+"$kyv" &
+third=$!
+sleep 1
+kill -0 "$third" 2>/dev/null || { echo "third copy did not start"; exit 1; }
+kill -TERM "$third"; wait "$third" || { echo "third copy failed"; exit 1; }
+echo "single instance: ok"
