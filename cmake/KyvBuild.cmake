@@ -17,6 +17,21 @@ if(KYV_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 
+# Fuzz builds give the whole engine coverage feedback; each target under
+# fuzz/ links the libFuzzer driver itself (kyv_fuzzer).
+if(KYV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+function(kyv_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_include_directories(${name} PRIVATE ${KYV_ROOT})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
 set(KYV_ROOT ${CMAKE_SOURCE_DIR})
 
 # kyv_library(name [SOURCES ...] LIBS ...): one library per folder; without

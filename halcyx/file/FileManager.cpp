@@ -1,0 +1,329 @@
+#include "halcyx/file/FileManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "halcyx/file/FilePath.h"
+#include "halcyx/file/Win32FileDevice.h"
+#include "halcyx/file/ZipFileDevice.h"
+#include "halcyx/memory/ErrorReport.h"
+#include "platform/Directory.h"
+
+namespace halcyx {
+
+FileManager fileManager;
+
+namespace {
+
+bool endsWithSeparator(const WideString& text)
+{
+    return !text.isEmpty() && (text[text.length() - 1] == u'/' || text[text.length() - 1] == u'\\');
+}
+
+bool isAbsoluteEntry(const String& entry)
+{
+    return (entry.length() >= 2 && entry[1] == ':') ||
+           (!entry.isEmpty() && (entry[0] == '/' || entry[0] == '\\'));
+}
+
+// The current directory with '/' separators (a leading pair of backslashes
+// stays) and a separator at the end.
+bool currentDirectoryRoot(String& root)
+{
+    std::string current;
+    if (!platform::currentDirectory(current))
+        return false;
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (current[i] == '\\' && !(i < 2 && current.compare(0, 2, "\\\\") == 0))
+            current[i] = '/';
+    }
+    if (current.empty() || (current.back() != '/' && current.back() != '\\'))
+        current += '/';
+    root = String(current.c_str(), static_cast<uint32_t>(current.size()));
+    return true;
+}
+
+} // namespace
+
+FileManager::FileManager() = default;
+
+FileManager::~FileManager() = default;
+
+WideString FileManager::className() const { return WideString("FileManager"); }
+
+bool FileManager::create()
+{
+    setSearchPath(WideString());
+    return true;
+}
+
+void FileManager::destroy()
+{
+    extraDevices_.clear();
+}
+
+void FileManager::addDevice(FileDevice* device)
+{
+    if (device)
+        objects_.emplace_back(device);
+}
+
+void FileManager::removeDevice(FileDevice* device)
+{
+    std::erase_if(objects_, [device](const RefPtr<Object>& object) { return object.get() == device; });
+}
+
+void FileManager::getDevices(std::vector<FileDevice*>& devices) const
+{
+    devices.resize(objects_.size());
+    for (size_t i = 0; i < objects_.size(); ++i)
+        devices[i] = static_cast<FileDevice*>(objects_[i].get());
+}
+
+bool FileManager::contentPath(const WideString& path, String& devicePath)
+{
+    devicePath = normalisePath(path);
+    if (isContentPath(devicePath))
+        return true;
+    HX_WARNING("Refused a path outside the search path: %s", devicePath.c_str());
+    return false;
+}
+
+RefPtr<File> FileManager::open(const WideString& path, OpenMode mode)
+{
+    String device;
+    if (!contentPath(path, device))
+        return nullptr;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    for (FileDevice* d : devices) {
+        if (RefPtr<File> file = d->open(device, mode))
+            return file;
+    }
+    return nullptr;
+}
+
+bool FileManager::exists(const WideString& path)
+{
+    String device;
+    if (!contentPath(path, device))
+        return false;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->exists(device); });
+}
+
+bool FileManager::removeFile(const WideString& path)
+{
+    String device;
+    if (!contentPath(path, device))
+        return false;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->removeFile(device); });
+}
+
+bool FileManager::makeFolder(const WideString& path)
+{
+    String device;
+    if (!contentPath(path, device))
+        return false;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->makeFolder(device); });
+}
+
+bool FileManager::getInfo(const WideString& path, FileInfo& info)
+{
+    String device;
+    if (!contentPath(path, device))
+        return false;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->getInfo(device, info); });
+}
+
+bool FileManager::getFolder(const WideString& folder, FolderListing& listing)
+{
+    String device;
+    if (!contentPath(folder, device))
+        return false;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    bool listed = false;
+    for (FileDevice* d : devices)
+        listed = d->getFolder(device, listing, String()) || listed;
+    return listed;
+}
+
+Win32FileDevice* FileManager::nativeDevice()
+{
+    if (!nativeDevice_)
+        nativeDevice_ = makeRef<Win32FileDevice>(String());
+    return nativeDevice_.get();
+}
+
+RefPtr<File> FileManager::openNative(const WideString& path, OpenMode mode)
+{
+    return nativeDevice()->open(normalisePath(path), mode);
+}
+
+bool FileManager::existsNative(const WideString& path)
+{
+    return nativeDevice()->exists(normalisePath(path));
+}
+
+bool FileManager::removeFileNative(const WideString& path)
+{
+    return nativeDevice()->removeFile(normalisePath(path));
+}
+
+bool FileManager::makeFolderNative(const WideString& path)
+{
+    return nativeDevice()->makeFolder(normalisePath(path));
+}
+
+bool FileManager::getInfoNative(const WideString& path, FileInfo& info)
+{
+    return nativeDevice()->getInfo(normalisePath(path), info);
+}
+
+bool FileManager::getFolderNative(const WideString& folder, FolderListing& listing)
+{
+    return nativeDevice()->getFolder(normalisePath(folder), listing, String());
+}
+
+WideString FileManager::getRealPath(const WideString& path)
+{
+    const String narrow = path.toNarrow();
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    String native;
+    for (bool mustExist : {true, false}) {
+        for (FileDevice* d : devices) {
+            if (d->getRealPath(narrow, native, mustExist))
+                return native.toWide();
+        }
+    }
+    return path;
+}
+
+WideString FileManager::makeRelativePath(const WideString& path)
+{
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    for (FileDevice* d : devices) {
+        const String full = getRealPath(path).toNarrow();
+        String root;
+        if (!d->getRealPath(String("."), root, false))
+            continue;
+        const uint32_t n = root.length();
+        if (full.length() < n)
+            continue;
+        bool prefix = true;
+        for (uint32_t i = 0; i < n && prefix; ++i) {
+            prefix = std::tolower(static_cast<unsigned char>(full[i])) ==
+                     std::tolower(static_cast<unsigned char>(root[i]));
+        }
+        // The root must end where a name ends: /data is no prefix of /database/x.
+        const bool boundary = n == full.length() || full[n] == '/' || full[n] == '\\' ||
+                              (n > 0 && (root[n - 1] == '/' || root[n - 1] == '\\'));
+        if (!prefix || !boundary)
+            continue;
+        uint32_t rest = n;
+        if (rest < full.length() && (full[rest] == '/' || full[rest] == '\\'))
+            ++rest;
+        return full.substr(rest).toWide();
+    }
+    return path;
+}
+
+void FileManager::setSearchPath(const WideString& text)
+{
+    searchPath_ = text;
+    if (!text.isEmpty()) {
+        text.split(WideString(";"), searchEntries_);
+        for (WideString& entry : searchEntries_) {
+            if (!entry.isEmpty() && !endsWithSeparator(entry))
+                entry += u'/';
+        }
+    } else {
+        searchEntries_.push_back(WideString());
+    }
+    rebuildDevices();
+}
+
+void FileManager::rebuildDevices()
+{
+    while (!objects_.empty())
+        objects_.pop_back();
+    extraDevices_.clear();
+
+    String current;
+    if (!currentDirectoryRoot(current)) {
+        HX_WARNING("Could not locate current directory");
+        return;
+    }
+    for (const WideString& wideEntry : searchEntries_) {
+        const String entry = wideEntry.toNarrow();
+        const String root = isAbsoluteEntry(entry) ? entry : current + entry;
+        auto folder = makeRef<Win32FileDevice>(root);
+        addDevice(folder.get());
+        if (RefPtr<ZipFileDevice> archives = mountArchives(folder.get(), String("*.kyv")))
+            addDevice(archives.get());
+    }
+}
+
+void FileManager::addExtraPath(const WideString& folder)
+{
+    for (FileDevice* device : extraDevices_)
+        removeDevice(device);
+    extraDevices_.clear();
+
+    auto device = makeRef<Win32FileDevice>(folder.toNarrow());
+    RefPtr<ZipFileDevice> archives = mountArchives(device.get(), String("*.kyv"));
+    addDevice(device.get());
+    extraDevices_.push_back(device.get());
+    if (archives) {
+        addDevice(archives.get());
+        extraDevices_.push_back(archives.get());
+    }
+}
+
+bool FileManager::addCurrentDirectory()
+{
+    String current;
+    if (!currentDirectoryRoot(current)) {
+        HX_WARNING("Could not locate current directory");
+        return false;
+    }
+    auto device = makeRef<Win32FileDevice>(current);
+    addDevice(device.get());
+    return true;
+}
+
+RefPtr<ZipFileDevice> FileManager::mountArchives(FileDevice* folder, const String& pattern)
+{
+    FolderListing listing;
+    folder->getFolder(String("."), listing, pattern);
+    RefPtr<ZipFileDevice> device;
+    for (const WideString& name : listing.names) {
+        const String path = name.toNarrow();
+        RefPtr<File> archive = folder->open(path, openRead);
+        if (!archive)
+            continue;
+        if (!device)
+            device = makeRef<ZipFileDevice>();
+        if (!device->addArchive(archive.get())) {
+            String native;
+            folder->getRealPath(path, native, false);
+            HX_WARNING("Skipped a damaged archive: %s", native.c_str());
+        }
+    }
+    if (device)
+        device->finishTable();
+    return device;
+}
+
+} // namespace halcyx

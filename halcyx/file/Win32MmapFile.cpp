@@ -1,0 +1,60 @@
+#include "halcyx/file/Win32MmapFile.h"
+
+#include "halcyx/memory/ErrorReport.h"
+#include "platform/NativeFile.h"
+
+namespace halcyx {
+
+Win32MmapFile::~Win32MmapFile()
+{
+    close();
+}
+
+bool Win32MmapFile::open(int descriptor, OpenMode mode)
+{
+    close();
+    if (descriptor < 0) {
+        HX_WARNING("_getOsfhandle() failed");
+        return false;
+    }
+    if (mode & openWrite) {
+        HX_WARNING("Memory mapped write currently unsupported");
+        return false;
+    }
+    const int64_t size = platform::nativeFileLength(descriptor);
+    if (size > maximumSize)
+        return false;
+    // An empty (or unmeasurable) file has nothing to map.
+    if (size <= 0) {
+        HX_WARNING("Failed CreateFileMapping()");
+        return false;
+    }
+    void* view = platform::mapNativeFile(descriptor, static_cast<size_t>(size));
+    if (!view) {
+        HX_WARNING("Failed MapViewOfFile()");
+        return false;
+    }
+    descriptor_ = descriptor;
+    view_ = view;
+    viewSize_ = size;
+    return RamFile::open(view, static_cast<int32_t>(size));
+}
+
+void Win32MmapFile::close()
+{
+    platform::unmapNativeFile(view_, static_cast<size_t>(viewSize_));
+    view_ = nullptr;
+    viewSize_ = 0;
+    platform::closeNativeFile(descriptor_);
+    descriptor_ = -1;
+    RamFile::close();
+}
+
+WideString Win32MmapFile::className() const { return WideString("Win32MmapFile"); }
+
+int32_t Win32MmapFile::write(const void*, int32_t)
+{
+    return -1;
+}
+
+} // namespace halcyx

@@ -1,0 +1,107 @@
+#include "platform/NativeFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+int openNativeFile(const char* path, NativeOpenMode mode)
+{
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case NativeOpenMode::read: flags |= O_RDONLY; break;
+    case NativeOpenMode::writeTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case NativeOpenMode::readWriteTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case NativeOpenMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    }
+    int fd;
+    do {
+        fd = ::open(path, flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    // A folder opens for reading here but is no file.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void closeNativeFile(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int32_t readNativeFile(int fd, void* buffer, int32_t n)
+{
+    if (n < 0)
+        return -1;
+    ssize_t result;
+    do {
+        result = ::read(fd, buffer, static_cast<size_t>(n));
+    } while (result < 0 && errno == EINTR);
+    return result < 0 ? -1 : static_cast<int32_t>(result);
+}
+
+int32_t writeNativeFile(int fd, const void* buffer, int32_t n)
+{
+    if (n < 0)
+        return -1;
+    // A write may be cut short by a signal or a full pipe: go on until done.
+    const char* bytes = static_cast<const char*>(buffer);
+    int32_t done = 0;
+    while (done < n) {
+        ssize_t result = ::write(fd, bytes + done, static_cast<size_t>(n - done));
+        if (result < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? done : -1;
+        }
+        if (result == 0)
+            break;
+        done += static_cast<int32_t>(result);
+    }
+    return done;
+}
+
+int64_t seekNativeFile(int fd, int64_t offset, SeekOrigin origin)
+{
+    int whence = origin == SeekOrigin::start ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
+    off_t result = ::lseek(fd, static_cast<off_t>(offset), whence);
+    return result < 0 ? -1 : static_cast<int64_t>(result);
+}
+
+int64_t nativeFileLength(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+int syncNativeFile(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : -1;
+}
+
+void* mapNativeFile(int fd, size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    void* view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    return view == MAP_FAILED ? nullptr : view;
+}
+
+void unmapNativeFile(void* view, size_t size)
+{
+    if (view)
+        ::munmap(view, size);
+}
+
+} // namespace platform

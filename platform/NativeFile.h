@@ -1,0 +1,40 @@
+#pragma once
+// Native files: descriptors opened on the file system, their reads, writes
+// and seeks, and read-only memory mappings.
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// How a descriptor is opened; every mode except read creates a missing file.
+enum class NativeOpenMode {
+    read,              // read only
+    writeTruncate,     // write only, emptied
+    readWriteTruncate, // read and write, emptied
+    append,            // write only, every write at the end
+};
+
+// Where a seek counts from.
+enum class SeekOrigin { start, current, end };
+
+// Opens a file (never a folder); the descriptor, or -1.
+int openNativeFile(const char* path, NativeOpenMode mode);
+// Closes a descriptor.
+void closeNativeFile(int fd);
+// Reads up to n bytes; the count (0 at the end) or -1.
+int32_t readNativeFile(int fd, void* buffer, int32_t n);
+// Writes n bytes; the count or -1.
+int32_t writeNativeFile(int fd, const void* buffer, int32_t n);
+// Moves the position; the new position or -1.
+int64_t seekNativeFile(int fd, int64_t offset, SeekOrigin origin);
+// The file's length in bytes, or -1.
+int64_t nativeFileLength(int fd);
+// Commits the file's data to the disk; 0 or -1.
+int syncNativeFile(int fd);
+
+// Maps `size` bytes of the file read-only; the view, or null.
+void* mapNativeFile(int fd, size_t size);
+// Removes a view made by mapNativeFile.
+void unmapNativeFile(void* view, size_t size);
+
+} // namespace platform

@@ -1,0 +1,249 @@
+// The folder device: open modes, memory mapping, names found without regard
+// to case, listings, queries and native paths.
+#include <gtest/gtest.h>
+
+#include "FileSystemTestSupport.h"
+#include "halcyx/file/Win32FileDevice.h"
+
+namespace halcyx {
+namespace {
+
+using namespace halcyx::test;
+
+class Win32FileDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = scratchFolder();
+        device = makeRef<Win32FileDevice>(String(folder.string().c_str()));
+    }
+
+    std::string nameOf(File* file) { return file->className().toUtf8(); }
+
+    fs::path folder;
+    RefPtr<Win32FileDevice> device;
+};
+
+TEST_F(Win32FileDeviceTest, RootGetsOneSeparatorAndPathsJoinIt)
+{
+    EXPECT_STREQ(Win32FileDevice(String("C:/game/core")).nativePath(String("sprites/a.spr")).c_str(),
+                 "C:/game/core/sprites/a.spr");
+    EXPECT_STREQ(Win32FileDevice(String("mods\\x\\")).root().c_str(), "mods/x/");
+    EXPECT_STREQ(Win32FileDevice(String("")).nativePath(String("a.txt")).c_str(), "a.txt");
+    // Absolute paths ignore the root: a drive path loses its mark, a POSIX path keeps its '/'.
+    EXPECT_STREQ(Win32FileDevice(String("core")).nativePath(String("/D:/x.txt")).c_str(), "D:/x.txt");
+    EXPECT_STREQ(Win32FileDevice(String("core")).nativePath(String("/tmp/x.txt")).c_str(), "/tmp/x.txt");
+}
+
+TEST_F(Win32FileDeviceTest, OpenModesWriteTruncateAppendAndRead)
+{
+    writeBytes(folder / "f.bin", "old content");
+    const struct { OpenMode mode; const char* write; const char* after; bool readable; } cases[] = {
+        {2, "new", "new", false},
+        {3, "rw", "rw", true},
+        {4, "+a", "old content+a", false},
+        {6, "+b", "old content+b", false},
+        {10, "mapped?", "mapped?", false}, // a mapping request with write opens buffered
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        writeBytes(folder / "f.bin", "old content");
+        RefPtr<File> file = device->open(String("f.bin"), c.mode);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(nameOf(file.get()), "BufferedFile");
+        const int32_t n = static_cast<int32_t>(strlen(c.write));
+        EXPECT_EQ(file->write(c.write, n), n);
+        if (c.readable) {
+            file->seek(0);
+            char back[8] = {};
+            EXPECT_EQ(file->read(back, 8), n);
+            EXPECT_EQ(std::string(back), c.write);
+        }
+        file = nullptr; // the last reference writes out the buffer
+        EXPECT_EQ(readBytes(folder / "f.bin"), c.after);
+    }
+    writeBytes(folder / "f.bin", "old content");
+    RefPtr<File> reader = device->open(String("f.bin"), openRead);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(readAll(reader.get()), "old content");
+    reader->write("x", 1);
+    EXPECT_EQ(reader->flush(), -1) << "a read-only descriptor refuses the write-out";
+    EXPECT_FALSE(device->open(String("missing.bin"), openRead));
+    EXPECT_TRUE(device->open(String("created.bin"), openWrite));
+    EXPECT_TRUE(fs::exists(folder / "created.bin"));
+}
+
+TEST_F(Win32FileDeviceTest, BadOpenFlagsAreRefusedWithAWarning)
+{
+    writeBytes(folder / "f.bin", "x");
+    for (OpenMode mode : {0u, 5u, 7u, 8u, 13u, 16u}) {
+        SCOPED_TRACE(mode);
+        WarningCapture warnings;
+        EXPECT_FALSE(device->open(String("f.bin"), mode));
+        EXPECT_TRUE(warnings.saw("Bad open flags"));
+    }
+}
+
+TEST_F(Win32FileDeviceTest, MappingServesSmallFilesAndFallsBackOtherwise)
+{
+    const std::string small = textPattern(5000);
+    writeBytes(folder / "small.bin", small);
+    {
+        WarningCapture warnings;
+        RefPtr<File> file = device->open(String("small.bin"), openRead | openMemoryMap);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(nameOf(file.get()), "Win32MmapFile");
+        EXPECT_EQ(file->length(), 5000);
+        EXPECT_EQ(readAll(file.get(), 777), small);
+        file->seek(0);
+        EXPECT_EQ(file->write("x", 1), -1) << "the view is read-only";
+        EXPECT_TRUE(warnings.all().empty());
+    }
+    // Above 10 MiB: buffered, without a report.
+    const std::string large(0xA00001, 'L');
+    writeBytes(folder / "large.bin", large);
+    {
+        WarningCapture warnings;
+        RefPtr<File> file = device->open(String("large.bin"), openRead | openMemoryMap);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(nameOf(file.get()), "BufferedFile");
+        EXPECT_EQ(file->length(), 0xA00001);
+        EXPECT_TRUE(warnings.all().empty());
+    }
+    // Exactly 10 MiB still maps.
+    writeBytes(folder / "limit.bin", std::string(0xA00000, 'M'));
+    EXPECT_EQ(nameOf(device->open(String("limit.bin"), 9).get()), "Win32MmapFile");
+    // An empty file has nothing to map: reported, then buffered.
+    writeBytes(folder / "empty.bin", "");
+    {
+        WarningCapture warnings;
+        RefPtr<File> file = device->open(String("empty.bin"), 9);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(nameOf(file.get()), "BufferedFile");
+        EXPECT_TRUE(warnings.saw("Failed CreateFileMapping()"));
+    }
+    {
+        WarningCapture warnings;
+        RefPtr<File> file = device->open(String("small.bin"), openWrite | openMemoryMap);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(nameOf(file.get()), "BufferedFile");
+        EXPECT_TRUE(warnings.saw("Memory mapped write currently unsupported"));
+    }
+}
+
+TEST_F(Win32FileDeviceTest, NamesBelowTheRootAreFoundWithoutRegardToCase)
+{
+    writeBytes(folder / "Sprites" / "Units" / "Foo.SPR", "sprite");
+    const char* spellings[] = {"Sprites/Units/Foo.SPR", "sprites/units/foo.spr", "SPRITES/UNITS/FOO.SPR"};
+    for (const char* path : spellings) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(device->exists(String(path)));
+        RefPtr<File> file = device->open(String(path), openRead);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(readAll(file.get()), "sprite");
+        FileInfo info;
+        EXPECT_TRUE(device->getInfo(String(path), info));
+        EXPECT_EQ(info.flags, 0u);
+    }
+    FileInfo info;
+    EXPECT_TRUE(device->getInfo(String("sprites/UNITS"), info));
+    EXPECT_EQ(info.flags, fileInfoFolder);
+    EXPECT_FALSE(device->exists(String("sprites/units/bar.spr")));
+    EXPECT_FALSE(device->exists(String("nothere/foo.spr")));
+
+    // A new file goes into the existing folder, under the name as given.
+    RefPtr<File> out = device->open(String("SPRITES/units/New.txt"), openWrite);
+    ASSERT_TRUE(out);
+    out = nullptr;
+    EXPECT_TRUE(fs::exists(folder / "Sprites" / "Units" / "New.txt"));
+    // An existing file of another case is the one rewritten.
+    out = device->open(String("sprites/units/FOO.spr"), openWrite);
+    ASSERT_TRUE(out);
+    out->write("new", 3);
+    out = nullptr;
+    EXPECT_EQ(readBytes(folder / "Sprites" / "Units" / "Foo.SPR"), "new");
+
+    EXPECT_TRUE(device->makeFolder(String("SPRITES/Extra")));
+    EXPECT_TRUE(fs::is_directory(folder / "Sprites" / "Extra"));
+    EXPECT_TRUE(device->removeFolder(String("sprites/extra")));
+    EXPECT_TRUE(device->removeFile(String("sprites/units/new.TXT")));
+    EXPECT_FALSE(fs::exists(folder / "Sprites" / "Units" / "New.txt"));
+    EXPECT_FALSE(device->removeFile(String("sprites/units/new.TXT")));
+    // A folder is no file.
+    EXPECT_FALSE(device->open(String("sprites"), openRead));
+}
+
+TEST_F(Win32FileDeviceTest, ExactNameWinsOverOtherCases)
+{
+    writeBytes(folder / "a.txt", "lower");
+    writeBytes(folder / "A.txt", "upper");
+    RefPtr<File> file = device->open(String("A.txt"), openRead);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(readAll(file.get()), "upper");
+    // With no exact name the choice is the first in byte order, whatever the listing order.
+    file = device->open(String("a.TXT"), openRead);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(readAll(file.get()), "upper");
+}
+
+TEST_F(Win32FileDeviceTest, ListingMatchesThePatternAcrossCase)
+{
+    for (const char* name : {"b.kyv", "DATA.KYV", "a.Kyv", "a.kyvx", "notes.txt"})
+        writeBytes(folder / name, "x");
+    fs::create_directories(folder / "Maps.kyv");
+    fs::create_directories(folder / "sub");
+
+    FolderListing listing;
+    ASSERT_TRUE(device->getFolder(String("."), listing, String("*.kyv")));
+    std::vector<std::string> names;
+    for (const auto& n : listing.names)
+        names.push_back(n.toUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.Kyv", "b.kyv", "DATA.KYV", "Maps.kyv"}));
+    ASSERT_EQ(listing.infos.size(), 4u);
+    EXPECT_EQ(listing.infos[3].flags, fileInfoFolder);
+    EXPECT_EQ(listing.infos[0].flags, 0u);
+    EXPECT_NE(listing.infos[0].modified, 0u);
+    ASSERT_EQ(listing.folders.size(), 1u);
+    EXPECT_EQ(listing.folders[0].toUtf8(), "Maps.kyv");
+
+    // An empty pattern lists everything but "." and ".."; listings append.
+    ASSERT_TRUE(device->getFolder(String(""), listing, String()));
+    EXPECT_EQ(listing.names.size(), 4u + 7u);
+    EXPECT_EQ(listing.folders.size(), 1u + 2u);
+    EXPECT_FALSE(device->getFolder(String("missing"), listing, String()));
+    // Folder names of content are found without regard to case too.
+    writeBytes(folder / "Sub" / "x.txt", "x");
+    FolderListing sub;
+    EXPECT_TRUE(device->getFolder(String("SUB"), sub, String()));
+}
+
+TEST_F(Win32FileDeviceTest, RootOfTheFileSystemListsItsFolders)
+{
+    for (const char* root : {"/", "\\"}) {
+        SCOPED_TRACE(root);
+        FolderListing listing;
+        ASSERT_TRUE(device->getFolder(String(root), listing, String()));
+        bool sawTmp = false;
+        for (const auto& f : listing.folders)
+            sawTmp = sawTmp || f.toUtf8() == "tmp";
+        EXPECT_TRUE(sawTmp);
+    }
+}
+
+TEST_F(Win32FileDeviceTest, RealPathIsFullWithForwardSlashes)
+{
+    writeBytes(folder / "Data" / "x.txt", "x");
+    String out("unchanged");
+    EXPECT_TRUE(device->getRealPath(String("data/X.TXT"), out, true));
+    EXPECT_EQ(std::string(out.c_str()), (folder / "Data" / "x.txt").string());
+    out = String("unchanged");
+    EXPECT_FALSE(device->getRealPath(String("missing.txt"), out, true));
+    EXPECT_STREQ(out.c_str(), "unchanged");
+    EXPECT_TRUE(device->getRealPath(String("missing/../y.txt"), out, false));
+    EXPECT_EQ(std::string(out.c_str()), (folder / "y.txt").string());
+    EXPECT_TRUE(device->getRealPath(String("."), out, false));
+    EXPECT_EQ(std::string(out.c_str()), folder.string());
+}
+
+} // namespace
+} // namespace halcyx
