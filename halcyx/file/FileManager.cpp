@@ -196,14 +196,14 @@ bool FileManager::getFolderNative(const WideString& folder, FolderListing& listi
 
 WideString FileManager::getRealPath(const WideString& path)
 {
-    const String narrow = path.toNarrow();
+    const String narrow = pathBytes(path);
     std::vector<FileDevice*> devices;
     getDevices(devices);
     String native;
     for (bool mustExist : {true, false}) {
         for (FileDevice* d : devices) {
             if (d->getRealPath(narrow, native, mustExist))
-                return native.toWide();
+                return pathText(native);
         }
     }
     return path;
@@ -214,7 +214,7 @@ WideString FileManager::makeRelativePath(const WideString& path)
     std::vector<FileDevice*> devices;
     getDevices(devices);
     for (FileDevice* d : devices) {
-        const String full = getRealPath(path).toNarrow();
+        const String full = pathBytes(getRealPath(path));
         String root;
         if (!d->getRealPath(String("."), root, false))
             continue;
@@ -234,7 +234,7 @@ WideString FileManager::makeRelativePath(const WideString& path)
         uint32_t rest = n;
         if (rest < full.length() && (full[rest] == '/' || full[rest] == '\\'))
             ++rest;
-        return full.substr(rest).toWide();
+        return pathText(full.substr(rest));
     }
     return path;
 }
@@ -266,7 +266,7 @@ void FileManager::rebuildDevices()
         return;
     }
     for (const WideString& wideEntry : searchEntries_) {
-        const String entry = wideEntry.toNarrow();
+        const String entry = pathBytes(wideEntry);
         const String root = isAbsoluteEntry(entry) ? entry : current + entry;
         auto folder = makeRef<Win32FileDevice>(root);
         addDevice(folder.get());
@@ -281,7 +281,7 @@ void FileManager::addExtraPath(const WideString& folder)
         removeDevice(device);
     extraDevices_.clear();
 
-    auto device = makeRef<Win32FileDevice>(folder.toNarrow());
+    auto device = makeRef<Win32FileDevice>(pathBytes(folder));
     RefPtr<ZipFileDevice> archives = mountArchives(device.get(), String("*.kyv"));
     addDevice(device.get());
     extraDevices_.push_back(device.get());
@@ -309,7 +309,7 @@ RefPtr<ZipFileDevice> FileManager::mountArchives(FileDevice* folder, const Strin
     folder->getFolder(String("."), listing, pattern);
     RefPtr<ZipFileDevice> device;
     for (const WideString& name : listing.names) {
-        const String path = name.toNarrow();
+        const String path = pathBytes(name);
         RefPtr<File> archive = folder->open(path, openRead);
         if (!archive)
             continue;

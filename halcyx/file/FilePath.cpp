@@ -18,9 +18,25 @@ bool isSeparator(char16_t c)
 
 } // namespace
 
+String pathBytes(const WideString& path)
+{
+    const std::string utf8 = path.toUtf8();
+    return String(utf8.c_str(), static_cast<int32_t>(utf8.size()));
+}
+
+WideString pathText(const String& bytes)
+{
+    return WideString::fromUtf8(bytes.c_str());
+}
+
 String normalisePath(const WideString& path)
 {
-    String text = path.toNarrow();
+    return normalisePathBytes(pathBytes(path));
+}
+
+String normalisePathBytes(const String& path)
+{
+    String text = path;
     if (text.length() >= 2 && text[1] == ':')
         text = String("/") + text;
     uint32_t start = 0;

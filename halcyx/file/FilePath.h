@@ -5,9 +5,15 @@
 
 namespace halcyx {
 
+// Paths cross to the operating system as UTF-8 bytes and come back from them.
+String pathBytes(const WideString& path);
+WideString pathText(const String& bytes);
+
 // The 8-bit device path of a path: "C:\x" becomes "/C:/x", a leading pair of
 // backslashes stays, every other '\' becomes '/'.
 String normalisePath(const WideString& path);
+// The same over a path that is already in bytes.
+String normalisePathBytes(const String& path);
 
 // Splits at the last separator and the last dot after it; outputs may be null.
 // An empty path empties every output; a part that does not exist leaves its output unchanged.

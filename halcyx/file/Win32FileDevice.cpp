@@ -188,7 +188,7 @@ bool Win32FileDevice::getFolder(const String& folder, FolderListing& listing, co
     for (const auto& entry : entries) {
         if (!matchesNamePattern(entry.name.c_str(), pattern.c_str()))
             continue;
-        const WideString name = String(entry.name.c_str()).toWide();
+        const WideString name = WideString::fromUtf8(entry.name.c_str());
         listing.names.push_back(name);
         listing.infos.push_back(toFileInfo(entry.status));
         if (entry.status.isFolder)

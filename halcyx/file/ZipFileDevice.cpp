@@ -61,7 +61,7 @@ WideString ZipFileDevice::className() const { return WideString("ZipFileDevice")
 
 String ZipFileDevice::zipKey(const String& name)
 {
-    String key = normalisePath(name.toWide());
+    String key = normalisePathBytes(name);
     key.toLower();
     return key;
 }

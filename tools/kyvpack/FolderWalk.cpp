@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/file/Win32FileDevice.h"
 
 namespace kyvpack {
@@ -25,7 +26,7 @@ bool walk(const std::string& root, const std::string& relative, int depth, std::
         return false;
     }
     for (size_t i = 0; i < listing.names.size(); ++i) {
-        const halcyx::String narrow = listing.names[i].toNarrow();
+        const halcyx::String narrow = halcyx::pathBytes(listing.names[i]);
         const std::string name(narrow.c_str(), narrow.length());
         const std::string path = relative.empty() ? name : relative + "/" + name;
         if (listing.infos[i].flags & halcyx::fileInfoFolder) {

@@ -109,5 +109,14 @@ TEST(FilePath, NamePatternsIgnoreCase)
     }
 }
 
+TEST(FilePath, PathsCrossToTheSystemAsUtf8)
+{
+    const WideString name(u"Kart\u00e9/\u65e5.kyv");
+    const String bytes = pathBytes(name);
+    EXPECT_STREQ(bytes.c_str(), "Kart\xC3\xA9/\xE6\x97\xA5.kyv");
+    EXPECT_EQ(pathText(bytes), name);
+    EXPECT_STREQ(normalisePath(WideString(u"a\\\u00e9")).c_str(), "a/\xC3\xA9");
+}
+
 } // namespace
 } // namespace halcyx
