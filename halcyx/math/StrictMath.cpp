@@ -1,0 +1,137 @@
+#include "halcyx/math/StrictMath.h"
+
+#include <cmath>
+#include <limits>
+
+namespace halcyx {
+
+namespace {
+
+constexpr double kLn2Hi = 6.93147180369123816490e-01; // high 32 bits of ln 2
+constexpr double kLn2Lo = 1.90821492927058770002e-10; // ln 2 - kLn2Hi
+constexpr double kSqrtHalf = 0.70710678118654752440;
+
+// pi/2 in three pieces for the reduction of the argument: each product with
+// a reduction count below 2^20 is exact.
+constexpr double kPio2Part1 = 1.57079632673412561417e+00;
+constexpr double kPio2Part2 = 6.07710050630396597660e-11;
+constexpr double kPio2Part3 = 2.02226624871116645580e-21;
+constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+constexpr double kTwoPi = 6.28318530717958647693;
+constexpr double kReduceLimit = 1048576.0; // 2^20
+
+// Taylor series of sine and cosine on |r| <= pi/4, by Horner's rule; the
+// coefficients 1/n! are computed from exact factorials.
+double sinKernel(double r)
+{
+    double r2 = r * r;
+    double sum = 1.0 / 355687428096000.0; // 1/17!
+    sum = sum * r2 - 1.0 / 1307674368000.0; // 15!
+    sum = sum * r2 + 1.0 / 6227020800.0;    // 13!
+    sum = sum * r2 - 1.0 / 39916800.0;      // 11!
+    sum = sum * r2 + 1.0 / 362880.0;        // 9!
+    sum = sum * r2 - 1.0 / 5040.0;          // 7!
+    sum = sum * r2 + 1.0 / 120.0;           // 5!
+    sum = sum * r2 - 1.0 / 6.0;             // 3!
+    return r + r * r2 * sum;
+}
+
+double cosKernel(double r)
+{
+    double r2 = r * r;
+    double sum = 1.0 / 6402373705728000.0; // 1/18!
+    sum = sum * r2 - 1.0 / 20922789888000.0; // 16!
+    sum = sum * r2 + 1.0 / 87178291200.0;    // 14!
+    sum = sum * r2 - 1.0 / 479001600.0;      // 12!
+    sum = sum * r2 + 1.0 / 3628800.0;        // 10!
+    sum = sum * r2 - 1.0 / 40320.0;          // 8!
+    sum = sum * r2 + 1.0 / 720.0;            // 6!
+    sum = sum * r2 - 1.0 / 24.0;             // 4!
+    sum = sum * r2 + 0.5;
+    return 1.0 - r2 * sum;
+}
+
+// Reduces x to r in [-pi/4, pi/4] and the quadrant (0-3) of x = r + q pi/2.
+// Beyond 2^20 the angle is first taken modulo 2 pi (an exact remainder of
+// the double 2 pi), which costs accuracy but stays reproducible.
+double reduce(double x, int* quadrant)
+{
+    if (std::fabs(x) > kReduceLimit) {
+        x = std::fmod(x, kTwoPi);
+    }
+    double n = std::nearbyint(x * kTwoOverPi);
+    double r = x - n * kPio2Part1;
+    r = r - n * kPio2Part2;
+    r = r - n * kPio2Part3;
+    long long q = static_cast<long long>(n);
+    *quadrant = static_cast<int>(q & 3);
+    return r;
+}
+
+} // namespace
+
+double strictLog(double x)
+{
+    if (std::isnan(x) || x < 0.0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (x == 0.0) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (std::isinf(x)) {
+        return x;
+    }
+    int e = 0;
+    double m = std::frexp(x, &e); // exact: m in [0.5, 1)
+    if (m < kSqrtHalf) {
+        m = m * 2.0;
+        e -= 1;
+    }
+    // log m = 2 atanh s with s = (m - 1) / (m + 1), |s| <= 0.1716.
+    double s = (m - 1.0) / (m + 1.0);
+    double s2 = s * s;
+    double sum = 1.0 / 25.0;
+    for (int k = 11; k >= 0; --k) {
+        sum = sum * s2 + 1.0 / static_cast<double>(2 * k + 1);
+    }
+    double logM = 2.0 * s * sum;
+    double de = static_cast<double>(e);
+    return de * kLn2Hi + (logM + de * kLn2Lo);
+}
+
+double strictSin(double x)
+{
+    if (!std::isfinite(x)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    int q = 0;
+    double r = reduce(x, &q);
+    switch (q) {
+    case 0: return sinKernel(r);
+    case 1: return cosKernel(r);
+    case 2: return -sinKernel(r);
+    default: return -cosKernel(r);
+    }
+}
+
+double strictCos(double x)
+{
+    if (!std::isfinite(x)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    int q = 0;
+    double r = reduce(x, &q);
+    switch (q) {
+    case 0: return cosKernel(r);
+    case 1: return -sinKernel(r);
+    case 2: return -cosKernel(r);
+    default: return sinKernel(r);
+    }
+}
+
+float strictLog(float x) { return static_cast<float>(strictLog(static_cast<double>(x))); }
+float strictSin(float x) { return static_cast<float>(strictSin(static_cast<double>(x))); }
+float strictCos(float x) { return static_cast<float>(strictCos(static_cast<double>(x))); }
+float strictSqrt(float x) { return std::sqrt(x); }
+
+} // namespace halcyx

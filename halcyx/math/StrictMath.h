@@ -1,0 +1,25 @@
+#pragma once
+// Elementary functions that give the same bits on every machine. The C
+// library picks different code for log, sin and cos depending on the
+// processor (with or without fused multiply-add), so results could differ
+// between peers of a network game; these use only +, -, *, / and exact
+// operations on doubles and round once to float.
+#include <cstdint>
+
+namespace halcyx {
+
+// Natural logarithm; -infinity for 0, not a number below 0.
+float strictLog(float x);
+// Sine of an angle in radians.
+float strictSin(float x);
+// Cosine of an angle in radians.
+float strictCos(float x);
+// Square root (correctly rounded by the hardware, so already strict).
+float strictSqrt(float x);
+
+// The same in double precision (used by the float forms).
+double strictLog(double x);
+double strictSin(double x);
+double strictCos(double x);
+
+} // namespace halcyx

@@ -1,0 +1,344 @@
+#include "halcyx/text/Dictionary.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/memory/ErrorReport.h"
+#include "halcyx/text/DictionaryTokenizer.h"
+
+namespace halcyx {
+
+namespace {
+
+WideString toWide(const std::u16string& text)
+{
+    return WideString::fromChars(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// How an include is recognised in the chain of files being loaded: the
+// device path, letters folded (the file layer matches names without case).
+String includeKey(const WideString& path)
+{
+    String key = normalisePath(path);
+    key.toLower();
+    return key;
+}
+
+// Keys that the reader takes for something else and so cannot be written:
+// the empty key (skipped), "=" and keys that begin with '{' or '#'.
+bool isWritableKey(const WideString& key)
+{
+    return !key.isEmpty() && key.compare(WideString("=")) != 0 && key[0] != u'{' && key[0] != u'#';
+}
+
+// Collects the bytes of a dictionary file: 8-bit, or UTF-16 little-endian.
+class FileText {
+public:
+    explicit FileText(bool wide) : wide_(wide)
+    {
+        if (wide_)
+            bytes_ += "\xFF\xFE";
+    }
+
+    void put(char16_t c)
+    {
+        bytes_ += static_cast<char>(c & 0xFF);
+        if (wide_)
+            bytes_ += static_cast<char>(c >> 8);
+    }
+
+    void put(const char* text)
+    {
+        for (; *text; ++text)
+            put(static_cast<char16_t>(static_cast<uint8_t>(*text)));
+    }
+
+    // The text between braces, escaped so that the reader gives it back: a
+    // backslash before '\', '{' and '}' and before a '/' that would start a
+    // comment; line breaks as \n and \r. A 0 character, which would end the
+    // file for the reader, is left out.
+    void putBraced(const WideString& text)
+    {
+        std::u16string chars;
+        chars.reserve(text.length());
+        for (char16_t c : text) {
+            if (c != 0)
+                chars += c;
+        }
+        put(u'{');
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const char16_t c = chars[i];
+            const char16_t next = i + 1 < chars.size() ? chars[i + 1] : 0;
+            if (c == u'\\' || c == u'{' || c == u'}' || (c == u'/' && (next == u'/' || next == u'*'))) {
+                put(u'\\');
+                put(c);
+            } else if (c == u'\n') {
+                put("\\n");
+            } else if (c == u'\r') {
+                put("\\r");
+            } else {
+                put(c);
+            }
+        }
+        put(u'}');
+    }
+
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    bool wide_;
+    std::string bytes_;
+};
+
+} // namespace
+
+Dictionary::Dictionary() = default;
+
+Dictionary::~Dictionary() = default;
+
+bool Dictionary::load(const WideString& path)
+{
+    RefPtr<File> file = fileManager.open(path, openRead);
+    if (!file)
+        return false;
+    // The file stays in the chain while it is read, so that includes can
+    // recognise a cycle.
+    loading_.push_back(includeKey(path));
+    struct Leave {
+        std::vector<String>& chain;
+        ~Leave() { chain.pop_back(); }
+    } leave{loading_};
+    return loadFile(file.get(), path);
+}
+
+bool Dictionary::loadFile(File* file, const WideString& name)
+{
+    if (!file)
+        return false;
+    const int32_t length = file->length();
+    if (length < 0)
+        return false;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    if (length > 0 && file->read(bytes.data(), length) != length)
+        return false;
+
+    std::u16string text;
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
+        text.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    } else {
+        text.reserve(bytes.size());
+        for (char c : bytes)
+            text += static_cast<char16_t>(static_cast<uint8_t>(c));
+    }
+    return parse(toWide(text), name);
+}
+
+bool Dictionary::parse(const WideString& text, const WideString& name)
+{
+    DictionaryTokenizer reader(text, name.toNarrow(), 1);
+    if (reader.atEnd())
+        return true;
+    std::u16string key;
+    std::u16string value;
+    key.reserve(128);
+    value.reserve(4096);
+    for (;;) {
+        if (!reader.readToken(key))
+            return false;
+        if (key.empty()) {
+            HX_WARNING("%s:%d: encountered empty token", reader.name().c_str(), reader.line());
+            reader.skipChar();
+        } else if (key == u"=") {
+            HX_WARNING("%s:%d: expected token not =", reader.name().c_str(), reader.line());
+            return false;
+        } else if (key[0] == u'{') {
+            HX_WARNING("%s:%d: expected token not {", reader.name().c_str(), reader.line());
+            return false;
+        } else if (key[0] == u'#') {
+            if (!runCommand(reader))
+                return false;
+        } else {
+            if (!reader.readToken(value))
+                return false;
+            if (value == u"=") {
+                // "key = value": the value is the token after "=", even when
+                // the text ends there.
+                value.clear();
+                reader.readToken(value);
+                if (reader.malformed())
+                    return false;
+            }
+            insert(toWide(key), toWide(value));
+        }
+        reader.skipSeparators();
+        if (reader.atEnd())
+            return true;
+    }
+}
+
+bool Dictionary::runCommand(DictionaryTokenizer& reader)
+{
+    std::u16string command;
+    if (!reader.readToken(command))
+        return false;
+    const WideString name = toWide(command);
+    if (name.compare(WideString("include")) != 0) {
+        HX_WARNING("%s:%d: invalid #command: %s", reader.name().c_str(), reader.line(), name.toNarrow().c_str());
+        return false;
+    }
+    std::u16string pathToken;
+    if (!reader.readToken(pathToken))
+        return false;
+    const WideString path = toWide(pathToken);
+    const String key = includeKey(path);
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+        HX_WARNING("%s:%d: #include of %s skipped: the file is already being read", reader.name().c_str(),
+                   reader.line(), key.c_str());
+        return true;
+    }
+    if (loading_.size() >= MaxIncludeDepth) {
+        HX_WARNING("%s:%d: #include of %s skipped: includes nested deeper than %d", reader.name().c_str(),
+                   reader.line(), key.c_str(), static_cast<int>(MaxIncludeDepth));
+        return true;
+    }
+    // A missing or broken include is skipped; the including text goes on.
+    load(path);
+    return true;
+}
+
+bool Dictionary::insert(const WideString& key, const WideString& value)
+{
+    entries_.emplace(key, value); // after the entries of an equal key
+    return true;
+}
+
+WideString Dictionary::handOut(const WideString& value) const
+{
+    return substitutions_ ? substitute(value) : value;
+}
+
+WideString Dictionary::get(const WideString& key) const
+{
+    // The first entry of the key answers.
+    auto it = entries_.lower_bound(key);
+    if (it == entries_.end() || entries_.key_comp()(key, it->first))
+        return WideString();
+    return handOut(it->second);
+}
+
+WideString Dictionary::value(const WideString& key) const
+{
+    return get(key);
+}
+
+WideString Dictionary::getRandom(const WideString& key, uint32_t& seed) const
+{
+    if (key.isEmpty())
+        return WideString();
+    auto [first, last] = entries_.equal_range(key);
+    const auto n = static_cast<uint32_t>(std::distance(first, last));
+    if (n == 0)
+        return WideString();
+    seed = seed * 214013u + 2531011u;
+    std::advance(first, ((seed >> 16) & 0x7FFF) % n);
+    return handOut(first->second);
+}
+
+void Dictionary::getKeys(std::vector<WideString>& keys) const
+{
+    for (const auto& entry : entries_)
+        keys.push_back(entry.first);
+}
+
+void Dictionary::clear()
+{
+    entries_.clear();
+}
+
+TIStringStream Dictionary::valueStream(const WideString& key) const
+{
+    return TIStringStream(get(key).toNarrow());
+}
+
+bool Dictionary::save(const WideString& path) const
+{
+    RefPtr<File> file = fileManager.open(path, openWrite);
+    if (!file)
+        return false;
+    bool ok = write(file.get());
+    if (file->flush() < 0)
+        ok = false;
+    return ok;
+}
+
+bool Dictionary::write(File* file) const
+{
+    if (!file)
+        return false;
+    // Characters above 0xFF need the 16-bit form of the file.
+    bool wide = false;
+    for (const auto& [key, value] : entries_) {
+        auto above = [](const WideString& s) {
+            return std::any_of(s.begin(), s.end(), [](char16_t c) { return c > 0xFF; });
+        };
+        if (isWritableKey(key) && (above(key) || above(value))) {
+            wide = true;
+            break;
+        }
+    }
+    FileText text(wide);
+    for (const auto& [key, value] : entries_) {
+        if (!isWritableKey(key)) {
+            HX_WARNING("Dictionary key \"%s\" left out: it would not read back", key.toNarrow().c_str());
+            continue;
+        }
+        text.putBraced(key);
+        text.put(" = ");
+        text.putBraced(value);
+        text.put("\r\n");
+    }
+    const std::string& bytes = text.bytes();
+    if (bytes.empty())
+        return true;
+    return file->write(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
+}
+
+WideString Dictionary::substitute(const WideString& value) const
+{
+    if (value.isEmpty())
+        return WideString();
+    WideString result(value);
+    if (substitutions_) {
+        for (const auto& entry : substitutions_->entries_)
+            result.replaceAll(entry.first, entry.second);
+    }
+    return result;
+}
+
+uint32_t tokenize(const WideString& text, std::vector<WideString>& tokens)
+{
+    tokens.clear();
+    DictionaryTokenizer reader(text, String(), 0);
+    std::u16string token;
+    for (;;) {
+        // Separators after the last token end the text like its end does.
+        reader.skipSeparators();
+        if (reader.atEnd())
+            break;
+        const std::size_t before = reader.position();
+        if (!reader.readToken(token))
+            return 0;
+        tokens.push_back(toWide(token));
+        // A stray '}' reads as an empty token without moving on: step over it.
+        if (reader.position() == before)
+            reader.skipChar();
+    }
+    return static_cast<uint32_t>(tokens.size());
+}
+
+} // namespace halcyx

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "halcyx/math/StrictMath.h"
+
+using namespace halcyx;
+
+namespace {
+
+// Distance in units of the last place between two finite floats.
+int64_t ulpDistance(float a, float b)
+{
+    if (a == b) {
+        return 0;
+    }
+    auto key = [](float f) {
+        int32_t i = std::bit_cast<int32_t>(f);
+        return i < 0 ? -static_cast<int64_t>(i & 0x7fffffff) : static_cast<int64_t>(i);
+    };
+    int64_t d = key(a) - key(b);
+    return d < 0 ? -d : d;
+}
+
+} // namespace
+
+// The own functions agree with the C library's double results rounded to
+// float, to the last place, over the ranges the engine uses.
+TEST(StrictMath, AgreesWithTheLibraryToTheLastPlace)
+{
+    for (int i = 1; i <= 32767; i += 7) {
+        float x = static_cast<float>(i) * 0.000030518f;
+        SCOPED_TRACE(x);
+        ASSERT_LE(ulpDistance(strictLog(x), static_cast<float>(std::log(static_cast<double>(x)))), 1);
+    }
+    for (float x = -50.0f; x <= 50.0f; x += 0.0137f) {
+        SCOPED_TRACE(x);
+        ASSERT_LE(ulpDistance(strictSin(x), static_cast<float>(std::sin(static_cast<double>(x)))), 1);
+        ASSERT_LE(ulpDistance(strictCos(x), static_cast<float>(std::cos(static_cast<double>(x)))), 1);
+    }
+    for (double x : {1e-300, 0.5, 1.5, 7.25, 1e10, 1e300}) {
+        EXPECT_NEAR(strictLog(x) / std::log(x), 1.0, 1e-15);
+    }
+}
+
+TEST(StrictMath, SpecialValues)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(strictLog(1.0f), 0.0f);
+    EXPECT_EQ(strictLog(0.0f), -inf);
+    EXPECT_EQ(strictLog(inf), inf);
+    EXPECT_TRUE(std::isnan(strictLog(-1.0f)));
+    EXPECT_EQ(strictSin(0.0f), 0.0f);
+    EXPECT_EQ(strictCos(0.0f), 1.0f);
+    EXPECT_TRUE(std::isnan(strictCos(inf)));
+    EXPECT_EQ(strictSqrt(4.0f), 2.0f);
+    // Huge angles stay finite and in range.
+    EXPECT_LE(std::fabs(strictSin(3.0e38f)), 1.0f);
+}
