@@ -1,0 +1,192 @@
+#include "platform/DesktopWindow.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/ScreenOutput.h"
+#include "platform/SdlTranslation.h"
+
+namespace platform {
+
+namespace {
+
+// Takes the video part of SDL (counted by SDL itself); the hints must be in
+// place before the first start.
+bool startVideo()
+{
+    // Ctrl+C and termination signals keep their ordinary meaning.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void stopVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace
+
+DesktopWindow::DesktopWindow() = default;
+
+DesktopWindow::~DesktopWindow()
+{
+    destroy();
+}
+
+bool DesktopWindow::create(const char* title, int32_t width, int32_t height, WindowStyle style,
+                           bool hideSystemCursor)
+{
+    hideSystemCursor_ = hideSystemCursor;
+    if (!native_) {
+        if (width < 1 || height < 1 || !startVideo())
+            return false;
+        auto native = std::make_unique<Native>();
+        // Hidden until styled, so that the renderer is made before the first
+        // show; made in its style, since some drivers size the drawing buffer
+        // only once, when the window is made.
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (style == WindowStyle::fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        else if (style == WindowStyle::resizableWindow)
+            flags |= SDL_WINDOW_RESIZABLE;
+        native->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          width, height, flags);
+        if (native->window) {
+            native->renderer = SDL_CreateRenderer(native->window, -1, 0);
+            if (!native->renderer)
+                native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!native->renderer) {
+            if (native->window)
+                SDL_DestroyWindow(native->window);
+            stopVideo();
+            return false;
+        }
+        // Keys arrive as key messages only; the engine makes the characters.
+        SDL_StopTextInput();
+        native_ = std::move(native);
+        if (minimumWidth_ > 0 && minimumHeight_ > 0)
+            SDL_SetWindowMinimumSize(native_->window, minimumWidth_, minimumHeight_);
+    }
+    setSystemCursorHidden(hideSystemCursor);
+    return applyStyle(width, height, style);
+}
+
+bool DesktopWindow::applyStyle(int32_t width, int32_t height, WindowStyle style)
+{
+    if (!native_ || width < 1 || height < 1)
+        return false;
+    SDL_Window* w = native_->window;
+    style_ = style;
+    SDL_SetWindowSize(w, width, height);
+    if (style == WindowStyle::fullscreen) {
+        if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            return false;
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowResizable(w, style == WindowStyle::resizableWindow ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowSize(w, width, height);
+        // Centred across the screen, the frame's top at the screen's top.
+        SDL_Rect bounds{0, 0, 0, 0};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &bounds);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        const int32_t outerWidth = width + left + right;
+        const int32_t x = std::max(0, (bounds.w - outerWidth) / 2);
+        SDL_SetWindowPosition(w, bounds.x + x + left, bounds.y + top);
+    }
+    SDL_ShowWindow(w);
+    clientRectOnScreen();
+    return true;
+}
+
+void DesktopWindow::destroy()
+{
+    if (!native_)
+        return;
+    // Outputs hold textures of the renderer: close them first.
+    while (!native_->outputs.empty())
+        native_->outputs.back()->close();
+    SDL_DestroyRenderer(native_->renderer);
+    SDL_DestroyWindow(native_->window);
+    if (hideSystemCursor_)
+        SDL_ShowCursor(SDL_ENABLE);
+    native_.reset();
+    stopVideo();
+}
+
+bool DesktopWindow::exists() const
+{
+    return native_ != nullptr;
+}
+
+uint32_t DesktopWindow::id() const
+{
+    return native_ ? SDL_GetWindowID(native_->window) : 0;
+}
+
+ScreenRect DesktopWindow::clientRectOnScreen()
+{
+    if (native_) {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(native_->window, &x, &y);
+        SDL_GetWindowSize(native_->window, &w, &h);
+        if (w > 0 && h > 0)
+            lastClientRect_ = {x, y, x + w, y + h};
+    }
+    return lastClientRect_;
+}
+
+void DesktopWindow::setMinimumClientSize(int32_t width, int32_t height)
+{
+    minimumWidth_ = width;
+    minimumHeight_ = height;
+    if (native_ && width > 0 && height > 0)
+        SDL_SetWindowMinimumSize(native_->window, width, height);
+}
+
+void DesktopWindow::setSystemCursorHidden(bool hidden)
+{
+    hideSystemCursor_ = hidden;
+    if (native_)
+        SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void DesktopWindow::invalidate()
+{
+    if (!native_)
+        return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id();
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+}
+
+bool DesktopWindow::nextMessage(WindowMessage& message)
+{
+    if (!native_)
+        return false;
+    TranslationContext context;
+    context.windowId = id();
+    SDL_GetWindowSize(native_->window, &context.clientWidth, &context.clientHeight);
+    context.tickOffset = tickCount() - SDL_GetTicks();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        // The renderer puts mouse positions on the frame's pixels; the wheel's
+        // own position is left on the window's, so it is moved here.
+        if (e.type == SDL_MOUSEWHEEL && e.wheel.windowID == context.windowId) {
+            float lx = 0.0f, ly = 0.0f;
+            SDL_RenderWindowToLogical(native_->renderer, e.wheel.mouseX, e.wheel.mouseY, &lx, &ly);
+            e.wheel.mouseX = static_cast<Sint32>(lx);
+            e.wheel.mouseY = static_cast<Sint32>(ly);
+        }
+        if (translateEvent(e, context, message))
+            return true;
+    }
+    return false;
+}
+
+} // namespace platform
