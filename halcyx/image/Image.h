@@ -110,6 +110,8 @@ protected:
     void setPixels(uint8_t* pixels, int32_t pitch) { pixels_ = pixels; pitch_ = pitch; }
     // The format, for the classes that adjust it while constructing.
     PixelFormat& mutableFormat() { return format_; }
+    // Changes the size, for images refilled whole by their readers (ZAR).
+    void setSize(const Size& size) { width_ = size.width; height_ = size.height; }
 
 private:
     int32_t width_;

@@ -11,6 +11,7 @@
 #include "halcyx/image/Image16.h"
 #include "halcyx/image/Image24.h"
 #include "halcyx/image/Image32Masked.h"
+#include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/Palette.h"
 #include "halcyx/image/Quantizer.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -133,6 +134,11 @@ std::array<int32_t, 511> ditherErrorLimit()
 
 void copyTo(Image& source, Image& destination, const Point& at, const Rect* sourceRect, const Rect* clip)
 {
+    // Run-length images draw themselves through the span blitters.
+    if (auto* zar = dynamic_cast<ImageZAR*>(&source)) {
+        zar->copyTo(&destination, at, sourceRect, clip);
+        return;
+    }
     Rect src;
     Rect dst;
     if (!source.clipCopyRects(&destination, at, sourceRect, clip, src, dst)) {

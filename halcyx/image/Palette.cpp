@@ -405,9 +405,11 @@ ColorVector Palette::adjustColor(const ColorVector& colour) const
     return c;
 }
 
-bool Palette::matches(const AdjustedPalette& entry, uint8_t depth) const
+bool Palette::matches(const AdjustedPalette& entry, const PixelFormat& format) const
 {
-    return entry.depth == depth && entry.colorize[0] == colorizeColor_.r &&
+    return entry.depth == format.bitsPerPixel && entry.masks[0] == format.redMask &&
+           entry.masks[1] == format.greenMask && entry.masks[2] == format.blueMask &&
+           entry.colorize[0] == colorizeColor_.r &&
            entry.colorize[1] == colorizeColor_.g && entry.colorize[2] == colorizeColor_.b &&
            entry.colorize[3] == colorizeAmount_ && entry.colorize[4] == desaturation_ &&
            entry.modulationBlend[0] == modulation_.r && entry.modulationBlend[1] == modulation_.g &&
@@ -418,14 +420,15 @@ bool Palette::matches(const AdjustedPalette& entry, uint8_t depth) const
 
 AdjustedPalette* Palette::selectAdjusted(const PixelFormat& format)
 {
-    const uint8_t depth = format.bitsPerPixel;
-    if (!dirty_ && current_ != nullptr && current_->depth == depth) {
+    if (!dirty_ && current_ != nullptr && current_->depth == format.bitsPerPixel &&
+        current_->masks[0] == format.redMask && current_->masks[1] == format.greenMask &&
+        current_->masks[2] == format.blueMask) {
         return current_;
     }
     current_ = nullptr;
     std::unique_ptr<AdjustedPalette> chosen;
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
-        if (matches(**it, depth)) {
+        if (matches(**it, format)) {
             chosen = std::move(*it);
             cache_.erase(it);
             break;
@@ -447,6 +450,9 @@ AdjustedPalette* Palette::selectAdjusted(const PixelFormat& format)
 void Palette::buildAdjusted(AdjustedPalette& entry, const PixelFormat& format)
 {
     entry.depth = format.bitsPerPixel;
+    entry.masks[0] = format.redMask;
+    entry.masks[1] = format.greenMask;
+    entry.masks[2] = format.blueMask;
     entry.colorize[0] = colorizeColor_.r;
     entry.colorize[1] = colorizeColor_.g;
     entry.colorize[2] = colorizeColor_.b;

@@ -147,7 +147,7 @@ private:
     void blendStep(ColorVector& c) const;
     void modulateStep(ColorVector& c) const;
     // True when the entry was built with the current adjustment and this depth.
-    bool matches(const AdjustedPalette& entry, uint8_t depth) const;
+    bool matches(const AdjustedPalette& entry, const PixelFormat& format) const;
 
     std::vector<Color32> colors_;
     std::vector<Color32> adjustedColors_;

@@ -1,0 +1,7 @@
+#include "halcyx/image/ZarDrawState.h"
+
+namespace halcyx {
+
+ZarDrawState zarDrawState;
+
+} // namespace halcyx
