@@ -1,0 +1,16 @@
+#pragma once
+// The subcommands of kyvtool: each takes the words after its name and
+// returns the process exit code (0 done, 1 failed, 2 wrong usage).
+#include <string>
+#include <vector>
+
+namespace kyvtool {
+
+using Arguments = std::vector<std::string>;
+
+// anim-import <frames-folder> <out.spr> [options]: imports PNG frames as a sprite animation.
+int animImport(const Arguments& arguments);
+// sprite-info <file.spr>: lists a sprite's sequences, frames, rotations and layers.
+int spriteInfo(const Arguments& arguments);
+
+} // namespace kyvtool

@@ -1,0 +1,19 @@
+#pragma once
+// What every kyvtool command needs of the engine: the file manager and the
+// image formats, engine warnings on standard error, and paths.
+#include <string>
+
+#include "halcyx/string/WideString.h"
+
+namespace kyvtool {
+
+// Creates the file manager and the image format manager; warnings go to standard error.
+void startEngine();
+// Makes the file manager search exactly this native folder.
+void searchFolder(const std::string& folder);
+// A native path as the engine takes it.
+halcyx::WideString nativePath(const std::string& path);
+// Prints "kyvtool: <message>" on standard error; returns 1.
+int fail(const std::string& message);
+
+} // namespace kyvtool

@@ -1,0 +1,53 @@
+// kyvtool: builds and inspects the game's content without a window.
+//   kyvtool <command> [arguments]; "kyvtool help" lists the commands.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/kyvtool/Commands.h"
+#include "tools/kyvtool/ToolEnvironment.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const kyvtool::Arguments& arguments);
+};
+
+// Every subcommand; later tools add their line here.
+const Command commands[] = {
+    {"anim-import",
+     "anim-import <frames-folder> <out.spr> [--single] [--sequence <name>] [--append] [--foot <x>,<y>]\n"
+     "      imports the PNG frames <animation>_<layer>_<rotation>_<frame>.png of a folder (or, with\n"
+     "      --single, one PNG file) as an animation of the sprite file, played by a sequence\n"
+     "      named after the animation (or <name>); --append adds it to an existing sprite file",
+     kyvtool::animImport},
+    {"sprite-info", "sprite-info <file.spr>\n      lists the sprite's animations, sequences, frames, rotations and layers",
+     kyvtool::spriteInfo},
+};
+
+int usage(FILE* out)
+{
+    std::fprintf(out, "usage: kyvtool <command> [arguments]\n");
+    for (const Command& command : commands)
+        std::fprintf(out, "  kyvtool %s\n", command.usage);
+    return out == stdout ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage(stderr);
+    if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0)
+        return usage(stdout);
+    for (const Command& command : commands) {
+        if (std::strcmp(argv[1], command.name) == 0) {
+            kyvtool::startEngine();
+            return command.run(kyvtool::Arguments(argv + 2, argv + argc));
+        }
+    }
+    std::fprintf(stderr, "kyvtool: unknown command %s\n", argv[1]);
+    return usage(stderr);
+}
