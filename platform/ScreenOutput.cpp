@@ -45,6 +45,7 @@ bool ScreenOutput::open(DesktopWindow& window, int32_t width, int32_t height, co
     width_ = width;
     height_ = height;
     layout_ = layout;
+    wideTable_.clear();
 
     // A new texture holds anything: make it black.
     staging_.assign(static_cast<size_t>(width), 0u);
@@ -92,18 +93,29 @@ bool ScreenOutput::upload(const PixelSurface& frame, const PixelRect& rect)
 
     staging_.resize(static_cast<size_t>(w) * h);
     uint32_t* out = staging_.data();
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = first + static_cast<size_t>(y) * frame.pitch();
-        for (int32_t x = 0; x < w; ++x) {
-            uint32_t raw = 0;
-            if (bpp == 2) {
+    if (bpp == 2) {
+        // Every 16-bit value converted once per layout, then looked up.
+        if (wideTable_.empty()) {
+            wideTable_.resize(0x10000);
+            for (uint32_t v = 0; v < 0x10000; ++v)
+                wideTable_[v] = rawToRgb(v, layout_);
+        }
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* row = first + static_cast<size_t>(y) * frame.pitch();
+            for (int32_t x = 0; x < w; ++x) {
                 uint16_t v;
                 std::memcpy(&v, row + x * 2, 2);
-                raw = v;
-            } else {
-                std::memcpy(&raw, row + x * 4, 4);
+                *out++ = wideTable_[v];
             }
-            *out++ = rawToRgb(raw, layout_);
+        }
+    } else {
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* row = first + static_cast<size_t>(y) * frame.pitch();
+            for (int32_t x = 0; x < w; ++x) {
+                uint32_t raw;
+                std::memcpy(&raw, row + x * 4, 4);
+                *out++ = rawToRgb(raw, layout_);
+            }
         }
     }
     return SDL_UpdateTexture(native_->texture, &area, staging_.data(), w * 4) == 0;

@@ -1,0 +1,66 @@
+#include "halcyx/display/directx3/DD3SurfaceImage.h"
+
+#include "halcyx/memory/ErrorReport.h"
+
+namespace halcyx {
+
+DD3Image16::DD3Image16(DisplaySurface* surface, const PixelFormat& format, const Size& size)
+    : SurfaceImage<Image16>(surface, format, size)
+{
+}
+
+WideString DD3Image16::className() const
+{
+    return WideString("DDImage16");
+}
+
+void DD3Image16::reportLockFailure() const
+{
+    HX_WARNING("couldn't lock surface");
+}
+
+DD3Image32::DD3Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size) {}
+
+WideString DD3Image32::className() const
+{
+    return WideString("DDImage32");
+}
+
+void DD3Image32::reportLockFailure() const
+{
+    HX_WARNING("couldn't lock surface");
+}
+
+DD3Image32Masked::DD3Image32Masked(DisplaySurface* surface, const PixelFormat& format, const Size& size)
+    : SurfaceImage<Image32Masked>(surface, format, size)
+{
+}
+
+WideString DD3Image32Masked::className() const
+{
+    return WideString("DDImage32");
+}
+
+void DD3Image32Masked::reportLockFailure() const
+{
+    HX_WARNING("couldn't lock surface");
+}
+
+RefPtr<Image> createDD3SurfaceImage(DisplaySurface* surface)
+{
+    if (!surface)
+        return nullptr;
+    const SurfaceDescription d = surface->description();
+    const PixelFormat format(static_cast<uint8_t>(d.bitsPerPixel), d.redMask, d.greenMask, d.blueMask);
+    const Size size{d.width, d.height};
+    if (d.bitsPerPixel == 16)
+        return makeRef<DD3Image16>(surface, format, size);
+    if (d.bitsPerPixel == 32) {
+        if (format.isArgb32())
+            return makeRef<DD3Image32>(surface, size);
+        return makeRef<DD3Image32Masked>(surface, format, size);
+    }
+    return nullptr;
+}
+
+} // namespace halcyx

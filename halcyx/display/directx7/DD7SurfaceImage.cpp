@@ -1,0 +1,66 @@
+#include "halcyx/display/directx7/DD7SurfaceImage.h"
+
+#include "halcyx/memory/ErrorReport.h"
+
+namespace halcyx {
+
+DD7Image16::DD7Image16(DisplaySurface* surface, const PixelFormat& format, const Size& size)
+    : SurfaceImage<Image16>(surface, format, size)
+{
+}
+
+WideString DD7Image16::className() const
+{
+    return WideString("DD7Image16");
+}
+
+void DD7Image16::reportLockFailure() const
+{
+    HX_WARNING("couldn't lock surface");
+}
+
+DD7Image32::DD7Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size) {}
+
+WideString DD7Image32::className() const
+{
+    return WideString("DD7Image32");
+}
+
+void DD7Image32::reportLockFailure() const
+{
+    HX_WARNING("couldn't lock surface");
+}
+
+DD7Image32Masked::DD7Image32Masked(DisplaySurface* surface, const PixelFormat& format, const Size& size)
+    : SurfaceImage<Image32Masked>(surface, format, size)
+{
+}
+
+WideString DD7Image32Masked::className() const
+{
+    return WideString("DD7Image32");
+}
+
+void DD7Image32Masked::reportLockFailure() const
+{
+    HX_WARNING("couldn't lock surface");
+}
+
+RefPtr<Image> createSurfaceImage(DisplaySurface* surface)
+{
+    if (!surface)
+        return nullptr;
+    const SurfaceDescription d = surface->description();
+    const PixelFormat format(static_cast<uint8_t>(d.bitsPerPixel), d.redMask, d.greenMask, d.blueMask);
+    const Size size{d.width, d.height};
+    if (d.bitsPerPixel == 16)
+        return makeRef<DD7Image16>(surface, format, size);
+    if (d.bitsPerPixel == 32) {
+        if (format.isArgb32())
+            return makeRef<DD7Image32>(surface, size);
+        return makeRef<DD7Image32Masked>(surface, format, size);
+    }
+    return nullptr;
+}
+
+} // namespace halcyx

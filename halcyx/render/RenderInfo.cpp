@@ -1,0 +1,8 @@
+#include "halcyx/render/RenderInfo.h"
+
+namespace halcyx {
+
+CornerLights defaultCornerLights;
+Point viewShift;
+
+} // namespace halcyx

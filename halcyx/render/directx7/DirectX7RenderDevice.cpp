@@ -1,0 +1,46 @@
+#include "halcyx/render/directx7/DirectX7RenderDevice.h"
+
+#include "halcyx/display/directx7/DD7Display.h"
+#include "halcyx/display/directx7/DD7DisplayDevice.h"
+#include "halcyx/memory/ErrorReport.h"
+#include "halcyx/render/RenderManager.h"
+
+namespace halcyx {
+
+RefPtr<Render> DirectX7RenderDevice::createRender(Display* display)
+{
+    DD7Display* dd7 = display && display->name() == WideString("dd7Display") ? dynamic_cast<DD7Display*>(display)
+                                                                              : nullptr;
+    if (!dd7) {
+        HX_WARNING("Cannot create DX7 renderer with non dd7Display");
+        return nullptr;
+    }
+    const DD7DisplayDevice* device = dd7->device();
+    if (!device || !device->has3DDevice() || !device->hardwareRasterization()) {
+        HX_WARNING("Cannot create hardware renderer with non hardware display");
+        return nullptr;
+    }
+    // The DirectX 7 render joins this library with its own files; until then
+    // a display that suits gets none, and the manager falls back to the
+    // software device.
+    return nullptr;
+}
+
+bool DirectX7RenderDevice::isHardware() const
+{
+    return true;
+}
+
+WideString DirectX7RenderDevice::name() const
+{
+    return WideString("DirectX7_Render");
+}
+
+bool directX7RenderInit(RenderManager& manager)
+{
+    RefPtr<DirectX7RenderDevice> device = makeRef<DirectX7RenderDevice>();
+    manager.addDevice(device.get());
+    return true;
+}
+
+} // namespace halcyx

@@ -1,0 +1,38 @@
+// kyvdemo: demonstrations of the engine's parts, one subcommand each.
+#include <cstdio>
+#include <cstring>
+
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(int argc, char** argv);
+};
+
+const Command kCommands[] = {
+    {"display", "display [--png out.png] [--frames N] [-gdi | -dx3 | -dx7] [-fullscreen]", runDisplayDemo},
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: kyvdemo <command> ...\n");
+    for (const Command& c : kCommands)
+        std::fprintf(stderr, "  kyvdemo %s\n", c.usage);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    for (const Command& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) == 0)
+            return c.run(argc - 2, argv + 2);
+    }
+    return usage();
+}
