@@ -17,6 +17,10 @@ bool statusAt(int folder, const char* path, PathStatus& out)
     if (::statx(folder, path, 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return false;
     out.isFolder = S_ISDIR(st.stx_mode);
+    struct statx own {};
+    const bool ownKnown = ::statx(folder, path, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &own) == 0;
+    out.isPlainFile = ownKnown && S_ISREG(own.stx_mode);
+    out.isLink = ownKnown && S_ISLNK(own.stx_mode);
     out.modified = st.stx_mtime.tv_sec;
     out.accessed = st.stx_atime.tv_sec;
     out.created = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_ctime.tv_sec;

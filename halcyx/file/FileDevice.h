@@ -24,6 +24,8 @@ struct FileInfo {
     uint32_t modified = 0; // seconds since 1970-01-01
     uint32_t accessed = 0;
     uint32_t created = 0;
+    bool plainFile = false; // a regular file itself, not reached through a link, not a device
+    bool link = false;      // a symbolic link (to whatever it points at)
 };
 
 constexpr uint32_t fileInfoFolder = 1;

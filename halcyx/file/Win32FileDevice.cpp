@@ -39,6 +39,8 @@ FileInfo toFileInfo(const platform::PathStatus& status)
 {
     FileInfo info;
     info.flags = status.isFolder ? fileInfoFolder : 0;
+    info.plainFile = status.isPlainFile;
+    info.link = status.isLink;
     info.modified = toFileTime(status.modified);
     info.accessed = toFileTime(status.accessed);
     info.created = toFileTime(status.created);

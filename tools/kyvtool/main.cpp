@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/kyvtool/Commands.h"
+#include "tools/kyvtool/SoundRenderCommand.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
 namespace {
@@ -24,6 +25,8 @@ const Command commands[] = {
      kyvtool::animImport},
     {"sprite-info", "sprite-info <file.spr>\n      lists the sprite's animations, sequences, frames, rotations and layers",
      kyvtool::spriteInfo},
+    {"sound-render", "sound-render <sound-file> <out.wav> [--seconds N]\n      plays the sound offline into a WAV file (44.1 kHz stereo) and prints its peak and rms level",
+     kyvtool::soundRender},
 };
 
 int usage(FILE* out)

@@ -1,0 +1,73 @@
+#pragma once
+// The localised text tables: every text a player reads, looked up by key in
+// key = value tables under the locale folder, optionally passed through the
+// bad-word filter. Translating the game means replacing that folder.
+#include "halcyx/memory/Exception.h"
+#include "halcyx/string/WideString.h"
+#include "halcyx/text/Dictionary.h"
+
+namespace kyv {
+
+class Language {
+public:
+    // Key and value every table read with the sentinel test must hold.
+    static constexpr const char* sentinelKey = "sentinel";
+    static constexpr const char* sentinelValue = "!";
+
+    // Keeps the folder and loads every table from it; a table of the
+    // sentinel list that is missing or damaged is a fatal error.
+    void load(const halcyx::WideString& folder);
+    // The path inside the locale folder ("" stays "").
+    halcyx::WideString localePath(const halcyx::WideString& path) const;
+    // The gui text of the key; "" when the table lacks it.
+    halcyx::WideString text(const halcyx::WideString& key) const;
+    // Sets (or with null removes) the filter of the filtered tables.
+    void setFilter(const halcyx::Dictionary* filter);
+    // The error text of the key from the error tables, read afresh; the key itself when none has it.
+    halcyx::WideString errorText(const halcyx::WideString& key) const;
+    // The error text whose key is the exception's message.
+    halcyx::WideString errorText(const halcyx::Exception& error) const;
+
+    // The tables.
+    const halcyx::Dictionary& guiText() const { return guiText_; }
+    const halcyx::Dictionary& reason() const { return reason_; }
+    const halcyx::Dictionary& combat() const { return combat_; }
+    // Statistics, skills, races, traits, perks, chems, categories and terms merged.
+    const halcyx::Dictionary& rules() const { return rules_; }
+    const halcyx::Dictionary& ammo() const { return ammo_; }
+    const halcyx::Dictionary& weapon() const { return weapon_; }
+    const halcyx::Dictionary& items() const { return items_; }
+    // Word to replacement: the filter itself.
+    const halcyx::Dictionary& badWords() const { return badWords_; }
+    const halcyx::Dictionary& help() const { return help_; }
+    const halcyx::Dictionary& taunts() const { return taunts_; }
+    const halcyx::Dictionary& characters() const { return characters_; }
+    // The folder last loaded from.
+    const halcyx::WideString& localeFolder() const { return localeFolder_; }
+
+private:
+    // Loads one table and ends the process when its sentinel is not there.
+    void loadChecked(halcyx::Dictionary& table, const char* path);
+
+    halcyx::Dictionary guiText_;
+    halcyx::Dictionary reason_;
+    halcyx::Dictionary combat_;
+    halcyx::Dictionary rules_;
+    halcyx::Dictionary ammo_;
+    halcyx::Dictionary weapon_;
+    halcyx::Dictionary items_;
+    halcyx::Dictionary badWords_;
+    halcyx::Dictionary help_;
+    halcyx::Dictionary taunts_;
+    halcyx::WideString localeFolder_;
+    halcyx::Dictionary characters_;
+};
+
+// Writes, for every "name_" entry of the table, "gui/kadlo/<name>.txt" holding
+// the name text, CR LF and the "desc_" text. A tool operation.
+void exportNameTexts(const halcyx::Dictionary& table);
+
+// The game's text tables.
+extern Language language;
+
+} // namespace kyv

@@ -1,0 +1,383 @@
+#include "common/Options.h"
+
+#include <algorithm>
+
+#include "common/Language.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/file/Win32FileDevice.h"
+#include "halcyx/text/TIStringStream.h"
+#include "halcyx/text/TOStringStream.h"
+#include "platform/NativeFile.h"
+#include "platform/NativeRename.h"
+
+namespace kyv {
+
+using halcyx::ColorVector;
+using halcyx::String;
+using halcyx::WideString;
+
+Options options;
+
+namespace {
+
+WideString textOf(halcyx::TOStringStream& out)
+{
+    return out.str().toWide();
+}
+
+// The native file name that the file manager's native calls use for a path
+// (names matched without regard to case, a missing last name kept as given).
+String nativeFileName(const WideString& path)
+{
+    auto device = halcyx::makeRef<halcyx::Win32FileDevice>(String());
+    return device->findNativePath(halcyx::normalisePath(path), true);
+}
+
+// Commits the written file to the disk and gives it the target's name.
+bool replaceFile(const WideString& written, const WideString& target)
+{
+    const String from = nativeFileName(written);
+    const String to = nativeFileName(target);
+    const int fd = platform::openNativeFile(from.c_str(), platform::NativeOpenMode::read);
+    if (fd < 0)
+        return false;
+    const bool synced = platform::syncNativeFile(fd) == 0;
+    platform::closeNativeFile(fd);
+    return synced && platform::renameNativeFile(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+Options::Options()
+{
+    setMiscDefaults();
+    gameOptions.setDefaults();
+    setPreferenceFields();
+    setRenderDefaults();
+    setDisplayDefaults();
+    setSoundDefaults();
+    writing_ = false;
+}
+
+void Options::setMiscDefaults()
+{
+    keyBindings = "keys.cfg";
+    currentStyle = "gui/def_style.cfg";
+    lastMap = "missions/assault/uphill battle.mis";
+    bonusMission = false;
+    maxClients = 16;
+    playedIntro = false;
+    showMinimap = true;
+    minimapZoom = 0.13f;
+    violenceLocked = false;
+}
+
+void Options::setPreferenceFields()
+{
+    runMode = 0;
+    formationMode = 0;
+    messageFlow = 2;
+    languageFilter = false;
+}
+
+void Options::setGamePreferenceDefaults()
+{
+    setPreferenceFields();
+    language.setFilter(nullptr);
+}
+
+void Options::setRenderDefaults()
+{
+    render.aaSprites = true;
+    render.aaTiles = true;
+    render.smoothShade = true;
+    render.dynamicLight = true;
+    render.dynamicShadow = true;
+}
+
+void Options::setDisplayDefaults()
+{
+    display.width = 800;
+    display.height = 600;
+    display.bpp = 32;
+    display.deviceName = WideString();
+    display.cursorMode = "hardware";
+}
+
+void Options::setSoundDefaults()
+{
+    sound.provider = "miles fast 2d positional audio";
+    sound.masterVolume = 100;
+    sound.musicVolume = 60;
+    sound.sfxVolume = 100;
+    sound.speechVolume = 100;
+    sound.randomMp3 = false;
+    sound.mp3Folder = "music/custom";
+}
+
+void Options::applyDisplayRule(int32_t& width, int32_t& height, int32_t& bpp)
+{
+    const bool window = bpp == 0 && width >= 800 && width <= 1024 && height >= 600 && height <= 768;
+    const bool mode = ((width == 800 && height == 600) || (width == 1024 && height == 768)) &&
+                      (bpp == 16 || bpp == 32);
+    if (window || mode)
+        return;
+    width = 800;
+    height = 600;
+    if (bpp != 0)
+        bpp = 32;
+}
+
+void Options::loadConfig()
+{
+    readSettingsFile(WideString(settingsFileName));
+    language.load(WideString("locale"));
+}
+
+bool Options::saveConfig()
+{
+    return writeSettingsFile(WideString(settingsFileName));
+}
+
+bool Options::readSettingsFile(const WideString& nativePath)
+{
+    writing_ = false;
+    table_.clear();
+    // A missing, unreadable or damaged file is no error: what it did not
+    // deliver reads as missing.
+    bool opened = false;
+    if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath, halcyx::openRead)) {
+        opened = true;
+        table_.loadFile(file.get(), nativePath);
+    }
+    exchange();
+    table_.clear();
+    return opened;
+}
+
+bool Options::writeSettingsFile(const WideString& nativePath)
+{
+    writing_ = true;
+    table_.clear();
+    exchange();
+
+    // The old file is replaced only by a completely written new one.
+    const WideString temporary = nativePath + u".tmp";
+    bool written = false;
+    if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(temporary, halcyx::openWrite)) {
+        written = table_.write(file.get());
+        if (file->flush() < 0)
+            written = false;
+    } // closed here
+    table_.clear();
+    if (written && replaceFile(temporary, nativePath))
+        return true;
+    halcyx::fileManager.removeFileNative(temporary);
+    return false;
+}
+
+void Options::exchangeText(const char* key, WideString& field)
+{
+    const WideString name(key);
+    if (writing_) {
+        table_.insert(name, field);
+        return;
+    }
+    WideString value = table_.get(name);
+    if (!value.isEmpty())
+        field = value;
+}
+
+void Options::exchangeBool(const char* key, bool& field, std::optional<bool> missing)
+{
+    const WideString name(key);
+    if (writing_) {
+        table_.insert(name, WideString(field ? "true" : "false"));
+        return;
+    }
+    bool value = missing.value_or(field);
+    const WideString text = table_.get(name);
+    if (!text.isEmpty()) {
+        halcyx::TIStringStream in(text.toNarrow());
+        in.readBool(value); // any word but true or false leaves the default
+    }
+    field = value;
+}
+
+void Options::exchangeInt(const char* key, int32_t& field)
+{
+    const WideString name(key);
+    if (writing_) {
+        halcyx::TOStringStream out;
+        out.writeInt(field);
+        table_.insert(name, textOf(out));
+        return;
+    }
+    const WideString text = table_.get(name);
+    if (text.isEmpty())
+        return;
+    halcyx::TIStringStream in(text.toNarrow());
+    int32_t value = 0;
+    in.readInt(value);
+    if (!in.failed())
+        field = value;
+}
+
+void Options::exchangeFloat(const char* key, float& field, std::optional<float> missing)
+{
+    const WideString name(key);
+    if (writing_) {
+        halcyx::TOStringStream out;
+        out.writeDouble(field);
+        table_.insert(name, textOf(out));
+        return;
+    }
+    float value = missing.value_or(field);
+    const WideString text = table_.get(name);
+    if (!text.isEmpty()) {
+        halcyx::TIStringStream in(text.toNarrow());
+        float parsed = 0.0f;
+        in.readFloat(parsed);
+        if (!in.failed())
+            value = parsed;
+    }
+    field = value;
+}
+
+void Options::exchangeColor(const char* key, ColorVector& field, const ColorVector& missing)
+{
+    const WideString name(key);
+    if (writing_) {
+        halcyx::TOStringStream out;
+        halcyx::writeColorVector(out, field);
+        table_.insert(name, textOf(out));
+        return;
+    }
+    ColorVector value = missing;
+    const WideString text = table_.get(name);
+    if (!text.isEmpty()) {
+        halcyx::TIStringStream in(text.toNarrow());
+        ColorVector parsed;
+        halcyx::readColorVector(in, parsed);
+        if (!in.failed())
+            value = parsed;
+    }
+    field = value;
+}
+
+// Every limit runs after its keys in both directions, so that a save writes
+// the value held in memory and then corrects the field.
+void Options::exchange()
+{
+    GameOptions& g = gameOptions;
+
+    exchangeText("misc.playerName", playerName);
+    exchangeText("misc.lastSave", lastSave);
+    exchangeText("misc.lastIP", lastIP);
+    exchangeText("misc.keyBindings", keyBindings);
+    exchangeText("misc.currentStyle", currentStyle);
+    exchangeBool("misc.bonusMission", bonusMission);
+    exchangeBool("misc.showMinimap", showMinimap);
+    exchangeBool("misc.playedIntro", playedIntro);
+    exchangeText("misc.lastMap", lastMap);
+    exchangeFloat("misc.minimapZoom", minimapZoom);
+    minimapZoom = std::clamp(minimapZoom, 0.01f, 2.0f);
+
+    exchangeInt("game.runMode", runMode);
+    exchangeInt("game.formationMode", formationMode);
+    exchangeInt("game.messageFlow", messageFlow);
+    exchangeBool("game.languageFilter", languageFilter);
+    language.setFilter(languageFilter ? &language.badWords() : nullptr);
+
+    exchangeBool("game.violenceLocked", violenceLocked);
+    exchangeInt("game.violenceLevel", g.violenceLevel);
+    exchangeFloat("game.ctbSpeed", g.ctbSpeed);
+    exchangeInt("game.difficulty", g.difficulty);
+    exchangeInt("game.turnBasedSingle", g.turnBasedSingle);
+    exchangeInt("game.turnBasedMulti", g.turnBasedMulti);
+    exchangeFloat("game.friendlyFire", g.friendlyFire);
+    exchangeBool("game.fastTurnBased", g.fastTurnBased);
+    exchangeInt("game.opponentLevelOffset", g.opponentLevelOffset);
+    g.opponentLevelOffset = std::max(g.opponentLevelOffset, 0);
+    if (violenceLocked)
+        g.violenceLevel = 0;
+
+    exchangeInt("net.bandwidth", g.bandwidth);
+    exchangeInt("net.numTeams", g.numTeams);
+    exchangeBool("net.allowTeamChanges", g.allowTeamChanges);
+    exchangeBool("net.turnTimeLimitOn", g.turnTimeLimitOn);
+    exchangeInt("net.turnTimeLimit", g.turnTimeLimit);
+    exchangeInt("net.lineOfSightType", g.lineOfSightType);
+    exchangeBool("net.spectateAlliesOnly", g.spectateAlliesOnly);
+    exchangeInt("net.maxSquadMembers", g.maxSquadMembers);
+    exchangeBool("net.gameTimeLimitOn", g.gameTimeLimitOn);
+    exchangeFloat("net.gameTimeLimit", g.gameTimeLimit);
+    exchangeFloat("net.timeOfDay", g.timeOfDay);
+    exchangeInt("net.squadSelectTime", g.squadSelectTime);
+    exchangeInt("net.gamePoints", g.gamePoints);
+    exchangeBool("net.allowXP", g.allowXP);
+    exchangeBool("net.customChars", g.customChars);
+    exchangeInt("net.numGames", g.numGames);
+    exchangeBool("net.respawning", g.respawning);
+    exchangeInt("net.pointsLimit", g.pointsLimit);
+    exchangeInt("net.maxClients", maxClients);
+    g.turnTimeLimit = std::clamp(g.turnTimeLimit, 5, 120);
+    g.gameTimeLimit = std::clamp(g.gameTimeLimit, 60.0f, 1800.0f);
+    g.squadSelectTime = std::clamp(g.squadSelectTime, 60, 180);
+    maxClients = std::clamp(maxClients, 2, 32);
+    g.pointsLimit = std::clamp(g.pointsLimit, 1, 100);
+    if (g.bandwidth != 2 && g.bandwidth != 4 && g.bandwidth != 8 && g.bandwidth != 16)
+        g.bandwidth = 4;
+    if (!isGamePointsValue(g.gamePoints))
+        g.gamePoints = 500;
+
+    exchangeColor("editor.tintHL", editor.tintHL, ColorVector(0.2f, 0.2f, 1.0f));
+    exchangeFloat("editor.alphaHL", editor.alphaHL, 0.3f);
+    exchangeBool("editor.viewReveal", editor.viewReveal, false);
+    exchangeBool("editor.viewRoofPopping", editor.viewRoofPopping, true);
+    exchangeBool("editor.viewGraphic", editor.viewGraphic, true);
+    exchangeBool("editor.viewBBox", editor.viewBBox, false);
+    exchangeBool("editor.viewPoly", editor.viewPoly, false);
+    exchangeBool("editor.viewFlags", editor.viewFlags, false);
+    exchangeBool("editor.viewInvisibleEntities", editor.viewInvisibleEntities, true);
+    exchangeBool("editor.viewInvisibleTiles", editor.viewInvisibleTiles, true);
+    exchangeBool("editor.viewZones", editor.viewZones, false);
+    exchangeBool("editor.viewOrigin", editor.viewOrigin, true);
+    exchangeBool("editor.viewRegion", editor.viewRegion, true);
+    exchangeBool("editor.viewCameraBoundary", editor.viewCameraBoundary, true);
+    exchangeBool("editor.viewTileGrid", editor.viewTileGrid, true);
+    exchangeBool("editor.viewPlaceHeight", editor.viewPlaceHeight, true);
+    exchangeBool("editor.viewLevelGhosting", editor.viewLevelGhosting, false);
+    exchangeBool("editor.viewLevelDragGhosting", editor.viewLevelDragGhosting, false);
+    exchangeBool("editor.viewLevelHiding", editor.viewLevelHiding, false);
+    exchangeBool("editor.viewPlacementBB", editor.viewPlacementBB, true);
+    exchangeBool("editor.viewSelectedTileBB", editor.viewSelectedTileBB, true);
+    exchangeBool("editor.viewFloorHiding", editor.viewFloorHiding, false);
+    exchangeBool("editor.viewTileInfo", editor.viewTileInfo, true);
+    exchangeBool("editor.viewOcclusion", editor.viewOcclusion, false);
+    editor.viewTransient = false;
+
+    exchangeInt("display.width", display.width);
+    exchangeInt("display.height", display.height);
+    exchangeInt("display.bpp", display.bpp);
+    exchangeText("display.deviceName", display.deviceName);
+    exchangeText("display.cursorMode", display.cursorMode);
+    applyDisplayRule(display.width, display.height, display.bpp);
+
+    exchangeBool("render.aaSprites", render.aaSprites);
+    exchangeBool("render.aaTiles", render.aaTiles);
+    exchangeBool("render.smoothShade", render.smoothShade);
+    exchangeBool("render.dynamicLight", render.dynamicLight);
+    exchangeBool("render.dynamicShadow", render.dynamicShadow);
+
+    exchangeBool("sound.randomMp3", sound.randomMp3);
+    exchangeText("sound.mp3Folder", sound.mp3Folder);
+    exchangeInt("sound.masterVolume", sound.masterVolume);
+    exchangeInt("sound.musicVolume", sound.musicVolume);
+    exchangeInt("sound.sfxVolume", sound.sfxVolume);
+    exchangeInt("sound.speechVolume", sound.speechVolume);
+    exchangeText("sound.provider", sound.provider);
+}
+
+} // namespace kyv

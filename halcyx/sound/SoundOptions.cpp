@@ -1,0 +1,7 @@
+#include "halcyx/sound/SoundOptions.h"
+
+namespace halcyx {
+
+bool musicEnabled = true;
+
+} // namespace halcyx

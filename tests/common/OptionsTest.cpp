@@ -1,0 +1,293 @@
+// The settings file: defaults, the text forms of each kind of value, the
+// limits applied after the keys, and the write-then-rename save.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ShellTestSupport.h"
+#include "common/Options.h"
+
+namespace kyv {
+namespace {
+
+using halcyx::ColorVector;
+using halcyx::WideString;
+using namespace kyv::test;
+
+// Reads a settings file holding the given text into fresh settings.
+Options readText(const fs::path& folder, const std::string& text)
+{
+    const fs::path file = folder / "kyv.cfg";
+    writeBytes(file, text);
+    Options o;
+    EXPECT_TRUE(o.readSettingsFile(wide(file)));
+    return o;
+}
+
+TEST(Options, NoFileGivesTheDefaultsAndTheEditorsMissingValues)
+{
+    const fs::path folder = scratchFolder();
+    Options o;
+    EXPECT_FALSE(o.editor.viewRoofPopping); // not set before the first load
+    EXPECT_FALSE(o.readSettingsFile(wide(folder / "kyv.cfg")));
+
+    EXPECT_EQ(o.editor.tintHL, ColorVector(0.2f, 0.2f, 1.0f));
+    EXPECT_FLOAT_EQ(o.editor.alphaHL, 0.3f);
+    EXPECT_TRUE(o.editor.viewRoofPopping);
+    EXPECT_FALSE(o.editor.viewReveal);
+    EXPECT_TRUE(o.editor.viewTileInfo);
+    EXPECT_FALSE(o.editor.viewOcclusion);
+
+    EXPECT_TRUE(o.playerName.isEmpty());
+    EXPECT_EQ(o.keyBindings, WideString("keys.cfg"));
+    EXPECT_EQ(o.currentStyle, WideString("gui/def_style.cfg"));
+    EXPECT_EQ(o.lastMap, WideString("missions/assault/uphill battle.mis"));
+    EXPECT_TRUE(o.showMinimap);
+    EXPECT_FLOAT_EQ(o.minimapZoom, 0.13f);
+    EXPECT_EQ(o.maxClients, 16);
+    EXPECT_EQ(o.messageFlow, 2);
+    EXPECT_EQ(o.display.width, 800);
+    EXPECT_EQ(o.display.height, 600);
+    EXPECT_EQ(o.display.bpp, 32);
+    EXPECT_EQ(o.display.cursorMode, WideString("hardware"));
+    EXPECT_TRUE(o.render.aaSprites && o.render.dynamicShadow);
+    EXPECT_EQ(o.sound.provider, WideString("miles fast 2d positional audio"));
+    EXPECT_EQ(o.sound.musicVolume, 60);
+    EXPECT_EQ(o.sound.mp3Folder, WideString("music/custom"));
+
+    const GameOptions& g = o.gameOptions;
+    EXPECT_EQ(g.bandwidth, 4);
+    EXPECT_EQ(g.numTeams, 2);
+    EXPECT_TRUE(g.allowTeamChanges);
+    EXPECT_EQ(g.turnTimeLimit, 20);
+    EXPECT_TRUE(g.gameTimeLimitOn);
+    EXPECT_FLOAT_EQ(g.gameTimeLimit, 900.0f);
+    EXPECT_EQ(g.squadSelectTime, 120);
+    EXPECT_EQ(g.violenceLevel, 2);
+    EXPECT_EQ(g.gamePoints, 500);
+    EXPECT_EQ(g.respawnDelay, 60);
+    EXPECT_EQ(g.pointsLimit, 3);
+}
+
+// Every kind of value survives a save and a load; the player name takes the
+// characters the file format gives a meaning to.
+TEST(Options, WriteThenReadGivesEveryValueBack)
+{
+    const fs::path folder = scratchFolder();
+    const fs::path file = folder / "kyv.cfg";
+    const std::vector<std::u16string> names = {
+        u"a{b}c", u"}{", u"\"quoted\" name", u"back\\slash\\", u"a//b /*c*/", u"semi;colon, = x",
+        u"  padded  ", u"\u0141ukasz \u00e9", u"#include x",
+    };
+    for (const std::u16string& name : names) {
+        SCOPED_TRACE(WideString(name.c_str()).toUtf8());
+        Options saved;
+        saved.playerName = WideString(name.c_str());
+        saved.lastIP = "192.168.0.7";
+        saved.bonusMission = true;
+        saved.showMinimap = false;
+        saved.minimapZoom = 1.25f;
+        saved.maxClients = 8;
+        saved.violenceLocked = false;
+        saved.languageFilter = false;
+        saved.runMode = 1;
+        saved.gameOptions.ctbSpeed = 1.5f;
+        saved.gameOptions.friendlyFire = 0.75f;
+        saved.gameOptions.turnTimeLimitOn = true;
+        saved.gameOptions.bandwidth = 16;
+        saved.gameOptions.gamePoints = 150000;
+        saved.gameOptions.timeOfDay = -1.0f;
+        saved.gameOptions.numGames = 7;
+        saved.editor.tintHL = ColorVector(0.5f, 0.25f, 0.125f);
+        saved.editor.alphaHL = 0.75f;
+        saved.editor.viewReveal = true;
+        saved.editor.viewRoofPopping = false;
+        saved.display.width = 1024;
+        saved.display.height = 768;
+        saved.display.bpp = 0;
+        saved.display.cursorMode = "software";
+        saved.render.aaTiles = false;
+        saved.sound.masterVolume = 35;
+        saved.sound.randomMp3 = true;
+        ASSERT_TRUE(saved.writeSettingsFile(wide(file)));
+        EXPECT_FALSE(fs::exists(folder / "kyv.cfg.tmp"));
+
+        Options loaded;
+        ASSERT_TRUE(loaded.readSettingsFile(wide(file)));
+        EXPECT_EQ(loaded.playerName.toUtf8(), saved.playerName.toUtf8());
+        EXPECT_EQ(loaded.lastIP, saved.lastIP);
+        EXPECT_TRUE(loaded.bonusMission);
+        EXPECT_FALSE(loaded.showMinimap);
+        EXPECT_FLOAT_EQ(loaded.minimapZoom, 1.25f);
+        EXPECT_EQ(loaded.maxClients, 8);
+        EXPECT_EQ(loaded.runMode, 1);
+        EXPECT_FLOAT_EQ(loaded.gameOptions.ctbSpeed, 1.5f);
+        EXPECT_FLOAT_EQ(loaded.gameOptions.friendlyFire, 0.75f);
+        EXPECT_TRUE(loaded.gameOptions.turnTimeLimitOn);
+        EXPECT_EQ(loaded.gameOptions.bandwidth, 16);
+        EXPECT_EQ(loaded.gameOptions.gamePoints, 150000);
+        EXPECT_FLOAT_EQ(loaded.gameOptions.timeOfDay, -1.0f);
+        EXPECT_EQ(loaded.gameOptions.numGames, 7);
+        EXPECT_EQ(loaded.editor.tintHL, ColorVector(0.5f, 0.25f, 0.125f));
+        EXPECT_FLOAT_EQ(loaded.editor.alphaHL, 0.75f);
+        EXPECT_TRUE(loaded.editor.viewReveal);
+        EXPECT_FALSE(loaded.editor.viewRoofPopping);
+        EXPECT_EQ(loaded.display.width, 1024);
+        EXPECT_EQ(loaded.display.height, 768);
+        EXPECT_EQ(loaded.display.bpp, 0);
+        EXPECT_EQ(loaded.display.cursorMode, WideString("software"));
+        EXPECT_FALSE(loaded.render.aaTiles);
+        EXPECT_EQ(loaded.sound.masterVolume, 35);
+        EXPECT_TRUE(loaded.sound.randomMp3);
+    }
+}
+
+TEST(Options, TheFileHoldsOneEntryPerKeyInKeyOrder)
+{
+    const fs::path folder = scratchFolder();
+    Options o;
+    o.editor.tintHL = ColorVector(0.2f, 0.2f, 1.0f);
+    ASSERT_TRUE(o.writeSettingsFile(wide(folder / "kyv.cfg")));
+    const std::string text = readBytes(folder / "kyv.cfg");
+    EXPECT_NE(text.find("{display.bpp} = {32}\r\n{display.cursorMode} = {hardware}\r\n"), std::string::npos);
+    EXPECT_NE(text.find("{misc.minimapZoom} = {0.13}\r\n"), std::string::npos);
+    EXPECT_NE(text.find("{misc.showMinimap} = {true}\r\n"), std::string::npos);
+    EXPECT_NE(text.find("{editor.tintHL} = {ColorVector( 0.2, 0.2, 1 )}\r\n"), std::string::npos);
+    EXPECT_LT(text.find("{display.bpp}"), text.find("{editor.alphaHL}"));
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 83u); // every key once; the unkeyed fields are not written
+}
+
+struct ReadCase {
+    const char* text;
+    std::function<bool(const Options&)> holds;
+};
+
+TEST(Options, ValuesAreReadInTheirTextFormsAndLimited)
+{
+    const fs::path folder = scratchFolder();
+    const std::vector<ReadCase> cases = {
+        // Limits after the keys.
+        {"net.bandwidth = 3", [](const Options& o) { return o.gameOptions.bandwidth == 4; }},
+        {"net.bandwidth = 8", [](const Options& o) { return o.gameOptions.bandwidth == 8; }},
+        {"net.gamePoints = 300", [](const Options& o) { return o.gameOptions.gamePoints == 500; }},
+        {"net.gamePoints = 50000", [](const Options& o) { return o.gameOptions.gamePoints == 50000; }},
+        {"net.maxClients = 1", [](const Options& o) { return o.maxClients == 2; }},
+        {"net.maxClients = 99", [](const Options& o) { return o.maxClients == 32; }},
+        {"net.turnTimeLimit = 200", [](const Options& o) { return o.gameOptions.turnTimeLimit == 120; }},
+        {"net.turnTimeLimit = 1", [](const Options& o) { return o.gameOptions.turnTimeLimit == 5; }},
+        {"net.gameTimeLimit = 5000", [](const Options& o) { return o.gameOptions.gameTimeLimit == 1800.0f; }},
+        {"net.gameTimeLimit = 10", [](const Options& o) { return o.gameOptions.gameTimeLimit == 60.0f; }},
+        {"net.squadSelectTime = 500", [](const Options& o) { return o.gameOptions.squadSelectTime == 180; }},
+        {"net.pointsLimit = 0", [](const Options& o) { return o.gameOptions.pointsLimit == 1; }},
+        {"net.pointsLimit = 101", [](const Options& o) { return o.gameOptions.pointsLimit == 100; }},
+        {"misc.minimapZoom = 5", [](const Options& o) { return o.minimapZoom == 2.0f; }},
+        {"misc.minimapZoom = 0", [](const Options& o) { return o.minimapZoom == 0.01f; }},
+        {"game.opponentLevelOffset = -3", [](const Options& o) { return o.gameOptions.opponentLevelOffset == 0; }},
+        {"game.violenceLocked = true game.violenceLevel = 3",
+         [](const Options& o) { return o.violenceLocked && o.gameOptions.violenceLevel == 0; }},
+        {"game.violenceLevel = 3", [](const Options& o) { return o.gameOptions.violenceLevel == 3; }},
+        // Booleans: TRUE and FALSE in any case; any other word changes nothing.
+        {"misc.bonusMission = True", [](const Options& o) { return o.bonusMission; }},
+        {"misc.showMinimap = fAlSe", [](const Options& o) { return !o.showMinimap; }},
+        {"misc.showMinimap = yes", [](const Options& o) { return o.showMinimap; }},
+        {"editor.viewRoofPopping = no", [](const Options& o) { return o.editor.viewRoofPopping; }},
+        {"editor.viewRoofPopping = false", [](const Options& o) { return !o.editor.viewRoofPopping; }},
+        // Integers: hexadecimal and octal prefixes; no number keeps the value.
+        {"sound.sfxVolume = 0x10", [](const Options& o) { return o.sound.sfxVolume == 16; }},
+        {"sound.sfxVolume = 010", [](const Options& o) { return o.sound.sfxVolume == 8; }},
+        {"sound.sfxVolume = loud", [](const Options& o) { return o.sound.sfxVolume == 100; }},
+        // Floats: a token of 20 characters or more is unreadable.
+        {"game.ctbSpeed = 1.50000000000000000", [](const Options& o) { return o.gameOptions.ctbSpeed == 1.5f; }},
+        {"game.ctbSpeed = 1.500000000000000000", [](const Options& o) { return o.gameOptions.ctbSpeed == 1.0f; }},
+        {"editor.alphaHL = x", [](const Options& o) { return o.editor.alphaHL == 0.3f; }},
+        // Colours in either form; anything else is the missing value.
+        {"editor.tintHL = {Color(255, 0, 51)}",
+         [](const Options& o) { return o.editor.tintHL == ColorVector(1.0f, 0.0f, 51 * 0.003921569f); }},
+        {"editor.tintHL = {ColorVector( 0.5, 0.5 )}",
+         [](const Options& o) { return o.editor.tintHL == ColorVector(0.2f, 0.2f, 1.0f); }},
+        // A text key with an empty value keeps its text.
+        {"misc.keyBindings = {}", [](const Options& o) { return o.keyBindings == WideString("keys.cfg"); }},
+        {"misc.keyBindings = {my keys.cfg}", [](const Options& o) { return o.keyBindings == WideString("my keys.cfg"); }},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(c.holds(readText(folder, c.text)));
+    }
+}
+
+TEST(Options, DisplayRuleKeepsWindowsAndTheFourModes)
+{
+    struct Case {
+        int32_t width, height, bpp;
+        int32_t wantWidth, wantHeight, wantBpp;
+    };
+    const Case cases[] = {
+        {1024, 768, 0, 1024, 768, 0},  {900, 700, 0, 900, 700, 0},   {800, 600, 16, 800, 600, 16},
+        {1024, 768, 32, 1024, 768, 32}, {1280, 1024, 32, 800, 600, 32}, {640, 480, 0, 800, 600, 0},
+        {800, 600, 24, 800, 600, 32},  {900, 700, 32, 800, 600, 32},  {1025, 768, 0, 800, 600, 0},
+    };
+    const fs::path folder = scratchFolder();
+    for (const Case& c : cases) {
+        const std::string text = "display.width = " + std::to_string(c.width) + " display.height = " +
+                                 std::to_string(c.height) + " display.bpp = " + std::to_string(c.bpp);
+        SCOPED_TRACE(text);
+        const Options o = readText(folder, text);
+        EXPECT_EQ(o.display.width, c.wantWidth);
+        EXPECT_EQ(o.display.height, c.wantHeight);
+        EXPECT_EQ(o.display.bpp, c.wantBpp);
+    }
+}
+
+// Each limit runs after its key was written: the file gets the value held in
+// memory, the field is corrected afterwards.
+TEST(Options, SavingWritesTheHeldValueThenLimitsTheField)
+{
+    const fs::path folder = scratchFolder();
+    Options o;
+    o.gameOptions.bandwidth = 3;
+    o.violenceLocked = true;
+    o.gameOptions.violenceLevel = 3;
+    ASSERT_TRUE(o.writeSettingsFile(wide(folder / "kyv.cfg")));
+    const std::string text = readBytes(folder / "kyv.cfg");
+    EXPECT_NE(text.find("{net.bandwidth} = {3}"), std::string::npos);
+    EXPECT_NE(text.find("{game.violenceLevel} = {3}"), std::string::npos);
+    EXPECT_EQ(o.gameOptions.bandwidth, 4);
+    EXPECT_EQ(o.gameOptions.violenceLevel, 0);
+}
+
+// The file is replaced only by a complete new one.
+TEST(Options, AFailedSaveLeavesTheOldFile)
+{
+    const fs::path folder = scratchFolder();
+    const fs::path file = folder / "kyv.cfg";
+    Options o;
+    o.playerName = "first";
+    ASSERT_TRUE(o.writeSettingsFile(wide(file)));
+    const std::string before = readBytes(file);
+
+    // The temporary name is taken by a folder: nothing can be written.
+    fs::create_directory(folder / "kyv.cfg.tmp");
+    o.playerName = "second";
+    EXPECT_FALSE(o.writeSettingsFile(wide(file)));
+    EXPECT_EQ(readBytes(file), before);
+    fs::remove(folder / "kyv.cfg.tmp");
+
+    // A folder that does not exist: no file, no leftovers.
+    EXPECT_FALSE(o.writeSettingsFile(wide(folder / "missing" / "kyv.cfg")));
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+
+    // A full disk: the write fails and the old file stays.
+    if (fs::exists("/dev/full")) {
+        fs::create_symlink("/dev/full", folder / "kyv.cfg.tmp");
+        EXPECT_FALSE(o.writeSettingsFile(wide(file)));
+        EXPECT_EQ(readBytes(file), before);
+    }
+}
+
+} // namespace
+} // namespace kyv
