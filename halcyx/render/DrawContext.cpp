@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halcyx/display/Display.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/image/ImageConvert.h"
 #include "halcyx/image/ImageDraw.h"
 #include "halcyx/image/ImageZAR.h"
@@ -130,6 +131,13 @@ DrawContext& DrawContext::setPixel(const Point& p, const Color32& colour, const 
             break;
         }
     }
+    return *this;
+}
+
+DrawContext& DrawContext::drawString(const Point& p, Font& font, const WideString& text, const Rect* clip)
+{
+    if (target_)
+        font.drawString(*target_, Point{p.x + originX_, p.y + originY_}, text, clip);
     return *this;
 }
 

@@ -17,6 +17,8 @@
 
 namespace halcyx {
 
+class Font;
+
 class DrawContext {
 public:
     // Copies the region; keeps the origin and the target (not retained).
@@ -36,6 +38,8 @@ public:
     virtual Color32 getPixel(const Point& p) const;
     // Writes one pixel through the first region rectangle that holds the point.
     virtual DrawContext& setPixel(const Point& p, const Color32& colour, const Rect* clip = nullptr);
+    // Draws text with a font at p + origin, clipped only by the extra clip.
+    virtual DrawContext& drawString(const Point& p, Font& font, const WideString& text, const Rect* clip = nullptr);
     // A line from p0 to p1 (opaque).
     virtual DrawContext& line(const Point& p0, const Point& p1, const Color32& colour, const Rect* clip = nullptr);
     // The ellipse inside the rectangle, filled or outlined.

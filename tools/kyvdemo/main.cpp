@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "RenderDemo.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"display", "display [--png out.png] [--frames N] [-gdi | -dx3 | -dx7] [-fullscreen]", runDisplayDemo},
+    {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
 };
 
 int usage()

@@ -1,14 +1,13 @@
 #include "halcyx/render/software/SoftwareRenderDevice.h"
 
 #include "halcyx/render/RenderManager.h"
+#include "halcyx/render/software/SoftwareRender.h"
 
 namespace halcyx {
 
-RefPtr<Render> SoftwareRenderDevice::createRender(Display*)
+RefPtr<Render> SoftwareRenderDevice::createRender(Display* display)
 {
-    // The software render joins this library with its own files; until then
-    // the device makes no render.
-    return nullptr;
+    return makeRef<SoftwareRender>(display, this);
 }
 
 bool SoftwareRenderDevice::isHardware() const

@@ -1,0 +1,12 @@
+#pragma once
+// The localised text tables, English texts of our own: the nine tables read
+// with the sentinel test (core/locale/gui and core/locale/game), each holding
+// "sentinel" = "!" and the keys the game reads from it so far.
+#include "content/Generator.h"
+
+namespace kyvcontent {
+
+// Writes the text tables; 0 on success.
+int generateTextTables(const GeneratorContext& context);
+
+} // namespace kyvcontent

@@ -1,0 +1,104 @@
+// kyvcontent: generates the game's built-in content at build time.
+//   kyvcontent <data-folder> [--fonts <folder>] [generator ...]
+// Without generator names every generator runs, in table order.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/Generator.h"
+#include "content/GameCursorContent.h"
+#include "content/SpriteArchive.h"
+#include "content/StyleContent.h"
+#include "content/TextTables.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/memory/ErrorReport.h"
+
+namespace {
+
+struct Generator {
+    const char* name;
+    const char* what;
+    int (*run)(const kyvcontent::GeneratorContext& context);
+};
+
+// Every generator; later content adds its line here.
+const Generator generators[] = {
+    {"fonts", "font strips of the user interface fonts (core/gui/font/*.tga)", kyvcontent::generateFonts},
+    {"style", "the default style with its cursors and wallpaper (core/gui/def_style.cfg)", kyvcontent::generateStyle},
+    {"text", "the nine locale text tables with their sentinels (core/locale/...)", kyvcontent::generateTextTables},
+    {"cursors", "the game cursor table (core/gui/cursors.cfg), pictures staged for the sprite archive",
+     kyvcontent::generateGameCursors},
+    {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
+     kyvcontent::generateSpriteArchive},
+};
+
+int32_t warningToStandardError(const char* line)
+{
+    std::fputs(line, stderr);
+    return 0;
+}
+
+int usage(FILE* out)
+{
+    std::fprintf(out, "usage: kyvcontent <data-folder> [--fonts <folder>] [generator ...]\ngenerators:\n");
+    for (const Generator& g : generators)
+        std::fprintf(out, "  %-8s %s\n", g.name, g.what);
+    return out == stdout ? 0 : 2;
+}
+
+} // namespace
+
+namespace kyvcontent {
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "kyvcontent: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace kyvcontent
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0))
+        return usage(stdout);
+    if (argc < 2)
+        return usage(stderr);
+    kyvcontent::GeneratorContext context;
+    context.output = argv[1];
+    context.fontFolder = "/usr/share/fonts/truetype/dejavu";
+    std::vector<const Generator*> chosen;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fonts") == 0 && i + 1 < argc) {
+            context.fontFolder = argv[++i];
+            continue;
+        }
+        const Generator* found = nullptr;
+        for (const Generator& g : generators)
+            if (std::strcmp(argv[i], g.name) == 0)
+                found = &g;
+        if (found == nullptr) {
+            std::fprintf(stderr, "kyvcontent: unknown generator %s\n", argv[i]);
+            return usage(stderr);
+        }
+        chosen.push_back(found);
+    }
+    if (chosen.empty())
+        for (const Generator& g : generators)
+            chosen.push_back(&g);
+
+    halcyx::warningChannel.setHandler(&warningToStandardError);
+    halcyx::fileManager.setCreated(true);
+    halcyx::fileManager.create();
+    halcyx::imageFormatManager.setCreated(true);
+    halcyx::imageFormatManager.create();
+    for (const Generator* g : chosen) {
+        if (int result = g->run(context); result != 0) {
+            std::fprintf(stderr, "kyvcontent: %s failed\n", g->name);
+            return result;
+        }
+    }
+    return 0;
+}

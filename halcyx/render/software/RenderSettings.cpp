@@ -1,0 +1,7 @@
+#include "halcyx/render/software/RenderSettings.h"
+
+namespace halcyx {
+
+RenderSettings renderSettings;
+
+} // namespace halcyx

@@ -1,0 +1,35 @@
+#include "halcyx/render/software/SoftwareTileCache.h"
+
+#include "halcyx/render/software/RenderMap.h"
+
+namespace halcyx {
+
+SoftwareTileCache::SoftwareTileCache(RenderMap* map, int32_t capacity, int32_t initialKeys)
+    : MRUCache(capacity, initialKeys), map_(map)
+{
+}
+
+RenderTileData* SoftwareTileCache::get(uint16_t tile)
+{
+    if (tile == 0 || map_ == nullptr || tile >= map_->tileCount())
+        return nullptr;
+    if (keyCount() <= tile)
+        growKeys(tile + 1 - keyCount());
+    return static_cast<RenderTileData*>(MRUCache::get(tile));
+}
+
+RefPtr<Object> SoftwareTileCache::load(int32_t key)
+{
+    if (map_ == nullptr)
+        return nullptr;
+    BIStream in = map_->openTileStream(static_cast<uint16_t>(key));
+    if (in.failed())
+        return nullptr;
+    RefPtr<RenderTileData> data = map_->readTileData(in);
+    // A file that breaks off leaves nothing cached; the next use tries again.
+    if (!data || in.failed())
+        return nullptr;
+    return data;
+}
+
+} // namespace halcyx
