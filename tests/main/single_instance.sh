@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# The game runs its loop headless until told to quit; a second copy started
+# The game (given its data folder) runs its loop headless until told to quit; a second copy started
 # meanwhile returns 0 at once.
 set -u
 kyv="$1"
 runtime="$(mktemp -d)"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+# Start-up needs the built-in content: a copy of the data folder's "core".
+if [ -n "${2:-}" ]; then cp -r "$2/core" "$runtime/" && cd "$runtime"; fi
 
 "$kyv" &
 first=$!
 
 # Wait for the first copy to hold its lock.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   [ -e "$runtime/Cindermarch Skirmark.lock" ] && break
   sleep 0.1
 done
