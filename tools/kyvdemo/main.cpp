@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "RenderDemo.h"
+#include "WindowsDemo.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"display", "display [--png out.png] [--frames N] [-gdi | -dx3 | -dx7] [-fullscreen]", runDisplayDemo},
+    {"windows", "windows [--png out.png] [--data <data-folder>] [-gdi | -dx3 | -dx7]", runWindowsDemo},
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
 };
 
