@@ -8,6 +8,8 @@
 
 #include "halcyx/display/DisplaySurface.h"
 #include "halcyx/image/Image.h"
+#include "halcyx/image/PixelFormat.h"
+#include "halcyx/memory/RefCount.h"
 
 namespace halcyx {
 
@@ -73,6 +75,26 @@ Image* SurfaceImage<Base>::copyWithin(const Point& destination, const Rect* sour
         surface_->blit(PixelRect{to.left, to.top, to.right, to.bottom}, *surface_,
                        PixelRect{from.left, from.top, from.right, from.bottom});
     return this;
+}
+
+// The image class of a surface by its description: 16 bits, 32-bit ARGB, or
+// 32 bits with other masks; none for any other depth.
+template <class Image16Class, class Image32Class, class Image32MaskedClass>
+RefPtr<Image> makeSurfaceImage(DisplaySurface* surface)
+{
+    if (!surface)
+        return nullptr;
+    const SurfaceDescription d = surface->description();
+    const PixelFormat format(static_cast<uint8_t>(d.bitsPerPixel), d.redMask, d.greenMask, d.blueMask);
+    const Size size{d.width, d.height};
+    if (d.bitsPerPixel == 16)
+        return makeRef<Image16Class>(surface, format, size);
+    if (d.bitsPerPixel == 32) {
+        if (format.isArgb32())
+            return makeRef<Image32Class>(surface, size);
+        return makeRef<Image32MaskedClass>(surface, format, size);
+    }
+    return nullptr;
 }
 
 } // namespace halcyx

@@ -10,43 +10,23 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TestFiles.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/string/WideString.h"
 
 namespace kyv::test {
 
-namespace fs = std::filesystem;
+using halcyx::test::WarningCapture;
+using halcyx::test::scratchFolder;
+using halcyx::test::writeBytes;
+using halcyx::test::readBytes;
 
-// A fresh, empty folder for the running test under the build folder.
-inline fs::path scratchFolder()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" /
-                      (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+namespace fs = std::filesystem;
 
 inline halcyx::WideString wide(const fs::path& path)
 {
     return halcyx::WideString::fromUtf8(path.string().c_str());
-}
-
-// Writes bytes to a file, making its folders.
-inline void writeBytes(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The whole content of a file ("" when it does not open).
-inline std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The file manager searches only the given folder while the object lives.

@@ -48,19 +48,7 @@ void DD3Image32Masked::reportLockFailure() const
 
 RefPtr<Image> createDD3SurfaceImage(DisplaySurface* surface)
 {
-    if (!surface)
-        return nullptr;
-    const SurfaceDescription d = surface->description();
-    const PixelFormat format(static_cast<uint8_t>(d.bitsPerPixel), d.redMask, d.greenMask, d.blueMask);
-    const Size size{d.width, d.height};
-    if (d.bitsPerPixel == 16)
-        return makeRef<DD3Image16>(surface, format, size);
-    if (d.bitsPerPixel == 32) {
-        if (format.isArgb32())
-            return makeRef<DD3Image32>(surface, size);
-        return makeRef<DD3Image32Masked>(surface, format, size);
-    }
-    return nullptr;
+    return makeSurfaceImage<DD3Image16, DD3Image32, DD3Image32Masked>(surface);
 }
 
 } // namespace halcyx

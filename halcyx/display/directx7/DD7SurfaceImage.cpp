@@ -48,19 +48,7 @@ void DD7Image32Masked::reportLockFailure() const
 
 RefPtr<Image> createSurfaceImage(DisplaySurface* surface)
 {
-    if (!surface)
-        return nullptr;
-    const SurfaceDescription d = surface->description();
-    const PixelFormat format(static_cast<uint8_t>(d.bitsPerPixel), d.redMask, d.greenMask, d.blueMask);
-    const Size size{d.width, d.height};
-    if (d.bitsPerPixel == 16)
-        return makeRef<DD7Image16>(surface, format, size);
-    if (d.bitsPerPixel == 32) {
-        if (format.isArgb32())
-            return makeRef<DD7Image32>(surface, size);
-        return makeRef<DD7Image32Masked>(surface, format, size);
-    }
-    return nullptr;
+    return makeSurfaceImage<DD7Image16, DD7Image32, DD7Image32Masked>(surface);
 }
 
 } // namespace halcyx

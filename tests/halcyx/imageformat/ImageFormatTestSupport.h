@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFiles.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
@@ -17,43 +18,6 @@
 namespace halcyx::test {
 
 using Bytes = std::vector<uint8_t>;
-
-// Warnings reported while a WarningCapture lives.
-class WarningCapture {
-public:
-    WarningCapture() : saved_(warningChannel.handler)
-    {
-        lines().clear();
-        warningChannel.setHandler(&WarningCapture::capture);
-    }
-    ~WarningCapture() { warningChannel.setHandler(saved_); }
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-
-    // Every captured line.
-    const std::vector<std::string>& all() const { return lines(); }
-    // True when a captured line contains the text.
-    bool saw(const std::string& text) const
-    {
-        for (const auto& line : lines())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    static std::vector<std::string>& lines()
-    {
-        static std::vector<std::string> captured;
-        return captured;
-    }
-    static int32_t capture(const char* line)
-    {
-        lines().emplace_back(line);
-        return 0;
-    }
-    ReportHandler saved_;
-};
 
 // A binary input stream over a copy of the bytes.
 class MemoryInput {

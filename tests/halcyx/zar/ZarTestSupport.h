@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFiles.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
@@ -19,42 +20,6 @@
 #include "halcyx/memory/ErrorReport.h"
 
 namespace halcyx::test {
-
-// Warnings reported while a WarningCapture lives.
-class WarningCapture {
-public:
-    WarningCapture() : saved_(warningChannel.handler)
-    {
-        lines().clear();
-        warningChannel.setHandler(&WarningCapture::capture);
-    }
-    ~WarningCapture() { warningChannel.setHandler(saved_); }
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-
-    const std::vector<std::string>& all() const { return lines(); }
-    // True when a captured line contains the text.
-    bool saw(const std::string& text) const
-    {
-        for (const auto& line : lines())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    static std::vector<std::string>& lines()
-    {
-        static std::vector<std::string> captured;
-        return captured;
-    }
-    static int32_t capture(const char* line)
-    {
-        lines().emplace_back(line);
-        return 0;
-    }
-    ReportHandler saved_;
-};
 
 // Colours of the test palette.
 inline constexpr Color32 kShadowColour = Color32::rgb(8, 4, 2);    // index 0

@@ -1,0 +1,92 @@
+#pragma once
+// Shared helpers of the tests: capturing warnings, a scratch folder per test,
+// and whole-file reads and writes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "halcyx/memory/ErrorReport.h"
+
+namespace halcyx::test {
+
+namespace fs = std::filesystem;
+
+// Collects the lines of the warning channel while it lives.
+class WarningCapture {
+public:
+    WarningCapture() : saved_(warningChannel.handler)
+    {
+        lines().clear();
+        warningChannel.setHandler(&WarningCapture::capture);
+    }
+    ~WarningCapture() { warningChannel.setHandler(saved_); }
+    WarningCapture(const WarningCapture&) = delete;
+    WarningCapture& operator=(const WarningCapture&) = delete;
+
+    // Every captured line.
+    const std::vector<std::string>& all() const { return lines(); }
+    // All lines joined.
+    std::string text() const
+    {
+        std::string joined;
+        for (const auto& line : lines())
+            joined += line;
+        return joined;
+    }
+    // True when a captured line contains the text.
+    bool saw(const std::string& part) const
+    {
+        for (const auto& line : lines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    // Number of captured lines.
+    std::size_t count() const { return lines().size(); }
+
+private:
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> captured;
+        return captured;
+    }
+    static int32_t capture(const char* line)
+    {
+        lines().emplace_back(line);
+        return 0;
+    }
+    ReportHandler saved_;
+};
+
+// A fresh, empty folder for the running test under the build folder.
+inline fs::path scratchFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path folder = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" /
+                      (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Writes bytes to a file, making its folders.
+inline void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The whole content of a file.
+inline std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace halcyx::test
