@@ -29,8 +29,8 @@ detail::SharedBuffer<char>& formatBuffer()
 constexpr std::size_t kSharedFormatSize = 4096;
 constexpr std::size_t kStackFormatSize = 2048;
 
-// vsnprintf with the count convention of Part 1.103: negative when the
-// result did not fit. (The process stays in the "C" locale, Part 1.103.)
+// vsnprintf with the count convention of the engine's formatting: negative when the
+// result did not fit. (The process stays in the "C" locale.)
 int formatBytes(char* buffer, std::size_t size, const char* format, va_list args)
 {
     int count = std::vsnprintf(buffer, size, format, args);

@@ -1,5 +1,5 @@
 #pragma once
-// String: the 8-bit twin of WideString (Part 1.103): the same copy-on-write
+// String: the 8-bit twin of WideString: the same copy-on-write
 // block of bytes, its own shared empty block and caseSensitivity counter,
 // 8-bit printf/scanf rules. Positions and counts are unsigned 32-bit; npos
 // (-1) reaches to the end. Searches answer a position or -1.

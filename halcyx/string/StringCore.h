@@ -17,7 +17,7 @@ inline EmptyRep<char16_t>& emptyRepOf(char16_t) { return wideEmptyRep; }
 inline EmptyRep<char>& emptyRepOf(char) { return narrowEmptyRep; }
 
 // Growable buffer that lives for the whole process (the shared formatting and
-// conversion buffers of Part 1.103). Never freed: it stays reachable.
+// conversion buffers). Never freed: it stays reachable.
 template <class T>
 struct SharedBuffer {
     T* data = nullptr;
@@ -147,7 +147,7 @@ struct Core {
         return s >= b && s < b + std::uintptr_t(len) * sizeof(C);
     }
 
-    // The edit core (Part 1.103, WideString::replace): replaces n characters at
+    // The edit core (WideString::replace): replaces n characters at
     // pos by m characters that `fill` writes. `src` is where those characters
     // come from (null when they do not come from memory), to detect a source
     // inside this block. The block is only replaced once the new one is
@@ -264,7 +264,7 @@ struct Core {
         return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
     }
 
-    // Three-way comparison of two parts (Part 1.103, compare).
+    // Three-way comparison of two parts (compare).
     static int compare(const C* a, uint32_t pa, uint32_t na, const C* b, uint32_t pb, uint32_t nb,
                        bool caseSensitive)
     {
@@ -277,7 +277,7 @@ struct Core {
             pb = lb;
         if (nb > lb - pb)
             nb = lb - pb;
-        // As the Part says: parts that start at the same place of the same
+        // By definition: parts that start at the same place of the same
         // block answer 0 at once, whatever their counts.
         if (a + pa == b + pb)
             return 0;
@@ -311,7 +311,7 @@ struct Core {
     static uint32_t code(C c) { return static_cast<std::make_unsigned_t<C>>(c); }
 
     // Start of the last occurrence that ends before e, by the rolling hash of
-    // Part 1.103: window hash = sum of w[i] * 32^i modulo 0x1ffffd9.
+    // Window hash = sum of w[i] * 32^i modulo 0x1ffffd9.
     static int32_t rfind(const C* p, const C* pat, uint32_t m, uint32_t e)
     {
         uint32_t len = length(p);
@@ -374,7 +374,7 @@ struct Core {
         return -1;
     }
 
-    // Checksum of Part 1.103 over the low bytes of the characters.
+    // Checksum over the low bytes of the characters.
     static uint32_t checksum(const C* p, uint32_t len)
     {
         uint8_t a = 0, b = 0, c = 0, d = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The block behind every WideString and String (Part 1.103): reference count,
+// The block behind every WideString and String: reference count,
 // capacity and length, then capacity + 1 characters. A string object is one
 // pointer to the first character of its block.
 #include <cstddef>

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's own scanf over 16-bit text (wideScanText of Part 1.103), with
+// The engine's own scanf over 16-bit text (wideScanText), with
 // the C library's rules: whitespace in the format skips any whitespace,
 // other characters must match, conversions %d %i %u %o %x %X %p %f %F %e %E
 // %g %G %a %A %s %c %[...] %n %%, field width, "*" suppression, length

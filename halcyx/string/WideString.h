@@ -1,6 +1,6 @@
 #pragma once
 // WideString: the engine's copy-on-write string of 16-bit characters (UTF-16
-// code units, char16_t), Part 1.103. One pointer to the characters of a block
+// code units, char16_t). One pointer to the characters of a block
 // [count, capacity, length, characters, 0]; copies share the block and only a
 // write to a shared block copies it. Positions and counts are unsigned 32-bit;
 // npos (-1) reaches to the end. Searches answer a position or -1.
@@ -167,7 +167,7 @@ public:
     int scan(const char16_t* format, ...) const;
     int scanV(const char16_t* format, va_list args) const;
 
-    // ---- Conversion inside the engine (byte for byte, Part 1.103).
+    // ---- Conversion inside the engine (byte for byte).
     // Codes up to 255 become bytes; stops at the first code above 255.
     String toNarrow() const;
     // The bytes of the characters (2 per character, little-endian).

@@ -1,6 +1,6 @@
 // The crossing of WideString to the OS: UTF-8 <-> UTF-16. Only the platform
 // layer uses these (SDL text, file names, the terminal); inside the engine
-// 8-bit text converts byte for byte (toNarrow, String::toWide, Part 1.103).
+// 8-bit text converts byte for byte (toNarrow, String::toWide).
 #include <cstring>
 
 #include "halcyx/string/StringCore.h"

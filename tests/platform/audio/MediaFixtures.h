@@ -35,7 +35,7 @@ struct MovieSpec {
     std::string container = "matroska";
 };
 uint32_t quadrantColour(int frame, int quadrant);
-// The movie encoded as the spec says.
+// The movie encoded as the movie tests expect.
 Bytes encodeMovie(const MovieSpec& spec);
 
 } // namespace fixtures
