@@ -8,6 +8,8 @@
 
 #include "content/Generator.h"
 #include "content/GameCursorContent.h"
+#include "content/MovieContent.h"
+#include "content/SoundContent.h"
 #include "content/SpriteArchive.h"
 #include "content/StyleContent.h"
 #include "content/TextTables.h"
@@ -32,6 +34,8 @@ const Generator generators[] = {
      kyvcontent::generateGameCursors},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
+    {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
+    {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -9,7 +9,8 @@ target_sources(kyv_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SpatialAudio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioMixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioDevice.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../movie/MovieDecoder.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../movie/MovieDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../movie/MovieWriter.cpp)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KYV_AV REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample libswscale)
 target_link_libraries(kyv_platform PUBLIC PkgConfig::KYV_AV)

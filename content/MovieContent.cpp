@@ -1,0 +1,97 @@
+#include "content/MovieContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "halcyx/file/FileManager.h"
+#include "platform/movie/MovieWriter.h"
+
+using namespace halcyx;
+
+namespace kyvcontent {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kWidth = 320;
+constexpr int32_t kHeight = 240;
+constexpr int32_t kFrames = 30;
+constexpr int32_t kFramesPerSecond = 15;
+constexpr int32_t kSampleRate = 22050;
+
+// The frame counter: cells 10 pixels wide from x = 10, rows 208 to 231.
+constexpr int32_t kCellLeft = 10;
+constexpr int32_t kCellWidth = 10;
+constexpr int32_t kBarTop = 208;
+constexpr int32_t kBarBottom = 232;
+constexpr int32_t kPatternBottom = 200;
+
+constexpr uint32_t kBarColours[] = {0xd04030, 0x40b040, 0x3060d0, 0xe0c040};
+
+void drawFrame(std::vector<uint32_t>& pixels, int32_t frame)
+{
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            uint32_t colour = 0x000000;
+            if (y < kPatternBottom) {
+                // Bars 80 pixels wide, moving 8 pixels right each frame.
+                const int32_t band = ((x - frame * 8) % kWidth + kWidth) % kWidth / 80;
+                colour = kBarColours[band];
+            } else if (y >= kBarTop && y < kBarBottom && x >= kCellLeft && x < kCellLeft + kFrames * kCellWidth) {
+                const int32_t cell = (x - kCellLeft) / kCellWidth;
+                const bool gap = (x - kCellLeft) % kCellWidth == kCellWidth - 1;
+                colour = gap ? 0x000000 : cell <= frame ? 0xffffff : 0x303030;
+            }
+            pixels[static_cast<size_t>(y) * kWidth + x] = colour;
+        }
+    }
+}
+
+} // namespace
+
+int generateMovies(const GeneratorContext& context)
+{
+    const fs::path path = context.output / "core/movies/test.mkv";
+    platform::MovieWriterSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.framesPerSecond = kFramesPerSecond;
+    settings.codec = platform::MovieVideoCodec::vp8;
+    settings.sampleRate = kSampleRate;
+    settings.channels = 1;
+    std::unique_ptr<platform::MovieWriter> writer = platform::MovieWriter::create(settings);
+    if (!writer)
+        return fail("no movie encoder for " + path.string());
+
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+    const int32_t samplesPerFrame = kSampleRate / kFramesPerSecond;
+    const int32_t totalSamples = samplesPerFrame * kFrames;
+    std::vector<int16_t> sound(static_cast<size_t>(samplesPerFrame));
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        drawFrame(pixels, frame);
+        if (!writer->addFrame(pixels.data(), kWidth))
+            return fail("cannot encode frame of " + path.string());
+        // The tone runs on from frame to frame, fading in and out over 20 ms.
+        for (int32_t k = 0; k < samplesPerFrame; ++k) {
+            const int32_t i = frame * samplesPerFrame + k;
+            const double fade = std::min({1.0, i / 441.0, (totalSamples - i) / 441.0});
+            sound[static_cast<size_t>(k)] =
+                static_cast<int16_t>(std::lround(12000 * fade * std::sin(2 * std::numbers::pi * 440 * i / kSampleRate)));
+        }
+        if (!writer->addSound(sound.data(), sound.size()))
+            return fail("cannot encode sound of " + path.string());
+    }
+    const std::vector<uint8_t> bytes = writer->finish();
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
+    if (bytes.empty() || !file ||
+        file->write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
+        return fail("cannot write " + path.string());
+    return 0;
+}
+
+} // namespace kyvcontent

@@ -1,0 +1,111 @@
+#include "content/SoundContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "halcyx/file/FileManager.h"
+#include "platform/audio/AudioFile.h"
+
+using namespace halcyx;
+
+namespace kyvcontent {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct SoundRecipe {
+    const char* path; // below core/sound
+    int32_t sampleRate;
+    int32_t channels;
+    int32_t frames;
+    // The sample at frame i, from -1 to 1 (the same on every channel).
+    std::function<double(int32_t i, int32_t rate, int32_t frames)> wave;
+};
+
+// A small deterministic noise source, so every build writes the same bytes.
+double noise(uint32_t n)
+{
+    n = n * 1664525u + 1013904223u;
+    n ^= n >> 13;
+    n *= 0x5bd1e995u;
+    n ^= n >> 15;
+    return static_cast<double>(n & 0xffff) / 32767.5 - 1.0;
+}
+
+// Linear fade-in over `in` frames and fade-out over `out` frames.
+double fades(int32_t i, int32_t frames, int32_t in, int32_t out)
+{
+    double gain = 1.0;
+    if (i < in)
+        gain = static_cast<double>(i) / in;
+    if (frames - i < out)
+        gain = std::min(gain, static_cast<double>(frames - i) / out);
+    return gain;
+}
+
+std::vector<SoundRecipe> recipes()
+{
+    return {
+        // A dry tick: a noise burst over a 2 kHz ping, both dying away within 40 ms.
+        {"gui/click.wav", 22050, 1, 882,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const double t = static_cast<double>(i) / rate;
+             const double ping = std::sin(2 * kPi * 2000 * t) * std::exp(-t * 90);
+             const double burst = noise(static_cast<uint32_t>(i)) * std::exp(-t * 250);
+             return 0.7 * (0.6 * ping + 0.4 * burst) * fades(i, frames, 8, 40);
+         }},
+        // Two rising notes, 660 Hz then 990 Hz, 60 ms each.
+        {"gui/select.wav", 22050, 1, 2646,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const int32_t half = frames / 2;
+             const int32_t local = i < half ? i : i - half;
+             const double t = static_cast<double>(local) / rate;
+             const double frequency = i < half ? 660.0 : 990.0;
+             const double tone = std::sin(2 * kPi * frequency * t) + 0.25 * std::sin(4 * kPi * frequency * t);
+             return 0.5 * tone * std::exp(-t * 20) * fades(local, half, 40, 80);
+         }},
+        // One second of 440 Hz at half level, for checking sound output.
+        {"test/tone440.wav", 44100, 2, 44100,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             return 0.5 * std::sin(2 * kPi * 440 * i / rate) * fades(i, frames, 441, 441);
+         }},
+    };
+}
+
+platform::PcmBuffer synthesise(const SoundRecipe& recipe)
+{
+    platform::PcmBuffer pcm;
+    pcm.sampleRate = recipe.sampleRate;
+    pcm.channels = recipe.channels;
+    pcm.samples.reserve(static_cast<size_t>(recipe.frames) * recipe.channels);
+    for (int32_t i = 0; i < recipe.frames; ++i) {
+        const double v = std::clamp(recipe.wave(i, recipe.sampleRate, recipe.frames), -1.0, 1.0);
+        const auto sample = static_cast<int16_t>(std::lround(v * 32767));
+        for (int32_t ch = 0; ch < recipe.channels; ++ch)
+            pcm.samples.push_back(sample);
+    }
+    return pcm;
+}
+
+} // namespace
+
+int generateSounds(const GeneratorContext& context)
+{
+    for (const SoundRecipe& recipe : recipes()) {
+        const fs::path path = context.output / "core/sound" / recipe.path;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        const std::vector<uint8_t> bytes = platform::pcmWavBytes(synthesise(recipe));
+        RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
+        if (!file || file->write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
+            return fail("cannot write " + path.string());
+    }
+    return 0;
+}
+
+} // namespace kyvcontent
