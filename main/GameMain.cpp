@@ -6,7 +6,7 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/memory/Exception.h"
 #include "halcyx/sound/SoundOptions.h"
-#include "main/StandardApplication.h"
+#include "main/GameApplication.h"
 
 // The shell's reports name the source "main".
 #define KYV_MAIN_WARNING(...) ::halcyx::reportErrorAt(::halcyx::warningChannel, "main", __LINE__, __VA_ARGS__)
@@ -126,7 +126,7 @@ void parseShortOptions(const halcyx::String& argument)
 void main(std::vector<WideString>& arguments)
 {
     try {
-        StandardApplication application;
+        GameApplication application;
         parseOptions(arguments);
         if (application.init()) {
             createUserFolders();

@@ -1,21 +1,89 @@
 #pragma once
-// The game's application: start-up, the per-frame poll, update and draw, and shut-down.
+// The application that owns the engine's run: start-up creates every engine
+// manager, the display, the render and the window manager in a fixed order;
+// each frame is polled, updated and drawn through the window manager; the
+// Print Screen key takes screenshots; shut-down releases everything again.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "halcyx/app/Application.h"
+#include "halcyx/event/EventHandler.h"
+#include "halcyx/memory/RefCount.h"
+#include "halcyx/string/String.h"
+#include "halcyx/string/WideString.h"
+
+namespace halcyx {
+class Display;
+class KeyPressEvent;
+class KeyReleaseEvent;
+class Render;
+class WWindowManager;
+}
 
 namespace kyv {
 
-class StandardApplication : public halcyx::Application {
+class StandardApplication : public halcyx::Application, public halcyx::EventHandler {
 public:
-    // Polls the process's quit requests; true when anything happened.
+    // The key code the display's window gives the Print Screen key.
+    static constexpr uint8_t printScreenKey = 6;
+    // Screenshot formats.
+    enum ScreenshotFormat : int32_t { screenshotBmp = 0, screenshotJpeg = 1, screenshotPng = 2 };
+
+    StandardApplication();
+    // Drops the window manager; the event-handler part unbinds its listeners.
+    ~StandardApplication() override;
+
+    // Deletes the closed windows, then polls the event devices and works off
+    // the deferred events; true when anything happened.
     bool poll() override;
-    // Advances the frame.
+    // The window manager's frame update.
     void update() override;
-    // Draws the frame.
+    // Draws the window tree when the display is ready.
     void draw() override;
-    // Starts the managers; false on failure.
+    // Creates the managers, the display, the render and the window manager; false on failure.
     bool init() override;
-    // Releases the managers in reverse order.
+    // Saves the settings and releases everything init made, whatever it got to.
     void uninit() override;
+
+    // Changes the display mode at run time; false when refused or while a change runs.
+    bool setDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel);
+    // Writes the back buffer into the "screenshots" folder under the next free name.
+    void takeScreenshot();
+    // Key releases: the Print Screen key takes a screenshot.
+    void handleKeyRelease(const halcyx::KeyReleaseEvent& event);
+    // Key presses: nothing.
+    void handleKeyPress(const halcyx::KeyPressEvent& event);
+
+    // Sets the first mode of the display, falling back to 800 x 600 at 32
+    // bits, then 16, then a window; the settings hold the mode that was set.
+    // False when no mode could be set.
+    static bool setInitialMode(halcyx::Display& display, int32_t& width, int32_t& height, int32_t& bitsPerPixel);
+    // The first name "fkyv%04d.<extension>" that no listed name equals without regard to case.
+    static halcyx::WideString nextScreenshotName(const std::vector<halcyx::WideString>& taken,
+                                                 const char* extension);
+
+    // What init made (null before, and after uninit).
+    halcyx::WWindowManager* windowManager() const { return windowManager_.get(); }
+    halcyx::Display* display() const { return display_.get(); }
+    halcyx::Render* render() const { return render_.get(); }
+    int32_t screenshotFormat() const { return screenshotFormat_; }
+    uint8_t jpegQuality() const { return jpegQuality_; }
+
+private:
+    // Hands the sound settings to the sound manager.
+    static void applySoundSettings();
+
+    std::unique_ptr<halcyx::WWindowManager> windowManager_;
+    halcyx::RefPtr<halcyx::Display> display_;
+    halcyx::RefPtr<halcyx::Render> render_;
+    int32_t screenshotFormat_ = screenshotJpeg;
+    uint8_t jpegQuality_ = 80;
+    bool changingMode_ = false;
+    bool soundStarted_ = false;
 };
+
+// Writes a progress line to the debug stream.
+void writeProgress(const char* text);
 
 } // namespace kyv

@@ -1,0 +1,7 @@
+#include "campaign/CampaignData.h"
+
+namespace kyv {
+
+std::unique_ptr<CampaignData> campaignData;
+
+} // namespace kyv

@@ -1,0 +1,28 @@
+#include "game/world/World.h"
+
+namespace kyv {
+
+std::unique_ptr<World> currentWorld;
+
+void World::logMessage(const halcyx::WideString& text, int32_t level)
+{
+    if (messageHandler_)
+        messageHandler_(text, level);
+}
+
+void recreateWorld()
+{
+    if (!currentWorld)
+        return;
+    halcyx::RefPtr<halcyx::Render> render(currentWorld->map().render());
+    const uint8_t sessionFlag = currentWorld->sessionFlag;
+    const uint8_t editorMode = currentWorld->editorMode;
+    currentWorld->map().setRender(nullptr);
+    currentWorld.reset();
+    currentWorld = std::make_unique<World>();
+    currentWorld->sessionFlag = sessionFlag;
+    currentWorld->editorMode = editorMode;
+    currentWorld->map().setRender(render.get());
+}
+
+} // namespace kyv

@@ -1,0 +1,10 @@
+#include "main/ApplicationTexts.h"
+
+namespace kyv {
+
+halcyx::WideString applicationTitle;
+halcyx::WideString applicationNotice;
+halcyx::WideString applicationVersion;
+halcyx::WideString applicationDate;
+
+} // namespace kyv
