@@ -1,0 +1,51 @@
+#include "halcyx/gui/WFloatBox.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+#include <string>
+
+#include "halcyx/gui/WidgetEvents.h"
+
+namespace halcyx {
+
+WFloatBox::WFloatBox(WWindow* parent, const Rect& rect, float value, const EventCallback& changeCallback)
+    : WEditBox(parent, rect, WideString(), changeCallback)
+{
+    setMaxLength(80);
+    setValue(value);
+}
+
+WFloatBox::~WFloatBox() = default;
+
+void WFloatBox::setValue(float value)
+{
+    value_ = value;
+    WideString shown;
+    shown.format("%1.5g", static_cast<double>(value));
+    setText(shown);
+}
+
+void WFloatBox::parseText()
+{
+    std::string narrow;
+    for (char16_t c : text_)
+        narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
+    const double read = std::strtod(narrow.c_str(), nullptr);
+    setValue(static_cast<float>(std::clamp(read, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX))));
+    caret_ = std::min(caret_, length());
+    anchor_ = std::min(anchor_, length());
+}
+
+void WFloatBox::filterChar(char16_t& c)
+{
+    if (!(c == u'-' || c == u'+' || c == u'.' || c == u'e' || (c >= u'0' && c <= u'9')))
+        c = 0;
+}
+
+void WFloatBox::fireTextChanged()
+{
+    changeCallback_.fire(TextChangedEvent(this, WideString(), 0, value_, endReason()));
+}
+
+} // namespace halcyx
