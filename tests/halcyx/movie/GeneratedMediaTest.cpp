@@ -12,6 +12,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/movie/MoviePlayer.h"
+#include "tests/halcyx/movie/MovieTestSupport.h"
 #include "halcyx/sound/SoundDecode.h"
 #include "halcyx/sound/SoundManager.h"
 #include "platform/audio/AudioDevice.h"
@@ -20,34 +21,6 @@
 
 namespace halcyx::test {
 namespace {
-
-// A display whose back buffer is the test's image.
-class ImageDisplay : public Display {
-public:
-    explicit ImageDisplay(RefPtr<Image> back) : back_(std::move(back)) {}
-
-    void destroy() override {}
-    bool setMode(const DisplayMode&) override { return true; }
-    bool setMode(int32_t, int32_t, int32_t) override { return true; }
-    void getModes(std::vector<DisplayMode*>&) override {}
-    WideString preferredRenderName(bool) const override { return WideString("software"); }
-    bool acceptsRenderDevice(bool, RenderDevice*) const override { return true; }
-    Image* getBackBuffer() override { return back_.get(); }
-    bool isReady() override { return true; }
-    void present(const Region&, const Region*) override {}
-    bool isPageFlipped() const override { return false; }
-    bool isFullscreen() const override { return true; }
-    void lockBackBuffer() override {}
-    void unlockBackBuffer() override {}
-
-private:
-    RefPtr<Image> back_;
-};
-
-struct RecordingWindow : InvalidationTarget {
-    std::vector<Region> regions;
-    void invalidateArea(const Region& region) override { regions.push_back(region); }
-};
 
 int channel(uint32_t colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
 

@@ -18,41 +18,13 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/Image8Pal.h"
 #include "halcyx/movie/MoviePlayer.h"
+#include "tests/halcyx/movie/MovieTestSupport.h"
 #include "halcyx/sound/SoundManager.h"
 #include "tests/halcyx/file/FileSystemTestSupport.h"
 #include "tests/halcyx/time/FakeTicks.h"
 
 namespace halcyx::test {
 namespace {
-
-// A display whose back buffer is an image of the test's choosing.
-class ImageDisplay : public Display {
-public:
-    explicit ImageDisplay(RefPtr<Image> back) : back_(std::move(back)) {}
-
-    void destroy() override {}
-    bool setMode(const DisplayMode&) override { return true; }
-    bool setMode(int32_t, int32_t, int32_t) override { return true; }
-    void getModes(std::vector<DisplayMode*>&) override {}
-    WideString preferredRenderName(bool) const override { return WideString("software"); }
-    bool acceptsRenderDevice(bool, RenderDevice*) const override { return true; }
-    Image* getBackBuffer() override { return back_.get(); }
-    bool isReady() override { return true; }
-    void present(const Region&, const Region*) override {}
-    bool isPageFlipped() const override { return false; }
-    bool isFullscreen() const override { return true; }
-    void lockBackBuffer() override {}
-    void unlockBackBuffer() override {}
-
-private:
-    RefPtr<Image> back_;
-};
-
-// The window: keeps every region it is asked to redraw.
-struct RecordingWindow : InvalidationTarget {
-    std::vector<Region> regions;
-    void invalidateArea(const Region& region) override { regions.push_back(region); }
-};
 
 constexpr uint32_t kBackground = 0x102030;
 
