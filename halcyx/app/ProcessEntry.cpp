@@ -1,5 +1,6 @@
 #include "halcyx/app/ProcessEntry.h"
 
+#include "platform/Process.h"
 #include "platform/SingleInstanceLock.h"
 
 namespace halcyx {
@@ -61,6 +62,9 @@ int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHo
     // (no writable runtime folder) does not keep the game from starting.
     if (instance.acquire(productTitle) == platform::SingleInstanceLock::Result::busy)
         return 0;
+    // From here on a termination request is a quit request: the game ends at
+    // its next poll, even when the request comes during start-up.
+    platform::installQuitSignals();
     runEntry(argumentsFromArgv(argc, argv), entry, log);
     return 0;
 }
