@@ -136,8 +136,16 @@ DrawContext& DrawContext::setPixel(const Point& p, const Color32& colour, const 
 
 DrawContext& DrawContext::drawString(const Point& p, Font& font, const WideString& text, const Rect* clip)
 {
-    if (target_)
-        font.drawString(*target_, Point{p.x + originX_, p.y + originY_}, text, clip);
+    // Like every other primitive: the extra clip is in the context's
+    // coordinates and the text stays inside the region (windows above keep
+    // their pixels).
+    if (!target_)
+        return *this;
+    const Point at = toImage(p);
+    for (const Rect& r : region_) {
+        const Rect c = clipFor(r, clip);
+        font.drawString(*target_, at, text, &c);
+    }
     return *this;
 }
 

@@ -38,7 +38,7 @@ public:
     virtual Color32 getPixel(const Point& p) const;
     // Writes one pixel through the first region rectangle that holds the point.
     virtual DrawContext& setPixel(const Point& p, const Color32& colour, const Rect* clip = nullptr);
-    // Draws text with a font at p + origin, clipped only by the extra clip.
+    // Draws text with a font at p (+ origin) on every rectangle of the region, within the extra clip.
     virtual DrawContext& drawString(const Point& p, Font& font, const WideString& text, const Rect* clip = nullptr);
     // A line from p0 to p1 (opaque).
     virtual DrawContext& line(const Point& p0, const Point& p1, const Color32& colour, const Rect* clip = nullptr);

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "RenderDemo.h"
+#include "WidgetsDemo.h"
 #include "WindowsDemo.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct Command {
 const Command kCommands[] = {
     {"display", "display [--png out.png] [--frames N] [-gdi | -dx3 | -dx7] [-fullscreen]", runDisplayDemo},
     {"windows", "windows [--png out.png] [--data <data-folder>] [-gdi | -dx3 | -dx7]", runWindowsDemo},
+    {"widgets", "widgets [--png out.png] [--data <data-folder>]", runWidgetsDemo},
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
 };
 

@@ -9,6 +9,7 @@
 #include "halcyx/image/ImageConvert.h"
 #include "halcyx/image/ImageDraw.h"
 #include "halcyx/image/ImageZAR.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/render/DrawContext.h"
 
 using namespace halcyx;
@@ -358,4 +359,51 @@ TEST(DrawContext, DitheredImageIsClippedLikeThePlainCopy)
             expected.push_back(std::to_string(x) + "," + std::to_string(y));
     EXPECT_EQ(inked(*image), expected);
     EXPECT_EQ(image->readPixel(Point{2, 2}, nullptr), kInk);
+}
+
+namespace {
+
+// Records where and within which clip each string is drawn.
+class ClipRecordingFont : public Font {
+public:
+    struct Call {
+        Point at;
+        Rect clip;
+    };
+    std::vector<Call> calls;
+
+    Image* getImage() override { return nullptr; }
+    int32_t getHeight() const override { return 10; }
+    Size getCharSize(uint32_t) override { return Size{6, 10}; }
+    Size measureString(const WideString& text) override { return Size{6 * int32_t(text.length()), 10}; }
+    int32_t drawChar(Image&, const Point& at, uint32_t, const Rect*) override { return at.x + 6; }
+    int32_t drawString(Image&, const Point& at, const WideString& text, const Rect* clip) override
+    {
+        calls.push_back(Call{at, clip ? *clip : Rect{}});
+        return at.x + 6 * int32_t(text.length());
+    }
+    void setColor(const ColorVector&) override {}
+    ColorVector getColor() const override { return ColorVector(); }
+    WideString name() const override { return WideString("clip"); }
+    WideString imagePath() const override { return WideString(); }
+};
+
+} // namespace
+
+TEST(DrawContextText, TextIsDrawnOncePerRegionRectangleWithinTheTranslatedClip)
+{
+    auto image = makeRef<Image32>(Size{100, 100});
+    Region region;
+    region.addRect(Rect{0, 0, 10, 10});
+    region.addRect(Rect{20, 0, 30, 10});
+    DrawContext context(image.get(), region, Point{5, 7});
+    ClipRecordingFont font;
+    const Rect extra{0, 0, 25, 5};
+    context.drawString(Point{1, 2}, font, WideString("ab"), &extra);
+    ASSERT_EQ(font.calls.size(), 2u);
+    for (const auto& call : font.calls)
+        EXPECT_TRUE(call.at == (Point{6, 9}));
+    // Region rectangles and the extra clip, both moved by the origin, intersected.
+    EXPECT_TRUE(font.calls[0].clip == (Rect{5, 7, 15, 12}));
+    EXPECT_TRUE(font.calls[1].clip == (Rect{25, 7, 30, 12}));
 }
