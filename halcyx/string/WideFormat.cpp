@@ -48,7 +48,7 @@ struct Output {
 
 enum class Length { None, Hh, H, L, Ll, Z, J, T, BigL };
 
-struct Spec {
+struct Conversion {
     bool minus = false, plus = false, space = false, alternate = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -109,7 +109,7 @@ private:
 
 // Builds the 8-bit printf format of one conversion without its width (the
 // width is applied here, so no huge width ever reaches snprintf).
-void numberFormat(char* out, const Spec& s, const char* lengthText, char conversion)
+void numberFormat(char* out, const Conversion& s, const char* lengthText, char conversion)
 {
     char* p = out;
     *p++ = '%';
@@ -129,7 +129,7 @@ void numberFormat(char* out, const Spec& s, const char* lengthText, char convers
 
 // Writes a converted number with the width: spaces before, zeros after the
 // sign and the 0x prefix, or spaces after when left-justified.
-void putPadded(Output& out, const Spec& s, const char* body, std::size_t n, bool zeroPad)
+void putPadded(Output& out, const Conversion& s, const char* body, std::size_t n, bool zeroPad)
 {
     std::size_t width = s.width > 0 ? std::size_t(s.width) : 0;
     std::size_t pad = width > n ? width - n : 0;
@@ -153,7 +153,7 @@ void putPadded(Output& out, const Spec& s, const char* body, std::size_t n, bool
     out.putNarrow(body + prefix, n - prefix);
 }
 
-void putText(Output& out, const Spec& s, const char16_t* wide, const char* narrow, std::size_t n)
+void putText(Output& out, const Conversion& s, const char16_t* wide, const char* narrow, std::size_t n)
 {
     std::size_t width = s.width > 0 ? std::size_t(s.width) : 0;
     std::size_t pad = width > n ? width - n : 0;
@@ -244,7 +244,7 @@ int wideFormatV(char16_t* buffer, std::size_t size, const char16_t* format, va_l
             continue;
         }
         const char16_t* start = f++;
-        Spec s;
+        Conversion s;
         for (;; ++f) {
             if (*f == u'-') s.minus = true;
             else if (*f == u'+') s.plus = true;
@@ -308,13 +308,13 @@ int wideFormatV(char16_t* buffer, std::size_t size, const char16_t* format, va_l
         ++f;
         if (s.minus)
             s.zero = false;
-        char spec[48];
+        char pattern[48];
         switch (s.conversion) {
         case u'd':
         case u'i': {
             long long v = signedArgument(a, s.length);
-            numberFormat(spec, s, "ll", 'd');
-            NumberText t(spec, v);
+            numberFormat(pattern, s, "ll", 'd');
+            NumberText t(pattern, v);
             putPadded(out, s, t.text(), t.length(), s.zero && s.precision < 0);
             break;
         }
@@ -324,8 +324,8 @@ int wideFormatV(char16_t* buffer, std::size_t size, const char16_t* format, va_l
         case u'X': {
             unsigned long long v = unsignedArgument(a, s.length);
             s.plus = s.space = false;
-            numberFormat(spec, s, "ll", char(s.conversion));
-            NumberText t(spec, v);
+            numberFormat(pattern, s, "ll", char(s.conversion));
+            NumberText t(pattern, v);
             putPadded(out, s, t.text(), t.length(), s.zero && s.precision < 0);
             break;
         }
@@ -339,15 +339,15 @@ int wideFormatV(char16_t* buffer, std::size_t size, const char16_t* format, va_l
         case u'A': {
             if (s.length == Length::BigL) {
                 long double v = va_arg(a.list, long double);
-                numberFormat(spec, s, "L", char(s.conversion));
-                NumberText t(spec, v);
+                numberFormat(pattern, s, "L", char(s.conversion));
+                NumberText t(pattern, v);
                 t.useCDecimalPoint();
                 bool finite = v - v == 0;
                 putPadded(out, s, t.text(), t.length(), s.zero && finite);
             } else {
                 double v = va_arg(a.list, double);
-                numberFormat(spec, s, "", char(s.conversion));
-                NumberText t(spec, v);
+                numberFormat(pattern, s, "", char(s.conversion));
+                NumberText t(pattern, v);
                 t.useCDecimalPoint();
                 bool finite = v - v == 0;
                 putPadded(out, s, t.text(), t.length(), s.zero && finite);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace halcyx::test;
 
-struct PngSpec {
+struct PngPicture {
     uint32_t width = 0;
     uint32_t height = 0;
     int colourType = PNG_COLOR_TYPE_RGB;
@@ -24,15 +24,15 @@ struct PngSpec {
     bool interlaced = false;
 };
 
-PngSpec pngSpec(uint32_t width, uint32_t height, int colourType, int bitDepth, Bytes rows)
+PngPicture pngPicture(uint32_t width, uint32_t height, int colourType, int bitDepth, Bytes rows)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colourType = colourType;
-    spec.bitDepth = bitDepth;
-    spec.rows = std::move(rows);
-    return spec;
+    PngPicture layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colourType = colourType;
+    layout.bitDepth = bitDepth;
+    layout.rows = std::move(rows);
+    return layout;
 }
 
 void appendToBytes(png_structp png, png_bytep data, size_t length)
@@ -44,7 +44,7 @@ void appendToBytes(png_structp png, png_bytep data, size_t length)
 void flushNothing(png_structp) {}
 
 // Encodes the fixture with the PNG library itself.
-Bytes encodePng(const PngSpec& spec)
+Bytes encodePng(const PngPicture& layout)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -55,18 +55,18 @@ Bytes encodePng(const PngSpec& spec)
         return {};
     }
     png_set_write_fn(png, &out, appendToBytes, flushNothing);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.transparency.empty())
+        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
     png_write_info(png, info);
-    const size_t pitch = spec.rows.size() / spec.height;
-    std::vector<png_bytep> rows(spec.height);
-    for (uint32_t y = 0; y < spec.height; ++y)
-        rows[y] = const_cast<png_bytep>(spec.rows.data()) + pitch * y;
+    const size_t pitch = layout.rows.size() / layout.height;
+    std::vector<png_bytep> rows(layout.height);
+    for (uint32_t y = 0; y < layout.height; ++y)
+        rows[y] = const_cast<png_bytep>(layout.rows.data()) + pitch * y;
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -101,20 +101,20 @@ std::vector<RefPtr<Image>> readAllPng(const Bytes& bytes)
 TEST(PngFormat, ColourTypesInSingleMode)
 {
     // 2 x 1 images.
-    PngSpec greySpec = pngSpec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {10, 200});
-    PngSpec rgb = pngSpec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
-    PngSpec rgb16 = pngSpec(2, 1, PNG_COLOR_TYPE_RGB, 16, {1, 99, 2, 99, 3, 99, 4, 0, 5, 0, 6, 0});
-    PngSpec greyAlpha = pngSpec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40});
-    PngSpec rgba = pngSpec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 5, 6, 7, 8});
-    PngSpec bit1 = pngSpec(2, 1, PNG_COLOR_TYPE_GRAY, 1, {0x40});
+    PngPicture grey = pngPicture(2, 1, PNG_COLOR_TYPE_GRAY, 8, {10, 200});
+    PngPicture rgb = pngPicture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    PngPicture rgb16 = pngPicture(2, 1, PNG_COLOR_TYPE_RGB, 16, {1, 99, 2, 99, 3, 99, 4, 0, 5, 0, 6, 0});
+    PngPicture greyAlpha = pngPicture(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40});
+    PngPicture rgba = pngPicture(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 5, 6, 7, 8});
+    PngPicture bit1 = pngPicture(2, 1, PNG_COLOR_TYPE_GRAY, 1, {0x40});
 
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngPicture layout;
         int depth;
         std::vector<uint32_t> pixels;
     } cases[] = {
-        {"grey", greySpec, 8, {0xFF0A0A0A, 0xFFC8C8C8}},
+        {"grey", grey, 8, {0xFF0A0A0A, 0xFFC8C8C8}},
         {"rgb", rgb, 24, {0xFF010203, 0xFF040506}},
         {"rgb 16 bits", rgb16, 24, {0xFF010203, 0xFF040506}},
         {"grey alpha", greyAlpha, 32, {0x140A0A0A, 0x281E1E1E}},
@@ -123,7 +123,7 @@ TEST(PngFormat, ColourTypesInSingleMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RefPtr<Image> image = readPng(encodePng(c.spec));
+        RefPtr<Image> image = readPng(encodePng(c.layout));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->depth(), c.depth);
         EXPECT_EQ(image->size(), (Size{2, 1}));
@@ -133,10 +133,10 @@ TEST(PngFormat, ColourTypesInSingleMode)
 
 TEST(PngFormat, PaletteImagesKeepIndicesAndGetOpaque256Colours)
 {
-    PngSpec spec = pngSpec(5, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011, 0b01000000});
-    spec.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {100, 110, 120}};
-    spec.transparency = {0, 128};
-    RefPtr<Image> image = readPng(encodePng(spec));
+    PngPicture layout = pngPicture(5, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011, 0b01000000});
+    layout.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {100, 110, 120}};
+    layout.transparency = {0, 128};
+    RefPtr<Image> image = readPng(encodePng(layout));
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->palette());
     EXPECT_EQ(rowBytes(*image, 0), (Bytes{0, 1, 2, 3, 1}));
@@ -147,12 +147,12 @@ TEST(PngFormat, PaletteImagesKeepIndicesAndGetOpaque256Colours)
 
 TEST(PngFormat, InterlacedImageReadsWhole)
 {
-    PngSpec spec = pngSpec(9, 9, PNG_COLOR_TYPE_RGB, 8, {});
+    PngPicture layout = pngPicture(9, 9, PNG_COLOR_TYPE_RGB, 8, {});
     for (uint32_t y = 0; y < 9; ++y)
         for (uint32_t x = 0; x < 9; ++x)
-            append(spec.rows, {uint8_t(x), uint8_t(y), uint8_t(x * y)});
-    spec.interlaced = true;
-    RefPtr<Image> image = readPng(encodePng(spec));
+            append(layout.rows, {uint8_t(x), uint8_t(y), uint8_t(x * y)});
+    layout.interlaced = true;
+    RefPtr<Image> image = readPng(encodePng(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->readPixel(Point{7, 5}, nullptr), Color32::rgb(7, 5, 35));
     EXPECT_EQ(image->readPixel(Point{8, 8}, nullptr), Color32::rgb(8, 8, 64));
@@ -160,9 +160,9 @@ TEST(PngFormat, InterlacedImageReadsWhole)
 
 TEST(PngFormat, SplitModeSeparatesAlpha)
 {
-    PngSpec greyAlpha = pngSpec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40});
-    PngSpec rgba = pngSpec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 5, 6, 7, 8});
-    PngSpec rgb = pngSpec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    PngPicture greyAlpha = pngPicture(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40});
+    PngPicture rgba = pngPicture(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 5, 6, 7, 8});
+    PngPicture rgb = pngPicture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
 
     std::vector<RefPtr<Image>> images = readAllPng(encodePng(greyAlpha));
     ASSERT_EQ(images.size(), 2u);
@@ -184,10 +184,10 @@ TEST(PngFormat, SplitModeSeparatesAlpha)
 
 TEST(PngFormat, DamagedOrShortFilesGiveNoImageAndAWarning)
 {
-    PngSpec spec = pngSpec(16, 16, PNG_COLOR_TYPE_RGB, 8, {});
+    PngPicture layout = pngPicture(16, 16, PNG_COLOR_TYPE_RGB, 8, {});
     for (int i = 0; i < 16 * 16 * 3; ++i)
-        spec.rows.push_back(uint8_t(i * 7919 >> 3));
-    const Bytes good = encodePng(spec);
+        layout.rows.push_back(uint8_t(i * 7919 >> 3));
+    const Bytes good = encodePng(layout);
     ASSERT_TRUE(readPng(good));
 
     Bytes badCrc = good;

@@ -110,12 +110,12 @@ protected:
 
     void writeMovie(const std::string& name, int width, int height, int frames, bool withSound = false) const
     {
-        fixtures::MovieSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.frames = frames;
-        spec.withSound = withSound;
-        const fixtures::Bytes bytes = fixtures::encodeMovie(spec);
+        fixtures::MovieSettings movie;
+        movie.width = width;
+        movie.height = height;
+        movie.frames = frames;
+        movie.withSound = withSound;
+        const fixtures::Bytes bytes = fixtures::encodeMovie(movie);
         writeBytes(folder_ / name, std::string(bytes.begin(), bytes.end()));
     }
 

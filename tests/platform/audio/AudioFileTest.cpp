@@ -189,7 +189,7 @@ TEST(AudioFileTest, OnlyTheGamesContainersAreOpened) {
     const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nclip.wav\n#EXT-X-ENDLIST\n";
     const std::string concat = "ffconcat version 1.0\nfile 'clip.wav'\n";
     const std::string sdp = "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\nm=audio 5004 RTP/AVP 0\n";
-    fixtures::MovieSpec movieSpec;
+    fixtures::MovieSettings movieSpec;
     movieSpec.frames = 1;
     movieSpec.withSound = true; // PCM sound, which the sound decoders would take from a WAV file
     struct Case {

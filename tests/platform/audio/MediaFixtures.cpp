@@ -232,24 +232,24 @@ uint32_t quadrantColour(int frame, int quadrant) {
     return palette[(frame + quadrant) % 7];
 }
 
-Bytes encodeMovie(const MovieSpec& spec) {
-    const AVCodec* video = avcodec_find_encoder_by_name(spec.videoEncoder.c_str());
+Bytes encodeMovie(const MovieSettings& movie) {
+    const AVCodec* video = avcodec_find_encoder_by_name(movie.videoEncoder.c_str());
     const AVCodec* audio = avcodec_find_encoder_by_name("pcm_s16le");
     check(video && audio, "movie encoders");
-    Muxer muxer(spec.container);
+    Muxer muxer(movie.container);
     const int v = muxer.addStream(video, [&](AVCodecContext& c) {
-        c.width = spec.width;
-        c.height = spec.height;
+        c.width = movie.width;
+        c.height = movie.height;
         c.pix_fmt = AV_PIX_FMT_YUV420P;
-        c.time_base = AVRational{1, spec.framesPerSecond};
-        c.framerate = AVRational{spec.framesPerSecond, 1};
+        c.time_base = AVRational{1, movie.framesPerSecond};
+        c.framerate = AVRational{movie.framesPerSecond, 1};
         c.gop_size = 1;
         c.max_b_frames = 0;
         c.flags |= AV_CODEC_FLAG_QSCALE;
         c.global_quality = FF_QP2LAMBDA * 2;
     });
     int a = -1;
-    if (spec.withSound)
+    if (movie.withSound)
         a = muxer.addStream(audio, [&](AVCodecContext& c) {
             c.sample_rate = 44100;
             av_channel_layout_default(&c.ch_layout, 2);
@@ -258,24 +258,24 @@ Bytes encodeMovie(const MovieSpec& spec) {
         });
     muxer.begin();
 
-    SwsContext* toYuv = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height,
+    SwsContext* toYuv = sws_getContext(movie.width, movie.height, AV_PIX_FMT_BGR0, movie.width, movie.height,
                                        AV_PIX_FMT_YUV420P, SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    std::vector<uint32_t> rgb(static_cast<size_t>(spec.width) * spec.height);
-    const int framesPerVideoFrame = 44100 / spec.framesPerSecond;
+    std::vector<uint32_t> rgb(static_cast<size_t>(movie.width) * movie.height);
+    const int framesPerVideoFrame = 44100 / movie.framesPerSecond;
     int64_t audioPts = 0;
-    for (int i = 0; i < spec.frames; ++i) {
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x)
-                rgb[static_cast<size_t>(y) * spec.width + x] =
-                    quadrantColour(i, (y >= spec.height / 2 ? 2 : 0) + (x >= spec.width / 2 ? 1 : 0));
+    for (int i = 0; i < movie.frames; ++i) {
+        for (int y = 0; y < movie.height; ++y)
+            for (int x = 0; x < movie.width; ++x)
+                rgb[static_cast<size_t>(y) * movie.width + x] =
+                    quadrantColour(i, (y >= movie.height / 2 ? 2 : 0) + (x >= movie.width / 2 ? 1 : 0));
         AVFrame* frame = av_frame_alloc();
-        frame->width = spec.width;
-        frame->height = spec.height;
+        frame->width = movie.width;
+        frame->height = movie.height;
         frame->format = AV_PIX_FMT_YUV420P;
         check(av_frame_get_buffer(frame, 0) >= 0, "picture");
         const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(rgb.data())};
-        const int srcStride[1] = {spec.width * 4};
-        sws_scale(toYuv, src, srcStride, 0, spec.height, frame->data, frame->linesize);
+        const int srcStride[1] = {movie.width * 4};
+        sws_scale(toYuv, src, srcStride, 0, movie.height, frame->data, frame->linesize);
         frame->pts = i;
         muxer.encode(v, frame);
         av_frame_free(&frame);

@@ -25,7 +25,7 @@ Bytes encodeAudio(const std::string& encoder, const std::string& container, int 
 
 // A movie of quadrants: frame i shows in its top-left, top-right, bottom-left
 // and bottom-right quarters the colours quadrantColour(i, 0..3) (0x00RRGGBB).
-struct MovieSpec {
+struct MovieSettings {
     int width = 64;
     int height = 64;
     int frames = 5;
@@ -36,6 +36,6 @@ struct MovieSpec {
 };
 uint32_t quadrantColour(int frame, int quadrant);
 // The movie encoded as the movie tests expect.
-Bytes encodeMovie(const MovieSpec& spec);
+Bytes encodeMovie(const MovieSettings& movie);
 
 } // namespace fixtures

@@ -19,15 +19,15 @@ using fixtures::Bytes;
 namespace {
 
 const Bytes& silentMovie() {
-    static const Bytes bytes = fixtures::encodeMovie(fixtures::MovieSpec{});
+    static const Bytes bytes = fixtures::encodeMovie(fixtures::MovieSettings{});
     return bytes;
 }
 
 const Bytes& movieWithSound() {
     static const Bytes bytes = [] {
-        fixtures::MovieSpec spec;
-        spec.withSound = true;
-        return fixtures::encodeMovie(spec);
+        fixtures::MovieSettings movie;
+        movie.withSound = true;
+        return fixtures::encodeMovie(movie);
     }();
     return bytes;
 }
@@ -246,9 +246,9 @@ TEST(MovieDecoderTest, OtherFilesAreRefused) {
     const Bytes wav = fixtures::pcm16Wav(1, 22050, std::vector<int16_t>(1000, 5));
     const Bytes garbage(5000, 0x42);
     const Bytes cut(silentMovie().begin(), silentMovie().begin() + 100);
-    fixtures::MovieSpec otherContainer; // the same frames in a container movies do not come in
+    fixtures::MovieSettings otherContainer; // the same frames in a container movies do not come in
     otherContainer.container = "avi";
-    fixtures::MovieSpec otherCodec; // a video codec movies do not use
+    fixtures::MovieSettings otherCodec; // a video codec movies do not use
     otherCodec.videoEncoder = "ffv1";
     EXPECT_FALSE(openMovie(fixtures::encodeMovie(otherContainer)));
     EXPECT_FALSE(openMovie(fixtures::encodeMovie(otherCodec)));
