@@ -96,31 +96,13 @@ RefPtr<Font> makeDotFont()
     return makeRef<AntiFont>(WideString("dots"), WideString("built in"), colours.get(), alpha.get(), 1, 0);
 }
 
-// An arrow with a transparent surround.
-RefPtr<Cursor> makeArrow()
-{
-    RefPtr<Image32> arrow = makeRef<Image32>(Size{12, 19});
-    {
-        Image::Access access(arrow.get());
-        for (int32_t y = 0; y < arrow->height(); ++y)
-            for (int32_t x = 0; x < arrow->width(); ++x)
-                arrow->setPixel(Point{x, y}, Color32::rgb(0, 0, 0, 0));
-    }
-    const Point outline[] = {{0, 0}, {11, 11}, {7, 11}, {10, 18}, {8, 18}, {5, 12}, {0, 16}};
-    const Point inside[] = {{1, 3}, {8, 10}, {5, 10}, {8, 17}, {7, 17}, {4, 11}, {1, 14}};
-    fillPolygon(*arrow, outline, Color32::black, nullptr);
-    fillPolygon(*arrow, inside, Color32::white, nullptr);
-    RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(arrow.get(), 0);
-    return makeRef<Cursor>(zar.get(), Point{0, 0});
-}
-
 // The demo's look: the default colours, the dot font, the arrow.
 class DemoStyle : public Style {
 public:
     DemoStyle()
     {
         fonts_[NormalFont] = makeDotFont();
-        normalCursor_ = makeArrow();
+        normalCursor_ = makeArrowCursor();
     }
     WideString name() const override { return WideString("demoStyle"); }
 };
@@ -215,6 +197,25 @@ void DemoScreen::close()
     imageFormatManager.setCreated(false);
     fileManager.destroy();
     fileManager.setCreated(false);
+}
+
+// An arrow with a transparent surround (a ZAR image keeps the transparency).
+RefPtr<Cursor> makeArrowCursor()
+{
+    RefPtr<Image32> arrow = makeRef<Image32>(Size{16, 24});
+    {
+        // A new image holds anything: clear it to transparent.
+        Image::Access access(arrow.get());
+        for (int32_t y = 0; access.ok() && y < arrow->height(); ++y)
+            for (int32_t x = 0; x < arrow->width(); ++x)
+                arrow->setPixel(Point{x, y}, Color32::rgb(0, 0, 0, 0));
+    }
+    const Point outline[] = {{0, 0}, {15, 15}, {9, 15}, {13, 23}, {10, 23}, {6, 16}, {0, 21}};
+    const Point inside[] = {{2, 4}, {11, 13}, {6, 13}, {10, 21}, {9, 21}, {5, 13}, {2, 17}};
+    fillPolygon(*arrow, outline, Color32::black, nullptr);
+    fillPolygon(*arrow, inside, Color32::white, nullptr);
+    RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(arrow.get(), 0);
+    return makeRef<Cursor>(zar.get(), Point{0, 0});
 }
 
 } // namespace demo

@@ -22,6 +22,9 @@ namespace demo {
 
 using namespace halcyx;
 
+// The demos' arrow cursor: white with a black outline on transparent ground.
+RefPtr<Cursor> makeArrowCursor();
+
 // ---- The application frame and the script.
 
 class DemoApp : public Application {

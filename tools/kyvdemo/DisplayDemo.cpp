@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "DemoSupport.h"
 #include "Commands.h"
 #include "PngWriter.h"
 #include "halcyx/display/Cursor.h"
@@ -84,25 +85,6 @@ void drawTestPattern(Image& image)
     for (int32_t y = 0; y < h; y += 50)
         drawLine(image, Point{0, y}, Point{w - 1, y}, Color32::grey, nullptr);
     drawRect(image, Rect{0, 0, w, h}, Color32::white, false, nullptr);
-}
-
-// An arrow with a transparent surround (a ZAR image keeps the transparency).
-RefPtr<Cursor> makeArrowCursor()
-{
-    RefPtr<Image32> arrow = makeRef<Image32>(Size{16, 24});
-    {
-        // A new image holds anything: clear it to transparent.
-        Image::Access access(arrow.get());
-        for (int32_t y = 0; access.ok() && y < arrow->height(); ++y)
-            for (int32_t x = 0; x < arrow->width(); ++x)
-                arrow->setPixel(Point{x, y}, Color32::rgb(0, 0, 0, 0));
-    }
-    const Point outline[] = {{0, 0}, {15, 15}, {9, 15}, {13, 23}, {10, 23}, {6, 16}, {0, 21}};
-    const Point inside[] = {{2, 4}, {11, 13}, {6, 13}, {10, 21}, {9, 21}, {5, 13}, {2, 17}};
-    fillPolygon(*arrow, outline, Color32::black, nullptr);
-    fillPolygon(*arrow, inside, Color32::white, nullptr);
-    RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(arrow.get(), 0);
-    return makeRef<Cursor>(zar.get(), Point{0, 0});
 }
 
 // What the display presented last (the back buffer with the cursor on it), as 0x00RRGGBB.
@@ -212,7 +194,7 @@ int runDisplayDemo(int argc, char** argv)
         window.setActive(true);
 
     ImageZAR::resetDrawState();
-    RefPtr<Cursor> cursor = makeArrowCursor();
+    RefPtr<Cursor> cursor = demo::makeArrowCursor();
     const bool displayCursor = display->setCursor(cursor.get());
     display->setCursorPosition(Point{400, 300});
 
