@@ -11,15 +11,20 @@ export XDG_RUNTIME_DIR="$runtime"
 # Start-up needs the built-in content: a copy of the data folder's "core".
 if [ -n "${2:-}" ]; then cp -r "$2/core" "$runtime/" && cd "$runtime"; fi
 
-start_kyv &
-first=$!
+# Waits (up to a minute on a loaded machine) until a copy has finished its
+# start-up: its debug stream (standard error) shows the last start-up step.
+wait_started() {
+  for _ in $(seq 1 600); do
+    grep -q "Done: new WWindowManager()" "$2" 2>/dev/null && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 
-# Wait for the first copy to hold its lock.
-for _ in $(seq 1 600); do
-  [ -e "$runtime/Cindermarch Skirmark.lock" ] && break
-  sleep 0.1
-done
-sleep 0.5
+start_kyv 2>"$runtime/first.txt" &
+first=$!
+wait_started "$first" "$runtime/first.txt"
 if ! kill -0 "$first" 2>/dev/null; then
   echo "first copy did not keep running"; exit 1
 fi
@@ -35,12 +40,11 @@ if ! kill -0 "$first" 2>/dev/null; then echo "first copy died"; exit 1; fi
 kill -TERM "$first"
 wait "$first"
 rc=$?
-if [ "$rc" -ne 0 ]; then echo "first copy exited with $rc after SIGTERM"; exit 1; fi
+if [ "$rc" -ne 0 ]; then echo "first copy exited with $rc after SIGTERM"; cat "$runtime/first.txt"; exit 1; fi
 
 # Once the first copy is gone, a new one starts and holds the lock again.
-start_kyv &
+start_kyv 2>"$runtime/third.txt" &
 third=$!
-sleep 1
-kill -0 "$third" 2>/dev/null || { echo "third copy did not start"; exit 1; }
-kill -TERM "$third"; wait "$third" || { echo "third copy failed"; exit 1; }
+wait_started "$third" "$runtime/third.txt" || { echo "third copy did not start"; cat "$runtime/third.txt"; exit 1; }
+kill -TERM "$third"; wait "$third" || { echo "third copy failed"; cat "$runtime/third.txt"; exit 1; }
 echo "single instance: ok"
