@@ -1,0 +1,20 @@
+#pragma once
+// A small draggable box in the parent's bottom-right corner showing the
+// frames drawn in the last second; repainted every frame.
+#include "halcyx/gui/WDraggableWindow.h"
+
+namespace halcyx {
+
+class WFPSBox : public WDraggableWindow {
+public:
+    // A 55 x 20 box in the parent's bottom-right corner.
+    explicit WFPSBox(WWindow* parent);
+    ~WFPSBox() override;
+
+    // A raised panel with "fps:<count>" in the normal font; then invalidates itself.
+    void draw(DrawContext& context) override;
+    // The text the box shows now.
+    WideString fpsText() const;
+};
+
+} // namespace halcyx
