@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "RenderDemo.h"
+#include "DialogsDemo.h"
 #include "WidgetsDemo.h"
 #include "WindowsDemo.h"
 
@@ -19,6 +20,7 @@ const Command kCommands[] = {
     {"display", "display [--png out.png] [--frames N] [-gdi | -dx3 | -dx7] [-fullscreen]", runDisplayDemo},
     {"windows", "windows [--png out.png] [--data <data-folder>] [-gdi | -dx3 | -dx7]", runWindowsDemo},
     {"widgets", "widgets [--png out.png] [--data <data-folder>]", runWidgetsDemo},
+    {"dialogs", "dialogs [--png out.png] [--data <data-folder>]", runDialogsDemo},
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
 };
 
