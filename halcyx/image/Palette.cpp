@@ -119,20 +119,13 @@ void Palette::readColors(BIStream& in)
     if (in.failed()) {
         return;
     }
-    // The count must fit the format's limit and what the file still holds
-    // (the file may stand one past a byte waiting in its look-ahead).
-    bool fits = count <= MaxStoredColors;
-    if (fits && in.file() != nullptr) {
-        int32_t length = in.file()->length();
-        int32_t position = in.file()->tell();
-        if (length >= 0 && position >= 0) {
-            fits = static_cast<int64_t>(count) * 4 <= static_cast<int64_t>(length) - position + 1;
-        }
-    }
-    if (!fits) {
+    // The count must fit the format's limit and what the file still holds.
+    if (count > MaxStoredColors) {
         in.addState(Stream::Fail);
         return;
     }
+    if (!in.fits(static_cast<uint64_t>(count) * 4))
+        return;
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * 4);
     if (count > 0) {
         in.read(bytes.data(), static_cast<int32_t>(bytes.size()));
