@@ -47,12 +47,12 @@ WStatus::WStatus(WWindow* parent)
 
 WStatus::~WStatus() = default;
 
-void WStatus::setText(const String& text)
+void WStatus::setTitle(const WideString& text)
 {
-    WDialog::setText(WideString(text.c_str()));
+    WDialog::setText(text);
 }
 
-void WStatus::progress(int32_t done, int32_t total)
+void WStatus::setProgress(int32_t done, int32_t total)
 {
     char line[32];
     std::snprintf(line, sizeof line, "%d / %d", done, total);
@@ -76,7 +76,7 @@ void WStatus::setFraction(float fraction)
     refresh();
 }
 
-bool WStatus::cancelled()
+bool WStatus::isCancelled()
 {
     return cancelled_;
 }

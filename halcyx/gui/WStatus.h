@@ -24,13 +24,13 @@ public:
     ~WStatus() override;
 
     // Shows the text as the title.
-    void setText(const String& text) override;
+    void setTitle(const WideString& text) override;
     // Shows "done / total" and done / total on the bar; then refreshes.
-    void progress(int32_t done, int32_t total) override;
+    void setProgress(int32_t done, int32_t total) override;
     // Shows the percentage (0 to 100) and the fraction on the bar; then refreshes.
     void setFraction(float fraction) override;
     // True once Cancel was pressed.
-    bool cancelled() override;
+    bool isCancelled() override;
 
     // Ends the work: the window closes and the window manager deletes it.
     void finish();

@@ -293,7 +293,7 @@ bool writeBody(WriteState& s)
         }
         JSAMPROW row = s.scanline.data();
         jpeg_write_scanlines(&s.cinfo, &row, 1);
-        s.status->progress(int32_t(s.cinfo.next_scanline), height);
+        s.status->setProgress(int32_t(s.cinfo.next_scanline), height);
     }
     s.locked->endAccess();
     s.locked = nullptr;

@@ -2,9 +2,9 @@
 
 namespace halcyx {
 
-void Status::setText(const String&) {}
+void Status::setTitle(const WideString&) {}
 
-void Status::progress(int32_t done, int32_t total)
+void Status::setProgress(int32_t done, int32_t total)
 {
     if (total != 0)
         setFraction(static_cast<float>(done) / static_cast<float>(total));
@@ -12,6 +12,21 @@ void Status::progress(int32_t done, int32_t total)
 
 void Status::setFraction(float) {}
 
-bool Status::cancelled() { return false; }
+bool Status::isCancelled() { return false; }
+
+void Status::begin(int32_t newTotal)
+{
+    step = 1;
+    current = 0;
+    total = newTotal;
+}
+
+void Status::setStep(int32_t newStep) { step = newStep; }
+
+void Status::advance(int32_t count)
+{
+    current += count * step;
+    setProgress(current, total);
+}
 
 } // namespace halcyx

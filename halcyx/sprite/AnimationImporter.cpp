@@ -27,8 +27,8 @@ constexpr int32_t kMaxGridIndex = 0xFFFF;
 // Reports one item done and answers whether to go on (false: the user cancelled).
 bool advance(Status& status, int32_t done, int32_t total)
 {
-    status.progress(done, total);
-    return !status.cancelled();
+    status.setProgress(done, total);
+    return !status.isCancelled();
 }
 
 // Reads the text as an integer the way the text streams read one.
@@ -108,7 +108,7 @@ bool AnimationImporter::loadFolder(const WideString& path, Status& status)
             names.push_back(name);
     std::sort(names.begin(), names.end());
 
-    status.setText(String("Loading images"));
+    status.setTitle(WideString("Loading images"));
     segments_.assign(1, AnimationSegment{});
     const auto total = static_cast<int32_t>(names.size());
     for (int32_t i = 0; i < total; ++i) {
@@ -229,7 +229,7 @@ bool AnimationImporter::buildGrid(Status&)
 
 bool AnimationImporter::extractAlpha(Status& status)
 {
-    status.setText(String("Extracting Alpha Channels"));
+    status.setTitle(WideString("Extracting Alpha Channels"));
     const auto total = static_cast<int32_t>(segments_.size());
     for (int32_t i = 0; i < total; ++i) {
         AnimationSegment& segment = segments_[size_t(i)];
@@ -248,7 +248,7 @@ bool AnimationImporter::extractAlpha(Status& status)
 
 bool AnimationImporter::processOverlays(Status& status)
 {
-    status.setText(String("Processing Overlays"));
+    status.setTitle(WideString("Processing Overlays"));
     const int32_t total = frameCount_ * rotationCount_;
     int32_t done = 0;
     for (size_t f = 0; f < grid_.size(); ++f) {
@@ -285,7 +285,7 @@ bool AnimationImporter::processOverlays(Status& status)
 
 bool AnimationImporter::cropImages(Status& status)
 {
-    status.setText(String("Cropping Images"));
+    status.setTitle(WideString("Cropping Images"));
     const auto total = static_cast<int32_t>(segments_.size());
     for (int32_t i = 0; i < total; ++i) {
         AnimationSegment& segment = segments_[size_t(i)];
@@ -317,7 +317,7 @@ bool AnimationImporter::cropImages(Status& status)
 
 bool AnimationImporter::calculatePalettes(Status& status)
 {
-    status.setText(String("Calculating Palettes"));
+    status.setTitle(WideString("Calculating Palettes"));
     std::array<std::vector<Image*>, SpriteLayerCount> lists;
     for (const AnimationSegment& segment : segments_)
         lists[segment.layer].push_back(segment.image.get());
@@ -338,7 +338,7 @@ bool AnimationImporter::calculatePalettes(Status& status)
 
 bool AnimationImporter::palettize(Status& status)
 {
-    status.setText(String("Palettizing and Dithering"));
+    status.setTitle(WideString("Palettizing and Dithering"));
     const auto total = static_cast<int32_t>(segments_.size());
     for (int32_t i = 0; i < total; ++i) {
         AnimationSegment& segment = segments_[size_t(i)];
@@ -355,7 +355,7 @@ bool AnimationImporter::palettize(Status& status)
 
 bool AnimationImporter::generateZARs(Status& status)
 {
-    status.setText(String("Generating ZAR's"));
+    status.setTitle(WideString("Generating ZAR's"));
     const auto total = static_cast<int32_t>(segments_.size());
     for (int32_t i = 0; i < total; ++i) {
         AnimationSegment& segment = segments_[size_t(i)];
@@ -373,7 +373,7 @@ bool AnimationImporter::generateZARs(Status& status)
 
 bool AnimationImporter::buildAnimation(Status& status)
 {
-    status.setText(String("Generating ZAR's"));
+    status.setTitle(WideString("Generating ZAR's"));
     RefPtr<SpriteAnimation> animation = makeRef<SpriteAnimation>();
     result_ = animation;
     animation->setName(animationName_);

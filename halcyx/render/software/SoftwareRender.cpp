@@ -168,7 +168,7 @@ void SoftwareRender::preloadTiles(Status* progress)
         if (tileCache_)
             tileCache_->get(static_cast<uint16_t>(i));
         if (progress != nullptr)
-            progress->progress(i, count);
+            progress->setProgress(i, count);
     }
 }
 

@@ -229,9 +229,9 @@ TEST_F(StandardDialogs, StatusShowsProgressAndClampsThePercentage)
     EXPECT_EQ((Rect{corner.x, corner.y, corner.x + 200, corner.y + 100}), status->rect());
     EXPECT_EQ("Progress", narrow(status->text()));
     EXPECT_EQ((Rect{20, 45, 180, 65}), status->bar()->rect());
-    EXPECT_FALSE(status->cancelled());
+    EXPECT_FALSE(status->isCancelled());
 
-    status->setText(String("Processing File"));
+    status->setTitle(WideString("Processing File"));
     EXPECT_EQ("Processing File", narrow(status->text()));
 
     struct Case {
@@ -243,10 +243,10 @@ TEST_F(StandardDialogs, StatusShowsProgressAndClampsThePercentage)
         status->setFraction(c.fraction);
         EXPECT_EQ(c.text, narrow(status->label()->text()));
     }
-    status->progress(3, 10);
+    status->setProgress(3, 10);
     EXPECT_EQ("3 / 10", narrow(status->label()->text()));
     EXPECT_EQ((160 - 4) * 3 / 10, status->bar()->filledWidth());
-    status->progress(0, 0); // no division by zero
+    status->setProgress(0, 0); // no division by zero
     EXPECT_EQ("0 / 0", narrow(status->label()->text()));
     status->finish();
 }
@@ -258,7 +258,7 @@ TEST_F(StandardDialogs, StatusRefreshesAtMostEveryHundredMilliseconds)
     // Progress every 10 ms for 2 seconds.
     for (int32_t i = 1; i <= 200; ++i) {
         bed.clock().advance(10);
-        status->progress(i, 200);
+        status->setProgress(i, 200);
     }
     const uint64_t elapsed = bed.clock().now() - start;
     EXPECT_GE(status->refreshCount(), 15);
@@ -280,11 +280,11 @@ TEST_F(StandardDialogs, CancelIsPressedFromInsideTheCallersLoop)
     const Point cancel{status->rect().left + 100, status->rect().top + 80};
     bed.input().click(cancel);
     int32_t done = 0;
-    for (; done < 1000 && !status->cancelled(); ++done) {
+    for (; done < 1000 && !status->isCancelled(); ++done) {
         bed.clock().advance(20);
-        status->progress(done, 1000);
+        status->setProgress(done, 1000);
     }
-    EXPECT_TRUE(status->cancelled());
+    EXPECT_TRUE(status->isCancelled());
     EXPECT_LT(done, 1000);
     status->finish();
     bed.frames(2);
@@ -302,7 +302,7 @@ TEST_F(StandardDialogs, StatusOutlivesItsParentAndRefusesToCloseWhileWorking)
     owner->close(kExitCancel);
     for (int32_t i = 1; i <= 20; ++i) {
         bed.clock().advance(50);
-        status->progress(i, 20);
+        status->setProgress(i, 20);
     }
     EXPECT_EQ("20 / 20", narrow(status->label()->text()));
     status->finish();

@@ -21,10 +21,10 @@ using namespace halcyx::test;
 
 class RecordingStatus : public Status {
 public:
-    void progress(int32_t done, int32_t total) override
+    void setProgress(int32_t done, int32_t total) override
     {
         calls.emplace_back(done, total);
-        Status::progress(done, total);
+        Status::setProgress(done, total);
     }
     void setFraction(float fraction) override { lastFraction = fraction; }
 

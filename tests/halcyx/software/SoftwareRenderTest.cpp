@@ -532,7 +532,7 @@ TEST_F(SoftwareRenderTest, PreloadingLoadsEveryTileAndReportsProgress)
 {
     class Progress : public Status {
     public:
-        void progress(int32_t done, int32_t total) override { calls.emplace_back(done, total); }
+        void setProgress(int32_t done, int32_t total) override { calls.emplace_back(done, total); }
         std::vector<std::pair<int32_t, int32_t>> calls;
     };
     const uint16_t a = map.addTile({makeSolid(2, 2, Color32::red)});

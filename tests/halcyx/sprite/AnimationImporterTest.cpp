@@ -26,18 +26,18 @@ public:
         : cancelTitle_(std::move(cancelTitle)), occurrence_(occurrence)
     {
     }
-    void setText(const String& text) override
+    void setTitle(const WideString& text) override
     {
-        titles.emplace_back(text.c_str());
+        titles.emplace_back(text.toUtf8());
         if (titles.back() == cancelTitle_ && --occurrence_ == 0)
             cancel_ = true;
     }
-    void progress(int32_t done, int32_t total) override
+    void setProgress(int32_t done, int32_t total) override
     {
         EXPECT_LE(done, total);
         ++progressCalls;
     }
-    bool cancelled() override { return cancel_; }
+    bool isCancelled() override { return cancel_; }
 
     std::vector<std::string> titles;
     int progressCalls = 0;
