@@ -26,6 +26,7 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/memory/Trace.h"
 #include "halcyx/render/RenderManager.h"
+#include "halcyx/gui/WidgetSound.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/sound/SoundOptions.h"
 #include "halcyx/style/StyleManager.h"
@@ -187,6 +188,13 @@ bool StandardApplication::init()
             halcyx::musicEnabled = false;
         }
         halcyx::soundManager.setPlaylistMode(true);
+        if (soundStarted_) {
+            // The widgets' press, check and slider sounds play through the sound manager as
+            // anonymous interface sounds.
+            halcyx::setWidgetSoundPlayer([](const halcyx::WideString& file) {
+                halcyx::soundManager.playSound(-1, file, false, 0);
+            });
+        }
     }
     return true;
 }
@@ -205,6 +213,7 @@ void StandardApplication::uninit()
     display_ = nullptr;
 
     if (soundStarted_) {
+        halcyx::setWidgetSoundPlayer({});
         halcyx::soundManager.stopMusic(false);
         halcyx::soundManager.uninit();
         soundStarted_ = false;

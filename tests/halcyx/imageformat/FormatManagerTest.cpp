@@ -12,6 +12,7 @@
 #include "halcyx/image/Image8Pal.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/Palette.h"
+#include "halcyx/imageformat/Status.h"
 #include "halcyx/imageformat/BmpFormat.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/imageformat/JpegFormat.h"
@@ -305,3 +306,23 @@ TEST_F(FormatManagerTest, LoadImageByNameIgnoresTheExtension)
 
 } // namespace
 } // namespace halcyx
+
+// The progress interface counts in steps and reports current of total.
+TEST(StatusCounting, AdvanceMultipliesByTheStep)
+{
+    struct Recorder : halcyx::Status {
+        std::vector<std::pair<int32_t, int32_t>> reports;
+        void setProgress(int32_t done, int32_t all) override { reports.emplace_back(done, all); }
+    } status;
+    status.begin(6);
+    EXPECT_EQ(1, status.step);
+    status.setStep(2);
+    status.advance(1);
+    status.advance(1);
+    status.advance(1);
+    const std::vector<std::pair<int32_t, int32_t>> expected{{2, 6}, {4, 6}, {6, 6}};
+    EXPECT_EQ(expected, status.reports);
+    status.begin(10); // a new count starts from nothing with step 1
+    status.advance(3);
+    EXPECT_EQ(std::make_pair(3, 10), status.reports.back());
+}
