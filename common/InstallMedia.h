@@ -1,12 +1,17 @@
 #pragma once
 // The install-media look-up: which install disc holds a mission's data, read
 // from the install description "cd.cfg" and "campaigns/mission_to_cd.txt".
-// For now only the start-up and shut-down steps; the disc look-up, mounting
-// and the insert-disc prompt come here.
+// On a partial install the disc's "core" folder is mounted before a mission
+// or the intro needs it, and a missing disc is asked for until it is there
+// or the player cancels.
 #include <cstdint>
 
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
+
+namespace halcyx {
+class WWindow;
+}
 
 namespace kyv {
 
@@ -17,6 +22,14 @@ public:
     static bool load();
     // Forgets the mounted disc.
     static void reset();
+    // True when the mission's data is there: at once on a full install or for
+    // a mission on no disc, else once its disc is mounted; asks for the disc
+    // over the parent until it is there or the player cancels (noPrompt: never asks).
+    static bool requireMissionDisc(halcyx::WWindow* parent, const halcyx::WideString& missionName, bool noPrompt);
+    // The disc number of the mission (one step of indirection); 0 for none.
+    static int32_t discForMission(const halcyx::WideString& missionName);
+    // Mounts the disc's "core" folder when its volume file is there; false when it is not.
+    static bool mountDisc(int32_t disc);
 
     // The number of the disc whose folder is mounted; -1 for none.
     static int32_t currentDisc() { return instance.currentDisc_; }
@@ -35,5 +48,9 @@ private:
     halcyx::WideString cdPath_;
     halcyx::WideString installType_;
 };
+
+// The disclaimer over the first wait picture; false when the player cancels.
+// Nothing calls it.
+bool showDisclaimer(halcyx::WWindow* parent);
 
 } // namespace kyv

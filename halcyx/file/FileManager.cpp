@@ -277,11 +277,25 @@ void FileManager::rebuildDevices()
 
 void FileManager::addExtraPath(const WideString& folder)
 {
+    replaceExtraDevices(pathBytes(folder));
+}
+
+void FileManager::mountDiscFolder(const WideString& folder)
+{
+    // The folder comes from the player's install description, so it is found
+    // the way every trusted native path is (letters of a relative path matched
+    // without regard to case); the names asked for below it are content paths
+    // and stay inside it like those of any other device.
+    replaceExtraDevices(nativeDevice()->findNativePath(normalisePath(folder), false));
+}
+
+void FileManager::replaceExtraDevices(const String& root)
+{
     for (FileDevice* device : extraDevices_)
         removeDevice(device);
     extraDevices_.clear();
 
-    auto device = makeRef<Win32FileDevice>(pathBytes(folder));
+    auto device = makeRef<Win32FileDevice>(root);
     RefPtr<ZipFileDevice> archives = mountArchives(device.get(), String("*.kyv"));
     addDevice(device.get());
     extraDevices_.push_back(device.get());

@@ -76,6 +76,9 @@ public:
     void rebuildDevices();
     // Replaces the extra path's devices (after all others) by those of the folder.
     void addExtraPath(const WideString& folder);
+    // Replaces the disc folder's devices (the extra path's) by a folder device
+    // over a trusted native folder and one archive device for its "*.kyv" archives.
+    void mountDiscFolder(const WideString& folder);
     // Appends a folder device over the current directory; false when it cannot be had.
     bool addCurrentDirectory();
     // One archive device over the archives of the folder device that match
@@ -87,6 +90,8 @@ private:
     Win32FileDevice* nativeDevice();
     // The device path of a content path; false (with a warning) when it leaves the search path.
     static bool contentPath(const WideString& path, String& devicePath);
+    // Replaces the extra devices by a folder device over the root and its archives.
+    void replaceExtraDevices(const String& root);
 
     WideString searchPath_;
     std::vector<WideString> searchEntries_;

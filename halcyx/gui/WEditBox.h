@@ -61,6 +61,8 @@ public:
     int32_t caret() const { return caret_; }
     int32_t anchor() const { return anchor_; }
     int32_t scrollX() const { return scrollX_; }
+    // The caret's pixel position in the box (text start plus scroll offset).
+    int32_t caretX() const { return caretX_; }
     uint8_t editFlags() const { return editFlags_; }
     bool isInsertMode() const { return (editFlags_ & kInsertMode) != 0; }
 

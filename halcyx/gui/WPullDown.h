@@ -29,6 +29,14 @@ public:
     int32_t nextY() const { return nextY_; }
     int32_t rowHeight() const { return rowHeight_; }
 
+protected:
+    // Where the next item goes (for menus whose items start elsewhere).
+    void setNextPosition(int32_t x, int32_t y)
+    {
+        nextX_ = x;
+        nextY_ = y;
+    }
+
 private:
     // Fires the cancel callback and asks the menu to close.
     void dismiss();

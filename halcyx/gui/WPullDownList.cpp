@@ -128,6 +128,23 @@ void WPullDownList::open()
     }
 }
 
+void WPullDownList::adoptMenu(WPullDown* menu)
+{
+    openMenu_ = menu;
+    menuWatch_ = EventCallback(menu, &WWindow::closeCancel);
+    rows_.clear();
+}
+
+EventCallback WPullDownList::chooseHandler()
+{
+    return EventCallback(this, &WPullDownList::onChoose);
+}
+
+EventCallback WPullDownList::menuCancelHandler()
+{
+    return EventCallback(this, &WPullDownList::onMenuCancelled);
+}
+
 int32_t WPullDownList::entryOfRow(const void* row) const
 {
     for (size_t i = 0; i < rows_.size(); ++i)

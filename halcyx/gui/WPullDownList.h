@@ -44,6 +44,16 @@ public:
     // The open menu, or null.
     WPullDown* openMenu() const;
 
+protected:
+    // For lists that build a menu of their own: records it as the open menu, with no rows yet.
+    void adoptMenu(WPullDown* menu);
+    // Records the row of the next entry of the adopted menu.
+    void addMenuRow(const void* row) { rows_.push_back(row); }
+    // The handler a row of the menu fires when chosen.
+    EventCallback chooseHandler();
+    // The handler the menu fires when dismissed.
+    EventCallback menuCancelHandler();
+
 private:
     void onDropPressed(const ButtonPressEvent& event);
     void onMenuCancelled(const WindowEvent& event);

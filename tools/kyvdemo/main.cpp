@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
+#include "ThemedDemo.h"
 #include "WidgetsDemo.h"
 #include "WindowsDemo.h"
 
@@ -21,6 +22,7 @@ const Command kCommands[] = {
     {"windows", "windows [--png out.png] [--data <data-folder>] [-gdi | -dx3 | -dx7]", runWindowsDemo},
     {"widgets", "widgets [--png out.png] [--data <data-folder>]", runWidgetsDemo},
     {"dialogs", "dialogs [--png out.png] [--data <data-folder>]", runDialogsDemo},
+    {"themed", "themed [--png out.png] [--data <data-folder>]", runThemedDemo},
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
 };
 

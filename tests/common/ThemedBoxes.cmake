@@ -1,0 +1,3 @@
+# Message, input and wait boxes and the tool tip.
+kyv_test_sources(common_themed_tests LABEL themed
+  SOURCES ThemedMessageBoxTest.cpp ThemedWaitBoxTest.cpp PopupHelpTest.cpp)

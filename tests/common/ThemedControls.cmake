@@ -1,0 +1,2 @@
+kyv_test_sources(common_themed_tests LABEL themed SOURCES
+  ThemedButtonTest.cpp ThemedTextTest.cpp SpinnerTest.cpp)
