@@ -1,16 +1,29 @@
 #pragma once
-// The least of the campaign state that start-up needs: the global that
-// start-up creates and shut-down deletes. The campaign subsystem fills it in.
+// The least of the campaign state that start-up and the front end need: the
+// global that start-up creates and shut-down deletes, whether a campaign is
+// loaded, and the load from a saved game. The campaign subsystem fills it in.
 #include <memory>
+#include <vector>
+
+#include "halcyx/string/WideString.h"
+
+namespace halcyx {
+class Status;
+}
 
 namespace kyv {
 
 class CampaignData {
 public:
-    // True when no campaign is loaded (always, so far).
-    bool isEmpty() const { return true; }
-    // Clears the campaign data to its defaults.
-    void reset() {}
+    // True when no campaign is loaded (it holds no core missions).
+    bool isEmpty() const { return coreMissions.empty(); }
+    // Clears the campaign data to its defaults, so that no campaign is loaded.
+    void reset() { coreMissions.clear(); }
+    // Loads the campaign state from a saved game, reporting to the status; false on failure.
+    bool loadSavedGame(const halcyx::WideString& path, halcyx::Status& status);
+
+    // The names of the campaign's core missions.
+    std::vector<halcyx::WideString> coreMissions;
 };
 
 // The campaign state; null before start-up and after shut-down.

@@ -19,13 +19,15 @@ struct Table {
     const char* path; // below core/locale
     const char* about;
     Entries entries;
+    bool sentinel = true; // read with the sentinel test
 };
 
 // Every value is written in braces, so it may hold blanks, commas and quotes.
 std::string tableText(const Table& table)
 {
     std::string text = std::string("// ") + table.about + "\r\n";
-    text += "sentinel = {!}\r\n";
+    if (table.sentinel)
+        text += "sentinel = {!}\r\n";
     for (const auto& [key, value] : table.entries)
         text += key + " = {" + value + "}\r\n";
     return text;
@@ -37,7 +39,32 @@ std::vector<Table> tables()
         {"gui/gui_text.txt", "Texts of the user interface.",
          {{"title", "Cindermarch Skirmark: Ironwake Order"},
           {"copyright", "Built-in content of Cindermarch Skirmark. Free to share."},
-          {"log_printScreen", "Screenshot saved."}}},
+          {"log_printScreen", "Screenshot saved."},
+          {"mainMenu_intro", "Intro"},
+          {"mainMenu_singlePlayer", "Single Player"},
+          {"mainMenu_multiplayer", "Multiplayer"},
+          {"mainMenu_options", "Options"},
+          {"mainMenu_credits", "Credits"},
+          {"mainMenu_exit", "Exit"},
+          {"quickSave_noFile", "There is no quick save yet."},
+          {"genericGui_yes", "Yes"},
+          {"genericGui_no", "No"},
+          {"genericGui_ok", "OK"},
+          {"genericGui_accept", "Accept"},
+          {"genericGui_cancel", "Cancel"},
+          {"genericGui_close", "Close"},
+          {"genericGui_retry", "Retry"},
+          {"genericGui_apply", "Apply"},
+          {"genericGui_ignore", "Ignore"},
+          {"genericGui_abort", "Abort"},
+          {"genericGui_open", "Open"},
+          {"genericGui_save", "Save"},
+          {"incorrectCD", "That is not the disc asked for."},
+          {"insertCD", "Please insert"},
+          {"titleCD1", "the Cindermarch Skirmark disc 1."},
+          {"titleCD2", "the Cindermarch Skirmark disc 2."},
+          {"titleCD3", "the Cindermarch Skirmark disc 3."},
+          {"frontEnd_notAvailable", "This part of the game is not available yet."}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
         {"game/reason.txt", "Why an order cannot be carried out.", {}},
         {"game/combat.txt", "Lines of the combat log.", {}},
@@ -46,6 +73,10 @@ std::vector<Table> tables()
         {"game/ammo.txt", "Names and descriptions of the ammunition.", {}},
         {"game/weapon.txt", "Names and descriptions of the weapons.", {}},
         {"game/taunts.txt", "What characters shout in a fight.", {}},
+        {"game/misc.txt", "Terms of the rules, last of the merged rules tables.",
+         {{"mission_quickSaveFile", "quicksave"}}, false},
+        {"errors/game.txt", "Error texts of the game.",
+         {{"campaign_failedload", "The saved campaign could not be loaded."}}, false},
     };
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The localised text tables, English texts of our own: the nine tables read
 // with the sentinel test (core/locale/gui and core/locale/game), each holding
-// "sentinel" = "!" and the keys the game reads from it so far.
+// "sentinel" = "!" and the keys the game reads from it so far; and, read
+// without that test, the rules terms (core/locale/game/misc.txt) and the
+// game's error texts (core/locale/errors/game.txt).
 #include "content/Generator.h"
 
 namespace kyvcontent {

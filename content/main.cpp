@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "content/Generator.h"
+#include "content/ButtonSounds.h"
+#include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
+#include "content/IntroMovies.h"
 #include "content/MovieContent.h"
+#include "content/MusicContent.h"
+#include "content/SceneArt.h"
 #include "content/SoundContent.h"
 #include "content/SpriteArchive.h"
 #include "content/StyleContent.h"
 #include "content/TextTables.h"
+#include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -36,6 +42,15 @@ const Generator generators[] = {
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
+    {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
+     kyvcontent::generateWidgetArt},
+    {"scenes", "the wait pictures and the title, end, credits and quotes pictures (core/gui/wait, core/gui/back)",
+     kyvcontent::generateSceneArt},
+    {"clicks", "the sounds of the themed widgets (core/sound/game)", kyvcontent::generateButtonSounds},
+    {"music", "the end-screen music (core/music/battle)", kyvcontent::generateMusic},
+    {"rolls", "the credits, quotes and caption texts (core/locale/gui, core/tables, core/gui/back)",
+     kyvcontent::generateFrontEndTexts},
+    {"intro", "the intro movies (core/movie/intro.bik, core/movie/ss00.bik)", kyvcontent::generateIntroMovies},
 };
 
 int32_t warningToStandardError(const char* line)

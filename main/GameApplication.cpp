@@ -2,7 +2,7 @@
 
 #include "halcyx/memory/Trace.h"
 #include "halcyx/window/WWindowManager.h"
-#include "main/FrontEnd.h"
+#include "main_menu/FrontEnd.h"
 
 namespace kyv {
 

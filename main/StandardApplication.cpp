@@ -32,7 +32,7 @@
 #include "halcyx/style/StyleManager.h"
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/WWindowManager.h"
-#include "main/ApplicationTexts.h"
+#include "common/ApplicationTexts.h"
 #include "campaign/CampaignData.h"
 #include "game/core/GameData.h"
 #include "game/world/World.h"

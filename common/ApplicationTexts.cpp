@@ -1,4 +1,4 @@
-#include "main/ApplicationTexts.h"
+#include "common/ApplicationTexts.h"
 
 namespace kyv {
 

@@ -1,0 +1,63 @@
+#include "game/net/Client.h"
+
+#include <utility>
+
+#include "game/gui/NotAvailable.h"
+#include "halcyx/math/Rect.h"
+#include "halcyx/window/WWindow.h"
+
+namespace kyv {
+
+namespace {
+
+Client::GameStandIn& gameStandIn()
+{
+    static Client::GameStandIn standIn;
+    return standIn;
+}
+
+} // namespace
+
+Client::Client(halcyx::WWindow* parent)
+{
+    if (parent)
+        // Owned by the tree: the next screen under the menu manager closes it.
+        window_ = new halcyx::WWindow(parent, halcyx::Rect{0, 0, parent->width(), parent->height()});
+}
+
+Client::~Client() = default;
+
+void Client::setGameStandIn(GameStandIn standIn)
+{
+    gameStandIn() = std::move(standIn);
+}
+
+void Client::playStandIn(int32_t mode, const halcyx::WideString& path)
+{
+    if (gameStandIn()) {
+        gameStandIn()(*this, mode, path);
+        return;
+    }
+    showNotAvailable(window_);
+}
+
+void Client::runMode(int32_t mode)
+{
+    // The host set-up, the multiplayer screens, the world editor and the
+    // campaign loop run here.
+    playStandIn(mode, halcyx::WideString());
+}
+
+void Client::startLocalGame(const halcyx::WideString& path)
+{
+    // The local server, its start-up window and the game of the file run here.
+    playStandIn(-1, path);
+}
+
+void Client::runLobbyGame(Network*)
+{
+    // The lobby's multiplayer game and its end screens run here.
+    playStandIn(-2, halcyx::WideString());
+}
+
+} // namespace kyv

@@ -1,0 +1,44 @@
+#pragma once
+// The game's front end between start-up and shut-down: its globals, the run
+// entry, and the three routines through which every game starts and ends.
+#include <cstdint>
+
+#include "halcyx/string/WideString.h"
+
+namespace halcyx {
+class WWindow;
+}
+
+namespace kyv {
+
+class WMenuManager;
+
+// Path of a saved game that the next returnToFrontEnd loads at once (empty: none).
+extern halcyx::WideString pendingSaveGame;
+// The parent of every front-end screen while the front end runs; null otherwise.
+extern WMenuManager* menuManager;
+// The next returnToFrontEnd shows the death, failure or victory screen.
+extern bool showDeathScreen;
+extern bool showFailScreen;
+extern bool showWinScreen;
+// The intro has been offered in this run of the program.
+extern bool introShown;
+// The squad's leader is male (chooses the failure picture).
+extern bool leaderIsMale;
+
+// The game run entry: joins a lobby-launched game or runs the menu manager
+// over the root window; returns when the front end ends.
+void runGameFrontEnd(halcyx::WWindow* root);
+// Runs the game client in a mode (0 host, 1 multiplayer, 2 world editor, 3
+// campaign) under the menu manager, then returns to the front end.
+void runClientMode(int32_t mode);
+// Starts a game from a saved file under the parent, then returns to the
+// front end with the two menu choices.
+void loadSavedGame(halcyx::WWindow* parent, const halcyx::WideString& path, bool toSinglePlayerMenu,
+                   bool toTutorialMenu);
+// After a game: loads the pending saved game, shows an end screen or opens
+// the chosen menu, and shows the message (an error key; empty: none).
+void returnToFrontEnd(halcyx::WWindow* parent, const halcyx::WideString& message, bool toSinglePlayerMenu,
+                      bool toTutorialMenu);
+
+} // namespace kyv

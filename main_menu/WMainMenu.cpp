@@ -1,0 +1,208 @@
+#include "main_menu/WMainMenu.h"
+
+#include <memory>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "common/InstallMedia.h"
+#include "common/Language.h"
+#include "common/Options.h"
+#include "common/WKYVButton.h"
+#include "common/WKYVMessageBox.h"
+#include "common/WKYVText.h"
+#include "common/WMovieWindow.h"
+#include "common/WPopupHelp.h"
+#include "game/gui/WOptionsWindow.h"
+#include "game/gui/WSingleMain.h"
+#include "game/world/World.h"
+#include "halcyx/app/Application.h"
+#include "halcyx/event/KeyCodes.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/gui/WPicture.h"
+#include "halcyx/math/ColorVector.h"
+#include "halcyx/sound/SoundManager.h"
+#include "halcyx/style/Style.h"
+#include "halcyx/window/WWindowManager.h"
+#include "halcyx/window/WindowEvent.h"
+#include "common/ApplicationTexts.h"
+#include "main_menu/FrontEnd.h"
+#include "main_menu/WCreditsRoller.h"
+#include "main_menu/WMenuManager.h"
+#include "main_menu/WQuotesRoller.h"
+
+namespace kyv {
+
+using halcyx::EventCallback;
+using halcyx::Point;
+using halcyx::Rect;
+using halcyx::WideString;
+
+namespace {
+
+// The marker in front of every entry's caption; the font does not draw it.
+constexpr const char16_t* entryMarker = u"~ZQWPPP";
+
+const WideString introMission("A");
+
+} // namespace
+
+WMainMenu::WMainMenu(halcyx::WWindow* parent) : WWindow(parent, Rect{0, 0, 800, 600})
+{
+    recreateWorld();
+    if (campaignData)
+        campaignData->reset();
+    if (currentWorld) {
+        currentWorld->sessionFlag = 0;
+        currentWorld->editorMode = 0;
+    }
+    if (introShown)
+        buildMenu();
+    else
+        // The next poll after this millisecond plays the intro and builds the menu.
+        startTimer.start(EventCallback(this, &WMainMenu::quickLoad), 1, false);
+}
+
+WMainMenu::~WMainMenu() = default;
+
+void WMainMenu::buildMenu()
+{
+    if (halcyx::WWindowManager* windows = manager())
+        windows->setToolTipWindow(std::make_unique<WPopupHelp>(style()));
+
+    new halcyx::WPicture(this, Point{0, 0}, WideString("gui/back/title_screen.jpg")); // children: the tree owns them
+    addTitleTexts(style());
+
+    struct Entry {
+        const char* key;
+        void (WMainMenu::*action)(const halcyx::Event&);
+    };
+    const Entry entries[] = {
+        {"mainMenu_intro", &WMainMenu::playIntro},
+        {"mainMenu_singlePlayer", &WMainMenu::openSinglePlayer},
+        {"mainMenu_multiplayer", &WMainMenu::openMultiplayer},
+        {"mainMenu_options", &WMainMenu::openOptions},
+        {"mainMenu_credits", &WMainMenu::openCredits},
+        {"mainMenu_exit", nullptr},
+    };
+    int32_t top = firstEntryTop;
+    for (const Entry& entry : entries) {
+        const EventCallback callback =
+            entry.action ? EventCallback(this, entry.action) : EventCallback(this, &WWindow::closeCancel);
+        const WideString caption = WideString(entryMarker) + language.text(WideString(entry.key));
+        auto* button = new WKYVButton(this, Point{entryLeft, top}, callback, caption, WKYVButton::Big);
+        top += button->height() + entryGap;
+    }
+}
+
+void WMainMenu::addTitleTexts(halcyx::Style* style)
+{
+    const int32_t h = height();
+    const WideString title = applicationTitle + u".  " + applicationVersion + u", " + applicationDate;
+    auto* upper = new WKYVText(this, Rect{10, h - 32, 790, h - 20}, title, 0);
+    auto* lower = new WKYVText(this, Rect{10, h - 20, 790, h - 8}, applicationNotice, 0);
+    for (WKYVText* line : {upper, lower}) {
+        if (style)
+            line->setFont(style->consoleFont());
+        line->setColor(halcyx::ColorVector(1.0f, 1.0f, 1.0f));
+    }
+}
+
+void WMainMenu::requestClose(int32_t)
+{
+    if (!canClose())
+        return;
+    // Leaving the title screen leaves the game: every running loop ends, the
+    // manager's run returns and the front end deletes the manager.
+    halcyx::WWindowManager* windows = menuManager ? menuManager->manager() : manager();
+    if (windows && windows->application())
+        windows->application()->quit();
+}
+
+bool WMainMenu::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers modifiers)
+{
+    if (keyCode == escapeKey)
+        closeCancel(halcyx::WindowEvent(this));
+    else if (keyCode == 'L' && (modifiers & halcyx::kModAlt) != 0)
+        quickLoad(halcyx::WindowEvent(this));
+    return true;
+}
+
+void WMainMenu::quickLoad(const halcyx::Event&)
+{
+    if (!introShown) {
+        playFirstIntro();
+        return;
+    }
+    const WideString path = halcyx::makePath(WideString("user/save/"),
+                                             language.rules().value(WideString("mission_quickSaveFile")),
+                                             WideString("sav"));
+    if (halcyx::fileManager.exists(path))
+        loadSavedGame(menuManager, path, false, false);
+    else
+        WKYVMessageBox::showError(this, WideString("quickSave_noFile"));
+}
+
+void WMainMenu::playIntroMovies()
+{
+    halcyx::soundManager.pauseAll();
+    auto* movies = new WMovieWindow(this, Rect{0, 0, width(), height()}); // closes itself; the tree deletes it
+    movies->playMovies({WideString("movie/intro.bik"), WideString("movie/ss00.bik")});
+    movies->runModal();
+    halcyx::soundManager.setMusicOn(true);
+}
+
+void WMainMenu::playFirstIntro()
+{
+    // After the first start a missing disc skips the intro without a prompt.
+    if (InstallMedia::requireMissionDisc(this, introMission, options.playedIntro))
+        playIntroMovies();
+    buildMenu();
+    options.playedIntro = true;
+    introShown = true;
+}
+
+void WMainMenu::playIntro(const halcyx::Event&)
+{
+    if (InstallMedia::requireMissionDisc(this, introMission, false))
+        playIntroMovies();
+}
+
+void WMainMenu::openSinglePlayer(const halcyx::Event&)
+{
+    new WSingleMain(menuManager); // replaces the title screen
+}
+
+void WMainMenu::openMultiplayer(const halcyx::Event&)
+{
+    runClientMode(1);
+}
+
+void WMainMenu::openOptions(const halcyx::Event&)
+{
+    auto* optionsWindow = new WOptionsWindow(this); // the menu stays under it
+    optionsWindow->runModal();
+}
+
+void WMainMenu::openCredits(const halcyx::Event&)
+{
+    using halcyx::keyStateTable;
+    const bool shift = keyStateTable[WQuotesRoller::leftShiftKey] || keyStateTable[WQuotesRoller::rightShiftKey];
+    const bool control =
+        keyStateTable[WCreditsRoller::leftControlKey] || keyStateTable[WCreditsRoller::rightControlKey];
+    if (shift) {
+        (new WQuotesRoller(this))->runModal();
+    } else if (control) {
+        (new WCreditsRoller(this, WideString("gui/back/trainstation.jpg"),
+                            WideString("gui/back/screenshot_captions.txt"), options.languageFilter))
+            ->runModal();
+        (new WCreditsRoller(this, WideString("gui/back/render3.jpg"), WideString("gui/back/render_captions.txt"),
+                            options.languageFilter))
+            ->runModal();
+    } else {
+        (new WCreditsRoller(this, WideString("gui/back/render1.jpg"), WideString("locale/gui/credits.txt"), false))
+            ->runModal();
+    }
+}
+
+} // namespace kyv

@@ -1,0 +1,65 @@
+#pragma once
+// The title screen: on its first showing in a run it plays the intro
+// movies, then offers six entries (intro, single player, multiplayer,
+// options, credits, exit), Alt+L for the quick save and Escape to leave the
+// game.
+#include <cstdint>
+
+#include "halcyx/time/Timer.h"
+#include "halcyx/window/WWindow.h"
+
+namespace halcyx {
+class Event;
+class Style;
+}
+
+namespace kyv {
+
+class WMainMenu : public halcyx::WWindow {
+public:
+    // The left edge of the six entries and the top of the first.
+    static constexpr int32_t entryLeft = 550;
+    static constexpr int32_t firstEntryTop = 50;
+    // Space between two entries.
+    static constexpr int32_t entryGap = 6;
+    // The key code of Escape.
+    static constexpr uint8_t escapeKey = 11;
+
+    // An 800 x 600 screen under the parent (with the menu manager as parent
+    // it replaces the screen shown); recreates the world and resets the
+    // campaign; builds the menu at once unless the intro is still to be offered.
+    explicit WMainMenu(halcyx::WWindow* parent);
+    // Takes the start timer off the time manager's list.
+    ~WMainMenu() override;
+
+    // Asks the application to quit when the menu agrees to close; never closes itself.
+    void requestClose(int32_t code) override;
+    // Escape: the exit entry; Alt+L: quickLoad; every key is consumed.
+    bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+
+    // The tool-tip window, the background, the title texts and the six entries.
+    void buildMenu();
+    // The title and the notice line at the bottom of the screen.
+    void addTitleTexts(halcyx::Style* style);
+    // The start timer's callback and the Alt+L action: the first intro when it
+    // has not been offered yet, otherwise loads the quick-save file.
+    void quickLoad(const halcyx::Event& event);
+    // The intro on the first showing; then the menu is built and the intro counts as played.
+    void playFirstIntro();
+
+    // Entry callbacks.
+    void playIntro(const halcyx::Event& event);
+    void openSinglePlayer(const halcyx::Event& event);
+    void openMultiplayer(const halcyx::Event& event);
+    void openOptions(const halcyx::Event& event);
+    void openCredits(const halcyx::Event& event);
+
+    // One-shot; calls quickLoad when the intro is still to be offered.
+    halcyx::Timer startTimer;
+
+private:
+    // Pauses the sound, plays the two intro movies modally and switches the music back on.
+    void playIntroMovies();
+};
+
+} // namespace kyv

@@ -1,0 +1,167 @@
+// The title screen: its entries and texts, its keys, and the screens its
+// entries open while those are not built yet.
+#include "tests/main_menu/MenuTestSupport.h"
+
+#include "common/WKYVText.h"
+#include "common/WPopupHelp.h"
+#include "game/gui/WOptionsWindow.h"
+#include "halcyx/gui/WPicture.h"
+#include "halcyx/window/ExitCode.h"
+#include "common/ApplicationTexts.h"
+
+namespace menutest {
+namespace {
+
+constexpr uint8_t kEscape = 11;
+
+class MainMenuTest : public FrontEndTest {
+protected:
+    MainMenuTest()
+    {
+        writeLocale("{mainMenu_intro} = {Intro}\n{mainMenu_singlePlayer} = {Single}\n"
+                    "{mainMenu_multiplayer} = {Multi}\n{mainMenu_options} = {Options}\n"
+                    "{mainMenu_credits} = {Credits}\n{mainMenu_exit} = {Exit}\n"
+                    "{frontEnd_notAvailable} = {Not available yet.}\n",
+                    "{mission_quickSaveFile} = {quick}\n");
+        applicationTitle = WideString("Title");
+        applicationVersion = WideString("v1.0");
+        applicationDate = WideString("Dec 13 2026");
+        applicationNotice = WideString("Notice");
+        startFrontEnd();
+        title = dynamic_cast<WMainMenu*>(menuManager->firstChild());
+    }
+    ~MainMenuTest() override
+    {
+        applicationTitle = applicationVersion = applicationDate = applicationNotice = WideString();
+    }
+
+    std::vector<WKYVButton*> entries() const
+    {
+        std::vector<WKYVButton*> found;
+        for (WWindow* c = title->firstChild(); c; c = c->nextSibling())
+            if (auto* button = dynamic_cast<WKYVButton*>(c))
+                found.push_back(button);
+        return found;
+    }
+    // The screen point in the middle of an entry.
+    Point middleOf(const WKYVButton* entry) const
+    {
+        const Point at = entry->getScreenPosition();
+        return Point{at.x + entry->width() / 2, at.y + entry->height() / 2};
+    }
+
+    WMainMenu* title = nullptr;
+};
+
+TEST_F(MainMenuTest, BuildsTheBackgroundTitleTextsToolTipAndSixEntries)
+{
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(dynamic_cast<WPopupHelp*>(bed.manager().toolTipWindow()), nullptr);
+    auto* background = dynamic_cast<WPicture*>(title->firstChild());
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->topLeft(), (Point{0, 0}));
+
+    std::vector<WKYVText*> texts;
+    for (WWindow* c = title->firstChild(); c; c = c->nextSibling())
+        if (auto* text = dynamic_cast<WKYVText*>(c))
+            texts.push_back(text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->rect(), (Rect{10, 568, 790, 580}));
+    EXPECT_EQ(narrow(texts[0]->text()), "Title.  v1.0, Dec 13 2026");
+    EXPECT_EQ(texts[1]->rect(), (Rect{10, 580, 790, 592}));
+    EXPECT_EQ(narrow(texts[1]->text()), "Notice");
+    for (WKYVText* text : texts) {
+        EXPECT_EQ(text->labelFont(), style->consoleFont());
+        EXPECT_EQ(text->color().toColor32().value(), 0xFFFFFFFFu);
+    }
+
+    const std::vector<WKYVButton*> buttons = entries();
+    ASSERT_EQ(buttons.size(), 6u);
+    const char* captions[] = {"Intro", "Single", "Multi", "Options", "Credits", "Exit"};
+    const int32_t h = kBigButtonHeight;
+    const int32_t tops[] = {50, 56 + h, 62 + 2 * h, 68 + 3 * h, 74 + 4 * h, 80 + 5 * h};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(captions[i]);
+        EXPECT_EQ(buttons[i]->height(), h);
+        EXPECT_EQ(buttons[i]->topLeft(), (Point{550, tops[i]}));
+        EXPECT_EQ(buttons[i]->buttonSize(), WKYVButton::Big);
+        EXPECT_EQ(narrow(buttons[i]->captionLabel()->text()), std::string("~ZQWPPP") + captions[i]);
+    }
+}
+
+TEST_F(MainMenuTest, AltLWithoutQuickSaveShowsTheErrorPlainLDoesNothingAndKeysAreConsumed)
+{
+    EXPECT_TRUE(title->onKeyPress('L', 'l', 0));
+    EXPECT_TRUE(title->onKeyPress('X', 'x', kModShift));
+    EXPECT_EQ(bed.manager().modalTop(), nullptr) << "no box";
+
+    bed.input().key('L', 'l', kModAlt | kModLeftAlt);
+    answerNextBox();
+    bed.play(2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "quickSave_noFile");
+    EXPECT_EQ(boxes[0].screen, "main");
+    EXPECT_EQ(menuManager->firstChild(), title) << "the title screen stays";
+    EXPECT_TRUE(games.empty());
+
+    // With the quick-save file in place, Alt+L loads it.
+    writeFile("user/save/quick.sav", std::string("not a header"));
+    bed.input().key('L', 'l', kModAlt | kModRightAlt);
+    bed.play(2);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].path, "user/save/quick.sav");
+    EXPECT_EQ(screenKind(), "main");
+    EXPECT_NE(menuManager->firstChild(), title) << "a new title screen after the game";
+    EXPECT_EQ(bed.app().exitCode(), 0);
+}
+
+TEST_F(MainMenuTest, EscapeAndTheExitEntryBothEndTheGame)
+{
+    bed.input().key(kEscape, 27);
+    bed.play(1);
+    EXPECT_EQ(bed.app().exitCode(), 1);
+    EXPECT_FALSE(title->isClosing()) << "the title screen is not closed first";
+
+    bed.app().setExitCode(0);
+    bed.input().click(middleOf(entries()[5]));
+    bed.play(2);
+    EXPECT_EQ(bed.app().exitCode(), 1);
+    EXPECT_FALSE(title->isClosing());
+    EXPECT_EQ(menuManager->firstChild(), title);
+}
+
+TEST_F(MainMenuTest, SinglePlayerAndOptionsShowTheNotAvailableBoxUntilTheyAreBuilt)
+{
+    // Options: over the title screen, which stays.
+    bed.input().click(middleOf(entries()[3]));
+    answerNextBox();
+    bed.play(3);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Not available yet.");
+    EXPECT_EQ(boxes[0].screen, "main");
+    EXPECT_EQ(menuManager->firstChild(), title);
+    EXPECT_EQ(bed.manager().modalTop(), nullptr) << "the options screen's run has ended";
+
+    // Single player: it replaces the title screen, then leads back to a new one.
+    bed.input().click(middleOf(entries()[1]));
+    answerNextBox();
+    bed.play(3);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Not available yet.");
+    EXPECT_EQ(boxes[1].screen, "single");
+    EXPECT_EQ(screenKind(), "main");
+    EXPECT_NE(menuManager->firstChild(), title);
+    EXPECT_EQ(bed.app().exitCode(), 0);
+}
+
+TEST_F(MainMenuTest, MultiplayerRunsTheClientInModeOne)
+{
+    bed.input().click(middleOf(entries()[2]));
+    bed.play(2);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].mode, 1);
+    EXPECT_EQ(screenKind(), "main");
+}
+
+} // namespace
+} // namespace menutest
