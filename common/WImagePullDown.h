@@ -14,6 +14,15 @@ public:
     // Releases the picture.
     ~WImagePullDown() override;
 
+    // Size of the game's drop-down picture and of the menus drawn on it.
+    static constexpr int32_t kDropDownWidth = 140;
+    static constexpr int32_t kDropDownHeight = 300;
+    // A menu on the drop-down picture 4 pixels under the rectangle, items 10 pixels in.
+    static WImagePullDown* openDropDown(halcyx::WWindow* owner, const halcyx::Rect& under,
+                                        const halcyx::EventCallback& cancelCallback);
+    // Back to the drop-down picture's size, whatever the items asked for.
+    void fitDropDown();
+
     // The picture at the top-left corner; nothing without one.
     void draw(halcyx::DrawContext& context) override;
 

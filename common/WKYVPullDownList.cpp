@@ -13,8 +13,6 @@ using namespace halcyx;
 
 namespace {
 constexpr int32_t kRowHeight = 16;
-constexpr int32_t kItemInset = 10;
-constexpr int32_t kMenuGap = 4;
 } // namespace
 
 WKYVPullDownList::WKYVPullDownList(WWindow* parent, const Rect& rect, const EventCallback& changeCallback,
@@ -50,11 +48,8 @@ void WKYVPullDownList::open()
     WWindow* owner = parent();
     if (!owner)
         return;
-    const Rect& r = rect();
     // Under the list whatever its width; the picture sets the menu's size.
-    const Rect area{r.left, r.bottom + kMenuGap, r.left + kMenuWidth, r.bottom + kMenuGap + kMenuHeight};
-    auto* menu = new WImagePullDown(owner, area, menuCancelHandler(), WideString("gui/misc/drop_down"));
-    menu->setNextPosition(kItemInset, kItemInset);
+    WImagePullDown* menu = WImagePullDown::openDropDown(owner, rect(), menuCancelHandler());
     adoptMenu(menu);
     // Every entry is a row, empty ones too; rows below the picture are not seen.
     for (const WideString& entry : entries()) {
@@ -63,7 +58,7 @@ void WKYVPullDownList::open()
         addMenuRow(item);
         menu->addItem(item);
     }
-    menu->setSize(Point{kMenuWidth, kMenuHeight});
+    menu->fitDropDown();
 }
 
 } // namespace kyv

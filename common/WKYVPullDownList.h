@@ -10,9 +10,6 @@ namespace kyv {
 
 class WKYVPullDownList : public halcyx::WPullDownList {
 public:
-    // Size of the menu and of its picture.
-    static constexpr int32_t kMenuWidth = 140;
-    static constexpr int32_t kMenuHeight = 300;
     // A list over the rectangle; with darkBacking the art behind it is darkened.
     WKYVPullDownList(halcyx::WWindow* parent, const halcyx::Rect& rect, const halcyx::EventCallback& changeCallback,
                      bool darkBacking);

@@ -13,10 +13,6 @@ namespace kyv {
 using namespace halcyx;
 
 namespace {
-constexpr int32_t kMenuWidth = 140;
-constexpr int32_t kMenuHeight = 300;
-constexpr int32_t kMenuGap = 4;
-constexpr int32_t kItemInset = 10;
 constexpr int32_t kChipHeight = 10;
 } // namespace
 
@@ -82,13 +78,8 @@ void WPullDownColorList::open()
     WWindow* owner = parent();
     if (!owner)
         return;
-    const Rect& r = rect();
-    auto* menu = new WImagePullDown(owner,
-                                    Rect{r.left, r.bottom + kMenuGap, r.left + kMenuWidth,
-                                         r.bottom + kMenuGap + kMenuHeight},
-                                    EventCallback(this, &WPullDownColorList::onMenuCancelled),
-                                    WideString("gui/misc/drop_down"));
-    menu->setNextPosition(kItemInset, kItemInset);
+    WImagePullDown* menu =
+        WImagePullDown::openDropDown(owner, rect(), EventCallback(this, &WPullDownColorList::onMenuCancelled));
     openMenu_ = menu;
     menuWatch_ = EventCallback(menu, &WWindow::closeCancel);
     menuRows_.clear();
@@ -99,7 +90,7 @@ void WPullDownColorList::open()
         menuRows_.push_back(chip);
         menu->addItem(chip);
     }
-    menu->setSize(Point{kMenuWidth, kMenuHeight});
+    menu->fitDropDown();
 }
 
 void WPullDownColorList::forgetMenu()

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "halcyx/file/FileManager.h"
-
-using namespace halcyx;
+#include "content/ContentFiles.h"
 
 namespace kyvcontent {
 namespace {
@@ -94,14 +92,6 @@ std::string renderCaptions()
            kLead;
 }
 
-bool writeBytes(const fs::path& path, const std::string& bytes)
-{
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-    return file && file->write(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
-}
-
 // The Latin-1 text as UTF-16 little-endian bytes after the byte-order mark.
 std::string utf16(const std::string& latin1)
 {
@@ -125,7 +115,7 @@ int generateFrontEndTexts(const GeneratorContext& context)
         {core / "gui/back/render_captions.txt", renderCaptions()},
     };
     for (const auto& [path, bytes] : files)
-        if (!writeBytes(path, bytes))
+        if (!writeFile(path, bytes.data(), bytes.size()))
             return fail("cannot write " + path.string());
     return 0;
 }

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "content/Canvas.h"
+#include "content/ContentFiles.h"
 #include "content/Lettering.h"
-#include "halcyx/file/FileManager.h"
-#include "platform/movie/MovieWriter.h"
-
-using namespace halcyx;
 
 namespace kyvcontent {
 namespace {
@@ -150,8 +147,7 @@ double sceneSound(int32_t i)
     return ping + hum;
 }
 
-bool writeMovie(const fs::path& path, const std::function<void(int32_t, std::vector<uint32_t>&)>& paint,
-                double (*sound)(int32_t))
+std::string writeIntroMovie(const fs::path& path, const PaintFrame& paint, double (*sound)(int32_t))
 {
     platform::MovieWriterSettings settings;
     settings.width = kWidth;
@@ -159,33 +155,13 @@ bool writeMovie(const fs::path& path, const std::function<void(int32_t, std::vec
     settings.framesPerSecond = kFramesPerSecond;
     settings.codec = platform::MovieVideoCodec::mpeg4;
     settings.sampleRate = kSampleRate;
-    settings.channels = 1;
-    std::unique_ptr<platform::MovieWriter> writer = platform::MovieWriter::create(settings);
-    if (!writer)
-        return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-    const int32_t perFrame = kSampleRate / kFramesPerSecond;
-    const int32_t total = perFrame * kFrames;
-    std::vector<int16_t> samples(static_cast<size_t>(perFrame));
-    for (int32_t frame = 0; frame < kFrames; ++frame) {
-        paint(frame, pixels);
-        if (!writer->addFrame(pixels.data(), kWidth))
-            return false;
-        for (int32_t k = 0; k < perFrame; ++k) {
-            const int32_t i = frame * perFrame + k;
-            const double fade = std::min({1.0, i / 2205.0, (total - i) / 4410.0});
-            samples[static_cast<size_t>(k)] =
-                static_cast<int16_t>(std::lround(std::clamp(sound(i) * fade, -1.0, 1.0) * 26000));
-        }
-        if (!writer->addSound(samples.data(), samples.size()))
-            return false;
-    }
-    const std::vector<uint8_t> bytes = writer->finish();
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-    return !bytes.empty() && file &&
-           file->write(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
+    // The sound fades in over a tenth of a second and out over two tenths.
+    const auto sample = [sound](int32_t i) {
+        constexpr int32_t total = kSampleRate / kFramesPerSecond * kFrames;
+        const double fade = std::min({1.0, i / 2205.0, (total - i) / 4410.0});
+        return static_cast<int16_t>(std::lround(std::clamp(sound(i) * fade, -1.0, 1.0) * 26000));
+    };
+    return writeMovie(path, settings, kFrames, paint, sample);
 }
 
 } // namespace
@@ -197,15 +173,18 @@ int generateIntroMovies(const GeneratorContext& context)
     const Lettering console(context.fontFolder / "DejaVuSansMono-Bold.ttf", 18);
     const Canvas intro = introBackdrop();
     Canvas view(kWidth, kHeight);
-    if (!writeMovie(folder / "intro.bik",
-                    [&](int32_t frame, std::vector<uint32_t>& pixels) { introFrame(intro, view, title, frame, pixels); },
-                    introSound))
-        return fail("cannot write " + (folder / "intro.bik").string());
+    std::string problem = writeIntroMovie(
+        folder / "intro.bik",
+        [&](int32_t frame, std::vector<uint32_t>& pixels) { introFrame(intro, view, title, frame, pixels); }, introSound);
+    if (!problem.empty())
+        return fail(problem);
     const Canvas scene = sceneBackdrop();
-    if (!writeMovie(folder / "ss00.bik",
-                    [&](int32_t frame, std::vector<uint32_t>& pixels) { sceneFrame(scene, view, console, frame, pixels); },
-                    sceneSound))
-        return fail("cannot write " + (folder / "ss00.bik").string());
+    problem = writeIntroMovie(
+        folder / "ss00.bik",
+        [&](int32_t frame, std::vector<uint32_t>& pixels) { sceneFrame(scene, view, console, frame, pixels); },
+        sceneSound);
+    if (!problem.empty())
+        return fail(problem);
     return 0;
 }
 

@@ -4,17 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
-#include "halcyx/file/FileManager.h"
-#include "platform/movie/MovieWriter.h"
-
-using namespace halcyx;
+#include "content/ContentFiles.h"
 
 namespace kyvcontent {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 240;
@@ -54,44 +50,22 @@ void drawFrame(std::vector<uint32_t>& pixels, int32_t frame)
 
 int generateMovies(const GeneratorContext& context)
 {
-    const fs::path path = context.output / "core/movies/test.mkv";
     platform::MovieWriterSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;
     settings.framesPerSecond = kFramesPerSecond;
     settings.codec = platform::MovieVideoCodec::vp8;
     settings.sampleRate = kSampleRate;
-    settings.channels = 1;
-    std::unique_ptr<platform::MovieWriter> writer = platform::MovieWriter::create(settings);
-    if (!writer)
-        return fail("no movie encoder for " + path.string());
-
-    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-    const int32_t samplesPerFrame = kSampleRate / kFramesPerSecond;
-    const int32_t totalSamples = samplesPerFrame * kFrames;
-    std::vector<int16_t> sound(static_cast<size_t>(samplesPerFrame));
-    for (int32_t frame = 0; frame < kFrames; ++frame) {
-        drawFrame(pixels, frame);
-        if (!writer->addFrame(pixels.data(), kWidth))
-            return fail("cannot encode frame of " + path.string());
-        // The tone runs on from frame to frame, fading in and out over 20 ms.
-        for (int32_t k = 0; k < samplesPerFrame; ++k) {
-            const int32_t i = frame * samplesPerFrame + k;
-            const double fade = std::min({1.0, i / 441.0, (totalSamples - i) / 441.0});
-            sound[static_cast<size_t>(k)] =
-                static_cast<int16_t>(std::lround(12000 * fade * std::sin(2 * std::numbers::pi * 440 * i / kSampleRate)));
-        }
-        if (!writer->addSound(sound.data(), sound.size()))
-            return fail("cannot encode sound of " + path.string());
-    }
-    const std::vector<uint8_t> bytes = writer->finish();
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-    if (bytes.empty() || !file ||
-        file->write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
-        return fail("cannot write " + path.string());
-    return 0;
+    constexpr int32_t totalSamples = kSampleRate / kFramesPerSecond * kFrames;
+    // The tone runs on from frame to frame, fading in and out over 20 ms.
+    const auto tone = [](int32_t i) {
+        const double fade = std::min({1.0, i / 441.0, (totalSamples - i) / 441.0});
+        return static_cast<int16_t>(std::lround(12000 * fade * std::sin(2 * std::numbers::pi * 440 * i / kSampleRate)));
+    };
+    const std::string problem =
+        writeMovie(context.output / "core/movies/test.mkv", settings, kFrames,
+                   [](int32_t frame, std::vector<uint32_t>& pixels) { drawFrame(pixels, frame); }, tone);
+    return problem.empty() ? 0 : fail(problem);
 }
 
 } // namespace kyvcontent

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "content/Canvas.h"
-#include "halcyx/file/FileManager.h"
-#include "platform/audio/AudioFile.h"
-
-using namespace halcyx;
+#include "content/ContentFiles.h"
 
 namespace kyvcontent {
 namespace {
@@ -228,11 +225,7 @@ int generateMusic(const GeneratorContext& context)
             pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
         }
         const fs::path path = context.output / "core/music/battle" / piece.name;
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        const std::vector<uint8_t> bytes = platform::pcmWavBytes(pcm);
-        RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-        if (!file || file->write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
+        if (!writeWav(path, pcm))
             return fail("cannot write " + path.string());
     }
     return 0;

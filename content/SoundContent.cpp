@@ -6,10 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "halcyx/file/FileManager.h"
-#include "platform/audio/AudioFile.h"
-
-using namespace halcyx;
+#include "content/ContentFiles.h"
 
 namespace kyvcontent {
 namespace {
@@ -98,11 +95,7 @@ int generateSounds(const GeneratorContext& context)
 {
     for (const SoundRecipe& recipe : recipes()) {
         const fs::path path = context.output / "core/sound" / recipe.path;
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        const std::vector<uint8_t> bytes = platform::pcmWavBytes(synthesise(recipe));
-        RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-        if (!file || file->write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
+        if (!writeWav(path, synthesise(recipe)))
             return fail("cannot write " + path.string());
     }
     return 0;

@@ -63,6 +63,21 @@ void plate(Canvas& canvas, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t
             canvas.blend(x0 + x, y0 + 1, withAlpha(steelLight, 120));
 }
 
+// The corners of a button face h pixels high are cut by this many pixels.
+int32_t buttonCut(int32_t h)
+{
+    return h >= 40 ? 5 : 3;
+}
+
+// Calls paint(x, y) for every pixel of a w x h button face inside its rim.
+template <typename Paint> void insideRim(int32_t w, int32_t h, Paint paint)
+{
+    for (int32_t y = 1; y < h - 1; ++y)
+        for (int32_t x = 1; x < w - 1; ++x)
+            if (insidePlate(x, y, w, h, buttonCut(h) + 1))
+                paint(x, y);
+}
+
 // A rivet: a small dome.
 void rivet(Canvas& canvas, float x, float y, float r)
 {
@@ -95,9 +110,8 @@ Canvas buttonFace(int32_t w, int32_t h, int32_t captionLeft, int32_t variant)
 {
     Canvas canvas(w, h);
     const uint32_t seed = 0xB0770 + static_cast<uint32_t>(variant) * 7919u + static_cast<uint32_t>(w);
-    const int32_t cut = h >= 40 ? 5 : 3;
     const float tint = static_cast<float>(variant % 5) * 0.5f - 1.0f;
-    plate(canvas, 0, 0, w, h, cut, seed, tint);
+    plate(canvas, 0, 0, w, h, buttonCut(h), seed, tint);
 
     // The lamp well left of the caption.
     const int32_t wellLeft = h >= 40 ? 6 : 4;
@@ -163,19 +177,15 @@ Canvas buttonFace(int32_t w, int32_t h, int32_t captionLeft, int32_t variant)
 Canvas upOverlay(int32_t w, int32_t h)
 {
     Canvas canvas(w, h);
-    const int32_t cut = h >= 40 ? 5 : 3;
-    for (int32_t y = 1; y < h - 1; ++y)
-        for (int32_t x = 1; x < w - 1; ++x) {
-            if (!insidePlate(x, y, w, h, cut + 1))
-                continue;
-            const float t = static_cast<float>(y) / static_cast<float>(h);
-            if (t < 0.45f)
-                canvas.blend(x, y, hex(0xffffff, 26 * (1 - t / 0.45f)));
-            if (y == 2)
-                canvas.blend(x, y, hex(0xffffff, 40));
-            if (y == h - 2)
-                canvas.blend(x, y, hex(0x000000, 110));
-        }
+    insideRim(w, h, [&](int32_t x, int32_t y) {
+        const float t = static_cast<float>(y) / static_cast<float>(h);
+        if (t < 0.45f)
+            canvas.blend(x, y, hex(0xffffff, 26 * (1 - t / 0.45f)));
+        if (y == 2)
+            canvas.blend(x, y, hex(0xffffff, 40));
+        if (y == h - 2)
+            canvas.blend(x, y, hex(0x000000, 110));
+    });
     canvas.clearTransparent();
     return canvas;
 }
@@ -185,17 +195,13 @@ Canvas upOverlay(int32_t w, int32_t h)
 Canvas downOverlay(int32_t w, int32_t h, int32_t captionLeft)
 {
     Canvas canvas(w, h);
-    const int32_t cut = h >= 40 ? 5 : 3;
-    for (int32_t y = 1; y < h - 1; ++y)
-        for (int32_t x = 1; x < w - 1; ++x) {
-            if (!insidePlate(x, y, w, h, cut + 1))
-                continue;
-            canvas.blend(x, y, hex(0x000000, 70));
-            if (y <= 2 || x <= 2)
-                canvas.blend(x, y, hex(0x000000, 110));
-            if (y == h - 2)
-                canvas.blend(x, y, hex(0xc8d0d6, 60));
-        }
+    insideRim(w, h, [&](int32_t x, int32_t y) {
+        canvas.blend(x, y, hex(0x000000, 70));
+        if (y <= 2 || x <= 2)
+            canvas.blend(x, y, hex(0x000000, 110));
+        if (y == h - 2)
+            canvas.blend(x, y, hex(0xc8d0d6, 60));
+    });
     const float cx = static_cast<float>(captionLeft) / 2 - 1;
     canvas.glow(cx, static_cast<float>(h) / 2, static_cast<float>(captionLeft) * 0.55f, withAlpha(amber, 150));
     canvas.clearTransparent();

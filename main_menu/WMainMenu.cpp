@@ -139,8 +139,12 @@ void WMainMenu::quickLoad(const halcyx::Event&)
                                              WideString("sav"));
     if (halcyx::fileManager.exists(path))
         loadSavedGame(menuManager, path, false, false);
-    else
-        WKYVMessageBox::showError(this, WideString("quickSave_noFile"));
+    else {
+        // The error box looks its key up in the error tables; this text is a gui text.
+        const WideString key("quickSave_noFile");
+        const WideString text = language.text(key);
+        WKYVMessageBox::showError(this, text.isEmpty() ? key : text);
+    }
 }
 
 void WMainMenu::playIntroMovies()

@@ -14,8 +14,6 @@
 #include "common/WCDScreen.h"
 #include "common/WKYVMessageBox.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/file/Win32FileDevice.h"
-#include "halcyx/file/ZipFileDevice.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/gui/WTextList.h"
@@ -26,7 +24,8 @@
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/common/ShellTestSupport.h"
-#include "tests/halcyx/file/FileSystemTestSupport.h"
+#include "tests/halcyx/file/FileManagerFixture.h"
+#include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
 
 namespace kyv {
@@ -47,27 +46,6 @@ std::string text(const WideString& w)
 {
     return w.toUtf8();
 }
-
-// Every character 6 pixels wide, lines 10 high; draws nothing.
-class PlainFont : public Font {
-public:
-    Image* getImage() override { return nullptr; }
-    int32_t getHeight() const override { return 10; }
-    Size getCharSize(uint32_t) override { return Size{6, 10}; }
-    Size measureString(const WideString& t) override { return Size{static_cast<int32_t>(t.length()) * 6, 10}; }
-    int32_t drawChar(Image&, const Point& at, uint32_t, const Rect*) override { return at.x + 6; }
-    int32_t drawString(Image&, const Point& at, const WideString& t, const Rect*) override
-    {
-        return at.x + measureString(t).width;
-    }
-    void setColor(const ColorVector& colour) override { colour_ = colour; }
-    ColorVector getColor() const override { return colour_; }
-    WideString name() const override { return WideString("plain"); }
-    WideString imagePath() const override { return WideString(); }
-
-private:
-    ColorVector colour_;
-};
 
 // The test style with a console font, so the box lays its message out.
 class MessageStyle : public windowtest::TestStyle {
@@ -165,26 +143,8 @@ protected:
     }
 
     // "Win32FileDevice <root>" or "ZipFileDevice <members>" per device, in order.
-    static std::vector<std::string> devices()
-    {
-        std::vector<FileDevice*> list;
-        fileManager.getDevices(list);
-        std::vector<std::string> out;
-        for (FileDevice* d : list) {
-            std::string line = text(d->className());
-            if (auto* folder = dynamic_cast<Win32FileDevice*>(d))
-                line += " " + std::string(folder->root().c_str());
-            if (auto* zip = dynamic_cast<ZipFileDevice*>(d))
-                line += " " + std::to_string(zip->table().size());
-            out.push_back(line);
-        }
-        return out;
-    }
-    static std::string read(const char* path)
-    {
-        RefPtr<File> file = fileManager.open(WideString(path), openRead);
-        return file ? halcyx::test::readAll(file.get()) : "<null>";
-    }
+    static std::vector<std::string> devices() { return halcyx::test::describeDevicesOf(fileManager); }
+    static std::string read(const char* path) { return halcyx::test::readThrough(fileManager, path); }
     std::string discCore(int n) const
     {
         return discs_.string() + "/cd" + std::to_string(n) + "/core/";
@@ -199,7 +159,7 @@ protected:
     }
 
     // The font and the style outlive every bed.
-    RefPtr<PlainFont> font_ = makeRef<PlainFont>();
+    RefPtr<windowtest::TestFont> font_ = makeRef<windowtest::TestFont>("plain");
     RefPtr<MessageStyle> style_ = makeRef<MessageStyle>(font_.get());
     fs::path root_;
     fs::path content_;

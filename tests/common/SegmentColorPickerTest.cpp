@@ -11,24 +11,15 @@
 #include "halcyx/gui/WHorizontalSlider.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/window/WindowEvent.h"
+#include "tests/common/WidgetTestHelpers.h"
 #include "tests/halcyx/gui/WidgetFixture.h"
 
 namespace {
 
 using namespace widgettest;
 using namespace kyv;
-
-class ChangeLog : public EventHandler {
-public:
-    void onChange(const WindowEvent& e) { sources.push_back(e.source); }
-    std::vector<WWindow*> sources;
-};
-
-Point centreOnScreen(const WWindow& w)
-{
-    const Point p = w.getScreenPosition();
-    return Point{p.x + w.width() / 2, p.y + w.height() / 2};
-}
+using kyv::test::ChangeLog;
+using kyv::test::centreOnScreen;
 
 class SegmentPicker : public Widgets {
 protected:

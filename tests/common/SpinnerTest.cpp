@@ -66,22 +66,6 @@ protected:
         return out;
     }
 
-    // Whether the next frame repaints anything of the spinner.
-    bool repainted(const WKYVSpinner* s)
-    {
-        const Point at = s->getScreenPosition();
-        const Rect area{at.x, at.y, at.x + s->width(), at.y + s->height()};
-        bed.display().presented.clear();
-        bed.frames(1);
-        for (const Region& r : bed.display().presented) {
-            Region part(r);
-            part.intersectRect(area);
-            if (!part.isEmpty())
-                return true;
-        }
-        return false;
-    }
-
     // Frames until the roll ends; the milliseconds it took.
     uint64_t untilSteady(WKYVSpinner* s)
     {

@@ -22,7 +22,9 @@
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/time/TimeManager.h"
+#include "tests/common/WidgetTestHelpers.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
 
 namespace boxestest {
@@ -46,32 +48,6 @@ constexpr int32_t kInputWidth = 330;
 constexpr int32_t kInputHeight = 170;
 constexpr int32_t kButtonWidth = 95;
 constexpr int32_t kButtonHeight = 22;
-
-// Every character 6 pixels wide; lines of the given height; draws nothing.
-class BoxFont : public Font {
-public:
-    explicit BoxFont(int32_t height) : height_(height) {}
-    Image* getImage() override { return nullptr; }
-    int32_t getHeight() const override { return height_; }
-    Size getCharSize(uint32_t) override { return Size{6, height_}; }
-    Size measureString(const WideString& text) override
-    {
-        return Size{static_cast<int32_t>(text.length()) * 6, height_};
-    }
-    int32_t drawChar(Image&, const Point& at, uint32_t, const Rect*) override { return at.x + 6; }
-    int32_t drawString(Image&, const Point& at, const WideString& text, const Rect*) override
-    {
-        return at.x + measureString(text).width;
-    }
-    void setColor(const ColorVector& colour) override { colour_ = colour; }
-    ColorVector getColor() const override { return colour_; }
-    WideString name() const override { return WideString("box"); }
-    WideString imagePath() const override { return WideString(); }
-
-private:
-    int32_t height_;
-    ColorVector colour_;
-};
 
 // A test style with a console font and a console green of its own.
 class ConsoleStyle : public TestStyle {
@@ -104,14 +80,7 @@ class BoxesFixture : public ::testing::Test {
 protected:
     BoxesFixture()
     {
-        if (!fileManager.isCreated()) {
-            fileManager.setCreated(true);
-            fileManager.create();
-        }
-        if (!imageFormatManager.isCreated()) {
-            imageFormatManager.create();
-            imageFormatManager.setCreated(true);
-        }
+        kyv::test::startFileManagers();
         folder_ = halcyx::test::scratchFolder();
         fileManager.setSearchPath(WideString::fromUtf8(folder_.c_str()));
         bed.app().setFrameMs(1);
@@ -189,7 +158,7 @@ protected:
     static constexpr int32_t kLineHeight = 17; // lines of marked-up text take 18 pixels with their gap
     fs::path folder_;
     // The font and the style outlive the window tree of the bed.
-    RefPtr<BoxFont> font = makeRef<BoxFont>(kLineHeight);
+    RefPtr<TestFont> font = makeRef<TestFont>("box", kLineHeight);
     RefPtr<ConsoleStyle> style = makeRef<ConsoleStyle>(font.get(), ColorVector(0.4f, 0.8f, 0.2f));
     WindowTestBed bed;
 };

@@ -2,8 +2,9 @@
 // What the themed control tests share: a scratch folder of pictures that
 // the file manager searches, a style whose fonts and colours the test sets
 // and whose text drawing is written down, a screen window that carries that
-// style, a recorder of widget events and of widget sounds, and a running
-// time manager on the test bed's hand-moved clock.
+// style, a recorder of widget events and of widget sounds, a running time
+// manager on the test bed's hand-moved clock, and whether a frame repaints a
+// window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "halcyx/style/Style.h"
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/WindowEvent.h"
+#include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
 
 namespace kyv {}
@@ -37,33 +39,6 @@ inline std::string narrow(const WideString& text)
 {
     return text.toUtf8();
 }
-
-// Every character 6 pixels wide, lines 10 high; draws nothing.
-class FixedFont : public Font {
-public:
-    static constexpr int32_t kAdvance = 6;
-    explicit FixedFont(const char* name) : name_(name) {}
-    Image* getImage() override { return nullptr; }
-    int32_t getHeight() const override { return 10; }
-    Size getCharSize(uint32_t) override { return Size{kAdvance, 10}; }
-    Size measureString(const WideString& text) override
-    {
-        return Size{static_cast<int32_t>(text.length()) * kAdvance, 10};
-    }
-    int32_t drawChar(Image&, const Point& at, uint32_t, const Rect*) override { return at.x + kAdvance; }
-    int32_t drawString(Image&, const Point& at, const WideString& text, const Rect*) override
-    {
-        return at.x + measureString(text).width;
-    }
-    void setColor(const ColorVector& colour) override { colour_ = colour; }
-    ColorVector getColor() const override { return colour_; }
-    WideString name() const override { return WideString(name_); }
-    WideString imagePath() const override { return WideString(); }
-
-private:
-    const char* name_;
-    ColorVector colour_;
-};
 
 // One call of the style's text drawing.
 struct TextCall {
@@ -91,7 +66,7 @@ public:
         static const char* const names[FontCount] = {"normal", "console", "consoleOutline", "largeConsole",
                                                      "lite", "medium", "large", "tallThin"};
         for (int32_t slot = 0; slot < FontCount; ++slot)
-            fonts_[slot] = makeRef<FixedFont>(names[slot]);
+            fonts_[slot] = makeRef<TestFont>(names[slot]);
         colors_[KyvTextColor] = ColorVector(0.9f, 0.8f, 0.1f);
         colors_[ConsoleGreenColor] = ColorVector(0.1f, 0.9f, 0.2f);
         colors_[ConsoleSelectColor] = ColorVector(1.0f, 0.3f, 0.3f);
@@ -186,6 +161,22 @@ protected:
     void writeSolid(const std::string& name, int32_t width, int32_t height, Color32 colour = Color32::white)
     {
         writePicture(name, *solid(width, height, colour));
+    }
+
+    // Whether the next frame repaints anything of the window.
+    bool repainted(const WWindow* w)
+    {
+        const Point at = w->getScreenPosition();
+        const Rect area{at.x, at.y, at.x + w->width(), at.y + w->height()};
+        bed.display().presented.clear();
+        bed.frames(1);
+        for (const Region& r : bed.display().presented) {
+            Region part(r);
+            part.intersectRect(area);
+            if (!part.isEmpty())
+                return true;
+        }
+        return false;
     }
 
     // Runs frames with every drawing operation written into a fresh log.

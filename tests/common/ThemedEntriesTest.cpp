@@ -27,12 +27,15 @@
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/window/WindowEvent.h"
+#include "tests/common/WidgetTestHelpers.h"
 #include "tests/halcyx/gui/WidgetFixture.h"
 
 namespace {
 
 using namespace widgettest;
 using namespace kyv;
+using kyv::test::ChangeLog;
+using kyv::test::centreOnScreen;
 
 constexpr uint8_t kKeyInsert = 13;
 constexpr uint8_t kKeyHome = 30;
@@ -100,20 +103,6 @@ public:
     }
     std::vector<Drawn> drawn;
 };
-
-// Writes down the windows that report a change.
-class ChangeLog : public EventHandler {
-public:
-    void onChange(const WindowEvent& e) { sources.push_back(e.source); }
-    std::vector<WWindow*> sources;
-};
-
-// The point on the screen at the middle of a window.
-Point centreOnScreen(const WWindow& w)
-{
-    const Point p = w.getScreenPosition();
-    return Point{p.x + w.width() / 2, p.y + w.height() / 2};
-}
 
 class ThemedEntries : public Widgets {
 protected:
@@ -510,14 +499,7 @@ TEST_F(ThemedEntries, EmptyColourListDrawsNothingAndOpensAnEmptyMenu)
 TEST_F(ThemedEntries, ColourListShowsItsPictureTintedWithTheSelection)
 {
     namespace fs = std::filesystem;
-    if (!fileManager.isCreated()) {
-        fileManager.setCreated(true);
-        fileManager.create();
-    }
-    if (!imageFormatManager.isCreated()) {
-        imageFormatManager.create();
-        imageFormatManager.setCreated(true);
-    }
+    kyv::test::startFileManagers();
     const fs::path folder = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" / "themed-entries";
     fs::remove_all(folder);
     for (const char* name : {"gui/misc/multiplayer_color", "gui/misc/drop_down"}) {

@@ -16,21 +16,6 @@ namespace {
 
 class ThemedTexts : public ThemedFixture {
 protected:
-    // Whether the last frame repainted anything of the window.
-    bool repainted(WWindow* w)
-    {
-        const Rect area{w->getScreenPosition().x, w->getScreenPosition().y,
-                        w->getScreenPosition().x + w->width(), w->getScreenPosition().y + w->height()};
-        bed.display().presented.clear();
-        bed.frames(1);
-        for (const Region& r : bed.display().presented) {
-            Region part(r);
-            part.intersectRect(area);
-            if (!part.isEmpty())
-                return true;
-        }
-        return false;
-    }
     // The text calls of one frame that repaints the window.
     std::vector<TextCall> drawnTexts(WWindow* w)
     {

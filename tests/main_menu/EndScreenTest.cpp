@@ -42,6 +42,16 @@ protected:
         }
         return 0;
     }
+    // Expects the screen to give way to the title screen 10 ms (up to 13 by
+    // the frames) after the moment.
+    void expectTitleScreenTenMsAfter(WWindow* screen, uint64_t moment)
+    {
+        const uint64_t gone = runUntilGone(screen, 100);
+        ASSERT_NE(gone, 0u);
+        EXPECT_GE(gone, moment + 10);
+        EXPECT_LE(gone, moment + 13);
+        EXPECT_EQ(screenKind(), "main");
+    }
 };
 
 TEST_F(EndScreenTest, PressesCountFrom250MsAfterTheFirstDrawAndCloseTenMsLater)
@@ -73,11 +83,7 @@ TEST_F(EndScreenTest, PressesCountFrom250MsAfterTheFirstDrawAndCloseTenMsLater)
         runUntil(firstDraw + 400);
         press();
         const uint64_t pressed = bed.clock().now();
-        const uint64_t gone = runUntilGone(screen, 100);
-        ASSERT_NE(gone, 0u);
-        EXPECT_GE(gone, pressed + 10);
-        EXPECT_LE(gone, pressed + 13);
-        EXPECT_EQ(screenKind(), "main");
+        ASSERT_NO_FATAL_FAILURE(expectTitleScreenTenMsAfter(screen, pressed));
         EXPECT_TRUE(bed.manager().isCursorShown());
         EXPECT_EQ(bed.app().exitCode(), 0);
         bed.frames(2);
@@ -99,11 +105,7 @@ TEST_F(EndScreenTest, ClosesTenMsAfterItsMusicEnds)
     soundManager.getDigitalDriver()->render(out.data(), 44100);
     ASSERT_FALSE(soundManager.isMusicPlaying());
     const uint64_t ended = bed.clock().now();
-    const uint64_t gone = runUntilGone(screen, 100);
-    ASSERT_NE(gone, 0u);
-    EXPECT_GE(gone, ended + 10);
-    EXPECT_LE(gone, ended + 13);
-    EXPECT_EQ(screenKind(), "main");
+    ASSERT_NO_FATAL_FAILURE(expectTitleScreenTenMsAfter(screen, ended));
 }
 
 TEST_F(EndScreenTest, OpensTheMenuTheGameCameFrom)

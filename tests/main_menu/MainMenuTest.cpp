@@ -21,7 +21,8 @@ protected:
         writeLocale("{mainMenu_intro} = {Intro}\n{mainMenu_singlePlayer} = {Single}\n"
                     "{mainMenu_multiplayer} = {Multi}\n{mainMenu_options} = {Options}\n"
                     "{mainMenu_credits} = {Credits}\n{mainMenu_exit} = {Exit}\n"
-                    "{frontEnd_notAvailable} = {Not available yet.}\n",
+                    "{frontEnd_notAvailable} = {Not available yet.}\n"
+                    "{quickSave_noFile} = {No quick save yet.}\n",
                     "{mission_quickSaveFile} = {quick}\n");
         applicationTitle = WideString("Title");
         applicationVersion = WideString("v1.0");
@@ -99,7 +100,7 @@ TEST_F(MainMenuTest, AltLWithoutQuickSaveShowsTheErrorPlainLDoesNothingAndKeysAr
     answerNextBox();
     bed.play(2);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "quickSave_noFile");
+    EXPECT_EQ(boxes[0].text, "No quick save yet.") << "the gui text, not the key";
     EXPECT_EQ(boxes[0].screen, "main");
     EXPECT_EQ(menuManager->firstChild(), title) << "the title screen stays";
     EXPECT_TRUE(games.empty());

@@ -41,6 +41,7 @@
 #include "main_menu/WMenuManager.h"
 #include "MediaFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
 
 namespace menutest {
@@ -49,27 +50,6 @@ using namespace halcyx;
 using namespace windowtest;
 using namespace kyv;
 namespace fs = std::filesystem;
-
-// Every character 6 pixels wide, lines 10 high; draws nothing.
-class FixedFont : public Font {
-public:
-    Image* getImage() override { return nullptr; }
-    int32_t getHeight() const override { return 10; }
-    Size getCharSize(uint32_t) override { return Size{6, 10}; }
-    Size measureString(const WideString& text) override { return Size{static_cast<int32_t>(text.length()) * 6, 10}; }
-    int32_t drawChar(Image&, const Point& at, uint32_t, const Rect*) override { return at.x + 6; }
-    int32_t drawString(Image&, const Point& at, const WideString& text, const Rect*) override
-    {
-        return at.x + measureString(text).width;
-    }
-    void setColor(const ColorVector& colour) override { colour_ = colour; }
-    ColorVector getColor() const override { return colour_; }
-    WideString name() const override { return WideString("fixed"); }
-    WideString imagePath() const override { return WideString(); }
-
-private:
-    ColorVector colour_;
-};
 
 // The test style with the fixed font in every font slot.
 class MenuStyle : public TestStyle {
@@ -295,7 +275,7 @@ protected:
         bed.manager().deleteClosedWindows();
     }
 
-    RefPtr<FixedFont> font = makeRef<FixedFont>();
+    RefPtr<TestFont> font = makeRef<TestFont>();
     RefPtr<MenuStyle> style = makeRef<MenuStyle>(font.get());
     WindowTestBed bed;
     fs::path folder;

@@ -1,6 +1,6 @@
 // What the kyvdemo screens share: a built-in look (a 5 x 7 dot font and an
-// arrow), the application frame, the input script, the screen set-up over a
-// display and the back buffer written as a PNG.
+// arrow), the options, the input script, the screen set-up over a display and
+// an image written as a PNG.
 #include "DemoSupport.h"
 
 #include <cstdio>
@@ -12,7 +12,9 @@
 #include "PngWriter.h"
 #include "halcyx/display/Cursor.h"
 #include "halcyx/display/DisplayManager.h"
+#include "halcyx/display/DisplayOptions.h"
 #include "halcyx/display/Win32WindowDisplay.h"
+#include "halcyx/event/InputEvents.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/AntiFont.h"
 #include "halcyx/image/Image32.h"
@@ -23,6 +25,7 @@
 #include "halcyx/image/Palette.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/style/StyleManager.h"
+#include "halcyx/time/TimeManager.h"
 
 using namespace halcyx;
 
@@ -109,25 +112,101 @@ public:
 
 } // namespace
 
-// The back buffer as 0x00RRGGBB pixels, written as a PNG.
-bool writeBackBuffer(Display& display, const std::string& path)
+bool parseOptions(const char* command, int argc, char** argv, DemoOptions& options,
+                  const std::function<bool(const std::string&)>& extra)
 {
-    Image* back = display.getBackBuffer();
-    if (!back)
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--png" && i + 1 < argc) {
+            options.pngPath = argv[++i];
+        } else if (a == "--data" && i + 1 < argc) {
+            options.dataFolder = argv[++i];
+        } else if (!extra || !extra(a)) {
+            std::fprintf(stderr, "kyvdemo %s: unknown argument '%s'\n", command, a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool driverOption(const std::string& argument)
+{
+    if (argument == "-gdi" || argument == "-g") {
+        forceGdi = true;
+    } else if (argument == "-dx3" || argument == "-3") {
+        forceDirectX3 = true;
+    } else if (argument == "-dx7" || argument == "-7") {
+        allowDirectX7 = true;
+        forceGdi = false;
+        forceDirectX3 = false;
+    } else {
         return false;
-    Image::Access access(back);
+    }
+    return true;
+}
+
+// The image as 0x00RRGGBB pixels, written as a PNG.
+bool writeImagePng(Image& image, const std::string& path)
+{
+    Image::Access access(&image);
     if (!access.ok())
         return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(back->width()) * back->height());
-    for (int32_t y = 0; y < back->height(); ++y)
-        for (int32_t x = 0; x < back->width(); ++x)
-            pixels[static_cast<size_t>(y) * back->width() + x] = back->getPixel(Point{x, y}).value() & 0xFFFFFFu;
-    return writeRgbPng(path, back->width(), back->height(), pixels);
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width()) * image.height());
+    for (int32_t y = 0; y < image.height(); ++y)
+        for (int32_t x = 0; x < image.width(); ++x)
+            pixels[static_cast<size_t>(y) * image.width() + x] = image.getPixel(Point{x, y}).value() & 0xFFFFFFu;
+    return writeRgbPng(path, image.width(), image.height(), pixels);
+}
+
+Point centreOf(WWindow* w)
+{
+    const Point at = w->getScreenPosition();
+    return Point{at.x + w->width() / 2, at.y + w->height() / 2};
+}
+
+void Script::pressAt(Point at)
+{
+    send(MousePressEvent(at, kMouseLeft, 0, 0));
+    wait(2);
+    send(MouseReleaseEvent(at, kMouseLeft, 0, 0));
+    wait(2);
+}
+
+void Script::click(Point at)
+{
+    send(MouseMoveEvent(at, 0, 0));
+    wait(2);
+    pressAt(at);
+}
+
+void Script::type(const char* text)
+{
+    for (const char* c = text; *c; ++c) {
+        const uint8_t code = (*c >= 'a' && *c <= 'z') ? static_cast<uint8_t>(*c - 'a' + 'A') : static_cast<uint8_t>(*c);
+        send(KeyPressEvent(static_cast<uint8_t>(*c), code, 0, 0));
+        send(KeyReleaseEvent(static_cast<uint8_t>(*c), code, 0, 0));
+    }
+}
+
+void Script::writePicture(Display& display, const std::string& path, int& result)
+{
+    then([&display, path, &result] {
+        if (path.empty())
+            return;
+        Image* back = display.getBackBuffer();
+        if (back && writeImagePng(*back, path)) {
+            std::printf("wrote %s (%d x %d)\n", path.c_str(), back->width(), back->height());
+        } else {
+            std::fprintf(stderr, "kyvdemo: could not write %s\n", path.c_str());
+            result = 1;
+        }
+    });
 }
 
 bool DemoScreen::open(const char* command, const std::string& dataFolder)
 {
     const char* name = command;
+    fullscreenOption = false;
     headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (headless && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -177,11 +256,27 @@ bool DemoScreen::open(const char* command, const std::string& dataFolder)
     app.manager = wm.get();
     app.display = display.get();
     app.watchable = !headless;
+    if (timers) {
+        timeManager.setCreated(true);
+        timeManager.create();
+    }
     return true;
+}
+
+void DemoScreen::play(Script& script)
+{
+    script.then([this] { app.quit(); });
+    eventManager.addDevice(&script);
+    app.run();
+    eventManager.removeDevice(&script);
 }
 
 void DemoScreen::close()
 {
+    if (timers) {
+        timeManager.destroy();
+        timeManager.setCreated(false);
+    }
     wm.reset();
     builtIn = nullptr;
     if (Style* loaded = styleManager.find(WideString()))

@@ -1,8 +1,9 @@
 #pragma once
-// What the kyvdemo screens share: the application frame that drives a window
-// manager, a script of input played one step per poll, the set-up of an
-// 800 x 600 display with a window manager in the content's default style
-// (or a built-in look) and the back buffer written as a PNG.
+// What the kyvdemo screens share: the --png and --data options, the
+// application frame that drives a window manager, a script of input played
+// one step per poll (clicks, typing, the picture written on the way), the
+// set-up of an 800 x 600 display with a window manager in the content's
+// default style (or a built-in look) and an image written as a PNG.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -24,6 +25,23 @@ using namespace halcyx;
 
 // The demos' arrow cursor: white with a black outline on transparent ground.
 RefPtr<Cursor> makeArrowCursor();
+
+// ---- The command line.
+
+// What every screen takes: where its picture goes and the data folder.
+struct DemoOptions {
+    std::string pngPath;
+    std::string dataFolder;
+};
+
+// Reads "--png <file>" and "--data <folder>"; any other argument goes to
+// `extra` (true when it knows it), else it is reported as unknown under the
+// command's name. False on an unknown argument.
+bool parseOptions(const char* command, int argc, char** argv, DemoOptions& options,
+                  const std::function<bool(const std::string&)>& extra = {});
+// Takes a display driver switch (-gdi, -dx3, -dx7 or -g, -3, -7); false for
+// any other argument.
+bool driverOption(const std::string& argument);
 
 // ---- The application frame and the script.
 
@@ -74,6 +92,15 @@ public:
         for (int32_t i = 0; i < polls; ++i)
             then([] {});
     }
+    // Presses and releases the left button at a point, two polls after each.
+    void pressAt(Point at);
+    // Moves the pointer to a point first, as the display's window does before a press there.
+    void click(Point at);
+    // Presses and releases a key per character (a letter's key code is its capital's).
+    void type(const char* text);
+    // Writes the display's back buffer as a PNG when a path is given and says
+    // so; on failure, says so and sets the result to 1.
+    void writePicture(Display& display, const std::string& path, int& result);
     bool poll() override
     {
         if (next_ >= steps_.size())
@@ -88,6 +115,9 @@ private:
     std::vector<std::function<void()>> steps_;
     size_t next_ = 0;
 };
+
+// The centre of a window on the screen.
+Point centreOf(WWindow* w);
 
 // A raised panel with a title bar.
 class Panel : public WWindow {
@@ -105,9 +135,12 @@ public:
 
 // A display, the managers it needs and a window manager over it.
 struct DemoScreen {
-    // Opens the display and the managers; with a data folder, the style is its
-    // default style. False (reported under the command's name) on failure.
+    // Opens the display (windowed) and the managers, the time manager too when
+    // asked for timers; with a data folder, the style is its default style.
+    // False (reported under the command's name) on failure.
     bool open(const char* command, const std::string& dataFolder);
+    // Plays the script through the application's loop; it ends by quitting.
+    void play(Script& script);
     // Closes what open made, in reverse.
     void close();
 
@@ -116,9 +149,10 @@ struct DemoScreen {
     DemoApp app;
     std::unique_ptr<WWindowManager> wm;
     bool headless = false;
+    bool timers = false;
 };
 
-// Writes the display's back buffer as an RGB PNG; false on failure.
-bool writeBackBuffer(Display& display, const std::string& path);
+// Writes the image as an RGB PNG; false on failure.
+bool writeImagePng(Image& image, const std::string& path);
 
 } // namespace demo

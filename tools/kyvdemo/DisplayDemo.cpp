@@ -147,17 +147,9 @@ int runDisplayDemo(int argc, char** argv)
             frames = std::strtol(argv[++i], nullptr, 10);
             if (frames < 1)
                 frames = 1;
-        } else if (a == "-gdi" || a == "-g") {
-            forceGdi = true;
-        } else if (a == "-dx3" || a == "-3") {
-            forceDirectX3 = true;
-        } else if (a == "-dx7" || a == "-7") {
-            allowDirectX7 = true;
-            forceGdi = false;
-            forceDirectX3 = false;
         } else if (a == "-fullscreen" || a == "-f") {
             fullscreenOption = true;
-        } else {
+        } else if (!demo::driverOption(a)) {
             std::fprintf(stderr, "kyvdemo display: unknown argument '%s'\n", a.c_str());
             return 2;
         }

@@ -23,14 +23,12 @@
 #include "common/WPullDownColorList.h"
 #include "common/WSegmentColorPicker.h"
 #include "game/core/TintPresets.h"
-#include "halcyx/display/DisplayOptions.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/window/WindowEvent.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/time/TimeManager.h"
 #include "halcyx/window/WWindowManager.h"
 
 using namespace halcyx;
@@ -106,12 +104,6 @@ public:
         box->moveTo(Point{380, 414});
     }
 
-    static Point centre(WWindow* w)
-    {
-        const Point at = w->getScreenPosition();
-        return Point{at.x + w->width() / 2, at.y + w->height() / 2};
-    }
-
     void pressed(const ButtonPressEvent&) {}
     void checked(const CheckBoxChangeEvent&) {}
     void slid(const SliderChangedEvent&) {}
@@ -130,78 +122,38 @@ public:
 
 int runThemedDemo(int argc, char** argv)
 {
-    std::string pngPath;
-    std::string dataFolder;
-    fullscreenOption = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--png" && i + 1 < argc) {
-            pngPath = argv[++i];
-        } else if (a == "--data" && i + 1 < argc) {
-            dataFolder = argv[++i];
-        } else {
-            std::fprintf(stderr, "kyvdemo themed: unknown argument '%s'\n", a.c_str());
-            return 2;
-        }
-    }
+    demo::DemoOptions options;
+    if (!demo::parseOptions("themed", argc, argv, options))
+        return 2;
     demo::DemoScreen screen;
-    if (!screen.open("themed", dataFolder))
+    screen.timers = true;
+    if (!screen.open("themed", options.dataFolder))
         return 1;
     // Button captions come from the gui text table of the content.
     if (fileManager.exists(WideString("locale/gui/gui_text.txt")))
         kyv::language.load(WideString("locale"));
-    timeManager.setCreated(true);
-    timeManager.create();
 
     int result = 0;
     {
         Board board(*screen.wm);
         RefPtr<Script> script = makeRef<Script>();
-        auto click = [&](Point at) {
-            script->send(MouseMoveEvent(at, 0, 0));
-            script->wait(2);
-            script->send(MousePressEvent(at, kMouseLeft, 0, 0));
-            script->wait(2);
-            script->send(MouseReleaseEvent(at, kMouseLeft, 0, 0));
-            script->wait(2);
-        };
         script->wait(3);
-        click(Board::centre(board.filter));
-        click(Board::centre(board.name));
-        for (const char* c = "Rook"; *c; ++c) {
-            const uint8_t code = (*c >= 'a' && *c <= 'z') ? static_cast<uint8_t>(*c - 'a' + 'A') : static_cast<uint8_t>(*c);
-            script->send(KeyPressEvent(static_cast<uint8_t>(*c), code, 0, 0));
-            script->send(KeyReleaseEvent(static_cast<uint8_t>(*c), code, 0, 0));
-        }
+        script->click(demo::centreOf(board.filter));
+        script->click(demo::centreOf(board.name));
+        script->type("Rook");
         script->then([&] { board.turn->setValue(42); board.ammo->rollToValue(119); });
         // Hold the big button down, so its "dn" overlay shows in the picture.
-        const Point deploy = Board::centre(board.deploy);
+        const Point deploy = demo::centreOf(board.deploy);
         script->send(MouseMoveEvent(deploy, 0, 0));
         script->wait(2);
         script->send(MousePressEvent(deploy, kMouseLeft, 0, 0));
         script->wait(3);
-        script->then([&] {
-            if (pngPath.empty())
-                return;
-            Display& display = *screen.display;
-            if (demo::writeBackBuffer(display, pngPath)) {
-                std::printf("wrote %s (%d x %d)\n", pngPath.c_str(), display.getBackBuffer()->width(),
-                            display.getBackBuffer()->height());
-            } else {
-                std::fprintf(stderr, "kyvdemo: could not write %s\n", pngPath.c_str());
-                result = 1;
-            }
-        });
+        script->writePicture(*screen.display, options.pngPath, result);
         script->send(MouseReleaseEvent(Point{790, 590}, kMouseLeft, 0, 0));
         script->wait(2);
-        script->then([&] { screen.app.quit(); });
-        eventManager.addDevice(script.get());
-        screen.app.run();
-        eventManager.removeDevice(script.get());
+        screen.play(*script);
         std::printf("%d frames\n", screen.app.frames);
     }
-    timeManager.destroy();
-    timeManager.setCreated(false);
     screen.close();
     return result;
 }

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "DemoSupport.h"
-#include "halcyx/display/DisplayOptions.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WButton.h"
@@ -28,7 +27,6 @@
 #include "halcyx/gui/WTextList.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/style/Style.h"
-#include "halcyx/time/TimeManager.h"
 #include "halcyx/window/WWindowManager.h"
 
 using namespace halcyx;
@@ -92,13 +90,6 @@ public:
         log_ = new WText(log, Rect{15, 28, 745, 160}, WideString(""), Style::WrapLeft);
     }
 
-    // The centre of a window on the screen.
-    static Point centre(WWindow* w)
-    {
-        const Point at = w->getScreenPosition();
-        return Point{at.x + w->width() / 2, at.y + w->height() / 2};
-    }
-
     void pressed(const ButtonPressEvent&) { note("PRESS ME pressed."); }
     void less(const ButtonPressEvent&) { setCount(count_value_ - 1); }
     void more(const ButtonPressEvent&) { setCount(count_value_ + 1); }
@@ -145,83 +136,38 @@ private:
 
 int runWidgetsDemo(int argc, char** argv)
 {
-    std::string pngPath;
-    std::string dataFolder;
-    fullscreenOption = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--png" && i + 1 < argc) {
-            pngPath = argv[++i];
-        } else if (a == "--data" && i + 1 < argc) {
-            dataFolder = argv[++i];
-        } else {
-            std::fprintf(stderr, "kyvdemo widgets: unknown argument '%s'\n", a.c_str());
-            return 2;
-        }
-    }
+    demo::DemoOptions options;
+    if (!demo::parseOptions("widgets", argc, argv, options))
+        return 2;
     demo::DemoScreen screen;
-    if (!screen.open("widgets", dataFolder))
-        return 1;
     // The edit box's caret and the repeating buttons run on timers.
-    timeManager.setCreated(true);
-    timeManager.create();
+    screen.timers = true;
+    if (!screen.open("widgets", options.dataFolder))
+        return 1;
 
     int result = 0;
     {
         Board board(*screen.wm);
         RefPtr<Script> script = makeRef<Script>();
-        // As the display's window does, the pointer moves to a point before a press there.
-        auto click = [&](Point at) {
-            script->send(MouseMoveEvent(at, 0, 0));
-            script->wait(2);
-            script->send(MousePressEvent(at, kMouseLeft, 0, 0));
-            script->wait(2);
-            script->send(MouseReleaseEvent(at, kMouseLeft, 0, 0));
-            script->wait(2);
-        };
         script->send(MouseMoveEvent(Point{600, 300}, 0, 0));
         script->wait(3);
-        click(Board::centre(board.press));
-        click(Board::centre(board.boxes[2]));
+        script->click(demo::centreOf(board.press));
+        script->click(demo::centreOf(board.boxes[2]));
         const Point track = board.slider->getScreenPosition();
-        click(Point{track.x + 150, track.y + 8});
-        click(Board::centre(board.edit));
-        for (const char* c = "Skirmark"; *c; ++c) {
-            const uint8_t code = (*c >= 'a' && *c <= 'z') ? static_cast<uint8_t>(*c - 'a' + 'A') : static_cast<uint8_t>(*c);
-            script->send(KeyPressEvent(static_cast<uint8_t>(*c), code, 0, 0));
-            script->send(KeyReleaseEvent(static_cast<uint8_t>(*c), code, 0, 0));
-        }
+        script->click(Point{track.x + 150, track.y + 8});
+        script->click(demo::centreOf(board.edit));
+        script->type("Skirmark");
         script->send(KeyPressEvent(0, kReturnKey, 0, 0));
         script->send(KeyReleaseEvent(0, kReturnKey, 0, 0));
         script->wait(2);
         // Type once more without committing, so the caret shows.
-        click(Board::centre(board.edit));
-        for (const char* c = "Cinder"; *c; ++c) {
-            const uint8_t code = (*c >= 'a' && *c <= 'z') ? static_cast<uint8_t>(*c - 'a' + 'A') : static_cast<uint8_t>(*c);
-            script->send(KeyPressEvent(static_cast<uint8_t>(*c), code, 0, 0));
-            script->send(KeyReleaseEvent(static_cast<uint8_t>(*c), code, 0, 0));
-        }
+        script->click(demo::centreOf(board.edit));
+        script->type("Cinder");
         script->wait(3);
-        script->then([&] {
-            if (pngPath.empty())
-                return;
-            Display& display = *screen.display;
-            if (demo::writeBackBuffer(display, pngPath)) {
-                std::printf("wrote %s (%d x %d)\n", pngPath.c_str(), display.getBackBuffer()->width(),
-                            display.getBackBuffer()->height());
-            } else {
-                std::fprintf(stderr, "kyvdemo: could not write %s\n", pngPath.c_str());
-                result = 1;
-            }
-        });
-        script->then([&] { screen.app.quit(); });
-        eventManager.addDevice(script.get());
-        screen.app.run();
-        eventManager.removeDevice(script.get());
+        script->writePicture(*screen.display, options.pngPath, result);
+        screen.play(*script);
         std::printf("%d frames\n", screen.app.frames);
     }
-    timeManager.destroy();
-    timeManager.setCreated(false);
     screen.close();
     return result;
 }

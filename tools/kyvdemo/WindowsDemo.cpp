@@ -16,7 +16,6 @@
 #include <string>
 
 #include "DemoSupport.h"
-#include "halcyx/display/DisplayOptions.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/style/Style.h"
@@ -130,13 +129,6 @@ public:
         log_ = new Label(status, Rect{15, 30, 725, 160}, "", Style::WrapLeft);
     }
 
-    // The centre of a window on the screen.
-    static Point centre(WWindow* w)
-    {
-        const Point at = w->getScreenPosition();
-        return Point{at.x + w->width() / 2, at.y + w->height() / 2};
-    }
-
     void okClicked(const WindowEvent&) { note("OK CLICKED."); }
     void openClicked(const WindowEvent&)
     {
@@ -172,76 +164,35 @@ private:
 
 int runWindowsDemo(int argc, char** argv)
 {
-    std::string pngPath;
-    std::string dataFolder;
-    fullscreenOption = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--png" && i + 1 < argc) {
-            pngPath = argv[++i];
-        } else if (a == "--data" && i + 1 < argc) {
-            dataFolder = argv[++i];
-        } else if (a == "-gdi" || a == "-g") {
-            forceGdi = true;
-        } else if (a == "-dx3" || a == "-3") {
-            forceDirectX3 = true;
-        } else if (a == "-dx7" || a == "-7") {
-            allowDirectX7 = true;
-            forceGdi = false;
-            forceDirectX3 = false;
-        } else {
-            std::fprintf(stderr, "kyvdemo windows: unknown argument '%s'\n", a.c_str());
-            return 2;
-        }
-    }
+    demo::DemoOptions options;
+    if (!demo::parseOptions("windows", argc, argv, options, demo::driverOption))
+        return 2;
     demo::DemoScreen screen;
-    if (!screen.open("windows", dataFolder))
+    if (!screen.open("windows", options.dataFolder))
         return 1;
-    Display* display = screen.display.get();
-    demo::DemoApp& app = screen.app;
-    auto& wm = screen.wm;
 
     int result = 0;
     {
-        Desk desk(*wm);
+        Desk desk(*screen.wm);
         RefPtr<Script> script = makeRef<Script>();
-        auto click = [&](Point at) {
-            script->send(MousePressEvent(at, kMouseLeft, 0, 0));
-            script->wait(2);
-            script->send(MouseReleaseEvent(at, kMouseLeft, 0, 0));
-            script->wait(2);
-        };
         script->send(MouseMoveEvent(Point{600, 300}, 0, 0));
         script->wait(3);
-        script->send(MouseMoveEvent(Desk::centre(desk.ok), 0, 0));
+        script->send(MouseMoveEvent(demo::centreOf(desk.ok), 0, 0));
         script->wait(3);
-        click(Desk::centre(desk.ok));
-        click(Desk::centre(desk.open));
+        script->pressAt(demo::centreOf(desk.ok));
+        script->pressAt(demo::centreOf(desk.open));
         // From here on the steps play inside the dialog's modal loop.
-        script->then([&] { eventManager.sendEvent(MouseMoveEvent(Desk::centre(desk.dialogOk), 0, 0)); });
+        script->then([&] { eventManager.sendEvent(MouseMoveEvent(demo::centreOf(desk.dialogOk), 0, 0)); });
         script->wait(3);
+        script->writePicture(*screen.display, options.pngPath, result);
         script->then([&] {
-            if (pngPath.empty())
-                return;
-            if (demo::writeBackBuffer(*display, pngPath)) {
-                std::printf("wrote %s (%d x %d)\n", pngPath.c_str(), display->getBackBuffer()->width(),
-                            display->getBackBuffer()->height());
-            } else {
-                std::fprintf(stderr, "kyvdemo: could not write %s\n", pngPath.c_str());
-                result = 1;
-            }
-        });
-        script->then([&] {
-            const Point at = Desk::centre(desk.dialogOk);
+            const Point at = demo::centreOf(desk.dialogOk);
             eventManager.sendEvent(MousePressEvent(at, kMouseLeft, 0, 0));
             eventManager.sendEvent(MouseReleaseEvent(at, kMouseLeft, 0, 0));
         });
         script->wait(4);
-        script->then([&] { app.quit(); });
-        eventManager.addDevice(script.get());
-        app.run();
-        eventManager.removeDevice(script.get());
-        std::printf("%d frames\n", app.frames);
+        screen.play(*script);
+        std::printf("%d frames\n", screen.app.frames);
     }
     screen.close();
     return result;

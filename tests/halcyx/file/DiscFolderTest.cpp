@@ -3,24 +3,19 @@
 // native folder, and the names read below it kept inside it.
 #include <gtest/gtest.h>
 
-#include "FileSystemTestSupport.h"
-#include "halcyx/file/FileManager.h"
-#include "halcyx/file/Win32FileDevice.h"
-#include "halcyx/file/ZipFileDevice.h"
+#include "FileManagerFixture.h"
 
 namespace halcyx {
 namespace {
 
 using namespace halcyx::test;
 
-// Each test runs in its own scratch folder as the current directory.
-class DiscFolderTest : public ::testing::Test {
+// Every test starts from the same search path and discs.
+class DiscFolderTest : public FileManagerFixture {
 protected:
     void SetUp() override
     {
-        folder = scratchFolder();
-        saved = fs::current_path();
-        fs::current_path(folder);
+        FileManagerFixture::SetUp();
         writeBytes(folder / "core" / "a.txt", "core a");
         writeBytes(folder / "core" / "base.kyv", buildZip({{"z.txt", "core z", false}}).bytes);
         writeBytes(folder / "discs" / "cd1" / "core" / "a.txt", "disc 1 a");
@@ -33,36 +28,6 @@ protected:
         writeBytes(folder / "discs" / "secret.txt", "beside the disc");
         manager.setSearchPath(WideString("core"));
     }
-    void TearDown() override { fs::current_path(saved); }
-
-    std::string read(const char* path)
-    {
-        RefPtr<File> file = manager.open(WideString(path), openRead);
-        return file ? readAll(file.get()) : "<null>";
-    }
-
-    // "Win32FileDevice <root>" or "ZipFileDevice <members>" per device, in order.
-    std::vector<std::string> describeDevices()
-    {
-        std::vector<FileDevice*> devices;
-        manager.getDevices(devices);
-        std::vector<std::string> out;
-        for (FileDevice* d : devices) {
-            std::string text = d->className().toUtf8();
-            if (auto* folderDevice = dynamic_cast<Win32FileDevice*>(d))
-                text += " " + std::string(folderDevice->root().c_str());
-            if (auto* zip = dynamic_cast<ZipFileDevice*>(d))
-                text += " " + std::to_string(zip->table().size());
-            out.push_back(text);
-        }
-        return out;
-    }
-
-    std::string here() const { return folder.string() + "/"; }
-
-    fs::path folder;
-    fs::path saved;
-    FileManager manager;
 };
 
 TEST_F(DiscFolderTest, DiscComesAfterTheSearchPathWithItsArchivesAndIsReplacedByTheNext)

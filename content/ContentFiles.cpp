@@ -1,0 +1,53 @@
+// Writing the generated files: plain bytes, WAV sounds and movies.
+#include "content/ContentFiles.h"
+
+#include <memory>
+
+#include "halcyx/file/FileManager.h"
+
+using namespace halcyx;
+
+namespace kyvcontent {
+
+namespace fs = std::filesystem;
+
+bool writeFile(const fs::path& path, const void* data, size_t size)
+{
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
+    return file && file->write(data, static_cast<int32_t>(size)) == static_cast<int32_t>(size);
+}
+
+bool writeWav(const fs::path& path, const platform::PcmBuffer& pcm)
+{
+    const std::vector<uint8_t> bytes = platform::pcmWavBytes(pcm);
+    return writeFile(path, bytes.data(), bytes.size());
+}
+
+std::string writeMovie(const fs::path& path, platform::MovieWriterSettings settings, int32_t frames,
+                       const PaintFrame& paint, const SoundSample& sample)
+{
+    settings.channels = 1;
+    std::unique_ptr<platform::MovieWriter> writer = platform::MovieWriter::create(settings);
+    if (!writer)
+        return "no movie encoder for " + path.string();
+    std::vector<uint32_t> pixels(static_cast<size_t>(settings.width) * settings.height);
+    const int32_t perFrame = settings.sampleRate / settings.framesPerSecond;
+    std::vector<int16_t> samples(static_cast<size_t>(perFrame));
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        paint(frame, pixels);
+        if (!writer->addFrame(pixels.data(), settings.width))
+            return "cannot encode frame of " + path.string();
+        for (int32_t k = 0; k < perFrame; ++k)
+            samples[static_cast<size_t>(k)] = sample(frame * perFrame + k);
+        if (!writer->addSound(samples.data(), samples.size()))
+            return "cannot encode sound of " + path.string();
+    }
+    const std::vector<uint8_t> bytes = writer->finish();
+    if (bytes.empty() || !writeFile(path, bytes.data(), bytes.size()))
+        return "cannot write " + path.string();
+    return "";
+}
+
+} // namespace kyvcontent

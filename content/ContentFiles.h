@@ -1,0 +1,33 @@
+#pragma once
+// How the generators' files reach the data folder: bytes written to a new
+// file (its folders made on the way), a sound as a 16-bit PCM WAV file, and
+// a movie painted frame by frame and encoded with the engine's movie writer.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioFile.h"
+#include "platform/movie/MovieWriter.h"
+
+namespace kyvcontent {
+
+// Writes the bytes as the file, making the folders above it; false on failure.
+bool writeFile(const std::filesystem::path& path, const void* data, size_t size);
+
+// Writes the sound as a WAV file; false on failure.
+bool writeWav(const std::filesystem::path& path, const platform::PcmBuffer& pcm);
+
+// Fills the pixels (0x00RRGGBB, width x height) of a movie frame.
+using PaintFrame = std::function<void(int32_t frame, std::vector<uint32_t>& pixels)>;
+// The mono soundtrack's sample at a sample number.
+using SoundSample = std::function<int16_t(int32_t i)>;
+
+// Encodes the frames with their share of a mono soundtrack (sample rate over
+// frame rate samples each) and writes the movie; "" on success, else what failed.
+std::string writeMovie(const std::filesystem::path& path, platform::MovieWriterSettings settings, int32_t frames,
+                       const PaintFrame& paint, const SoundSample& sample);
+
+} // namespace kyvcontent
