@@ -64,7 +64,7 @@ std::vector<Table> tables()
           {"titleCD1", "the Cindermarch Skirmark disc 1."},
           {"titleCD2", "the Cindermarch Skirmark disc 2."},
           {"titleCD3", "the Cindermarch Skirmark disc 3."},
-          {"frontEnd_notAvailable", "This part of the game is not available yet."}}},
+          {"frontEnd_notAvailable", "This part is not available yet."}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
         {"game/reason.txt", "Why an order cannot be carried out.", {}},
         {"game/combat.txt", "Lines of the combat log.", {}},
