@@ -35,7 +35,7 @@ export SDL_AUDIODRIVER=dummy
 LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" -window 2>debug.txt &
 kyv_pid=$!
 window=""
-for _ in $(seq 1 300); do
+for _ in $(seq 1 600); do
   window="$(xdotool search --pid "$kyv_pid" 2>/dev/null | head -n1)"
   [ -n "$window" ] && break
   kill -0 "$kyv_pid" 2>/dev/null || break
@@ -46,8 +46,8 @@ done
 # Keys go to the window under the pointer (there is no window manager).
 xdotool mousemove --window "$window" 60 60
 # The intro: a click skips a movie; on the title screen's background a click does nothing.
-for _ in $(seq 1 12); do
-  sleep 1
+for _ in $(seq 1 30); do
+  sleep 0.5
   xdotool click 1
 done
 sleep 2
@@ -61,10 +61,14 @@ done
 complete core/screenshots/fkyv0000.jpg || { echo "no complete screenshot written:"; cat debug.txt; exit 1; }
 cp core/screenshots/fkyv0000.jpg "$shot"
 
-xdotool key Escape
-for _ in $(seq 1 300); do
-  kill -0 "$kyv_pid" 2>/dev/null || break
-  sleep 0.1
+# Escape on the title screen ends the game; on a movie still playing (a slow
+# machine) it skips that movie, so it is pressed until the game has ended.
+for _ in $(seq 1 30); do
+  xdotool key Escape 2>/dev/null
+  for _ in $(seq 1 20); do
+    kill -0 "$kyv_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
 done
 if kill -0 "$kyv_pid" 2>/dev/null; then echo "Escape did not end the game:"; cat debug.txt; exit 1; fi
 wait "$kyv_pid"
