@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "halcyx/display/Cursor.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/format/BOStream.h"
@@ -57,6 +58,8 @@ public:
         fonts_[ConsoleFont].reset(console);
         colors_[ConsoleGreenColor] = green;
     }
+    // Gives the style a wait cursor (it has none otherwise).
+    void setWaitCursor(Cursor* cursor) { waitCursor_.reset(cursor); }
 };
 
 // Writes down every rectangle with its colour; draws nothing.

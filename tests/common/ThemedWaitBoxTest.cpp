@@ -51,6 +51,8 @@ TEST_F(ThemedWaitBox, CoversTheParentCentresThePictureAndHoldsUpdatesBack)
     WKYVStatus::setWaitPictureState(12345);
     const int32_t k = pictureOf(stepOf(12345));
     const int32_t pw = waitPictureWidth(k);
+    RefPtr<Cursor> wait = makeRef<Cursor>();
+    style->setWaitCursor(wait.get());
     auto status = std::make_unique<WKYVStatus>(owner);
     EXPECT_EQ(stepOf(12345), WKYVStatus::waitPictureState());
     EXPECT_EQ(owner, status->parent());
@@ -61,6 +63,10 @@ TEST_F(ThemedWaitBox, CoversTheParentCentresThePictureAndHoldsUpdatesBack)
     EXPECT_EQ((Rect{left + 25, 275, left + 225, 293}), status->label()->rect());
     EXPECT_TRUE(status->label()->text().isEmpty());
     EXPECT_TRUE(bed.manager().updatesSuspended());
+    // The wait cursor over the window, the bar and the line.
+    EXPECT_EQ(wait.get(), status->cursor());
+    EXPECT_EQ(wait.get(), status->bar()->cursor());
+    EXPECT_EQ(wait.get(), status->label()->cursor());
 
     // The parent grows: the picture stays centred, bar and line follow it.
     owner->setSize(Point{800, 600});

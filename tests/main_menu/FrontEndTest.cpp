@@ -15,6 +15,9 @@ constexpr uint8_t kEscape = 11;
 
 TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
 {
+    // The message is an error key: its text comes from the error tables, not the gui texts.
+    writeLocale("{game_broken} = {gui text, not the error}\n");
+    writeFile("locale/errors/game.txt", std::string("{game_broken} = {The game broke.}\n"));
     startFrontEnd();
     struct Case {
         const char* name;
@@ -83,7 +86,8 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
         }
         if (c.box) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, c.message); // no error table has it: the key itself
+            // "net_lost" is in no error table: the key itself.
+            EXPECT_EQ(boxes[0].text, std::string(c.message) == "game_broken" ? "The game broke." : c.message);
             EXPECT_EQ(boxes[0].parent, &bed.manager());
             EXPECT_EQ(boxes[0].screen, c.screen) << "the box comes over the next screen";
         }
@@ -307,6 +311,38 @@ TEST_F(FrontEndTest, FirstRunPlaysTheIntroThenBuildsTheMenu)
     EXPECT_EQ(buttonsLater, 6u);
     EXPECT_TRUE(introShown);
     EXPECT_TRUE(options.playedIntro);
+    EXPECT_EQ(bed.app().exitCode(), 1);
+}
+
+TEST_F(FrontEndTest, AMissingIntroDiscIsAskedForAtTheFirstStartOnly)
+{
+    installWithoutIntroDisc();
+
+    // First start: the disc prompt over the root; cancelled, the game ends without a menu.
+    introShown = false;
+    options.playedIntro = false;
+    cancelBoxes(5);
+    runGameFrontEnd(&bed.manager());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].screen, "disc");
+    EXPECT_EQ(menuManager, nullptr);
+    EXPECT_EQ(bed.manager().firstChild(), nullptr) << "no menu manager was made";
+    EXPECT_FALSE(options.playedIntro);
+    EXPECT_FALSE(introShown);
+    bed.input().clear();
+
+    // A later start: the missing disc skips the intro without a prompt and the entries appear.
+    options.playedIntro = true;
+    size_t buttons = 0;
+    cancelBoxes(4);
+    bed.input().then([&] {
+        for (WWindow* c = menuManager->firstChild()->firstChild(); c; c = c->nextSibling())
+            buttons += dynamic_cast<WKYVButton*>(c) != nullptr;
+    }).key(kEscape, 27);
+    runGameFrontEnd(&bed.manager());
+    EXPECT_EQ(boxes.size(), 1u) << "no second prompt";
+    EXPECT_EQ(buttons, 6u);
+    EXPECT_TRUE(introShown);
     EXPECT_EQ(bed.app().exitCode(), 1);
 }
 

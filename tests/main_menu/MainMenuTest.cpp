@@ -3,6 +3,7 @@
 #include "tests/main_menu/MenuTestSupport.h"
 
 #include "common/WKYVText.h"
+#include "common/WMovieWindow.h"
 #include "common/WPopupHelp.h"
 #include "game/gui/WOptionsWindow.h"
 #include "halcyx/gui/WPicture.h"
@@ -162,6 +163,63 @@ TEST_F(MainMenuTest, MultiplayerRunsTheClientInModeOne)
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].mode, 1);
     EXPECT_EQ(screenKind(), "main");
+}
+
+TEST_F(MainMenuTest, IntroEntryPlaysBothMoviesWithTheSoundPausedUnlessTheDiscPromptIsCancelled)
+{
+    ASSERT_TRUE(soundStarted);
+    struct MovieSeen {
+        std::vector<std::string> names;
+        Rect rect;
+        WWindow* parent;
+        bool musicOn;
+    };
+    std::vector<MovieSeen> movies;
+    WWindow* lastMovie = nullptr;
+    // At each of the next polls: notes a new movie window on top of the modal
+    // stack, and cancels a disc prompt.
+    auto watchForMovies = [&](int32_t polls) {
+        for (int32_t i = 0; i < polls; ++i)
+            bed.input().then([&] {
+                cancelBoxOnTop();
+                auto* movie = dynamic_cast<WMovieWindow*>(bed.manager().modalTop());
+                if (!movie || movie == lastMovie)
+                    return;
+                lastMovie = movie;
+                std::vector<std::string> names;
+                for (const WideString& name : movie->movieNames())
+                    names.push_back(narrow(name));
+                movies.push_back(MovieSeen{names, movie->rect(), movie->parent(), soundManager.isMusicOn()});
+            });
+    };
+    soundManager.playMusic(WideString("battle/MX_END_DTH.MP3"), 1, 0);
+    ASSERT_TRUE(soundManager.isMusicPlaying());
+
+    // A full install: the intro, then the screenshots movie, over the whole title screen.
+    bed.input().click(middleOf(entries()[0]));
+    watchForMovies(5);
+    bed.play(1);
+    EXPECT_TRUE(boxes.empty()) << "a full install asks for no disc";
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_EQ(movies[0].names, (std::vector<std::string>{"movie/intro.bik", "movie/ss00.bik"}));
+    EXPECT_EQ(movies[0].rect, (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(movies[0].parent, title);
+    EXPECT_FALSE(movies[0].musicOn) << "all sound is paused while the movies play";
+    EXPECT_TRUE(soundManager.isMusicOn()) << "the music is switched back on";
+    EXPECT_EQ(menuManager->firstChild(), title);
+
+    // A partial install without the disc: the prompt, cancelled; no movie and the sound is left alone.
+    installWithoutIntroDisc();
+    movies.clear();
+    bed.input().click(middleOf(entries()[0]));
+    watchForMovies(5);
+    bed.play(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].screen, "disc");
+    EXPECT_TRUE(movies.empty());
+    EXPECT_TRUE(soundManager.isMusicOn());
+    EXPECT_NE(soundManager.fadeState(), 2) << "the music is not faded out";
+    EXPECT_EQ(menuManager->firstChild(), title);
 }
 
 } // namespace

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "common/InstallMedia.h"
 #include "common/Language.h"
 #include "common/Options.h"
+#include "common/WCDScreen.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVMessageBox.h"
 #include "game/gui/WSingleMain.h"
@@ -111,7 +113,7 @@ struct Game {
 struct BoxSeen {
     std::string text;
     WWindow* parent;
-    std::string screen; // the front-end screen under it
+    std::string screen; // the front-end screen under it ("disc": a disc prompt's screen)
 };
 
 class FrontEndTest : public ::testing::Test {
@@ -165,6 +167,11 @@ protected:
     {
         Client::setGameStandIn({});
         menuManager = nullptr;
+        if (partialInstall) {
+            fs::remove(folder / "cd.cfg");
+            InstallMedia::load();
+            InstallMedia::reset();
+        }
         for (uint8_t key : {16, 17, 18, 19})
             keyStateTable[key] = 0;
         if (soundStarted)
@@ -268,6 +275,34 @@ protected:
         });
     }
 
+    // A small install whose intro disc (disc 1) is not in the drive.
+    void installWithoutIntroDisc()
+    {
+        writeFile("cd.cfg", "{cdPath} = {" + (folder / "discs").string() + "}\n{installType} = {small}\n");
+        writeFile("campaigns/mission_to_cd.txt", std::string("{a} = {1}\n"));
+        InstallMedia::load();
+        partialInstall = true;
+    }
+
+    // When a box is on top of the modal stack: notes it (and whether it stands
+    // over a disc screen) and cancels it with its second button (Cancel of an
+    // Ok and Cancel question).
+    void cancelBoxOnTop()
+    {
+        auto* box = dynamic_cast<WKYVMessageBox*>(bed.manager().modalTop());
+        if (!box)
+            return;
+        const bool overDiscScreen = dynamic_cast<WCDScreen*>(box->parent()) != nullptr;
+        boxes.push_back(BoxSeen{listText(box->textList()), box->parent(), overDiscScreen ? "disc" : screenKind()});
+        box->requestClose(2);
+    }
+    // cancelBoxOnTop at each of the next polls.
+    void cancelBoxes(int32_t polls)
+    {
+        for (int32_t i = 0; i < polls; ++i)
+            bed.input().then([this] { cancelBoxOnTop(); });
+    }
+
     // Replaces the current screen by a plain window and deletes what was closed.
     void clearScreen()
     {
@@ -280,6 +315,7 @@ protected:
     WindowTestBed bed;
     fs::path folder;
     bool soundStarted = false;
+    bool partialInstall = false;
     std::vector<Game> games;
     std::vector<BoxSeen> boxes;
     // What the stand-in game does besides being written down.
