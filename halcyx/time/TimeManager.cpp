@@ -36,15 +36,17 @@ bool TimeManager::poll()
 
     // Delayed events. An immediate event runs its handler right here, and that
     // handler may post or cancel entries: only the entries due when the poll
-    // began are considered, each looked up again before it is taken.
-    std::vector<DelayedEvent*> due;
+    // began are considered, each looked up again by its serial before it is
+    // taken. An address would not do: an entry posted by a handler may be
+    // placed where a cancelled one was.
+    std::vector<uint64_t> due;
     for (const std::unique_ptr<DelayedEvent>& entry : delayed_)
         if (entry->dueTime < now)
-            due.push_back(entry.get());
-    for (DelayedEvent* wanted : due) {
+            due.push_back(entry->serial);
+    for (const uint64_t wanted : due) {
         auto it = std::find_if(delayed_.begin(), delayed_.end(),
-                               [&](const std::unique_ptr<DelayedEvent>& e) { return e.get() == wanted; });
-        if (it == delayed_.end() || !((*it)->dueTime < now))
+                               [&](const std::unique_ptr<DelayedEvent>& e) { return e->serial == wanted; });
+        if (it == delayed_.end())
             continue;
         std::unique_ptr<DelayedEvent> entry = std::move(*it);
         delayed_.erase(it);
@@ -79,6 +81,7 @@ DelayedEvent* TimeManager::postEvent(const EventCallback& binding, const Event& 
     entry->binding = binding;
     entry->event = event.clone();
     entry->dueTime = currentTimeMs() + static_cast<uint64_t>(static_cast<int64_t>(delay));
+    entry->serial = ++lastSerial_;
     delayed_.push_back(std::move(entry));
     return delayed_.back().get();
 }

@@ -15,11 +15,13 @@ namespace halcyx {
 class Timer;
 
 // An event waiting for its time: a copy of the binding (a connection of its
-// target), a clone of the event and the due time in clock milliseconds.
+// target), a clone of the event, the due time in clock milliseconds and the
+// serial the manager gave it (never handed out twice).
 struct DelayedEvent {
     EventCallback binding;
     std::unique_ptr<Event> event;
     uint64_t dueTime = 0;
+    uint64_t serial = 0;
 };
 
 // As a device its class name is "EventDevice", as a manager "ObjectManager".
@@ -54,6 +56,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<DelayedEvent>> delayed_;
+    uint64_t lastSerial_ = 0;
     std::vector<Timer*> timers_;
 };
 

@@ -12,6 +12,7 @@
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/time/Timer.h"
 #include "halcyx/time/TimerTickEvent.h"
+#include "tests/support/AddressReuse.h"
 
 using namespace halcyx;
 
@@ -209,6 +210,36 @@ TEST_F(TimeManagerTest, ImmediateDelayedHandlerMayPostAndCancelDuringThePoll)
     EXPECT_EQ(o.notes, std::vector<int>({1}));
     EXPECT_TRUE(frame(0));
     EXPECT_EQ(o.notes, std::vector<int>({1, 3}));
+}
+
+// A handler that cancels a due entry and posts new due ones until the
+// allocator places one where the cancelled entry was: the poll that is running
+// takes its entries by serial, so it delivers none of the new ones.
+TEST_F(TimeManagerTest, EntryPostedAtACancelledEntrysAddressWaitsForTheNextPoll)
+{
+    Owner o;
+    DelayedEvent* second = nullptr;
+    bool reused = false;
+    int posted = 0;
+    o.action = [&](const NoteEvent& e) {
+        if (e.value != 1)
+            return;
+        const void* freed = second;
+        EXPECT_TRUE(timeManager.cancelEvent(second));
+        while (!reused && posted < 64) {
+            testsupport::recycleFreedMemory();
+            reused = timeManager.postEvent(o.noteBinding(), NoteEvent(100 + posted, true), -10) == freed;
+            ++posted;
+        }
+    };
+    timeManager.postEvent(o.noteBinding(), NoteEvent(1, true), 5);
+    second = timeManager.postEvent(o.noteBinding(), NoteEvent(2, true), 5);
+    EXPECT_TRUE(frame(10));
+    EXPECT_EQ(o.notes, std::vector<int>({1}));
+    RecordProperty("addressReused", reused ? "yes" : "no");
+    EXPECT_TRUE(frame(0));
+    EXPECT_EQ(static_cast<int>(o.notes.size()), 1 + posted);
+    EXPECT_EQ(timeManager.delayedCount(), 0);
 }
 
 } // namespace
