@@ -121,11 +121,11 @@ void GameOptions::setSinglePlayer()
     gameTimeLimit = -1.0f;
 }
 
-// A peer's record is taken only within the bounds that the settings file and
-// the server's options dialog enforce, so that no field can index past a
-// table or stall a loop. Fields that no screen bounds keep the bounds the
-// game itself uses (numTeams at most the 32 teams of a single-player game).
-void GameOptions::clampReceived()
+// The settings file and a peer's record are taken only within the bounds
+// that the options screens enforce, so that no field can index past a table
+// or stall a loop. Fields that no screen bounds keep the bounds the game
+// itself uses (numTeams at most the 32 teams of a single-player game).
+void GameOptions::clampToBounds()
 {
     if (bandwidth != 2 && bandwidth != 4 && bandwidth != 8 && bandwidth != 16)
         bandwidth = 4;

@@ -24,9 +24,10 @@ public:
     void setDefaults();
     // The values of a single-player game (one team on its own, no time limits).
     void setSinglePlayer();
-    // Brings every field of a record received from a peer into the range the
-    // game's own screens and settings allow; the first field is copied as it is.
-    void clampReceived();
+    // Brings every field into the range the game's own screens allow; the
+    // first field is kept as it is. Applied to the rules read from the
+    // settings file and to a record received from a peer alike.
+    void clampToBounds();
 
     // The 88 bytes of the record.
     std::array<uint8_t, byteSize> toBytes() const;

@@ -299,9 +299,6 @@ void Options::exchange()
     exchangeFloat("game.friendlyFire", g.friendlyFire);
     exchangeBool("game.fastTurnBased", g.fastTurnBased);
     exchangeInt("game.opponentLevelOffset", g.opponentLevelOffset);
-    g.opponentLevelOffset = std::max(g.opponentLevelOffset, 0);
-    if (violenceLocked)
-        g.violenceLevel = 0;
 
     exchangeInt("net.bandwidth", g.bandwidth);
     exchangeInt("net.numTeams", g.numTeams);
@@ -322,15 +319,11 @@ void Options::exchange()
     exchangeBool("net.respawning", g.respawning);
     exchangeInt("net.pointsLimit", g.pointsLimit);
     exchangeInt("net.maxClients", maxClients);
-    g.turnTimeLimit = std::clamp(g.turnTimeLimit, 5, 120);
-    g.gameTimeLimit = std::clamp(g.gameTimeLimit, 60.0f, 1800.0f);
-    g.squadSelectTime = std::clamp(g.squadSelectTime, 60, 180);
     maxClients = std::clamp(maxClients, 2, 32);
-    g.pointsLimit = std::clamp(g.pointsLimit, 1, 100);
-    if (g.bandwidth != 2 && g.bandwidth != 4 && g.bandwidth != 8 && g.bandwidth != 16)
-        g.bandwidth = 4;
-    if (!isGamePointsValue(g.gamePoints))
-        g.gamePoints = 500;
+    // The game rules get the bounds a peer's record gets.
+    g.clampToBounds();
+    if (violenceLocked)
+        g.violenceLevel = 0;
 
     exchangeColor("editor.tintHL", editor.tintHL, ColorVector(0.2f, 0.2f, 1.0f));
     exchangeFloat("editor.alphaHL", editor.alphaHL, 0.3f);

@@ -109,7 +109,7 @@ TEST(GameOptions, ReceivedRecordWithinBoundsIsKept)
     g.gamePoints = 150000;
     g.respawnDelay = 600;
     const auto before = g.toBytes();
-    g.clampReceived();
+    g.clampToBounds();
     EXPECT_EQ(g.toBytes(), before);
 }
 
@@ -135,7 +135,7 @@ TEST(GameOptions, ReceivedRecordIsBroughtIntoBounds)
 
         GameOptions g;
         ASSERT_TRUE(g.fromBytes(b.data(), b.size()));
-        g.clampReceived();
+        g.clampToBounds();
         EXPECT_EQ(g.reserved, v); // carried through
         EXPECT_EQ(g.bandwidth, 4);
         EXPECT_TRUE(g.difficulty >= 0 && g.difficulty <= 3);

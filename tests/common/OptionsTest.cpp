@@ -220,6 +220,65 @@ TEST(Options, ValuesAreReadInTheirTextFormsAndLimited)
     }
 }
 
+// Game rules out of range in the file get the bounds that a record from a
+// peer gets, field by field.
+TEST(Options, GameRulesFromTheFileGetThePeersBounds)
+{
+    struct Case {
+        const char* text;
+        std::function<void(GameOptions&)> raw;  // the value as written, set on the defaults
+        std::function<bool(const GameOptions&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {"game.difficulty = 9", [](GameOptions& g) { g.difficulty = 9; },
+         [](const GameOptions& g) { return g.difficulty == 3; }},
+        {"game.difficulty = -1", [](GameOptions& g) { g.difficulty = -1; },
+         [](const GameOptions& g) { return g.difficulty == 0; }},
+        {"game.ctbSpeed = 40", [](GameOptions& g) { g.ctbSpeed = 40.0f; },
+         [](const GameOptions& g) { return g.ctbSpeed == 2.0f; }},
+        {"game.ctbSpeed = 0", [](GameOptions& g) { g.ctbSpeed = 0.0f; },
+         [](const GameOptions& g) { return g.ctbSpeed == 0.25f; }},
+        {"game.friendlyFire = 3.5", [](GameOptions& g) { g.friendlyFire = 3.5f; },
+         [](const GameOptions& g) { return g.friendlyFire == 1.0f; }},
+        {"game.friendlyFire = -0.5", [](GameOptions& g) { g.friendlyFire = -0.5f; },
+         [](const GameOptions& g) { return g.friendlyFire == 0.0f; }},
+        {"game.turnBasedSingle = 7", [](GameOptions& g) { g.turnBasedSingle = 7; },
+         [](const GameOptions& g) { return g.turnBasedSingle == 2; }},
+        {"game.turnBasedMulti = -4", [](GameOptions& g) { g.turnBasedMulti = -4; },
+         [](const GameOptions& g) { return g.turnBasedMulti == 0; }},
+        {"game.violenceLevel = 12", [](GameOptions& g) { g.violenceLevel = 12; },
+         [](const GameOptions& g) { return g.violenceLevel == 3; }},
+        {"net.numTeams = 0", [](GameOptions& g) { g.numTeams = 0; },
+         [](const GameOptions& g) { return g.numTeams == 1; }},
+        {"net.numTeams = 500", [](GameOptions& g) { g.numTeams = 500; },
+         [](const GameOptions& g) { return g.numTeams == 32; }},
+        {"net.lineOfSightType = 3", [](GameOptions& g) { g.lineOfSightType = 3; },
+         [](const GameOptions& g) { return g.lineOfSightType == 2; }},
+        {"net.maxSquadMembers = 0", [](GameOptions& g) { g.maxSquadMembers = 0; },
+         [](const GameOptions& g) { return g.maxSquadMembers == 1; }},
+        {"net.maxSquadMembers = 40", [](GameOptions& g) { g.maxSquadMembers = 40; },
+         [](const GameOptions& g) { return g.maxSquadMembers == 6; }},
+        {"net.timeOfDay = 30", [](GameOptions& g) { g.timeOfDay = 30.0f; },
+         [](const GameOptions& g) { return g.timeOfDay == 24.0f; }},
+        {"net.timeOfDay = -7", [](GameOptions& g) { g.timeOfDay = -7.0f; },
+         [](const GameOptions& g) { return g.timeOfDay == -1.0f; }},
+        {"net.numGames = 0", [](GameOptions& g) { g.numGames = 0; },
+         [](const GameOptions& g) { return g.numGames == 1; }},
+        {"net.numGames = 2000000000", [](GameOptions& g) { g.numGames = 2000000000; },
+         [](const GameOptions& g) { return g.numGames == 100; }},
+    };
+    const fs::path folder = scratchFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const GameOptions fromFile = readText(folder, c.text).gameOptions;
+        EXPECT_TRUE(c.holds(fromFile));
+        GameOptions fromPeer = Options().gameOptions;
+        c.raw(fromPeer);
+        fromPeer.clampToBounds();
+        EXPECT_EQ(fromFile.toBytes(), fromPeer.toBytes());
+    }
+}
+
 TEST(Options, DisplayRuleKeepsWindowsAndTheFourModes)
 {
     struct Case {
