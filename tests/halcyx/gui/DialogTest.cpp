@@ -1,6 +1,7 @@
 // Draggable windows, dialogs and popup frames: dragging through scripted
 // input, clamping into a shrunk parent, the title flash and rolling frames
 // up and down.
+#include "halcyx/event/EventManager.h"
 #include "halcyx/gui/WBackground.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WDialog.h"
@@ -118,12 +119,18 @@ TEST_F(Dialogs, ClickOutsideAnExclusiveDialogFlashesTheTitle)
 
 TEST_F(Dialogs, DialogDestroyedWhileFlashingLeavesNoTimer)
 {
+    const int32_t timersBefore = timeManager.timerCount();
     WDialog* d = dialog();
     d->flash();
     bed.frames(30);
+    ASSERT_GT(d->flashCount(), 0) << "closed while still flashing";
+    ASSERT_LT(d->flashCount(), 10) << "after a tick";
+    EXPECT_EQ(timersBefore + 1, timeManager.timerCount());
     d->close(kExitCancel);
     bed.frames(100); // a live timer would tick into a freed dialog
-    SUCCEED();
+    EXPECT_TRUE(bed.manager().closeList().empty()) << "the dialog was deleted";
+    EXPECT_EQ(timersBefore, timeManager.timerCount());
+    EXPECT_EQ(0, eventManager.deferredCount()) << "no tick waits for the dialog";
 }
 
 TEST_F(Dialogs, PopupFrameRollsUpAndDown)
