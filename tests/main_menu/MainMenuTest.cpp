@@ -2,6 +2,8 @@
 // entries open while those are not built yet.
 #include "tests/main_menu/MenuTestSupport.h"
 
+#include <memory>
+
 #include "common/WKYVText.h"
 #include "common/WMovieWindow.h"
 #include "common/WPopupHelp.h"
@@ -9,6 +11,7 @@
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/window/ExitCode.h"
 #include "common/ApplicationTexts.h"
+#include "tests/support/window/WindowLifeline.h"
 
 namespace menutest {
 namespace {
@@ -31,6 +34,7 @@ protected:
         applicationNotice = WideString("Notice");
         startFrontEnd();
         title = dynamic_cast<WMainMenu*>(menuManager->firstChild());
+        titleLife = std::make_unique<WindowLifeline>(title);
     }
     ~MainMenuTest() override
     {
@@ -52,7 +56,15 @@ protected:
         return Point{at.x + entry->width() / 2, at.y + entry->height() / 2};
     }
 
+    // Whether the menu manager still shows the first title screen, and
+    // whether it shows another one, the first being deleted. An address alone
+    // would not tell them apart: a new title screen may be placed where the
+    // deleted one was.
+    bool firstTitleShown() const { return titleLife->alive() && menuManager->firstChild() == title; }
+    bool newTitleShown() const { return !titleLife->alive() && screenKind() == "main"; }
+
     WMainMenu* title = nullptr;
+    std::unique_ptr<WindowLifeline> titleLife;
 };
 
 TEST_F(MainMenuTest, BuildsTheBackgroundTitleTextsToolTipAndSixEntries)
@@ -103,7 +115,7 @@ TEST_F(MainMenuTest, AltLWithoutQuickSaveShowsTheErrorPlainLDoesNothingAndKeysAr
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "No quick save yet.") << "the gui text, not the key";
     EXPECT_EQ(boxes[0].screen, "main");
-    EXPECT_EQ(menuManager->firstChild(), title) << "the title screen stays";
+    EXPECT_TRUE(firstTitleShown()) << "the title screen stays";
     EXPECT_TRUE(games.empty());
 
     // With the quick-save file in place, Alt+L loads it.
@@ -112,8 +124,7 @@ TEST_F(MainMenuTest, AltLWithoutQuickSaveShowsTheErrorPlainLDoesNothingAndKeysAr
     bed.play(2);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].path, "user/save/quick.sav");
-    EXPECT_EQ(screenKind(), "main");
-    EXPECT_NE(menuManager->firstChild(), title) << "a new title screen after the game";
+    EXPECT_TRUE(newTitleShown()) << "a new title screen after the game";
     EXPECT_EQ(bed.app().exitCode(), 0);
 }
 
@@ -129,7 +140,7 @@ TEST_F(MainMenuTest, EscapeAndTheExitEntryBothEndTheGame)
     bed.play(2);
     EXPECT_EQ(bed.app().exitCode(), 1);
     EXPECT_FALSE(title->isClosing());
-    EXPECT_EQ(menuManager->firstChild(), title);
+    EXPECT_TRUE(firstTitleShown());
 }
 
 TEST_F(MainMenuTest, SinglePlayerAndOptionsShowTheNotAvailableBoxUntilTheyAreBuilt)
@@ -141,7 +152,7 @@ TEST_F(MainMenuTest, SinglePlayerAndOptionsShowTheNotAvailableBoxUntilTheyAreBui
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Not available yet.");
     EXPECT_EQ(boxes[0].screen, "main");
-    EXPECT_EQ(menuManager->firstChild(), title);
+    EXPECT_TRUE(firstTitleShown());
     EXPECT_EQ(bed.manager().modalTop(), nullptr) << "the options screen's run has ended";
 
     // Single player: it replaces the title screen, then leads back to a new one.
@@ -151,8 +162,7 @@ TEST_F(MainMenuTest, SinglePlayerAndOptionsShowTheNotAvailableBoxUntilTheyAreBui
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, "Not available yet.");
     EXPECT_EQ(boxes[1].screen, "single");
-    EXPECT_EQ(screenKind(), "main");
-    EXPECT_NE(menuManager->firstChild(), title);
+    EXPECT_TRUE(newTitleShown());
     EXPECT_EQ(bed.app().exitCode(), 0);
 }
 
@@ -175,7 +185,10 @@ TEST_F(MainMenuTest, IntroEntryPlaysBothMoviesWithTheSoundPausedUnlessTheDiscPro
         bool musicOn;
     };
     std::vector<MovieSeen> movies;
+    // The last movie window noted, and whether it still exists: a new one may
+    // be placed where a deleted one was.
     WWindow* lastMovie = nullptr;
+    std::unique_ptr<WindowLifeline> lastMovieLife;
     // At each of the next polls: notes a new movie window on top of the modal
     // stack, and cancels a disc prompt.
     auto watchForMovies = [&](int32_t polls) {
@@ -183,9 +196,10 @@ TEST_F(MainMenuTest, IntroEntryPlaysBothMoviesWithTheSoundPausedUnlessTheDiscPro
             bed.input().then([&] {
                 cancelBoxOnTop();
                 auto* movie = dynamic_cast<WMovieWindow*>(bed.manager().modalTop());
-                if (!movie || movie == lastMovie)
+                if (!movie || (lastMovieLife && lastMovieLife->alive() && movie == lastMovie))
                     return;
                 lastMovie = movie;
+                lastMovieLife = std::make_unique<WindowLifeline>(movie);
                 std::vector<std::string> names;
                 for (const WideString& name : movie->movieNames())
                     names.push_back(narrow(name));
@@ -206,7 +220,7 @@ TEST_F(MainMenuTest, IntroEntryPlaysBothMoviesWithTheSoundPausedUnlessTheDiscPro
     EXPECT_EQ(movies[0].parent, title);
     EXPECT_FALSE(movies[0].musicOn) << "all sound is paused while the movies play";
     EXPECT_TRUE(soundManager.isMusicOn()) << "the music is switched back on";
-    EXPECT_EQ(menuManager->firstChild(), title);
+    EXPECT_TRUE(firstTitleShown());
 
     // A partial install without the disc: the prompt, cancelled; no movie and the sound is left alone.
     installWithoutIntroDisc();
@@ -219,7 +233,7 @@ TEST_F(MainMenuTest, IntroEntryPlaysBothMoviesWithTheSoundPausedUnlessTheDiscPro
     EXPECT_TRUE(movies.empty());
     EXPECT_TRUE(soundManager.isMusicOn());
     EXPECT_NE(soundManager.fadeState(), 2) << "the music is not faded out";
-    EXPECT_EQ(menuManager->firstChild(), title);
+    EXPECT_TRUE(firstTitleShown());
 }
 
 } // namespace
