@@ -100,7 +100,7 @@ SoundSample* takeSample(const std::vector<std::unique_ptr<SoundSample>>& pool, i
             candidateRating = rating;
         }
         if (busy == kChannelLimit) {
-            if (!maySteal(static_cast<const SoundSample&>(*candidate))) {
+            if (!maySteal(*candidate)) {
                 refused = true;
                 return nullptr;
             }
