@@ -24,6 +24,23 @@ void stopVideo()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The renderer of a new window: presents wait for the refresh where the
+// driver has one, so that a screen drawn over and over (the title screen)
+// does not hold a core busy; any renderer at all rather than none.
+SDL_Renderer* createRenderer(SDL_Window* window)
+{
+    const Uint32 inStep =
+        DesktopWindow::driverPacesPresents(SDL_GetCurrentVideoDriver()) ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, inStep);
+    if (!renderer && inStep)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | inStep);
+    if (!renderer && inStep)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
 } // namespace
 
 DesktopWindow::DesktopWindow() = default;
@@ -51,11 +68,8 @@ bool DesktopWindow::create(const char* title, int32_t width, int32_t height, Win
             flags |= SDL_WINDOW_RESIZABLE;
         native->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           width, height, flags);
-        if (native->window) {
-            native->renderer = SDL_CreateRenderer(native->window, -1, 0);
-            if (!native->renderer)
-                native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE);
-        }
+        if (native->window)
+            native->renderer = createRenderer(native->window);
         if (!native->renderer) {
             if (native->window)
                 SDL_DestroyWindow(native->window);
@@ -115,6 +129,22 @@ void DesktopWindow::destroy()
         SDL_ShowCursor(SDL_ENABLE);
     native_.reset();
     stopVideo();
+}
+
+bool DesktopWindow::presentsInStepWithRefresh() const
+{
+    SDL_RendererInfo info{};
+    return native_ && SDL_GetRendererInfo(native_->renderer, &info) == 0
+           && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+// The headless drivers (tests, CI, the offscreen renders) have no screen to
+// wait for: they draw as fast as they are asked to.
+bool DesktopWindow::driverPacesPresents(const char* videoDriver)
+{
+    if (!videoDriver || videoDriver[0] == '\0')
+        return false;
+    return SDL_strcasecmp(videoDriver, "offscreen") != 0 && SDL_strcasecmp(videoDriver, "dummy") != 0;
 }
 
 bool DesktopWindow::exists() const

@@ -47,6 +47,11 @@ public:
     uint32_t id() const;
     // The style last applied.
     WindowStyle style() const { return style_; }
+    // Whether a present waits for the screen's refresh (on a desktop; headless
+    // video drivers have no refresh and present at once).
+    bool presentsInStepWithRefresh() const;
+    // Whether windows of the named video driver present in step with the refresh.
+    static bool driverPacesPresents(const char* videoDriver);
 
     // The client area on the screen; the last non-empty one when it is empty now.
     ScreenRect clientRectOnScreen();

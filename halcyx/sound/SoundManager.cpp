@@ -75,6 +75,42 @@ int32_t attenuatedVolume(int32_t volume, float minimum, float distance)
     return truncateToInt(minimum / distance * static_cast<float>(volume));
 }
 
+// The sample a new sound of the channel gets from a pool: the first idle one
+// in pool order; but once kChannelLimit samples of the channel are busy
+// before an idle one is found, the busy one that `expendable` rates highest
+// (the first of equals), stopped, when `maySteal` lets it go, and otherwise
+// none with `refused` set. Null (not refused) when the pool has nothing free.
+template <typename Expendable, typename MaySteal>
+SoundSample* takeSample(const std::vector<std::unique_ptr<SoundSample>>& pool, int32_t channel,
+                        Expendable expendable, MaySteal maySteal, bool& refused)
+{
+    refused = false;
+    SoundSample* candidate = nullptr;
+    float candidateRating = 0;
+    int32_t busy = 0;
+    for (const std::unique_ptr<SoundSample>& sample : pool) {
+        if (sample->status() == SoundSample::statusDone)
+            return sample.get();
+        if (sample->channel() != channel)
+            continue;
+        ++busy;
+        const float rating = expendable(*sample);
+        if (!candidate || rating > candidateRating) {
+            candidate = sample.get();
+            candidateRating = rating;
+        }
+        if (busy == kChannelLimit) {
+            if (!maySteal(*candidate)) {
+                refused = true;
+                return nullptr;
+            }
+            candidate->stop();
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 // True when the text is exactly the characters given, whatever the case mode.
 bool equalsExactly(const WideString& text, const char* expected)
 {
@@ -253,9 +289,7 @@ void SoundManager::playRandomTrack()
     if (!fileManager.getFolder(customMusicFolder_, listing) || listing.names.empty())
         return;
     shuffleSeed_ = shuffleSeed_ * 214013u + 2531011u;
-    const uint16_t count = static_cast<uint16_t>(listing.names.size());
-    // A count that is a multiple of 65,536 has nothing to take the modulo by: the first entry.
-    const size_t pick = count == 0 ? 0 : ((shuffleSeed_ >> 16) & 0x7FFF) % count;
+    const size_t pick = shufflePick(shuffleSeed_, listing.names.size());
     WideString path = makePath(customMusicFolder_, listing.names[pick], WideString());
     if (!isPlayableCustomTrack(path)) {
         path = WideString();
@@ -274,6 +308,13 @@ void SoundManager::playRandomTrack()
     if (streamVolume_ != 0)
         setStreamVolume(streamVolume_);
     fadeState_ = 1;
+}
+
+size_t SoundManager::shufflePick(uint32_t seed, size_t count)
+{
+    const uint16_t kept = static_cast<uint16_t>(count);
+    // A count that is a multiple of 65,536 has nothing to take the modulo by: the first entry.
+    return kept == 0 ? 0 : ((seed >> 16) & 0x7FFF) % kept;
 }
 
 // The user's folder may hold anything: only a regular file named "*.mp3" (no
@@ -607,31 +648,17 @@ void SoundManager::start2DSample(int32_t owner, Sound* sound, bool loop, int32_t
     if (volume == 0)
         return;
 
-    SoundSample* taken = nullptr;
-    SoundSample* quietest = nullptr;
-    int32_t busy = 0;
-    for (const std::unique_ptr<SoundSample>& sample : pool2D_) {
-        if (sample->status() == SoundSample::statusDone) {
-            taken = sample.get();
-            break;
-        }
-        if (sample->channel() != channel)
-            continue;
-        ++busy;
-        if (!quietest || sample->volume() < quietest->volume())
-            quietest = sample.get();
-        if (busy == kChannelLimit) {
-            if (channel == kLimitedChannel)
-                return;
-            if (quietest->volume() <= volume && owner != 0) {
-                quietest->stop();
-                taken = quietest;
-                break;
-            }
-            SOUND_WARNING(1215, "Too many sounds playing and this one has a low priority");
-            return;
-        }
-    }
+    // The quietest sample of a full channel goes to a sound at least as loud
+    // that has an owner; channel 5 never takes one.
+    bool refused = false;
+    SoundSample* taken = takeSample(
+        pool2D_, channel, [](const SoundSample& sample) { return -static_cast<float>(sample.volume()); },
+        [&](const SoundSample& quietest) {
+            return channel != kLimitedChannel && quietest.volume() <= volume && owner != 0;
+        },
+        refused);
+    if (refused && channel != kLimitedChannel)
+        SOUND_WARNING(1215, "Too many sounds playing and this one has a low priority");
     if (!taken)
         return;
 
@@ -684,32 +711,15 @@ void SoundManager::start3DSample(int32_t owner, Sound* sound, const platform::Au
         return;
     }
 
-    SoundSample* taken = nullptr;
-    SoundSample* farthest = nullptr;
-    float farthestDistance = 0;
-    int32_t busy = 0;
-    for (const std::unique_ptr<SoundSample>& sample : pool3D_) {
-        if (sample->status() == SoundSample::statusDone) {
-            taken = sample.get();
-            break;
-        }
-        if (sample->channel() != channel)
-            continue;
-        ++busy;
-        const float distance = distanceBetween(sample->position(), listener_);
-        if (!farthest || distance > farthestDistance) {
-            farthest = sample.get();
-            farthestDistance = distance;
-        }
-        if (busy == kChannelLimit) {
-            if (owner != 0) {
-                farthest->stop();
-                taken = farthest;
-                break;
-            }
-            SOUND_WARNING(1348, "Too many sounds playing and this one has a low priority");
-            return;
-        }
+    // The farthest sample of a full channel goes to any sound that has an owner.
+    bool refused = false;
+    SoundSample* taken = takeSample(
+        pool3D_, channel,
+        [this](const SoundSample& sample) { return distanceBetween(sample.position(), listener_); },
+        [owner](const SoundSample&) { return owner != 0; }, refused);
+    if (refused) {
+        SOUND_WARNING(1348, "Too many sounds playing and this one has a low priority");
+        return;
     }
     if (!taken) {
         SOUND_WARNING(1359, "No 3d sound samples available");

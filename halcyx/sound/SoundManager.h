@@ -7,6 +7,7 @@
 // it is polled once per frame: the poll hands the mixer's end notices to
 // their handlers, drives the music and, once a second, the distance
 // bookkeeping of positional sounds.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -71,6 +72,11 @@ public:
     void setPlaylistMode(bool on);
     // World-map track alternation on or off.
     void setWorldMapMode(bool on);
+    // Seeds the shuffle of custom tracks (start-up seeds it from the time).
+    void setShuffleSeed(uint32_t seed) { shuffleSeed_ = seed; }
+    // The entry of `count` custom tracks that a shuffle value picks (the count
+    // kept to 16 bits; the first entry when that leaves none).
+    static size_t shufflePick(uint32_t seed, size_t count);
     // Shuffled custom tracks instead of named music.
     void setRandomMusic(bool random) { randomMusic_ = random; }
     bool isRandomMusic() const { return randomMusic_; }

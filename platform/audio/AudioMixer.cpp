@@ -295,23 +295,24 @@ const AudioMixer::Stream* AudioMixer::streamAt(StreamId stream) const {
     return const_cast<AudioMixer*>(this)->streamAt(stream);
 }
 
-StreamId AudioMixer::openStream(std::unique_ptr<MediaSource> source) {
+AudioMixer::Stream* AudioMixer::freeStream() {
     auto slot = std::find_if(streams_.begin(), streams_.end(), [](const Stream& s) { return !s.allocated; });
-    if (slot == streams_.end())
-        return -1;
-    auto decoder = AudioStreamDecoder::open(std::move(source), kOutputRate, kOutputChannels);
-    if (!decoder)
-        return -1;
-    std::vector<int16_t> ring(kFileStreamFrames * kOutputChannels);
-    Stream& s = *slot;
+    return slot == streams_.end() ? nullptr : &*slot;
+}
+
+// A free slot becomes a stream, stopped at volume 100 with an empty ring of
+// `capacity` frames: a file stream with a decoder, a feed stream without.
+StreamId AudioMixer::claimStream(Stream& s, std::unique_ptr<AudioStreamDecoder> decoder, size_t capacity) {
+    std::vector<int16_t> ring(capacity * kOutputChannels);
+    const bool feed = !decoder;
     s.decoder = std::move(decoder);
     s.loopCount = s.passesLeft = 1;
     s.passStart = s.passProduced = 0;
     ++s.generation;
     std::lock_guard guard(lock_);
-    s.ring.swap(ring);
-    s.capacity = kFileStreamFrames;
-    s.feed = false;
+    s.ring.swap(ring); // the slot's old (empty) ring goes with `ring`, after the lock
+    s.capacity = capacity;
+    s.feed = feed;
     s.status = PlayStatus::done;
     s.volume = 100;
     s.readAt = s.count = 0;
@@ -319,29 +320,22 @@ StreamId AudioMixer::openStream(std::unique_ptr<MediaSource> source) {
     s.baseFrame = s.consumed = s.lengthFrames = 0;
     s.endPending = false;
     s.allocated = true;
-    return static_cast<StreamId>(slot - streams_.begin());
+    return static_cast<StreamId>(&s - streams_.data());
+}
+
+StreamId AudioMixer::openStream(std::unique_ptr<MediaSource> source) {
+    Stream* slot = freeStream();
+    if (!slot)
+        return -1;
+    auto decoder = AudioStreamDecoder::open(std::move(source), kOutputRate, kOutputChannels);
+    if (!decoder)
+        return -1;
+    return claimStream(*slot, std::move(decoder), kFileStreamFrames);
 }
 
 StreamId AudioMixer::openFeedStream() {
-    auto slot = std::find_if(streams_.begin(), streams_.end(), [](const Stream& s) { return !s.allocated; });
-    if (slot == streams_.end())
-        return -1;
-    std::vector<int16_t> ring(kFeedStreamFrames * kOutputChannels);
-    Stream& s = *slot;
-    s.decoder.reset();
-    ++s.generation;
-    std::lock_guard guard(lock_);
-    s.ring.swap(ring);
-    s.capacity = kFeedStreamFrames;
-    s.feed = true;
-    s.status = PlayStatus::done;
-    s.volume = 100;
-    s.readAt = s.count = 0;
-    s.sourceFinished = false;
-    s.baseFrame = s.consumed = s.lengthFrames = 0;
-    s.endPending = false;
-    s.allocated = true;
-    return static_cast<StreamId>(slot - streams_.begin());
+    Stream* slot = freeStream();
+    return slot ? claimStream(*slot, nullptr, kFeedStreamFrames) : -1;
 }
 
 int32_t AudioMixer::feedStream(StreamId stream, const int16_t* frames, int32_t count) {
@@ -380,11 +374,20 @@ void AudioMixer::closeStream(StreamId stream) {
 // Main loop: back to the start of the file with an empty ring.
 void AudioMixer::rewindStream(Stream& s) {
     const bool rewound = s.decoder->rewind();
-    s.passStart = s.passProduced = 0;
+    emptyStreamAt(s, 0, !rewound);
+}
+
+// Main loop, after the decoder was moved to `frame` of the file: the ring
+// starts empty there, the file finished or not, and no end notice is held.
+void AudioMixer::emptyStreamAt(Stream& s, int64_t frame, bool finished) {
+    s.passStart = frame;
+    s.passProduced = 0;
     std::lock_guard guard(lock_);
     s.readAt = s.count = 0;
-    s.baseFrame = s.consumed = 0;
-    s.sourceFinished = !rewound;
+    s.baseFrame = frame;
+    s.consumed = 0;
+    s.sourceFinished = finished;
+    s.endPending = false;
 }
 
 void AudioMixer::startStream(StreamId stream) {
@@ -445,17 +448,8 @@ void AudioMixer::setStreamPositionMs(StreamId stream, int64_t ms) {
     const int64_t frame = moved ? ms * kOutputRate / 1000 : 0;
     if (!moved)
         s->decoder->rewind();
-    s->passStart = frame;
-    s->passProduced = 0;
     ++s->generation;
-    {
-        std::lock_guard guard(lock_);
-        s->readAt = s->count = 0;
-        s->baseFrame = frame;
-        s->consumed = 0;
-        s->sourceFinished = false;
-        s->endPending = false;
-    }
+    emptyStreamAt(*s, frame, false);
     fillStream(*s);
 }
 

@@ -144,7 +144,10 @@ private:
     Stream* streamAt(StreamId stream);
     const Stream* streamAt(StreamId stream) const;
     void clearVoice(Voice& v);
+    Stream* freeStream();
+    StreamId claimStream(Stream& s, std::unique_ptr<AudioStreamDecoder> decoder, size_t capacity);
     void rewindStream(Stream& s);
+    void emptyStreamAt(Stream& s, int64_t frame, bool finished);
     void fillStream(Stream& s);
     void mixBlock(int16_t* out, int32_t frames);
     void mixVoice(Voice& v, int32_t frames);

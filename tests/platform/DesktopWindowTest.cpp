@@ -185,3 +185,23 @@ TEST(DesktopWindow, FullScreenScalesTheFrameAndPutsTheMouseOnItsPixels)
     EXPECT_EQ(messages[1].x, 799);
     EXPECT_EQ(messages[1].y, 0);
 }
+
+// On a desktop a present waits for the screen's refresh; the headless drivers
+// have none and present at once, so that tests and offscreen renders keep their speed.
+TEST_F(DesktopWindowTest, PresentsWaitForTheRefreshOnlyWhereTheDriverHasOne)
+{
+    struct Case {
+        const char* driver;
+        bool paced;
+    } const cases[] = {{"x11", true}, {"wayland", true}, {"KMSDRM", true}, {"offscreen", false},
+                       {"Offscreen", false}, {"dummy", false}, {"", false}, {nullptr, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopWindow::driverPacesPresents(c.driver), c.paced) << (c.driver ? c.driver : "(none)");
+
+    const char* current = SDL_GetCurrentVideoDriver();
+    ASSERT_NE(current, nullptr);
+    if (DesktopWindow::driverPacesPresents(current))
+        GTEST_SKIP() << "not a headless video driver: " << current;
+    EXPECT_FALSE(window.presentsInStepWithRefresh());
+    EXPECT_FALSE(DesktopWindow().presentsInStepWithRefresh());
+}

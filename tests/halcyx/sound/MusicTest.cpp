@@ -3,6 +3,10 @@
 // custom tracks, of which only plain "mp3" files reach the decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "SoundTestSupport.h"
 #include "halcyx/sound/SoundOptions.h"
@@ -125,7 +129,9 @@ TEST_F(MusicTest, MainMenuTracksAlternateWithFortySecondsOfSilence)
 
 TEST_F(MusicTest, ShuffledCustomTracksAreOnlyPlainMp3Files)
 {
-    writeTrack("custom/song.mp3", kRate / 10);
+    const std::set<std::string> playable = {"alpha.mp3", "song.mp3", "zulu.mp3"};
+    for (const std::string& name : playable)
+        writeTrack("custom/" + name, kRate / 10);
     writeTrack("custom/loud.MP3", kRate / 10);
     writeTrack("custom/notes.txt", kRate / 10);
     std::filesystem::create_directories(folder_ / "music/custom/album.mp3");
@@ -136,15 +142,41 @@ TEST_F(MusicTest, ShuffledCustomTracksAreOnlyPlainMp3Files)
 
     soundManager.setMp3Folder(WideString("music/missing"));
     EXPECT_EQ(soundManager.getMp3Folder().toUtf8(), "music/custom");
+    FolderListing listing;
+    ASSERT_TRUE(fileManager.getFolder(WideString("music/custom"), listing));
+    std::vector<std::string> names;
+    for (const WideString& name : listing.names)
+        names.push_back(name.toUtf8());
+    ASSERT_EQ(names.size(), 7u);
+    const auto firstPlayable =
+        std::find_if(names.begin(), names.end(), [&](const std::string& n) { return playable.count(n) != 0; });
+    ASSERT_NE(firstPlayable, names.end());
+
+    // Each start, and each end at the next poll, brings the entry the
+    // shuffle generator picks; an entry that is no plain mp3 file gives way
+    // to the first one that is.
+    uint32_t seed = 12345;
+    soundManager.setShuffleSeed(seed);
     soundManager.setRandomMusic(true);
     soundManager.playMusic(WideString("named.wav"), 1, 0);
-    EXPECT_EQ(playing(), "music/custom/song.mp3");
-    // Each end brings the next shuffled track at the next poll.
-    for (int round = 0; round < 5; ++round) {
+    std::set<std::string> picked;
+    int replaced = 0;
+    for (int round = 0; round < 16; ++round) {
+        seed = seed * 214013u + 2531011u;
+        const std::string& pick = names[((seed >> 16) & 0x7FFF) % names.size()];
+        const bool plays = playable.count(pick) != 0;
+        const std::string expected = "music/custom/" + (plays ? pick : *firstPlayable);
+        EXPECT_EQ(playing(), expected) << "round " << round << ", picked " << pick;
+        if (plays)
+            picked.insert(pick);
+        else
+            ++replaced;
         render(kRate / 5);
         frame();
-        EXPECT_EQ(playing(), "music/custom/song.mp3") << "round " << round;
     }
+    // The seed makes the shuffle pick more than one track, and entries that are not played.
+    EXPECT_GE(picked.size(), 2u);
+    EXPECT_GT(replaced, 0);
 
     // A folder with nothing playable plays nothing.
     std::filesystem::create_directories(folder_ / "music/odd/folder.mp3");
@@ -155,6 +187,23 @@ TEST_F(MusicTest, ShuffledCustomTracksAreOnlyPlainMp3Files)
     frame();
     EXPECT_FALSE(soundManager.isMusicPlaying());
     EXPECT_TRUE(soundManager.streamPath().isEmpty());
+}
+
+// The track list counts its entries in 16 bits: a count that is a multiple
+// of 65,536 leaves nothing to take the shuffle value's remainder by, and the
+// first entry plays.
+TEST(CustomTrackShuffle, ACountThatIsAMultipleOf65536PicksTheFirstEntry)
+{
+    struct Case {
+        uint32_t seed;
+        size_t count;
+        size_t pick;
+    } const cases[] = {
+        {0x7FFF0000u, 65536, 0},  {0xFFFFFFFFu, 131072, 0}, {0x12345678u, 65536u * 5, 0},
+        {0x00050000u, 3, 2},      {0x00050000u, 65536 + 3, 2}, {0x80050000u, 7, 5}, {0x12345678u, 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SoundManager::shufflePick(c.seed, c.count), c.pick) << "seed " << c.seed << ", count " << c.count;
 }
 
 } // namespace

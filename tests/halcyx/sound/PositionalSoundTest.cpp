@@ -1,6 +1,7 @@
 // Sounds in the world: the provider list, distance culling of looping and
 // non-looping sounds, the three-nearest limit of channel 5, stealing the
-// farthest positional sample, and a sound at the listener's own position.
+// farthest positional sample, a sound at the listener's own position, and
+// records of ended sounds when the provider closes.
 #include <gtest/gtest.h>
 
 #include "SoundTestSupport.h"
@@ -50,6 +51,35 @@ TEST_F(PositionalSoundTest, ProvidersAreListedAndFoundWithoutRegardToCase)
     soundManager.playSound3D(2, WideString("step.wav"), 3, 0, 0, 0, 0, 0, 1, 50, false, 0);
     EXPECT_FALSE(soundManager.findSound(2)->is2D);
     EXPECT_EQ(busySamples(true), 1);
+}
+
+// A sound that has ended keeps its record, and the record its sample, until
+// the next positional update. Closing the provider frees the positional
+// samples: the record must let go of its own.
+TEST_F(PositionalSoundTest, ClosingTheProviderLetsTheRecordsOfEndedSoundsGoOfTheirSamples)
+{
+    writeLevel("tick.wav", 1, 100);
+    frame(); // the first positional update; the next comes a second later
+    soundManager.playSound3D(1, WideString("tick.wav"), 3, 0, 0, 0, 0, 0, 1, 50, false, 0);
+    const PlayingSound* record = soundManager.findSound(1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_FALSE(record->is2D);
+    ASSERT_NE(record->sample, nullptr);
+    render(300);
+    frame(); // the end notice
+    ASSERT_FALSE(record->playing);
+    ASSERT_NE(record->sample, nullptr);
+
+    soundManager.close3DProvider();
+    ASSERT_EQ(soundManager.findSound(1), record);
+    EXPECT_EQ(record->sample, nullptr);
+    // Nothing done to the record reaches a freed sample (the sanitizers would
+    // see it), and it starts again, flat now that no provider is open.
+    soundManager.setSoundDistances(1, 60, 2);
+    soundManager.restartSound(1);
+    EXPECT_TRUE(soundManager.isSoundPlaying(1));
+    EXPECT_TRUE(record->is2D);
+    EXPECT_EQ(busySamples(false), 1);
 }
 
 TEST_F(PositionalSoundTest, SoundsOutOfEarshotAreDroppedOrWaitSilently)

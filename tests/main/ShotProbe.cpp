@@ -1,0 +1,107 @@
+// Reads a JPEG screenshot and checks the colours at points of it:
+//   shot_probe FILE X,Y=RRGGBB ... [tolerance=N]
+// Each point's red, green and blue must lie within the tolerance (default
+// 48) of the colour given. Prints the size and every point's colour; exit 0
+// when all points match, 1 when one does not, 2 for an unreadable file or
+// a point outside the picture.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h> // after the C headers it needs
+
+namespace {
+
+struct ErrorExit {
+    jpeg_error_mgr base;
+    std::jmp_buf back;
+};
+
+void onError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->back, 1);
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+bool readJpeg(const char* path, Picture& picture)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct info;
+    ErrorExit error;
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = onError;
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    picture.width = static_cast<int>(info.output_width);
+    picture.height = static_cast<int>(info.output_height);
+    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.rgb.data() + static_cast<size_t>(info.output_scanline) * picture.width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE X,Y=RRGGBB ... [tolerance=N]\n", argv[0]);
+        return 2;
+    }
+    Picture picture;
+    if (!readJpeg(argv[1], picture)) {
+        std::printf("%s: not a readable JPEG file\n", argv[1]);
+        return 2;
+    }
+    std::printf("%s: %d x %d\n", argv[1], picture.width, picture.height);
+    int tolerance = 48;
+    for (int i = 2; i < argc; ++i)
+        if (std::strncmp(argv[i], "tolerance=", 10) == 0)
+            tolerance = std::atoi(argv[i] + 10);
+    int result = 0;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strncmp(argv[i], "tolerance=", 10) == 0)
+            continue;
+        int x = 0, y = 0;
+        unsigned colour = 0;
+        if (std::sscanf(argv[i], "%d,%d=%x", &x, &y, &colour) != 3 || x < 0 || y < 0 || x >= picture.width
+            || y >= picture.height) {
+            std::printf("%s: not a point of the picture\n", argv[i]);
+            return 2;
+        }
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        const int want[3] = {static_cast<int>(colour >> 16 & 0xff), static_cast<int>(colour >> 8 & 0xff),
+                             static_cast<int>(colour & 0xff)};
+        bool near = true;
+        for (int c = 0; c < 3; ++c)
+            near = near && std::abs(p[c] - want[c]) <= tolerance;
+        std::printf("%d,%d: %02x%02x%02x, wanted %06x%s\n", x, y, p[0], p[1], p[2], colour, near ? "" : "  <- differs");
+        if (!near)
+            result = 1;
+    }
+    return result;
+}
