@@ -65,20 +65,17 @@ void FileManager::destroy()
 
 void FileManager::addDevice(FileDevice* device)
 {
-    if (device)
-        objects_.emplace_back(device);
+    objects_.add(device);
 }
 
 void FileManager::removeDevice(FileDevice* device)
 {
-    std::erase_if(objects_, [device](const RefPtr<Object>& object) { return object.get() == device; });
+    objects_.remove(device);
 }
 
 void FileManager::getDevices(std::vector<FileDevice*>& devices) const
 {
-    devices.resize(objects_.size());
-    for (size_t i = 0; i < objects_.size(); ++i)
-        devices[i] = static_cast<FileDevice*>(objects_[i].get());
+    objects_.get(devices);
 }
 
 bool FileManager::contentPath(const WideString& path, String& devicePath)
@@ -256,8 +253,7 @@ void FileManager::setSearchPath(const WideString& text)
 
 void FileManager::rebuildDevices()
 {
-    while (!objects_.empty())
-        objects_.pop_back();
+    objects_.clear();
     extraDevices_.clear();
 
     String current;
