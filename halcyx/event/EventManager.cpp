@@ -107,6 +107,7 @@ bool EventManager::processDeferred()
         --passes;
     }
     if (passes == 0)
+        // Part of the report format: this source name and line number, not __FILE__/__LINE__.
         reportErrorAt(warningChannel, "halcyx/event/event_manager", 293,
                       "Something nasty in the defered list is spamming");
     return delivered;

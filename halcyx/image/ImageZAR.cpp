@@ -24,6 +24,7 @@ namespace halcyx {
 namespace {
 
 const char* const zarTag = "<zar>";
+// Part of the report format: this source name and its fixed line numbers, not __FILE__/__LINE__.
 const char* const zarSource = "halcyx/image/image_zar";
 constexpr size_t readChunk = 0x10000;
 constexpr size_t paletteEntries = 256;

@@ -17,6 +17,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name, not __FILE__.
 const char* const kSource = "halcyx/format/format_manager";
 
 } // namespace
