@@ -110,8 +110,9 @@ TEST(DeviceList, ADeviceGoesOnlyAfterTheListIsWhole)
                 EXPECT_EQ(log, "dcba"); // c already gone when b removes it
             }
         }
-        if (way == 2)
+        if (way == 2) {
             EXPECT_EQ(log, "dcba");
+        }
     }
 }
 
