@@ -42,6 +42,14 @@ void EventManager::getDevices(std::vector<EventDevice*>& list) const
     objects_.get(list);
 }
 
+bool EventManager::pollDevices()
+{
+    bool busy = false;
+    for (const RefPtr<EventDevice>& device : objects_.snapshot<EventDevice>())
+        busy = device->poll() || busy;
+    return busy;
+}
+
 void EventManager::addListener(const EventCallback& binding, int32_t typeId)
 {
     if (EventType* type = eventTypeAt(typeId))
