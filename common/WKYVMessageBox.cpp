@@ -23,7 +23,8 @@ constexpr int32_t kHalfHeight = 87;
 constexpr uint8_t kKeyEnter = 10;
 constexpr uint8_t kKeyEscape = 11;
 constexpr uint8_t kKeyPadEnter = 155;
-// Where the log says an error box was shown from.
+// Where the log says an error box was shown from. Report format: the file
+// name and line are part of the message, not __FILE__/__LINE__.
 constexpr const char* kReportFile = "common/wmisc_gui";
 constexpr long kReportLine = 889;
 

@@ -1,5 +1,6 @@
 #include "common/WKYVSlider.h"
 
+#include "halcyx/math/Conversion.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
@@ -12,13 +13,7 @@ namespace {
 // The start value: length x fraction, cut toward zero, within 0..length.
 int32_t startValue(float fraction)
 {
-    const float v = static_cast<float>(WKYVSlider::kLength) * fraction;
-    // Limited before the conversion, which a value outside int's range would not survive.
-    if (!(v > 0.0f))
-        return 0;
-    if (v >= static_cast<float>(WKYVSlider::kLength))
-        return WKYVSlider::kLength;
-    return static_cast<int32_t>(v);
+    return toIntChecked(static_cast<float>(WKYVSlider::kLength) * fraction, 0, WKYVSlider::kLength, 0);
 }
 } // namespace
 

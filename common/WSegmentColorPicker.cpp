@@ -8,6 +8,7 @@
 #include "halcyx/gui/WHorizontalSlider.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WText.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WindowEvent.h"
 
@@ -22,15 +23,10 @@ constexpr int32_t kPlainHeight = 50;
 constexpr int32_t kChipSize = 8;
 
 // A fraction as a slider value: length x fraction cut toward zero, kept on
-// the track (a value off the track, or not a number, is never converted).
+// the track (not a number gives 0).
 int32_t sliderValue(int32_t length, float fraction)
 {
-    const float v = static_cast<float>(length) * fraction;
-    if (!(v > 0.0f))
-        return 0;
-    if (v >= static_cast<float>(length))
-        return length;
-    return static_cast<int32_t>(v);
+    return toIntChecked(static_cast<float>(length) * fraction, 0, length, 0);
 }
 
 // The preset table of a kind, or null for kinds without presets.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/ContentFiles.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image8Gray.h"
@@ -288,17 +289,6 @@ RefPtr<Image32> Canvas::toImage() const
     return image;
 }
 
-namespace {
-
-RefPtr<File> createFile(const fs::path& path)
-{
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    return fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-}
-
-} // namespace
-
 // The picture's colours cut down to at most 256 by median cut over a 15-bit
 // histogram, each pixel mapped to the nearest; the alpha goes along as its own
 // image. Our own palette keeps the build quick for the many small pictures.
@@ -409,6 +399,16 @@ Palettised palettise(const Canvas& canvas)
         }
     }
     return out;
+}
+
+RefPtr<Image32> transparentImage(int32_t width, int32_t height)
+{
+    RefPtr<Image32> image = makeRef<Image32>(Size{width, height});
+    const Color32 clear = Color32::rgb(0, 0, 0, 0);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image->setPixel(Point{x, y}, clear);
+    return image;
 }
 
 bool Canvas::writeZar(const fs::path& path) const

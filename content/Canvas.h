@@ -112,4 +112,8 @@ private:
     std::vector<Rgba> pixels_;
 };
 
+// A width x height engine picture, transparent throughout (for drawing with
+// the engine's primitives, pixel by pixel).
+halcyx::RefPtr<halcyx::Image32> transparentImage(int32_t width, int32_t height);
+
 } // namespace kyvcontent

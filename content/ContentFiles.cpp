@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "halcyx/file/FileManager.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/image/ImageZAR.h"
 
 using namespace halcyx;
 
@@ -11,12 +13,32 @@ namespace kyvcontent {
 
 namespace fs = std::filesystem;
 
-bool writeFile(const fs::path& path, const void* data, size_t size)
+RefPtr<File> createFile(const fs::path& path)
 {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
+    return fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
+}
+
+bool writeFile(const fs::path& path, const void* data, size_t size)
+{
+    RefPtr<File> file = createFile(path);
     return file && file->write(data, static_cast<int32_t>(size)) == static_cast<int32_t>(size);
+}
+
+bool writeFile(const fs::path& path, const std::string& text)
+{
+    return writeFile(path, text.data(), text.size());
+}
+
+bool writeZar(const fs::path& path, Image32& picture)
+{
+    RefPtr<File> file = createFile(path);
+    if (!file)
+        return false;
+    BOStream out(file.get(), true);
+    RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(&picture, 0);
+    return zar && zar->write(out) && !out.failed();
 }
 
 bool writeWav(const fs::path& path, const platform::PcmBuffer& pcm)

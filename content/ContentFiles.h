@@ -1,6 +1,6 @@
 #pragma once
-// How the generators' files reach the data folder: bytes written to a new
-// file (its folders made on the way), a sound as a 16-bit PCM WAV file, and
+// How the generators' files reach the data folder: bytes, text or a ZAR
+// picture written to a new file (its folders made on the way), a sound as a 16-bit PCM WAV file, and
 // a movie painted frame by frame and encoded with the engine's movie writer.
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "halcyx/file/File.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/memory/RefCount.h"
 #include "platform/audio/AudioFile.h"
 #include "platform/movie/MovieWriter.h"
 
 namespace kyvcontent {
 
+// A new file for writing, the folders above it made first; null on failure.
+halcyx::RefPtr<halcyx::File> createFile(const std::filesystem::path& path);
 // Writes the bytes as the file, making the folders above it; false on failure.
 bool writeFile(const std::filesystem::path& path, const void* data, size_t size);
+// Writes the text as the file, making the folders above it; false on failure.
+bool writeFile(const std::filesystem::path& path, const std::string& text);
+// Writes the picture as a ZAR image file; false on failure.
+bool writeZar(const std::filesystem::path& path, halcyx::Image32& picture);
 
 // Writes the sound as a WAV file; false on failure.
 bool writeWav(const std::filesystem::path& path, const platform::PcmBuffer& pcm);

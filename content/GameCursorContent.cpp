@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Canvas.h"
+#include "content/ContentFiles.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image32.h"
@@ -30,11 +32,7 @@ const Color32 bone = Color32::rgb(240, 236, 224);
 
 RefPtr<Image32> blank()
 {
-    RefPtr<Image32> image = makeRef<Image32>(Size{side, side});
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            image->setPixel(Point{x, y}, clear);
-    return image;
+    return transparentImage(side, side);
 }
 
 // A filled shape with a dark rim one pixel wide around it.
@@ -282,13 +280,6 @@ std::vector<Entry> entries()
     return list;
 }
 
-RefPtr<File> create(const fs::path& path)
-{
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    return fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-}
-
 } // namespace
 
 int generateGameCursors(const GeneratorContext& context)
@@ -297,19 +288,13 @@ int generateGameCursors(const GeneratorContext& context)
     std::string table = "// The game's cursors: Cursor( picture , Point( hot spot x, hot spot y ) )\n";
     for (const Entry& entry : entries()) {
         const fs::path path = stage / (entry.picture + ".zar");
-        RefPtr<File> file = create(path);
-        if (!file)
-            return fail("cannot write " + path.string());
-        BOStream out(file.get(), true);
-        RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(entry.image.get(), 0);
-        if (!zar || !zar->write(out) || out.failed())
+        if (!writeZar(path, *entry.image))
             return fail("cannot write " + path.string());
         table += entry.key + " = {Cursor( gui/cursors/game/" + entry.picture + " , Point( " +
                  std::to_string(entry.hotSpot.x) + ", " + std::to_string(entry.hotSpot.y) + " ) )}\n";
     }
     const fs::path tablePath = context.output / "core/gui/cursors.cfg";
-    RefPtr<File> file = create(tablePath);
-    if (!file || file->write(table.data(), static_cast<int32_t>(table.size())) != static_cast<int32_t>(table.size()))
+    if (!writeFile(tablePath, table))
         return fail("cannot write " + tablePath.string());
     return 0;
 }

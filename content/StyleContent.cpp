@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Canvas.h"
+#include "content/ContentFiles.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image32.h"
@@ -19,21 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Color32 clear = Color32::rgb(0, 0, 0, 0);
 const Color32 ink = Color32::rgb(12, 10, 8);
 const Color32 chalk = Color32::rgb(250, 246, 236);
 
 // ---- Pictures.
-
-// A w x h picture, transparent throughout.
-RefPtr<Image32> blank(int32_t width, int32_t height)
-{
-    RefPtr<Image32> image = makeRef<Image32>(Size{width, height});
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            image->setPixel(Point{x, y}, clear);
-    return image;
-}
 
 // Fills a closed outline (corners at pixel centres) with the even-odd rule,
 // one span per crossing pair of every row.
@@ -81,7 +72,7 @@ void outline(Image& image, Color32 colour)
 // The pointer: a slanted arrow with a tail, its tip on the hot spot (1, 1).
 RefPtr<Image32> drawArrow()
 {
-    RefPtr<Image32> image = blank(14, 22);
+    RefPtr<Image32> image = transparentImage(14, 22);
     const std::vector<Point> shape = {{1, 1}, {1, 17}, {5, 13}, {8, 20}, {10, 19}, {7, 12}, {12, 12}};
     fillOutline(*image, shape, chalk);
     // An ember line along the left edge.
@@ -93,7 +84,7 @@ RefPtr<Image32> drawArrow()
 // The text caret: an I-beam centred on the hot spot (4, 9).
 RefPtr<Image32> drawCaret()
 {
-    RefPtr<Image32> image = blank(9, 19);
+    RefPtr<Image32> image = transparentImage(9, 19);
     drawRect(*image, Rect{1, 1, 4, 2}, chalk, true, nullptr);
     drawRect(*image, Rect{5, 1, 8, 2}, chalk, true, nullptr);
     drawRect(*image, Rect{4, 2, 5, 17}, chalk, true, nullptr);
@@ -112,7 +103,7 @@ RefPtr<Image32> drawHourglass()
     const Color32 woodLight = Color32::rgb(176, 118, 64);
     const Color32 glass = Color32::rgb(196, 214, 222);
     const Color32 sand = Color32::rgb(232, 176, 80);
-    RefPtr<Image32> image = blank(15, 23);
+    RefPtr<Image32> image = transparentImage(15, 23);
     fillOutline(*image, {{3, 3}, {11, 3}, {7, 11}}, glass);
     fillOutline(*image, {{7, 11}, {11, 19}, {3, 19}}, glass);
     fillOutline(*image, {{5, 7}, {9, 7}, {7, 11}}, sand);
@@ -155,28 +146,6 @@ RefPtr<Image32> drawPlate()
 
 // ---- Files.
 
-RefPtr<File> create(const fs::path& path)
-{
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    return fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-}
-
-bool writeZar(const fs::path& path, Image32& picture)
-{
-    RefPtr<File> file = create(path);
-    if (!file)
-        return false;
-    BOStream out(file.get(), true);
-    RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(&picture, 0);
-    return zar && zar->write(out) && !out.failed();
-}
-
-bool writeText(const fs::path& path, const std::string& text)
-{
-    RefPtr<File> file = create(path);
-    return file && file->write(text.data(), static_cast<int32_t>(text.size())) == static_cast<int32_t>(text.size());
-}
 
 // The font strips the style names, made by the font generator.
 const struct {
@@ -249,7 +218,7 @@ int generateStyle(const GeneratorContext& context)
         if (!writeZar(core / p.file, *p.picture))
             return fail("cannot write " + (core / p.file).string());
     const fs::path styleFile = core / "gui/def_style.cfg";
-    if (!writeText(styleFile, styleText()))
+    if (!writeFile(styleFile, styleText()))
         return fail("cannot write " + styleFile.string());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/ContentFiles.h"
 #include "halcyx/file/FileManager.h"
 
 using namespace halcyx;
@@ -86,11 +87,7 @@ int generateTextTables(const GeneratorContext& context)
 {
     for (const Table& table : tables()) {
         const fs::path path = context.output / "core/locale" / table.path;
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        RefPtr<File> file = fileManager.openNative(WideString::fromUtf8(path.c_str()), openWrite);
-        const std::string text = tableText(table);
-        if (!file || file->write(text.data(), static_cast<int32_t>(text.size())) != static_cast<int32_t>(text.size()))
+        if (!writeFile(path, tableText(table)))
             return fail("cannot write " + path.string());
     }
     return 0;

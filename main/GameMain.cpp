@@ -8,7 +8,8 @@
 #include "halcyx/sound/SoundOptions.h"
 #include "main/GameApplication.h"
 
-// The shell's reports name the source "main".
+// The shell's reports name the source "main"; the name is part of the report
+// format, not __FILE__.
 #define KYV_MAIN_WARNING(...) ::halcyx::reportErrorAt(::halcyx::warningChannel, "main", __LINE__, __VA_ARGS__)
 #define KYV_MAIN_FATAL(...) ::halcyx::reportErrorAt(::halcyx::fatalChannel, "main", __LINE__, __VA_ARGS__)
 

@@ -246,13 +246,7 @@ bool StandardApplication::poll()
     // Every event device in list order (the display's window, whose poll is
     // its message pump, the time manager, the sound manager), then the
     // deferred pass.
-    // A device may leave the list while another polls: each is held meanwhile.
-    std::vector<halcyx::EventDevice*> listed;
-    halcyx::eventManager.getDevices(listed);
-    std::vector<halcyx::RefPtr<halcyx::EventDevice>> devices(listed.begin(), listed.end());
-    bool busy = false;
-    for (const auto& device : devices)
-        busy = device->poll() || busy;
+    const bool busy = halcyx::eventManager.pollDevices();
     return halcyx::eventManager.processDeferred() || busy;
 }
 

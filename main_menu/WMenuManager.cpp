@@ -32,6 +32,7 @@ void WMenuManager::requestClose(int32_t)
         screen->requestClose(halcyx::kExitCancel);
         return;
     }
+    // Part of the report format: this source name, not __FILE__.
     halcyx::reportErrorAt(halcyx::fatalChannel, "main_menu", __LINE__, "Menu did not exit correctly!!");
 }
 

@@ -14,8 +14,7 @@ DisplayManager displayManager;
 
 DisplayManager::~DisplayManager()
 {
-    while (!objects_.empty())
-        objects_.pop_back();
+    objects_.clear();
 }
 
 WideString DisplayManager::className() const
@@ -52,35 +51,23 @@ void DisplayManager::destroy() {}
 
 void DisplayManager::addDevice(DisplayDevice* device)
 {
-    if (device)
-        objects_.emplace_back(device);
+    objects_.add(device);
 }
 
 void DisplayManager::removeDevice(DisplayDevice* device)
 {
-    std::vector<RefPtr<Object>> kept;
-    std::vector<RefPtr<Object>> dropped; // released once the list is consistent
-    for (RefPtr<Object>& d : objects_)
-        (d.get() == device ? dropped : kept).push_back(std::move(d));
-    objects_.swap(kept);
+    objects_.remove(device);
 }
 
 void DisplayManager::getDevices(std::vector<DisplayDevice*>& list) const
 {
     // Every entry came through addDevice.
-    list.resize(objects_.size());
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-        list[i] = static_cast<DisplayDevice*>(objects_[i].get());
+    objects_.get(list);
 }
 
 DisplayDevice* DisplayManager::findDevice(const WideString& name) const
 {
-    for (const RefPtr<Object>& o : objects_) {
-        DisplayDevice* device = static_cast<DisplayDevice*>(o.get());
-        if (device->name() == name)
-            return device;
-    }
-    return nullptr;
+    return objects_.findIf<DisplayDevice>([&name](DisplayDevice* device) { return device->name() == name; });
 }
 
 RefPtr<Display> DisplayManager::createDisplay(const WideString& name)
@@ -89,16 +76,11 @@ RefPtr<Display> DisplayManager::createDisplay(const WideString& name)
     if (!name.isEmpty()) {
         device = findDevice(name);
     } else if (!objects_.empty()) {
-        for (const RefPtr<Object>& o : objects_) {
-            DisplayDevice* candidate = static_cast<DisplayDevice*>(o.get());
-            if (candidate->hasHardware3D()) {
-                traceMessage("    Selected device is '%s'\n");
-                device = candidate;
-                break;
-            }
-        }
-        if (!device)
-            device = static_cast<DisplayDevice*>(objects_.front().get());
+        device = objects_.findIf<DisplayDevice>([](DisplayDevice* candidate) { return candidate->hasHardware3D(); });
+        if (device)
+            traceMessage("    Selected device is '%s'\n");
+        else
+            device = static_cast<DisplayDevice*>(objects_.at(0));
     }
     if (!device)
         return nullptr;

@@ -8,6 +8,19 @@
 
 namespace halcyx {
 
+std::vector<PixelRect> pixelRects(const Region& region, const Region* leaveOut)
+{
+    Region kept;
+    kept.copy(region);
+    if (leaveOut)
+        kept.subtractRegion(*leaveOut);
+    std::vector<PixelRect> rects;
+    rects.reserve(kept.count());
+    for (const Rect& r : kept)
+        rects.push_back(toPixelRect(r));
+    return rects;
+}
+
 DisplaySurface::DisplaySurface(std::unique_ptr<platform::PixelSurface> pixels, SurfaceMemory memory)
     : pixels_(std::move(pixels)), memory_(memory)
 {

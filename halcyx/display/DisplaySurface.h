@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "halcyx/display/DisplaySystem.h"
+#include "halcyx/math/Rect.h"
+#include "halcyx/math/Region.h"
 #include "halcyx/memory/RefCount.h"
 #include "platform/PixelSurface.h"
 
@@ -21,6 +23,15 @@ class ScreenOutput;
 namespace halcyx {
 
 using PixelRect = platform::PixelRect;
+
+// The rectangle in the platform's terms.
+inline PixelRect toPixelRect(const Rect& r)
+{
+    return PixelRect{r.left, r.top, r.right, r.bottom};
+}
+// The rectangles of a region (less those of leaveOut, when given) in the
+// platform's terms, in the region's order: what a present copies.
+std::vector<PixelRect> pixelRects(const Region& region, const Region* leaveOut = nullptr);
 
 // Where a surface was asked to live (kept apart for the fallback from video to system memory).
 enum class SurfaceMemory : uint8_t { video, system };

@@ -72,8 +72,7 @@ Image* SurfaceImage<Base>::copyWithin(const Point& destination, const Rect* sour
     Rect from;
     Rect to;
     if (surface_ && Image::clipCopyRects(this, destination, source, clip, from, to))
-        surface_->blit(PixelRect{to.left, to.top, to.right, to.bottom}, *surface_,
-                       PixelRect{from.left, from.top, from.right, from.bottom});
+        surface_->blit(toPixelRect(to), *surface_, toPixelRect(from));
     return this;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: a platform::DesktopWindow (an SDL2 window) held by the display's Win32Window.
 // The base of the three display families: a display with its own desktop
 // window, which rebuilds, hands back or repaints the display as the window's
 // messages ask.

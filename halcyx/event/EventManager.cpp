@@ -28,25 +28,26 @@ void EventManager::destroy()
 
 void EventManager::addDevice(EventDevice* device)
 {
-    if (device)
-        objects_.emplace_back(device);
+    objects_.add(device);
 }
 
 void EventManager::removeDevice(EventDevice* device)
 {
-    std::vector<RefPtr<Object>> kept;
-    std::vector<RefPtr<Object>> dropped; // released once the list is consistent
-    for (RefPtr<Object>& d : objects_)
-        (d.get() == device ? dropped : kept).push_back(std::move(d));
-    objects_.swap(kept);
+    objects_.remove(device);
 }
 
 void EventManager::getDevices(std::vector<EventDevice*>& list) const
 {
     // Every entry came through addDevice.
-    list.resize(objects_.size());
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-        list[i] = static_cast<EventDevice*>(objects_[i].get());
+    objects_.get(list);
+}
+
+bool EventManager::pollDevices()
+{
+    bool busy = false;
+    for (const RefPtr<EventDevice>& device : objects_.snapshot<EventDevice>())
+        busy = device->poll() || busy;
+    return busy;
 }
 
 void EventManager::addListener(const EventCallback& binding, int32_t typeId)
@@ -114,6 +115,7 @@ bool EventManager::processDeferred()
         --passes;
     }
     if (passes == 0)
+        // Part of the report format: this source name and line number, not __FILE__/__LINE__.
         reportErrorAt(warningChannel, "halcyx/event/event_manager", 293,
                       "Something nasty in the defered list is spamming");
     return delivered;

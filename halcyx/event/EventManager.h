@@ -40,6 +40,9 @@ public:
     virtual void removeDevice(EventDevice* device);
     // Fills the list with the devices in order of addition.
     virtual void getDevices(std::vector<EventDevice*>& list) const;
+    // Polls every device in list order, each held while it runs (a device may
+    // leave the list while another polls); true when any had work.
+    bool pollDevices();
 
     // Appends a copy of the binding to the bindings of the type.
     void addListener(const EventCallback& binding, int32_t typeId);

@@ -65,20 +65,17 @@ void FileManager::destroy()
 
 void FileManager::addDevice(FileDevice* device)
 {
-    if (device)
-        objects_.emplace_back(device);
+    objects_.add(device);
 }
 
 void FileManager::removeDevice(FileDevice* device)
 {
-    std::erase_if(objects_, [device](const RefPtr<Object>& object) { return object.get() == device; });
+    objects_.remove(device);
 }
 
 void FileManager::getDevices(std::vector<FileDevice*>& devices) const
 {
-    devices.resize(objects_.size());
-    for (size_t i = 0; i < objects_.size(); ++i)
-        devices[i] = static_cast<FileDevice*>(objects_[i].get());
+    objects_.get(devices);
 }
 
 bool FileManager::contentPath(const WideString& path, String& devicePath)
@@ -90,58 +87,45 @@ bool FileManager::contentPath(const WideString& path, String& devicePath)
     return false;
 }
 
-RefPtr<File> FileManager::open(const WideString& path, OpenMode mode)
+template <class Ask>
+bool FileManager::anyDevice(const WideString& path, Ask ask)
 {
     String device;
     if (!contentPath(path, device))
-        return nullptr;
+        return false;
     std::vector<FileDevice*> devices;
     getDevices(devices);
-    for (FileDevice* d : devices) {
-        if (RefPtr<File> file = d->open(device, mode))
-            return file;
-    }
-    return nullptr;
+    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return ask(d, device); });
+}
+
+RefPtr<File> FileManager::open(const WideString& path, OpenMode mode)
+{
+    RefPtr<File> file;
+    anyDevice(path, [&](FileDevice* d, const String& device) {
+        file = d->open(device, mode);
+        return static_cast<bool>(file);
+    });
+    return file;
 }
 
 bool FileManager::exists(const WideString& path)
 {
-    String device;
-    if (!contentPath(path, device))
-        return false;
-    std::vector<FileDevice*> devices;
-    getDevices(devices);
-    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->exists(device); });
+    return anyDevice(path, [](FileDevice* d, const String& device) { return d->exists(device); });
 }
 
 bool FileManager::removeFile(const WideString& path)
 {
-    String device;
-    if (!contentPath(path, device))
-        return false;
-    std::vector<FileDevice*> devices;
-    getDevices(devices);
-    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->removeFile(device); });
+    return anyDevice(path, [](FileDevice* d, const String& device) { return d->removeFile(device); });
 }
 
 bool FileManager::makeFolder(const WideString& path)
 {
-    String device;
-    if (!contentPath(path, device))
-        return false;
-    std::vector<FileDevice*> devices;
-    getDevices(devices);
-    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->makeFolder(device); });
+    return anyDevice(path, [](FileDevice* d, const String& device) { return d->makeFolder(device); });
 }
 
 bool FileManager::getInfo(const WideString& path, FileInfo& info)
 {
-    String device;
-    if (!contentPath(path, device))
-        return false;
-    std::vector<FileDevice*> devices;
-    getDevices(devices);
-    return std::any_of(devices.begin(), devices.end(), [&](FileDevice* d) { return d->getInfo(device, info); });
+    return anyDevice(path, [&info](FileDevice* d, const String& device) { return d->getInfo(device, info); });
 }
 
 bool FileManager::getFolder(const WideString& folder, FolderListing& listing)
@@ -256,8 +240,7 @@ void FileManager::setSearchPath(const WideString& text)
 
 void FileManager::rebuildDevices()
 {
-    while (!objects_.empty())
-        objects_.pop_back();
+    objects_.clear();
     extraDevices_.clear();
 
     String current;

@@ -2,8 +2,7 @@
 // Base of the engine's single-instance managers: a list of the objects the
 // manager holds (one reference each) and the created flag that the
 // application sets before create and clears after destroy.
-#include <vector>
-
+#include "halcyx/memory/DeviceList.h"
 #include "halcyx/memory/RefCount.h"
 
 namespace halcyx {
@@ -29,7 +28,7 @@ public:
     void setCreated(bool created) { created_ = created; }
 
 protected:
-    std::vector<RefPtr<Object>> objects_; // in order of addition
+    DeviceList<Object> objects_; // in order of addition
     bool created_ = false;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: a POSIX file descriptor through platform/NativeFile.h.
 // A native file on an open descriptor; the folder device puts a 4096-byte
 // buffered file in front of it.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: a file-system folder through platform/Directory.h and platform/NativeFile.h (POSIX).
 // The device that serves one folder of the disk. Names below the root are
 // found without regard to case, as content written on any system expects.
 #include "halcyx/file/FileDevice.h"

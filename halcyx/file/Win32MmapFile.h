@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: a read-only POSIX mmap through platform/NativeFile.h.
 // A native file mapped read-only into memory and served as a RamFile.
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #include "halcyx/gui/ColorConversions.h"
+#include "halcyx/math/Conversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,7 @@ ColorVector hsvToRgb(float hue, float saturation, float value)
     const float q = (1.0f - f * saturation) * value;
     const float t = (1.0f - (1.0f - f) * saturation) * value;
     // Sector outside 0..5 (a negative hue, or not a number) gives black.
-    if (!(fi >= 0.0f && fi <= 5.0f))
-        return ColorVector(0.0f, 0.0f, 0.0f);
-    switch (static_cast<int32_t>(fi)) {
+    switch (toIntChecked(fi, -1, 6, -1)) {
     case 0: return ColorVector(value, t, p);
     case 1: return ColorVector(q, value, p);
     case 2: return ColorVector(p, value, t);

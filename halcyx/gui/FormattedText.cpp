@@ -1,9 +1,40 @@
+// Formatted text: how it works.
+//
+// The tag language. Text is 16-bit characters with inline markup:
+//   <name> or <name:argument>  a tag, applied where it stands and never shown;
+//                              an unknown or malformed tag is shown as text
+//   <<  one "<"      ~~  one "~"      ~x  x in the highlight colour
+//   colours   <Cw> <Ck> <Cr> <Cg> <Cb> <Cc> <Cm> <Cy> <Co> <Fg> <Fy>, <rgb:r,g,b>,
+//             <col:packed>, <C-> back to the default colour, <L[:f]>/<D[:f]>
+//             lighter/darker
+//   layout    <Jl> <Jr> <Jc> <Jj> justify left/right/centre/full,
+//             <tabwidth:n> tab stops every n spaces
+//   state     <b+>/<b-> highlight on/off, <p+>/<p-> plain mode (tags and "~"
+//             shown as text until "<p->"), <default> colour and flags reset
+//   pictures  <img:name> places a content image; its ">" stands for it
+// The colour and the state flags (FormattedText.h) run on from one line to
+// the next; each stored line keeps the colour and flags it started with.
+//
+// Two passes over the same characters, both in layoutLine:
+//   measure (append, context null): the text is cut into lines no wider
+//     than the wrap width, breaking before the character that would not fit
+//     (a lone character too wide still takes its own line); each line records
+//     its height, width, character count, justification offset and the state
+//     it started with. Appending to a line that did not end with a newline
+//     lays that line out again together with the new text.
+//   draw (draw, drawRange): each visible line is walked again from its saved
+//     state; the same tags are read so the colours and flags change at the
+//     same places, and every glyph or picture is drawn at the measured
+//     offset (a fully justified line spreads its spare room between glyphs).
+// readControl reads tags and control characters for both passes; what is
+// left is a glyph, which measureGlyph or drawGlyph handles.
 #include "halcyx/gui/FormattedText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -315,173 +346,234 @@ bool FormattedText::parseTag(const char16_t* text, uint32_t& pos, uint32_t& rema
     return true;
 }
 
+// ---- Laying out one line: the walk over its characters.
+
+// Where a walk over one line stands: the text, the position and pen, the
+// characters placed so far, and what the character being read turned out to be.
+struct FormattedText::LineWalk {
+    const char16_t* text;
+    uint32_t count;          // characters available
+    int32_t fontHeight;
+    uint32_t pos = 0;        // next character to read
+    int32_t x = 0;           // pen position from the line's start
+    uint32_t placed = 0;     // characters and images placed (a double-byte glyph counts 2)
+    bool skipSpaces = false; // leading spaces of a continued line are dropped
+    uint32_t breakPos = 0;   // where the line may break before the current character
+    bool highlightMark = false; // the current character came as "~x"
+};
+
+// The character (or pending image) a walk places next.
+struct FormattedText::Glyph {
+    char16_t ch;
+    bool image;      // the ">" of an "<img:…>" tag stands for the image
+    bool doubleByte; // two characters form one glyph
+    uint32_t code;   // the font's code of the glyph
+    uint32_t width;  // characters used: 1, or 2 for a double-byte glyph
+};
+
+void FormattedText::beginMeasure(FormattedLine& line, int32_t fontHeight) const
+{
+    line.height = static_cast<uint8_t>(std::clamp(fontHeight, 0, 255));
+    line.width = 0;
+    line.charCount = 0;
+    line.colour = colour_;
+    line.flags = flags_;
+}
+
+FormattedText::Step FormattedText::readControl(LineWalk& walk)
+{
+    const char16_t* text = walk.text;
+    const uint32_t count = walk.count;
+    uint32_t& pos = walk.pos;
+    const char16_t c = text[pos];
+    const bool plain = (flags_ & PlainMode) != 0;
+    walk.breakPos = pos;
+    walk.highlightMark = false;
+
+    if (c == u'<') {
+        if (!plain) {
+            if (pos + 1 < count && text[pos + 1] == u'<') {
+                ++pos; // the second "<" is placed
+            } else {
+                uint32_t tagPos = pos;
+                uint32_t tagRemaining = count - pos;
+                if (parseTag(text, tagPos, tagRemaining)) {
+                    pos = tagPos;
+                    if (!imagePending_ || text[pos] != u'>')
+                        return Step::skip;
+                    // The ">" stands for the image; the break point is the tag's "<".
+                }
+            }
+        } else if (pos + 3 < count && text[pos + 1] == u'p' && text[pos + 2] == u'-' && text[pos + 3] == u'>') {
+            flags_ &= ~PlainMode;
+            pos += 4;
+            return Step::skip;
+        }
+    } else if (c == u'~') {
+        if (!plain && pos + 1 < count) {
+            ++pos;
+            walk.highlightMark = text[pos] != u'~';
+        }
+    } else if (c == u' ') {
+        if (walk.skipSpaces) {
+            ++pos;
+            return Step::skip;
+        }
+    } else if (c == u'\t') {
+        ++pos;
+        if (plain)
+            return Step::skip;
+        const int32_t stop = font_->getCharSize(u' ').width * static_cast<int32_t>((flags_ & TabWidthMask) >> 8);
+        if (((flags_ & JustifyMask) >> 12) == JustifyLeft) {
+            // A stop width of 0 has no next stop: the tab then takes no room.
+            if (stop > 0)
+                walk.x = static_cast<int32_t>((static_cast<uint32_t>(walk.x) / static_cast<uint32_t>(stop) + 1) *
+                                              static_cast<uint32_t>(stop));
+        } else {
+            walk.x += stop;
+        }
+        return Step::skip;
+    } else if (c == u'\n') {
+        ++pos;
+        if (!plain)
+            flags_ |= AfterNewline;
+        return Step::endLine;
+    } else if (c == u'\r') {
+        ++pos;
+        return Step::skip;
+    }
+    return Step::place;
+}
+
+bool FormattedText::measureGlyph(FormattedLine& line, LineWalk& walk, const Glyph& glyph)
+{
+    const int32_t breakX = walk.x;
+    const uint32_t breakCount = walk.placed;
+    if (walk.placed == 0)
+        line.flags = (line.flags & ~JustifyMask) | (flags_ & JustifyMask);
+    int32_t imageHeight = 0;
+    if (glyph.image) {
+        if (RefPtr<Image> picture = findImage(imageName_)) {
+            walk.x += picture->width() + 1;
+            imageHeight = picture->height();
+        }
+    } else {
+        walk.x += font_->getCharSize(glyph.code).width;
+    }
+    if (walk.x >= static_cast<int32_t>(wrapWidth_)) {
+        flags_ &= ~ParagraphEnd;
+        imagePending_ = false;
+        if (walk.breakPos == 0) {
+            // Nothing else on the line: it takes the character anyway.
+            walk.pos += glyph.width;
+            walk.x = 0;
+            walk.placed = 0;
+        } else {
+            walk.pos = walk.breakPos;
+            walk.x = breakX;
+            walk.placed = breakCount;
+        }
+        return false;
+    }
+    const int32_t h = glyph.image ? imageHeight : walk.fontHeight;
+    line.height = static_cast<uint8_t>(std::clamp<int32_t>(std::max<int32_t>(line.height, h), 0, 255));
+    imagePending_ = false;
+    return true;
+}
+
+void FormattedText::drawGlyph(const FormattedLine& line, LineWalk& walk, const Glyph& glyph, float spread,
+                              DrawContext& context)
+{
+    int32_t& x = walk.x;
+    if (walk.placed == 0 && ((line.flags & JustifyMask) >> 12) != JustifyFull)
+        x += line.xOffset;
+    if (spread > 0.0f && walk.placed >= 1)
+        x += static_cast<int32_t>(std::floor(walk.placed * spread)) -
+             static_cast<int32_t>(std::floor((walk.placed - 1) * spread));
+    if (glyph.image) {
+        if (RefPtr<Image> picture = findImage(imageName_)) {
+            context.drawImage(*picture, Point{drawX_ + x, drawTop_ + line.height - picture->height()});
+            x += picture->width() + 1;
+        }
+        imagePending_ = false;
+    } else {
+        const bool lit = walk.highlightMark || (flags_ & Highlight);
+        font_->setColor(lit ? highlightColour : fontColour(colour_));
+        const char16_t chars[2] = {glyph.ch, glyph.doubleByte ? walk.text[walk.pos + 1] : u'\0'};
+        context.drawString(Point{drawX_ + x, drawTop_ + line.height - walk.fontHeight}, *font_,
+                           WideString::fromChars(chars, glyph.width));
+        x += font_->getCharSize(glyph.code).width;
+    }
+}
+
+void FormattedText::finishMeasure(FormattedLine& line, int32_t x, uint32_t placed)
+{
+    line.charCount = static_cast<uint16_t>(placed);
+    line.width = static_cast<uint16_t>(std::clamp<int32_t>(x, 0, static_cast<int32_t>(wrapWidth_)));
+    line.flags = (line.flags & ~ParagraphEnd) | (flags_ & ParagraphEnd);
+    const int32_t wrap = static_cast<int32_t>(wrapWidth_);
+    switch ((line.flags & JustifyMask) >> 12) {
+    case JustifyRight: line.xOffset = static_cast<uint16_t>(wrap - line.width); break;
+    case JustifyCentre: line.xOffset = static_cast<uint16_t>((wrap - line.width) / 2); break;
+    default: line.xOffset = 0; break;
+    }
+    smallestLeft_ = std::min<int32_t>(smallestLeft_, line.xOffset);
+    const int32_t right = ((line.flags & JustifyMask) >> 12) == JustifyFull ? wrap : line.xOffset + line.width;
+    largestRight_ = std::max(largestRight_, right);
+}
+
+float FormattedText::fullJustifySpread(const FormattedLine& line) const
+{
+    if (((line.flags & JustifyMask) >> 12) == JustifyFull && line.charCount >= 2 && !(line.flags & ParagraphEnd) &&
+        wrapWidth_ > line.width)
+        return static_cast<float>(wrapWidth_ - line.width) / static_cast<float>(line.charCount - 1);
+    return 0.0f;
+}
+
 bool FormattedText::layoutLine(FormattedLine& line, const char16_t* text, uint32_t& taken, uint32_t& remaining,
                                DrawContext* context)
 {
     if (!font_)
         return false;
     const bool measuring = context == nullptr;
-    const int32_t fontHeight = font_->getHeight();
-    bool skipSpaces = !(flags_ & AfterNewline);
-    if (measuring) {
-        line.height = static_cast<uint8_t>(std::clamp(fontHeight, 0, 255));
-        line.width = 0;
-        line.charCount = 0;
-        line.colour = colour_;
-        line.flags = flags_;
-    }
+    LineWalk walk{text, remaining, font_->getHeight()};
+    walk.skipSpaces = !(flags_ & AfterNewline);
+    if (measuring)
+        beginMeasure(line, walk.fontHeight);
     flags_ = (flags_ & ~AfterNewline) | ParagraphEnd;
+    // Drawing a fully justified line spreads the room left over between its characters.
+    const float spread = measuring ? 0.0f : fullJustifySpread(line);
 
-    // Spreading of a fully justified line while drawing.
-    float spread = 0.0f;
-    if (!measuring && ((line.flags & JustifyMask) >> 12) == JustifyFull && line.charCount >= 2 &&
-        !(line.flags & ParagraphEnd) && wrapWidth_ > line.width)
-        spread = static_cast<float>(wrapWidth_ - line.width) / static_cast<float>(line.charCount - 1);
-
-    const uint32_t count = remaining;
-    int32_t x = 0;
-    uint32_t placed = 0;
-    uint32_t pos = 0;
-
-    while (pos < count) {
-        const char16_t c = text[pos];
-        const bool plain = (flags_ & PlainMode) != 0;
-        uint32_t breakPos = pos;
-        bool highlightMark = false;
-
-        if (c == u'<') {
-            if (!plain) {
-                if (pos + 1 < count && text[pos + 1] == u'<') {
-                    ++pos; // the second "<" is placed
-                } else {
-                    uint32_t tagPos = pos;
-                    uint32_t tagRemaining = count - pos;
-                    if (parseTag(text, tagPos, tagRemaining)) {
-                        pos = tagPos;
-                        if (!imagePending_ || text[pos] != u'>')
-                            continue;
-                        // The ">" stands for the image; the break point is the tag's "<".
-                    }
-                }
-            } else if (pos + 3 < count && text[pos + 1] == u'p' && text[pos + 2] == u'-' && text[pos + 3] == u'>') {
-                flags_ &= ~PlainMode;
-                pos += 4;
-                continue;
-            }
-        } else if (c == u'~') {
-            if (!plain && pos + 1 < count) {
-                ++pos;
-                highlightMark = text[pos] != u'~';
-            }
-        } else if (c == u' ') {
-            if (skipSpaces) {
-                ++pos;
-                continue;
-            }
-        } else if (c == u'\t') {
-            ++pos;
-            if (plain)
-                continue;
-            const int32_t stop = font_->getCharSize(u' ').width * static_cast<int32_t>((flags_ & TabWidthMask) >> 8);
-            if (((flags_ & JustifyMask) >> 12) == JustifyLeft) {
-                // A stop width of 0 has no next stop: the tab then takes no room.
-                if (stop > 0)
-                    x = static_cast<int32_t>((static_cast<uint32_t>(x) / static_cast<uint32_t>(stop) + 1) *
-                                             static_cast<uint32_t>(stop));
-            } else {
-                x += stop;
-            }
+    while (walk.pos < walk.count) {
+        const Step step = readControl(walk);
+        if (step == Step::skip)
             continue;
-        } else if (c == u'\n') {
-            ++pos;
-            if (!plain)
-                flags_ |= AfterNewline;
+        if (step == Step::endLine)
             break;
-        } else if (c == u'\r') {
-            ++pos;
-            continue;
-        }
 
         // Place the character at pos (or the pending image its ">" stands for).
-        const char16_t ch = text[pos];
-        const bool image = imagePending_;
-        const bool doubleByte = !image && isDoubleByte(ch) && pos + 1 < count && isDoubleByte(text[pos + 1]);
-        const uint32_t code = doubleByte ? static_cast<uint32_t>(ch) * 256 + text[pos + 1] : ch;
-        const uint32_t width = doubleByte ? 2 : 1;
+        Glyph glyph;
+        glyph.ch = text[walk.pos];
+        glyph.image = imagePending_;
+        glyph.doubleByte =
+            !glyph.image && isDoubleByte(glyph.ch) && walk.pos + 1 < walk.count && isDoubleByte(text[walk.pos + 1]);
+        glyph.code = glyph.doubleByte ? static_cast<uint32_t>(glyph.ch) * 256 + text[walk.pos + 1] : glyph.ch;
+        glyph.width = glyph.doubleByte ? 2 : 1;
 
         if (measuring) {
-            const int32_t breakX = x;
-            const uint32_t breakCount = placed;
-            if (placed == 0)
-                line.flags = (line.flags & ~JustifyMask) | (flags_ & JustifyMask);
-            int32_t imageHeight = 0;
-            if (image) {
-                if (RefPtr<Image> picture = findImage(imageName_)) {
-                    x += picture->width() + 1;
-                    imageHeight = picture->height();
-                }
-            } else {
-                x += font_->getCharSize(code).width;
-            }
-            if (x >= static_cast<int32_t>(wrapWidth_)) {
-                flags_ &= ~ParagraphEnd;
-                imagePending_ = false;
-                if (breakPos == 0) {
-                    // Nothing else on the line: it takes the character anyway.
-                    pos += width;
-                    x = 0;
-                    placed = 0;
-                } else {
-                    pos = breakPos;
-                    x = breakX;
-                    placed = breakCount;
-                }
-                break;
-            }
-            const int32_t h = image ? imageHeight : fontHeight;
-            line.height = static_cast<uint8_t>(std::clamp<int32_t>(std::max<int32_t>(line.height, h), 0, 255));
-            imagePending_ = false;
+            if (!measureGlyph(line, walk, glyph))
+                break; // the line is full
         } else {
-            if (placed == 0 && ((line.flags & JustifyMask) >> 12) != JustifyFull)
-                x += line.xOffset;
-            if (spread > 0.0f && placed >= 1)
-                x += static_cast<int32_t>(std::floor(placed * spread)) -
-                     static_cast<int32_t>(std::floor((placed - 1) * spread));
-            if (image) {
-                if (RefPtr<Image> picture = findImage(imageName_)) {
-                    context->drawImage(*picture, Point{drawX_ + x, drawTop_ + line.height - picture->height()});
-                    x += picture->width() + 1;
-                }
-                imagePending_ = false;
-            } else {
-                const bool lit = highlightMark || (flags_ & Highlight);
-                font_->setColor(lit ? highlightColour : fontColour(colour_));
-                const char16_t glyph[2] = {ch, doubleByte ? text[pos + 1] : u'\0'};
-                context->drawString(Point{drawX_ + x, drawTop_ + line.height - fontHeight}, *font_,
-                                    WideString::fromChars(glyph, width));
-                x += font_->getCharSize(code).width;
-            }
+            drawGlyph(line, walk, glyph, spread, *context);
         }
-        skipSpaces = false;
-        pos += width;
-        placed += width;
+        walk.skipSpaces = false;
+        walk.pos += glyph.width;
+        walk.placed += glyph.width;
     }
 
-    taken = pos;
-    if (measuring) {
-        line.charCount = static_cast<uint16_t>(placed);
-        line.width = static_cast<uint16_t>(std::clamp<int32_t>(x, 0, static_cast<int32_t>(wrapWidth_)));
-        line.flags = (line.flags & ~ParagraphEnd) | (flags_ & ParagraphEnd);
-        const int32_t wrap = static_cast<int32_t>(wrapWidth_);
-        switch ((line.flags & JustifyMask) >> 12) {
-        case JustifyRight: line.xOffset = static_cast<uint16_t>(wrap - line.width); break;
-        case JustifyCentre: line.xOffset = static_cast<uint16_t>((wrap - line.width) / 2); break;
-        default: line.xOffset = 0; break;
-        }
-        smallestLeft_ = std::min<int32_t>(smallestLeft_, line.xOffset);
-        const int32_t right = ((line.flags & JustifyMask) >> 12) == JustifyFull ? wrap : line.xOffset + line.width;
-        largestRight_ = std::max(largestRight_, right);
-    }
+    taken = walk.pos;
+    if (measuring)
+        finishMeasure(line, walk.x, walk.placed);
     remaining -= taken;
     return true;
 }
@@ -490,7 +582,6 @@ void FormattedText::draw(DrawContext& context, const Point& origin, int32_t scro
 {
     if (lines_.empty() || wrapWidth_ < 5)
         return;
-    measuring_ = false;
     int32_t sum = 0;
     size_t first = 0;
     bool found = false;
@@ -503,39 +594,25 @@ void FormattedText::draw(DrawContext& context, const Point& origin, int32_t scro
     }
     if (!found)
         return;
-
-    const uint32_t savedColour = colour_;
-    const uint32_t savedFlags = flags_;
-    const bool savedPending = imagePending_;
-    drawX_ = origin.x;
-    int32_t top = origin.y + (sum - lines_[first].height - scrollOffset);
-    for (size_t i = first; i < lines_.size(); ++i) {
-        FormattedLine& line = lines_[i];
-        colour_ = line.colour;
-        flags_ = line.flags;
-        drawTop_ = top;
-        uint32_t taken = 0;
-        uint32_t remaining = line.text.length();
-        if (!layoutLine(line, line.text.chars(), taken, remaining, &context))
-            break;
-        top += line.height + lineGap(flags_);
-        if (top - origin.y >= viewHeight)
-            break;
-    }
-    colour_ = savedColour;
-    flags_ = savedFlags;
-    imagePending_ = savedPending;
+    const int32_t top = origin.y + (sum - lines_[first].height - scrollOffset);
+    drawLines(context, origin.x, top, first, lines_.size(), origin.y + viewHeight);
 }
 
 void FormattedText::drawRange(DrawContext& context, const Point& origin, size_t first, size_t end)
 {
+    drawLines(context, origin.x, origin.y, first, std::min(end, lines_.size()), std::nullopt);
+}
+
+void FormattedText::drawLines(DrawContext& context, int32_t left, int32_t top, size_t first, size_t end,
+                              std::optional<int32_t> bottom)
+{
     measuring_ = false;
+    // Each line starts from the colour and flags saved with it; the text's
+    // own state is put back afterwards.
     const uint32_t savedColour = colour_;
     const uint32_t savedFlags = flags_;
     const bool savedPending = imagePending_;
-    drawX_ = origin.x;
-    int32_t top = origin.y;
-    end = std::min(end, lines_.size());
+    drawX_ = left;
     for (size_t i = first; i < end; ++i) {
         FormattedLine& line = lines_[i];
         colour_ = line.colour;
@@ -546,6 +623,8 @@ void FormattedText::drawRange(DrawContext& context, const Point& origin, size_t 
         if (!layoutLine(line, line.text.chars(), taken, remaining, &context))
             break;
         top += line.height + lineGap(flags_);
+        if (bottom && top >= *bottom)
+            break;
     }
     colour_ = savedColour;
     flags_ = savedFlags;

@@ -10,6 +10,7 @@
 // content names; absolute names and names with ".." place nothing.
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "halcyx/math/ColorVector.h"
 #include "halcyx/math/Point.h"
@@ -109,6 +110,29 @@ private:
     static RefPtr<Image> findImage(const WideString& name);
     // The line gap of a flags word.
     static int32_t lineGap(uint32_t flags) { return static_cast<int32_t>((flags & LineGapMask) >> 1); }
+
+    // ---- The pieces of layoutLine (the source's outline tells the passes).
+    struct LineWalk;
+    struct Glyph;
+    enum class Step { skip, endLine, place };
+    // Starts measuring a line: the font's height, the colour and flags it starts with.
+    void beginMeasure(FormattedLine& line, int32_t fontHeight) const;
+    // Reads what is at the walk's position: a tag, "~", space, tab or line
+    // end is taken here (skip, or endLine at a newline); place leaves a glyph.
+    Step readControl(LineWalk& walk);
+    // Measuring pass: adds the glyph; false, with the walk set back to the
+    // break point, when it no longer fits the wrap width.
+    bool measureGlyph(FormattedLine& line, LineWalk& walk, const Glyph& glyph);
+    // Drawing pass: draws the glyph (or pending image) and moves the pen past it.
+    void drawGlyph(const FormattedLine& line, LineWalk& walk, const Glyph& glyph, float spread,
+                   DrawContext& context);
+    // Measuring pass: the line's width, count, paragraph end and offset; the text's extents.
+    void finishMeasure(FormattedLine& line, int32_t x, uint32_t placed);
+    // The extra room per character of a fully justified line, 0 for any other line.
+    float fullJustifySpread(const FormattedLine& line) const;
+    // Draws the lines [first, end) from the top, stopping below bottom when given.
+    void drawLines(DrawContext& context, int32_t left, int32_t top, size_t first, size_t end,
+                   std::optional<int32_t> bottom);
 
     std::deque<FormattedLine> lines_;
     uint32_t colour_;

@@ -6,6 +6,7 @@
 #include "halcyx/gui/ColorChangedEvent.h"
 #include "halcyx/gui/ColorConversions.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/time/TimerTickEvent.h"
@@ -19,17 +20,11 @@ constexpr int32_t kHeight = 264;
 constexpr int32_t kRepaintMs = 100;
 constexpr int32_t kMarkerRadius = 6;
 
-// Fraction × length cut toward zero. The float is limited first, so that
-// an overbright or non-numeric component cannot overflow the conversion;
-// clamping would limit the result to 0..length anyway.
+// Fraction × length cut toward zero and kept within 0..length, so that an
+// overbright or non-numeric component stays on the picker.
 int32_t toPosition(float fraction, int32_t length)
 {
-    const float p = static_cast<float>(length) * fraction;
-    if (!(p > 0.0f))
-        return 0;
-    if (p >= static_cast<float>(length))
-        return length;
-    return static_cast<int32_t>(p);
+    return toIntChecked(static_cast<float>(length) * fraction, 0, length, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "halcyx/gui/WProgressBar.h"
 
+#include "halcyx/math/Conversion.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
 
@@ -12,11 +13,8 @@ WProgressBar::~WProgressBar() = default;
 void WProgressBar::setFraction(float fraction)
 {
     // Not-a-number counts as empty.
-    if (!(fraction >= 0.0f))
-        fraction = 0.0f;
-    if (fraction > 1.0f)
-        fraction = 1.0f;
-    const int32_t filled = static_cast<int32_t>(static_cast<float>(width() - 4) * fraction);
+    fraction = clampFraction(fraction);
+    const int32_t filled = toIntChecked(static_cast<float>(width() - 4) * fraction);
     if (filled == filledWidth_)
         return;
     filledWidth_ = filled;

@@ -7,6 +7,7 @@
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WProgressBar.h"
 #include "halcyx/gui/WText.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/time/Clock.h"
 #include "halcyx/window/WWindowManager.h"
@@ -64,13 +65,9 @@ void WStatus::setProgress(int32_t done, int32_t total)
 
 void WStatus::setFraction(float fraction)
 {
-    float shown = fraction;
-    if (!(shown >= 0.0f))
-        shown = 0.0f; // also NaN
-    if (shown > 1.0f)
-        shown = 1.0f;
+    const float shown = clampFraction(fraction); // NaN shows as 0
     char line[16];
-    std::snprintf(line, sizeof line, "%d%%", static_cast<int32_t>(100.0f * shown));
+    std::snprintf(line, sizeof line, "%d%%", toIntChecked(100.0f * shown));
     label_->setText(wide(line));
     bar_->setFraction(fraction);
     refresh();

@@ -13,48 +13,6 @@ namespace {
 // Pi as the filters have always used it: in single precision.
 constexpr double kPi = static_cast<double>(3.1415927f);
 
-// 1 / k! for k = 0..14.
-constexpr std::array<double, 15> inverseFactorials()
-{
-    std::array<double, 15> c{};
-    double factorial = 1.0;
-    for (int k = 0; k <= 14; ++k) {
-        if (k > 0) {
-            factorial *= k;
-        }
-        c[static_cast<size_t>(k)] = 1.0 / factorial;
-    }
-    return c;
-}
-constexpr std::array<double, 15> kInverseFactorials = inverseFactorials();
-
-// e^x from +, -, *, / and exact scaling only, so that every machine gets the
-// same bits (the C library's exp differs between processor variants).
-double strictExp(double x)
-{
-    constexpr double kLn2Hi = 6.93147180369123816490e-01; // high bits of ln 2: n * kLn2Hi is exact
-    constexpr double kLn2Lo = 1.90821492927058770002e-10; // ln 2 - kLn2Hi
-    constexpr double kInvLn2 = 1.44269504088896338700e+00;
-    if (std::isnan(x)) {
-        return x;
-    }
-    if (x > 709.0) {
-        return std::numeric_limits<double>::infinity();
-    }
-    if (x < -745.0) {
-        return 0.0;
-    }
-    const double n = std::nearbyint(x * kInvLn2);
-    double r = x - n * kLn2Hi;
-    r = r - n * kLn2Lo; // |r| <= 0.35
-    // Taylor series to r^14 / 14!, by Horner's rule.
-    double sum = kInverseFactorials[14];
-    for (int k = 13; k >= 0; --k) {
-        sum = sum * r + kInverseFactorials[k];
-    }
-    return std::ldexp(sum, static_cast<int>(n));
-}
-
 struct MitchellParams {
     double p0, p2, p3, q0, q1, q2, q3;
 };

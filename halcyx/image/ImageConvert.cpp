@@ -14,6 +14,7 @@
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/Palette.h"
 #include "halcyx/image/Quantizer.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace halcyx {
@@ -41,21 +42,6 @@ RefPtr<Palette> copyOf256(const Palette* palette)
     RefPtr<Palette> copy = makeRef<Palette>();
     copy->setColors(colors256(palette));
     return copy;
-}
-
-// Truncates a float towards zero into the int32 range (NaN gives 0).
-int32_t truncToInt(float v)
-{
-    if (!(v == v)) {
-        return 0;
-    }
-    if (v >= 2147483647.0f) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (v <= -2147483648.0f) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(v);
 }
 
 // Sets every byte of an image's rows to 0 (an image from createCompatible).
@@ -391,8 +377,8 @@ void replaceAlpha(Image32& image, Image& alpha)
 
 RefPtr<Image32> createScaled(Image& image, float factorX, float factorY)
 {
-    const Size size{truncToInt(static_cast<float>(image.width()) * factorX),
-                    truncToInt(static_cast<float>(image.height()) * factorY)};
+    const Size size{toIntChecked(static_cast<float>(image.width()) * factorX),
+                    toIntChecked(static_cast<float>(image.height()) * factorY)};
     return createResized(image, size);
 }
 
@@ -420,11 +406,11 @@ RefPtr<Image32> createResized(Image& image, const Size& size)
     }
     Image::Access resultAccess(result.get());
     for (int32_t y = 0; y < size.height; ++y) {
-        const int32_t sy = std::min(truncToInt(static_cast<float>(y) * ry), image.height() - 1);
+        const int32_t sy = std::min(toIntChecked(static_cast<float>(y) * ry), image.height() - 1);
         uint8_t* out = result->row(y);
         const uint8_t* in = image.row(sy);
         for (int32_t x = 0; x < size.width; ++x) {
-            const int32_t sx = std::min(truncToInt(static_cast<float>(x) * rx), image.width() - 1);
+            const int32_t sx = std::min(toIntChecked(static_cast<float>(x) * rx), image.width() - 1);
             if (argb) {
                 std::memcpy(out + 4 * static_cast<ptrdiff_t>(x), in + 4 * static_cast<ptrdiff_t>(sx), 4);
             } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "halcyx/image/FilterManager.h"
+#include "halcyx/math/Conversion.h"
 
 namespace halcyx {
 
@@ -23,33 +24,6 @@ struct Taps {
     std::vector<Contribution> contributions;
     std::vector<int32_t> weights;
 };
-
-// floor or ceil of v into lo..hi (NaN gives lo).
-int32_t clampToRange(float v, int32_t lo, int32_t hi)
-{
-    if (!(v >= static_cast<float>(lo))) {
-        return lo;
-    }
-    if (v >= static_cast<float>(hi)) {
-        return hi;
-    }
-    return static_cast<int32_t>(v);
-}
-
-// Truncates a weight into the int32 range.
-int32_t weightOf(float v)
-{
-    if (!(v == v)) {
-        return 0;
-    }
-    if (v >= 2147483520.0f) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (v <= -2147483648.0f) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(v);
-}
 
 // The weights that map sourceLength samples onto destinationLength ones.
 // The filter is stretched by the ratio both for enlarging and for reducing.
@@ -69,8 +43,8 @@ Taps computeTaps(int32_t sourceLength, int32_t destinationLength, const Filter& 
         const float c = (static_cast<float>(i) + 0.5f) * ratio;
         float total = 0.0f;
         if (wide) {
-            const int32_t first = std::max(clampToRange(std::floor(c - u), 0, sourceLength - 1), 0);
-            const int32_t last = std::min(clampToRange(std::ceil(c + u), 0, sourceLength - 1), sourceLength - 1);
+            const int32_t first = std::max(toIntChecked(std::floor(c - u), 0, sourceLength - 1, 0), 0);
+            const int32_t last = std::min(toIntChecked(std::ceil(c + u), 0, sourceLength - 1, 0), sourceLength - 1);
             w.clear();
             for (int32_t k = first; k <= last; ++k) {
                 // Two samples inside each source pixel.
@@ -84,13 +58,13 @@ Taps computeTaps(int32_t sourceLength, int32_t destinationLength, const Filter& 
                 out.first = first;
                 out.count = static_cast<int32_t>(w.size());
                 for (float v : w) {
-                    taps.weights.push_back(weightOf(v * norm));
+                    taps.weights.push_back(toIntChecked(v * norm));
                 }
                 continue;
             }
         }
         // A single tap at the centre.
-        out.first = std::min(clampToRange(c, 0, sourceLength - 1), sourceLength - 1);
+        out.first = std::min(toIntChecked(c, 0, sourceLength - 1, 0), sourceLength - 1);
         out.count = 1;
         taps.weights.push_back(65536);
     }

@@ -24,6 +24,7 @@ namespace halcyx {
 namespace {
 
 const char* const zarTag = "<zar>";
+// Part of the report format: this source name and its fixed line numbers, not __FILE__/__LINE__.
 const char* const zarSource = "halcyx/image/image_zar";
 constexpr size_t readChunk = 0x10000;
 constexpr size_t paletteEntries = 256;
@@ -303,6 +304,23 @@ Size sizeOf(const Rect& rect)
 
 } // namespace
 
+template <class Visit>
+void ImageZAR::walkRect(const Rect& rect, Visit visit) const
+{
+    if (palette() == nullptr || !prepareLines()) {
+        return;
+    }
+    const int32_t left = std::max(rect.left, 0);
+    const int32_t right = std::min(rect.right, width());
+    const int32_t top = std::max(rect.top, 0);
+    const int32_t bottom = std::min(rect.bottom, height());
+    for (int32_t y = top; y < bottom && left < right; ++y) {
+        walkColumns(runData_.data() + lineOffsets_[y], left, right, [&](int32_t x, const ZarRunCursor& c) {
+            visit(y - rect.top, x - rect.left, c);
+        });
+    }
+}
+
 RefPtr<Image32> ImageZAR::decodeToImage32(const Rect& rect) const
 {
     const Size size = sizeOf(rect);
@@ -311,19 +329,9 @@ RefPtr<Image32> ImageZAR::decodeToImage32(const Rect& rect) const
     for (int32_t y = 0; y < size.height; ++y) {
         std::memset(out->row(y), 0, static_cast<size_t>(size.width) * 4);
     }
-    if (palette() == nullptr || !prepareLines()) {
-        return out;
-    }
-    const int32_t left = std::max(rect.left, 0);
-    const int32_t right = std::min(rect.right, width());
-    const int32_t top = std::max(rect.top, 0);
-    const int32_t bottom = std::min(rect.bottom, height());
-    for (int32_t y = top; y < bottom && left < right; ++y) {
-        uint8_t* row = out->row(y - rect.top);
-        walkColumns(runData_.data() + lineOffsets_[y], left, right, [&](int32_t x, const ZarRunCursor& c) {
-            putLittleEndian32(row + static_cast<size_t>(x - rect.left) * 4, colourAt(c).value());
-        });
-    }
+    walkRect(rect, [&](int32_t line, int32_t column, const ZarRunCursor& c) {
+        putLittleEndian32(out->row(line) + static_cast<size_t>(column) * 4, colourAt(c).value());
+    });
     return out;
 }
 
@@ -343,36 +351,26 @@ void ImageZAR::decodeToImage8(const Rect& rect, RefPtr<Image8Pal>& indices, RefP
         std::memset(indices->row(y), 0, static_cast<size_t>(size.width));
         std::memset(alpha->row(y), 0, static_cast<size_t>(size.width));
     }
-    if (palette() == nullptr || !prepareLines()) {
-        return;
-    }
-    const int32_t left = std::max(rect.left, 0);
-    const int32_t right = std::min(rect.right, width());
-    const int32_t top = std::max(rect.top, 0);
-    const int32_t bottom = std::min(rect.bottom, height());
-    for (int32_t y = top; y < bottom && left < right; ++y) {
-        uint8_t* indexRow = indices->row(y - rect.top);
-        uint8_t* alphaRow = alpha->row(y - rect.top);
-        walkColumns(runData_.data() + lineOffsets_[y], left, right, [&](int32_t x, const ZarRunCursor& c) {
-            const size_t at = static_cast<size_t>(x - rect.left);
-            switch (c.type) {
-            case ZarRunType::Opaque:
-                indexRow[at] = c.payload[0];
-                alphaRow[at] = 255;
-                break;
-            case ZarRunType::Translucent:
-                indexRow[at] = c.payload[0];
-                alphaRow[at] = c.payload[1];
-                break;
-            case ZarRunType::Shadow:
-                indexRow[at] = shadowIndex_;
-                alphaRow[at] = c.payload[0];
-                break;
-            case ZarRunType::Transparent:
-                break;
-            }
-        });
-    }
+    walkRect(rect, [&](int32_t line, int32_t column, const ZarRunCursor& c) {
+        uint8_t& index = indices->row(line)[column];
+        uint8_t& opacity = alpha->row(line)[column];
+        switch (c.type) {
+        case ZarRunType::Opaque:
+            index = c.payload[0];
+            opacity = 255;
+            break;
+        case ZarRunType::Translucent:
+            index = c.payload[0];
+            opacity = c.payload[1];
+            break;
+        case ZarRunType::Shadow:
+            index = shadowIndex_;
+            opacity = c.payload[0];
+            break;
+        case ZarRunType::Transparent:
+            break;
+        }
+    });
 }
 
 // Drawing ------------------------------------------------------------------------

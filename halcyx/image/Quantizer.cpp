@@ -44,6 +44,29 @@ bool anyCell(const std::vector<uint32_t>& h, int32_t r0, int32_t r1, int32_t g0,
     return false;
 }
 
+// Moves lo up to the first and hi down to the last slice of one axis that
+// holds a counted cell (a box one slice thick stays as it is).
+template <class Occupied>
+void shrinkAxis(int32_t& lo, int32_t& hi, Occupied occupied)
+{
+    if (lo < hi) {
+        for (int32_t v = lo; v <= hi; ++v) {
+            if (occupied(v)) {
+                lo = v;
+                break;
+            }
+        }
+    }
+    if (lo < hi) {
+        for (int32_t v = hi; v >= lo; --v) {
+            if (occupied(v)) {
+                hi = v;
+                break;
+            }
+        }
+    }
+}
+
 uint32_t clampColorCount(int32_t n)
 {
     return std::min(static_cast<uint32_t>(n), 256u);
@@ -55,54 +78,10 @@ uint32_t clampColorCount(int32_t n)
 
 void QuantBox::update(const std::vector<uint32_t>& h)
 {
-    if (redMin < redMax) {
-        for (int32_t r = redMin; r <= redMax; ++r) {
-            if (anyCell(h, r, r, greenMin, greenMax, blueMin, blueMax)) {
-                redMin = r;
-                break;
-            }
-        }
-    }
-    if (redMin < redMax) {
-        for (int32_t r = redMax; r >= redMin; --r) {
-            if (anyCell(h, r, r, greenMin, greenMax, blueMin, blueMax)) {
-                redMax = r;
-                break;
-            }
-        }
-    }
-    if (greenMin < greenMax) {
-        for (int32_t g = greenMin; g <= greenMax; ++g) {
-            if (anyCell(h, redMin, redMax, g, g, blueMin, blueMax)) {
-                greenMin = g;
-                break;
-            }
-        }
-    }
-    if (greenMin < greenMax) {
-        for (int32_t g = greenMax; g >= greenMin; --g) {
-            if (anyCell(h, redMin, redMax, g, g, blueMin, blueMax)) {
-                greenMax = g;
-                break;
-            }
-        }
-    }
-    if (blueMin < blueMax) {
-        for (int32_t b = blueMin; b <= blueMax; ++b) {
-            if (anyCell(h, redMin, redMax, greenMin, greenMax, b, b)) {
-                blueMin = b;
-                break;
-            }
-        }
-    }
-    if (blueMin < blueMax) {
-        for (int32_t b = blueMax; b >= blueMin; --b) {
-            if (anyCell(h, redMin, redMax, greenMin, greenMax, b, b)) {
-                blueMax = b;
-                break;
-            }
-        }
-    }
+    // Each axis in turn, with the bounds of the axes before it already shrunk.
+    shrinkAxis(redMin, redMax, [&](int32_t r) { return anyCell(h, r, r, greenMin, greenMax, blueMin, blueMax); });
+    shrinkAxis(greenMin, greenMax, [&](int32_t g) { return anyCell(h, redMin, redMax, g, g, blueMin, blueMax); });
+    shrinkAxis(blueMin, blueMax, [&](int32_t b) { return anyCell(h, redMin, redMax, greenMin, greenMax, b, b); });
 
     const int32_t dr = (redMax - redMin) * kRedLength;
     const int32_t dg = (greenMax - greenMin) * kGreenLength;

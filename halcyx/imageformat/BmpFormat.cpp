@@ -16,6 +16,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name, not __FILE__.
 const char* const kSource = "halcyx/format/format-bmp";
 
 #define BMP_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)

@@ -17,6 +17,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name, not __FILE__.
 const char* const kSource = "halcyx/format/format_manager";
 
 } // namespace
@@ -50,7 +51,7 @@ void ImageFormatManager::addDevice(ImageFormatDevice* device)
 {
     if (!device)
         return;
-    objects_.emplace_back(device);
+    objects_.add(device);
     largestHeaderSize_ = std::max(largestHeaderSize_, device->headerSize());
 }
 
@@ -58,16 +59,14 @@ void ImageFormatManager::removeDevice(ImageFormatDevice* device)
 {
     if (!device)
         return;
-    std::erase_if(objects_, [device](const RefPtr<Object>& entry) { return entry.get() == device; });
+    objects_.remove(device);
     for (const RefPtr<Object>& entry : objects_)
         largestHeaderSize_ = std::max(largestHeaderSize_, static_cast<ImageFormatDevice*>(entry.get())->headerSize());
 }
 
 void ImageFormatManager::getDevices(std::vector<ImageFormatDevice*>& devices) const
 {
-    devices.resize(objects_.size());
-    for (size_t i = 0; i < objects_.size(); ++i)
-        devices[i] = static_cast<ImageFormatDevice*>(objects_[i].get());
+    objects_.get(devices);
 }
 
 ImageFormatDevice* ImageFormatManager::findFormat(BIStream& in)
@@ -82,11 +81,10 @@ ImageFormatDevice* ImageFormatManager::findFormat(BIStream& in)
         return nullptr;
     }
     in.seek(position);
-    for (const RefPtr<Object>& entry : objects_) {
-        auto* device = static_cast<ImageFormatDevice*>(entry.get());
-        if (device->headerSize() <= k && device->matchesHeader(header.data()))
-            return device;
-    }
+    if (ImageFormatDevice* device = objects_.findIf<ImageFormatDevice>([&](ImageFormatDevice* candidate) {
+            return candidate->headerSize() <= k && candidate->matchesHeader(header.data());
+        }))
+        return device;
     reportErrorAt(warningChannel, kSource, __LINE__, "Could not match file format with any implemented device");
     return nullptr;
 }

@@ -25,6 +25,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name, not __FILE__.
 const char* const kSource = "halcyx/format/format-jpeg";
 
 constexpr size_t kInputBufferSize = 4096;

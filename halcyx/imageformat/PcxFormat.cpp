@@ -14,6 +14,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name, not __FILE__.
 const char* const kSource = "halcyx/format/format-pcx";
 
 #define PCX_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)

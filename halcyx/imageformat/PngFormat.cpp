@@ -25,6 +25,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name, not __FILE__.
 const char* const kSource = "halcyx/format/format-png";
 
 struct DecodeState {
@@ -98,11 +99,14 @@ void unlock(DecodeState& s)
     s.locked = nullptr;
 }
 
-// Colour bytes 0-2 into an Image24 and byte 3 into an Image8Gray.
-void splitColourAlpha(DecodeState& s, uint32_t width, uint32_t height)
+// Pixels of colourBytes colour bytes and one alpha byte, split into a
+// colour image (an Image24 for three bytes, an Image8Gray for one grey byte)
+// and an Image8Gray of the alpha bytes.
+template <class ColourImage, uint32_t colourBytes>
+void splitChannels(DecodeState& s, uint32_t width, uint32_t height)
 {
     const Size size{int32_t(width), int32_t(height)};
-    s.colour = makeRef<Image24>(size);
+    s.colour = makeRef<ColourImage>(size);
     s.alpha = makeRef<Image8Gray>(size);
     Image::Access colourAccess(s.colour.get());
     Image::Access alphaAccess(s.alpha.get());
@@ -111,39 +115,15 @@ void splitColourAlpha(DecodeState& s, uint32_t width, uint32_t height)
         s.alpha.reset();
         return;
     }
+    constexpr uint32_t stride = colourBytes + 1;
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* from = s.rows[y];
         uint8_t* c = s.colour->row(int32_t(y));
         uint8_t* a = s.alpha->row(int32_t(y));
         for (uint32_t x = 0; x < width; ++x) {
-            c[3 * x] = from[4 * x];
-            c[3 * x + 1] = from[4 * x + 1];
-            c[3 * x + 2] = from[4 * x + 2];
-            a[x] = from[4 * x + 3];
-        }
-    }
-}
-
-// Grey bytes into one Image8Gray and alpha bytes into another.
-void splitGreyAlpha(DecodeState& s, uint32_t width, uint32_t height)
-{
-    const Size size{int32_t(width), int32_t(height)};
-    s.colour = makeRef<Image8Gray>(size);
-    s.alpha = makeRef<Image8Gray>(size);
-    Image::Access colourAccess(s.colour.get());
-    Image::Access alphaAccess(s.alpha.get());
-    if (!colourAccess.ok() || !alphaAccess.ok()) {
-        s.colour.reset();
-        s.alpha.reset();
-        return;
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* from = s.rows[y];
-        uint8_t* g = s.colour->row(int32_t(y));
-        uint8_t* a = s.alpha->row(int32_t(y));
-        for (uint32_t x = 0; x < width; ++x) {
-            g[x] = from[2 * x];
-            a[x] = from[2 * x + 1];
+            for (uint32_t k = 0; k < colourBytes; ++k)
+                c[colourBytes * x + k] = from[stride * x + k];
+            a[x] = from[stride * x + colourBytes];
         }
     }
 }
@@ -208,9 +188,9 @@ bool decodeBody(DecodeState& s)
             s.rows[y] = s.buffer.data() + pitch * y;
         png_read_image(s.png, s.rows.data());
         if (type == PNG_COLOR_TYPE_RGB_ALPHA)
-            splitColourAlpha(s, width, height);
+            splitChannels<Image24, 3>(s, width, height);
         else
-            splitGreyAlpha(s, width, height);
+            splitChannels<Image8Gray, 1>(s, width, height);
         s.buffer.clear();
         s.buffer.shrink_to_fit();
     } else {

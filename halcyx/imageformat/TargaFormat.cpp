@@ -13,6 +13,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name, not __FILE__.
 const char* const kSource = "halcyx/format/format-tga";
 
 #define TGA_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)

@@ -1,7 +1,10 @@
 #include "halcyx/math/StrictMath.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+
+#include "halcyx/math/Conversion.h"
 
 namespace halcyx {
 
@@ -68,6 +71,21 @@ double reduce(double x, int* quadrant)
     return r;
 }
 
+// 1 / k! for k = 0..14.
+constexpr std::array<double, 15> inverseFactorials()
+{
+    std::array<double, 15> c{};
+    double factorial = 1.0;
+    for (int k = 0; k <= 14; ++k) {
+        if (k > 0) {
+            factorial *= k;
+        }
+        c[static_cast<size_t>(k)] = 1.0 / factorial;
+    }
+    return c;
+}
+constexpr std::array<double, 15> kInverseFactorials = inverseFactorials();
+
 } // namespace
 
 double strictLog(double x)
@@ -127,6 +145,32 @@ double strictCos(double x)
     case 2: return -cosKernel(r);
     default: return sinKernel(r);
     }
+}
+
+// e^x from +, -, *, / and exact scaling only, so that every machine gets the
+// same bits (the C library's exp differs between processor variants).
+double strictExp(double x)
+{
+    // n * kLn2Hi is exact for the n of the reduction below.
+    constexpr double kInvLn2 = 1.44269504088896338700e+00;
+    if (std::isnan(x)) {
+        return x;
+    }
+    if (x > 709.0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (x < -745.0) {
+        return 0.0;
+    }
+    const double n = std::nearbyint(x * kInvLn2);
+    double r = x - n * kLn2Hi;
+    r = r - n * kLn2Lo; // |r| <= 0.35
+    // Taylor series to r^14 / 14!, by Horner's rule.
+    double sum = kInverseFactorials[14];
+    for (int k = 13; k >= 0; --k) {
+        sum = sum * r + kInverseFactorials[k];
+    }
+    return std::ldexp(sum, toIntChecked(n)); // |n| <= 1075
 }
 
 float strictLog(float x) { return static_cast<float>(strictLog(static_cast<double>(x))); }

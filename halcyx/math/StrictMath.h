@@ -21,5 +21,7 @@ float strictSqrt(float x);
 double strictLog(double x);
 double strictSin(double x);
 double strictCos(double x);
+// e to the power x; +infinity above 709, 0 below -745, not a number stays.
+double strictExp(double x);
 
 } // namespace halcyx

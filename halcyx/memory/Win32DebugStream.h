@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: platform::debugOutput, which writes to standard error (or a sink set by tests).
 // Write-only file over the debugger output of the process.
 #include "halcyx/file/File.h"
 

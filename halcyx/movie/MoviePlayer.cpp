@@ -15,6 +15,7 @@ namespace halcyx {
 
 namespace {
 
+// Part of the report format: this source name and its fixed line numbers, not __FILE__/__LINE__.
 constexpr const char* kSource = "halcyx/movie/movie_player";
 
 // The frame layout that matches the buffer's pixel format; false for any other.

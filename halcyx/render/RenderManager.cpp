@@ -9,8 +9,7 @@ RenderManager renderManager;
 
 RenderManager::~RenderManager()
 {
-    while (!objects_.empty())
-        objects_.pop_back();
+    objects_.clear();
 }
 
 WideString RenderManager::className() const
@@ -41,25 +40,17 @@ void RenderManager::destroy()
 
 void RenderManager::addDevice(RenderDevice* device)
 {
-    if (device)
-        objects_.emplace_back(device);
+    objects_.add(device);
 }
 
 void RenderManager::removeDevice(RenderDevice* device)
 {
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        if (it->get() == device)
-            it = objects_.erase(it);
-        else
-            ++it;
-    }
+    objects_.remove(device);
 }
 
 void RenderManager::getDevices(std::vector<RenderDevice*>& list) const
 {
-    list.resize(objects_.size());
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-        list[i] = static_cast<RenderDevice*>(objects_[i].get());
+    objects_.get(list);
 }
 
 RefPtr<Render> RenderManager::createRender(Display* display, bool wantHardware)
@@ -67,9 +58,7 @@ RefPtr<Render> RenderManager::createRender(Display* display, bool wantHardware)
     if (!display)
         return nullptr;
     // A snapshot: a device's createRender may change the list.
-    std::vector<RefPtr<RenderDevice>> devices;
-    for (const RefPtr<Object>& object : objects_)
-        devices.emplace_back(static_cast<RenderDevice*>(object.get()));
+    const std::vector<RefPtr<RenderDevice>> devices = objects_.snapshot<RenderDevice>();
 
     const WideString preferred = display->preferredRenderName(wantHardware);
     for (const RefPtr<RenderDevice>& device : devices) {

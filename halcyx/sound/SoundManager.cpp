@@ -22,6 +22,7 @@ SoundManager soundManager;
 
 namespace {
 
+// Part of the report format: this source name and its fixed line numbers, not __FILE__/__LINE__.
 constexpr const char* kSource = "halcyx/sound/sound_manager";
 #define SOUND_WARNING(line, ...) reportErrorAt(warningChannel, kSource, line, __VA_ARGS__)
 

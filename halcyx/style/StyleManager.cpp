@@ -12,8 +12,7 @@ StyleManager styleManager;
 
 StyleManager::~StyleManager()
 {
-    while (!objects_.empty())
-        objects_.pop_back();
+    objects_.clear();
 }
 
 WideString StyleManager::className() const
@@ -32,22 +31,17 @@ void StyleManager::destroy()
 
 void StyleManager::add(Style* style)
 {
-    if (style)
-        objects_.emplace_back(style);
+    objects_.add(style);
 }
 
 void StyleManager::remove(Style* style)
 {
-    if (style == nullptr)
-        return;
-    std::erase_if(objects_, [style](const RefPtr<Object>& held) { return held.get() == style; });
+    objects_.remove(style);
 }
 
 void StyleManager::getStyles(std::vector<Style*>& styles) const
 {
-    styles.resize(objects_.size());
-    for (size_t i = 0; i < objects_.size(); ++i)
-        styles[i] = static_cast<Style*>(objects_[i].get());
+    objects_.get(styles);
 }
 
 bool StyleManager::createDefaultStyle()
@@ -64,13 +58,8 @@ bool StyleManager::createDefaultStyle()
 Style* StyleManager::find(const WideString& name) const
 {
     if (name.isEmpty() && !objects_.empty())
-        return static_cast<Style*>(objects_.front().get());
-    for (const RefPtr<Object>& held : objects_) {
-        Style* style = static_cast<Style*>(held.get());
-        if (style->name() == name)
-            return style;
-    }
-    return nullptr;
+        return static_cast<Style*>(objects_.at(0));
+    return objects_.findIf<Style>([&name](Style* style) { return style->name() == name; });
 }
 
 } // namespace halcyx

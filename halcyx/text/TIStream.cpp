@@ -511,23 +511,33 @@ bool TIStream::readNumber(double& value, int32_t size)
     return true;
 }
 
-TIStream& TIStream::readInt(int32_t& out)
+int32_t TIStream::readSigned32(bool& overflow)
 {
     char buffer[16];
     int digitsAt = 0;
     const int base = readIntegerToken(buffer, digitsAt);
+    return toLong(parseInteger(buffer, base, digitsAt), overflow);
+}
+
+uint32_t TIStream::readUnsigned32(bool& overflow)
+{
+    char buffer[16];
+    int digitsAt = 0;
+    const int base = readIntegerToken(buffer, digitsAt);
+    return toULong(parseInteger(buffer, base, digitsAt), overflow);
+}
+
+TIStream& TIStream::readInt(int32_t& out)
+{
     bool overflow = false;
-    out = toLong(parseInteger(buffer, base, digitsAt), overflow);
+    out = readSigned32(overflow);
     return *this;
 }
 
 TIStream& TIStream::readLong(int32_t& out)
 {
-    char buffer[16];
-    int digitsAt = 0;
-    const int base = readIntegerToken(buffer, digitsAt);
     bool overflow = false;
-    out = toLong(parseInteger(buffer, base, digitsAt), overflow);
+    out = readSigned32(overflow);
     if (overflow)
         addState(Fail);
     return *this;
@@ -535,11 +545,8 @@ TIStream& TIStream::readLong(int32_t& out)
 
 TIStream& TIStream::readShort(int16_t& out)
 {
-    char buffer[16];
-    int digitsAt = 0;
-    const int base = readIntegerToken(buffer, digitsAt);
     bool overflow = false;
-    const int32_t value = toLong(parseInteger(buffer, base, digitsAt), overflow);
+    const int32_t value = readSigned32(overflow);
     if (value > 32767) {
         out = 32767;
         addState(Fail);
@@ -554,11 +561,8 @@ TIStream& TIStream::readShort(int16_t& out)
 
 TIStream& TIStream::readUShort(uint16_t& out)
 {
-    char buffer[16];
-    int digitsAt = 0;
-    const int base = readIntegerToken(buffer, digitsAt);
     bool overflow = false;
-    const uint32_t value = toULong(parseInteger(buffer, base, digitsAt), overflow);
+    const uint32_t value = readUnsigned32(overflow);
     if (overflow || (value > 0xFFFFu && value < 0xFFFF8000u)) {
         out = 0xFFFF;
         addState(Fail);
@@ -570,11 +574,8 @@ TIStream& TIStream::readUShort(uint16_t& out)
 
 TIStream& TIStream::readUInt(uint32_t& out)
 {
-    char buffer[16];
-    int digitsAt = 0;
-    const int base = readIntegerToken(buffer, digitsAt);
     bool overflow = false;
-    out = toULong(parseInteger(buffer, base, digitsAt), overflow);
+    out = readUnsigned32(overflow);
     if (overflow)
         addState(Fail);
     return *this;

@@ -79,6 +79,10 @@ private:
     // Collects an integer token (at most 15 characters) into buffer; returns its base
     // (0 = decimal) and, through digitsAt, where its digits start.
     int readIntegerToken(char* buffer, int& digitsAt);
+    // Reads an integer token as the C conversions to a 32-bit signed (unsigned)
+    // long would: clamped, with overflow telling whether it was.
+    int32_t readSigned32(bool& overflow);
+    uint32_t readUnsigned32(bool& overflow);
     // Collects a number token of at most size characters into buffer; returns its length.
     int32_t readNumberToken(char* buffer, int32_t size);
     // The token's characters as a string (readString and readWideString).

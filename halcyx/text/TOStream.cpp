@@ -21,6 +21,20 @@ void useCDecimalPoint(std::string& text)
         text.replace(at, std::strlen(point), ".");
 }
 
+// Writes the bits in hexadecimal or octal, as the flags ask, into text;
+// returns the base prefix to show before them ("" without ShowBase).
+const char* radixText(char (&text)[24], uint32_t bits, uint32_t f)
+{
+    if (f & TextFormatFlags::Hex) {
+        std::snprintf(text, sizeof text, (f & TextFormatFlags::UpperCase) ? "%X" : "%x", bits);
+        if (f & TextFormatFlags::ShowBase)
+            return (f & TextFormatFlags::UpperCase) ? "0X" : "0x";
+        return "";
+    }
+    std::snprintf(text, sizeof text, "%o", bits);
+    return (f & TextFormatFlags::ShowBase) ? "0" : "";
+}
+
 } // namespace
 
 TOStream::TOStream() = default;
@@ -132,16 +146,7 @@ TOStream& TOStream::writeInt(int32_t value)
     if (value == 0) {
         std::strcpy(text, "0");
     } else if (f & (Hex | Octal)) {
-        const auto bits = static_cast<uint32_t>(value);
-        if (f & Hex) {
-            std::snprintf(text, sizeof text, (f & UpperCase) ? "%X" : "%x", bits);
-            if (f & ShowBase)
-                prefixText = (f & UpperCase) ? "0X" : "0x";
-        } else {
-            std::snprintf(text, sizeof text, "%o", bits);
-            if (f & ShowBase)
-                prefixText = "0";
-        }
+        prefixText = radixText(text, static_cast<uint32_t>(value), f); // the bits, as the C conversion shows them
     } else {
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
         if (value > 0 && (f & ShowPlus))
@@ -158,15 +163,7 @@ TOStream& TOStream::writeUInt(uint32_t value)
     if (value == 0) {
         std::strcpy(text, "0");
     } else if (f & (Hex | Octal)) {
-        if (f & Hex) {
-            std::snprintf(text, sizeof text, (f & UpperCase) ? "%X" : "%x", value);
-            if (f & ShowBase)
-                prefixText = (f & UpperCase) ? "0X" : "0x";
-        } else {
-            std::snprintf(text, sizeof text, "%o", value);
-            if (f & ShowBase)
-                prefixText = "0";
-        }
+        prefixText = radixText(text, value, f);
     } else {
         std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(value));
         if (f & ShowPlus)

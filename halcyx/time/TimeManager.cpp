@@ -17,6 +17,7 @@ TimeManager::~TimeManager() = default;
 bool TimeManager::create()
 {
     if (!eventManager.isCreated()) {
+        // Part of the report format: this source name and line number, not __FILE__/__LINE__.
         reportErrorAt(fatalChannel, "halcyx/time/time_manager", 27, "eventManager not created");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "halcyx/window/InputRecord.h"
 
 #include "halcyx/event/InputEvents.h"
+#include "halcyx/math/Conversion.h"
 
 namespace halcyx {
 
@@ -101,17 +102,9 @@ InputRecord InputRecord::fromEvent(const MouseWheelEvent& e, uint64_t frameTime)
     r.modifiers = e.modifiers;
     r.x = e.point.x;
     r.y = e.point.y;
-    // Cut toward zero; a delta beyond the 32-bit range (or not a number)
-    // would make the conversion undefined, so it is held at the range's ends.
-    const float d = e.delta;
-    if (!(d == d))
-        r.wheel = 0;
-    else if (d >= 2147483520.0f)
-        r.wheel = INT32_MAX;
-    else if (d <= -2147483648.0f)
-        r.wheel = INT32_MIN;
-    else
-        r.wheel = static_cast<int32_t>(d);
+    // Cut toward zero; a delta beyond the 32-bit range is held at the
+    // range's ends, not a number gives 0.
+    r.wheel = toIntChecked(e.delta);
     return r;
 }
 

@@ -77,6 +77,7 @@ bool WWindowManager::attachDisplay(Display* display)
     if (!style_) {
         style_ = styleManager.find(WideString());
         if (!style_) {
+            // Part of the report format: this source name and line number, not __FILE__/__LINE__.
             reportErrorAt(warningChannel, "halcyx/window/window_manager", 403, "Could not find a window style");
             return false;
         }

@@ -203,14 +203,16 @@ void Script::writePicture(Display& display, const std::string& path, int& result
     });
 }
 
-bool DemoScreen::open(const char* command, const std::string& dataFolder)
+bool useOffscreenWithoutDesktop()
 {
-    const char* name = command;
-    fullscreenOption = false;
-    headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    const bool headless = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (headless && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return headless;
+}
 
+bool startDisplayManagers()
+{
     eventManager.setCreated(true);
     eventManager.create();
     displayManager.setCreated(true);
@@ -218,6 +220,16 @@ bool DemoScreen::open(const char* command, const std::string& dataFolder)
         std::fprintf(stderr, "kyvdemo: no display device\n");
         return false;
     }
+    return true;
+}
+
+bool DemoScreen::open(const char* command, const std::string& dataFolder)
+{
+    const char* name = command;
+    fullscreenOption = false;
+    headless = useOffscreenWithoutDesktop();
+    if (!startDisplayManagers())
+        return false;
     display = displayManager.createDisplay(WideString());
     if (!display || !(display->setMode(800, 600, 0) || display->setMode(800, 600, 32))) {
         std::fprintf(stderr, "kyvdemo: no display mode\n");

@@ -43,6 +43,13 @@ bool parseOptions(const char* command, int argc, char** argv, DemoOptions& optio
 // any other argument.
 bool driverOption(const std::string& argument);
 
+// Without a desktop (no DISPLAY, no WAYLAND_DISPLAY) the window goes to the
+// offscreen video driver unless one is chosen; true when headless.
+bool useOffscreenWithoutDesktop();
+// Creates the event manager and the display manager, which registers the
+// display devices; false (reported) when no device can be had.
+bool startDisplayManagers();
+
 // ---- The application frame and the script.
 
 class DemoApp : public Application {
@@ -50,11 +57,7 @@ public:
     bool poll() override
     {
         manager->deleteClosedWindows();
-        bool busy = false;
-        std::vector<EventDevice*> devices;
-        eventManager.getDevices(devices);
-        for (EventDevice* d : devices)
-            busy = d->poll() || busy;
+        const bool busy = eventManager.pollDevices();
         return eventManager.processDeferred() || busy;
     }
     void update() override { manager->frameUpdate(); }

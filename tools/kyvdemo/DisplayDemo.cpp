@@ -116,10 +116,7 @@ bool presentedPicture(Display& display, int32_t& width, int32_t& height, std::ve
 // Hands every message of the window to the engine and works off the deferred events.
 void pump()
 {
-    std::vector<EventDevice*> devices;
-    eventManager.getDevices(devices);
-    for (EventDevice* d : devices)
-        d->poll();
+    eventManager.pollDevices();
     eventManager.processDeferred();
 }
 
@@ -154,17 +151,9 @@ int runDisplayDemo(int argc, char** argv)
             return 2;
         }
     }
-    // Without a desktop the window goes to the offscreen video driver.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-
-    eventManager.setCreated(true);
-    eventManager.create();
-    displayManager.setCreated(true);
-    if (!displayManager.create()) {
-        std::fprintf(stderr, "kyvdemo: no display device\n");
+    demo::useOffscreenWithoutDesktop();
+    if (!demo::startDisplayManagers())
         return 1;
-    }
     RefPtr<Display> display = displayManager.createDisplay(WideString());
     if (!display || !setFirstMode(*display)) {
         std::fprintf(stderr, "kyvdemo: no display mode\n");

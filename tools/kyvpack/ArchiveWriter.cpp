@@ -24,6 +24,24 @@ void put32(std::string& out, uint32_t v)
     put16(out, v >> 16);
 }
 
+// The fields the local header and the central directory entry of a member
+// share: version needed, flags, method, time and date, CRC, both sizes, the
+// name's length and an empty extra field.
+template <class Member>
+void putMemberFields(std::string& out, const Member& m)
+{
+    put16(out, zipVersion);
+    put16(out, m.flags);
+    put16(out, m.method);
+    put16(out, dosTime);
+    put16(out, dosDate);
+    put32(out, m.crc);
+    put32(out, m.compressedSize);
+    put32(out, m.uncompressedSize);
+    put16(out, static_cast<uint32_t>(m.name.size()));
+    put16(out, 0); // extra
+}
+
 // Raw deflate data of the bytes with the engine's parameters; false on failure.
 bool deflateRaw(const std::string& bytes, std::string& out)
 {
@@ -93,16 +111,7 @@ bool ArchiveWriter::add(const std::string& name, const std::string& bytes, std::
 
     std::string header;
     put32(header, 0x04034B50);
-    put16(header, zipVersion);
-    put16(header, m.flags);
-    put16(header, m.method);
-    put16(header, dosTime);
-    put16(header, dosDate);
-    put32(header, m.crc);
-    put32(header, m.compressedSize);
-    put32(header, m.uncompressedSize);
-    put16(header, static_cast<uint32_t>(name.size()));
-    put16(header, 0);
+    putMemberFields(header, m);
     header += name;
     if (!put(header, error) || !put(data, error))
         return false;
@@ -119,16 +128,7 @@ bool ArchiveWriter::finish(std::string& error)
     for (const Member& m : members_) {
         put32(directory, 0x02014B50);
         put16(directory, zipVersion); // made by: MS-DOS attributes, version 2.0
-        put16(directory, zipVersion);
-        put16(directory, m.flags);
-        put16(directory, m.method);
-        put16(directory, dosTime);
-        put16(directory, dosDate);
-        put32(directory, m.crc);
-        put32(directory, m.compressedSize);
-        put32(directory, m.uncompressedSize);
-        put16(directory, static_cast<uint32_t>(m.name.size()));
-        put16(directory, 0); // extra
+        putMemberFields(directory, m);
         put16(directory, 0); // comment
         put16(directory, 0); // first disk
         put16(directory, 0); // internal attributes

@@ -18,15 +18,6 @@ namespace {
 // Set while a rebuild of this class runs (window messages may ask for another).
 bool g_rebuilding = false;
 
-std::vector<PixelRect> pixelRects(const Region& region)
-{
-    std::vector<PixelRect> rects;
-    rects.reserve(region.count());
-    for (const Rect& r : region)
-        rects.push_back(PixelRect{r.left, r.top, r.right, r.bottom});
-    return rects;
-}
-
 } // namespace
 
 DD3Display::DD3Display(DD3DisplayDevice* device) : Win32WindowDisplay(makeRef<Win32Window>()), device_(device) {}
@@ -95,10 +86,7 @@ bool DD3Display::setMode(int32_t width, int32_t height, int32_t bitsPerPixel)
 
 void DD3Display::getModes(std::vector<DisplayMode*>& modes)
 {
-    std::vector<DDModeRecord>& records = device_->modes();
-    modes.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        modes[i] = &records[i];
+    listModes(device_->modes(), modes);
 }
 
 Image* DD3Display::getBackBuffer()
@@ -186,11 +174,7 @@ void DD3Display::present(const Region& dirty, const Region* leaveOut)
 {
     if (!window().isActive() || !primary_ || !back_)
         return;
-    Region region;
-    region.copy(dirty);
-    if (leaveOut)
-        region.subtractRegion(*leaveOut);
-    const std::vector<PixelRect> rects = pixelRects(region);
+    const std::vector<PixelRect> rects = pixelRects(dirty, leaveOut);
 
     if (software_ && software_ != back_)
         back_->blitRects(*software_, rects);

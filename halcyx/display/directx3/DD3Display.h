@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: platform::DesktopWindow, a platform::PixelSurface back surface, presented by platform::ScreenOutput.
 // The display of a DirectDraw 3 device: a screen surface and a back surface
 // the software side draws into through a surface image; presenting blits the
 // back surface to the window or the screen. No 3D, no display cursor.

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: an adapter of the DisplaySystem description that the platform layer fills.
 // A DirectDraw 3 device: one adapter, drawn on with the software render only.
 #include <cstdint>
 #include <string>

@@ -59,18 +59,8 @@ bool directDrawEnumerate3Callback(const AdapterDescription& adapter)
 
 void enumerateDD3Modes(DD3DisplayDevice& device)
 {
-    if (device.adapter().windowedAllowed) {
-        DDModeRecord windowed;
-        static_cast<DisplayMode&>(windowed) = DisplayMode::windowed();
-        device.modes().push_back(windowed);
-    }
-    const AdapterDescription* adapter = displaySystem().findAdapter(device.adapter().guid);
-    if (!adapter)
-        return;
-    for (const SurfaceDescription& mode : adapter->modes) {
-        if (!dd3ModeCallback(mode, device))
-            break;
-    }
+    enumerateAdapterModes(device.modes(), device.adapter().windowedAllowed, device.adapter().guid,
+                          [&device](const SurfaceDescription& mode) { return dd3ModeCallback(mode, device); });
 }
 
 bool dd3Init()

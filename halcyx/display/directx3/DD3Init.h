@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: walks the DisplaySystem description the platform layer fills; no DirectDraw module.
 // The DirectDraw 3 family initialiser: one device per adapter that takes the
 // DirectX 3 interfaces.
 namespace halcyx {

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: pixels of a DisplaySurface, held in a platform::PixelSurface in memory.
 // The images over DirectDraw 3 surfaces; they behave as the DirectDraw 7
 // ones: DD3Image16 ("DDImage16"), DD3Image32 and DD3Image32Masked (both "DDImage32").
 #include "halcyx/display/SurfaceImage.h"

@@ -10,15 +10,6 @@
 
 namespace halcyx {
 
-namespace {
-
-PixelRect toPixelRect(const Rect& r)
-{
-    return PixelRect{r.left, r.top, r.right, r.bottom};
-}
-
-} // namespace
-
 DD7Cursor::DD7Cursor(DD7Display* display, bool doubleBuffered) : display_(display), doubleBuffered_(doubleBuffered)
 {
 }

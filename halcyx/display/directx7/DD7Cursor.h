@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: drawn into the back surface's platform::PixelSurface before each present.
 // The mouse cursor of the DirectDraw 7 display. Before each present it saves
 // the back-surface pixels under the cursor and draws the cursor image there;
 // after the present it puts the saved pixels back, so the cursor never

@@ -146,10 +146,7 @@ bool DD7Display::setMode(int32_t width, int32_t height, int32_t bitsPerPixel)
 
 void DD7Display::getModes(std::vector<DisplayMode*>& modes)
 {
-    std::vector<DDModeRecord>& records = device_->modes();
-    modes.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        modes[i] = &records[i];
+    listModes(device_->modes(), modes);
 }
 
 bool DD7Display::hasHardware3D() const
@@ -259,8 +256,7 @@ void DD7Display::copyWithinBackBuffer(const Point& destination, const Rect& sour
         pendingMoves_.emplace_back(from, to);
         return;
     }
-    back_->blit(PixelRect{to.left, to.top, to.right, to.bottom}, *back_,
-                PixelRect{from.left, from.top, from.right, from.bottom});
+    back_->blit(toPixelRect(to), *back_, toPixelRect(from));
 }
 
 bool DD7Display::recreateBuffers()
@@ -374,13 +370,7 @@ void DD7Display::present(const Region& dirty, const Region*)
         if (softwareSurface_ == back_) {
             primary_->blit(PixelRect{0, 0, client.width(), client.height()}, *back_, backRect());
         } else if (softwareSurface_) {
-            Region copy;
-            copy.copy(dirty);
-            std::vector<PixelRect> rects;
-            rects.reserve(copy.count());
-            for (const Rect& r : copy)
-                rects.push_back(PixelRect{r.left, r.top, r.right, r.bottom});
-            primary_->blitRects(*softwareSurface_, rects);
+            primary_->blitRects(*softwareSurface_, pixelRects(dirty));
         }
     }
     if (cursor_)

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: platform::DesktopWindow, a platform::PixelSurface back surface, presented by platform::ScreenOutput.
 // The display of a DirectDraw 7 device: a window with a screen surface, a
 // back surface the frame is composed in, a back buffer image over it that
 // the software side draws into, and a cursor composited at present time.

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: an adapter of the DisplaySystem description (one adapter, a software 3D rasteriser).
 // A DirectDraw 7 device: one adapter, either as the primary adapter's
 // software-rendering entry or together with one of its 3D devices, with
 // everything its display needs later (identity, capabilities, the 3D device

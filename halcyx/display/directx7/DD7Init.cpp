@@ -142,18 +142,8 @@ bool dd7CreateExAvailable()
 
 void enumerateDD7Modes(DD7DisplayDevice& device)
 {
-    if (device.adapter().canRenderWindowed) {
-        DDModeRecord windowed;
-        static_cast<DisplayMode&>(windowed) = DisplayMode::windowed();
-        device.modes().push_back(windowed);
-    }
-    const AdapterDescription* adapter = displaySystem().findAdapter(device.adapter().guid);
-    if (!adapter)
-        return;
-    for (const SurfaceDescription& mode : adapter->modes) {
-        if (!dd7ModeCallback(mode, device))
-            break;
-    }
+    enumerateAdapterModes(device.modes(), device.adapter().canRenderWindowed, device.adapter().guid,
+                          [&device](const SurfaceDescription& mode) { return dd7ModeCallback(mode, device); });
 }
 
 bool dd7Init()

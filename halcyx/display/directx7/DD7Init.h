@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: walks the DisplaySystem description the platform layer fills; no DirectDraw module.
 // The DirectDraw 7 family initialiser: finds the DirectX 7 entry points,
 // enumerates the adapters and their 3D devices, and registers a device for
 // the primary adapter's software rendering and for every hardware 3D device.

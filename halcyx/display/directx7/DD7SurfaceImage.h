@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: pixels of a DisplaySurface, held in a platform::PixelSurface in memory.
 // The images over DirectDraw 7 surfaces: DD7Image16 for 16-bit surfaces of
 // any masks, DD7Image32 for ARGB 32-bit surfaces and DD7Image32Masked for
 // other 32-bit surfaces (whose class name is also "DD7Image32").

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: a resizable platform::DesktopWindow (an SDL2 window).
 // The window of the GDI display: a Win32Window, always resizable.
 #include "halcyx/display/win32/Win32Window.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: the "bitmap" is a platform::PixelSurface, shown through platform::ScreenOutput.
 // The back buffer images of the GDI display: images whose pixels are the
 // display's bitmap memory, reachable at all times; the image keeps the
 // bitmap alive and never frees its memory itself. GDIImage32 moves

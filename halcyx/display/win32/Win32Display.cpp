@@ -103,14 +103,7 @@ void Win32Display::present(const Region& dirty, const Region* leaveOut)
 {
     if (!window().isActive() || !backBuffer_ || !windowSurface_)
         return;
-    Region region;
-    region.copy(dirty);
-    if (leaveOut)
-        region.subtractRegion(*leaveOut);
-    std::vector<PixelRect> rects;
-    rects.reserve(region.count());
-    for (const Rect& r : region)
-        rects.push_back(PixelRect{r.left, r.top, r.right, r.bottom});
+    const std::vector<PixelRect> rects = pixelRects(dirty, leaveOut);
     // Each rectangle goes to the same place in the window; the window shows them together.
     windowSurface_->blitRects(*bitmap_, rects);
 }

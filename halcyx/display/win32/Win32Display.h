@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: a resizable platform::DesktopWindow; its bitmap is a platform::PixelSurface.
 // The GDI display: always a resizable window, whose back buffer is a bitmap
 // of the client area's size at the desktop's depth; presenting copies the
 // dirty rectangles into the window. Never page flipped, no display cursor,

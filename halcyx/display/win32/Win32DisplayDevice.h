@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: needs only a platform::DesktopWindow (an SDL2 window), so it is always there.
 // The GDI device: a resizable window whose back buffer is a bitmap of the
 // client area's size at the desktop's depth. Always there, tried last.
 #include "halcyx/display/DisplayDevice.h"

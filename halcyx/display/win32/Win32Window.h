@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: a platform::DesktopWindow (SDL2 window and event pump, as platform::WindowMessage records).
 // The display's window on the desktop and the engine's input source. Each
 // display embeds one; the event manager polls it once per frame, and polling
 // empties the window's message queue: keys and mouse become engine events,

@@ -1,4 +1,5 @@
 #pragma once
+// On Linux: no hardware render is built; it refuses each display and the software device draws.
 // The render device of the DirectX 7 render, which draws through the 3D
 // hardware of a DirectDraw 7 display.
 #include "halcyx/render/RenderDevice.h"

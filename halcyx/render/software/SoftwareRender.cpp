@@ -6,6 +6,7 @@
 #include "halcyx/image/Palette.h"
 #include "halcyx/image/ZarDrawState.h"
 #include "halcyx/imageformat/Status.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/render/software/RenderMap.h"
@@ -40,12 +41,7 @@ ColorVector mean(const CornerLights& l)
 // The byte of an opacity: opacity x 256 cut toward zero, limited to 0..255.
 uint8_t opacityByte(float opacity)
 {
-    const float v = opacity * 256.0f;
-    if (!(v > 0.0f))
-        return 0;
-    if (v >= 255.0f)
-        return 255;
-    return static_cast<uint8_t>(v);
+    return static_cast<uint8_t>(toIntChecked(opacity * 256.0f, 0, 255, 0));
 }
 
 Point offsetBy(const Point& p, const Point& d)

@@ -341,4 +341,40 @@ TEST_F(EventManagerTest, DevicesAreRetainedInOrderAndRemovedWithEveryEntry)
     EXPECT_EQ(b->refCount(), 1);
 }
 
+// A device whose poll takes itself and the devices after it off the list;
+// the list holds their only references.
+class LeavingDevice : public EventDevice {
+public:
+    LeavingDevice(std::string* log, char name) : log_(log), name_(name) {}
+    bool poll() override
+    {
+        *log_ += name_;
+        std::vector<EventDevice*> listed;
+        eventManager.getDevices(listed);
+        for (EventDevice* d : listed)
+            eventManager.removeDevice(d);
+        return name_ == 'a';
+    }
+
+protected:
+    ~LeavingDevice() override { *log_ += '~'; }
+
+private:
+    std::string* log_;
+    char name_;
+};
+
+TEST_F(EventManagerTest, PollingHoldsEachDeviceWhileTheListChanges)
+{
+    std::string log;
+    eventManager.addDevice(makeRef<LeavingDevice>(&log, 'a').get());
+    eventManager.addDevice(makeRef<LeavingDevice>(&log, 'b').get());
+    EXPECT_TRUE(eventManager.pollDevices()); // a empties the list; b is still polled
+    EXPECT_EQ(log, "ab~~");
+    std::vector<EventDevice*> listed;
+    eventManager.getDevices(listed);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_FALSE(eventManager.pollDevices());
+}
+
 } // namespace

@@ -41,6 +41,10 @@ TEST(StrictMath, AgreesWithTheLibraryToTheLastPlace)
         ASSERT_LE(ulpDistance(strictSin(x), static_cast<float>(std::sin(static_cast<double>(x)))), 1);
         ASSERT_LE(ulpDistance(strictCos(x), static_cast<float>(std::cos(static_cast<double>(x)))), 1);
     }
+    for (double x = -740.0; x <= 705.0; x += 0.731) {
+        SCOPED_TRACE(x);
+        ASSERT_NEAR(strictExp(x) / std::exp(x), 1.0, 1e-14);
+    }
     for (double x : {1e-300, 0.5, 1.5, 7.25, 1e10, 1e300}) {
         EXPECT_NEAR(strictLog(x) / std::log(x), 1.0, 1e-15);
     }
@@ -57,6 +61,10 @@ TEST(StrictMath, SpecialValues)
     EXPECT_EQ(strictCos(0.0f), 1.0f);
     EXPECT_TRUE(std::isnan(strictCos(inf)));
     EXPECT_EQ(strictSqrt(4.0f), 2.0f);
+    EXPECT_EQ(strictExp(0.0), 1.0);
+    EXPECT_EQ(strictExp(710.0), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(strictExp(-746.0), 0.0);
+    EXPECT_TRUE(std::isnan(strictExp(std::numeric_limits<double>::quiet_NaN())));
     // Huge angles stay finite and in range.
     EXPECT_LE(std::fabs(strictSin(3.0e38f)), 1.0f);
 }

@@ -107,5 +107,39 @@ TEST_F(StyleManagerTest, AddRemoveAndListKeepTheReferencesRight)
     EXPECT_EQ(gone, (std::vector<std::string>{"a", "b"}));
 }
 
+// A style that, as it goes, looks at the manager that held it.
+class WatchingStyle : public TestStyle {
+public:
+    WatchingStyle(const StyleManager* manager, size_t* countSeen) : manager_(manager), countSeen_(countSeen) {}
+
+protected:
+    ~WatchingStyle() override
+    {
+        *countSeen_ = manager_->count();
+        manager_->find(WideString("absent")); // walks every entry
+    }
+
+private:
+    const StyleManager* manager_;
+    size_t* countSeen_;
+};
+
+TEST_F(StyleManagerTest, ARemovedStyleGoesOnlyAfterTheListIsWhole)
+{
+    StyleManager manager;
+    size_t countSeen = 99;
+    RefPtr<Style> first = makeRef<TestStyle>();
+    manager.add(first.get());
+    manager.add(makeRef<WatchingStyle>(&manager, &countSeen).get());
+    manager.add(makeRef<TestStyle>().get());
+    std::vector<Style*> listed;
+    manager.getStyles(listed);
+    manager.remove(listed[1]); // the manager held its only reference
+    EXPECT_EQ(countSeen, 2u);
+    manager.getStyles(listed);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], first.get());
+}
+
 } // namespace
 } // namespace halcyx

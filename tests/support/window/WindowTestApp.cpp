@@ -21,11 +21,7 @@ bool WindowTestApp::poll()
     ++polls_;
     if (manager_)
         manager_->deleteClosedWindows();
-    bool busy = false;
-    std::vector<EventDevice*> devices;
-    eventManager.getDevices(devices);
-    for (EventDevice* d : devices)
-        busy = d->poll() || busy;
+    const bool busy = eventManager.pollDevices();
     return eventManager.processDeferred() || busy;
 }
 
