@@ -2,7 +2,7 @@
 // The localised text tables: every text a player reads, looked up by key in
 // key = value tables under the locale folder, optionally passed through the
 // bad-word filter. Translating the game means replacing that folder.
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
 

@@ -6,7 +6,7 @@
 #include "halcyx/gui/WTextList.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
 

@@ -4,7 +4,7 @@
 #include "common/UserFolders.h"
 #include "halcyx/display/DisplayOptions.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/sound/SoundOptions.h"
 #include "main/GameApplication.h"
 

@@ -9,8 +9,6 @@
 #include "common/UserFolders.h"
 #include "common/WKYVMessageBox.h"
 #include "game/gui/SaveHeader.h"
-#include "game/gui/WSingleMain.h"
-#include "game/gui/WTutMain.h"
 #include "game/net/Client.h"
 #include "game/net/Network.h"
 #include "game/world/World.h"
@@ -20,13 +18,15 @@
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/imageformat/Status.h"
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindowManager.h"
 #include "main_menu/WEndScreen.h"
 #include "main_menu/WMainMenu.h"
 #include "main_menu/WMenuManager.h"
+#include "main_menu/WSingleMain.h"
+#include "main_menu/WTutMain.h"
 
 namespace kyv {
 
@@ -152,7 +152,7 @@ void runGameFrontEnd(WWindow* root)
         windows->deleteClosedWindows();
 }
 
-void runClientMode(int32_t mode)
+void runClientMode(Client::Mode mode)
 {
     WideString message;
     {

@@ -3,6 +3,7 @@
 // entry, and the three routines through which every game starts and ends.
 #include <cstdint>
 
+#include "game/net/Client.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
@@ -29,9 +30,9 @@ extern bool leaderIsMale;
 // The game run entry: joins a lobby-launched game or runs the menu manager
 // over the root window; returns when the front end ends.
 void runGameFrontEnd(halcyx::WWindow* root);
-// Runs the game client in a mode (0 host, 1 multiplayer, 2 world editor, 3
-// campaign) under the menu manager, then returns to the front end.
-void runClientMode(int32_t mode);
+// Runs the game client in a mode (host, multiplayer, world editor, campaign)
+// under the menu manager, then returns to the front end.
+void runClientMode(Client::Mode mode);
 // Starts a game from a saved file under the parent, then returns to the
 // front end with the two menu choices.
 void loadSavedGame(halcyx::WWindow* parent, const halcyx::WideString& path, bool toSinglePlayerMenu,

@@ -1,7 +1,5 @@
 #include "main_menu/WEndScreen.h"
 
-#include "game/gui/WSingleMain.h"
-#include "game/gui/WTutMain.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/render/DrawContext.h"
@@ -10,6 +8,8 @@
 #include "main_menu/FrontEnd.h"
 #include "main_menu/WMainMenu.h"
 #include "main_menu/WMenuManager.h"
+#include "main_menu/WSingleMain.h"
+#include "main_menu/WTutMain.h"
 
 namespace kyv {
 

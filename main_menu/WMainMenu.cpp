@@ -13,7 +13,6 @@
 #include "common/WMovieWindow.h"
 #include "common/WPopupHelp.h"
 #include "game/gui/WOptionsWindow.h"
-#include "game/gui/WSingleMain.h"
 #include "game/world/World.h"
 #include "halcyx/app/Application.h"
 #include "halcyx/event/KeyCodes.h"
@@ -30,6 +29,7 @@
 #include "main_menu/WCreditsRoller.h"
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WQuotesRoller.h"
+#include "main_menu/WSingleMain.h"
 
 namespace kyv {
 
@@ -179,7 +179,7 @@ void WMainMenu::openSinglePlayer(const halcyx::Event&)
 
 void WMainMenu::openMultiplayer(const halcyx::Event&)
 {
-    runClientMode(1);
+    runClientMode(Client::kMultiplayer);
 }
 
 void WMainMenu::openOptions(const halcyx::Event&)

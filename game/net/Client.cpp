@@ -32,7 +32,7 @@ void Client::setGameStandIn(GameStandIn standIn)
     gameStandIn() = std::move(standIn);
 }
 
-void Client::playStandIn(int32_t mode, const halcyx::WideString& path)
+void Client::playStandIn(Mode mode, const halcyx::WideString& path)
 {
     if (gameStandIn()) {
         gameStandIn()(*this, mode, path);
@@ -41,7 +41,7 @@ void Client::playStandIn(int32_t mode, const halcyx::WideString& path)
     showNotAvailable(window_);
 }
 
-void Client::runMode(int32_t mode)
+void Client::runMode(Mode mode)
 {
     // The host set-up, the multiplayer screens, the world editor and the
     // campaign loop run here.
@@ -51,13 +51,13 @@ void Client::runMode(int32_t mode)
 void Client::startLocalGame(const halcyx::WideString& path)
 {
     // The local server, its start-up window and the game of the file run here.
-    playStandIn(-1, path);
+    playStandIn(kLocalGame, path);
 }
 
 void Client::runLobbyGame(Network*)
 {
     // The lobby's multiplayer game and its end screens run here.
-    playStandIn(-2, halcyx::WideString());
+    playStandIn(kLobbyGame, halcyx::WideString());
 }
 
 } // namespace kyv

@@ -19,12 +19,20 @@ class Network;
 
 class Client {
 public:
-    // The run modes of runMode.
-    enum Mode : int32_t { kHostGame = 0, kMultiplayer = 1, kWorldEditor = 2, kCampaign = 3 };
+    // The run modes of runMode; the game stand-in also hears of the two other
+    // ways into a game (startLocalGame, runLobbyGame).
+    enum Mode : int32_t {
+        kLobbyGame = -2,
+        kLocalGame = -1,
+        kHostGame = 0,
+        kMultiplayer = 1,
+        kWorldEditor = 2,
+        kCampaign = 3
+    };
 
-    // What stands in for a game until the game runs here: the mode (-1 for
-    // startLocalGame, -2 for runLobbyGame) and the file; may throw XRuntime.
-    using GameStandIn = std::function<void(Client& client, int32_t mode, const halcyx::WideString& path)>;
+    // What stands in for a game until the game runs here: the mode and the
+    // file; may throw XRuntime.
+    using GameStandIn = std::function<void(Client& client, Mode mode, const halcyx::WideString& path)>;
 
     // Creates the client's window (the parent's size) under the parent.
     explicit Client(halcyx::WWindow* parent);
@@ -34,7 +42,7 @@ public:
     Client& operator=(const Client&) = delete;
 
     // Runs a game of the mode to its end (host set-up, multiplayer, world editor, campaign loop).
-    void runMode(int32_t mode);
+    void runMode(Mode mode);
     // Plays the saved game or mission of the path on a local server until it ends.
     void startLocalGame(const halcyx::WideString& path);
     // Runs the multiplayer game that a lobby program launched.
@@ -48,7 +56,7 @@ public:
 
 private:
     // The stand-in game of the mode and path.
-    void playStandIn(int32_t mode, const halcyx::WideString& path);
+    void playStandIn(Mode mode, const halcyx::WideString& path);
 
     halcyx::WWindow* window_ = nullptr;
 };

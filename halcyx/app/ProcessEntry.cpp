@@ -1,5 +1,8 @@
 #include "halcyx/app/ProcessEntry.h"
 
+#include "halcyx/file/DebugStream.h"
+#include "halcyx/file/Win32DebugStream.h"
+
 #include "platform/Process.h"
 #include "platform/SingleInstanceLock.h"
 
@@ -44,18 +47,19 @@ std::vector<WideString> argumentsFromArgv(int argc, const char* const* argv)
 
 namespace {
 
-void runEntry(std::vector<WideString> arguments, GameEntry entry, LogMessageHook log)
+void runEntry(std::vector<WideString> arguments, GameEntry entry, LogMessageHook log, ErrorBox box)
 {
     std::vector<WideString>& vector = argumentVector();
     vector = std::move(arguments);
-    installReportHandlers(log);
+    installReportHandlers(log, box);
+    setDebugStream(makeRef<Win32DebugStream>().get());
     entry(vector);
     vector.clear();
 }
 
 } // namespace
 
-int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log)
+int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log, ErrorBox box)
 {
     platform::SingleInstanceLock instance;
     // Another copy running: leave at once. A lock that cannot be made at all
@@ -65,17 +69,17 @@ int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHo
     // From here on a termination request is a quit request: the game ends at
     // its next poll, even when the request comes during start-up.
     platform::installQuitSignals();
-    runEntry(argumentsFromArgv(argc, argv), entry, log);
+    runEntry(argumentsFromArgv(argc, argv), entry, log, box);
     return 0;
 }
 
-int consoleMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log)
+int consoleMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log, ErrorBox box)
 {
     std::vector<WideString> words;
     for (int i = 0; i < argc; ++i)
         words.push_back(WideString::fromUtf8(argv[i]));
     words.push_back(WideString());
-    runEntry(std::move(words), entry, log);
+    runEntry(std::move(words), entry, log, box);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Process start: single instance, the argument vector, the report handlers,
-// then the game's entry function.
+// Process start: single instance, the argument vector, the report handlers
+// and the debug stream, then the game's entry function.
 #include <vector>
 
 #include "halcyx/memory/ErrorReport.h"
@@ -23,9 +23,11 @@ std::vector<WideString> splitCommandLine(const char* commandLine);
 std::vector<WideString> argumentsFromArgv(int argc, const char* const* argv);
 
 // The program entry: returns 0 at once when another copy runs; otherwise
-// installs the report handlers, calls the game's entry and tidies up. Returns 0.
-int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log);
+// installs the report handlers (with the game's log and the box that shows a
+// fatal report) and a Win32DebugStream as the debug stream, calls the game's
+// entry and tidies up. Returns 0.
+int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log, ErrorBox box = nullptr);
 // Console-style entry: the program name is argv[0]; no single-instance test.
-int consoleMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log);
+int consoleMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log, ErrorBox box = nullptr);
 
 } // namespace halcyx

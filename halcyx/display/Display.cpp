@@ -5,28 +5,6 @@
 
 namespace halcyx {
 
-namespace {
-
-DrawContextFactory g_drawContextFactory = nullptr;
-RenderDeviceQuery g_renderDeviceQuery = nullptr;
-
-} // namespace
-
-void setDrawContextFactory(DrawContextFactory factory)
-{
-    g_drawContextFactory = factory;
-}
-
-void setRenderDeviceQuery(RenderDeviceQuery query)
-{
-    g_renderDeviceQuery = query;
-}
-
-RenderDeviceQuery renderDeviceQuery()
-{
-    return g_renderDeviceQuery;
-}
-
 WideString Display::className() const
 {
     return WideString("Display");
@@ -73,9 +51,7 @@ WideString Display::name() const
 
 std::unique_ptr<DrawContext> Display::createDrawContext(Image* target, const Region& region, const Point& origin)
 {
-    if (!g_drawContextFactory)
-        return nullptr;
-    return g_drawContextFactory(target, region, origin);
+    return std::make_unique<DrawContext>(target, region, origin);
 }
 
 void Display::copyWithinBackBuffer(const Point& destination, const Rect& source, const Rect* clip)

@@ -21,20 +21,6 @@ class Image;
 class Render;
 class RenderDevice;
 
-// The render library is built on this one; what the displays need of it
-// comes through two functions it installs.
-// Makes the plain draw context of an image.
-using DrawContextFactory = std::unique_ptr<DrawContext> (*)(Image* target, const Region& region,
-                                                            const Point& origin);
-// Installs the maker of plain draw contexts (null: displays make none).
-void setDrawContextFactory(DrawContextFactory factory);
-// Answers the device that made a render.
-using RenderDeviceQuery = RenderDevice* (*)(const Render* render);
-// Installs the query (null: displays keep no render).
-void setRenderDeviceQuery(RenderDeviceQuery query);
-// The query installed, or null.
-RenderDeviceQuery renderDeviceQuery();
-
 class Display : public Object {
 public:
     // "Display".
@@ -81,7 +67,7 @@ public:
     // The display's name ("unknown" here).
     virtual WideString name() const;
     // A new draw context on an image with a clip region and an origin (the
-    // plain context here; null when no maker is installed).
+    // plain context here).
     virtual std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region,
                                                            const Point& origin);
     // Opens a bracket on the back buffer's pixels.

@@ -6,7 +6,7 @@
 
 #include "halcyx/display/Display.h"
 #include "halcyx/display/DisplayDevice.h"
-#include "halcyx/file/ObjectManager.h"
+#include "halcyx/memory/ObjectManager.h"
 
 namespace halcyx {
 

@@ -19,9 +19,7 @@ WideString Win32WindowDisplay::preferredRenderName(bool) const
     return WideString("software");
 }
 
-// The render library's classes are known here by their headers only: their
-// dynamic types are not checked, so the display library needs no render code.
-[[gnu::no_sanitize("vptr")]] bool Win32WindowDisplay::acceptsRenderDevice(bool, RenderDevice* device) const
+bool Win32WindowDisplay::acceptsRenderDevice(bool, RenderDevice* device) const
 {
     return device != nullptr && !device->isHardware();
 }

@@ -9,7 +9,7 @@
 #include "halcyx/event/Event.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/EventDevice.h"
-#include "halcyx/file/ObjectManager.h"
+#include "halcyx/memory/ObjectManager.h"
 
 namespace halcyx {
 

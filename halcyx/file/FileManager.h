@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "halcyx/file/FileDevice.h"
-#include "halcyx/file/ObjectManager.h"
+#include "halcyx/memory/ObjectManager.h"
 
 namespace halcyx {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "halcyx/image/Palette.h"
-#include "halcyx/memory/Memory.h"
+#include "halcyx/string/Memory.h"
 
 namespace halcyx {
 

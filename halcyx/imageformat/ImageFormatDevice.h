@@ -8,7 +8,7 @@
 
 #include "halcyx/image/Image.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/String.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "halcyx/file/ObjectManager.h"
+#include "halcyx/memory/ObjectManager.h"
 #include "halcyx/image/Image.h"
 #include "halcyx/imageformat/ImageFormatDevice.h"
 

@@ -3,11 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "halcyx/file/DebugFile.h"
-#include "halcyx/file/File.h"
-#include "halcyx/memory/Win32DebugStream.h"
 #include "halcyx/string/WideString.h"
-#include "platform/MessageBox.h"
 #include "platform/Process.h"
 
 namespace halcyx {
@@ -18,20 +14,9 @@ ReportChannel* currentChannel = &warningChannel;
 
 namespace {
 
-File* g_debugStream = nullptr;
+ReportSink g_sink = nullptr;
 LogMessageHook g_logHook = nullptr;
-
-// Releases the current debug stream at process exit.
-struct DebugStreamRelease {
-    ~DebugStreamRelease()
-    {
-        if (g_debugStream) {
-            File* old = g_debugStream;
-            g_debugStream = nullptr;
-            old->release();
-        }
-    }
-} g_debugStreamRelease;
+ErrorBox g_errorBox = nullptr;
 
 int32_t reportThrough(ReportChannel& channel, const char* format, va_list args)
 {
@@ -42,15 +27,9 @@ int32_t reportThrough(ReportChannel& channel, const char* format, va_list args)
     return channel.handler ? channel.handler(line) : 0;
 }
 
-void writeLine(const char* line)
-{
-    if (File* stream = debugStream())
-        printToStream(stream, "%s", line);
-}
-
 int32_t defaultWarningHandler(const char* line)
 {
-    writeLine(line);
+    writeReportText(line);
     return 0;
 }
 
@@ -63,7 +42,7 @@ int32_t defaultFatalHandler(const char* line)
         return 1;
     ran = true;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    writeLine(line);
+    writeReportText(line);
     platform::exitNow(3);
 }
 
@@ -73,15 +52,16 @@ int32_t fatalErrorHandler(const char* line)
     if (ran)
         return 1;
     ran = true;
-    writeLine(line);
-    platform::showErrorBox("Error!", line);
+    writeReportText(line);
+    if (g_errorBox)
+        g_errorBox("Error!", line);
     platform::abortProcess();
 }
 
 int32_t warningHandler(const char* line)
 {
     if (!g_logHook || g_logHook(WideString(line)))
-        writeLine(line);
+        writeReportText(line);
     return 0;
 }
 
@@ -121,29 +101,25 @@ void installDefaultHandlers()
     warningChannel.lineFormat = "%s(%ld): warning: %s\n";
 }
 
-void installReportHandlers(LogMessageHook log)
+void installReportHandlers(LogMessageHook log, ErrorBox box)
 {
     g_logHook = log;
+    g_errorBox = box;
     fatalChannel.setHandler(fatalErrorHandler);
     warningChannel.setHandler(warningHandler);
-    File* stream = new Win32DebugStream();
-    setDebugStream(stream);
-    stream->release();
 }
 
-File* debugStream()
+void setReportSink(ReportSink sink)
 {
-    return g_debugStream ? g_debugStream : &debugFile();
+    g_sink = sink;
 }
 
-void setDebugStream(File* file)
+void writeReportText(const char* text)
 {
-    if (file)
-        file->retain();
-    File* old = g_debugStream;
-    g_debugStream = file;
-    if (old)
-        old->release();
+    if (g_sink)
+        g_sink(text);
+    else
+        std::fputs(text, stdout);
 }
 
 } // namespace halcyx

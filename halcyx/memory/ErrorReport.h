@@ -1,11 +1,12 @@
 #pragma once
 // The error reporter: a fatal and a warning channel, each a handler and a
-// line format, plus the process-wide debug stream.
+// line format. The handlers write their lines to a text sink (standard
+// output until the process entry hands it the debug stream) and the fatal
+// one shows its line in a box that the process entry hands in too.
 #include <cstdint>
 
 namespace halcyx {
 
-class File;
 class WideString;
 
 // Handler of a channel: receives the formatted line, returns a code.
@@ -34,16 +35,21 @@ int32_t reportErrorAt(ReportChannel& channel, const char* sourceFile, long line,
 
 // The game's log hook: false when the text repeats a recent one.
 using LogMessageHook = bool (*)(const WideString& text);
+// Where the handlers write their lines.
+using ReportSink = void (*)(const char* text);
+// Shows a fatal report to the user and waits; false when it cannot be shown.
+using ErrorBox = bool (*)(const char* caption, const char* text);
 
 // Sets the default handlers and line formats (runs at static initialisation).
 void installDefaultHandlers();
-// Installs the program's fatal and warning handlers and a new debugger stream.
-void installReportHandlers(LogMessageHook log = nullptr);
+// Installs the program's fatal and warning handlers with the game's log and
+// the box the fatal handler shows (either may be null).
+void installReportHandlers(LogMessageHook log = nullptr, ErrorBox box = nullptr);
 
-// The current debug stream (starts as debugFile, standard output).
-File* debugStream();
-// Replaces the debug stream: retains the new one, releases the old one.
-void setDebugStream(File* file);
+// Replaces where the handlers write (null: standard output).
+void setReportSink(ReportSink sink);
+// Writes a text where the handlers write.
+void writeReportText(const char* text);
 
 } // namespace halcyx
 

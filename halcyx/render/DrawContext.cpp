@@ -4,12 +4,10 @@
 #include <limits>
 #include <vector>
 
-#include "halcyx/display/Display.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/image/ImageConvert.h"
 #include "halcyx/image/ImageDraw.h"
 #include "halcyx/image/ImageZAR.h"
-#include "halcyx/render/Render.h"
 
 namespace halcyx {
 
@@ -38,22 +36,6 @@ void copyImage(Image& source, Image& target, const Point& at, const Rect* source
     else
         copyTo(source, target, at, sourceRect, clip);
 }
-
-std::unique_ptr<DrawContext> makePlainContext(Image* target, const Region& region, const Point& origin)
-{
-    return std::make_unique<DrawContext>(target, region, origin);
-}
-
-// The displays make their plain contexts through this library, which they
-// cannot link themselves.
-const bool g_plainContextsInstalled = (setDrawContextFactory(&makePlainContext), true);
-
-// The displays ask which device made a render through this query.
-RenderDevice* deviceOfRender(const Render* render)
-{
-    return render ? render->device() : nullptr;
-}
-const bool g_renderQueryInstalled = (setRenderDeviceQuery(&deviceOfRender), true);
 
 } // namespace
 

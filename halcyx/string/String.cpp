@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "halcyx/memory/Memory.h"
+#include "halcyx/string/Memory.h"
 #include "halcyx/string/StringCore.h"
 #include "halcyx/string/WideString.h"
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "halcyx/memory/Memory.h"
+#include "halcyx/string/Memory.h"
 #include "halcyx/string/StringRep.h"
 
 namespace halcyx::detail {

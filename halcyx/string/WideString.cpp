@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "halcyx/memory/Memory.h"
+#include "halcyx/string/Memory.h"
 #include "halcyx/string/StringCore.h"
 #include "halcyx/string/WideFormat.h"
 #include "halcyx/string/WideScan.h"

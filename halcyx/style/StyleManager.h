@@ -4,7 +4,7 @@
 // stay until the manager goes at the program's end.
 #include <vector>
 
-#include "halcyx/file/ObjectManager.h"
+#include "halcyx/memory/ObjectManager.h"
 #include "halcyx/style/Style.h"
 
 namespace halcyx {

@@ -9,7 +9,7 @@
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVText.h"
 #include "halcyx/gui/WTextList.h"
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/common/ThemedBoxesKit.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "halcyx/display/DisplayCloseEvent.h"
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/window/ExitCode.h"
 
 namespace menutest {
@@ -99,7 +99,7 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
         EXPECT_EQ(narrow(pendingSaveGame), c.pendingAfter);
         ASSERT_EQ(static_cast<int>(games.size()), c.games);
         if (c.games == 1) {
-            EXPECT_EQ(games[0].mode, -1);
+            EXPECT_EQ(games[0].mode, Client::kLocalGame);
             EXPECT_EQ(games[0].path, c.pending);
         }
         EXPECT_EQ(currentWorld->sessionFlag, 0);
@@ -117,7 +117,7 @@ TEST_F(FrontEndTest, LoadingFromGameToGameDoesNotDeepenTheStack)
     // next saved game (as quick load does), which ends this game.
     std::vector<uintptr_t> frames;
     std::vector<size_t> modalDepths;
-    game = [&](int32_t, const std::string&) {
+    game = [&](Client::Mode, const std::string&) {
         frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
         auto* play = new WWindow(menuManager->firstChild(), Rect{0, 0, 800, 600});
         bed.input().idle(1).then([&, play] {
@@ -169,13 +169,13 @@ TEST_F(FrontEndTest, LoadSavedGameRoutesCampaignAndMissionSavesAndReportsFailure
         games.clear();
         loadSavedGame(menuManager, wide(path), false, false);
         ASSERT_EQ(games.size(), 1u);
-        EXPECT_EQ(games[0].mode, -1);
+        EXPECT_EQ(games[0].mode, Client::kLocalGame);
         EXPECT_EQ(games[0].path, path);
         EXPECT_EQ(screenKind(), "main");
     }
 
     // A game that fails: its message in the error box.
-    game = [](int32_t, const std::string&) { throw XRuntime(WideString("mission_corrupt")); };
+    game = [](Client::Mode, const std::string&) { throw XRuntime(WideString("mission_corrupt")); };
     boxes.clear();
     answerNextBox();
     loadSavedGame(menuManager, WideString("user/save/mission.sav"), false, false);
@@ -188,17 +188,17 @@ TEST_F(FrontEndTest, RunClientModeRunsTheModeAndComesBackToTheTitleScreen)
 {
     startFrontEnd();
     std::string screenDuringGame;
-    game = [&](int32_t, const std::string&) { screenDuringGame = screenKind(); };
-    runClientMode(2);
+    game = [&](Client::Mode, const std::string&) { screenDuringGame = screenKind(); };
+    runClientMode(Client::kWorldEditor);
     ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].mode, 2);
+    EXPECT_EQ(games[0].mode, Client::kWorldEditor);
     EXPECT_EQ(screenDuringGame, "blank") << "the client's window replaced the title screen";
     EXPECT_EQ(screenKind(), "main");
 
     // Until the games exist, the default stand-in shows the "not available yet" box.
     Client::setGameStandIn({});
     answerNextBox();
-    runClientMode(1);
+    runClientMode(Client::kMultiplayer);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "frontEnd_notAvailable") << "without the gui text, the key";
     EXPECT_EQ(boxes[0].screen, "blank");

@@ -171,7 +171,7 @@ TEST_F(MainMenuTest, MultiplayerRunsTheClientInModeOne)
     bed.input().click(middleOf(entries()[2]));
     bed.play(2);
     ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].mode, 1);
+    EXPECT_EQ(games[0].mode, Client::kMultiplayer);
     EXPECT_EQ(screenKind(), "main");
 }
 

@@ -20,8 +20,6 @@
 #include "common/WCDScreen.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVMessageBox.h"
-#include "game/gui/WSingleMain.h"
-#include "game/gui/WTutMain.h"
 #include "game/net/Client.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
@@ -41,6 +39,8 @@
 #include "main_menu/WEndScreen.h"
 #include "main_menu/WMainMenu.h"
 #include "main_menu/WMenuManager.h"
+#include "main_menu/WSingleMain.h"
+#include "main_menu/WTutMain.h"
 #include "MediaFixtures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TestFont.h"
@@ -105,8 +105,8 @@ inline size_t childCount(const WWindow& window)
 
 // A game the stand-in was asked to play.
 struct Game {
-    int32_t mode;     // -1: a saved game or mission played on a local server
-    std::string path; // the file, for -1
+    Client::Mode mode; // kLocalGame: a saved game or mission played on a local server
+    std::string path;  // the file, for kLocalGame
 };
 
 // A box seen on top of the modal stack.
@@ -156,7 +156,7 @@ protected:
         resetFrontEndGlobals();
         options.playedIntro = true;
         options.languageFilter = false;
-        Client::setGameStandIn([this](Client&, int32_t mode, const WideString& path) {
+        Client::setGameStandIn([this](Client&, Client::Mode mode, const WideString& path) {
             games.push_back(Game{mode, narrow(path)});
             if (game)
                 game(mode, narrow(path));
@@ -319,7 +319,7 @@ protected:
     std::vector<Game> games;
     std::vector<BoxSeen> boxes;
     // What the stand-in game does besides being written down.
-    std::function<void(int32_t mode, const std::string& path)> game;
+    std::function<void(Client::Mode mode, const std::string& path)> game;
 };
 
 } // namespace menutest

@@ -33,12 +33,9 @@ void sleepFrame()
         std::this_thread::sleep_for(std::chrono::milliseconds(frameSleepMilliseconds));
 }
 
-// The render library's classes are known here by their headers only: their
-// dynamic types are not checked, so the display library needs no render code.
-[[gnu::no_sanitize("vptr")]] bool isHardwareRender(Render* render)
+bool isHardwareRender(Render* render)
 {
-    const RenderDeviceQuery deviceOf = renderDeviceQuery();
-    RenderDevice* device = render && deviceOf ? deviceOf(render) : nullptr;
+    RenderDevice* device = render ? render->device() : nullptr;
     return device && device->name() == WideString(kHardwareRenderName);
 }
 
@@ -169,7 +166,7 @@ WideString DD7Display::preferredRenderName(bool wantHardware) const
     return WideString(wantHardware && canRenderDirect3D_ ? kHardwareRenderName : "software");
 }
 
-[[gnu::no_sanitize("vptr")]] bool DD7Display::acceptsRenderDevice(bool wantHardware, RenderDevice* device) const
+bool DD7Display::acceptsRenderDevice(bool wantHardware, RenderDevice* device) const
 {
     if (!device)
         return false;
@@ -215,9 +212,8 @@ bool DD7Display::isFullscreen() const
     return fullscreen_;
 }
 
-[[gnu::no_sanitize("vptr")]] std::unique_ptr<DrawContext> DD7Display::createDrawContext(Image* target,
-                                                                                    const Region& region,
-                                                                                    const Point& origin)
+std::unique_ptr<DrawContext> DD7Display::createDrawContext(Image* target, const Region& region,
+                                                         const Point& origin)
 {
     if (render_)
         return render_->createDrawContext(target, region, origin);

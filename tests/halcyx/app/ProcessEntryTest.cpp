@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "halcyx/app/ProcessEntry.h"
+#include "halcyx/file/DebugStream.h"
+#include "halcyx/file/Win32DebugStream.h"
+#include "platform/DebugOutput.h"
 
 using namespace halcyx;
 
@@ -20,6 +25,16 @@ using Words = std::vector<std::string>;
 
 std::vector<WideString> g_seen;
 void recordingEntry(std::vector<WideString>& arguments) { g_seen = arguments; }
+
+std::vector<std::string> g_outputs;
+void captureOutput(const char* text) { g_outputs.emplace_back(text); }
+void warningEntry(std::vector<WideString>&) { HX_WARNING("from the game"); }
+void fatalEntry(std::vector<WideString>&) { HX_FATAL("the game broke"); }
+bool boxToStandardError(const char* caption, const char* text)
+{
+    std::fprintf(stderr, "[box %s] %s", caption, text);
+    return true;
+}
 
 } // namespace
 
@@ -58,4 +73,26 @@ TEST(CommandLine, ConsoleEntryKeepsTheProgramName)
     EXPECT_EQ(narrow(g_seen), (Words{"kyv", "-nosound", ""}));
     EXPECT_TRUE(argumentVector().empty());
     setDebugStream(nullptr);
+}
+
+TEST(ProcessEntry, ReportsGoToTheDebuggerOutputThroughAWin32DebugStream)
+{
+    const ReportChannel saved = warningChannel;
+    g_outputs.clear();
+    platform::setDebugOutputSink(captureOutput);
+    const char* argv[] = {"kyv"};
+    EXPECT_EQ(consoleMain(1, argv, warningEntry, nullptr), 0);
+    EXPECT_TRUE(dynamic_cast<Win32DebugStream*>(debugStream()));
+    ASSERT_EQ(g_outputs.size(), 1u);
+    EXPECT_NE(g_outputs[0].find("warning: from the game"), std::string::npos);
+    setDebugStream(nullptr);
+    platform::setDebugOutputSink(nullptr);
+    warningChannel = saved;
+}
+
+TEST(ProcessEntryDeath, AFatalReportIsWrittenShownInTheBoxAndEndsTheProcess)
+{
+    const char* argv[] = {"kyv"};
+    EXPECT_EXIT(consoleMain(1, argv, fatalEntry, nullptr, boxToStandardError), ::testing::ExitedWithCode(3),
+                "fatal error\\*\\*: the game broke\n\\[box Error!\\] [^\n]*the game broke");
 }

@@ -125,11 +125,6 @@ public:
     void purge() override {}
 };
 
-RenderDevice* deviceOf(const Render* render)
-{
-    return render->device();
-}
-
 } // namespace
 
 TEST_F(DirectDrawDisplayTest, AWindowedModeTakesTheClientSizeAtTheDesktopDepth)
@@ -449,8 +444,6 @@ TEST_F(DirectDrawDisplayTest, EveryDisplayWithoutHardware3DTakesTheSoftwareRende
 
 TEST_F(DirectDrawDisplayTest, TheDirectDraw7DisplayKeepsOnlyTheHardwareRenderWhichTakesOverItsBackBufferWork)
 {
-    const RenderDeviceQuery saved = renderDeviceQuery();
-    setRenderDeviceQuery(deviceOf);
     RefPtr<Display> display = makeDisplay(Family::dd7);
     ASSERT_TRUE(display->setMode(800, 600, 0));
     activate(*display);
@@ -499,11 +492,11 @@ TEST_F(DirectDrawDisplayTest, TheDirectDraw7DisplayKeepsOnlyTheHardwareRenderWhi
     EXPECT_TRUE(dd7.pendingMoves().empty());
     display->attachRender(nullptr);
 
-    // Without the query no render is kept.
-    setRenderDeviceQuery(nullptr);
-    display->attachRender(hardware.get());
+    // A render without a device is not kept.
+    RefPtr<Render> orphan = makeRef<FakeRender>(nullptr);
+    display->attachRender(orphan.get());
+    EXPECT_FALSE(display->isHardwareRendering());
     display->lockBackBuffer();
     EXPECT_EQ(display->getBackBuffer()->lockCount(), 1);
     display->unlockBackBuffer();
-    setRenderDeviceQuery(saved);
 }

@@ -11,7 +11,7 @@
 #include "halcyx/image/Image8Gray.h"
 #include "halcyx/image/Image8Pal.h"
 #include "halcyx/image/Palette.h"
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 
 using namespace halcyx;
 

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "halcyx/file/StringFile.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "halcyx/memory/Win32DebugStream.h"
-#include "platform/DebugOutput.h"
 
 using namespace halcyx;
 
@@ -14,6 +12,12 @@ namespace {
 
 std::vector<std::string> g_outputs;
 void captureOutput(const char* text) { g_outputs.emplace_back(text); }
+void toStandardError(const char* text) { std::fputs(text, stderr); }
+bool boxToStandardError(const char* caption, const char* text)
+{
+    std::fprintf(stderr, "[box %s] %s", caption, text);
+    return true;
+}
 
 std::string g_lastLine;
 int32_t captureHandler(const char* line)
@@ -35,13 +39,12 @@ protected:
     {
         saved_ = warningChannel;
         g_outputs.clear();
-        platform::setDebugOutputSink(captureOutput);
+        setReportSink(captureOutput);
     }
     void TearDown() override
     {
         warningChannel = saved_;
-        setDebugStream(nullptr);
-        platform::setDebugOutputSink(nullptr);
+        setReportSink(nullptr);
     }
     ReportChannel saved_;
 };
@@ -77,23 +80,11 @@ TEST_F(ErrorReportTest, LongMessagesAreCutAt999)
     EXPECT_EQ(g_lastLine.size(), 999u);
 }
 
-TEST_F(ErrorReportTest, DebugStreamPassesShortWritesWholeAndLongOnesByteByByte)
+TEST_F(ErrorReportTest, DefaultWarningHandlerWritesTheLineToTheSink)
 {
-    RefPtr<Win32DebugStream> stream = makeRef<Win32DebugStream>();
-    std::string a(1023, 'a');
-    EXPECT_EQ(stream->write(a.data(), 1023), 1023);
+    HX_WARNING("plain %d", 3);
     ASSERT_EQ(g_outputs.size(), 1u);
-    EXPECT_EQ(g_outputs[0], a);
-
-    g_outputs.clear();
-    std::string b(1024, 'b');
-    EXPECT_EQ(stream->write(b.data(), 1024), 1024);
-    EXPECT_EQ(g_outputs.size(), 1024u);
-    EXPECT_EQ(stream->className(), WideString("File"));
-    EXPECT_EQ(stream->seek(0), -1);
-    EXPECT_EQ(stream->tell(), -1);
-    char c;
-    EXPECT_EQ(stream->read(&c, 1), 0);
+    EXPECT_NE(g_outputs[0].find("): warning: plain 3\n"), std::string::npos);
 }
 
 TEST_F(ErrorReportTest, WarningsTheLogRefusesDoNotReachTheDebugStream)
@@ -119,8 +110,20 @@ TEST(ErrorReportDeath, InstalledFatalHandlerAbortsWithCode3)
 {
     EXPECT_EXIT(
         {
+            setReportSink(toStandardError);
             installReportHandlers(nullptr);
             HX_FATAL("broken");
         },
         ::testing::ExitedWithCode(3), "fatal error\\*\\*: broken");
+}
+
+TEST(ErrorReportDeath, InstalledFatalHandlerShowsTheLineInTheBoxItWasGiven)
+{
+    EXPECT_EXIT(
+        {
+            setReportSink(toStandardError);
+            installReportHandlers(nullptr, boxToStandardError);
+            HX_FATAL("broken %d", 6);
+        },
+        ::testing::ExitedWithCode(3), "\\[box Error!\\] [^\n]*fatal error\\*\\*: broken 6");
 }

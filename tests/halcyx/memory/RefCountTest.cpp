@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "halcyx/memory/Exception.h"
-#include "halcyx/memory/Memory.h"
+#include "halcyx/string/Exception.h"
+#include "halcyx/string/Memory.h"
 #include "halcyx/memory/RefCount.h"
 
 using namespace halcyx;

@@ -10,9 +10,9 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/render/IsoProjection.h"
 #include "halcyx/render/Render.h"
-#include "halcyx/render/RenderManager.h"
-#include "halcyx/render/directx7/DirectX7RenderDevice.h"
-#include "halcyx/render/software/SoftwareRenderDevice.h"
+#include "halcyx/renders/RenderManager.h"
+#include "halcyx/renders/directx7/DirectX7RenderDevice.h"
+#include "halcyx/renders/software/SoftwareRenderDevice.h"
 
 using namespace halcyx;
 
@@ -183,7 +183,7 @@ TEST(RenderManager, HardwareDeviceRefusesOtherDisplays)
     warningChannel.setHandler(saved);
     ASSERT_EQ(g_warnings.size(), 1u);
     EXPECT_NE(g_warnings[0].find("warning: Cannot create DX7 renderer with non dd7Display"), std::string::npos);
-    EXPECT_NE(g_warnings[0].find("halcyx/render/directx7/DirectX7RenderDevice.cpp"), std::string::npos);
+    EXPECT_NE(g_warnings[0].find("halcyx/renders/directx7/DirectX7RenderDevice.cpp"), std::string::npos);
 
     // A DirectDraw 7 display whose device has no 3D device rasterising in hardware.
     auto adapter = makeRef<DD7DisplayDevice>(DD7AdapterRecord{});

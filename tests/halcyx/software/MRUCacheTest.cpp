@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "halcyx/render/software/MRUCache.h"
+#include "halcyx/renders/software/MRUCache.h"
 
 namespace halcyx {
 namespace {

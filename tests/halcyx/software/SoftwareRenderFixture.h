@@ -33,8 +33,8 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/render/IsoProjection.h"
 #include "halcyx/render/RenderInfo.h"
-#include "halcyx/render/software/RenderMap.h"
-#include "halcyx/render/software/SoftwareRender.h"
+#include "halcyx/renders/software/RenderMap.h"
+#include "halcyx/renders/software/SoftwareRender.h"
 #include "halcyx/sprite/Sprite.h"
 
 namespace halcyx::fixture {

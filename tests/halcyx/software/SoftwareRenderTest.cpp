@@ -12,7 +12,7 @@
 #include "halcyx/image/ZarDrawState.h"
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "halcyx/render/software/RenderSettings.h"
+#include "halcyx/renders/software/RenderSettings.h"
 #include "tests/halcyx/font/FontStrip.h"
 #include "tests/halcyx/software/SoftwareRenderFixture.h"
 
@@ -320,7 +320,7 @@ TEST_F(SoftwareRenderTest, TileHitTestsReadTheFirstImage)
         EXPECT_EQ(render->tileHitTest(missing, Point{0, 0}), 0.0f);
         ASSERT_EQ(g_warnings.size(), 1u);
         EXPECT_NE(g_warnings[0].find("Missing tile data"), std::string::npos);
-        EXPECT_NE(g_warnings[0].find("halcyx/render/software/SoftwareRender.cpp"), std::string::npos);
+        EXPECT_NE(g_warnings[0].find("halcyx/renders/software/SoftwareRender.cpp"), std::string::npos);
     }
     warningChannel.setHandler(saved);
 }

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/string/String.h"
 #include "tests/halcyx/string/StringTestSupport.h"
 

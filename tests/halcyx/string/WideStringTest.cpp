@@ -4,7 +4,7 @@
 #include <random>
 #include <unordered_set>
 
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/string/WideString.h"
 #include "tests/halcyx/string/StringTestSupport.h"
 

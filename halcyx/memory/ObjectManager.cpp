@@ -1,4 +1,4 @@
-#include "halcyx/file/ObjectManager.h"
+#include "halcyx/memory/ObjectManager.h"
 
 namespace halcyx {
 

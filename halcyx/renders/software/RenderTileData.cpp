@@ -1,4 +1,4 @@
-#include "halcyx/render/software/RenderTileData.h"
+#include "halcyx/renders/software/RenderTileData.h"
 
 namespace halcyx {
 

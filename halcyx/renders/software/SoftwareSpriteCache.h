@@ -5,7 +5,7 @@
 // the program; keys are handed out from 1 upwards in order of first use.
 #include <cstdint>
 
-#include "halcyx/render/software/MRUCache.h"
+#include "halcyx/renders/software/MRUCache.h"
 #include "halcyx/sprite/SpriteAnimation.h"
 
 namespace halcyx {

@@ -1,4 +1,4 @@
-#include "halcyx/render/software/RenderSettings.h"
+#include "halcyx/renders/software/RenderSettings.h"
 
 namespace halcyx {
 

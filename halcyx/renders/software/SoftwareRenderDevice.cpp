@@ -1,7 +1,7 @@
-#include "halcyx/render/software/SoftwareRenderDevice.h"
+#include "halcyx/renders/software/SoftwareRenderDevice.h"
 
-#include "halcyx/render/RenderManager.h"
-#include "halcyx/render/software/SoftwareRender.h"
+#include "halcyx/renders/RenderManager.h"
+#include "halcyx/renders/software/SoftwareRender.h"
 
 namespace halcyx {
 

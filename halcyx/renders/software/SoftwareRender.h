@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "halcyx/render/Render.h"
-#include "halcyx/render/software/SoftwareSpriteCache.h"
-#include "halcyx/render/software/SoftwareTileCache.h"
+#include "halcyx/renders/software/SoftwareSpriteCache.h"
+#include "halcyx/renders/software/SoftwareTileCache.h"
 
 namespace halcyx {
 

@@ -1,4 +1,4 @@
-#include "halcyx/render/software/SoftwareRender.h"
+#include "halcyx/renders/software/SoftwareRender.h"
 
 #include "halcyx/display/Display.h"
 #include "halcyx/font/Font.h"
@@ -9,8 +9,8 @@
 #include "halcyx/math/Conversion.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/render/DrawContext.h"
-#include "halcyx/render/software/RenderMap.h"
-#include "halcyx/render/software/RenderSettings.h"
+#include "halcyx/renders/software/RenderMap.h"
+#include "halcyx/renders/software/RenderSettings.h"
 #include "halcyx/sprite/SpriteAnimation.h"
 
 namespace halcyx {

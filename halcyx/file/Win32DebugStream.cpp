@@ -1,4 +1,4 @@
-#include "halcyx/memory/Win32DebugStream.h"
+#include "halcyx/file/Win32DebugStream.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "halcyx/render/software/MRUCache.h"
+#include "halcyx/renders/software/MRUCache.h"
 
 #include <iterator>
 

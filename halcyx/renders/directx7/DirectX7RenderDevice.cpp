@@ -1,9 +1,9 @@
-#include "halcyx/render/directx7/DirectX7RenderDevice.h"
+#include "halcyx/renders/directx7/DirectX7RenderDevice.h"
 
 #include "halcyx/display/directx7/DD7Display.h"
 #include "halcyx/display/directx7/DD7DisplayDevice.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "halcyx/render/RenderManager.h"
+#include "halcyx/renders/RenderManager.h"
 
 namespace halcyx {
 

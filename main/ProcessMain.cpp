@@ -2,8 +2,9 @@
 #include "common/LogMessage.h"
 #include "halcyx/app/ProcessEntry.h"
 #include "main/GameMain.h"
+#include "platform/MessageBox.h"
 
 int main(int argc, char** argv)
 {
-    return halcyx::processMain(argc, argv, &kyv::main, &kyv::logMessage);
+    return halcyx::processMain(argc, argv, &kyv::main, &kyv::logMessage, &platform::showErrorBox);
 }

@@ -1,4 +1,4 @@
-#include "game/gui/WSingleMain.h"
+#include "main_menu/WTutMain.h"
 
 #include "main_menu/FrontEnd.h"
 #include "main_menu/WMainMenu.h"
@@ -6,12 +6,12 @@
 
 namespace kyv {
 
-// The single-player menu and its entries are built here.
-WSingleMain::WSingleMain(halcyx::WWindow* parent) : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600}) {}
+// The tutorial menu and its entries are built here.
+WTutMain::WTutMain(halcyx::WWindow* parent) : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600}) {}
 
-WSingleMain::~WSingleMain() = default;
+WTutMain::~WTutMain() = default;
 
-void WSingleMain::leave()
+void WTutMain::leave()
 {
     if (menuManager)
         new WMainMenu(menuManager); // the manager closes this screen and keeps the menu

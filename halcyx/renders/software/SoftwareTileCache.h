@@ -3,8 +3,8 @@
 // loaded from the tile files of the map.
 #include <cstdint>
 
-#include "halcyx/render/software/MRUCache.h"
-#include "halcyx/render/software/RenderTileData.h"
+#include "halcyx/renders/software/MRUCache.h"
+#include "halcyx/renders/software/RenderTileData.h"
 
 namespace halcyx {
 

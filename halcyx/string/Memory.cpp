@@ -1,8 +1,8 @@
-#include "halcyx/memory/Memory.h"
+#include "halcyx/string/Memory.h"
 
 #include <cstdlib>
 
-#include "halcyx/memory/Exception.h"
+#include "halcyx/string/Exception.h"
 
 namespace halcyx {
 

@@ -6,7 +6,7 @@
 
 #include "halcyx/format/BIStream.h"
 #include "halcyx/memory/RefCount.h"
-#include "halcyx/render/software/RenderTileData.h"
+#include "halcyx/renders/software/RenderTileData.h"
 
 namespace halcyx {
 

@@ -3,7 +3,7 @@
 // hardware one first), and the choice of a render for a display.
 #include <vector>
 
-#include "halcyx/file/ObjectManager.h"
+#include "halcyx/memory/ObjectManager.h"
 #include "halcyx/render/Render.h"
 #include "halcyx/render/RenderDevice.h"
 

@@ -1,6 +1,6 @@
-#include "halcyx/render/software/SoftwareTileCache.h"
+#include "halcyx/renders/software/SoftwareTileCache.h"
 
-#include "halcyx/render/software/RenderMap.h"
+#include "halcyx/renders/software/RenderMap.h"
 
 namespace halcyx {
 

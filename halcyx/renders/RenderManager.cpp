@@ -1,4 +1,4 @@
-#include "halcyx/render/RenderManager.h"
+#include "halcyx/renders/RenderManager.h"
 
 #include "halcyx/display/Display.h"
 #include "halcyx/memory/ErrorReport.h"

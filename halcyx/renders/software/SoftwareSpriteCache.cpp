@@ -1,8 +1,8 @@
-#include "halcyx/render/software/SoftwareSpriteCache.h"
+#include "halcyx/renders/software/SoftwareSpriteCache.h"
 
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BIStream.h"
-#include "halcyx/render/software/RenderMap.h"
+#include "halcyx/renders/software/RenderMap.h"
 #include "halcyx/sprite/Sprite.h"
 
 namespace halcyx {
