@@ -14,10 +14,20 @@ namespace halcyx {
 namespace {
 
 constexpr char16_t kDoubleByteStart = 160;
+constexpr char16_t kDoubleByteEnd = 0xFF;
 
+// A byte of a double-byte character: the text holds the encoding's bytes,
+// one per character, so a character above 0xFF (a surrogate among them)
+// never joins a pair and no pair forms a code above 0xFFFF.
 bool isDoubleBytePart(char16_t c)
 {
-    return c >= kDoubleByteStart;
+    return c >= kDoubleByteStart && c <= kDoubleByteEnd;
+}
+
+// True when the characters at i and i + 1 form one double-byte code.
+bool startsPair(const char16_t* chars, uint32_t i, uint32_t length)
+{
+    return isDoubleBytePart(chars[i]) && i + 1 < length && isDoubleBytePart(chars[i + 1]);
 }
 
 // The marker colour: magenta, whatever the alpha.
@@ -187,12 +197,15 @@ Size AntiFont::measureString(const WideString& text)
     uint32_t i = hasMarkedTextMarker(chars, length) ? markedTextMarkerLength : 0;
     int32_t width = 0;
     while (i < length) {
-        if (isDoubleBytePart(chars[i]) && i + 1 < length && isDoubleBytePart(chars[i + 1])) {
+        if (startsPair(chars, i, length)) {
             width += doubleByteSize() + spacing_;
             i += 2;
             continue;
         }
-        if (const ImageZAR* glyph = getGlyph(chars[i]))
+        // Measured with the picture drawChar draws: a character above 0xFF is
+        // not the glyph of its low byte.
+        int32_t drop = 0;
+        if (const ImageZAR* glyph = pictureOf(chars[i], drop))
             width += glyph->width() + spacing_;
         ++i;
     }
@@ -207,20 +220,23 @@ int32_t AntiFont::drawGlyph(Image& target, const Point& at, ImageZAR& glyph, int
     return at.x + glyph.width() + spacing_;
 }
 
-int32_t AntiFont::drawChar(Image& target, const Point& at, uint32_t code, const Rect* clip)
+ImageZAR* AntiFont::pictureOf(uint32_t code, int32_t& drop)
 {
     if (code < 257) {
-        ImageZAR* glyph = getGlyph(code);
-        if (glyph == nullptr)
-            return at.x;
-        const int32_t drop = height_ < MinLineHeight ? (MinLineHeight - height_) / 2 : 0;
-        return drawGlyph(target, at, *glyph, drop, clip);
+        drop = height_ < MinLineHeight ? (MinLineHeight - height_) / 2 : 0;
+        return getGlyph(code);
     }
     const int32_t s = getCharSize(code).width;
-    ImageZAR* glyph = getDoubleByteGlyph(code, s);
+    drop = height_ > MinLineHeight ? (height_ - s) / 2 : 0;
+    return getDoubleByteGlyph(code, s);
+}
+
+int32_t AntiFont::drawChar(Image& target, const Point& at, uint32_t code, const Rect* clip)
+{
+    int32_t drop = 0;
+    ImageZAR* glyph = pictureOf(code, drop);
     if (glyph == nullptr)
         return at.x;
-    const int32_t drop = height_ > MinLineHeight ? (height_ - s) / 2 : 0;
     return drawGlyph(target, at, *glyph, drop, clip);
 }
 
@@ -248,7 +264,7 @@ int32_t AntiFont::drawString(Image& target, const Point& at, const WideString& t
     int32_t x = at.x;
     while (i < length) {
         uint32_t code = chars[i];
-        if (isDoubleBytePart(chars[i]) && i + 1 < length && isDoubleBytePart(chars[i + 1])) {
+        if (startsPair(chars, i, length)) {
             code = static_cast<uint32_t>(chars[i]) * 256 + chars[i + 1];
             i += 2;
         } else {

@@ -36,7 +36,8 @@ public:
     // Below 256: the glyph's width + spacing and height ((0, 0) without glyph);
     // above: the double-byte glyph size for this font, square.
     Size getCharSize(uint32_t code) override;
-    // The advances of the characters (the marker skipped) and the line height.
+    // The advances of the characters (the marker skipped) and the line height;
+    // every character measures as drawChar draws it.
     Size measureString(const WideString& text) override;
     // Draws a glyph (double-byte from 257 up) in the font colour; returns the next x.
     int32_t drawChar(Image& target, const Point& at, uint32_t code, const Rect* clip) override;
@@ -72,6 +73,9 @@ protected:
 private:
     // The double-byte glyph size for this font (12, 16 or 24).
     int32_t doubleByteSize();
+    // The picture drawChar draws for a code (null: none) and how far below
+    // the pen it goes: the font's glyph below 257, else the double-byte glyph.
+    ImageZAR* pictureOf(uint32_t code, int32_t& drop);
     // Draws one glyph in the font colour at a point lowered by `drop`; returns the next x.
     int32_t drawGlyph(Image& target, const Point& at, ImageZAR& glyph, int32_t drop, const Rect* clip);
 

@@ -18,4 +18,10 @@ void Font::setRenderData(Object*)
 {
 }
 
+Image& drawString(Image& image, const Point& at, Font& font, const WideString& text, const Rect* clip)
+{
+    font.drawString(image, at, text, clip);
+    return image;
+}
+
 } // namespace halcyx

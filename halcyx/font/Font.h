@@ -1,6 +1,6 @@
 #pragma once
 // A bitmap font: measures and draws text into images. Character codes below
-// 256 come from the font's own glyphs; a pair of characters of 160 or more
+// 256 come from the font's own glyphs; a pair of characters of 160 to 255
 // forms one double-byte code (first x 256 + second), drawn from the shared
 // double-byte glyphs. A render may park its own form of the font on it.
 #include <cstdint>
@@ -49,5 +49,9 @@ public:
     // Parks a render's form of the font (not retained; nothing here).
     virtual void setRenderData(Object* data);
 };
+
+// The image's text primitive: the font draws the text at the point, cut to
+// the clip (null: the whole image); returns the image.
+Image& drawString(Image& image, const Point& at, Font& font, const WideString& text, const Rect* clip);
 
 } // namespace halcyx

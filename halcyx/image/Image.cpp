@@ -140,6 +140,13 @@ bool Image::clipCopyRects(const Image* destination, const Point& at, const Rect*
 {
     const Rect given = source ? *source : Rect{0, 0, width_, height_};
     const Rect src = cutToImage(given, this);
+    // An empty or reversed source copies nothing: its negative extent must not
+    // be carried into the destination.
+    if (given.isEmpty() || src.isEmpty()) {
+        sourceOut = Rect{};
+        destinationOut = Rect{};
+        return false;
+    }
 
     // The destination moves by as much as the source's top left was raised.
     int64_t dx = static_cast<int64_t>(at.x) + (static_cast<int64_t>(src.left) - given.left);

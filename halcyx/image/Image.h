@@ -69,7 +69,7 @@ public:
     void writePixel(const Point& p, const Color32& colour, const Rect* clip);
     // Clips a copy of `source` (null: all of this image) to `destination` at
     // `at`, then to `clip`; fills both out rectangles and returns true when
-    // neither is empty.
+    // neither is empty. An empty or reversed source gives two empty rectangles.
     bool clipCopyRects(const Image* destination, const Point& at, const Rect* source, const Rect* clip,
                        Rect& sourceOut, Rect& destinationOut) const;
 

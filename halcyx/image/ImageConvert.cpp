@@ -88,8 +88,18 @@ void copyGeneral(Image& source, Image& destination, const Rect& src, const Rect&
     if (!destinationAccess.ok()) {
         return;
     }
-    for (int32_t y = 0; y < dst.height(); ++y) {
-        for (int32_t x = 0; x < dst.width(); ++x) {
+    // Inside one image, walk away from the pixels still to be read, as moveRows
+    // does: rows from the last when the copy moves down, columns from the last
+    // when it moves right.
+    const bool sameImage = &source == &destination;
+    const bool upwards = sameImage && dst.top > src.top;
+    const bool leftwards = sameImage && dst.left > src.left;
+    const int32_t w = dst.width();
+    const int32_t h = dst.height();
+    for (int32_t i = 0; i < h; ++i) {
+        const int32_t y = upwards ? h - 1 - i : i;
+        for (int32_t j = 0; j < w; ++j) {
+            const int32_t x = leftwards ? w - 1 - j : j;
             destination.setPixel(Point{dst.left + x, dst.top + y},
                                  source.getPixel(Point{src.left + x, src.top + y}));
         }

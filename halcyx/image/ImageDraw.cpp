@@ -6,6 +6,7 @@
 
 #include "halcyx/image/Image16.h"
 #include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace halcyx {
@@ -22,6 +23,11 @@ int32_t saturate(int64_t v)
 Rect makeRect(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
     return Rect{saturate(left), saturate(top), saturate(right), saturate(bottom)};
+}
+
+bool isZar(const Image& image)
+{
+    return dynamic_cast<const ImageZAR*>(&image) != nullptr;
 }
 
 inline uint8_t blendChannel(uint8_t old, uint8_t value, uint32_t a)
@@ -206,6 +212,10 @@ void fillSpan(const PolygonFill& f, int32_t y, const PolygonEdge& left, const Po
 
 Image& drawRect(Image& image, const Rect& rect, const Color32& colour, bool filled, const Rect* clip)
 {
+    // Run-length pictures are not drawn into.
+    if (isZar(image)) {
+        return image;
+    }
     const Rect bounds = image.clipBounds(clip);
     if (bounds.isEmpty()) {
         return image;
@@ -243,6 +253,9 @@ Image& drawRect(Image& image, const Rect& rect, const Color32& colour, bool fill
 
 Image& drawLine(Image& image, const Point& from, const Point& to, const Color32& colour, const Rect* clip)
 {
+    if (isZar(image)) {
+        return image;
+    }
     Color32 c = colour;
     c.a = 255;
     if (from == to) {
@@ -311,43 +324,52 @@ Rect clipSegment(const Rect& segment, const Rect& bounds)
     if (rejected(x0o, y0o, x1o, y1o)) {
         return Rect{};
     }
-    // (a - b) x (c - d) / (e - f), 0 when the divisor is 0.
-    auto cut = [](int64_t numerator, int64_t divisor) { return divisor == 0 ? 0 : numerator / divisor; };
+    // a x b / divisor, 0 when the divisor is 0. Each factor is a difference
+    // of two int32 values (up to 33 bits), so the product is formed in 128
+    // bits; the quotient is held far outside the int32 range but within 64 bits.
+    auto cut = [](int64_t a, int64_t b, int64_t divisor) -> int64_t {
+        if (divisor == 0) {
+            return 0;
+        }
+        constexpr __int128 kLimit = __int128{1} << 40;
+        const __int128 q = static_cast<__int128>(a) * b / divisor;
+        return static_cast<int64_t>(q < -kLimit ? -kLimit : (q > kLimit ? kLimit : q));
+    };
 
     int64_t x0 = x0o;
     int64_t y0 = y0o;
     int64_t x1 = x1o;
     int64_t y1 = y1o;
     if (x0 < L) {
-        y0 = y0o + cut((L - x0o) * (y1o - y0o), x1o - x0o);
+        y0 = y0o + cut(L - x0o, y1o - y0o, x1o - x0o);
         x0 = L;
     }
     if (x1 < L) {
-        y1 = y1o + cut((L - x1o) * (y0o - y1o), x0o - x1o);
+        y1 = y1o + cut(L - x1o, y0o - y1o, x0o - x1o);
         x1 = L;
     }
     if (x0 >= R) {
-        y0 = y1o + cut((R - 1 - x1o) * (y0o - y1o), x0o - x1o);
+        y0 = y1o + cut(R - 1 - x1o, y0o - y1o, x0o - x1o);
         x0 = R - 1;
     }
     if (x1 >= R) {
-        y1 = y0o + cut((R - 1 - x0o) * (y1o - y0o), x1o - x0o);
+        y1 = y0o + cut(R - 1 - x0o, y1o - y0o, x1o - x0o);
         x1 = R - 1;
     }
     if (y0 < T) {
-        x0 = x0o + cut((T - y0o) * (x1o - x0o), y1o - y0o);
+        x0 = x0o + cut(T - y0o, x1o - x0o, y1o - y0o);
         y0 = T;
     }
     if (y1 < T) {
-        x1 = x1o + cut((T - y1o) * (x0o - x1o), y0o - y1o);
+        x1 = x1o + cut(T - y1o, x0o - x1o, y0o - y1o);
         y1 = T;
     }
     if (y0 >= B) {
-        x0 = x1o + cut((B - 1 - y1o) * (x0o - x1o), y0o - y1o);
+        x0 = x1o + cut(B - 1 - y1o, x0o - x1o, y0o - y1o);
         y0 = B - 1;
     }
     if (y1 >= B) {
-        x1 = x0o + cut((B - 1 - y0o) * (x1o - x0o), y1o - y0o);
+        x1 = x0o + cut(B - 1 - y0o, x1o - x0o, y1o - y0o);
         y1 = B - 1;
     }
     if (rejected(x0, y0, x1, y1)) {

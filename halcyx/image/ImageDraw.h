@@ -12,8 +12,10 @@ namespace halcyx {
 
 // A line, always opaque; every pixel from the start to the end of its major
 // axis is drawn (a horizontal or vertical line leaves out its far end).
+// Nothing on a ZAR image.
 Image& drawLine(Image& image, const Point& from, const Point& to, const Color32& colour, const Rect* clip);
-// A rectangle: filled (alpha below 255 blends over the pixels) or its one-pixel outline.
+// A rectangle: filled (alpha below 255 blends over the pixels) or its
+// one-pixel outline. Nothing on a ZAR image.
 Image& drawRect(Image& image, const Rect& rect, const Color32& colour, bool filled, const Rect* clip);
 // The ellipse inside the rectangle, filled or outlined.
 Image& drawEllipse(Image& image, const Rect& rect, const Color32& colour, bool filled, const Rect* clip);

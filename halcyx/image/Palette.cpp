@@ -5,6 +5,7 @@
 
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/image/ImageDraw.h"
 #include "halcyx/image/PixelFormat.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -103,6 +104,22 @@ void Palette::setGrayscale()
         grey[i] = Color32::rgb(v, v, v, 255);
     }
     setColors(std::move(grey));
+}
+
+void Palette::drawSwatches(Image& image, const Point& topLeft) const
+{
+    constexpr int64_t kSwatch = 10;
+    constexpr int64_t kPerRow = 16;
+    auto held = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    };
+    for (size_t i = 0; i < colors_.size(); ++i) {
+        const int64_t n = static_cast<int64_t>(i);
+        const int64_t x = topLeft.x + (n % kPerRow) * kSwatch;
+        const int64_t y = topLeft.y + (n / kPerRow) * kSwatch;
+        drawRect(image, Rect{held(x), held(y), held(x + kSwatch), held(y + kSwatch)}, colors_[i], true, nullptr);
+    }
 }
 
 void Palette::writeColors(BOStream& out) const

@@ -14,6 +14,7 @@
 #include "halcyx/image/AdjustedPalette.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/math/ColorVector.h"
+#include "halcyx/math/Point.h"
 #include "halcyx/memory/RefCount.h"
 
 namespace halcyx {
@@ -56,6 +57,9 @@ public:
     void setColors(std::vector<Color32> colours);
     // Exactly 256 colours, entry i grey level i, alpha 255.
     void setGrayscale();
+    // Draws colour i as a filled 10 x 10 square at the top-left point moved by
+    // ((i mod 16) x 10, (i / 16) x 10), 16 squares a row, unclipped.
+    void drawSwatches(Image& image, const Point& topLeft) const;
     // Writes the u32 count and each colour's bytes blue, green, red, alpha.
     void writeColors(BOStream& out) const;
     // Reads the same; a count the stream cannot hold adds Fail and leaves

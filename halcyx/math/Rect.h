@@ -13,9 +13,10 @@ struct Rect {
     int32_t right = 0;
     int32_t bottom = 0;
 
-    // right - left and bottom - top (negative for a reversed rectangle).
-    int32_t width() const { return static_cast<int32_t>(static_cast<int64_t>(right) - left); }
-    int32_t height() const { return static_cast<int32_t>(static_cast<int64_t>(bottom) - top); }
+    // right - left and bottom - top (negative for a reversed rectangle), held
+    // to the int32 range: a span wider than that never wraps to the other sign.
+    int32_t width() const { return span(left, right); }
+    int32_t height() const { return span(top, bottom); }
     // True when left >= right or top >= bottom.
     bool isEmpty() const { return left >= right || top >= bottom; }
     // True when all four values are 0 (a clip rectangle that clips everything away).
@@ -31,6 +32,13 @@ struct Rect {
     bool operator==(const Rect& r) const
     {
         return left == r.left && top == r.top && right == r.right && bottom == r.bottom;
+    }
+
+private:
+    static int32_t span(int32_t from, int32_t to)
+    {
+        const int64_t d = static_cast<int64_t>(to) - from;
+        return static_cast<int32_t>(std::clamp<int64_t>(d, INT32_MIN, INT32_MAX));
     }
 };
 

@@ -126,7 +126,7 @@ DrawContext& DrawContext::drawString(const Point& p, Font& font, const WideStrin
     const Point at = toImage(p);
     for (const Rect& r : region_) {
         const Rect c = clipFor(r, clip);
-        font.drawString(*target_, at, text, &c);
+        halcyx::drawString(*target_, at, font, text, &c);
     }
     return *this;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "halcyx/math/ColorVector.h"
 #include "halcyx/math/Point.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/sprite/SpriteAnimation.h"
@@ -19,6 +20,7 @@ namespace halcyx {
 
 class BIStream;
 class BOStream;
+class DrawContext;
 
 class Sprite : public Object {
 public:
@@ -118,6 +120,16 @@ public:
     void renameAnimation(const WideString& oldName, const WideString& newName);
     // Releases every animation and destroys every sequence.
     void clear();
+
+    // Drawing.
+    // Draws every layer picture of one cell at origin + the extent's top-left
+    // + the layer's offset, each layer first tinted (its palette's adjustment
+    // reset, then colourised by its colour, amount and desaturation). Indices
+    // outside the animations or the grid draw nothing. Built with the draw
+    // contexts (halcyx/render/SpriteDrawing.cpp): callers link the render library.
+    void drawCell(DrawContext& context, const Point& origin, int32_t animation, int32_t frame, int32_t rotation,
+                  const std::array<ColorVector, 4>& colours, const std::array<float, 4>& amounts,
+                  const std::array<float, 4>& desaturations) const;
 
     // Files.
     // Reads a "<sprite>" file without pictures, clearing the sprite first. A

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "DisplayTestSupport.h"
@@ -161,5 +162,31 @@ TEST_F(GdiDisplayTest, MovingWithinThe32BitImageCopiesOverlappingRectanglesWhole
                 const Point src = in ? Point{c.from.left + x - c.to.x, c.from.top + y - c.to.y} : Point{x, y};
                 ASSERT_EQ(rgbAt(back, x, y), stored(back, patternColour(src.x, src.y, 6))) << x << "," << y;
             }
+    }
+}
+
+TEST_F(GdiDisplayTest, MovingAnEmptyOrReversedRectangleWithinThe32BitImageMovesNothing)
+{
+    RefPtr<Display> display = makeDisplay();
+    ASSERT_TRUE(display->setMode(800, 600, 0));
+    Image& back = *display->getBackBuffer();
+    struct Case {
+        const char* what;
+        Point to;
+        Rect from;
+    };
+    const Case cases[] = {
+        {"reversed by more than the int32 range", {-1, 0}, {1, 0, INT_MIN, 16}},
+        {"reversed at the limits", {0, 0}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN}},
+        {"reversed inside the image, moving down", {5, 40}, {60, 50, 10, 10}},
+        {"no height", {30, 30}, {10, 10, 60, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawPattern(back, 7);
+        back.copyWithin(c.to, &c.from, nullptr);
+        for (int32_t y = 0; y < back.height(); y += (y < 60 || y > 590) ? 1 : 23)
+            for (int32_t x = 0; x < back.width(); x += (x < 100 || x > 790) ? 1 : 29)
+                ASSERT_EQ(rgbAt(back, x, y), stored(back, patternColour(x, y, 7))) << x << "," << y;
     }
 }

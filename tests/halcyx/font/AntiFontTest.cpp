@@ -181,6 +181,67 @@ TEST(AntiFont, DoubleBytePairsAndTheMarker)
     EXPECT_EQ(font->measureString(WideString(mixed)).width, 6 + 3);
 }
 
+TEST(AntiFont, CharactersAboveByteRangeMeasureAsTheyAreDrawn)
+{
+    // Every code up to 255 has a glyph; 'A' (the low byte of U+0141) and '='
+    // (of U+D83D) are wider than the rest.
+    RefPtr<AntiFont> font = makeStripFont(stripWidths(255, 3, {{'A', 5}, {'=', 4}}), 20);
+    const struct {
+        const char* what;
+        std::u16string text;
+        std::u16string drawnAlike; // draws the same pixels
+    } cases[] = {
+        {"a letter above 0xFF between two", u"A\u0141A", u"AA"},
+        {"a lone character of 0x100", u"\u0100", u""},
+        {"a surrogate pair", u"\U0001F600A", u"A"},
+        {"a high byte before a character above 0xFF", u"\u00B0\u0141", u"\u00B0"},
+        {"a character above 0xFF before a high byte", u"\u0141\u00B0=", u"\u00B0="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WideString text(c.text.c_str());
+        RefPtr<Image32> target = canvas(40, 20);
+        const int32_t end = font->drawString(*target, Point{2, 0}, text, nullptr);
+        EXPECT_EQ(font->measureString(text), (Size{end - 2, 20}));
+        RefPtr<Image32> alike = canvas(40, 20);
+        EXPECT_EQ(font->drawString(*alike, Point{2, 0}, WideString(c.drawnAlike.c_str()), nullptr), end);
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                ASSERT_EQ(rgb(*target, x, y), rgb(*alike, x, y)) << x << "," << y;
+    }
+}
+
+TEST(AntiFont, DoubleByteGlyphIndicesStayInTheGrid)
+{
+    const struct {
+        uint32_t code;
+        int32_t index;
+    } cases[] = {
+        {0xA1A1, 0}, {0xB0A1, 1410}, {0xF7FE, 8177}, {0xFEFE, 8835},
+        {0xA0A1, -1}, {0xA1FF, -1}, {0xFFA1, -1}, {0x141, -1},
+        // A surrogate pair taken as two bytes, and codes above 0xFFFF.
+        {0xD83DDE00, -1}, {0x1A1A1, -1}, {0xA1A1A1A1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(doubleByteGlyphIndex(c.code), c.index) << std::hex << c.code;
+        EXPECT_EQ(getDoubleByteGlyph(c.code, 16), nullptr);
+    }
+}
+
+TEST(AntiFont, TheImageTextPrimitiveDrawsThroughTheFont)
+{
+    RefPtr<AntiFont> font = makeStripFont(stripWidths('b', 3, {{'a', 5}, {'b', 6}}), 10);
+    const Rect clip{0, 0, 8, 12};
+    RefPtr<Image32> direct = canvas(40, 12);
+    font->drawString(*direct, Point{3, 1}, WideString("ab"), &clip);
+    RefPtr<Image32> target = canvas(40, 12);
+    EXPECT_EQ(&drawString(*target, Point{3, 1}, *font, WideString("ab"), &clip), target.get());
+    EXPECT_EQ(changedPixels(*target), 9);
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            ASSERT_EQ(rgb(*target, x, y), rgb(*direct, x, y)) << x << "," << y;
+}
+
 TEST(AntiFont, AStripThatDoesNotFitMakesAnEmptyFailedFont)
 {
     RefPtr<Image32> strip = makeStripImage({4, 4}, 10);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "halcyx/image/Image8Gray.h"
 #include "halcyx/image/Image8Pal.h"
 #include "halcyx/image/ImageConvert.h"
+#include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/Palette.h"
 #include "ImagingTestSupport.h"
 
@@ -31,6 +34,20 @@ RefPtr<Image32> coordinates32(int32_t w, int32_t h)
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
             image->setPixel(Point{x, y}, Color32::rgb(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 200));
+        }
+    }
+    return image;
+}
+
+// An Image32 whose pixels differ from each other in every depth's channels.
+RefPtr<Image32> varied32(int32_t w, int32_t h)
+{
+    auto image = makeRef<Image32>(Size{w, h});
+    Image::Access access(image.get());
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            image->setPixel(Point{x, y}, Color32::rgb(static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 40),
+                                                      static_cast<uint8_t>((x + y) * 16), 255));
         }
     }
     return image;
@@ -157,6 +174,109 @@ TEST(ImageCopy, OverlappingCopyInsideOneImageKeepsTheSource)
     for (int32_t y = 2; y < 6; ++y) {
         for (int32_t x = 0; x < 4; ++x) {
             EXPECT_EQ(at(*image, x, y).value(), at(*expected, x, y - 2).value()) << x << "," << y;
+        }
+    }
+}
+
+TEST(ImageCopy, EmptyReversedAndExtremeSourceRectanglesStayInsideTheSource)
+{
+    ReportCapture warnings;
+    const Color32 empty = Color32::fromValue(0xFF112233);
+    auto coordinates16 = [] {
+        auto image = makeRef<Image16>(k565, Size{8, 6});
+        copyTo(*varied32(8, 6), *image, Point{0, 0}, nullptr, nullptr);
+        return RefPtr<Image>(image);
+    };
+    auto blank16 = [empty] {
+        auto image = makeRef<Image16>(k565, Size{8, 6});
+        fill(*image, empty);
+        return RefPtr<Image>(image);
+    };
+    auto blankPal = [] {
+        auto image = makeRef<Image8Pal>(Size{8, 6});
+        image->setPalette(paletteOf({Color32::black, Color32::white, Color32::red, Color32::green}).get());
+        std::fill(image->pixels(), image->pixels() + 8 * 6, 0);
+        return RefPtr<Image>(image);
+    };
+    auto copy = [](Image& s, Image& d, const Point& p, const Rect* r) { copyTo(s, d, p, r, nullptr); };
+    auto dither = [](Image& s, Image& d, const Point& p, const Rect* r) { ditherTo(s, d, p, r, nullptr); };
+    struct Caller {
+        const char* what;
+        std::function<RefPtr<Image>()> source;
+        std::function<RefPtr<Image>()> destination;
+        std::function<void(Image&, Image&, const Point&, const Rect*)> copy;
+    };
+    const Caller callers[] = {
+        {"copyTo, 32-bit rows", [] { return RefPtr<Image>(coordinates32(8, 6)); },
+         [empty] { return RefPtr<Image>(filled32(8, 6, empty)); }, copy},
+        {"copyTo, 8-bit rows", [] { return RefPtr<Image>(createGrayscale(*varied32(8, 6))); },
+         [] { return RefPtr<Image>(gray(8, 6, std::vector<uint8_t>(48, 3))); }, copy},
+        {"copyTo, pixel by pixel", coordinates16, blank16, copy},
+        {"ditherTo", [] { return RefPtr<Image>(coordinates32(8, 6)); }, blankPal, dither},
+        {"ImageZAR::copyTo", [] { return RefPtr<Image>(ImageZAR::constructFromImage(coordinates32(8, 6).get(), 0)); },
+         [empty] { return RefPtr<Image>(filled32(8, 6, empty)); }, copy},
+    };
+    struct Case {
+        const char* what;
+        Point at;
+        Rect source;
+        bool whole; // copies the whole source to (0, 0); otherwise nothing
+    };
+    const Case cases[] = {
+        {"reversed by more than the int32 range", {-1, 0}, {1, 0, INT_MIN, 16}, false},
+        {"reversed both ways at the limits", {0, 0}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, false},
+        {"reversed rows", {0, -1}, {0, 1, 8, INT_MIN}, false},
+        {"reversed inside the image", {0, 0}, {5, 1, 2, 4}, false},
+        {"no width", {0, 0}, {3, 3, 3, 5}, false},
+        {"the image lies beyond the int32 range", {0, 0}, {INT_MIN, 0, INT_MAX, 6}, false},
+        {"everything, placed back at the origin", {INT_MIN, INT_MIN}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, true},
+    };
+    for (const Caller& caller : callers) {
+        SCOPED_TRACE(caller.what);
+        RefPtr<Image> source = caller.source();
+        RefPtr<Image> whole = caller.destination();
+        caller.copy(*source, *whole, Point{0, 0}, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            RefPtr<Image> expected = c.whole ? whole : caller.destination();
+            RefPtr<Image> destination = caller.destination();
+            caller.copy(*source, *destination, c.at, &c.source);
+            for (int32_t y = 0; y < 6; ++y) {
+                for (int32_t x = 0; x < 8; ++x) {
+                    ASSERT_EQ(at(*destination, x, y).value(), at(*expected, x, y).value()) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(ImageCopy, PixelByPixelCopyInsideOneImageKeepsTheSource)
+{
+    ReportCapture warnings;
+    struct Case {
+        const char* what;
+        Point to;
+    } cases[] = {
+        {"down", {1, 3}}, {"right on the same rows", {3, 1}}, {"up", {1, 0}}, {"left on the same rows", {0, 1}},
+        {"down and left", {0, 2}}, {"up and right", {3, 0}},
+    };
+    const Rect from{1, 1, 6, 4};
+    for (const bool sixteen : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(sixteen ? "Image16" : "Image24");
+            RefPtr<Image> image = sixteen ? RefPtr<Image>(makeRef<Image16>(k565, Size{8, 6}))
+                                          : RefPtr<Image>(makeRef<Image24>(Size{8, 6}));
+            copyTo(*varied32(8, 6), *image, Point{0, 0}, nullptr, nullptr);
+            RefPtr<Image> before = clone(*image);
+            copyTo(*image, *image, c.to, &from, nullptr);
+            for (int32_t y = 0; y < from.height(); ++y) {
+                for (int32_t x = 0; x < from.width(); ++x) {
+                    ASSERT_EQ(at(*image, c.to.x + x, c.to.y + y).value(),
+                              at(*before, from.left + x, from.top + y).value())
+                        << x << "," << y;
+                }
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/Image8Gray.h"
 #include "halcyx/image/ImageDraw.h"
+#include "halcyx/image/ImageZAR.h"
 #include "ImagingTestSupport.h"
 
 using namespace halcyx;
@@ -121,7 +123,40 @@ TEST(ImageLine, ClipSegment)
     }
 }
 
+TEST(ImageLine, SpansBeyondTheInt32RangeClipWithoutOverflow)
+{
+    // Both spans are near 2^32: their product needs more than 64 bits.
+    EXPECT_EQ(clipSegment(Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX - 3}, Rect{0, 0, 16, 16}), (Rect{1, 0, 15, 13}));
+    EXPECT_EQ(clipSegment(Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, Rect{0, 0, 16, 16}), (Rect{0, 0, 15, 15}));
+    EXPECT_EQ(clipSegment(Rect{INT_MAX, INT_MIN, INT_MIN + 2, INT_MAX}, Rect{0, 0, 16, 16}), (Rect{1, 0, 0, 1}));
+
+    auto image = filled32(16, 16, kBackground);
+    drawLine(*image, Point{INT_MIN, INT_MIN}, Point{INT_MAX, INT_MAX - 3}, Color32::red, nullptr);
+    const auto drawn = drawnPixels(*image);
+    ASSERT_EQ(drawn.size(), 15u);
+    EXPECT_EQ(drawn.front(), (Point{1, 0}));
+    EXPECT_EQ(drawn.back(), (Point{15, 12}));
+}
+
 // Rectangles --------------------------------------------------------------------
+
+TEST(ImageRect, ZarImagesAreNotDrawnIntoAndStaySilent)
+{
+    auto source = filled32(6, 5, Color32::rgb(40, 80, 120));
+    RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(source.get(), 0);
+    const std::vector<uint8_t> runs = zar->runData();
+    const Color32 pixel = at(*zar, 2, 2);
+    ReportCapture warnings;
+    drawRect(*zar, Rect{0, 0, 6, 5}, Color32::white, true, nullptr);
+    drawRect(*zar, Rect{0, 0, 6, 5}, Color32::rgb(1, 2, 3, 100), true, nullptr);
+    drawRect(*zar, Rect{1, 1, 5, 4}, Color32::white, false, nullptr);
+    drawLine(*zar, Point{0, 0}, Point{5, 4}, Color32::white, nullptr);
+    drawLine(*zar, Point{0, 2}, Point{6, 2}, Color32::white, nullptr);
+    drawLine(*zar, Point{1, 0}, Point{1, 5}, Color32::white, nullptr);
+    EXPECT_TRUE(ReportCapture::lines().empty()) << ReportCapture::lines().front();
+    EXPECT_EQ(zar->runData(), runs);
+    EXPECT_EQ(at(*zar, 2, 2), pixel);
+}
 
 TEST(ImageRect, OutlinesAndFills)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -215,6 +216,15 @@ TEST(Image, LockBrackets)
     EXPECT_EQ(image->unlocks, 1);
 }
 
+TEST(Image, RectangleExtentsKeepTheirSign)
+{
+    // A difference beyond the int32 range is held at its limit, never wrapped.
+    EXPECT_EQ((Rect{1, 0, INT_MIN, 16}).width(), INT_MIN);
+    EXPECT_EQ((Rect{INT_MIN, 0, INT_MAX, 0}).width(), INT_MAX);
+    EXPECT_EQ((Rect{0, INT_MAX, 0, INT_MIN}).height(), INT_MIN);
+    EXPECT_EQ((Rect{0, -3, 0, 4}).height(), 7);
+}
+
 TEST(Image, ClipCopyRects)
 {
     RefPtr<Image> source = RefPtr<Image>::adopt(new Image32(Size{10, 8}));
@@ -237,6 +247,11 @@ TEST(Image, ClipCopyRects)
         {"clip of four zeros", {0, 0}, {}, none, {0, 0, 0, 0}, {0, 0, 0, 0}, false},
         {"source of four zeros", {1, 1}, none, {}, {0, 0, 0, 0}, {1, 1, 1, 1}, false},
         {"outside the destination", {7, 0}, {}, {}, {0, 0, -1, 5}, {7, 0, 6, 5}, false},
+        {"reversed by more than the int32 range", {-1, 0}, Rect{1, 0, INT_MIN, 16}, {}, none, none, false},
+        {"reversed at the limits", {0, 0}, Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {}, none, none, false},
+        {"reversed inside the image", {0, 0}, Rect{5, 1, 2, 4}, {}, none, none, false},
+        {"everything, placed back at the origin", {INT_MIN, INT_MIN}, Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {},
+         {0, 0, 6, 5}, {0, 0, 6, 5}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/image/Image32.h"
 #include "halcyx/image/Palette.h"
 #include "halcyx/image/PixelFormat.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -78,6 +79,41 @@ TEST(Palette, BasicsAndGrayscale)
     EXPECT_EQ(p->color(0).value(), 0xFF000000u);
     EXPECT_EQ(p->color(0x80).value(), 0xFF808080u);
     EXPECT_EQ(p->color(255).value(), 0xFFFFFFFFu);
+}
+
+TEST(Palette, SwatchesAreTenPixelSquaresSixteenToARow)
+{
+    RefPtr<Palette> p = makeRef<Palette>();
+    std::vector<Color32> colours;
+    for (uint32_t i = 0; i < 18; ++i) {
+        colours.push_back(Color32::rgb(static_cast<uint8_t>(10 * i + 5), 7, static_cast<uint8_t>(200 - i), 255));
+    }
+    p->setColors(colours);
+    const Color32 background = Color32::rgb(1, 2, 3, 255);
+    auto image = makeRef<Image32>(Size{170, 40});
+    Image::Access access(image.get());
+    for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 170; ++x) {
+            image->setPixel(Point{x, y}, background);
+        }
+    }
+    p->drawSwatches(*image, Point{5, 3});
+    const struct {
+        Point at;
+        Color32 expect;
+    } probes[] = {
+        {{5, 3}, colours[0]},       {{14, 12}, colours[0]},      {{15, 3}, colours[1]},
+        {{155, 3}, colours[15]},    {{164, 12}, colours[15]},    {{165, 3}, background},
+        {{5, 13}, colours[16]},     {{24, 22}, colours[17]},     {{25, 13}, background},
+        {{4, 3}, background},       {{5, 2}, background},        {{5, 23}, background},
+    };
+    for (const auto& probe : probes) {
+        EXPECT_EQ(image->getPixel(probe.at), probe.expect) << probe.at.x << "," << probe.at.y;
+    }
+    // Swatches beyond the image are cut to it.
+    p->drawSwatches(*image, Point{-8, 35});
+    EXPECT_EQ(image->getPixel(Point{0, 39}), colours[0]);
+    EXPECT_EQ(image->getPixel(Point{2, 39}), colours[1]);
 }
 
 TEST(Palette, FindColourWithoutColoursGivesTheGreyLevel)

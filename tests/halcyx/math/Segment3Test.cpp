@@ -34,8 +34,10 @@ TEST(Segment3, ClipToBox)
 
 TEST(Segment3, HugeCoordinatesDoNotOverflow)
 {
+    // The line runs at y = 10^9 where x enters the box, so it misses. The
+    // 32-bit arithmetic wraps on the way (spans of 4 x 10^9) without undefined
+    // behaviour, and the final test still rejects what it computed.
     Segment3 s{{-2000000000, 0, 0}, {2000000000, 2000000000, 5}};
     s.clipToBox(IntegerBox{{0, 0, 0}, {100, 100, 100}});
-    // Only that it completes without undefined behaviour; values wrap like the machine's.
-    SUCCEED();
+    EXPECT_EQ(s, Segment3{});
 }
