@@ -289,5 +289,26 @@ TEST(Options, AFailedSaveLeavesTheOldFile)
     }
 }
 
+// A settings file that is a FIFO or a device reads as a missing one, at once:
+// start-up never waits for a FIFO's other end.
+TEST(Options, ASettingsFileThatIsNoPlainFileReadsAsMissing)
+{
+    const fs::path folder = scratchFolder();
+    ASSERT_TRUE(halcyx::test::makeFifo(folder / "fifo.cfg"));
+    fs::create_symlink("/dev/zero", folder / "device.cfg");
+    for (const char* name : {"fifo.cfg", "device.cfg"}) {
+        SCOPED_TRACE(name);
+        Options o;
+        o.playerName = "kept";
+        bool opened = true;
+        EXPECT_TRUE(halcyx::test::finishesBesideFifo(folder / "fifo.cfg",
+                                                     [&] { opened = o.readSettingsFile(wide(folder / name)); }))
+            << "the read waited for the FIFO's other end";
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(o.playerName, WideString("kept"));
+        EXPECT_EQ(o.maxClients, 16);
+    }
+}
+
 } // namespace
 } // namespace kyv
