@@ -57,10 +57,10 @@ WideString lowerCase(const WideString& text)
 
 // Shows the message over a full-screen picture made from the pattern and the
 // number; the button the player chose (Ok 4 or Cancel 16).
-int32_t askOverPicture(WWindow* parent, const WideString& message, int32_t pictureNumber)
+int32_t askOverPicture(WWindow* parent, const WideString& message, int64_t pictureNumber)
 {
     WideString picture;
-    picture.format("gui/wait/wait%d.jpg", pictureNumber);
+    picture.format("gui/wait/wait%lld.jpg", static_cast<long long>(pictureNumber));
     // The screen belongs to the window tree, which deletes it once closed.
     auto* screen = new WCDScreen(parent, Rect{0, 0, 800, 600}, picture);
     if (parent)
@@ -136,7 +136,9 @@ bool InstallMedia::requireMissionDisc(WWindow* parent, const WideString& mission
         // Only Ok asks again: a box that ended without an answer (the
         // application is ending) counts as Cancel, or the question would
         // come back for ever.
-        if (askOverPicture(parent, message, disc + 1) != kExitOk)
+        // Disc n waits over picture n + 1, counted in 64 bits for a disc
+        // number at the 32-bit limit.
+        if (askOverPicture(parent, message, int64_t(disc) + 1) != kExitOk)
             return false;
     }
 }

@@ -8,6 +8,7 @@
 #include "halcyx/file/Win32FileDevice.h"
 #include "halcyx/text/TIStringStream.h"
 #include "halcyx/text/TOStringStream.h"
+#include "platform/Directory.h"
 #include "platform/NativeFile.h"
 #include "platform/NativeRename.h"
 
@@ -45,6 +46,21 @@ bool replaceFile(const WideString& written, const WideString& target)
     const bool synced = platform::syncNativeFile(fd) == 0;
     platform::closeNativeFile(fd);
     return synced && platform::renameNativeFile(from.c_str(), to.c_str());
+}
+
+// The file that a save of the path replaces: the end of a chain of symbolic
+// links, so that the link stays and its target gets the settings. False when
+// the links do not resolve or end at something that is no plain file.
+bool saveTarget(const WideString& path, WideString& target)
+{
+    std::string resolved;
+    if (!platform::followNativeLinks(nativeFileName(path).c_str(), resolved))
+        return false;
+    platform::PathStatus status;
+    if (platform::pathStatus(resolved.c_str(), status) && !status.isPlainFile)
+        return false;
+    target = halcyx::pathText(String(resolved.c_str(), static_cast<uint32_t>(resolved.size())));
+    return true;
 }
 
 } // namespace
@@ -162,8 +178,14 @@ bool Options::writeSettingsFile(const WideString& nativePath)
     table_.clear();
     exchange();
 
-    // The old file is replaced only by a completely written new one.
-    const WideString temporary = nativePath + u".tmp";
+    // The old file is replaced only by a completely written new one, made
+    // beside it (beside a link's target, for a link).
+    WideString target;
+    if (!saveTarget(nativePath, target)) {
+        table_.clear();
+        return false;
+    }
+    const WideString temporary = target + u".tmp";
     bool written = false;
     if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(temporary, halcyx::openWrite)) {
         written = table_.write(file.get());
@@ -171,7 +193,7 @@ bool Options::writeSettingsFile(const WideString& nativePath)
             written = false;
     } // closed here
     table_.clear();
-    if (written && replaceFile(temporary, nativePath))
+    if (written && replaceFile(temporary, target))
         return true;
     halcyx::fileManager.removeFileNative(temporary);
     return false;

@@ -26,8 +26,9 @@ public:
     bool saveConfig();
     // Reads the settings of a native file; false when it could not be opened.
     bool readSettingsFile(const halcyx::WideString& nativePath);
-    // Writes the settings into a temporary file beside the native path and
-    // renames it into place; false (the old file untouched) on any failure.
+    // Writes the settings into a temporary file beside the native path (beside
+    // the target of a symbolic link, which stays) and renames it into place;
+    // false (the old file untouched) on any failure.
     bool writeSettingsFile(const halcyx::WideString& nativePath);
     // Moves every setting between the fields and the exchange table, in the
     // direction of the exchange mode, applying each section's limits.

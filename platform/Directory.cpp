@@ -39,6 +39,32 @@ bool pathStatus(const char* path, PathStatus& out)
     return statusAt(AT_FDCWD, path, out);
 }
 
+bool followNativeLinks(const char* path, std::string& out)
+{
+    // As many links as the system itself follows before it reports a loop.
+    constexpr int maximumLinks = 40;
+    std::string current = path;
+    for (int followed = 0; followed <= maximumLinks; ++followed) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = current;
+            return true;
+        }
+        std::string target(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+            return false;
+        target.resize(static_cast<size_t>(length));
+        if (target[0] != '/') {
+            const size_t slash = current.rfind('/');
+            if (slash != std::string::npos)
+                target = current.substr(0, slash + 1) + target;
+        }
+        current = target;
+    }
+    return false;
+}
+
 bool removeNativeFile(const char* path)
 {
     return ::unlink(path) == 0;

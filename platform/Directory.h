@@ -27,6 +27,10 @@ struct FolderEntry {
 bool pathExists(const char* path);
 // The status of the path (links followed); false when it cannot be had.
 bool pathStatus(const char* path, PathStatus& out);
+// The path that the chain of symbolic links starting at the path ends at (a
+// relative link counts from its own folder; the end need not exist); the path
+// itself when it is no link. False for a loop or a link that cannot be read.
+bool followNativeLinks(const char* path, std::string& out);
 // Removes a file; true on success.
 bool removeNativeFile(const char* path);
 // Makes a folder; true on success.

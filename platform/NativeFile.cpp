@@ -10,7 +10,9 @@ namespace platform {
 
 int openNativeFile(const char* path, NativeOpenMode mode)
 {
-    int flags = O_CLOEXEC;
+    // Without O_NONBLOCK the open of a FIFO waits for its other end, and no
+    // signal ends that wait; what the open found is checked below.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
     case NativeOpenMode::read: flags |= O_RDONLY; break;
     case NativeOpenMode::writeTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
@@ -23,9 +25,18 @@ int openNativeFile(const char* path, NativeOpenMode mode)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
-    // A folder opens for reading here but is no file.
+    // Only a regular file is read: a folder, a FIFO, a socket or a device
+    // fails as a missing file does. Output may also go to a character device
+    // (/dev/null, a terminal).
+    const bool writeOnly = mode == NativeOpenMode::writeTruncate || mode == NativeOpenMode::append;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (writeOnly && S_ISCHR(st.st_mode)))) {
+        ::close(fd);
+        return -1;
+    }
+    // Reads and writes of the file block as usual.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
         ::close(fd);
         return -1;
     }

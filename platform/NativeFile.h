@@ -17,7 +17,9 @@ enum class NativeOpenMode {
 // Where a seek counts from.
 enum class SeekOrigin { start, current, end };
 
-// Opens a file (never a folder); the descriptor, or -1.
+// Opens a regular file, never waiting for the other end of a FIFO; a folder,
+// FIFO, socket or device gives -1 as a missing file does, except that a
+// write-only mode also takes a character device. The descriptor, or -1.
 int openNativeFile(const char* path, NativeOpenMode mode);
 // Closes a descriptor.
 void closeNativeFile(int fd);

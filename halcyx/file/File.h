@@ -63,6 +63,11 @@ protected:
     {
         return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
     }
+    // Subtracts b from a with the same wrap-around.
+    static int32_t subtractPositions(int32_t a, int32_t b)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    }
 
 private:
     int32_t lookAhead_ = -1; // -1 empty, else a byte read but not yet delivered

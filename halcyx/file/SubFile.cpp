@@ -40,7 +40,7 @@ int32_t SubFile::seek(int32_t position)
     if (result == -1)
         return -1;
     current_ = result;
-    return addPositions(result, -windowStart_);
+    return subtractPositions(result, windowStart_);
 }
 
 int32_t SubFile::prepareTransfer(int32_t n)
@@ -85,7 +85,7 @@ int32_t SubFile::length()
 
 int32_t SubFile::tell()
 {
-    return inner_ ? current_ - windowStart_ : -1;
+    return inner_ ? subtractPositions(current_, windowStart_) : -1;
 }
 
 int32_t SubFile::flush()

@@ -1,6 +1,7 @@
 #include "halcyx/file/ZipFileDevice.h"
 
 #include <algorithm>
+#include <string>
 
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/RamFile.h"
@@ -50,6 +51,23 @@ public:
 private:
     RefPtr<File> archive_;
 };
+
+// A stored member name in the form the file manager looks names up in: UTF-8.
+// Names written by 8-bit tools are not valid UTF-8; their bytes are taken as
+// the first 256 code units, as the engine reads 8-bit text.
+String memberName(const char* bytes, uint16_t length)
+{
+    const std::string stored(bytes, length);
+    std::string utf8 = WideString::fromUtf8(stored.data(), stored.size()).toUtf8();
+    if (utf8 != stored) {
+        std::u16string units;
+        units.reserve(stored.size());
+        for (char c : stored)
+            units += static_cast<char16_t>(static_cast<uint8_t>(c));
+        utf8 = WideString::fromChars(units.data(), static_cast<uint32_t>(units.size())).toUtf8();
+    }
+    return String::fromBytes(utf8.data(), static_cast<uint32_t>(utf8.size()));
+}
 
 } // namespace
 
@@ -116,7 +134,7 @@ bool ZipFileDevice::readCentralHeader(ByteReader& in, ZipEntry& entry, String* k
     entry.externalAttributes = in.u32();
     entry.localHeaderOffset = in.u32();
     if (const uint8_t* name = in.bytes(entry.nameLength); name && key)
-        *key = zipKey(String::fromBytes(reinterpret_cast<const char*>(name), entry.nameLength));
+        *key = zipKey(memberName(reinterpret_cast<const char*>(name), entry.nameLength));
     if (const uint8_t* bytes = in.bytes(entry.extraLength); bytes && extra)
         extra->assign(bytes, bytes + entry.extraLength);
     if (const uint8_t* text = in.bytes(entry.commentLength); text && comment)

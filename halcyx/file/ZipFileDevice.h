@@ -31,7 +31,7 @@ struct ZipEntry {
     int64_t localHeaderOffset = 0;     // archive position, leading bytes included
     int64_t centralHeaderPosition = 0;
     int64_t dataOffset = 0;            // 0 not yet known, -1 unusable, else the first data byte
-    String key;                        // the name in key form (zipKey)
+    String key;                        // the name as UTF-8 in key form (zipKey)
     uint32_t keyHash = 0;
     uint32_t tableIndex = 0;
     File* archive = nullptr;           // held by the device's archive list
@@ -68,6 +68,8 @@ public:
     // Position of the end record within the last 0xFFFF bytes; 0 when none is found, -1 on failure.
     static int64_t findEndOfCentralDirectory(File* archive);
     // Reads one central header; each out may be null; false when it is not one.
+    // The key is the stored name in key form, as UTF-8: a name that is not valid
+    // UTF-8 (an 8-bit tool's) counts its bytes as the first 256 characters.
     static bool readCentralHeader(ByteReader& in, ZipEntry& entry, String* key,
                                   std::vector<uint8_t>* extra, String* comment);
     // Checks the member's local header against its central one; the length of

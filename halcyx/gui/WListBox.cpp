@@ -6,6 +6,7 @@
 #include "halcyx/gui/WScrollBar.h"
 #include "halcyx/gui/WScroller.h"
 #include "halcyx/gui/WidgetEvents.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
 
@@ -58,8 +59,9 @@ bool WListBox::isTransparent() const
 
 uint8_t WListBox::onMouseWheel(const Point&, float delta, KeyModifiers)
 {
-    // Worked out in floating point and cut toward zero.
-    scrollTo(static_cast<int32_t>(static_cast<float>(scrollOffset_) - kWheelStep * delta));
+    // Worked out in floating point and cut toward zero, within 32 bits for
+    // any number of notches.
+    scrollTo(toIntChecked(static_cast<float>(scrollOffset_) - kWheelStep * delta));
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/ZarDrawState.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/render/DrawContext.h"
 
 namespace halcyx {
@@ -110,7 +111,10 @@ void WTextList::onScroll(const ScrollEvent& event)
 
 uint8_t WTextList::onMouseWheel(const Point&, float delta, KeyModifiers)
 {
-    scrollTo(scrollOffset_ - static_cast<int32_t>(delta * 30.0f));
+    // A played-back record may hold any number of notches: the step and the
+    // new offset stay inside 32 bits.
+    const int32_t step = toIntChecked(delta * 30.0f);
+    scrollTo(toIntChecked(static_cast<double>(scrollOffset_) - static_cast<double>(step)));
     return 1;
 }
 

@@ -131,9 +131,12 @@ bool Dictionary::loadFile(File* file, const WideString& name)
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
     } else {
-        text.reserve(bytes.size());
-        for (char c : bytes)
-            text += static_cast<char16_t>(static_cast<uint8_t>(c));
+        // Many editors start a text file with the UTF-8 byte-order mark; it is
+        // no part of the first key.
+        const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        text.reserve(bytes.size() - start);
+        for (std::size_t i = start; i < bytes.size(); ++i)
+            text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]));
     }
     return parse(toWide(text), name);
 }

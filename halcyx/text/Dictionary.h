@@ -27,7 +27,8 @@ public:
     // Adds the entries of a dictionary file opened through the file manager
     // (a content path); false when it does not open, read or parse.
     bool load(const WideString& path);
-    // Adds the entries of a whole dictionary file (8-bit, or UTF-16 after FF FE); name for messages.
+    // Adds the entries of a whole dictionary file (8-bit, after a UTF-8 byte-order
+    // mark if there is one, or UTF-16 after FF FE); name for messages.
     bool loadFile(File* file, const WideString& name);
     // Adds the entries of the text (up to its first 0 character); entries before a failure stay.
     bool parse(const WideString& text, const WideString& name);

@@ -389,6 +389,27 @@ TEST_F(InstallMediaTest, DiscInsertedWhileAskedIsMountedAfterOk)
     EXPECT_EQ(read("maps/m2.map"), "map of disc 2");
 }
 
+// The last disc number of 32 bits waits over the picture numbered one more.
+TEST_F(InstallMediaTest, DiscAtThe32BitLimitIsAskedForOverThePictureAfterIt)
+{
+    install("large", "far = 2147483647\r\n");
+    writePicture("gui/wait/wait2147483648.jpg", 320, 200);
+    writeLocale();
+    auto bedHolder = questionBed(800, 600);
+    windowtest::WindowTestBed& bed = *bedHolder;
+    Question asked;
+    bed.input().idle(2).then([&] {
+        if (WKYVMessageBox* box = lookAtQuestion(bed.manager(), asked))
+            box->close(2); // Cancel
+    });
+    EXPECT_EQ(InstallMedia::discForMission(WideString("far")), INT32_MAX);
+    EXPECT_FALSE(InstallMedia::requireMissionDisc(&bed.manager(), WideString("far"), false));
+    ASSERT_EQ(bed.app().exitCode(), 0);
+    ASSERT_TRUE(asked.seen);
+    ASSERT_NE(asked.picture, nullptr);
+    EXPECT_EQ(asked.picture, imageProxyCache.getProxy(WideString("gui/wait/wait2147483648.jpg"), 0).get());
+}
+
 TEST_F(InstallMediaTest, QuestionEndedWithoutAnAnswerCountsAsCancel)
 {
     install("small", "a = 1\r\n");

@@ -348,5 +348,70 @@ TEST(Options, AFailedSaveLeavesTheOldFile)
     }
 }
 
+// A settings file that is a FIFO or a device reads as a missing one, at once:
+// start-up never waits for a FIFO's other end.
+TEST(Options, ASettingsFileThatIsNoPlainFileReadsAsMissing)
+{
+    const fs::path folder = scratchFolder();
+    ASSERT_TRUE(halcyx::test::makeFifo(folder / "fifo.cfg"));
+    fs::create_symlink("/dev/zero", folder / "device.cfg");
+    for (const char* name : {"fifo.cfg", "device.cfg"}) {
+        SCOPED_TRACE(name);
+        Options o;
+        o.playerName = "kept";
+        bool opened = true;
+        EXPECT_TRUE(halcyx::test::finishesBesideFifo(folder / "fifo.cfg",
+                                                     [&] { opened = o.readSettingsFile(wide(folder / name)); }))
+            << "the read waited for the FIFO's other end";
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(o.playerName, WideString("kept"));
+        EXPECT_EQ(o.maxClients, 16);
+    }
+}
+
+// A settings file that is a symbolic link stays one: the save goes to the
+// link's target, through a temporary file beside the target.
+TEST(Options, SavingThroughALinkWritesItsTarget)
+{
+    const fs::path folder = scratchFolder();
+    fs::create_directories(folder / "settings" / "real");
+    fs::create_directories(folder / "game");
+    const fs::path target = folder / "settings" / "real" / "kyv.cfg";
+    writeBytes(target, "{misc.playerName} = {old}\r\n");
+    // A relative link to a relative link to the file.
+    fs::create_symlink("real/kyv.cfg", folder / "settings" / "current.cfg");
+    fs::create_symlink("../settings/current.cfg", folder / "game" / "kyv.cfg");
+    const fs::path link = folder / "game" / "kyv.cfg";
+
+    Options o;
+    ASSERT_TRUE(o.readSettingsFile(wide(link)));
+    EXPECT_EQ(o.playerName, WideString("old"));
+    o.playerName = "new";
+    ASSERT_TRUE(o.writeSettingsFile(wide(link)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(folder / "settings" / "current.cfg"));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("../settings/current.cfg"));
+    EXPECT_NE(readBytes(target).find("{misc.playerName} = {new}"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "game" / "kyv.cfg.tmp"));
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+
+    // A link whose target is missing: the save makes the target.
+    fs::remove(target);
+    ASSERT_TRUE(o.writeSettingsFile(wide(link)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_regular_file(target));
+
+    // A link that ends at a device or in a loop is not saved through, and stays.
+    for (const char* end : {"/dev/null", "loop.cfg"}) {
+        SCOPED_TRACE(end);
+        const fs::path odd = folder / "game" / "loop.cfg";
+        fs::remove(odd);
+        fs::create_symlink(end, odd);
+        EXPECT_FALSE(o.writeSettingsFile(wide(odd)));
+        EXPECT_TRUE(fs::is_symlink(odd));
+        EXPECT_EQ(fs::read_symlink(odd), fs::path(end));
+    }
+}
+
 } // namespace
 } // namespace kyv

@@ -3,11 +3,16 @@
 // and whole-file reads and writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "halcyx/memory/ErrorReport.h"
@@ -87,6 +92,34 @@ inline std::string readBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Makes a FIFO (named pipe) at the path with the system's mkfifo; false when
+// none could be made.
+inline bool makeFifo(const fs::path& path)
+{
+    const std::string command = "mkfifo '" + path.string() + "'";
+    return std::system(command.c_str()) == 0 && fs::is_fifo(path);
+}
+
+// Runs the action on a thread of its own; false when it has not finished
+// within the limit. An action stuck in the open of the FIFO is then released
+// by opening the FIFO's other end, so that a test fails instead of waiting
+// for ever.
+inline bool finishesBesideFifo(const fs::path& fifo, const std::function<void()>& action,
+                               std::chrono::seconds limit = std::chrono::seconds(10))
+{
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        action();
+        done.set_value();
+    });
+    const bool inTime = finished.wait_for(limit) == std::future_status::ready;
+    if (!inTime)
+        std::fstream release(fifo, std::ios::in | std::ios::out); // both ends: frees a reader or a writer
+    worker.join();
+    return inTime;
 }
 
 } // namespace halcyx::test

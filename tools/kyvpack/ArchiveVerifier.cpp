@@ -19,8 +19,9 @@ bool verifyArchive(const std::string& archive, const std::string& folder, std::v
 {
     verified = 0;
     std::vector<std::string> files;
+    std::vector<std::string> folders;
     std::string error;
-    if (!listFiles(folder, files, error)) {
+    if (!listFiles(folder, files, error, &folders)) {
         problems.push_back(error);
         return false;
     }
@@ -76,11 +77,21 @@ bool verifyArchive(const std::string& archive, const std::string& folder, std::v
         }
         ++verified;
     }
-    // Members without a source file.
+    // Folder entries, as zip tools write them for every folder they walk: a
+    // name ending in '/' without data. Each must name a folder of the source.
+    std::set<std::string> expectedFolders;
+    for (const std::string& name : folders) {
+        const String key = halcyx::ZipFileDevice::zipKey(String((name + "/").c_str()));
+        expectedFolders.insert(std::string(key.c_str(), key.length()));
+    }
+    // Members without a source file or folder.
     std::set<std::string> seen;
     for (const halcyx::ZipEntry& entry : device->table()) {
         const std::string key(entry.key.c_str(), entry.key.length());
-        if (!expected.count(key))
+        const bool folderEntry = !key.empty() && key.back() == '/' && entry.uncompressedSize == 0;
+        if (folderEntry && !expectedFolders.count(key))
+            problems.push_back(key + ": a folder in the archive but not in the folder");
+        else if (!folderEntry && !expected.count(key))
             problems.push_back(key + ": in the archive but not in the folder");
         if (!seen.insert(key).second)
             problems.push_back(key + ": in the archive twice");

@@ -13,7 +13,7 @@ namespace {
 constexpr int maximumDepth = 64; // a link that loops back ends here
 
 bool walk(const std::string& root, const std::string& relative, int depth, std::vector<std::string>& files,
-          std::string& error)
+          std::vector<std::string>* folders, std::string& error)
 {
     if (depth > maximumDepth) {
         error = "folders nested too deep at " + joinPath(root, relative);
@@ -30,7 +30,9 @@ bool walk(const std::string& root, const std::string& relative, int depth, std::
         const std::string name(narrow.c_str(), narrow.length());
         const std::string path = relative.empty() ? name : relative + "/" + name;
         if (listing.infos[i].flags & halcyx::fileInfoFolder) {
-            if (!walk(root, path, depth + 1, files, error))
+            if (folders)
+                folders->push_back(path);
+            if (!walk(root, path, depth + 1, files, folders, error))
                 return false;
         } else {
             files.push_back(path);
@@ -56,12 +58,17 @@ std::string fullPath(const std::string& path)
     return std::string(full.c_str(), full.length());
 }
 
-bool listFiles(const std::string& folder, std::vector<std::string>& files, std::string& error)
+bool listFiles(const std::string& folder, std::vector<std::string>& files, std::string& error,
+               std::vector<std::string>* folders)
 {
     files.clear();
-    if (!walk(folder, std::string(), 0, files, error))
+    if (folders)
+        folders->clear();
+    if (!walk(folder, std::string(), 0, files, folders, error))
         return false;
     std::sort(files.begin(), files.end());
+    if (folders)
+        std::sort(folders->begin(), folders->end());
     return true;
 }
 

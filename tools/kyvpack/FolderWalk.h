@@ -8,8 +8,10 @@
 namespace kyvpack {
 
 // The paths of every file below the folder, relative to it with '/'
-// separators, sorted byte by byte; false (with a message) when a folder does not list.
-bool listFiles(const std::string& folder, std::vector<std::string>& files, std::string& error);
+// separators, sorted byte by byte; false (with a message) when a folder does
+// not list. With `folders`, the paths of the folders below it too, likewise.
+bool listFiles(const std::string& folder, std::vector<std::string>& files, std::string& error,
+               std::vector<std::string>* folders = nullptr);
 // The whole content of a file from its position on; false on a read error.
 bool readWhole(halcyx::File* file, std::string& bytes);
 // The full native path (names resolved by text, not by the file system).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "FileTestSupport.h"
@@ -77,6 +78,45 @@ TEST(SubFile, PositionsBeforeTheWindowTransferNothing)
     EXPECT_EQ(file->read(buffer, 16), -1);
     EXPECT_EQ(file->write("x", 1), -1);
     EXPECT_EQ(bytesOf(inner->text()), "secret|member");
+}
+
+// An inner file that takes every position, as far as the 32-bit positions reach.
+class AnyPositionFile : public File {
+public:
+    int32_t seek(int32_t position) override { return position_ = position; }
+    int32_t read(void*, int32_t) override { return 0; }
+    int32_t write(const void*, int32_t) override { return -1; }
+    int32_t length() override { return 0; }
+    int32_t tell() override { return position_; }
+
+private:
+    int32_t position_ = 0;
+};
+
+// Window positions count with the file layer's 32-bit wrap-around, however
+// far the window starts or a seek goes.
+TEST(SubFile, FarPositionsWrapAroundLikeTheFileLayer)
+{
+    const struct { int32_t start; int32_t target; int32_t inner; } cases[] = {
+        {100, INT_MAX, INT_MIN + 99},
+        {100, -200, -100},
+        {INT_MIN, 5, INT_MIN + 5},
+        {INT_MIN, -1, INT_MAX},
+        {INT_MAX, 1, INT_MIN},
+        {-7, INT_MIN, INT_MAX - 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " + " << c.target);
+        auto inner = makeRef<AnyPositionFile>();
+        inner->seek(c.start);
+        auto file = makeRef<SubFile>();
+        ASSERT_TRUE(file->open(inner.get(), 10, 0));
+        EXPECT_EQ(file->tell(), 0);
+        EXPECT_EQ(file->seek(c.target), c.target);
+        EXPECT_EQ(inner->tell(), c.inner);
+        EXPECT_EQ(file->tell(), c.target);
+        EXPECT_EQ(file->seekRelative(0), c.target);
+    }
 }
 
 TEST(SubFile, ClosingReleasesTheInnerFile)

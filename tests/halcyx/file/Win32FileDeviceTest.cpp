@@ -73,6 +73,36 @@ TEST_F(Win32FileDeviceTest, OpenModesWriteTruncateAppendAndRead)
     EXPECT_TRUE(fs::exists(folder / "created.bin"));
 }
 
+// Only regular files open, and the open of a FIFO never waits for its other
+// end; output may also go to a character device.
+TEST_F(Win32FileDeviceTest, FifosAndDevicesOpenAsMissingFilesWithoutWaiting)
+{
+    ASSERT_TRUE(makeFifo(folder / "pipe"));
+    fs::create_symlink("/dev/null", folder / "null");
+    fs::create_directory(folder / "folder");
+    const struct { const char* name; OpenMode mode; bool opens; } cases[] = {
+        {"pipe", openRead, false},
+        {"pipe", openRead | openMemoryMap, false},
+        {"pipe", openRead | openWrite, false},
+        {"pipe", openWrite, false},
+        {"pipe", openAppend, false},
+        {"null", openRead, false},
+        {"null", openRead | openMemoryMap, false},
+        {"null", openRead | openWrite, false},
+        {"null", openWrite, true},
+        {"null", openAppend, true},
+        {"folder", openRead, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " mode " << c.mode);
+        bool opened = false;
+        EXPECT_TRUE(finishesBesideFifo(folder / "pipe", [&] { opened = device->open(String(c.name), c.mode) != nullptr; }))
+            << "the open waited for the FIFO's other end";
+        EXPECT_EQ(opened, c.opens);
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+}
+
 TEST_F(Win32FileDeviceTest, BadOpenFlagsAreRefusedWithAWarning)
 {
     writeBytes(folder / "f.bin", "x");

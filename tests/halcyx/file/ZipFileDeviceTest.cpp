@@ -5,6 +5,7 @@
 
 #include "FileSystemTestSupport.h"
 #include "FileTestSupport.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/Win32FileDevice.h"
 #include "halcyx/file/ZipFileDevice.h"
@@ -113,6 +114,30 @@ TEST(ZipFileDevice, KeysIgnoreCaseAndSlashes)
     EXPECT_EQ(m.read("MAPS/town.map"), "town");
     EXPECT_FALSE(m.device->exists(String("sprites/foo")));
     EXPECT_FALSE(m.device->exists(String("foo.spr")));
+}
+
+// Paths reach the device as UTF-8. A stored name that is valid UTF-8 is
+// taken as it is; one written by an 8-bit tool is found by its 8-bit form.
+TEST(ZipFileDevice, EightBitMemberNamesAreFoundByTheirCharacters)
+{
+    Mounted m({buildZip({{"caf\xE9.txt", "latin", false},
+                         {"Gr\xFC\xDF" "e\\\xC4pfel.TXT", "nested", true},
+                         {"na\xC3\xAFve.txt", "utf-8", false},
+                         {"half\xC3.txt", "cut", false}}).bytes});
+    const struct { const char16_t* path; const char* data; } cases[] = {
+        {u"caf\u00E9.txt", "latin"},
+        {u"CAF\u00E9.TXT", "latin"},
+        {u"gr\u00FC\u00DFe/\u00C4pfel.txt", "nested"},
+        {u"na\u00EFve.txt", "utf-8"},
+        {u"half\u00C3.txt", "cut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideString(c.path).toUtf8());
+        const String path = pathBytes(WideString(c.path));
+        EXPECT_TRUE(m.device->exists(path));
+        EXPECT_EQ(m.read(path.c_str()), c.data);
+    }
+    EXPECT_FALSE(m.device->exists(pathBytes(WideString(u"na\u00C3\u00AFve.txt"))));
 }
 
 TEST(ZipFileDevice, FirstArchiveAndFirstEntryWin)

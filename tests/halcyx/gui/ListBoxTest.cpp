@@ -121,6 +121,24 @@ TEST_F(ListBoxes, WheelScrollsThirtyPixelsPerNotch)
     }
 }
 
+// A played-back wheel record may hold any 32-bit number of notches: the
+// list goes to its end in the wheel's direction.
+TEST_F(ListBoxes, FarWheelTurnsScrollToTheEndInTheirDirection)
+{
+    WListBox* box = list();
+    box->setItems(rows(10, Point{0, 20}));
+    box->scrollTo(50);
+    const struct { float delta; int32_t offset; } steps[] = {
+        {-2147483648.0f, 100}, {2147483648.0f, 0}, {-2147483648.0f, 100}, {-2147483648.0f, 100}, {2147483648.0f, 0},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(testing::Message() << "delta " << st.delta);
+        bed.input().wheel(Point{150, 150}, st.delta);
+        bed.play();
+        EXPECT_EQ(st.offset, box->getScrollOffset());
+    }
+}
+
 TEST_F(ListBoxes, MouseSelectsAndActivatesRows)
 {
     WListBox* box = list();

@@ -89,6 +89,23 @@ TEST_F(TextListTest, FollowsTheEndUntilScrolledUp)
     EXPECT_EQ(pane_->formattedText().lineCount(), 6u);
 }
 
+// A played-back wheel record may hold any 32-bit number of notches: the
+// offset goes to the end in the wheel's direction and never wraps round.
+TEST_F(TextListTest, FarWheelTurnsScrollToTheEndInTheirDirection)
+{
+    addLines(10); // largest offset 60
+    pane_->scrollTo(30);
+    const struct { float delta; int32_t offset; bool atEnd; } steps[] = {
+        {-2147483648.0f, 60, true}, {2147483648.0f, 0, false}, {2147483648.0f, 0, false}, {-2147483648.0f, 60, true},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(testing::Message() << "delta " << st.delta);
+        pane_->onMouseWheel(Point{5, 5}, st.delta, KeyModifiers{});
+        EXPECT_EQ(pane_->scrollOffset(), st.offset);
+        EXPECT_EQ(pane_->atEnd(), st.atEnd);
+    }
+}
+
 TEST_F(TextListTest, OpacityAppliesOnlyWhileDrawing)
 {
     addLines(1);

@@ -225,6 +225,32 @@ TEST_F(DictionaryFiles, EightBitAndUtf16Files)
     EXPECT_FALSE(other.load(WideString("missing.txt")));
 }
 
+// Many editors begin a text file with the UTF-8 byte-order mark: it is no
+// part of the first key, and only at the start is it skipped.
+TEST_F(DictionaryFiles, Utf8ByteOrderMarkIsSkipped)
+{
+    const struct { const char* what; std::string bytes; const char* keys; } cases[] = {
+        {"before a key", "\xEF\xBB\xBF" "first = 1\r\nsecond = 2", "first|second"},
+        {"before a comment", "\xEF\xBB\xBF// note\r\nfirst = 1", "first"},
+        {"alone", "\xEF\xBB\xBF", ""},
+        {"as a value", "first = \xEF\xBB\xBF", "first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("marked.txt", c.bytes);
+        Dictionary d;
+        EXPECT_TRUE(d.load(WideString("marked.txt")));
+        std::string joined;
+        for (const std::string& key : keysOf(d))
+            joined += (joined.empty() ? "" : "|") + key;
+        EXPECT_EQ(joined, c.keys);
+    }
+    put("marked.txt", "\xEF\xBB\xBFname = {Zo\xEB}");
+    Dictionary d;
+    ASSERT_TRUE(d.load(WideString("marked.txt")));
+    EXPECT_EQ(d.get(WideString("name")), WideString(u"Zo\u00EB"));
+}
+
 TEST_F(DictionaryFiles, IncludesStayInsideTheSearchPath)
 {
     writeBytes(folder / "outside.txt", "secret = 1");

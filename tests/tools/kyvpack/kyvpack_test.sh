@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# kyvpack_test.sh STEP KYVPACK WORKDIR (registered by CMakeLists.txt beside it)
-#   pack-verify: packs a generated folder, verifies it, and checks that
-#                verification catches a changed, a missing and an extra file.
-#   unzip:       has unzip test the packed archive (exit 77, skipped, without unzip).
+# kyvpack_test.sh STEP KYVPACK WORKDIR MAKE_ZIP (registered by CMakeLists.txt beside it)
+#   pack-verify:    packs a generated folder, verifies it, and checks that
+#                   verification catches a changed, a missing and an extra file.
+#   unzip:          has unzip test the packed archive (exit 77, skipped, without unzip).
+#   folder-entries: archives with an entry for every folder, as zip -r writes
+#                   them (by MAKE_ZIP, and by zip where installed), verify
+#                   against their folder; a folder entry without its folder does not.
 set -euo pipefail
 step=$1
 kyvpack=$2
 work=$3
+make_zip=${4:-}
 
 rm -rf "$work"
 mkdir -p "$work/src/Sprites/Units" "$work/src/maps" "$work/src/empty-folder"
@@ -55,6 +59,22 @@ pack-verify)
         echo "packed two names that differ only in case" >&2
         exit 1
     fi
+    ;;
+folder-entries)
+    "$make_zip" "$src" "$work/folders.zip"
+    "$kyvpack" verify "$work/folders.zip" "$src"
+    if command -v zip > /dev/null; then
+        (cd "$src" && zip -qr "$work/zipped.zip" .)
+        "$kyvpack" verify "$work/zipped.zip" "$src"
+    else
+        echo "zip is not installed: the archive of zip -r itself is not tried"
+    fi
+    "$make_zip" "$src" "$work/ghost.zip" "ghost/"
+    if "$kyvpack" verify "$work/ghost.zip" "$src" 2> "$work/verify.err"; then
+        echo "verify accepted a folder entry without its folder" >&2
+        exit 1
+    fi
+    grep -q "ghost/: a folder in the archive but not in the folder" "$work/verify.err" || { cat "$work/verify.err" >&2; exit 1; }
     ;;
 unzip)
     command -v unzip > /dev/null || { echo "unzip is not installed: skipped"; exit 77; }
