@@ -41,7 +41,7 @@
 #include "main_menu/WEndScreen.h"
 #include "main_menu/WMainMenu.h"
 #include "main_menu/WMenuManager.h"
-#include "MediaFixtures.h"
+#include "tests/support/media/MediaFixtures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"

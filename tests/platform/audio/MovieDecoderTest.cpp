@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioDevice.h"
 
-#include "MediaFixtures.h"
+#include "tests/support/media/MediaFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MediaFixtures.h"
+#include "tests/support/media/MediaFixtures.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -14,7 +14,7 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/render/software/RenderSettings.h"
 #include "tests/halcyx/font/FontStrip.h"
-#include "tests/halcyx/software/SoftwareRenderFixture.h"
+#include "tests/halcyx/render/software/SoftwareRenderFixture.h"
 
 namespace halcyx {
 namespace {
