@@ -1,9 +1,11 @@
 # Shared compiler settings and helpers for every target of the project.
 
+# ccache caches compilations that use a precompiled header only when told
+# that the header's macros and time stamps may be trusted.
 find_program(KYV_CCACHE ccache)
 if(KYV_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${KYV_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KYV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${KYV_CCACHE})
 endif()
 
 # The world must compute bit-identically on every peer: no contraction of
@@ -93,14 +95,33 @@ set(KYV_TEST_ENV
 # Seconds one executable's label may run (all its cases in one process).
 set(KYV_TEST_TIMEOUT 1200 CACHE STRING "Time limit of one test executable's label, in seconds")
 
+# Test sources are compiled file by file (test files are many and small, and
+# their file-local helpers often share names), with GoogleTest's headers
+# precompiled once for every test executable.
+option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" ON)
+
 function(kyv_test_executable name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   add_executable(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${KYV_ROOT})
   target_compile_definitions(${name} PRIVATE
       KYV_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
       KYV_SOURCE_DIR="${KYV_ROOT}")
+  if(KYV_TEST_PCH)
+    if(NOT TARGET kyv_test_pch)
+      file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kyv_test_pch.cpp
+           CONTENT "// The precompiled GoogleTest headers of the tests.\n")
+      add_library(kyv_test_pch OBJECT ${CMAKE_BINARY_DIR}/kyv_test_pch.cpp)
+      set_target_properties(kyv_test_pch PROPERTIES UNITY_BUILD OFF)
+      target_link_libraries(kyv_test_pch PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(kyv_test_pch PRIVATE
+          <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional> <map>
+          <memory> <string> <vector>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM kyv_test_pch)
+  endif()
 endfunction()
 
 # The test suites (TEST/TEST_F and friends) a source defines.
