@@ -12,6 +12,12 @@ endif()
 # floating-point expressions, never fast-math.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math
                     -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# Source names in messages are relative to the repository root, also when
+# ccache (with a base folder) hands the compiler paths relative to the build.
+file(RELATIVE_PATH kyv_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+if(kyv_source_from_build AND NOT IS_ABSOLUTE "${kyv_source_from_build}")
+  add_compile_options(-fmacro-prefix-map=${kyv_source_from_build}/=)
+endif()
 
 if(KYV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
