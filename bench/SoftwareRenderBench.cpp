@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/halcyx/software/SoftwareRenderFixture.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 
 namespace {
 

@@ -1,15 +1,23 @@
 # Shared compiler settings and helpers for every target of the project.
 
+# ccache caches compilations that use a precompiled header only when told
+# that the header's macros and time stamps may be trusted.
 find_program(KYV_CCACHE ccache)
 if(KYV_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${KYV_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KYV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${KYV_CCACHE})
 endif()
 
 # The world must compute bit-identically on every peer: no contraction of
 # floating-point expressions, never fast-math.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math
                     -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# Source names in messages are relative to the repository root, also when
+# ccache (with a base folder) hands the compiler paths relative to the build.
+file(RELATIVE_PATH kyv_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+if(kyv_source_from_build AND NOT IS_ABSOLUTE "${kyv_source_from_build}")
+  add_compile_options(-fmacro-prefix-map=${kyv_source_from_build}/=)
+endif()
 
 if(KYV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -34,6 +42,26 @@ endfunction()
 
 set(KYV_ROOT ${CMAKE_SOURCE_DIR})
 
+# Unity builds: the sources of a target are compiled in batches of a few
+# files each, so the common headers are read once per batch instead of once
+# per file. A file whose file-local names clash with a neighbour's can leave
+# the batches with
+#   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# -DKYV_UNITY=OFF builds file by file (for checking a file on its own).
+option(KYV_UNITY "Compile the sources of each target in batches (unity build)" ON)
+set(CMAKE_UNITY_BUILD ${KYV_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
+# A faster linker where one is installed: lld, else gold.
+include(CheckLinkerFlag)
+foreach(kyv_linker lld gold)
+  check_linker_flag(CXX -fuse-ld=${kyv_linker} KYV_HAS_LINKER_${kyv_linker})
+  if(KYV_HAS_LINKER_${kyv_linker})
+    add_link_options(-fuse-ld=${kyv_linker})
+    break()
+  endif()
+endforeach()
+
 # kyv_library(name [SOURCES ...] LIBS ...): one library per folder; without
 # SOURCES it takes every .cpp of the folder. Include paths are relative to the
 # repository root ("halcyx/string/WideString.h").
@@ -55,6 +83,11 @@ endfunction()
 # the work it belongs to.
 #   kyv_test_executable(name LIBS ...)
 #   kyv_test_sources(name LABEL label SOURCES ...)
+# CTest runs one process per executable and label: the test "<name>.<label>"
+# runs the label's test suites with --gtest_filter (the first label of an
+# executable runs every suite the other labels do not claim, so no case is
+# left out), and a failing case is named in its output. One case alone:
+# run the executable with --gtest_filter=Suite.Case.
 if(KYV_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -65,20 +98,126 @@ set(KYV_TEST_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1"
     "LSAN_OPTIONS=suppressions=${KYV_ROOT}/tests/lsan.supp"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Seconds one executable's label may run (all its cases in one process).
+set(KYV_TEST_TIMEOUT 1200 CACHE STRING "Time limit of one test executable's label, in seconds")
+
+# Test sources are compiled file by file (test files are many and small, and
+# their file-local helpers often share names), with GoogleTest's headers
+# precompiled once for every test executable.
+option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" ON)
 
 function(kyv_test_executable name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   add_executable(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${KYV_ROOT})
   target_compile_definitions(${name} PRIVATE
       KYV_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
       KYV_SOURCE_DIR="${KYV_ROOT}")
+  if(KYV_TEST_PCH)
+    if(NOT TARGET kyv_test_pch)
+      file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kyv_test_pch.cpp
+           CONTENT "// The precompiled GoogleTest headers of the tests.\n")
+      add_library(kyv_test_pch OBJECT ${CMAKE_BINARY_DIR}/kyv_test_pch.cpp)
+      set_target_properties(kyv_test_pch PROPERTIES UNITY_BUILD OFF)
+      target_link_libraries(kyv_test_pch PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(kyv_test_pch PRIVATE
+          <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional> <map>
+          <memory> <string> <vector>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM kyv_test_pch)
+  endif()
+endfunction()
+
+# The test suites (TEST/TEST_F and friends) a source defines.
+function(kyv_test_suites_of file out)
+  file(STRINGS ${file} lines REGEX "^[ \t]*(TYPED_TEST_P|TYPED_TEST|TEST_P|TEST_F|TEST)[ \t]*\\(")
+  set(suites "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(TYPED_TEST_P|TYPED_TEST|TEST_P|TEST_F|TEST)[ \t]*\\([ \t]*([A-Za-z_0-9]+)")
+      set(macro ${CMAKE_MATCH_1})
+      set(suite ${CMAKE_MATCH_2})
+      if(macro STREQUAL "TEST_P")
+        list(APPEND suites "*/${suite}.*")       # Instance/Suite.Case/N
+      elseif(macro MATCHES "^TYPED_TEST")
+        list(APPEND suites "${suite}/*.*" "*/${suite}/*.*")
+      else()
+        list(APPEND suites "${suite}.*")
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(${out} ${suites} PARENT_SCOPE)
+endfunction()
+
+function(_kyv_test_cost name label label_key)
+  get_target_property(cost ${name} KYV_TEST_COST_${label_key})
+  set_tests_properties(${name}.${label} PROPERTIES COST ${cost})
 endfunction()
 
 function(kyv_test_sources name)
   cmake_parse_arguments(A "" "LABEL" "SOURCES" ${ARGN})
+  if(NOT A_LABEL)
+    message(FATAL_ERROR "kyv_test_sources(${name}): a LABEL is needed")
+  endif()
   target_sources(${name} PRIVATE ${A_SOURCES})
-  gtest_add_tests(TARGET ${name} SOURCES ${A_SOURCES} TEST_PREFIX "${name}." TEST_LIST added)
-  set_tests_properties(${added} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${KYV_TEST_ENV}" TIMEOUT 300)
+
+  get_target_property(labels ${name} KYV_TEST_LABELS)
+  if(NOT labels)
+    set(labels "")
+  endif()
+  list(LENGTH labels count)
+  if(count EQUAL 0)
+    set_target_properties(${name} PROPERTIES KYV_TEST_PRIMARY ${A_LABEL})
+  endif()
+  get_target_property(primary ${name} KYV_TEST_PRIMARY)
+  string(MAKE_C_IDENTIFIER "${A_LABEL}" label_key)
+
+  # Which suites belong to this label; a suite belongs to one label only.
+  foreach(source IN LISTS A_SOURCES)
+    get_filename_component(path ${source} ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    kyv_test_suites_of(${path} suites)
+    foreach(suite IN LISTS suites)
+      string(MAKE_C_IDENTIFIER "KYV_SUITE_${suite}" key)
+      get_target_property(owner ${name} ${key})
+      if(owner AND NOT owner STREQUAL A_LABEL)
+        message(FATAL_ERROR "${name}: the test suite ${suite} has cases under the labels ${owner} and ${A_LABEL}; "
+                            "give each label suites of its own")
+      endif()
+      set_target_properties(${name} PROPERTIES ${key} ${A_LABEL})
+      if(NOT A_LABEL STREQUAL primary)
+        set_property(TARGET ${name} APPEND PROPERTY KYV_TEST_SUITES_${label_key} ${suite})
+        set_property(TARGET ${name} APPEND PROPERTY KYV_TEST_CLAIMED ${suite})
+      endif()
+    endforeach()
+  endforeach()
+
+  # More sources, longer run: ctest starts the long runs first.
+  list(LENGTH A_SOURCES added)
+  get_target_property(cost ${name} KYV_TEST_COST_${label_key})
+  if(NOT cost)
+    set(cost 0)
+  endif()
+  math(EXPR cost "${cost} + ${added}")
+  set_target_properties(${name} PROPERTIES KYV_TEST_COST_${label_key} ${cost})
+  if(A_LABEL IN_LIST labels)
+    return()
+  endif()
+  set_property(TARGET ${name} APPEND PROPERTY KYV_TEST_LABELS ${A_LABEL})
+  # The filters are filled in when the build is generated, after every
+  # kyv_test_sources call of the executable.
+  if(A_LABEL STREQUAL primary)
+    set(claimed "$<TARGET_PROPERTY:${name},KYV_TEST_CLAIMED>")
+    set(filter "$<IF:$<BOOL:${claimed}>,-$<JOIN:${claimed},:>,*>")
+  else()
+    set(suites "$<TARGET_PROPERTY:${name},KYV_TEST_SUITES_${label_key}>")
+    set(filter "$<IF:$<BOOL:${suites}>,$<JOIN:${suites},:>,-*>")
+  endif()
+  add_test(NAME ${name}.${A_LABEL} COMMAND ${name} "--gtest_filter=${filter}")
+  set_tests_properties(${name}.${A_LABEL} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${KYV_TEST_ENV}"
+                       TIMEOUT ${KYV_TEST_TIMEOUT})
+  # Deferred to the end of this folder, after every source has been added.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _kyv_test_cost [[${name}]] [[${A_LABEL}]] [[${label_key}]])")
 endfunction()

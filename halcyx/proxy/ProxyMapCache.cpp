@@ -11,6 +11,11 @@ ProxyMapCache::~ProxyMapCache()
     proxies_.clear();
 }
 
+void ProxyMapCache::clear()
+{
+    proxies_.clear();
+}
+
 RefPtr<Image> ProxyMapCache::findOrCreate(const WideString& name, uint8_t flags)
 {
     auto found = proxies_.find(name);

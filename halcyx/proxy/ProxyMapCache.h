@@ -29,6 +29,8 @@ public:
     // Null at once for an empty name, else findOrCreate.
     RefPtr<Image> getProxy(const WideString& name, uint8_t flags);
 
+    // Deletes every proxy (each releasing its image): the next request of a name loads it anew.
+    void clear();
     // Number of proxies in the map.
     size_t proxyCount() const { return proxies_.size(); }
     // The proxy of a name, or null (no proxy is made).

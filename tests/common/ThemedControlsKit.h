@@ -20,6 +20,7 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/WindowEvent.h"
@@ -118,6 +119,8 @@ protected:
             return true;
         }();
         (void)started;
+        // Each case writes its own pictures: none may come from an earlier case's cache.
+        imageProxyCache.clear();
         folder_ = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" / "themed" /
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder_);

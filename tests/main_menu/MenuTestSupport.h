@@ -41,7 +41,7 @@
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WSingleMain.h"
 #include "main_menu/WTutMain.h"
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"

@@ -12,7 +12,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/FontManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
-#include "tests/halcyx/software/SoftwareRenderFixture.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 
 using namespace halcyx;
 

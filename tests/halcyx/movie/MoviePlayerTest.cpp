@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 #include "halcyx/display/Display.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/image/Image16.h"

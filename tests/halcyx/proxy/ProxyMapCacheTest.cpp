@@ -106,6 +106,22 @@ TEST_F(ProxyMapCacheTest, OneProxyAndOneImagePerName)
     EXPECT_EQ(cache.bytesInUse(), first->memorySize());
 }
 
+TEST_F(ProxyMapCacheTest, ClearForgetsEveryImageSoTheNextRequestLoadsAnew)
+{
+    writeFile("tree.zar", 8, 6);
+    ProxyMapCache cache;
+    RefPtr<Image> held = cache.getProxy(WideString("tree"), 0);
+    ASSERT_TRUE(held);
+    fs::remove(folder_ / "tree.zar");
+    cache.clear();
+    EXPECT_EQ(cache.proxyCount(), 0u);
+    EXPECT_EQ(cache.bytesInUse(), 0u);
+    EXPECT_EQ(held->refCount(), 1); // the caller's image outlives its proxy
+    EXPECT_FALSE(cache.getProxy(WideString("tree"), 0)); // loaded anew: the file is gone
+    writeFile("tree.zar", 3, 4);
+    EXPECT_EQ(sizeOf(cache.getProxy(WideString("tree"), 0)), (Size{3, 4}));
+}
+
 TEST_F(ProxyMapCacheTest, EmptyNameGivesNothingAndMakesNoProxy)
 {
     ProxyMapCache cache;

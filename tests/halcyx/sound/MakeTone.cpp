@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 
 int main(int argc, char** argv)
 {

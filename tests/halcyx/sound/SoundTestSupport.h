@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/sound/SoundCache.h"
 #include "halcyx/sound/SoundManager.h"

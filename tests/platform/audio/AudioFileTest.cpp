@@ -2,7 +2,7 @@
 // files, refusing what the game does not play, and writing WAV bytes.
 #include "platform/audio/AudioFile.h"
 
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // paused, fed by the caller, and their end noticed on the main loop's poll.
 #include "platform/audio/AudioDevice.h"
 
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 
 #include <gtest/gtest.h>
 

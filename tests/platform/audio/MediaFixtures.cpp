@@ -1,4 +1,4 @@
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioDevice.h"
 
-#include "MediaFixtures.h"
+#include "tests/platform/audio/MediaFixtures.h"
 
 #include <gtest/gtest.h>
 

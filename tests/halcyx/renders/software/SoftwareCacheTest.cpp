@@ -1,7 +1,7 @@
 // The software render's tile and sprite caches over the fixture map.
 #include <gtest/gtest.h>
 
-#include "tests/halcyx/software/SoftwareRenderFixture.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 
 namespace halcyx {
 namespace {

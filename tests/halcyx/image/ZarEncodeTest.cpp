@@ -9,7 +9,7 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/ZarRun.h"
-#include "tests/halcyx/zar/ZarTestSupport.h"
+#include "tests/halcyx/image/ZarTestSupport.h"
 
 using namespace halcyx;
 using namespace halcyx::test;

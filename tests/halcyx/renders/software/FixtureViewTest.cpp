@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/halcyx/software/SoftwareRenderFixture.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 
 namespace halcyx {
 namespace {

@@ -14,7 +14,7 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/renders/software/RenderSettings.h"
 #include "tests/halcyx/font/FontStrip.h"
-#include "tests/halcyx/software/SoftwareRenderFixture.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 
 namespace halcyx {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../time/FakeTicks.h"
+#include "tests/halcyx/time/FakeTicks.h"
 #include "halcyx/display/DisplayCloseEvent.h"
 #include "halcyx/display/Win32WindowDisplay.h"
 #include "halcyx/display/win32/GDIWindow.h"
