@@ -17,7 +17,8 @@ namespace {
 constexpr int kVoices = 30;
 constexpr int kRate = 44100;
 
-std::shared_ptr<platform::PcmBuffer> tone(int rate, double frequency) {
+std::shared_ptr<platform::PcmBuffer> tone(int rate, double frequency)
+{
     auto pcm = std::make_shared<platform::PcmBuffer>();
     pcm->sampleRate = rate;
     pcm->channels = 1;
@@ -27,7 +28,8 @@ std::shared_ptr<platform::PcmBuffer> tone(int rate, double frequency) {
     return pcm;
 }
 
-void BM_MixThirtyVoices(benchmark::State& state) {
+void BM_MixThirtyVoices(benchmark::State& state)
+{
     auto device = platform::AudioDevice::openOffline();
     platform::AudioMixer& mixer = device->mixer();
     mixer.openProvider(0);
@@ -56,7 +58,8 @@ void BM_MixThirtyVoices(benchmark::State& state) {
 BENCHMARK(BM_MixThirtyVoices)->Unit(benchmark::kMillisecond);
 
 // Baseline: the least any mixer must do, 30 buffers added with a gain and clipped.
-void BM_PlainSumOfThirtyBuffers(benchmark::State& state) {
+void BM_PlainSumOfThirtyBuffers(benchmark::State& state)
+{
     std::vector<std::vector<int16_t>> buffers(kVoices, std::vector<int16_t>(static_cast<size_t>(kRate) * 2));
     for (int v = 0; v < kVoices; ++v)
         for (size_t i = 0; i < buffers[v].size(); ++i)

@@ -54,8 +54,8 @@ RefPtr<Display> openDisplay(Family family, int32_t bits)
     Image::Access access(back);
     for (int32_t y = 0; y < back->height(); ++y)
         for (int32_t x = 0; x < back->width(); ++x)
-            back->setPixel(Point{x, y}, Color32::rgb(static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-                                                     static_cast<uint8_t>(x ^ y)));
+            back->setPixel(Point{x, y},
+                           Color32::rgb(static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y)));
     return display;
 }
 
@@ -70,8 +70,8 @@ void present(benchmark::State& state, Family family, int32_t bits, const Rect& d
     dirty.addRect(dirtyRect);
     for (auto _ : state)
         display->present(dirty, nullptr);
-    state.SetBytesProcessed(state.iterations() * int64_t{dirtyRect.width()} * dirtyRect.height()
-                            * display->getBackBuffer()->depth() / 8);
+    state.SetBytesProcessed(state.iterations() * int64_t{dirtyRect.width()} * dirtyRect.height() *
+                            display->getBackBuffer()->depth() / 8);
     display->destroy();
 }
 

@@ -61,8 +61,8 @@ struct Fixture {
         deflate(&s, Z_FINISH);
         compressed.resize(s.total_out);
         deflateEnd(&s);
-        const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(member.data()),
-                                                     static_cast<uInt>(member.size())));
+        const auto crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(member.data()), static_cast<uInt>(member.size())));
 
         const std::string name = "big.dat";
         std::string archive;

@@ -74,7 +74,7 @@ bool readFlag(halcyx::ByteReader& in)
 bool isGamePointsValue(int32_t value)
 {
     return std::find(GameOptions::gamePointsTable.begin(), GameOptions::gamePointsTable.end(), value) !=
-           GameOptions::gamePointsTable.end();
+        GameOptions::gamePointsTable.end();
 }
 
 void GameOptions::setDefaults()

@@ -14,8 +14,8 @@ public:
     // Size of the record in bytes.
     static constexpr std::size_t byteSize = 88;
     // The values net.gamePoints may take.
-    static constexpr std::array<int32_t, 10> gamePointsTable = {50,   100,   250,   500,   1000,
-                                                                 2000, 5000, 10000, 50000, 150000};
+    static constexpr std::array<int32_t, 10> gamePointsTable = {50,   100,  250,   500,   1000,
+                                                                2000, 5000, 10000, 50000, 150000};
 
     // Every field 0 or false; a settings object fills it through setDefaults.
     GameOptions() = default;
@@ -36,34 +36,34 @@ public:
     bool fromBytes(const uint8_t* data, std::size_t size);
 
     // Fields in record order (offsets in the wire form).
-    int32_t reserved = 0;          //  0: no key; carried through unchanged (a session's seed)
-    int32_t bandwidth = 0;         //  4: net.bandwidth, ticks per command frame
-    int32_t difficulty = 0;        //  8: game.difficulty
+    int32_t reserved = 0;            //  0: no key; carried through unchanged (a session's seed)
+    int32_t bandwidth = 0;           //  4: net.bandwidth, ticks per command frame
+    int32_t difficulty = 0;          //  8: game.difficulty
     int32_t opponentLevelOffset = 0; // 12: game.opponentLevelOffset
-    int32_t numTeams = 0;          // 16: net.numTeams
-    float ctbSpeed = 0.0f;         // 20: game.ctbSpeed
-    float friendlyFire = 0.0f;     // 24: game.friendlyFire
-    int32_t turnBasedSingle = 0;   // 28: game.turnBasedSingle
-    int32_t turnBasedMulti = 0;    // 32: game.turnBasedMulti
-    bool allowTeamChanges = false; // 36: net.allowTeamChanges
+    int32_t numTeams = 0;            // 16: net.numTeams
+    float ctbSpeed = 0.0f;           // 20: game.ctbSpeed
+    float friendlyFire = 0.0f;       // 24: game.friendlyFire
+    int32_t turnBasedSingle = 0;     // 28: game.turnBasedSingle
+    int32_t turnBasedMulti = 0;      // 32: game.turnBasedMulti
+    bool allowTeamChanges = false;   // 36: net.allowTeamChanges
     bool spectateAlliesOnly = false; // 37: net.spectateAlliesOnly
-    bool turnTimeLimitOn = false;  // 38: net.turnTimeLimitOn
-    int32_t turnTimeLimit = 0;     // 39: net.turnTimeLimit, seconds
-    int32_t lineOfSightType = 0;   // 43: net.lineOfSightType
-    int32_t maxSquadMembers = 0;   // 47: net.maxSquadMembers
-    bool gameTimeLimitOn = false;  // 51: net.gameTimeLimitOn
-    float gameTimeLimit = 0.0f;    // 52: net.gameTimeLimit, seconds
-    float timeOfDay = 0.0f;        // 56: net.timeOfDay, hour (negative: random)
-    int32_t squadSelectTime = 0;   // 60: net.squadSelectTime, seconds
-    int32_t violenceLevel = 0;     // 64: game.violenceLevel
-    int32_t gamePoints = 0;        // 68: net.gamePoints
-    bool allowXP = false;          // 72: net.allowXP
-    bool customChars = false;      // 73: net.customChars
-    int32_t numGames = 0;          // 74: net.numGames
-    bool respawning = false;       // 78: net.respawning
-    int32_t respawnDelay = 0;      // 79: no key; seconds
-    int32_t pointsLimit = 0;       // 83: net.pointsLimit
-    bool fastTurnBased = false;    // 87: game.fastTurnBased
+    bool turnTimeLimitOn = false;    // 38: net.turnTimeLimitOn
+    int32_t turnTimeLimit = 0;       // 39: net.turnTimeLimit, seconds
+    int32_t lineOfSightType = 0;     // 43: net.lineOfSightType
+    int32_t maxSquadMembers = 0;     // 47: net.maxSquadMembers
+    bool gameTimeLimitOn = false;    // 51: net.gameTimeLimitOn
+    float gameTimeLimit = 0.0f;      // 52: net.gameTimeLimit, seconds
+    float timeOfDay = 0.0f;          // 56: net.timeOfDay, hour (negative: random)
+    int32_t squadSelectTime = 0;     // 60: net.squadSelectTime, seconds
+    int32_t violenceLevel = 0;       // 64: game.violenceLevel
+    int32_t gamePoints = 0;          // 68: net.gamePoints
+    bool allowXP = false;            // 72: net.allowXP
+    bool customChars = false;        // 73: net.customChars
+    int32_t numGames = 0;            // 74: net.numGames
+    bool respawning = false;         // 78: net.respawning
+    int32_t respawnDelay = 0;        // 79: no key; seconds
+    int32_t pointsLimit = 0;         // 83: net.pointsLimit
+    bool fastTurnBased = false;      // 87: game.fastTurnBased
 };
 
 // True when the value is one of the game-points table.

@@ -30,8 +30,8 @@ int32_t leadingInteger(const WideString& text)
     if (*c == u'-' || *c == u'+')
         ++c;
     int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
-                                   : std::numeric_limits<int32_t>::max();
+    const int64_t limit =
+        negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
     for (; *c >= u'0' && *c <= u'9'; ++c)
         value = std::min<int64_t>(value * 10 + (*c - u'0'), limit);
     return static_cast<int32_t>(negative ? -value : value);

@@ -17,8 +17,8 @@ Language language;
 void Language::load(const WideString& folder)
 {
     localeFolder_ = folder;
-    for (Dictionary* table : {&guiText_, &reason_, &combat_, &rules_, &ammo_, &weapon_, &items_, &badWords_,
-                              &help_, &taunts_, &characters_})
+    for (Dictionary* table : {&guiText_, &reason_, &combat_, &rules_, &ammo_, &weapon_, &items_, &badWords_, &help_,
+                              &taunts_, &characters_})
         table->clear();
 
     // The bad-word table is empty until the end, so a filter that is still
@@ -34,8 +34,8 @@ void Language::load(const WideString& folder)
     loadChecked(taunts_, "game/taunts.txt");
 
     // Merged: where two files hold a key, the earlier file's value answers.
-    for (const char* path : {"game/stat.txt", "game/skill.txt", "game/race.txt", "game/trait.txt",
-                             "game/perk.txt", "game/chems.txt", "game/category.txt", "game/misc.txt"})
+    for (const char* path : {"game/stat.txt", "game/skill.txt", "game/race.txt", "game/trait.txt", "game/perk.txt",
+                             "game/chems.txt", "game/category.txt", "game/misc.txt"})
         rules_.load(localePath(WideString(path)));
 
     badWords_.load(localePath(WideString("game/badwords.txt")));

@@ -135,8 +135,7 @@ void Options::setSoundDefaults()
 void Options::applyDisplayRule(int32_t& width, int32_t& height, int32_t& bpp)
 {
     const bool window = bpp == 0 && width >= 800 && width <= 1024 && height >= 600 && height <= 768;
-    const bool mode = ((width == 800 && height == 600) || (width == 1024 && height == 768)) &&
-                      (bpp == 16 || bpp == 32);
+    const bool mode = ((width == 800 && height == 600) || (width == 1024 && height == 768)) && (bpp == 16 || bpp == 32);
     if (window || mode)
         return;
     width = 800;

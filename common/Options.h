@@ -91,10 +91,10 @@ public:
         bool viewFloorHiding = false;
         bool viewTileInfo = false;
         bool viewOcclusion = false;
-        bool viewUnsaved = false;        // no key
-        halcyx::ColorVector tintHL;      // editor.tintHL
-        float alphaHL = 0.0f;            // editor.alphaHL
-        bool viewTransient = false;      // no key; every exchange clears it
+        bool viewUnsaved = false;   // no key
+        halcyx::ColorVector tintHL; // editor.tintHL
+        float alphaHL = 0.0f;       // editor.alphaHL
+        bool viewTransient = false; // no key; every exchange clears it
     } editor;
 
     struct Render {
@@ -134,8 +134,8 @@ private:
     void exchangeFloat(const char* key, float& field, std::optional<float> missing = std::nullopt);
     void exchangeColor(const char* key, halcyx::ColorVector& field, const halcyx::ColorVector& missing);
 
-    bool writing_ = false;       // the exchange mode: true writes into the table
-    halcyx::Dictionary table_;   // the exchange table
+    bool writing_ = false;     // the exchange mode: true writes into the table
+    halcyx::Dictionary table_; // the exchange table
 };
 
 // The game's settings.

@@ -6,8 +6,8 @@
 
 namespace kyv {
 
-using halcyx::WideString;
 using halcyx::fileManager;
+using halcyx::WideString;
 
 // Folders that cannot be made and a warning file that cannot be written are
 // passed over: the game runs without them.

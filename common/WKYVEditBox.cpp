@@ -10,8 +10,7 @@ namespace kyv {
 
 using namespace halcyx;
 
-WKYVEditBox::WKYVEditBox(WWindow* parent, const Rect& rect, const WideString& text,
-                         const EventCallback& changeCallback)
+WKYVEditBox::WKYVEditBox(WWindow* parent, const Rect& rect, const WideString& text, const EventCallback& changeCallback)
     : WEditBox(parent, rect, text, changeCallback)
 {
 }

@@ -4,11 +4,15 @@ namespace kyv {
 
 using namespace halcyx;
 
-WKYVListBox::WKYVListBox(WWindow* parent, const Rect& rect) : WListBox(parent, rect) {}
+WKYVListBox::WKYVListBox(WWindow* parent, const Rect& rect) : WListBox(parent, rect)
+{
+}
 
 WKYVListBox::~WKYVListBox() = default;
 
-void WKYVListBox::draw(DrawContext&) {}
+void WKYVListBox::draw(DrawContext&)
+{
+}
 
 bool WKYVListBox::isTransparent() const
 {

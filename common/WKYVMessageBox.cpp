@@ -139,7 +139,9 @@ void WKYVMessageBox::showException(WWindow* window, const Exception& error)
     showError(window, error.message());
 }
 
-void WKYVMessageBox::draw(DrawContext&) {}
+void WKYVMessageBox::draw(DrawContext&)
+{
+}
 
 bool WKYVMessageBox::onKeyPress(uint8_t keyCode, uint8_t, KeyModifiers)
 {

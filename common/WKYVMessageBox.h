@@ -11,7 +11,7 @@ namespace halcyx {
 class ButtonPressEvent;
 class Exception;
 class WTextList;
-}
+} // namespace halcyx
 
 namespace kyv {
 

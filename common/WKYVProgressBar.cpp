@@ -7,7 +7,9 @@ namespace kyv {
 
 using namespace halcyx;
 
-WKYVProgressBar::WKYVProgressBar(WWindow* parent, const Rect& rect) : WProgressBar(parent, rect) {}
+WKYVProgressBar::WKYVProgressBar(WWindow* parent, const Rect& rect) : WProgressBar(parent, rect)
+{
+}
 
 WKYVProgressBar::~WKYVProgressBar() = default;
 

@@ -34,8 +34,8 @@ void WKYVSelectText::draw(DrawContext& context)
     s->drawText(context, labelFont_, highlighted_ ? highlightColor_ : color(), whole, text(), alignment_, false);
     if (!secondText_.isEmpty() && secondColumn > 0) {
         const Rect column{secondColumn, 0, width(), height()};
-        s->drawText(context, labelFont_, highlighted_ ? highlightColor_ : secondColor_, column, secondText_,
-                    alignment_, false);
+        s->drawText(context, labelFont_, highlighted_ ? highlightColor_ : secondColor_, column, secondText_, alignment_,
+                    false);
     }
 }
 

@@ -17,7 +17,9 @@ constexpr uint8_t kKeyPadEnter = 155;
 
 } // namespace
 
-WMovieWindow::WMovieWindow(WWindow* parent, const Rect& rect) : WWindow(parent, rect) {}
+WMovieWindow::WMovieWindow(WWindow* parent, const Rect& rect) : WWindow(parent, rect)
+{
+}
 
 WMovieWindow::~WMovieWindow() = default;
 

@@ -39,7 +39,9 @@ WPopupHelp::WPopupHelp(Style* style) : WWindow(nullptr), helpStyle_(style)
 
 WPopupHelp::~WPopupHelp() = default;
 
-void WPopupHelp::onShow() {}
+void WPopupHelp::onShow()
+{
+}
 
 void WPopupHelp::onTextChanged()
 {

@@ -84,9 +84,9 @@ void WPullDownColorList::open()
     menuWatch_ = EventCallback(menu, &WWindow::closeCancel);
     menuRows_.clear();
     for (size_t i = 0; i < colorEntries_.size(); ++i) {
-        auto* chip = new WColorItem(Point{0, kChipHeight}, EventCallback(),
-                                    EventCallback(this, &WPullDownColorList::onChoose), colorEntries_[i].colour,
-                                    static_cast<int32_t>(i), true);
+        auto* chip =
+            new WColorItem(Point{0, kChipHeight}, EventCallback(), EventCallback(this, &WPullDownColorList::onChoose),
+                           colorEntries_[i].colour, static_cast<int32_t>(i), true);
         menuRows_.push_back(chip);
         menu->addItem(chip);
     }

@@ -47,8 +47,9 @@ const std::vector<SpriteTint>* presetsOf(int32_t kind)
 
 WSegmentColorPicker::WSegmentColorPicker(WWindow* parent, const Point& position, const SpriteTint& tint,
                                          const EventCallback& changeCallback, int32_t segmentKind)
-    : WWindow(parent, Rect{position.x, position.y, position.x + kWidth,
-                           position.y + (segmentKind == kPlain ? kPlainHeight : kHeight)}),
+    : WWindow(parent,
+              Rect{position.x, position.y, position.x + kWidth,
+                   position.y + (segmentKind == kPlain ? kPlainHeight : kHeight)}),
       changeCallback_(changeCallback),
       segmentKind_(segmentKind)
 {

@@ -15,7 +15,9 @@ WTab::WTab(WWindow* parent, const Rect& rect, EventCallback callback, const Wide
 
 WTab::~WTab() = default;
 
-void WTab::draw(DrawContext&) {}
+void WTab::draw(DrawContext&)
+{
+}
 
 bool WTab::isTransparent() const
 {

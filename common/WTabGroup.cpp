@@ -7,7 +7,9 @@ namespace kyv {
 
 using namespace halcyx;
 
-WTabGroup::WTabGroup(WWindow* parent, const Rect& rect) : WGroupBox(parent, rect) {}
+WTabGroup::WTabGroup(WWindow* parent, const Rect& rect) : WGroupBox(parent, rect)
+{
+}
 
 WTabGroup::~WTabGroup() = default;
 

@@ -29,7 +29,7 @@ double tone(double frequency, double t)
 }
 
 struct Recipe {
-    const char* name;     // below core/sound/game
+    const char* name; // below core/sound/game
     double seconds;
     std::function<double(double t, int32_t i)> wave;
 };

@@ -348,9 +348,8 @@ Palettised palettise(const Canvas& canvas)
         if (widest == boxes.size())
             break;
         std::vector<int32_t>& box = boxes[widest];
-        std::sort(box.begin(), box.end(), [&](int32_t a, int32_t b) {
-            return component(a, widestChannel) < component(b, widestChannel);
-        });
+        std::sort(box.begin(), box.end(),
+                  [&](int32_t a, int32_t b) { return component(a, widestChannel) < component(b, widestChannel); });
         double total = 0;
         for (int32_t bin : box)
             total += bins[static_cast<size_t>(bin)].count;
@@ -395,7 +394,8 @@ Palettised palettise(const Canvas& canvas)
         for (int32_t x = 0; x < canvas.width(); ++x) {
             const Rgba& p = canvas.at(x, y);
             alpha[x] = static_cast<uint8_t>(channel(p.a));
-            index[x] = p.a < 0.5f ? 0 : indexOfBin[static_cast<size_t>(binOf(channel(p.r), channel(p.g), channel(p.b)))];
+            index[x] =
+                p.a < 0.5f ? 0 : indexOfBin[static_cast<size_t>(binOf(channel(p.r), channel(p.g), channel(p.b)))];
         }
     }
     return out;

@@ -57,13 +57,13 @@ constexpr uint32_t kLastCode = 255;
 // A glyph laid out in its cell: coverage by cell row and column.
 struct Cell {
     int32_t width = 1;
-    std::vector<uint8_t> coverage;  // width x strip height
+    std::vector<uint8_t> coverage; // width x strip height
 };
 
 // A strip being built: the cells side by side, the rows they share.
 struct Strip {
     int32_t height = 0;
-    int32_t baseline = 0;  // row of the baseline
+    int32_t baseline = 0; // row of the baseline
     std::vector<Cell> cells;
 };
 
@@ -84,7 +84,7 @@ public:
     bool open(const std::string& path, int32_t pixels)
     {
         return ok_ && FT_New_Face(library_, path.c_str(), 0, &face_) == 0 &&
-               FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels)) == 0;
+            FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels)) == 0;
     }
     FT_Face get() const { return face_; }
 

@@ -16,33 +16,33 @@ const char* const kLead = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\
 std::string credits()
 {
     std::string text = std::string("<Jc>") + kLead +
-                       "<Co>CINDERMARCH SKIRMARK<C->\r\n"
-                       "A squad game of the burned march country\r\n\r\n\r\n"
-                       "<Cy>Design and Rules<C->\r\n"
-                       "The Ironwake Order Workshop\r\n\r\n"
-                       "<Cy>Engine<C->\r\n"
-                       "Halcyx, written for this game\r\n\r\n"
-                       "<Cy>Pictures<C->\r\n"
-                       "Painted by the build itself, pixel by pixel\r\n\r\n"
-                       "<Cy>Sound and Music<C->\r\n"
-                       "Synthesised at build time from note lists\r\n\r\n"
-                       "<Cy>Lettering<C->\r\n"
-                       "The DejaVu fonts\r\n\r\n"
-                       "<Cy>Testing<C->\r\n"
-                       "Every squad that fell so this one would not\r\n\r\n\r\n"
-                       "<Cg>The Squad<C->\r\n"
-                       "Sergeant Orla Venn\r\n"
-                       "Corporal Bastian Krell\r\n"
-                       "Medic Ysolde Marrow\r\n"
-                       "Sapper Tomas Ashgrove\r\n"
-                       "Scout Pell Ferrier\r\n"
-                       "Gunner Idris Hale\r\n\r\n\r\n"
-                       "<Cy>Special thanks<C->\r\n"
-                       "To the villagers of Kel Bridge,\r\n"
-                       "who kept the lamps lit\r\n\r\n\r\n"
-                       "<Cr>No march country was harmed<C->\r\n"
-                       "<Cr>that had not already burned.<C->\r\n" +
-                       kLead;
+        "<Co>CINDERMARCH SKIRMARK<C->\r\n"
+        "A squad game of the burned march country\r\n\r\n\r\n"
+        "<Cy>Design and Rules<C->\r\n"
+        "The Ironwake Order Workshop\r\n\r\n"
+        "<Cy>Engine<C->\r\n"
+        "Halcyx, written for this game\r\n\r\n"
+        "<Cy>Pictures<C->\r\n"
+        "Painted by the build itself, pixel by pixel\r\n\r\n"
+        "<Cy>Sound and Music<C->\r\n"
+        "Synthesised at build time from note lists\r\n\r\n"
+        "<Cy>Lettering<C->\r\n"
+        "The DejaVu fonts\r\n\r\n"
+        "<Cy>Testing<C->\r\n"
+        "Every squad that fell so this one would not\r\n\r\n\r\n"
+        "<Cg>The Squad<C->\r\n"
+        "Sergeant Orla Venn\r\n"
+        "Corporal Bastian Krell\r\n"
+        "Medic Ysolde Marrow\r\n"
+        "Sapper Tomas Ashgrove\r\n"
+        "Scout Pell Ferrier\r\n"
+        "Gunner Idris Hale\r\n\r\n\r\n"
+        "<Cy>Special thanks<C->\r\n"
+        "To the villagers of Kel Bridge,\r\n"
+        "who kept the lamps lit\r\n\r\n\r\n"
+        "<Cr>No march country was harmed<C->\r\n"
+        "<Cr>that had not already burned.<C->\r\n" +
+        kLead;
     return text;
 }
 
@@ -58,7 +58,9 @@ std::string quotes()
         {"A brave soldier is one who has not yet read the contract.", "Gunner Idris Hale"},
         {"Dig deep, sleep shallow.", "Sapper Tomas Ashgrove"},
         {"The road north is short. The road back is the long one.", "Scout Pell Ferrier"},
-        {"Silence on the radio is the loudest order of all.", "Signaller D\xe9sir\xe9" " Lomm"},
+        {"Silence on the radio is the loudest order of all.",
+         "Signaller D\xe9sir\xe9"
+         " Lomm"},
         {"Gold buys the rifle. Only the squad buys the reason.", "Captain Ma\xeflis Dunkerk"},
         {"When the last lamp goes out, walk toward the smoke: someone is still cooking.", "Cook Arno Tillet"},
     };
@@ -71,25 +73,25 @@ std::string quotes()
 std::string screenshotCaptions()
 {
     return std::string("<Jc>") + kLead +
-           "<Co>Kel Bridge Station<C->\r\n"
-           "The last train left with the harvest. We stayed.\r\n\r\n\r\n"
-           "<Co>The Burning Mile<C->\r\n"
-           "Three days of smoke between us and the river.\r\n\r\n\r\n"
-           "<Co>North Wire<C->\r\n"
-           "The fence still stands. Nothing behind it does.\r\n" +
-           kLead;
+        "<Co>Kel Bridge Station<C->\r\n"
+        "The last train left with the harvest. We stayed.\r\n\r\n\r\n"
+        "<Co>The Burning Mile<C->\r\n"
+        "Three days of smoke between us and the river.\r\n\r\n\r\n"
+        "<Co>North Wire<C->\r\n"
+        "The fence still stands. Nothing behind it does.\r\n" +
+        kLead;
 }
 
 std::string renderCaptions()
 {
     return std::string("<Jc>") + kLead +
-           "<Cg>Signal Hill<C->\r\n"
-           "The mast sends nothing now but the storm.\r\n\r\n\r\n"
-           "<Cg>Violet Ridge<C->\r\n"
-           "Six walk the crest at dusk. Six come back, this time.\r\n\r\n\r\n"
-           "<Cg>Dry River<C->\r\n"
-           "Dust in the tracks, and a wreck to show the way.\r\n" +
-           kLead;
+        "<Cg>Signal Hill<C->\r\n"
+        "The mast sends nothing now but the storm.\r\n\r\n\r\n"
+        "<Cg>Violet Ridge<C->\r\n"
+        "Six walk the crest at dusk. Six come back, this time.\r\n\r\n\r\n"
+        "<Cg>Dry River<C->\r\n"
+        "Dust in the tracks, and a wreck to show the way.\r\n" +
+        kLead;
 }
 
 // The Latin-1 text as UTF-16 little-endian bytes after the byte-order mark.

@@ -112,8 +112,22 @@ RefPtr<Image32> crosshair(Color32 colour)
 RefPtr<Image32> hand()
 {
     RefPtr<Image32> image = blank();
-    shape(*image, {{6, 12}, {10, 4}, {13, 4}, {13, 12}, {15, 2}, {18, 2}, {18, 12}, {20, 4}, {23, 4}, {23, 14},
-                   {26, 10}, {28, 12}, {24, 26}, {10, 28}, {6, 20}},
+    shape(*image,
+          {{6, 12},
+           {10, 4},
+           {13, 4},
+           {13, 12},
+           {15, 2},
+           {18, 2},
+           {18, 12},
+           {20, 4},
+           {23, 4},
+           {23, 14},
+           {26, 10},
+           {28, 12},
+           {24, 26},
+           {10, 28},
+           {6, 20}},
           bone);
     return image;
 }
@@ -165,8 +179,19 @@ RefPtr<Image32> chevrons(Color32 colour)
 RefPtr<Image32> cross(Color32 colour)
 {
     RefPtr<Image32> image = blank();
-    shape(*image, {{4, 8}, {8, 4}, {16, 12}, {24, 4}, {28, 8}, {20, 16}, {28, 24}, {24, 28}, {16, 20}, {8, 28},
-                   {4, 24}, {12, 16}},
+    shape(*image,
+          {{4, 8},
+           {8, 4},
+           {16, 12},
+           {24, 4},
+           {28, 8},
+           {20, 16},
+           {28, 24},
+           {24, 28},
+           {16, 20},
+           {8, 28},
+           {4, 24},
+           {12, 16}},
           colour);
     return image;
 }
@@ -205,9 +230,9 @@ RefPtr<Image32> bubble()
 RefPtr<Image32> fourWay()
 {
     RefPtr<Image32> image = blank();
-    shape(*image, {{16, 1}, {22, 8}, {18, 8}, {18, 14}, {24, 14}, {24, 10}, {31, 16}, {24, 22}, {24, 18}, {18, 18},
-                   {18, 24}, {22, 24}, {16, 31}, {10, 24}, {14, 24}, {14, 18}, {8, 18}, {8, 22}, {1, 16}, {8, 10},
-                   {8, 14}, {14, 14}, {14, 8}, {10, 8}},
+    shape(*image, {{16, 1},  {22, 8},  {18, 8},  {18, 14}, {24, 14}, {24, 10}, {31, 16}, {24, 22},
+                   {24, 18}, {18, 18}, {18, 24}, {22, 24}, {16, 31}, {10, 24}, {14, 24}, {14, 18},
+                   {8, 18},  {8, 22},  {1, 16},  {8, 10},  {8, 14},  {14, 14}, {14, 8},  {10, 8}},
           bone);
     return image;
 }
@@ -270,8 +295,7 @@ std::vector<Entry> entries()
         {"cursor_vehicleOut", "vehicle_out", vehicle(false), centre},
     };
     // Edge scrolling: 0 up-left, then clockwise to 7 left.
-    const std::array<Point, 8> directions = {
-        {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+    const std::array<Point, 8> directions = {{{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
     for (int i = 0; i < 8; ++i) {
         const Point d = directions[i];
         list.push_back({"cursor_scroll" + std::to_string(i), "scroll" + std::to_string(i), arrow(d.x, d.y, brass),
@@ -291,7 +315,7 @@ int generateGameCursors(const GeneratorContext& context)
         if (!writeZar(path, *entry.image))
             return fail("cannot write " + path.string());
         table += entry.key + " = {Cursor( gui/cursors/game/" + entry.picture + " , Point( " +
-                 std::to_string(entry.hotSpot.x) + ", " + std::to_string(entry.hotSpot.y) + " ) )}\n";
+            std::to_string(entry.hotSpot.x) + ", " + std::to_string(entry.hotSpot.y) + " ) )}\n";
     }
     const fs::path tablePath = context.output / "core/gui/cursors.cfg";
     if (!writeFile(tablePath, table))

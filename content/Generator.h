@@ -9,8 +9,8 @@ namespace kyvcontent {
 
 // What every generator is given.
 struct GeneratorContext {
-    std::filesystem::path output;      // the data folder; the search path entry "core" lies below it
-    std::filesystem::path fontFolder;  // the DejaVu fonts of the system
+    std::filesystem::path output;     // the data folder; the search path entry "core" lies below it
+    std::filesystem::path fontFolder; // the DejaVu fonts of the system
 };
 
 // Font strips of the eight fonts of the user interface, in core/gui/font.

@@ -175,7 +175,8 @@ int generateIntroMovies(const GeneratorContext& context)
     Canvas view(kWidth, kHeight);
     std::string problem = writeIntroMovie(
         folder / "intro.bik",
-        [&](int32_t frame, std::vector<uint32_t>& pixels) { introFrame(intro, view, title, frame, pixels); }, introSound);
+        [&](int32_t frame, std::vector<uint32_t>& pixels) { introFrame(intro, view, title, frame, pixels); },
+        introSound);
     if (!problem.empty())
         return fail(problem);
     const Canvas scene = sceneBackdrop();

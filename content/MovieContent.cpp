@@ -62,9 +62,9 @@ int generateMovies(const GeneratorContext& context)
         const double fade = std::min({1.0, i / 441.0, (totalSamples - i) / 441.0});
         return static_cast<int16_t>(std::lround(12000 * fade * std::sin(2 * std::numbers::pi * 440 * i / kSampleRate)));
     };
-    const std::string problem =
-        writeMovie(context.output / "core/movies/test.mkv", settings, kFrames,
-                   [](int32_t frame, std::vector<uint32_t>& pixels) { drawFrame(pixels, frame); }, tone);
+    const std::string problem = writeMovie(
+        context.output / "core/movies/test.mkv", settings, kFrames,
+        [](int32_t frame, std::vector<uint32_t>& pixels) { drawFrame(pixels, frame); }, tone);
     return problem.empty() ? 0 : fail(problem);
 }
 

@@ -94,7 +94,8 @@ void render(std::vector<float>& out, const Note& note, double secondsPerBeat, ui
             v = (sine(f * t) + 0.3 * sine(2 * f * t)) * std::min(1.0, t / 0.02) * std::exp(-t * 1.2) * release * 0.6;
             break;
         case Voice::bell:
-            v = (sine(f * t) + 0.5 * sine(f * 2.76 * t) * std::exp(-t * 2) + 0.25 * sine(f * 5.4 * t) * std::exp(-t * 4)) *
+            v = (sine(f * t) + 0.5 * sine(f * 2.76 * t) * std::exp(-t * 2) +
+                 0.25 * sine(f * 5.4 * t) * std::exp(-t * 4)) *
                 std::exp(-t * 1.6) * 0.4;
             break;
         case Voice::drum:

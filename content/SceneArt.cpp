@@ -35,7 +35,8 @@ void clouds(Canvas& c, Rgba colour, float cover, int32_t bottom, uint32_t seed)
             const float n = fractalNoise(static_cast<float>(x), static_cast<float>(y) * 2.2f, 160, 4, seed);
             const float v = (n - (1 - cover)) / 0.18f;
             if (v > 0)
-                c.blend(x, y, colour, std::min(v, 1.0f) * (1 - static_cast<float>(y) / static_cast<float>(bottom) * 0.6f));
+                c.blend(x, y, colour,
+                        std::min(v, 1.0f) * (1 - static_cast<float>(y) / static_cast<float>(bottom) * 0.6f));
         }
 }
 
@@ -122,7 +123,10 @@ void smoke(Canvas& c, float x, float baseY, float height, Rgba colour, uint32_t 
 void fire(Canvas& c, float x, float y, float size)
 {
     c.glow(x, y - size * 0.3f, size * 3.5f, hex(0xff6a1a, 70));
-    c.polygon({{x - size, y}, {x - size * 0.4f, y - size * 1.2f}, {x, y - size * 2}, {x + size * 0.5f, y - size},
+    c.polygon({{x - size, y},
+               {x - size * 0.4f, y - size * 1.2f},
+               {x, y - size * 2},
+               {x + size * 0.5f, y - size},
                {x + size, y}},
               hex(0xff8c28, 230));
     c.polygon({{x - size * 0.5f, y}, {x, y - size * 1.2f}, {x + size * 0.5f, y}}, hex(0xffe08a, 230));
@@ -139,16 +143,22 @@ void figure(Canvas& c, float x, float baseY, float s, Rgba colour, int32_t pose)
     c.disc(headX, headY, 8 * s, colour);
     // Helmet brim (not for the long hair).
     if (pose != 2)
-        c.polygon({{headX - 11 * s, headY - 1 * s}, {headX - 8 * s, headY - 9 * s}, {headX + 8 * s, headY - 9 * s},
+        c.polygon({{headX - 11 * s, headY - 1 * s},
+                   {headX - 8 * s, headY - 9 * s},
+                   {headX + 8 * s, headY - 9 * s},
                    {headX + 11 * s, headY - 1 * s}},
                   colour);
     else
-        c.polygon({{headX - 7 * s, headY - 3 * s}, {headX - 16 * s, headY + 12 * s}, {headX - 11 * s, headY + 14 * s},
+        c.polygon({{headX - 7 * s, headY - 3 * s},
+                   {headX - 16 * s, headY + 12 * s},
+                   {headX - 11 * s, headY + 14 * s},
                    {headX - 3 * s, headY + 4 * s}},
                   colour);
     const float shoulder = pose == 2 ? 12 * s : 15 * s;
     const float waist = pose == 2 ? 8 * s : 11 * s;
-    c.polygon({{x - shoulder, top + 20 * s}, {x + shoulder, top + 20 * s}, {x + waist, top + 55 * s},
+    c.polygon({{x - shoulder, top + 20 * s},
+               {x + shoulder, top + 20 * s},
+               {x + waist, top + 55 * s},
                {x - waist, top + 55 * s}},
               colour);
     if (pose == 0) {
@@ -156,7 +166,9 @@ void figure(Canvas& c, float x, float baseY, float s, Rgba colour, int32_t pose)
         c.line(x + 4 * s, top + 54 * s, x + 12 * s, baseY, 7 * s, colour);
         c.line(x + 12 * s, top + 22 * s, x + 6 * s, top + 58 * s, 5 * s, colour);
         c.line(x - 8 * s, top + 16 * s, x + 26 * s, top - 12 * s, 3 * s, colour); // the rifle
-        c.polygon({{x - 22 * s, top + 22 * s}, {x - 12 * s, top + 20 * s}, {x - 10 * s, top + 45 * s},
+        c.polygon({{x - 22 * s, top + 22 * s},
+                   {x - 12 * s, top + 20 * s},
+                   {x - 10 * s, top + 45 * s},
                    {x - 22 * s, top + 44 * s}},
                   colour); // the pack
     } else if (pose == 3) {
@@ -235,7 +247,9 @@ void fallenMarker(Canvas& c, float x, float baseY, float s, Rgba colour)
     c.line(x, baseY, x, baseY - 70 * s, 4 * s, colour);
     c.line(x, baseY - 30 * s, x + 6 * s, baseY - 4 * s, 3 * s, colour);
     c.disc(x, baseY - 72 * s, 12 * s, colour);
-    c.polygon({{x - 16 * s, baseY - 70 * s}, {x + 16 * s, baseY - 70 * s}, {x + 12 * s, baseY - 76 * s},
+    c.polygon({{x - 16 * s, baseY - 70 * s},
+               {x + 16 * s, baseY - 70 * s},
+               {x + 12 * s, baseY - 76 * s},
                {x - 12 * s, baseY - 76 * s}},
               colour);
     c.polygon({{x - 26 * s, baseY}, {x - 14 * s, baseY - 10 * s}, {x + 16 * s, baseY - 9 * s}, {x + 30 * s, baseY}},
@@ -278,9 +292,9 @@ void station(Canvas& c)
         c.disc(x + 12 - t * 6, top + 16, 4 - 2.5f * t, hex(0xffe0a0));
     }
     // A derelict engine waiting at the far end.
-    c.polygon({{560, 330}, {640, 330}, {640, 300}, {612, 300}, {612, 284}, {598, 284}, {598, 300}, {570, 300},
-               {560, 312}},
-              dark);
+    c.polygon(
+        {{560, 330}, {640, 330}, {640, 300}, {612, 300}, {612, 284}, {598, 284}, {598, 300}, {570, 300}, {560, 312}},
+        dark);
     c.glow(566, 322, 14, hex(0xffd080, 120));
 }
 

@@ -146,7 +146,6 @@ RefPtr<Image32> drawPlate()
 
 // ---- Files.
 
-
 // The font strips the style names, made by the font generator.
 const struct {
     const char* key;
@@ -164,37 +163,36 @@ const struct {
 
 std::string styleText()
 {
-    std::string text =
-        "// The look of the engine widgets: an ember-lit iron plate.\n"
-        "// Colours are Color(red, green, blue) from 0 to 255; times are in seconds.\n"
-        "\n"
-        "color_textTBD       = {Color(255, 64, 200)}\n"
-        "color_buttonYellow  = {Color(236, 178, 66)}\n"
-        "color_buttonText    = {Color(244, 214, 150)}\n"
-        "color_panelLight    = {Color(158, 140, 118)}\n"
-        "color_panelFace     = {Color(82, 72, 62)}\n"
-        "color_panelShadow   = {Color(46, 40, 35)}\n"
-        "color_panelDkShadow = {Color(18, 14, 12)}\n"
-        "color_titlebarFill  = {Color(150, 58, 24)}\n"
-        "color_titlebarText  = {Color(255, 238, 206)}\n"
-        "color_windowFill    = {Color(26, 22, 20)}\n"
-        "color_windowText    = {Color(218, 208, 190)}\n"
-        "color_selectionFill = {Color(200, 100, 36)}\n"
-        "color_selectionText = {Color(255, 248, 232)}\n"
-        "color_kyvText       = {Color(238, 184, 88)}\n"
-        "color_consoleGreen  = {Color(132, 222, 100)}\n"
-        "color_consoleSelect = {Color(255, 226, 144)}\n"
-        "\n"
-        "misc_wallpaperTint  = 0.8\n"
-        "misc_blinkRate      = 0.53\n"
-        "misc_repeatRate     = 0.08\n"
-        "misc_actionDelay    = 0.35\n"
-        "misc_wallpaper      = gui/style/plate\n"
-        "\n"
-        "cursor_normal = {Cursor( gui/cursors/arrow , Point( 1, 1 ) )}\n"
-        "cursor_caret  = {Cursor( gui/cursors/caret , Point( 4, 9 ) )}\n"
-        "cursor_wait   = {Cursor( gui/cursors/hourglass , Point( 7, 11 ) )}\n"
-        "\n";
+    std::string text = "// The look of the engine widgets: an ember-lit iron plate.\n"
+                       "// Colours are Color(red, green, blue) from 0 to 255; times are in seconds.\n"
+                       "\n"
+                       "color_textTBD       = {Color(255, 64, 200)}\n"
+                       "color_buttonYellow  = {Color(236, 178, 66)}\n"
+                       "color_buttonText    = {Color(244, 214, 150)}\n"
+                       "color_panelLight    = {Color(158, 140, 118)}\n"
+                       "color_panelFace     = {Color(82, 72, 62)}\n"
+                       "color_panelShadow   = {Color(46, 40, 35)}\n"
+                       "color_panelDkShadow = {Color(18, 14, 12)}\n"
+                       "color_titlebarFill  = {Color(150, 58, 24)}\n"
+                       "color_titlebarText  = {Color(255, 238, 206)}\n"
+                       "color_windowFill    = {Color(26, 22, 20)}\n"
+                       "color_windowText    = {Color(218, 208, 190)}\n"
+                       "color_selectionFill = {Color(200, 100, 36)}\n"
+                       "color_selectionText = {Color(255, 248, 232)}\n"
+                       "color_kyvText       = {Color(238, 184, 88)}\n"
+                       "color_consoleGreen  = {Color(132, 222, 100)}\n"
+                       "color_consoleSelect = {Color(255, 226, 144)}\n"
+                       "\n"
+                       "misc_wallpaperTint  = 0.8\n"
+                       "misc_blinkRate      = 0.53\n"
+                       "misc_repeatRate     = 0.08\n"
+                       "misc_actionDelay    = 0.35\n"
+                       "misc_wallpaper      = gui/style/plate\n"
+                       "\n"
+                       "cursor_normal = {Cursor( gui/cursors/arrow , Point( 1, 1 ) )}\n"
+                       "cursor_caret  = {Cursor( gui/cursors/caret , Point( 4, 9 ) )}\n"
+                       "cursor_wait   = {Cursor( gui/cursors/hourglass , Point( 7, 11 ) )}\n"
+                       "\n";
     for (const auto& font : styleFonts)
         text += std::string(font.key) + " = " + font.image + "\n";
     return text;

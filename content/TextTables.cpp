@@ -37,7 +37,8 @@ std::string tableText(const Table& table)
 std::vector<Table> tables()
 {
     return {
-        {"gui/gui_text.txt", "Texts of the user interface.",
+        {"gui/gui_text.txt",
+         "Texts of the user interface.",
          {{"title", "Cindermarch Skirmark: Ironwake Order"},
           {"copyright", "Built-in content of Cindermarch Skirmark. Free to share."},
           {"log_printScreen", "Screenshot saved."},
@@ -74,10 +75,14 @@ std::vector<Table> tables()
         {"game/ammo.txt", "Names and descriptions of the ammunition.", {}},
         {"game/weapon.txt", "Names and descriptions of the weapons.", {}},
         {"game/taunts.txt", "What characters shout in a fight.", {}},
-        {"game/misc.txt", "Terms of the rules, last of the merged rules tables.",
-         {{"mission_quickSaveFile", "quicksave"}}, false},
-        {"errors/game.txt", "Error texts of the game.",
-         {{"campaign_failedload", "The saved campaign could not be loaded."}}, false},
+        {"game/misc.txt",
+         "Terms of the rules, last of the merged rules tables.",
+         {{"mission_quickSaveFile", "quicksave"}},
+         false},
+        {"errors/game.txt",
+         "Error texts of the game.",
+         {{"campaign_failedload", "The saved campaign could not be loaded."}},
+         false},
     };
 }
 

@@ -42,7 +42,7 @@ void plate(Canvas& canvas, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t
             if (!insidePlate(x, y, w, h, cut))
                 continue;
             const bool edge = !insidePlate(x - 1, y, w, h, cut) || !insidePlate(x + 1, y, w, h, cut) ||
-                              !insidePlate(x, y - 1, w, h, cut) || !insidePlate(x, y + 1, w, h, cut);
+                !insidePlate(x, y - 1, w, h, cut) || !insidePlate(x, y + 1, w, h, cut);
             if (edge) {
                 canvas.at(x0 + x, y0 + y) = rim;
                 continue;
@@ -119,14 +119,16 @@ Canvas buttonFace(int32_t w, int32_t h, int32_t captionLeft, int32_t variant)
     const int32_t wellTop = h >= 40 ? 6 : 4;
     const int32_t wellBottom = h - wellTop;
     canvas.fill(wellLeft, wellTop, wellRight, wellBottom, well);
-    canvas.bevel(wellLeft - 1, wellTop - 1, wellRight + 1, wellBottom + 1, withAlpha(rim, 255), withAlpha(steelLight, 110));
+    canvas.bevel(wellLeft - 1, wellTop - 1, wellRight + 1, wellBottom + 1, withAlpha(rim, 255),
+                 withAlpha(steelLight, 110));
     const float cx = static_cast<float>(wellLeft + wellRight) / 2;
     const float cy = static_cast<float>(wellTop + wellBottom) / 2;
     switch (variant % 4) {
     case 0: // a lamp
         canvas.glow(cx, cy, static_cast<float>(wellBottom - wellTop) * 0.9f, withAlpha(amber, 90));
         canvas.disc(cx, cy, static_cast<float>(wellBottom - wellTop) * 0.28f, amberDeep);
-        canvas.disc(cx - 0.6f, cy - 0.6f, static_cast<float>(wellBottom - wellTop) * 0.14f, withAlpha(amberBright, 200));
+        canvas.disc(cx - 0.6f, cy - 0.6f, static_cast<float>(wellBottom - wellTop) * 0.14f,
+                    withAlpha(amberBright, 200));
         break;
     case 1: { // chevrons
         const float s = static_cast<float>(wellBottom - wellTop) * 0.3f;
@@ -257,9 +259,9 @@ Canvas digitStrip(int32_t cellWidth, int32_t cellHeight)
     const float gap = t * 0.6f;
     // Segments a b c d e f g as (from, to).
     const std::pair<std::pair<float, float>, std::pair<float, float>> segments[7] = {
-        {{left + gap, top}, {right - gap, top}},          {{right, top + gap}, {right, middle - gap}},
-        {{right, middle + gap}, {right, bottom - gap}},   {{left + gap, bottom}, {right - gap, bottom}},
-        {{left, middle + gap}, {left, bottom - gap}},     {{left, top + gap}, {left, middle - gap}},
+        {{left + gap, top}, {right - gap, top}},        {{right, top + gap}, {right, middle - gap}},
+        {{right, middle + gap}, {right, bottom - gap}}, {{left + gap, bottom}, {right - gap, bottom}},
+        {{left, middle + gap}, {left, bottom - gap}},   {{left, top + gap}, {left, middle - gap}},
         {{left + gap, middle}, {right - gap, middle}},
     };
     const uint8_t digits[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};

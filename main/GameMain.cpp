@@ -30,7 +30,10 @@ const char* const usageText = "\n\nCindermarch Skirmark: Ironwake Order\n"
 
 namespace {
 
-void useDirectX3() { halcyx::forceDirectX3 = true; }
+void useDirectX3()
+{
+    halcyx::forceDirectX3 = true;
+}
 
 void useDirectX7()
 {
@@ -39,11 +42,26 @@ void useDirectX7()
     halcyx::forceGdi = false;
 }
 
-void useGdi() { halcyx::forceGdi = true; }
-void noMusic() { halcyx::musicEnabled = false; }
-void noSound() { soundEnabled = false; }
-void windowed() { halcyx::fullscreenOption = false; }
-void fullscreen() { halcyx::fullscreenOption = true; }
+void useGdi()
+{
+    halcyx::forceGdi = true;
+}
+void noMusic()
+{
+    halcyx::musicEnabled = false;
+}
+void noSound()
+{
+    soundEnabled = false;
+}
+void windowed()
+{
+    halcyx::fullscreenOption = false;
+}
+void fullscreen()
+{
+    halcyx::fullscreenOption = true;
+}
 
 bool isBlank(char c)
 {
@@ -68,8 +86,9 @@ void parseOptions(const std::vector<WideString>& arguments)
         void (*apply)();
     };
     static constexpr LongOption longOptions[] = {
-        {"-dx3", useDirectX3}, {"-dx7", useDirectX7}, {"-gdi", useGdi},         {"-nomusic", noMusic},
-        {"-nosound", noSound}, {"-window", windowed}, {"-fullscreen", fullscreen},
+        {"-dx3", useDirectX3},       {"-dx7", useDirectX7}, {"-gdi", useGdi},
+        {"-nomusic", noMusic},       {"-nosound", noSound}, {"-window", windowed},
+        {"-fullscreen", fullscreen},
     };
     // Whole words, compared with case whatever the engine's case flag says.
     auto is = [](const WideString& word, const char* name) {
@@ -107,13 +126,27 @@ void parseShortOptions(const halcyx::String& argument)
     while (p < end && *p == '-') {
         for (++p; p < end && !isBlank(*p); ++p) {
             switch (*p) {
-            case '3': useDirectX3(); break;
-            case '7': useDirectX7(); break;
-            case 'f': fullscreen(); break;
-            case 'g': useGdi(); break;
-            case 'm': noMusic(); break;
-            case 's': noSound(); break;
-            case 'w': windowed(); break;
+            case '3':
+                useDirectX3();
+                break;
+            case '7':
+                useDirectX7();
+                break;
+            case 'f':
+                fullscreen();
+                break;
+            case 'g':
+                useGdi();
+                break;
+            case 'm':
+                noMusic();
+                break;
+            case 's':
+                noSound();
+                break;
+            case 'w':
+                windowed();
+                break;
             default:
                 KYV_MAIN_FATAL("%s", usageText);
                 return;

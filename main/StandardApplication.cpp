@@ -192,9 +192,8 @@ bool StandardApplication::init()
         if (soundStarted_) {
             // The widgets' press, check and slider sounds play through the sound manager as
             // anonymous interface sounds.
-            halcyx::setWidgetSoundPlayer([](const halcyx::WideString& file) {
-                halcyx::soundManager.playSound(-1, file, false, 0);
-            });
+            halcyx::setWidgetSoundPlayer(
+                [](const halcyx::WideString& file) { halcyx::soundManager.playSound(-1, file, false, 0); });
         }
     }
     return true;

@@ -19,7 +19,7 @@ class KeyPressEvent;
 class KeyReleaseEvent;
 class Render;
 class WWindowManager;
-}
+} // namespace halcyx
 
 namespace kyv {
 
@@ -60,8 +60,7 @@ public:
     // False when no mode could be set.
     static bool setInitialMode(halcyx::Display& display, int32_t& width, int32_t& height, int32_t& bitsPerPixel);
     // The first name "fkyv%04d.<extension>" that no listed name equals without regard to case.
-    static halcyx::WideString nextScreenshotName(const std::vector<halcyx::WideString>& taken,
-                                                 const char* extension);
+    static halcyx::WideString nextScreenshotName(const std::vector<halcyx::WideString>& taken, const char* extension);
 
     // What init made (null before, and after uninit).
     halcyx::WWindowManager* windowManager() const { return windowManager_.get(); }

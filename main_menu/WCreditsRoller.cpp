@@ -8,8 +8,7 @@ WCreditsRoller::WCreditsRoller(halcyx::WWindow* parent, const halcyx::WideString
                                const halcyx::WideString& textFileName, bool filter)
     : WTextRoller(parent, pictureName, scrollSpeed, leftControlKey, rightControlKey)
 {
-    buildText(halcyx::Rect{0, 0, width(), height()}, style() ? style()->largeFont() : nullptr, textFileName,
-              filter);
+    buildText(halcyx::Rect{0, 0, width(), height()}, style() ? style()->largeFont() : nullptr, textFileName, filter);
 }
 
 WCreditsRoller::~WCreditsRoller() = default;

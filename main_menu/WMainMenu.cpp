@@ -134,9 +134,8 @@ void WMainMenu::quickLoad(const halcyx::Event&)
         playFirstIntro();
         return;
     }
-    const WideString path = halcyx::makePath(WideString("user/save/"),
-                                             language.rules().value(WideString("mission_quickSaveFile")),
-                                             WideString("sav"));
+    const WideString path = halcyx::makePath(
+        WideString("user/save/"), language.rules().value(WideString("mission_quickSaveFile")), WideString("sav"));
     if (halcyx::fileManager.exists(path))
         loadSavedGame(menuManager, path, false, false);
     else {

@@ -11,7 +11,7 @@
 namespace halcyx {
 class Event;
 class Style;
-}
+} // namespace halcyx
 
 namespace kyv {
 

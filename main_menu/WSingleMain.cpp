@@ -7,7 +7,9 @@
 namespace kyv {
 
 // The single-player menu and its entries are built here.
-WSingleMain::WSingleMain(halcyx::WWindow* parent) : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600}) {}
+WSingleMain::WSingleMain(halcyx::WWindow* parent) : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600})
+{
+}
 
 WSingleMain::~WSingleMain() = default;
 

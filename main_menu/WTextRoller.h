@@ -10,7 +10,7 @@
 namespace halcyx {
 class Font;
 class WTextList;
-}
+} // namespace halcyx
 
 namespace kyv {
 

@@ -7,7 +7,9 @@
 namespace kyv {
 
 // The tutorial menu and its entries are built here.
-WTutMain::WTutMain(halcyx::WWindow* parent) : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600}) {}
+WTutMain::WTutMain(halcyx::WWindow* parent) : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600})
+{
+}
 
 WTutMain::~WTutMain() = default;
 

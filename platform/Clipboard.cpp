@@ -65,11 +65,25 @@ std::u16string toUtf16(std::string_view text)
         int extra = 0;
         char32_t c = 0;
         char32_t minimum = 0;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xe0) == 0xc0) { c = b & 0x1f; extra = 1; minimum = 0x80; }
-        else if ((b & 0xf0) == 0xe0) { c = b & 0x0f; extra = 2; minimum = 0x800; }
-        else if ((b & 0xf8) == 0xf0) { c = b & 0x07; extra = 3; minimum = 0x10000; }
-        else { appendUtf16(out, kReplacement); ++i; continue; }
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xe0) == 0xc0) {
+            c = b & 0x1f;
+            extra = 1;
+            minimum = 0x80;
+        } else if ((b & 0xf0) == 0xe0) {
+            c = b & 0x0f;
+            extra = 2;
+            minimum = 0x800;
+        } else if ((b & 0xf8) == 0xf0) {
+            c = b & 0x07;
+            extra = 3;
+            minimum = 0x10000;
+        } else {
+            appendUtf16(out, kReplacement);
+            ++i;
+            continue;
+        }
         bool ok = i + static_cast<size_t>(extra) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const unsigned char n = static_cast<unsigned char>(text[i + k]);

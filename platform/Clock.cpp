@@ -13,8 +13,7 @@ uint32_t tickCount()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     // Truncation to 32 bits is the wrap-around of the tick count.
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u
-                      + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
 }
 

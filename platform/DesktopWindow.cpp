@@ -50,8 +50,7 @@ DesktopWindow::~DesktopWindow()
     destroy();
 }
 
-bool DesktopWindow::create(const char* title, int32_t width, int32_t height, WindowStyle style,
-                           bool hideSystemCursor)
+bool DesktopWindow::create(const char* title, int32_t width, int32_t height, WindowStyle style, bool hideSystemCursor)
 {
     hideSystemCursor_ = hideSystemCursor;
     if (!native_) {
@@ -66,8 +65,8 @@ bool DesktopWindow::create(const char* title, int32_t width, int32_t height, Win
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         else if (style == WindowStyle::resizableWindow)
             flags |= SDL_WINDOW_RESIZABLE;
-        native->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          width, height, flags);
+        native->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                          height, flags);
         if (native->window)
             native->renderer = createRenderer(native->window);
         if (!native->renderer) {
@@ -134,8 +133,8 @@ void DesktopWindow::destroy()
 bool DesktopWindow::presentsInStepWithRefresh() const
 {
     SDL_RendererInfo info{};
-    return native_ && SDL_GetRendererInfo(native_->renderer, &info) == 0
-           && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return native_ && SDL_GetRendererInfo(native_->renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 // The headless drivers (tests, CI, the offscreen renders) have no screen to

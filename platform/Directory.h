@@ -12,9 +12,9 @@ struct PathStatus {
     bool isFolder = false;
     bool isPlainFile = false; // the path itself is a regular file: no folder, link or device
     bool isLink = false;      // the path itself is a symbolic link
-    int64_t modified = 0; // seconds since 1970-01-01
+    int64_t modified = 0;     // seconds since 1970-01-01
     int64_t accessed = 0;
-    int64_t created = 0;  // birth time where the file system keeps one, else the status change
+    int64_t created = 0; // birth time where the file system keeps one, else the status change
 };
 
 // One entry of a folder listing.

@@ -7,10 +7,14 @@ namespace {
 uint8_t engineButton(uint8_t sdlButton)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return kButtonLeft;
-    case SDL_BUTTON_RIGHT: return kButtonRight;
-    case SDL_BUTTON_MIDDLE: return kButtonMiddle;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return kButtonLeft;
+    case SDL_BUTTON_RIGHT:
+        return kButtonRight;
+    case SDL_BUTTON_MIDDLE:
+        return kButtonMiddle;
+    default:
+        return 0;
     }
 }
 

@@ -14,10 +14,18 @@ int openNativeFile(const char* path, NativeOpenMode mode)
     // signal ends that wait; what the open found is checked below.
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
-    case NativeOpenMode::read: flags |= O_RDONLY; break;
-    case NativeOpenMode::writeTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case NativeOpenMode::readWriteTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case NativeOpenMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case NativeOpenMode::read:
+        flags |= O_RDONLY;
+        break;
+    case NativeOpenMode::writeTruncate:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case NativeOpenMode::readWriteTruncate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case NativeOpenMode::append:
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
     }
     int fd;
     do {

@@ -68,16 +68,15 @@ uint32_t rawToRgb(uint32_t raw, const PixelLayout& layout)
 {
     if (!isUsableLayout(layout))
         return 0;
-    return widen(raw, layout.redMask) << 16 | widen(raw, layout.greenMask) << 8
-         | widen(raw, layout.blueMask);
+    return widen(raw, layout.redMask) << 16 | widen(raw, layout.greenMask) << 8 | widen(raw, layout.blueMask);
 }
 
 uint32_t rgbToRaw(uint32_t rgb, const PixelLayout& layout)
 {
     if (!isUsableLayout(layout))
         return 0;
-    return narrow((rgb >> 16) & 0xffu, layout.redMask) | narrow((rgb >> 8) & 0xffu, layout.greenMask)
-         | narrow(rgb & 0xffu, layout.blueMask);
+    return narrow((rgb >> 16) & 0xffu, layout.redMask) | narrow((rgb >> 8) & 0xffu, layout.greenMask) |
+        narrow(rgb & 0xffu, layout.blueMask);
 }
 
 } // namespace platform

@@ -15,7 +15,10 @@ std::unique_ptr<PixelSurface> PixelSurface::create(int32_t width, int32_t height
 }
 
 PixelSurface::PixelSurface(Key, int32_t width, int32_t height, const PixelLayout& layout, int32_t pitch)
-    : width_(width), height_(height), layout_(layout), pitch_(pitch),
+    : width_(width),
+      height_(height),
+      layout_(layout),
+      pitch_(pitch),
       memory_(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0)
 {
 }
@@ -65,13 +68,25 @@ bool PixelSurface::blitFrom(const PixelSurface& source, const PixelRect& sourceR
     int64_t sl = sourceRect.left, st = sourceRect.top, sr = sourceRect.right, sb = sourceRect.bottom;
     int64_t dx = x, dy = y;
     // Cut to the source surface, moving the destination along.
-    if (sl < 0) { dx -= sl; sl = 0; }
-    if (st < 0) { dy -= st; st = 0; }
+    if (sl < 0) {
+        dx -= sl;
+        sl = 0;
+    }
+    if (st < 0) {
+        dy -= st;
+        st = 0;
+    }
     sr = std::min<int64_t>(sr, source.width_);
     sb = std::min<int64_t>(sb, source.height_);
     // Cut to this surface, moving the source along.
-    if (dx < 0) { sl -= dx; dx = 0; }
-    if (dy < 0) { st -= dy; dy = 0; }
+    if (dx < 0) {
+        sl -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        st -= dy;
+        dy = 0;
+    }
     sr = std::min<int64_t>(sr, sl + (width_ - dx));
     sb = std::min<int64_t>(sb, st + (height_ - dy));
     if (sl >= sr || st >= sb)

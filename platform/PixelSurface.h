@@ -21,7 +21,9 @@ struct PixelRect {
 };
 
 class PixelSurface {
-    struct Key { explicit Key() = default; }; // only create makes surfaces
+    struct Key {
+        explicit Key() = default;
+    }; // only create makes surfaces
 
 public:
     // Largest width and height a surface may have.

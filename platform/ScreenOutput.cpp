@@ -24,14 +24,14 @@ ScreenOutput::~ScreenOutput()
 bool ScreenOutput::open(DesktopWindow& window, int32_t width, int32_t height, const PixelLayout& layout)
 {
     close();
-    if (!window.native_ || !isUsableLayout(layout) || width < 1 || height < 1
-        || width > PixelSurface::kMaxSide || height > PixelSurface::kMaxSide)
+    if (!window.native_ || !isUsableLayout(layout) || width < 1 || height < 1 || width > PixelSurface::kMaxSide ||
+        height > PixelSurface::kMaxSide)
         return false;
     SDL_Renderer* renderer = window.native_->renderer;
     // The texture is 8-8-8 whatever the frame's layout: every renderer takes
     // it, and the widening of short channels is ours, the same everywhere.
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                             width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture)
         return false;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -166,8 +166,8 @@ bool ScreenOutput::readShown(const PixelRect& area, std::vector<uint32_t>& pixel
     int32_t w = 0, h = 0;
     if (!outputSize(w, h))
         return false;
-    if (area.left < 0 || area.top < 0 || area.right > w || area.bottom > h || area.left >= area.right
-        || area.top >= area.bottom)
+    if (area.left < 0 || area.top < 0 || area.right > w || area.bottom > h || area.left >= area.right ||
+        area.top >= area.bottom)
         return false;
     // What was shown is the texture drawn as present draws it; drawing it again
     // into the renderer's buffer makes it readable (a shown buffer is not).

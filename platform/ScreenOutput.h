@@ -61,7 +61,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     PixelLayout layout_;
-    std::vector<uint32_t> staging_; // converted rows on their way to the texture
+    std::vector<uint32_t> staging_;   // converted rows on their way to the texture
     std::vector<uint32_t> wideTable_; // 16-bit value -> 32-bit colour, built on first use per layout
 };
 

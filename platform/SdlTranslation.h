@@ -28,10 +28,10 @@ struct KeyStroke {
 
 // What the translation needs to know besides the event.
 struct TranslationContext {
-    uint32_t windowId = 0;     // events of other windows give no message
-    int32_t clientWidth = 0;   // the client size now, for the show and restore messages
+    uint32_t windowId = 0;   // events of other windows give no message
+    int32_t clientWidth = 0; // the client size now, for the show and restore messages
     int32_t clientHeight = 0;
-    uint32_t tickOffset = 0;   // added to an event's time stamp to put it on platform::tickCount's clock
+    uint32_t tickOffset = 0; // added to an event's time stamp to put it on platform::tickCount's clock
 };
 
 // The engine's key code and flags of a key: letters, digits and punctuation

@@ -44,15 +44,15 @@ enum MouseButton : uint8_t { kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 
 // One message of the pump.
 struct WindowMessage {
     MessageKind kind = MessageKind::paint;
-    uint32_t time = 0;             // millisecond tick of the happening, on platform::tickCount's clock
-    uint8_t keyCode = 0;           // the engine's key code; 0 for keys it has no code for
-    uint16_t keyFlags = 0;         // KeyFlagBit
-    uint8_t button = 0;            // MouseButton
-    int32_t x = 0;                 // mouse: position on the display's picture (client coordinates;
-    int32_t y = 0;                 //   in full screen the frame's, whatever the screen's size); moved: window position
-    int32_t width = 0;             // sized: the client area
+    uint32_t time = 0;     // millisecond tick of the happening, on platform::tickCount's clock
+    uint8_t keyCode = 0;   // the engine's key code; 0 for keys it has no code for
+    uint16_t keyFlags = 0; // KeyFlagBit
+    uint8_t button = 0;    // MouseButton
+    int32_t x = 0;         // mouse: position on the display's picture (client coordinates;
+    int32_t y = 0;         //   in full screen the frame's, whatever the screen's size); moved: window position
+    int32_t width = 0;     // sized: the client area
     int32_t height = 0;
-    float wheelDelta = 0.0f;       // notches, +1.0 per notch turned away from the user
+    float wheelDelta = 0.0f; // notches, +1.0 per notch turned away from the user
 };
 
 } // namespace platform

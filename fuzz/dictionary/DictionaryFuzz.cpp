@@ -15,7 +15,10 @@ using namespace halcyx;
 
 namespace {
 
-int32_t ignoreReport(const char*) { return 0; }
+int32_t ignoreReport(const char*)
+{
+    return 0;
+}
 
 // Reads a value the ways the game's table readers do.
 void readValue(TIStringStream in, uint8_t selector)
@@ -32,14 +35,32 @@ void readValue(TIStringStream in, uint8_t selector)
     in.setFlags(in.flags() | (selector & 0x70));
     for (int step = 0; step < 4 && in.good(); ++step) {
         switch ((selector + step) % 8) {
-        case 0: in.readInt(i); break;
-        case 1: in.readUInt(u); break;
-        case 2: in.readShort(s).readUShort(us); break;
-        case 3: in.readDouble(d); break;
-        case 4: in.readFloat(f); break;
-        case 5: in.readBool(b); break;
-        case 6: in.setWidth(selector % 5); in.readString(text); break;
-        default: in.getLine(line, sizeof line); in.unget('x'); break;
+        case 0:
+            in.readInt(i);
+            break;
+        case 1:
+            in.readUInt(u);
+            break;
+        case 2:
+            in.readShort(s).readUShort(us);
+            break;
+        case 3:
+            in.readDouble(d);
+            break;
+        case 4:
+            in.readFloat(f);
+            break;
+        case 5:
+            in.readBool(b);
+            break;
+        case 6:
+            in.setWidth(selector % 5);
+            in.readString(text);
+            break;
+        default:
+            in.getLine(line, sizeof line);
+            in.unget('x');
+            break;
         }
     }
 }
@@ -83,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     uint32_t seed = 0, backSeed = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] != backKeys[i] ||
-            dictionary.getRandom(keys[i], seed) != back.getRandom(backKeys[i], backSeed))
+        if (keys[i] != backKeys[i] || dictionary.getRandom(keys[i], seed) != back.getRandom(backKeys[i], backSeed))
             __builtin_trap();
     }
     return 0;

@@ -21,7 +21,10 @@ using namespace halcyx;
 
 namespace {
 
-int32_t quiet(const char*) { return 0; }
+int32_t quiet(const char*)
+{
+    return 0;
+}
 
 // Reads every pixel of small images and the first and last rows of large
 // ones, so a bad buffer shows.
@@ -45,7 +48,7 @@ struct Devices {
     Devices()
     {
         warningChannel.setHandler(quiet);
-        list = {makeRef<BmpFormat>(), makeRef<PngFormat>(), makeRef<JpegFormat>(),
+        list = {makeRef<BmpFormat>(),   makeRef<PngFormat>(), makeRef<JpegFormat>(),
                 makeRef<TargaFormat>(), makeRef<PcxFormat>(), makeRef<ZARFormat>()};
         for (const RefPtr<ImageFormatDevice>& device : list)
             manager.addDevice(device.get());
@@ -55,8 +58,7 @@ struct Devices {
 };
 
 // Runs f over a fresh stream on the bytes.
-template <class F>
-void withStream(std::vector<uint8_t>& bytes, F f)
+template <class F> void withStream(std::vector<uint8_t>& bytes, F f)
 {
     auto file = makeRef<RamFile>();
     file->open(bytes.data(), static_cast<int32_t>(bytes.size()));

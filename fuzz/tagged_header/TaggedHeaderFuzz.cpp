@@ -21,12 +21,25 @@ void readValues(BIStream& in, int limit)
     WideString wide;
     for (int i = 0; i < limit && in.good(); ++i) {
         switch (in.readByte() % 6) {
-        case 0: in.readString(text); break;
-        case 1: in.readWideString(wide); break;
-        case 2: in.readInt64(); break;
-        case 3: in.readDouble(); break;
-        case 4: in.peek(); in.readShort(); break;
-        default: in.skip(in.readByte() % 8); break;
+        case 0:
+            in.readString(text);
+            break;
+        case 1:
+            in.readWideString(wide);
+            break;
+        case 2:
+            in.readInt64();
+            break;
+        case 3:
+            in.readDouble();
+            break;
+        case 4:
+            in.peek();
+            in.readShort();
+            break;
+        default:
+            in.skip(in.readByte() % 8);
+            break;
         }
     }
 }
@@ -57,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readValues(inner, 16);
     block->seek(block->tell() / 2);
     uint8_t scratch[256];
-    while (block->read(scratch, sizeof scratch) > 0) {
-    }
+    while (block->read(scratch, sizeof scratch) > 0) {}
     return 0;
 }

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // As a file: members are windows of it and decompressing files over it.
     {
-        auto file = makeRef<StringFile>(String::fromBytes(reinterpret_cast<const char*>(data),
-                                                          static_cast<uint32_t>(size)));
+        auto file =
+            makeRef<StringFile>(String::fromBytes(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size)));
         exercise(file.get());
     }
     // In memory: members are views of that memory.

@@ -5,8 +5,7 @@
 
 namespace kyv {
 
-WNotAvailableScreen::WNotAvailableScreen(halcyx::WWindow* parent, const halcyx::Rect& rect)
-    : WWindow(parent, rect)
+WNotAvailableScreen::WNotAvailableScreen(halcyx::WWindow* parent, const halcyx::Rect& rect) : WWindow(parent, rect)
 {
     // A timer rather than the constructor or an update: the box runs modally,
     // and a modal run started from a poll nests cleanly.

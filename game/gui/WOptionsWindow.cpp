@@ -3,8 +3,7 @@
 namespace kyv {
 
 // The options screen and its pages are built here.
-WOptionsWindow::WOptionsWindow(halcyx::WWindow* parent)
-    : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600})
+WOptionsWindow::WOptionsWindow(halcyx::WWindow* parent) : WNotAvailableScreen(parent, halcyx::Rect{0, 0, 800, 600})
 {
 }
 

@@ -35,14 +35,18 @@ bool Display::setCursor(Cursor*)
     return false;
 }
 
-void Display::setCursorThreaded(bool) {}
+void Display::setCursorThreaded(bool)
+{
+}
 
 bool Display::supportsDisplayCursor() const
 {
     return false;
 }
 
-void Display::attachRender(Render*) {}
+void Display::attachRender(Render*)
+{
+}
 
 WideString Display::name() const
 {

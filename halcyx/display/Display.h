@@ -68,8 +68,7 @@ public:
     virtual WideString name() const;
     // A new draw context on an image with a clip region and an origin (the
     // plain context here).
-    virtual std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region,
-                                                           const Point& origin);
+    virtual std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region, const Point& origin);
     // Opens a bracket on the back buffer's pixels.
     virtual void lockBackBuffer() = 0;
     // Closes the bracket.

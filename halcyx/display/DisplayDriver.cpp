@@ -6,7 +6,9 @@
 
 namespace halcyx {
 
-DisplayDriver::DisplayDriver(Key, const AdapterDescription& adapter) : adapter_(adapter) {}
+DisplayDriver::DisplayDriver(Key, const AdapterDescription& adapter) : adapter_(adapter)
+{
+}
 
 DisplayDriver::~DisplayDriver() = default;
 
@@ -32,8 +34,8 @@ bool DisplayDriver::setDisplayMode(int32_t width, int32_t height, int32_t bitsPe
     if (!exclusive_)
         return false;
     for (const SurfaceDescription& m : adapter_.modes) {
-        if (m.width == width && m.height == height && static_cast<int64_t>(m.bitsPerPixel) == bitsPerPixel
-            && platform::isUsableLayout(layoutOf(m))) {
+        if (m.width == width && m.height == height && static_cast<int64_t>(m.bitsPerPixel) == bitsPerPixel &&
+            platform::isUsableLayout(layoutOf(m))) {
             modeSet_ = true;
             modeLayout_ = layoutOf(m);
             return true;

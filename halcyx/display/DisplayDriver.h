@@ -16,7 +16,9 @@ class DesktopWindow;
 namespace halcyx {
 
 class DisplayDriver {
-    struct Key { explicit Key() = default; }; // only open makes drivers
+    struct Key {
+        explicit Key() = default;
+    }; // only open makes drivers
 
 public:
     // Opens the adapter of the display system with this identity; null when

@@ -47,7 +47,9 @@ bool DisplayManager::create()
     return false;
 }
 
-void DisplayManager::destroy() {}
+void DisplayManager::destroy()
+{
+}
 
 void DisplayManager::addDevice(DisplayDevice* device)
 {

@@ -12,12 +12,12 @@ struct DisplayMode {
     // Bit of flags marking the windowed entry.
     static constexpr uint8_t kWindowedFlag = 1;
 
-    WideString name;           // "Windowed" or "W x H x B"
-    uint8_t flags = 0;         // kWindowedFlag for the windowed entry
-    int32_t width = 0;         // 0 for the windowed entry until a windowed mode is set
+    WideString name;   // "Windowed" or "W x H x B"
+    uint8_t flags = 0; // kWindowedFlag for the windowed entry
+    int32_t width = 0; // 0 for the windowed entry until a windowed mode is set
     int32_t height = 0;
-    int32_t bitsPerPixel = 0;  // 0 for the windowed entry
-    uint32_t redMask = 0;      // 0 for the windowed entry
+    int32_t bitsPerPixel = 0; // 0 for the windowed entry
+    uint32_t redMask = 0;     // 0 for the windowed entry
     uint32_t greenMask = 0;
     uint32_t blueMask = 0;
 

@@ -48,8 +48,8 @@ RefPtr<DisplaySurface> DisplaySurface::createScreen(platform::DesktopWindow& win
     auto output = std::make_unique<platform::ScreenOutput>();
     if (!output->open(window, width, height, layout))
         return nullptr;
-    RefPtr<DisplaySurface> surface = RefPtr<DisplaySurface>::adopt(new DisplaySurface(std::move(pixels),
-                                                                                      SurfaceMemory::video));
+    RefPtr<DisplaySurface> surface =
+        RefPtr<DisplaySurface>::adopt(new DisplaySurface(std::move(pixels), SurfaceMemory::video));
     surface->window_ = &window;
     surface->output_ = std::move(output);
     return surface;
@@ -114,9 +114,7 @@ bool DisplaySurface::blit(const PixelRect& destination, DisplaySurface& source, 
         return false;
     if (!window_)
         return true;
-    const auto clamp = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    };
+    const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     const PixelRect shown{destination.left, destination.top,
                           clamp(int64_t{destination.left} + sourceRect.right - sourceRect.left),
                           clamp(int64_t{destination.top} + sourceRect.bottom - sourceRect.top)};

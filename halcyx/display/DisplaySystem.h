@@ -27,8 +27,8 @@ enum SurfacePixelFlag : uint32_t {
     kPixelPaletteIndexed1 = 0x800,
     kPixelPaletteIndexed2 = 0x1000,
 };
-constexpr uint32_t kPixelPaletteIndexedAny = kPixelPaletteIndexed1 | kPixelPaletteIndexed2 | kPixelPaletteIndexed4
-                                             | kPixelPaletteIndexed8 | kPixelPaletteIndexedTo8;
+constexpr uint32_t kPixelPaletteIndexedAny = kPixelPaletteIndexed1 | kPixelPaletteIndexed2 | kPixelPaletteIndexed4 |
+    kPixelPaletteIndexed8 | kPixelPaletteIndexedTo8;
 
 // A display mode or surface as the system describes it.
 struct SurfaceDescription {
@@ -80,7 +80,7 @@ struct AdapterIdentifier {
 };
 
 struct AdapterDescription {
-    DeviceGuid guid{};       // all zero: the primary adapter
+    DeviceGuid guid{}; // all zero: the primary adapter
     std::string description;
     std::string driverName;
     uint32_t monitor = 0;
@@ -89,15 +89,15 @@ struct AdapterDescription {
     AdapterCaps emulationCaps;
     std::vector<SurfaceDescription> modes; // in the order the system reports them
     std::vector<Device3DDescription> devices3D;
-    bool opens = true;             // a DirectDraw object can be made on it
-    bool hasDirect3D = true;       // its Direct3D interface can be had
-    bool hasDirectDraw2 = true;    // its DirectX 3 interface can be had
+    bool opens = true;          // a DirectDraw object can be made on it
+    bool hasDirect3D = true;    // its Direct3D interface can be had
+    bool hasDirectDraw2 = true; // its DirectX 3 interface can be had
 };
 
 struct DisplaySystem {
-    bool moduleLoaded = true;       // the DirectDraw module is loaded
-    bool hasEnumerateEx = true;     // its extended enumeration entry point is there
-    bool hasCreateEx = true;        // its DirectDraw 7 creation entry point is there
+    bool moduleLoaded = true;   // the DirectDraw module is loaded
+    bool hasEnumerateEx = true; // its extended enumeration entry point is there
+    bool hasCreateEx = true;    // its DirectDraw 7 creation entry point is there
     std::vector<AdapterDescription> adapters;
     platform::PixelLayout desktopLayout;
 

@@ -13,8 +13,7 @@
 
 namespace halcyx {
 
-template <class Base>
-class SurfaceImage : public Base {
+template <class Base> class SurfaceImage : public Base {
 public:
     // Locks the whole surface; false (after the family's warning) when that fails.
     bool lock() override;
@@ -45,8 +44,7 @@ private:
     RefPtr<DisplaySurface> surface_;
 };
 
-template <class Base>
-bool SurfaceImage<Base>::lock()
+template <class Base> bool SurfaceImage<Base>::lock()
 {
     uint8_t* pixels = nullptr;
     int32_t pitch = 0;
@@ -58,8 +56,7 @@ bool SurfaceImage<Base>::lock()
     return true;
 }
 
-template <class Base>
-void SurfaceImage<Base>::unlock()
+template <class Base> void SurfaceImage<Base>::unlock()
 {
     if (surface_)
         surface_->unlock();

@@ -5,7 +5,9 @@
 
 namespace halcyx {
 
-Win32WindowDisplay::Win32WindowDisplay(RefPtr<Win32Window> window) : window_(std::move(window)) {}
+Win32WindowDisplay::Win32WindowDisplay(RefPtr<Win32Window> window) : window_(std::move(window))
+{
+}
 
 Win32WindowDisplay::~Win32WindowDisplay()
 {

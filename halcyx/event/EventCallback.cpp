@@ -4,8 +4,7 @@
 
 namespace halcyx {
 
-EventCallback::EventCallback(const EventCallback& other)
-    : target_(other.target_), invoker_(other.invoker_)
+EventCallback::EventCallback(const EventCallback& other) : target_(other.target_), invoker_(other.invoker_)
 {
     std::memcpy(words_, other.words_, kWords);
     connect();
@@ -56,8 +55,7 @@ void EventCallback::invoke(const Event& event) const
 
 bool EventCallback::sameBinding(const EventCallback& other) const
 {
-    return target_ == other.target_ && invoker_ == other.invoker_
-        && std::memcmp(words_, other.words_, kWords) == 0;
+    return target_ == other.target_ && invoker_ == other.invoker_ && std::memcmp(words_, other.words_, kWords) == 0;
 }
 
 } // namespace halcyx

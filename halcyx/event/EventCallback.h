@@ -14,8 +14,7 @@ public:
     EventCallback() = default;
     // Binds a member function of the target (or of one of its bases);
     // registers the binding with the target.
-    template <class T, class C, class E>
-    EventCallback(T* target, void (C::*method)(const E&));
+    template <class T, class C, class E> EventCallback(T* target, void (C::*method)(const E&));
     // Copies the binding and registers the copy with the target.
     EventCallback(const EventCallback& other);
     // Takes over the other's target and member function.
@@ -40,8 +39,7 @@ private:
     using Invoker = void (*)(EventHandler* target, const void* words, const Event& event);
     static constexpr std::size_t kWords = 2 * sizeof(void*);
 
-    template <class T, class E>
-    static void invokeMember(EventHandler* target, const void* words, const Event& event);
+    template <class T, class E> static void invokeMember(EventHandler* target, const void* words, const Event& event);
     // Registers this binding with its target (when set).
     void connect();
     // Called by a target that is being destroyed.
@@ -53,8 +51,7 @@ private:
 };
 
 template <class T, class C, class E>
-EventCallback::EventCallback(T* target, void (C::*method)(const E&))
-    : target_(static_cast<C*>(target))
+EventCallback::EventCallback(T* target, void (C::*method)(const E&)) : target_(static_cast<C*>(target))
 {
     static_assert(std::is_base_of_v<C, T>, "the member function must belong to the target");
     static_assert(std::is_base_of_v<EventHandler, C>, "the target must be an EventHandler");

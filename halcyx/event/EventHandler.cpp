@@ -26,8 +26,7 @@ int32_t EventHandler::addConnection(EventCallback* callback)
 
 int32_t EventHandler::removeConnection(EventCallback* callback)
 {
-    connections_.erase(std::remove(connections_.begin(), connections_.end(), callback),
-                       connections_.end());
+    connections_.erase(std::remove(connections_.begin(), connections_.end(), callback), connections_.end());
     return connectionCount();
 }
 

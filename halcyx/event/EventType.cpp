@@ -53,8 +53,7 @@ void EventType::addBinding(const EventCallback& binding)
     bindings_.push_back(std::make_shared<EventListener>(binding));
 }
 
-template <class Pred>
-void EventType::removeIf(Pred pred)
+template <class Pred> void EventType::removeIf(Pred pred)
 {
     // The dropped entries are destroyed only after the list is consistent again.
     std::vector<std::shared_ptr<EventListener>> dropped;

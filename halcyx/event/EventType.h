@@ -36,8 +36,7 @@ public:
     int32_t bindingCount() const { return static_cast<int32_t>(bindings_.size()); }
 
 private:
-    template <class Pred>
-    void removeIf(Pred pred);
+    template <class Pred> void removeIf(Pred pred);
 
     WideString name_;
     std::vector<std::shared_ptr<EventListener>> bindings_;

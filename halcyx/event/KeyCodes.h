@@ -10,17 +10,17 @@ namespace halcyx {
 // Modifier bits of keyboard and mouse events.
 using KeyModifiers = uint16_t;
 enum KeyModifierBit : KeyModifiers {
-    kModShift = 1u << 0,      // either shift key
+    kModShift = 1u << 0, // either shift key
     kModLeftShift = 1u << 1,
     kModRightShift = 1u << 2,
-    kModCtrl = 1u << 3,       // either control key
+    kModCtrl = 1u << 3, // either control key
     kModLeftCtrl = 1u << 4,
     kModRightCtrl = 1u << 5,
-    kModAlt = 1u << 6,        // either alt key
+    kModAlt = 1u << 6, // either alt key
     kModLeftAlt = 1u << 7,
     kModRightAlt = 1u << 8,
-    kModCapsLock = 1u << 9,   // toggled by each press of "caps"
-    kModNumLock = 1u << 10,   // toggled by each press of "numlock"
+    kModCapsLock = 1u << 9, // toggled by each press of "caps"
+    kModNumLock = 1u << 10, // toggled by each press of "numlock"
 };
 
 constexpr int kKeyCodeCount = 160;

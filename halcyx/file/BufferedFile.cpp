@@ -42,7 +42,10 @@ void BufferedFile::close()
     changed_ = false;
 }
 
-WideString BufferedFile::className() const { return WideString("BufferedFile"); }
+WideString BufferedFile::className() const
+{
+    return WideString("BufferedFile");
+}
 
 int32_t BufferedFile::seek(int32_t position)
 {
@@ -79,8 +82,7 @@ int32_t BufferedFile::read(void* buffer, int32_t n)
     while (copied < n) {
         if (position_ >= windowStart_ && position_ < windowEnd_) {
             int32_t count = std::min(windowEnd_ - position_, n - copied);
-            std::memcpy(out + copied, buffer_.get() + (position_ - windowStart_),
-                        static_cast<size_t>(count));
+            std::memcpy(out + copied, buffer_.get() + (position_ - windowStart_), static_cast<size_t>(count));
             position_ += count;
             copied += count;
         } else if (position_ == windowEnd_) {
@@ -123,8 +125,7 @@ int32_t BufferedFile::write(const void* buffer, int32_t n)
         int32_t count = static_cast<int32_t>(std::min({int64_t(n - written), room, headroom}));
         if (count <= 0)
             break; // the position cannot grow any further
-        std::memcpy(buffer_.get() + (position_ - windowStart_), in + written,
-                    static_cast<size_t>(count));
+        std::memcpy(buffer_.get() + (position_ - windowStart_), in + written, static_cast<size_t>(count));
         // Every copy marks the window: a write-out in the middle of this call
         // must not leave the bytes copied after it unwritten.
         changed_ = true;

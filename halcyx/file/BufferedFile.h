@@ -49,7 +49,7 @@ private:
     int32_t windowStart_ = 0; // position of buffer byte 0
     int32_t windowEnd_ = 0;   // position just past the valid bytes
     int32_t position_ = 0;
-    int32_t base_ = 0;        // inner position of position 0
+    int32_t base_ = 0; // inner position of position 0
     bool changed_ = false;
 };
 

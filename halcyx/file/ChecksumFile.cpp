@@ -20,11 +20,20 @@ uint32_t ChecksumFile::value() const
     return uint32_t(s0_) | uint32_t(s1_) << 8 | uint32_t(s2_) << 16 | uint32_t(s3_) << 24;
 }
 
-WideString ChecksumFile::className() const { return WideString("ChecksumFile"); }
+WideString ChecksumFile::className() const
+{
+    return WideString("ChecksumFile");
+}
 
-int32_t ChecksumFile::seek(int32_t) { return -1; }
+int32_t ChecksumFile::seek(int32_t)
+{
+    return -1;
+}
 
-int32_t ChecksumFile::read(void*, int32_t) { return -1; }
+int32_t ChecksumFile::read(void*, int32_t)
+{
+    return -1;
+}
 
 int32_t ChecksumFile::write(const void* buffer, int32_t n)
 {
@@ -41,8 +50,14 @@ int32_t ChecksumFile::write(const void* buffer, int32_t n)
     return n;
 }
 
-int32_t ChecksumFile::length() { return byteCount_; }
+int32_t ChecksumFile::length()
+{
+    return byteCount_;
+}
 
-int32_t ChecksumFile::tell() { return byteCount_; }
+int32_t ChecksumFile::tell()
+{
+    return byteCount_;
+}
 
 } // namespace halcyx

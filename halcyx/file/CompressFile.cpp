@@ -37,8 +37,8 @@ bool CompressFile::open(File* target, int32_t bufferSize)
         return false;
     target_.reset(target);
     stream_.reset(new z_stream{});
-    if (deflateInit2_(stream_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY,
-                      kZlibVersion, static_cast<int>(sizeof(z_stream))) != Z_OK) {
+    if (deflateInit2_(stream_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY, kZlibVersion,
+                      static_cast<int>(sizeof(z_stream))) != Z_OK) {
         stream_.reset();
         close();
         return false;
@@ -72,7 +72,10 @@ void CompressFile::close()
     bytesWritten_ = 0;
 }
 
-WideString CompressFile::className() const { return WideString("CompressFile"); }
+WideString CompressFile::className() const
+{
+    return WideString("CompressFile");
+}
 
 int32_t CompressFile::seek(int32_t position)
 {
@@ -88,7 +91,10 @@ int32_t CompressFile::seek(int32_t position)
     return bytesWritten_;
 }
 
-int32_t CompressFile::read(void*, int32_t) { return -1; }
+int32_t CompressFile::read(void*, int32_t)
+{
+    return -1;
+}
 
 int32_t CompressFile::write(const void* buffer, int32_t n)
 {

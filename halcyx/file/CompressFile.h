@@ -45,9 +45,9 @@ private:
     };
     std::unique_ptr<z_stream_s, StreamDeleter> stream_;
     RefPtr<File> target_;
-    std::vector<uint8_t> zeros_;    // source of the bytes of forward seeks
+    std::vector<uint8_t> zeros_; // source of the bytes of forward seeks
     std::vector<uint8_t> output_;
-    int32_t dataStart_ = 0;         // target position just after the length field
+    int32_t dataStart_ = 0; // target position just after the length field
     int32_t bytesWritten_ = 0;
 };
 

@@ -4,7 +4,10 @@
 
 namespace halcyx {
 
-WideString DebugFile::className() const { return WideString("File"); }
+WideString DebugFile::className() const
+{
+    return WideString("File");
+}
 
 int32_t DebugFile::read(void* buffer, int32_t n)
 {
@@ -20,9 +23,15 @@ int32_t DebugFile::write(const void* buffer, int32_t n)
     return static_cast<int32_t>(std::fwrite(buffer, 1, static_cast<size_t>(n), stdout));
 }
 
-int32_t DebugFile::length() { return 0; }
+int32_t DebugFile::length()
+{
+    return 0;
+}
 
-int32_t DebugFile::tell() { return 0; }
+int32_t DebugFile::tell()
+{
+    return 0;
+}
 
 int32_t DebugFile::flush()
 {

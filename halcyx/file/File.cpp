@@ -5,9 +5,15 @@
 
 namespace halcyx {
 
-WideString File::className() const { return WideString("File"); }
+WideString File::className() const
+{
+    return WideString("File");
+}
 
-int32_t File::seek(int32_t) { return -1; }
+int32_t File::seek(int32_t)
+{
+    return -1;
+}
 
 int32_t File::seekRelative(int32_t offset)
 {
@@ -19,7 +25,10 @@ int32_t File::seekFromEnd(int32_t offset)
     return seek(addPositions(length(), offset));
 }
 
-int32_t File::flush() { return 0; }
+int32_t File::flush()
+{
+    return 0;
+}
 
 int32_t File::rawGetChar()
 {

@@ -23,8 +23,7 @@ bool endsWithSeparator(const WideString& text)
 
 bool isAbsoluteEntry(const String& entry)
 {
-    return (entry.length() >= 2 && entry[1] == ':') ||
-           (!entry.isEmpty() && (entry[0] == '/' || entry[0] == '\\'));
+    return (entry.length() >= 2 && entry[1] == ':') || (!entry.isEmpty() && (entry[0] == '/' || entry[0] == '\\'));
 }
 
 // The current directory with '/' separators (a leading pair of backslashes
@@ -50,7 +49,10 @@ FileManager::FileManager() = default;
 
 FileManager::~FileManager() = default;
 
-WideString FileManager::className() const { return WideString("FileManager"); }
+WideString FileManager::className() const
+{
+    return WideString("FileManager");
+}
 
 bool FileManager::create()
 {
@@ -87,8 +89,7 @@ bool FileManager::contentPath(const WideString& path, String& devicePath)
     return false;
 }
 
-template <class Ask>
-bool FileManager::anyDevice(const WideString& path, Ask ask)
+template <class Ask> bool FileManager::anyDevice(const WideString& path, Ask ask)
 {
     String device;
     if (!contentPath(path, device))
@@ -207,12 +208,12 @@ WideString FileManager::makeRelativePath(const WideString& path)
             continue;
         bool prefix = true;
         for (uint32_t i = 0; i < n && prefix; ++i) {
-            prefix = std::tolower(static_cast<unsigned char>(full[i])) ==
-                     std::tolower(static_cast<unsigned char>(root[i]));
+            prefix =
+                std::tolower(static_cast<unsigned char>(full[i])) == std::tolower(static_cast<unsigned char>(root[i]));
         }
         // The root must end where a name ends: /data is no prefix of /database/x.
         const bool boundary = n == full.length() || full[n] == '/' || full[n] == '\\' ||
-                              (n > 0 && (root[n - 1] == '/' || root[n - 1] == '\\'));
+            (n > 0 && (root[n - 1] == '/' || root[n - 1] == '\\'));
         if (!prefix || !boundary)
             continue;
         uint32_t rest = n;

@@ -92,8 +92,7 @@ private:
     static bool contentPath(const WideString& path, String& devicePath);
     // Offers the device path of a content path to each device in list order
     // until ask(device, devicePath) is true; false when none is, or the path is refused.
-    template <class Ask>
-    bool anyDevice(const WideString& path, Ask ask);
+    template <class Ask> bool anyDevice(const WideString& path, Ask ask);
     // Replaces the extra devices by a folder device over the root and its archives.
     void replaceExtraDevices(const String& root);
 

@@ -80,7 +80,7 @@ int32_t Inflater::read(uint8_t* out, int32_t n, bool drainToEnd, const Refill& r
     if (ended_)
         return 0;
     z_stream& s = *stream_;
-    Bytef spare = 0;                // zlib wants an output pointer even for no room
+    Bytef spare = 0; // zlib wants an output pointer even for no room
     s.next_out = n > 0 ? out : &spare;
     s.avail_out = static_cast<uInt>(n);
     bool damaged = false;

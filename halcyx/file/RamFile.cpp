@@ -25,7 +25,10 @@ void RamFile::close()
     size_ = 0;
 }
 
-WideString RamFile::className() const { return WideString("RamFile"); }
+WideString RamFile::className() const
+{
+    return WideString("RamFile");
+}
 
 int32_t RamFile::seek(int32_t position)
 {
@@ -60,8 +63,14 @@ int32_t RamFile::write(const void* buffer, int32_t n)
     return count;
 }
 
-int32_t RamFile::length() { return size_; }
+int32_t RamFile::length()
+{
+    return size_;
+}
 
-int32_t RamFile::tell() { return position_; }
+int32_t RamFile::tell()
+{
+    return position_;
+}
 
 } // namespace halcyx

@@ -6,9 +6,14 @@
 
 namespace halcyx {
 
-StringFile::StringFile(const String& text) : text_(text) {}
+StringFile::StringFile(const String& text) : text_(text)
+{
+}
 
-WideString StringFile::className() const { return WideString("StringFile"); }
+WideString StringFile::className() const
+{
+    return WideString("StringFile");
+}
 
 int32_t StringFile::seek(int32_t position)
 {
@@ -52,6 +57,9 @@ int32_t StringFile::length()
     return static_cast<int32_t>(text_.length());
 }
 
-int32_t StringFile::tell() { return position_; }
+int32_t StringFile::tell()
+{
+    return position_;
+}
 
 } // namespace halcyx

@@ -30,7 +30,10 @@ void SubFile::close()
     windowSize_ = 0;
 }
 
-WideString SubFile::className() const { return WideString("SubFile"); }
+WideString SubFile::className() const
+{
+    return WideString("SubFile");
+}
 
 int32_t SubFile::seek(int32_t position)
 {

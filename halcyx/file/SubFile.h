@@ -40,8 +40,8 @@ private:
     int32_t prepareTransfer(int32_t n);
 
     RefPtr<File> inner_;
-    int32_t windowStart_ = 0;   // inner position of window byte 0
-    int32_t current_ = 0;       // current inner position
+    int32_t windowStart_ = 0; // inner position of window byte 0
+    int32_t current_ = 0;     // current inner position
     int32_t windowSize_ = 0;
 };
 

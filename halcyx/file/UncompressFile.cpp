@@ -31,8 +31,8 @@ bool UncompressFile::open(File* source, int32_t bufferSize)
             break;
         got += r;
     }
-    uint32_t length = uint32_t(field[0]) | uint32_t(field[1]) << 8 | uint32_t(field[2]) << 16
-                    | uint32_t(field[3]) << 24;
+    uint32_t length =
+        uint32_t(field[0]) | uint32_t(field[1]) << 8 | uint32_t(field[2]) << 16 | uint32_t(field[3]) << 24;
     if (got != 4 || length > uint32_t(std::numeric_limits<int32_t>::max())) {
         close();
         return false;
@@ -56,7 +56,10 @@ void UncompressFile::close()
     length_ = 0;
 }
 
-WideString UncompressFile::className() const { return WideString("UncompressFile"); }
+WideString UncompressFile::className() const
+{
+    return WideString("UncompressFile");
+}
 
 int32_t UncompressFile::refill()
 {
@@ -76,8 +79,7 @@ int32_t UncompressFile::read(void* buffer, int32_t n)
     // Never more than the stored length: the bytes after it are not part of the block.
     int32_t room = std::min(n, length_ - inflater_.totalOut());
     bool reachesEnd = room == length_ - inflater_.totalOut();
-    int32_t count = inflater_.read(static_cast<uint8_t*>(buffer), room, reachesEnd,
-                                   [this] { return refill(); });
+    int32_t count = inflater_.read(static_cast<uint8_t*>(buffer), room, reachesEnd, [this] { return refill(); });
     // At the end of the stream the source stands just after the compressed data.
     if (inflater_.ended() && inflater_.inputLeft() > 0)
         flush();
@@ -110,7 +112,10 @@ int32_t UncompressFile::seek(int32_t position)
     return inflater_.totalOut();
 }
 
-int32_t UncompressFile::write(const void*, int32_t) { return -1; }
+int32_t UncompressFile::write(const void*, int32_t)
+{
+    return -1;
+}
 
 int32_t UncompressFile::length()
 {

@@ -42,9 +42,9 @@ private:
     Inflater inflater_;
     RefPtr<File> source_;
     std::vector<uint8_t> input_;
-    std::vector<uint8_t> skip_;     // scratch for forward seeks
-    int32_t dataStart_ = 0;         // source position just after the length field
-    int32_t length_ = 0;            // from the length field
+    std::vector<uint8_t> skip_; // scratch for forward seeks
+    int32_t dataStart_ = 0;     // source position just after the length field
+    int32_t length_ = 0;        // from the length field
 };
 
 } // namespace halcyx

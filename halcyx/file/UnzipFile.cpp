@@ -66,7 +66,10 @@ void UnzipFile::close()
     length_ = 0;
 }
 
-WideString UnzipFile::className() const { return WideString("UnzipFile"); }
+WideString UnzipFile::className() const
+{
+    return WideString("UnzipFile");
+}
 
 void UnzipFile::restartInput()
 {
@@ -124,7 +127,10 @@ int32_t UnzipFile::seek(int32_t position)
     return inflater_.totalOut();
 }
 
-int32_t UnzipFile::write(const void*, int32_t) { return -1; }
+int32_t UnzipFile::write(const void*, int32_t)
+{
+    return -1;
+}
 
 int32_t UnzipFile::length()
 {

@@ -48,11 +48,11 @@ private:
     Inflater inflater_;
     RefPtr<File> archive_;
     std::vector<uint8_t> input_;
-    int32_t dataStart_ = 0;         // archive position of the member data
-    int32_t inputPosition_ = 0;     // archive position of the next input byte
+    int32_t dataStart_ = 0;     // archive position of the member data
+    int32_t inputPosition_ = 0; // archive position of the next input byte
     int32_t length_ = 0;
-    const uint8_t* memory_ = nullptr;   // memory mode: the member data in the archive's memory
-    uint32_t memorySize_ = 0;           // bytes from there to the end of that memory
+    const uint8_t* memory_ = nullptr; // memory mode: the member data in the archive's memory
+    uint32_t memorySize_ = 0;         // bytes from there to the end of that memory
 };
 
 } // namespace halcyx

@@ -26,10 +26,25 @@ int32_t Win32DebugStream::write(const void* buffer, int32_t n)
     return n;
 }
 
-int32_t Win32DebugStream::read(void*, int32_t) { return 0; }
-int32_t Win32DebugStream::seek(int32_t) { return -1; }
-int32_t Win32DebugStream::length() { return -1; }
-int32_t Win32DebugStream::tell() { return -1; }
-int32_t Win32DebugStream::flush() { return 0; }
+int32_t Win32DebugStream::read(void*, int32_t)
+{
+    return 0;
+}
+int32_t Win32DebugStream::seek(int32_t)
+{
+    return -1;
+}
+int32_t Win32DebugStream::length()
+{
+    return -1;
+}
+int32_t Win32DebugStream::tell()
+{
+    return -1;
+}
+int32_t Win32DebugStream::flush()
+{
+    return 0;
+}
 
 } // namespace halcyx

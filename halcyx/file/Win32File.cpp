@@ -16,14 +16,19 @@ int32_t toPosition(int64_t position)
 
 } // namespace
 
-Win32File::Win32File(int descriptor) : descriptor_(descriptor) {}
+Win32File::Win32File(int descriptor) : descriptor_(descriptor)
+{
+}
 
 Win32File::~Win32File()
 {
     platform::closeNativeFile(descriptor_);
 }
 
-WideString Win32File::className() const { return WideString("Win32File"); }
+WideString Win32File::className() const
+{
+    return WideString("Win32File");
+}
 
 int32_t Win32File::seek(int32_t position)
 {

@@ -78,7 +78,10 @@ Win32FileDevice::Win32FileDevice(const String& root) : root_(root)
         root_ += '/';
 }
 
-WideString Win32FileDevice::className() const { return WideString("Win32FileDevice"); }
+WideString Win32FileDevice::className() const
+{
+    return WideString("Win32FileDevice");
+}
 
 String Win32FileDevice::nativePath(const String& path) const
 {
@@ -126,11 +129,19 @@ RefPtr<File> Win32FileDevice::open(const String& path, OpenMode mode)
 {
     platform::NativeOpenMode nativeMode;
     switch (mode & ~openMemoryMap) {
-    case 1: nativeMode = platform::NativeOpenMode::read; break;
-    case 2: nativeMode = platform::NativeOpenMode::writeTruncate; break;
-    case 3: nativeMode = platform::NativeOpenMode::readWriteTruncate; break;
+    case 1:
+        nativeMode = platform::NativeOpenMode::read;
+        break;
+    case 2:
+        nativeMode = platform::NativeOpenMode::writeTruncate;
+        break;
+    case 3:
+        nativeMode = platform::NativeOpenMode::readWriteTruncate;
+        break;
     case 4:
-    case 6: nativeMode = platform::NativeOpenMode::append; break;
+    case 6:
+        nativeMode = platform::NativeOpenMode::append;
+        break;
     default:
         HX_WARNING("Bad open flags");
         return nullptr;

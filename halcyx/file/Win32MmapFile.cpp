@@ -50,7 +50,10 @@ void Win32MmapFile::close()
     RamFile::close();
 }
 
-WideString Win32MmapFile::className() const { return WideString("Win32MmapFile"); }
+WideString Win32MmapFile::className() const
+{
+    return WideString("Win32MmapFile");
+}
 
 int32_t Win32MmapFile::write(const void*, int32_t)
 {

@@ -75,7 +75,10 @@ ZipFileDevice::ZipFileDevice() = default;
 
 ZipFileDevice::~ZipFileDevice() = default;
 
-WideString ZipFileDevice::className() const { return WideString("ZipFileDevice"); }
+WideString ZipFileDevice::className() const
+{
+    return WideString("ZipFileDevice");
+}
 
 String ZipFileDevice::zipKey(const String& name)
 {
@@ -112,8 +115,8 @@ int64_t ZipFileDevice::findEndOfCentralDirectory(File* archive)
     return 0;
 }
 
-bool ZipFileDevice::readCentralHeader(ByteReader& in, ZipEntry& entry, String* key,
-                                      std::vector<uint8_t>* extra, String* comment)
+bool ZipFileDevice::readCentralHeader(ByteReader& in, ZipEntry& entry, String* key, std::vector<uint8_t>* extra,
+                                      String* comment)
 {
     if (in.u32() != centralHeaderSignature)
         return false;
@@ -240,8 +243,8 @@ int32_t ZipFileDevice::checkLocalHeader(File* archive, const ZipEntry& entry)
     const uint32_t crc = in.u32();
     const uint32_t compressedSize = in.u32();
     const uint32_t uncompressedSize = in.u32();
-    if (!(flags & 0x0008) && (crc != entry.crc32 || compressedSize != entry.compressedSize ||
-                              uncompressedSize != entry.uncompressedSize))
+    if (!(flags & 0x0008) &&
+        (crc != entry.crc32 || compressedSize != entry.compressedSize || uncompressedSize != entry.uncompressedSize))
         return -1;
     const uint16_t nameLength = in.u16();
     const uint16_t extraLength = in.u16();

@@ -15,11 +15,11 @@ namespace halcyx {
 struct ZipEntry {
     uint16_t versionMadeBy = 0;
     uint16_t versionNeeded = 0;
-    uint16_t flags = 0;            // bit 3: sizes and CRC follow the data
-    uint16_t method = 0;           // 0 stored, 8 deflated
-    uint16_t time = 0;             // DOS time and date
+    uint16_t flags = 0;  // bit 3: sizes and CRC follow the data
+    uint16_t method = 0; // 0 stored, 8 deflated
+    uint16_t time = 0;   // DOS time and date
     uint16_t date = 0;
-    uint32_t crc32 = 0;            // never checked against the data
+    uint32_t crc32 = 0; // never checked against the data
     uint32_t compressedSize = 0;
     uint32_t uncompressedSize = 0; // the member file's length
     uint16_t nameLength = 0;
@@ -28,13 +28,13 @@ struct ZipEntry {
     uint16_t firstDisk = 0;
     uint16_t internalAttributes = 0;
     uint32_t externalAttributes = 0;
-    int64_t localHeaderOffset = 0;     // archive position, leading bytes included
+    int64_t localHeaderOffset = 0; // archive position, leading bytes included
     int64_t centralHeaderPosition = 0;
-    int64_t dataOffset = 0;            // 0 not yet known, -1 unusable, else the first data byte
-    String key;                        // the name as UTF-8 in key form (zipKey)
+    int64_t dataOffset = 0; // 0 not yet known, -1 unusable, else the first data byte
+    String key;             // the name as UTF-8 in key form (zipKey)
     uint32_t keyHash = 0;
     uint32_t tableIndex = 0;
-    File* archive = nullptr;           // held by the device's archive list
+    File* archive = nullptr; // held by the device's archive list
 };
 
 class ZipFileDevice : public FileDevice {
@@ -70,8 +70,8 @@ public:
     // Reads one central header; each out may be null; false when it is not one.
     // The key is the stored name in key form, as UTF-8: a name that is not valid
     // UTF-8 (an 8-bit tool's) counts its bytes as the first 256 characters.
-    static bool readCentralHeader(ByteReader& in, ZipEntry& entry, String* key,
-                                  std::vector<uint8_t>* extra, String* comment);
+    static bool readCentralHeader(ByteReader& in, ZipEntry& entry, String* key, std::vector<uint8_t>* extra,
+                                  String* comment);
     // Checks the member's local header against its central one; the length of
     // name and extra field that follow it, or -1.
     static int32_t checkLocalHeader(File* archive, const ZipEntry& entry);

@@ -54,8 +54,8 @@ RefPtr<AntiFont> AntiFont::create(const WideString& name, const WideString& path
     return makeRef<AntiFont>(name, path, palettised, alpha, 1, 0);
 }
 
-AntiFont::AntiFont(const WideString& name, const WideString& path, Image* palettised, Image* alpha,
-                   int32_t spacing, uint8_t glyphFlags)
+AntiFont::AntiFont(const WideString& name, const WideString& path, Image* palettised, Image* alpha, int32_t spacing,
+                   uint8_t glyphFlags)
     : spacing_(spacing), name_("failed"), path_("failed")
 {
     if (palettised == nullptr || alpha == nullptr || alpha->depth() != 8 || alpha->size() != palettised->size())

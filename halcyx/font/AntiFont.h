@@ -20,8 +20,7 @@ public:
 
     // Makes the double-byte glyphs ready, then the font from a palettised
     // image and its alpha image, with spacing 1 and glyph flags 0.
-    static RefPtr<AntiFont> create(const WideString& name, const WideString& path, Image* palettised,
-                                   Image* alpha);
+    static RefPtr<AntiFont> create(const WideString& name, const WideString& path, Image* palettised, Image* alpha);
     // Cuts the glyphs; a mismatched alpha image or an image without glyph
     // columns leaves the font empty and named "failed".
     AntiFont(const WideString& name, const WideString& path, Image* palettised, Image* alpha, int32_t spacing,

@@ -16,7 +16,9 @@ BIStream::BIStream(File* file, bool addReference)
     setFlags(flags() | SkipWhitespace);
 }
 
-BIStream::BIStream(const BIStream& other) : Stream(other), lastCount_(other.lastCount_) {}
+BIStream::BIStream(const BIStream& other) : Stream(other), lastCount_(other.lastCount_)
+{
+}
 
 BIStream& BIStream::operator=(const BIStream& other)
 {
@@ -64,25 +66,64 @@ uint64_t BIStream::readLittleEndian(int size)
     return value;
 }
 
-char BIStream::readChar() { return static_cast<char>(readLittleEndian(1)); }
-uint8_t BIStream::readByte() { return static_cast<uint8_t>(readLittleEndian(1)); }
-bool BIStream::readBool() { return readLittleEndian(1) != 0; }
-int16_t BIStream::readShort() { return static_cast<int16_t>(readLittleEndian(2)); }
-uint16_t BIStream::readUShort() { return static_cast<uint16_t>(readLittleEndian(2)); }
-int32_t BIStream::readInt() { return static_cast<int32_t>(readLittleEndian(4)); }
-uint32_t BIStream::readUInt() { return static_cast<uint32_t>(readLittleEndian(4)); }
-int32_t BIStream::readLong() { return static_cast<int32_t>(readLittleEndian(4)); }
-uint32_t BIStream::readULong() { return static_cast<uint32_t>(readLittleEndian(4)); }
-int64_t BIStream::readInt64() { return static_cast<int64_t>(readLittleEndian(8)); }
-float BIStream::readFloat() { return std::bit_cast<float>(static_cast<uint32_t>(readLittleEndian(4))); }
-double BIStream::readDouble() { return std::bit_cast<double>(readLittleEndian(8)); }
-long double BIStream::readLongDouble() { return readDouble(); }
+char BIStream::readChar()
+{
+    return static_cast<char>(readLittleEndian(1));
+}
+uint8_t BIStream::readByte()
+{
+    return static_cast<uint8_t>(readLittleEndian(1));
+}
+bool BIStream::readBool()
+{
+    return readLittleEndian(1) != 0;
+}
+int16_t BIStream::readShort()
+{
+    return static_cast<int16_t>(readLittleEndian(2));
+}
+uint16_t BIStream::readUShort()
+{
+    return static_cast<uint16_t>(readLittleEndian(2));
+}
+int32_t BIStream::readInt()
+{
+    return static_cast<int32_t>(readLittleEndian(4));
+}
+uint32_t BIStream::readUInt()
+{
+    return static_cast<uint32_t>(readLittleEndian(4));
+}
+int32_t BIStream::readLong()
+{
+    return static_cast<int32_t>(readLittleEndian(4));
+}
+uint32_t BIStream::readULong()
+{
+    return static_cast<uint32_t>(readLittleEndian(4));
+}
+int64_t BIStream::readInt64()
+{
+    return static_cast<int64_t>(readLittleEndian(8));
+}
+float BIStream::readFloat()
+{
+    return std::bit_cast<float>(static_cast<uint32_t>(readLittleEndian(4)));
+}
+double BIStream::readDouble()
+{
+    return std::bit_cast<double>(readLittleEndian(8));
+}
+long double BIStream::readLongDouble()
+{
+    return readDouble();
+}
 
 bool BIStream::fits(uint64_t bytes)
 {
     File* f = file();
     if (!f)
-        return true;    // the read itself is refused
+        return true; // the read itself is refused
     int32_t length = f->length();
     int32_t position = f->tell();
     // Files that cannot tell their length are left to the read's own check.

@@ -12,7 +12,9 @@ BOStream::BOStream(File* file, bool addReference)
     attach(file, addReference);
 }
 
-BOStream::BOStream(const BOStream& other) : Stream(other) {}
+BOStream::BOStream(const BOStream& other) : Stream(other)
+{
+}
 
 BOStream& BOStream::operator=(const BOStream& other)
 {
@@ -59,19 +61,58 @@ BOStream& BOStream::writeLittleEndian(uint64_t value, int size)
     return write(bytes, size);
 }
 
-BOStream& BOStream::writeChar(char value) { return writeLittleEndian(static_cast<uint8_t>(value), 1); }
-BOStream& BOStream::writeByte(uint8_t value) { return writeLittleEndian(value, 1); }
-BOStream& BOStream::writeBool(bool value) { return writeLittleEndian(value ? 1 : 0, 1); }
-BOStream& BOStream::writeShort(int16_t value) { return writeLittleEndian(static_cast<uint16_t>(value), 2); }
-BOStream& BOStream::writeUShort(uint16_t value) { return writeLittleEndian(value, 2); }
-BOStream& BOStream::writeInt(int32_t value) { return writeLittleEndian(static_cast<uint32_t>(value), 4); }
-BOStream& BOStream::writeUInt(uint32_t value) { return writeLittleEndian(value, 4); }
-BOStream& BOStream::writeLong(int32_t value) { return writeLittleEndian(static_cast<uint32_t>(value), 4); }
-BOStream& BOStream::writeULong(uint32_t value) { return writeLittleEndian(value, 4); }
-BOStream& BOStream::writeInt64(int64_t value) { return writeLittleEndian(static_cast<uint64_t>(value), 8); }
-BOStream& BOStream::writeFloat(float value) { return writeLittleEndian(std::bit_cast<uint32_t>(value), 4); }
-BOStream& BOStream::writeDouble(double value) { return writeLittleEndian(std::bit_cast<uint64_t>(value), 8); }
-BOStream& BOStream::writeLongDouble(long double value) { return writeDouble(static_cast<double>(value)); }
+BOStream& BOStream::writeChar(char value)
+{
+    return writeLittleEndian(static_cast<uint8_t>(value), 1);
+}
+BOStream& BOStream::writeByte(uint8_t value)
+{
+    return writeLittleEndian(value, 1);
+}
+BOStream& BOStream::writeBool(bool value)
+{
+    return writeLittleEndian(value ? 1 : 0, 1);
+}
+BOStream& BOStream::writeShort(int16_t value)
+{
+    return writeLittleEndian(static_cast<uint16_t>(value), 2);
+}
+BOStream& BOStream::writeUShort(uint16_t value)
+{
+    return writeLittleEndian(value, 2);
+}
+BOStream& BOStream::writeInt(int32_t value)
+{
+    return writeLittleEndian(static_cast<uint32_t>(value), 4);
+}
+BOStream& BOStream::writeUInt(uint32_t value)
+{
+    return writeLittleEndian(value, 4);
+}
+BOStream& BOStream::writeLong(int32_t value)
+{
+    return writeLittleEndian(static_cast<uint32_t>(value), 4);
+}
+BOStream& BOStream::writeULong(uint32_t value)
+{
+    return writeLittleEndian(value, 4);
+}
+BOStream& BOStream::writeInt64(int64_t value)
+{
+    return writeLittleEndian(static_cast<uint64_t>(value), 8);
+}
+BOStream& BOStream::writeFloat(float value)
+{
+    return writeLittleEndian(std::bit_cast<uint32_t>(value), 4);
+}
+BOStream& BOStream::writeDouble(double value)
+{
+    return writeLittleEndian(std::bit_cast<uint64_t>(value), 8);
+}
+BOStream& BOStream::writeLongDouble(long double value)
+{
+    return writeDouble(static_cast<double>(value));
+}
 
 BOStream& BOStream::writeString(const String& text)
 {

@@ -5,8 +5,12 @@ namespace halcyx {
 Stream::Stream() = default;
 
 Stream::Stream(const Stream& other)
-    : file_(other.file_), state_(other.state_), flags_(other.flags_),
-      precision_(other.precision_), fill_(other.fill_), width_(other.width_)
+    : file_(other.file_),
+      state_(other.state_),
+      flags_(other.flags_),
+      precision_(other.precision_),
+      fill_(other.fill_),
+      width_(other.width_)
 {
 }
 

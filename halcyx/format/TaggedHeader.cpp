@@ -36,7 +36,7 @@ int32_t decimalValue(const char* text, int count)
         negative = text[i++] == '-';
     int32_t value = 0;
     for (; i < count && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0');  // at most 4 digits: no overflow
+        value = value * 10 + (text[i] - '0'); // at most 4 digits: no overflow
     return negative ? -value : value;
 }
 } // namespace

@@ -11,7 +11,7 @@ class BIStream;
 class BOStream;
 
 struct TaggedHeader {
-    String tag;             // such as "<tile>"
+    String tag; // such as "<tile>"
     int32_t version = 0;
 };
 

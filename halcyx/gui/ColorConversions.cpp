@@ -21,13 +21,20 @@ ColorVector hsvToRgb(float hue, float saturation, float value)
     const float t = (1.0f - (1.0f - f) * saturation) * value;
     // Sector outside 0..5 (a negative hue, or not a number) gives black.
     switch (toIntChecked(fi, -1, 6, -1)) {
-    case 0: return ColorVector(value, t, p);
-    case 1: return ColorVector(q, value, p);
-    case 2: return ColorVector(p, value, t);
-    case 3: return ColorVector(p, q, value);
-    case 4: return ColorVector(t, p, value);
-    case 5: return ColorVector(value, p, q);
-    default: return ColorVector(0.0f, 0.0f, 0.0f);
+    case 0:
+        return ColorVector(value, t, p);
+    case 1:
+        return ColorVector(q, value, p);
+    case 2:
+        return ColorVector(p, value, t);
+    case 3:
+        return ColorVector(p, q, value);
+    case 4:
+        return ColorVector(t, p, value);
+    case 5:
+        return ColorVector(value, p, q);
+    default:
+        return ColorVector(0.0f, 0.0f, 0.0f);
     }
 }
 
@@ -58,8 +65,8 @@ HsvColor rgbToHsv(const ColorVector& c)
 
 namespace {
 // The top quarter of an overbright bar holds values 1 to 2.5, the rest 0 to 1.
-constexpr float kLowerShare = 0.75f;            // 1 - 0.25
-constexpr float kOverRange = 1.5f;              // 2.5 - 1
+constexpr float kLowerShare = 0.75f; // 1 - 0.25
+constexpr float kOverRange = 1.5f;   // 2.5 - 1
 } // namespace
 
 float fractionToValue(uint8_t overbright, float fraction)

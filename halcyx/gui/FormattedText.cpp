@@ -85,11 +85,16 @@ long long readSigned(const char* text, const char** end)
     return value;
 }
 
-bool isDoubleByte(char16_t c) { return c > 159; }
+bool isDoubleByte(char16_t c)
+{
+    return c > 159;
+}
 
 } // namespace
 
-FormattedText::FormattedText() : colour_(opaque(255, 255, 255)), defaultColour_(opaque(255, 255, 255)) {}
+FormattedText::FormattedText() : colour_(opaque(255, 255, 255)), defaultColour_(opaque(255, 255, 255))
+{
+}
 
 FormattedText::~FormattedText() = default;
 
@@ -233,7 +238,8 @@ bool FormattedText::parseTag(const char16_t* text, uint32_t& pos, uint32_t& rema
     const std::u16string_view inner(text + pos + 1, close - 1);
     const size_t colon = inner.find(u':');
     const std::u16string_view name = colon == std::u16string_view::npos ? inner : inner.substr(0, colon);
-    const std::u16string_view arg = colon == std::u16string_view::npos ? std::u16string_view() : inner.substr(colon + 1);
+    const std::u16string_view arg =
+        colon == std::u16string_view::npos ? std::u16string_view() : inner.substr(colon + 1);
     const bool hasArg = !arg.empty();
     const std::string number = narrow(arg);
 
@@ -352,13 +358,13 @@ bool FormattedText::parseTag(const char16_t* text, uint32_t& pos, uint32_t& rema
 // characters placed so far, and what the character being read turned out to be.
 struct FormattedText::LineWalk {
     const char16_t* text;
-    uint32_t count;          // characters available
+    uint32_t count; // characters available
     int32_t fontHeight;
-    uint32_t pos = 0;        // next character to read
-    int32_t x = 0;           // pen position from the line's start
-    uint32_t placed = 0;     // characters and images placed (a double-byte glyph counts 2)
-    bool skipSpaces = false; // leading spaces of a continued line are dropped
-    uint32_t breakPos = 0;   // where the line may break before the current character
+    uint32_t pos = 0;           // next character to read
+    int32_t x = 0;              // pen position from the line's start
+    uint32_t placed = 0;        // characters and images placed (a double-byte glyph counts 2)
+    bool skipSpaces = false;    // leading spaces of a continued line are dropped
+    uint32_t breakPos = 0;      // where the line may break before the current character
     bool highlightMark = false; // the current character came as "~x"
 };
 
@@ -489,7 +495,7 @@ void FormattedText::drawGlyph(const FormattedLine& line, LineWalk& walk, const G
         x += line.xOffset;
     if (spread > 0.0f && walk.placed >= 1)
         x += static_cast<int32_t>(std::floor(walk.placed * spread)) -
-             static_cast<int32_t>(std::floor((walk.placed - 1) * spread));
+            static_cast<int32_t>(std::floor((walk.placed - 1) * spread));
     if (glyph.image) {
         if (RefPtr<Image> picture = findImage(imageName_)) {
             context.drawImage(*picture, Point{drawX_ + x, drawTop_ + line.height - picture->height()});
@@ -513,9 +519,15 @@ void FormattedText::finishMeasure(FormattedLine& line, int32_t x, uint32_t place
     line.flags = (line.flags & ~ParagraphEnd) | (flags_ & ParagraphEnd);
     const int32_t wrap = static_cast<int32_t>(wrapWidth_);
     switch ((line.flags & JustifyMask) >> 12) {
-    case JustifyRight: line.xOffset = static_cast<uint16_t>(wrap - line.width); break;
-    case JustifyCentre: line.xOffset = static_cast<uint16_t>((wrap - line.width) / 2); break;
-    default: line.xOffset = 0; break;
+    case JustifyRight:
+        line.xOffset = static_cast<uint16_t>(wrap - line.width);
+        break;
+    case JustifyCentre:
+        line.xOffset = static_cast<uint16_t>((wrap - line.width) / 2);
+        break;
+    default:
+        line.xOffset = 0;
+        break;
     }
     smallestLeft_ = std::min<int32_t>(smallestLeft_, line.xOffset);
     const int32_t right = ((line.flags & JustifyMask) >> 12) == JustifyFull ? wrap : line.xOffset + line.width;

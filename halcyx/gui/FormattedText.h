@@ -37,13 +37,13 @@ struct FormattedLine {
 class FormattedText {
 public:
     // Bits of the state flags.
-    static constexpr uint32_t AfterNewline = 0x1;      // next append starts a new line
-    static constexpr uint32_t LineGapMask = 0xFE;      // line gap in pixels, << 1
-    static constexpr uint32_t TabWidthMask = 0xF00;    // tab width in spaces, << 8
-    static constexpr uint32_t JustifyMask = 0x3000;    // 0 left, 1 right, 2 centre, 3 full, << 12
-    static constexpr uint32_t ParagraphEnd = 0x4000;   // the line does not end by wrapping
-    static constexpr uint32_t Highlight = 0x8000;      // drawn in the highlight colour
-    static constexpr uint32_t PlainMode = 0x10000;     // tags and "~" shown as text
+    static constexpr uint32_t AfterNewline = 0x1;    // next append starts a new line
+    static constexpr uint32_t LineGapMask = 0xFE;    // line gap in pixels, << 1
+    static constexpr uint32_t TabWidthMask = 0xF00;  // tab width in spaces, << 8
+    static constexpr uint32_t JustifyMask = 0x3000;  // 0 left, 1 right, 2 centre, 3 full, << 12
+    static constexpr uint32_t ParagraphEnd = 0x4000; // the line does not end by wrapping
+    static constexpr uint32_t Highlight = 0x8000;    // drawn in the highlight colour
+    static constexpr uint32_t PlainMode = 0x10000;   // tags and "~" shown as text
     // The state flags after construction, a clear and the tag "default".
     static constexpr uint32_t InitialFlags = 0x4503;
     // Justifications.
@@ -124,8 +124,7 @@ private:
     // break point, when it no longer fits the wrap width.
     bool measureGlyph(FormattedLine& line, LineWalk& walk, const Glyph& glyph);
     // Drawing pass: draws the glyph (or pending image) and moves the pen past it.
-    void drawGlyph(const FormattedLine& line, LineWalk& walk, const Glyph& glyph, float spread,
-                   DrawContext& context);
+    void drawGlyph(const FormattedLine& line, LineWalk& walk, const Glyph& glyph, float spread, DrawContext& context);
     // Measuring pass: the line's width, count, paragraph end and offset; the text's extents.
     void finishMeasure(FormattedLine& line, int32_t x, uint32_t placed);
     // The extra room per character of a fully justified line, 0 for any other line.

@@ -6,8 +6,7 @@
 
 namespace halcyx {
 
-WAnyKeyDialog::WAnyKeyDialog(WWindow* parent, const Rect& rect, const WideString& title)
-    : WDialog(parent, rect, title)
+WAnyKeyDialog::WAnyKeyDialog(WWindow* parent, const Rect& rect, const WideString& title) : WDialog(parent, rect, title)
 {
 }
 

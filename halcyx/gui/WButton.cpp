@@ -44,8 +44,13 @@ WButton::WButton(WWindow* parent, const Rect& rect, const EventCallback& pressCa
 WButton::WButton(WWindow* parent, const Rect& rect, const EventCallback& pressCallback, Font* font,
                  const WideString& caption, bool bordered, const ColorVector& captionColor, int32_t alignment,
                  bool underline)
-    : WWindow(parent, rect), captionFont_(font), alignment_(alignment), underline_(underline), bordered_(bordered),
-      pressCallback_(pressCallback), captionColor_(captionColor)
+    : WWindow(parent, rect),
+      captionFont_(font),
+      alignment_(alignment),
+      underline_(underline),
+      bordered_(bordered),
+      pressCallback_(pressCallback),
+      captionColor_(captionColor)
 {
     setText(caption);
 }

@@ -10,8 +10,8 @@
 
 namespace halcyx {
 
-WCheckBox::WCheckBox(WWindow* parent, const Rect& rect, const EventCallback& changeCallback,
-                     const WideString& caption, bool checked)
+WCheckBox::WCheckBox(WWindow* parent, const Rect& rect, const EventCallback& changeCallback, const WideString& caption,
+                     bool checked)
     : WWindow(parent, rect), changeCallback_(changeCallback), checked_(checked)
 {
     // Deleted with the children.

@@ -65,8 +65,8 @@ WColorDialog::WColorDialog(WWindow* parent, const Point& position, const ColorVe
         const int32_t y = r.top;
         new WText(this, Rect{338, y, 352, y + 14}, WideString(r.label), Style::AlignLeft);
         new WText(this, Rect{410, y, 420, y + 14}, WideString(r.unit), Style::AlignLeft);
-        valueBoxes_[row] = new WFloatBox(this, Rect{355, y, 405, y + 16}, 0.0f,
-                                         EventCallback(this, &WColorDialog::fieldEdited));
+        valueBoxes_[row] =
+            new WFloatBox(this, Rect{355, y, 405, y + 16}, 0.0f, EventCallback(this, &WColorDialog::fieldEdited));
         valueBoxes_[row]->setId(r.id);
         modeBoxes_[row] = new WCheckBox(group, Rect{0, y - kGroupTop, 16, y - kGroupTop + 16},
                                         EventCallback(this, &WColorDialog::modeSelected), WideString(), false);
@@ -139,12 +139,24 @@ void WColorDialog::fieldEdited(const TextChangedEvent& event)
     const float a = box->getValue();
     const HsvColor hsv = rgbToHsv(currentColor_);
     switch (box->id()) {
-    case 0: currentColor_.r = a / 255.0f; break;
-    case 1: currentColor_.g = a / 255.0f; break;
-    case 2: currentColor_.b = a / 255.0f; break;
-    case 3: currentColor_ = hsvToRgb(a / 360.0f, hsv.saturation, hsv.value); break;
-    case 4: currentColor_ = hsvToRgb(hsv.hue, a * 0.01f, hsv.value); break;
-    case 5: currentColor_ = hsvToRgb(hsv.hue, hsv.saturation, a * 0.01f); break;
+    case 0:
+        currentColor_.r = a / 255.0f;
+        break;
+    case 1:
+        currentColor_.g = a / 255.0f;
+        break;
+    case 2:
+        currentColor_.b = a / 255.0f;
+        break;
+    case 3:
+        currentColor_ = hsvToRgb(a / 360.0f, hsv.saturation, hsv.value);
+        break;
+    case 4:
+        currentColor_ = hsvToRgb(hsv.hue, a * 0.01f, hsv.value);
+        break;
+    case 5:
+        currentColor_ = hsvToRgb(hsv.hue, hsv.saturation, a * 0.01f);
+        break;
     case 6: {
         // Black has no direction to scale along; it stays black.
         const float length = lengthOf(currentColor_);
@@ -152,7 +164,8 @@ void WColorDialog::fieldEdited(const TextChangedEvent& event)
             currentColor_ = currentColor_ * (a / length);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     refreshFields();
     notifyChange();

@@ -27,8 +27,8 @@ public:
     enum Row : int32_t { RowH = 0, RowS, RowV, RowR, RowG, RowB, RowM, kRows };
 
     // A 470 x 296 dialog at the point with the title, showing the colour.
-    WColorDialog(WWindow* parent, const Point& position, const ColorVector& color,
-                 const EventCallback& changeCallback, const WideString& title);
+    WColorDialog(WWindow* parent, const Point& position, const ColorVector& color, const EventCallback& changeCallback,
+                 const WideString& title);
     // Disconnects the change callback.
     ~WColorDialog() override;
 

@@ -16,8 +16,8 @@ WColorPickButton::WColorPickButton(WWindow* parent, const Rect& rect, const Colo
 
 WColorPickButton::WColorPickButton(WWindow* parent, const Point& position, const ColorVector& color,
                                    const EventCallback& changeCallback, const WideString& caption)
-    : WColorPickButton(parent, Rect{position.x, position.y, position.x + 90, position.y + 14}, color,
-                       changeCallback, caption)
+    : WColorPickButton(parent, Rect{position.x, position.y, position.x + 90, position.y + 14}, color, changeCallback,
+                       caption)
 {
 }
 

@@ -30,10 +30,12 @@ int32_t toPosition(float fraction, int32_t length)
 } // namespace
 
 WColorPicker::WColorPicker(WWindow* parent, const Point& position, const ColorVector& color,
-                           const EventCallback& changeCallback, int32_t mode, uint8_t allowOverbright,
-                           uint8_t showBar)
+                           const EventCallback& changeCallback, int32_t mode, uint8_t allowOverbright, uint8_t showBar)
     : WWindow(parent, Rect{position.x, position.y, position.x + kWidth, position.y + kHeight}),
-      colorMode_(mode), allowOverbright_(allowOverbright), showBar_(showBar), changeCallback_(changeCallback)
+      colorMode_(mode),
+      allowOverbright_(allowOverbright),
+      showBar_(showBar),
+      changeCallback_(changeCallback)
 {
     pickerImage_ = imageFormatManager.loadImage(WideString("picker.zar"));
     notchImage_ = imageFormatManager.loadImage(WideString("notch.zar"));
@@ -59,13 +61,20 @@ bool WColorPicker::isTransparent() const
 ColorVector WColorPicker::colorAt(float x, float y, float b) const
 {
     switch (colorMode_) {
-    case ModeRed: return ColorVector(b, x, y);
-    case ModeGreen: return ColorVector(y, b, x);
-    case ModeBlue: return ColorVector(x, y, b);
-    case ModeHue: return hsvToRgb(b, x, y);
-    case ModeSaturation: return hsvToRgb(x, b, y);
-    case ModeValue: return hsvToRgb(x, y, b);
-    default: return ColorVector();
+    case ModeRed:
+        return ColorVector(b, x, y);
+    case ModeGreen:
+        return ColorVector(y, b, x);
+    case ModeBlue:
+        return ColorVector(x, y, b);
+    case ModeHue:
+        return hsvToRgb(b, x, y);
+    case ModeSaturation:
+        return hsvToRgb(x, b, y);
+    case ModeValue:
+        return hsvToRgb(x, y, b);
+    default:
+        return ColorVector();
     }
 }
 
@@ -73,7 +82,8 @@ ColorVector WColorPicker::colorFromPositions() const
 {
     const float x = static_cast<float>(cursorPos_.x) / static_cast<float>(fieldRect_.width());
     const float y = static_cast<float>(cursorPos_.y) / static_cast<float>(fieldRect_.height());
-    const float b = fractionToValue(allowOverbright_, static_cast<float>(barPos_) / static_cast<float>(barRect_.height()));
+    const float b =
+        fractionToValue(allowOverbright_, static_cast<float>(barPos_) / static_cast<float>(barRect_.height()));
     return colorAt(x, y, b);
 }
 
@@ -91,13 +101,38 @@ void WColorPicker::setColor(const ColorVector& color)
     const HsvColor hsv = rgbToHsv(color);
     float x = 0.0f, y = 0.0f, b = 0.0f;
     switch (colorMode_) {
-    case ModeRed: x = color.g; y = color.b; b = color.r; break;
-    case ModeGreen: x = color.b; y = color.r; b = color.g; break;
-    case ModeBlue: x = color.r; y = color.g; b = color.b; break;
-    case ModeHue: x = hsv.saturation; y = hsv.value; b = hsv.hue; break;
-    case ModeSaturation: x = hsv.hue; y = hsv.value; b = hsv.saturation; break;
-    case ModeValue: x = hsv.hue; y = hsv.saturation; b = hsv.value; break;
-    default: break;
+    case ModeRed:
+        x = color.g;
+        y = color.b;
+        b = color.r;
+        break;
+    case ModeGreen:
+        x = color.b;
+        y = color.r;
+        b = color.g;
+        break;
+    case ModeBlue:
+        x = color.r;
+        y = color.g;
+        b = color.b;
+        break;
+    case ModeHue:
+        x = hsv.saturation;
+        y = hsv.value;
+        b = hsv.hue;
+        break;
+    case ModeSaturation:
+        x = hsv.hue;
+        y = hsv.value;
+        b = hsv.saturation;
+        break;
+    case ModeValue:
+        x = hsv.hue;
+        y = hsv.saturation;
+        b = hsv.value;
+        break;
+    default:
+        break;
     }
     cursorPos_.x = toPosition(x, fieldRect_.width());
     cursorPos_.y = toPosition(y, fieldRect_.height());
@@ -187,8 +222,10 @@ void WColorPicker::draw(DrawContext& context)
         frame.region().subtractRect(fieldRect_);
         frame.region().subtractRect(barRect_);
         s->fillArea(frame, Rect{0, 0, width(), height()}, s->panelFaceColor(), true);
-        s->drawSunkenPanel(frame, Rect{fieldRect_.left - 2, fieldRect_.top - 2, fieldRect_.right + 2, fieldRect_.bottom + 2}, false);
-        s->drawSunkenPanel(frame, Rect{barRect_.left - 2, barRect_.top - 2, barRect_.right + 2, barRect_.bottom + 2}, false);
+        s->drawSunkenPanel(
+            frame, Rect{fieldRect_.left - 2, fieldRect_.top - 2, fieldRect_.right + 2, fieldRect_.bottom + 2}, false);
+        s->drawSunkenPanel(frame, Rect{barRect_.left - 2, barRect_.top - 2, barRect_.right + 2, barRect_.bottom + 2},
+                           false);
     }
 
     currentColor_ = colorFromPositions();
@@ -197,7 +234,8 @@ void WColorPicker::draw(DrawContext& context)
 
     const int32_t fw = fieldRect_.width();
     const int32_t fh = fieldRect_.height();
-    const float b = fractionToValue(allowOverbright_, static_cast<float>(barPos_) / static_cast<float>(barRect_.height()));
+    const float b =
+        fractionToValue(allowOverbright_, static_cast<float>(barPos_) / static_cast<float>(barRect_.height()));
     for (int32_t j = 0; j < fh; ++j) {
         const float y = static_cast<float>(j) * (1.0f / static_cast<float>(fh));
         for (int32_t i = 0; i < fw; ++i) {
@@ -208,7 +246,8 @@ void WColorPicker::draw(DrawContext& context)
 
     const Point picked{fieldRect_.left + cursorPos_.x, fieldRect_.top + cursorPos_.y};
     if (pickerImage_)
-        context.drawImage(*pickerImage_, Point{picked.x - pickerImage_->width() / 2, picked.y - pickerImage_->height() / 2});
+        context.drawImage(*pickerImage_,
+                          Point{picked.x - pickerImage_->width() / 2, picked.y - pickerImage_->height() / 2});
     else
         context.ellipse(Rect{picked.x - kMarkerRadius, picked.y - kMarkerRadius, picked.x + kMarkerRadius,
                              picked.y + kMarkerRadius},
@@ -222,13 +261,26 @@ void WColorPicker::draw(DrawContext& context)
         const float v = fractionToValue(allowOverbright_, static_cast<float>(j) * (1.0f / static_cast<float>(bh)));
         ColorVector c;
         switch (colorMode_) {
-        case ModeRed: c = ColorVector(v, currentColor_.g, currentColor_.b); break;
-        case ModeGreen: c = ColorVector(currentColor_.r, v, currentColor_.b); break;
-        case ModeBlue: c = ColorVector(currentColor_.r, currentColor_.g, v); break;
-        case ModeHue: c = hsvToRgb(v, hsv.saturation, hsv.value); break;
-        case ModeSaturation: c = hsvToRgb(hsv.hue, v, hsv.value); break;
-        case ModeValue: c = hsvToRgb(hsv.hue, hsv.saturation, v); break;
-        default: break;
+        case ModeRed:
+            c = ColorVector(v, currentColor_.g, currentColor_.b);
+            break;
+        case ModeGreen:
+            c = ColorVector(currentColor_.r, v, currentColor_.b);
+            break;
+        case ModeBlue:
+            c = ColorVector(currentColor_.r, currentColor_.g, v);
+            break;
+        case ModeHue:
+            c = hsvToRgb(v, hsv.saturation, hsv.value);
+            break;
+        case ModeSaturation:
+            c = hsvToRgb(hsv.hue, v, hsv.value);
+            break;
+        case ModeValue:
+            c = hsvToRgb(hsv.hue, hsv.saturation, v);
+            break;
+        default:
+            break;
         }
         const Color32 pixel = c.toColor32();
         for (int32_t i = barRect_.left; i < barRect_.right; ++i)
@@ -236,7 +288,8 @@ void WColorPicker::draw(DrawContext& context)
     }
     const int32_t notchY = barRect_.top + barPos_;
     if (notchImage_)
-        context.drawImage(*notchImage_, Point{barRect_.left - notchImage_->width(), notchY - notchImage_->height() / 2});
+        context.drawImage(*notchImage_,
+                          Point{barRect_.left - notchImage_->width(), notchY - notchImage_->height() / 2});
     else {
         context.line(Point{barRect_.left, notchY - 1}, Point{barRect_.right, notchY - 1}, marker);
         context.line(Point{barRect_.left, notchY + 1}, Point{barRect_.right, notchY + 1}, marker);

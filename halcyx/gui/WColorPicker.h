@@ -30,8 +30,8 @@ public:
     enum DragMode : int32_t { DragNone = 0, DragField = 1, DragBar = 2 };
 
     // A 295 x 264 picker at the point, showing the colour in the mode.
-    WColorPicker(WWindow* parent, const Point& position, const ColorVector& color,
-                 const EventCallback& changeCallback, int32_t mode, uint8_t allowOverbright, uint8_t showBar);
+    WColorPicker(WWindow* parent, const Point& position, const ColorVector& color, const EventCallback& changeCallback,
+                 int32_t mode, uint8_t allowOverbright, uint8_t showBar);
     // Disconnects the callback, stops both timers and releases the images.
     ~WColorPicker() override;
 

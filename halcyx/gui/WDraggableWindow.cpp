@@ -2,7 +2,9 @@
 
 namespace halcyx {
 
-WDraggableWindow::WDraggableWindow(WWindow* parent, const Rect& rect) : WWindow(parent, rect) {}
+WDraggableWindow::WDraggableWindow(WWindow* parent, const Rect& rect) : WWindow(parent, rect)
+{
+}
 
 WDraggableWindow::~WDraggableWindow() = default;
 
@@ -36,6 +38,8 @@ void WDraggableWindow::onParentResized(const Point&)
     clampToParent();
 }
 
-void WDraggableWindow::clickedOutside() {}
+void WDraggableWindow::clickedOutside()
+{
+}
 
 } // namespace halcyx

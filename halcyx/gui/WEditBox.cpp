@@ -47,7 +47,9 @@ WEditBox::~WEditBox() = default;
 
 // ---- Added operations.
 
-void WEditBox::parseText() {}
+void WEditBox::parseText()
+{
+}
 
 void WEditBox::filterChar(char16_t& character)
 {

@@ -86,8 +86,8 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     new WButton(this, Rect{300, 450, 395, 470}, EventCallback(this, &WFileDialog::onAcceptButton),
                 WideString(saveMode ? "Save" : "Open"));
     new WButton(this, Rect{300, 475, 395, 495}, EventCallback(this, &WWindow::closeCancel), WideString("Cancel"));
-    nameBox_ = new WEditBox(this, Rect{90, 450, 295, 470}, WideString(),
-                            EventCallback(this, &WFileDialog::onNameChanged));
+    nameBox_ =
+        new WEditBox(this, Rect{90, 450, 295, 470}, WideString(), EventCallback(this, &WFileDialog::onNameChanged));
     new WText(this, Rect{5, 450, 85, 470}, WideString("File name:"), Style::AlignLeft);
 
     // The start folder, name and extension, from the file's native path.
@@ -234,8 +234,8 @@ bool WFileDialog::enterSegment(const WideString& segment, bool last)
         }
     }
     if (!saveMode_) {
-        auto found = std::find_if(files.begin(), files.end(),
-                                  [&](const WideString& file) { return sameNoCase(file, segment); });
+        auto found =
+            std::find_if(files.begin(), files.end(), [&](const WideString& file) { return sameNoCase(file, segment); });
         if (found == files.end())
             WMessageBox::showError(this, WideString("Could not locate file!"));
         else if (last)

@@ -4,7 +4,9 @@
 
 namespace halcyx {
 
-WFrameWindow::WFrameWindow(WWindow* parent, const Rect& rect) : WWindow(parent, rect) {}
+WFrameWindow::WFrameWindow(WWindow* parent, const Rect& rect) : WWindow(parent, rect)
+{
+}
 
 WFrameWindow::~WFrameWindow() = default;
 

@@ -5,7 +5,9 @@
 
 namespace halcyx {
 
-WGroupBox::WGroupBox(WWindow* parent, const Rect& rect) : WWindow(parent, rect) {}
+WGroupBox::WGroupBox(WWindow* parent, const Rect& rect) : WWindow(parent, rect)
+{
+}
 
 WGroupBox::~WGroupBox()
 {

@@ -10,7 +10,8 @@ namespace halcyx {
 class WHorizTileWindow : public WTileWindow {
 public:
     // A bar at the position, length x image height.
-    WHorizTileWindow(WWindow* parent, const Point& position, int32_t length, int32_t capLength, const WideString& imageName);
+    WHorizTileWindow(WWindow* parent, const Point& position, int32_t length, int32_t capLength,
+                     const WideString& imageName);
 
     // Left cap, middle slices, the last partial slice, right cap.
     void draw(DrawContext& context) override;

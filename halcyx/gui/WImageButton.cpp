@@ -13,9 +13,8 @@ WImageButton::WImageButton(WWindow* parent, const Point& position, const EventCa
 {
 }
 
-WImageButton::WImageButton(WWindow* parent, const Point& position, bool centered,
-                           const EventCallback& pressCallback, const WideString& upImageName,
-                           const WideString& downImageName, bool transparent)
+WImageButton::WImageButton(WWindow* parent, const Point& position, bool centered, const EventCallback& pressCallback,
+                           const WideString& upImageName, const WideString& downImageName, bool transparent)
     : WButton(parent, Rect{}, pressCallback, WideString()), centered_(centered)
 {
     bordered_ = !transparent;

@@ -11,8 +11,7 @@ constexpr uint8_t kOpaqueAlpha = 10;
 } // namespace
 
 WImageCheckBox::WImageCheckBox(WWindow* parent, const Point& position, const EventCallback& changeCallback,
-                               const WideString& uncheckedImageName, const WideString& checkedImageName,
-                               bool checked)
+                               const WideString& uncheckedImageName, const WideString& checkedImageName, bool checked)
     : WCheckBox(parent, Rect{}, changeCallback, WideString(), checked)
 {
     uncheckedImage_ = imageProxyCache.getProxy(uncheckedImageName, 0);

@@ -19,8 +19,7 @@ public:
     WInputBox(WWindow* parent, const Rect& rect, const WideString& title, const WideString& prompt,
               const WideString& initial);
     // A number box holding the initial value.
-    WInputBox(WWindow* parent, const Rect& rect, const WideString& title, const WideString& prompt,
-              int32_t initial);
+    WInputBox(WWindow* parent, const Rect& rect, const WideString& title, const WideString& prompt, int32_t initial);
     ~WInputBox() override;
 
     // Runs a 200 x 100 text box centred in the parent; its text however it closed.

@@ -20,8 +20,8 @@ constexpr int32_t kWheelStep = 30;
 WListBox::WListBox(WWindow* parent, const Rect& rect) : WWindow(parent, rect)
 {
     opaque_ = true;
-    scrollBar_ = new WScrollBar(this, Rect{width() - kBarWidth, 0, width(), height()},
-                                EventCallback(this, &WListBox::onScroll));
+    scrollBar_ =
+        new WScrollBar(this, Rect{width() - kBarWidth, 0, width(), height()}, EventCallback(this, &WListBox::onScroll));
     clearItems(true);
 }
 
@@ -201,8 +201,7 @@ void WListBox::arrange()
     const int32_t contentHeight = items_.empty() ? 0 : y + lineHeight;
 
     WScroller* scroller = scrollBar_->scroller();
-    scroller->setLineStep(items_.empty() ? 0
-                                         : static_cast<int32_t>(static_cast<uint64_t>(heightSum) / items_.size()));
+    scroller->setLineStep(items_.empty() ? 0 : static_cast<int32_t>(static_cast<uint64_t>(heightSum) / items_.size()));
     scroller->setMinimum(0);
     updateBarVisibility();
     scroller->setMaximum(contentHeight);

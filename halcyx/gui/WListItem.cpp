@@ -6,7 +6,9 @@
 
 namespace halcyx {
 
-WListItem::WListItem() : WWindow(nullptr, Rect{}) {}
+WListItem::WListItem() : WWindow(nullptr, Rect{})
+{
+}
 
 WListItem::WListItem(const Point& size, const EventCallback& selectCallback, const EventCallback& activateCallback)
     : WWindow(nullptr, Rect{0, 0, size.x, size.y}),

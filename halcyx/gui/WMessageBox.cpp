@@ -22,9 +22,9 @@ struct StandardCaption {
 };
 
 constexpr StandardCaption kCaptions[] = {
-    {kExitYes, "~Yes"},       {kExitNo, "~No"},         {kExitOk, "~Ok"},       {kExitAccept, "~Accept"},
-    {kExitCancel, "~Cancel"}, {kExitClose, "C~lose"},   {kExitRetry, "~Retry"}, {kExitApply, "A~pply"},
-    {kExitIgnore, "~Ignore"}, {kExitAbort, "A~bort"},   {kExitOpen, "O~pen"},   {kExitSave, "~Save"},
+    {kExitYes, "~Yes"},       {kExitNo, "~No"},       {kExitOk, "~Ok"},       {kExitAccept, "~Accept"},
+    {kExitCancel, "~Cancel"}, {kExitClose, "C~lose"}, {kExitRetry, "~Retry"}, {kExitApply, "A~pply"},
+    {kExitIgnore, "~Ignore"}, {kExitAbort, "A~bort"}, {kExitOpen, "O~pen"},   {kExitSave, "~Save"},
 };
 
 uint8_t upper(uint32_t c)

@@ -19,8 +19,10 @@ WPopupFrame::WPopupFrame(WWindow* parent, const Rect& rect, const WideString& ca
     const int32_t h = height();
     collapsed_ = false;
     innerFrame_ = new WFrameWindow(this, Rect{2, kCaptionHeight, w - 2, h - 19});
-    collapseButton_ = new WButton(this, Rect{0, 0, w, kCaptionHeight}, EventCallback(this, &WPopupFrame::onCollapse), caption);
-    expandButton_ = new WButton(this, Rect{0, 0, w, kCaptionHeight}, EventCallback(this, &WPopupFrame::onExpand), caption);
+    collapseButton_ =
+        new WButton(this, Rect{0, 0, w, kCaptionHeight}, EventCallback(this, &WPopupFrame::onCollapse), caption);
+    expandButton_ =
+        new WButton(this, Rect{0, 0, w, kCaptionHeight}, EventCallback(this, &WPopupFrame::onExpand), caption);
     expandButton_->hide();
     if (captionOnly_) {
         collapseButton_->hide();

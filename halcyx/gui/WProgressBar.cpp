@@ -6,7 +6,9 @@
 
 namespace halcyx {
 
-WProgressBar::WProgressBar(WWindow* parent, const Rect& rect) : WWindow(parent, rect) {}
+WProgressBar::WProgressBar(WWindow* parent, const Rect& rect) : WWindow(parent, rect)
+{
+}
 
 WProgressBar::~WProgressBar() = default;
 

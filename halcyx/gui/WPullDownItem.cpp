@@ -11,8 +11,7 @@
 namespace halcyx {
 
 WPullDownItem::WPullDownItem(const Point& size, Image* icon, const WideString& caption,
-                             const EventCallback& selectCallback, const EventCallback& activateCallback,
-                             bool indented)
+                             const EventCallback& selectCallback, const EventCallback& activateCallback, bool indented)
     : WListItem(size, selectCallback, activateCallback), indented_(indented), icon_(icon)
 {
     text_ = caption;

@@ -5,7 +5,9 @@
 
 namespace halcyx {
 
-WPullDownSeperator::WPullDownSeperator(const Point& size) : WListItem(size, EventCallback(), EventCallback()) {}
+WPullDownSeperator::WPullDownSeperator(const Point& size) : WListItem(size, EventCallback(), EventCallback())
+{
+}
 
 WPullDownSeperator::~WPullDownSeperator() = default;
 

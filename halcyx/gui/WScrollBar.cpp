@@ -7,8 +7,7 @@
 
 namespace halcyx {
 
-WScrollBar::WScrollBar(WWindow* parent, const Rect& rect, const EventCallback& scrollCallback)
-    : WWindow(parent, rect)
+WScrollBar::WScrollBar(WWindow* parent, const Rect& rect, const EventCallback& scrollCallback) : WWindow(parent, rect)
 {
     const int32_t w = width();
     const int32_t h = height();

@@ -12,8 +12,8 @@ namespace halcyx {
 class WSlider : public WWindow {
 public:
     // A slider at the position, 16 wide across and length + 4 along the track.
-    WSlider(WWindow* parent, const Point& position, int32_t length, int32_t value,
-            const EventCallback& changeCallback, bool vertical);
+    WSlider(WWindow* parent, const Point& position, int32_t length, int32_t value, const EventCallback& changeCallback,
+            bool vertical);
     ~WSlider() override;
 
     // The sunken track and the raised knob.

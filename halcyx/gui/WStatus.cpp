@@ -41,8 +41,7 @@ WStatus::WStatus(WWindow* parent)
     label_ = new WText(this, Rect{0, 10, w, h - 40}, WideString(), Style::AlignCenter);
     bar_ = new WProgressBar(this, Rect{20, 45, w - 20, 65});
     const int32_t x = (w - 100) / 2;
-    new WButton(this, Rect{x, h - 28, x + 100, h - 8}, EventCallback(this, &WStatus::onCancel),
-                WideString("Cancel"));
+    new WButton(this, Rect{x, h - 28, x + 100, h - 8}, EventCallback(this, &WStatus::onCancel), WideString("Cancel"));
     nextRefresh_ = currentTimeMs();
 }
 

@@ -54,8 +54,8 @@ void WStdItem::draw(DrawContext& context)
         return;
     }
     textRect.left += 2;
-    s->drawText(context, s->normalFont(), selected ? s->consoleSelectColor() : s->consoleGreenColor(), textRect,
-                text(), alignment_, underline_);
+    s->drawText(context, s->normalFont(), selected ? s->consoleSelectColor() : s->consoleGreenColor(), textRect, text(),
+                alignment_, underline_);
 }
 
 bool WStdItem::isTransparent() const

@@ -30,7 +30,9 @@ std::unique_ptr<Event> ScrollEvent::clone() const
 }
 
 SliderChangedEvent::SliderChangedEvent(WWindow* source, int32_t value, int32_t maximum)
-    : WindowEvent(source), value(value), maximum(maximum),
+    : WindowEvent(source),
+      value(value),
+      maximum(maximum),
       fraction(maximum == 0 ? 0.0f : static_cast<float>(value) / static_cast<float>(maximum))
 {
 }

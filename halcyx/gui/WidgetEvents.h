@@ -83,7 +83,9 @@ public:
     // The source slider, its value and its length; the fraction follows from both.
     SliderChangedEvent(WWindow* source, int32_t value, int32_t maximum);
     // A copy recomputes the fraction.
-    SliderChangedEvent(const SliderChangedEvent& other) : SliderChangedEvent(other.source, other.value, other.maximum) {}
+    SliderChangedEvent(const SliderChangedEvent& other) : SliderChangedEvent(other.source, other.value, other.maximum)
+    {
+    }
     int32_t typeId() const override { return eventTypeId; }
     // A copy with the same fields.
     std::unique_ptr<Event> clone() const override;

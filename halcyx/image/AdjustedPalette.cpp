@@ -22,8 +22,8 @@ uint16_t AdjustedPalette::pixel16(uint32_t index) const
 uint32_t AdjustedPalette::pixel32(uint32_t index) const
 {
     const uint8_t* at = pixels.data() + index * 4;
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+        static_cast<uint32_t>(at[3]) << 24;
 }
 
 } // namespace halcyx

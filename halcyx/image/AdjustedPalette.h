@@ -8,11 +8,11 @@ namespace halcyx {
 
 class AdjustedPalette {
 public:
-    uint8_t depth = 0;            // bits per pixel of the destination format
-    uint32_t masks[3] = {};       // its red, green and blue masks (565 and 555 share a depth)
-    float colorize[5] = {};       // colourise r, g, b, amount, desaturation
+    uint8_t depth = 0;             // bits per pixel of the destination format
+    uint32_t masks[3] = {};        // its red, green and blue masks (565 and 555 share a depth)
+    float colorize[5] = {};        // colourise r, g, b, amount, desaturation
     float modulationBlend[7] = {}; // modulation r, g, b, blend r, g, b, blend amount
-    std::vector<uint8_t> pixels;  // per index 4 bytes (depth 32) or 2 (depth 16), little-endian
+    std::vector<uint8_t> pixels;   // per index 4 bytes (depth 32) or 2 (depth 16), little-endian
 
     // Number of palette indices the table covers.
     uint32_t count() const;

@@ -189,8 +189,8 @@ WideString mitchellPrint(const void* data)
     const auto* m = static_cast<const MitchellParams*>(data);
     WideString text;
     if (m != nullptr) {
-        text.format("mitchell: p0=%g p2=%g p3=%g q0=%g q1=%g q2=%g q3=%g", m->p0, m->p2, m->p3, m->q0, m->q1,
-                    m->q2, m->q3);
+        text.format("mitchell: p0=%g p2=%g p3=%g q0=%g q1=%g q2=%g q3=%g", m->p0, m->p2, m->p3, m->q0, m->q1, m->q2,
+                    m->q3);
     }
     return text;
 }
@@ -205,8 +205,8 @@ WideString kaiserPrint(const void* data)
     return text;
 }
 
-Filter record(const char* name, float supp, uint8_t windowme, uint8_t cardinal, uint8_t unitrange,
-              FilterFunction func, FilterInit init = nullptr, FilterPrint print = nullptr)
+Filter record(const char* name, float supp, uint8_t windowme, uint8_t cardinal, uint8_t unitrange, FilterFunction func,
+              FilterInit init = nullptr, FilterPrint print = nullptr)
 {
     Filter f;
     f.name = WideString(name);

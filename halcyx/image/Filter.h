@@ -23,16 +23,16 @@ using FilterInit = void (*)(float a, float b, Filter& filter);
 using FilterPrint = WideString (*)(const void* clientData);
 
 struct Filter {
-    WideString name;                    // the key of the registry
-    float supp = 0.0f;                  // radius of the non-zero part, in filter units
-    float blur = 1.0f;                  // multiplies the filter's width
-    uint8_t windowme = 0;               // meant to be used with a window
-    uint8_t cardinal = 0;               // 1 at 0 and 0 at the other integers
-    uint8_t unitrange = 0;              // values stay within 0..1
+    WideString name;       // the key of the registry
+    float supp = 0.0f;     // radius of the non-zero part, in filter units
+    float blur = 1.0f;     // multiplies the filter's width
+    uint8_t windowme = 0;  // meant to be used with a window
+    uint8_t cardinal = 0;  // 1 at 0 and 0 at the other integers
+    uint8_t unitrange = 0; // values stay within 0..1
     FilterFunction func = nullptr;
-    FilterInit initproc = nullptr;      // none for unparameterised filters
-    FilterPrint printproc = nullptr;    // none for unparameterised filters
-    std::shared_ptr<void> clientdata;   // the parameters, owned by the record (and its copies)
+    FilterInit initproc = nullptr;    // none for unparameterised filters
+    FilterPrint printproc = nullptr;  // none for unparameterised filters
+    std::shared_ptr<void> clientdata; // the parameters, owned by the record (and its copies)
 
     // The filter's value at x.
     float operator()(float x) const { return func ? func(x, clientdata.get()) : 0.0f; }

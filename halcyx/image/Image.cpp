@@ -8,13 +8,12 @@
 
 namespace halcyx {
 
-Image::Image(const PixelFormat& format, const Size& size)
-    : width_(size.width), height_(size.height), format_(format)
+Image::Image(const PixelFormat& format, const Size& size) : width_(size.width), height_(size.height), format_(format)
 {
     format_.setPalette(nullptr);
     int64_t pitch = static_cast<int64_t>(format_.bitsPerPixel / 8) * width_;
-    pitch_ = static_cast<int32_t>(std::clamp<int64_t>(pitch, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+    pitch_ = static_cast<int32_t>(
+        std::clamp<int64_t>(pitch, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 Image::~Image()
@@ -37,7 +36,9 @@ bool Image::lock()
     return true;
 }
 
-void Image::unlock() {}
+void Image::unlock()
+{
+}
 
 bool Image::beginAccess()
 {
@@ -120,8 +121,8 @@ namespace {
 
 int32_t clampToInt(int64_t v)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Cuts r to (0, 0, width, height); a rectangle of four zeros stays zero.

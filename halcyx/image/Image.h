@@ -50,7 +50,11 @@ public:
     class Access {
     public:
         explicit Access(Image* image) : image_(image), ok_(image && image->beginAccess()) {}
-        ~Access() { if (ok_) image_->endAccess(); }
+        ~Access()
+        {
+            if (ok_)
+                image_->endAccess();
+        }
         Access(const Access&) = delete;
         Access& operator=(const Access&) = delete;
         // True when the bracket was taken.
@@ -70,8 +74,8 @@ public:
     // Clips a copy of `source` (null: all of this image) to `destination` at
     // `at`, then to `clip`; fills both out rectangles and returns true when
     // neither is empty. An empty or reversed source gives two empty rectangles.
-    bool clipCopyRects(const Image* destination, const Point& at, const Rect* source, const Rect* clip,
-                       Rect& sourceOut, Rect& destinationOut) const;
+    bool clipCopyRects(const Image* destination, const Point& at, const Rect* source, const Rect* clip, Rect& sourceOut,
+                       Rect& destinationOut) const;
 
     // Pixels per row and rows.
     int32_t width() const { return width_; }
@@ -107,11 +111,19 @@ protected:
     // the out-of-memory exception for a negative or unreachable size.
     size_t bufferSize(int32_t bytesPerPixel) const;
     // For images whose pixels live elsewhere (surfaces): set in lock, cleared in unlock.
-    void setPixels(uint8_t* pixels, int32_t pitch) { pixels_ = pixels; pitch_ = pitch; }
+    void setPixels(uint8_t* pixels, int32_t pitch)
+    {
+        pixels_ = pixels;
+        pitch_ = pitch;
+    }
     // The format, for the classes that adjust it while constructing.
     PixelFormat& mutableFormat() { return format_; }
     // Changes the size, for images refilled whole by their readers (ZAR).
-    void setSize(const Size& size) { width_ = size.width; height_ = size.height; }
+    void setSize(const Size& size)
+    {
+        width_ = size.width;
+        height_ = size.height;
+    }
 
 private:
     int32_t width_;

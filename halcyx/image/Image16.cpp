@@ -18,8 +18,7 @@ Image16::Image16(const PixelFormat& format, const Size& size) : Image(format16(f
     allocatePixels(bufferSize(2));
 }
 
-Image16::Image16(const PixelFormat& format, const Size& size, ExternalPixels)
-    : Image(format16(format), size)
+Image16::Image16(const PixelFormat& format, const Size& size, ExternalPixels) : Image(format16(format), size)
 {
 }
 

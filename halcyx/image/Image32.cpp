@@ -7,9 +7,13 @@ PixelFormat Image32::argbFormat()
     return PixelFormat(32, 0xFF0000u, 0xFF00u, 0xFFu);
 }
 
-Image32::Image32(const Size& size) : Image32Masked(argbFormat(), size) {}
+Image32::Image32(const Size& size) : Image32Masked(argbFormat(), size)
+{
+}
 
-Image32::Image32(const Size& size, ExternalPixels) : Image32Masked(argbFormat(), size, ExternalPixels{}) {}
+Image32::Image32(const Size& size, ExternalPixels) : Image32Masked(argbFormat(), size, ExternalPixels{})
+{
+}
 
 Color32 Image32::getPixel(const Point& p) const
 {

@@ -26,8 +26,8 @@ Image32Masked::Image32Masked(const PixelFormat& format, const Size& size, Extern
 uint32_t Image32Masked::rawPixel(const Point& p) const
 {
     const uint8_t* at = row(p.y) + p.x * 4;
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+        static_cast<uint32_t>(at[3]) << 24;
 }
 
 void Image32Masked::setRawPixel(const Point& p, uint32_t raw)

@@ -76,8 +76,7 @@ void moveRows(Image& source, Image& destination, const Rect& src, const Rect& ds
 void copyGeneral(Image& source, Image& destination, const Rect& src, const Rect& dst)
 {
     if (g_reportedCopies < kCopyWarningLimit) {
-        HX_WARNING("Performance issue: unoptimized copyTo(%d x %d) %d", dst.width(), dst.height(),
-                   g_reportedCopies);
+        HX_WARNING("Performance issue: unoptimized copyTo(%d x %d) %d", dst.width(), dst.height(), g_reportedCopies);
         ++g_reportedCopies;
     }
     Image::Access sourceAccess(&source);
@@ -100,8 +99,7 @@ void copyGeneral(Image& source, Image& destination, const Rect& src, const Rect&
         const int32_t y = upwards ? h - 1 - i : i;
         for (int32_t j = 0; j < w; ++j) {
             const int32_t x = leftwards ? w - 1 - j : j;
-            destination.setPixel(Point{dst.left + x, dst.top + y},
-                                 source.getPixel(Point{src.left + x, src.top + y}));
+            destination.setPixel(Point{dst.left + x, dst.top + y}, source.getPixel(Point{src.left + x, src.top + y}));
         }
     }
 }
@@ -141,8 +139,8 @@ void copyTo(Image& source, Image& destination, const Point& at, const Rect* sour
         return;
     }
     const bool argbRows = dynamic_cast<Image32*>(&source) != nullptr && destination.format().isArgb32();
-    const bool byteRows = dynamic_cast<Image8Gray*>(&source) != nullptr && destination.depth() == 8 &&
-                          destination.palette() == nullptr;
+    const bool byteRows =
+        dynamic_cast<Image8Gray*>(&source) != nullptr && destination.depth() == 8 && destination.palette() == nullptr;
     if (!argbRows && !byteRows) {
         copyGeneral(source, destination, src, dst);
         return;
@@ -205,8 +203,9 @@ void ditherTo(Image& source, Image& destination, const Point& at, const Rect* so
                     want[c] = std::clamp(channel[c] + cur[c], 0, 255);
                 }
                 const Point target{dx, dst.top + y};
-                destination.setPixel(target, Color32::rgb(static_cast<uint8_t>(want[0]), static_cast<uint8_t>(want[1]),
-                                                          static_cast<uint8_t>(want[2]), 255));
+                destination.setPixel(target,
+                                     Color32::rgb(static_cast<uint8_t>(want[0]), static_cast<uint8_t>(want[1]),
+                                                  static_cast<uint8_t>(want[2]), 255));
                 const Color32 stored = destination.getPixel(target);
                 const int32_t got[3] = {stored.r, stored.g, stored.b};
                 for (int32_t c = 0; c < 3; ++c) {

@@ -15,8 +15,8 @@ namespace {
 
 int32_t saturate(int64_t v)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // A rectangle from 64-bit values, each kept in the int32 range.
@@ -66,7 +66,8 @@ void fill16(Image& image, const Rect& area, const Color32& colour)
         for (int32_t x = area.left; x < area.right; ++x, p += 2) {
             uint32_t raw = value;
             if (a != 255) {
-                const Color32 old = format.maskedToColor(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8);
+                const Color32 old =
+                    format.maskedToColor(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8);
                 raw = format.maskedFromColor(Color32::rgb(blendChannel(old.r, colour.r, a),
                                                           blendChannel(old.g, colour.g, a),
                                                           blendChannel(old.b, colour.b, a), 255));
@@ -90,8 +91,9 @@ void fillGeneral(Image& image, const Rect& area, const Color32& colour)
                 image.setPixel(p, colour);
             } else {
                 const Color32 old = image.getPixel(p);
-                image.setPixel(p, Color32::rgb(blendChannel(old.r, colour.r, a), blendChannel(old.g, colour.g, a),
-                                               blendChannel(old.b, colour.b, a), 255));
+                image.setPixel(p,
+                               Color32::rgb(blendChannel(old.r, colour.r, a), blendChannel(old.g, colour.g, a),
+                                            blendChannel(old.b, colour.b, a), 255));
             }
         }
     }
@@ -262,12 +264,12 @@ Image& drawLine(Image& image, const Point& from, const Point& to, const Color32&
         return drawRect(image, makeRect(from.x, from.y, int64_t{from.x} + 1, int64_t{from.y} + 1), c, true, clip);
     }
     if (from.x == to.x) {
-        return drawRect(image, makeRect(from.x, std::min(from.y, to.y), int64_t{from.x} + 1, std::max(from.y, to.y)),
-                        c, true, clip);
+        return drawRect(image, makeRect(from.x, std::min(from.y, to.y), int64_t{from.x} + 1, std::max(from.y, to.y)), c,
+                        true, clip);
     }
     if (from.y == to.y) {
-        return drawRect(image, makeRect(std::min(from.x, to.x), from.y, std::max(from.x, to.x), int64_t{from.y} + 1),
-                        c, true, clip);
+        return drawRect(image, makeRect(std::min(from.x, to.x), from.y, std::max(from.x, to.x), int64_t{from.y} + 1), c,
+                        true, clip);
     }
 
     const Rect bounds = image.clipBounds(clip);

@@ -93,13 +93,13 @@ inline uint32_t filterPixel(const uint32_t* in, ptrdiff_t stride, const int32_t*
         b += wk * static_cast<int64_t>(p & 0xFF);
     }
     return static_cast<uint32_t>(channelOf(a)) << 24 | static_cast<uint32_t>(channelOf(r)) << 16 |
-           static_cast<uint32_t>(channelOf(g)) << 8 | channelOf(b);
+        static_cast<uint32_t>(channelOf(g)) << 8 | channelOf(b);
 }
 
 inline uint32_t load32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+        static_cast<uint32_t>(p[3]) << 24;
 }
 
 inline void store32(uint8_t* p, uint32_t v)

@@ -47,7 +47,9 @@ Color32 withAlpha(Color32 colour, uint8_t alpha)
 
 // Construction -----------------------------------------------------------------
 
-ImageZAR::ImageZAR() : Image(PixelFormat(), Size{0, 0}) {}
+ImageZAR::ImageZAR() : Image(PixelFormat(), Size{0, 0})
+{
+}
 
 ImageZAR::~ImageZAR() = default;
 
@@ -185,8 +187,8 @@ bool ImageZAR::encodeIndexed(Image* image, Image* alpha)
             if (alpha == nullptr || (alphaAccess.ok() && alpha->pixels() != nullptr)) {
                 shadowIndex_ = 0;
                 ok = encodeZarRuns(image->pixels(), image->pitch(), alpha ? alpha->pixels() : nullptr,
-                                   alpha ? alpha->pitch() : 0, palette->colors(), image->width(),
-                                   image->height(), runData_, lineOffsets_, shadowIndex_);
+                                   alpha ? alpha->pitch() : 0, palette->colors(), image->width(), image->height(),
+                                   runData_, lineOffsets_, shadowIndex_);
             }
         }
     }
@@ -265,7 +267,9 @@ Color32 ImageZAR::getPixel(const Point& p) const
     return colourAt(cursor);
 }
 
-void ImageZAR::setPixel(const Point&, const Color32&) {}
+void ImageZAR::setPixel(const Point&, const Color32&)
+{
+}
 
 uint32_t ImageZAR::memorySize() const
 {
@@ -277,8 +281,7 @@ namespace {
 
 // Calls `put(column, colour-source cursor)` for each pixel of columns
 // [left, right) of a line, run by run; the columns lie inside the line.
-template <class Put>
-void walkColumns(const uint8_t* line, int32_t left, int32_t right, Put put)
+template <class Put> void walkColumns(const uint8_t* line, int32_t left, int32_t right, Put put)
 {
     ZarRunCursor cursor = seekZarRun(line, left);
     int32_t x = left;
@@ -304,8 +307,7 @@ Size sizeOf(const Rect& rect)
 
 } // namespace
 
-template <class Visit>
-void ImageZAR::walkRect(const Rect& rect, Visit visit) const
+template <class Visit> void ImageZAR::walkRect(const Rect& rect, Visit visit) const
 {
     if (palette() == nullptr || !prepareLines()) {
         return;
@@ -315,9 +317,8 @@ void ImageZAR::walkRect(const Rect& rect, Visit visit) const
     const int32_t top = std::max(rect.top, 0);
     const int32_t bottom = std::min(rect.bottom, height());
     for (int32_t y = top; y < bottom && left < right; ++y) {
-        walkColumns(runData_.data() + lineOffsets_[y], left, right, [&](int32_t x, const ZarRunCursor& c) {
-            visit(y - rect.top, x - rect.left, c);
-        });
+        walkColumns(runData_.data() + lineOffsets_[y], left, right,
+                    [&](int32_t x, const ZarRunCursor& c) { visit(y - rect.top, x - rect.left, c); });
     }
 }
 
@@ -511,8 +512,8 @@ bool ImageZAR::read(BIStream& in)
         }
     }
     const uint32_t n = in.readUInt();
-    bool ok = !in.failed() && w >= 0 && h >= 0 &&
-              n <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) && in.fits(n);
+    bool ok = !in.failed() && w >= 0 && h >= 0 && n <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) &&
+        in.fits(n);
     // Read in pieces, so a length the file cannot tell is never allocated whole.
     for (size_t remaining = n; ok && remaining > 0;) {
         const size_t piece = std::min(remaining, readChunk);
@@ -643,7 +644,7 @@ bool ImageZAR::readFromMemory(std::span<const uint8_t> buffer, size_t& offset)
     const uint32_t m = reader.u32();
     const uint8_t* table = m <= reader.remaining() / 4 ? reader.bytes(4 * static_cast<size_t>(m)) : nullptr;
     ok = ok && reader.ok() && runs != nullptr && table != nullptr && w >= 0 && h >= 0 &&
-         n <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+        n <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
     if (!ok) {
         HX_WARNING("Refused a damaged zar image");
         makeEmpty();

@@ -129,8 +129,7 @@ private:
     // Walks the runs of the rectangle's pixels that lie on the image, line by
     // line: visit(line, column, cursor), counted from the rectangle's corner.
     // Nothing without a palette or when the lines cannot be read.
-    template <class Visit>
-    void walkRect(const Rect& rect, Visit visit) const;
+    template <class Visit> void walkRect(const Rect& rect, Visit visit) const;
 
     uint8_t shadowIndex_ = 0;
     mutable std::vector<int32_t> lineOffsets_;

@@ -64,8 +64,8 @@ void putLittleEndian32(uint8_t* at, uint32_t v)
 
 uint32_t getLittleEndian32(const uint8_t* at)
 {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+        static_cast<uint32_t>(at[3]) << 24;
 }
 
 } // namespace
@@ -111,8 +111,8 @@ void Palette::drawSwatches(Image& image, const Point& topLeft) const
     constexpr int64_t kSwatch = 10;
     constexpr int64_t kPerRow = 16;
     auto held = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()));
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     };
     for (size_t i = 0; i < colors_.size(); ++i) {
         const int64_t n = static_cast<int64_t>(i);
@@ -226,7 +226,7 @@ void Palette::clearLookupTable()
 uint32_t Palette::cellIndex(const Color32& colour)
 {
     return (static_cast<uint32_t>(colour.r) >> 2) * 2048 + (static_cast<uint32_t>(colour.g) >> 2) * 32 +
-           (static_cast<uint32_t>(colour.b) >> 3);
+        (static_cast<uint32_t>(colour.b) >> 3);
 }
 
 uint16_t Palette::lookupEntry(const Color32& colour) const
@@ -418,14 +418,13 @@ ColorVector Palette::adjustColor(const ColorVector& colour) const
 bool Palette::matches(const AdjustedPalette& entry, const PixelFormat& format) const
 {
     return entry.depth == format.bitsPerPixel && entry.masks[0] == format.redMask &&
-           entry.masks[1] == format.greenMask && entry.masks[2] == format.blueMask &&
-           entry.colorize[0] == colorizeColor_.r &&
-           entry.colorize[1] == colorizeColor_.g && entry.colorize[2] == colorizeColor_.b &&
-           entry.colorize[3] == colorizeAmount_ && entry.colorize[4] == desaturation_ &&
-           entry.modulationBlend[0] == modulation_.r && entry.modulationBlend[1] == modulation_.g &&
-           entry.modulationBlend[2] == modulation_.b && entry.modulationBlend[3] == blendColor_.r &&
-           entry.modulationBlend[4] == blendColor_.g && entry.modulationBlend[5] == blendColor_.b &&
-           entry.modulationBlend[6] == blendAmount_;
+        entry.masks[1] == format.greenMask && entry.masks[2] == format.blueMask &&
+        entry.colorize[0] == colorizeColor_.r && entry.colorize[1] == colorizeColor_.g &&
+        entry.colorize[2] == colorizeColor_.b && entry.colorize[3] == colorizeAmount_ &&
+        entry.colorize[4] == desaturation_ && entry.modulationBlend[0] == modulation_.r &&
+        entry.modulationBlend[1] == modulation_.g && entry.modulationBlend[2] == modulation_.b &&
+        entry.modulationBlend[3] == blendColor_.r && entry.modulationBlend[4] == blendColor_.g &&
+        entry.modulationBlend[5] == blendColor_.b && entry.modulationBlend[6] == blendAmount_;
 }
 
 AdjustedPalette* Palette::selectAdjusted(const PixelFormat& format)

@@ -28,8 +28,7 @@ void analyseMask(uint32_t mask, uint8_t& shift, int& width)
 
 PixelFormat::PixelFormat() = default;
 
-PixelFormat::PixelFormat(uint8_t bits, uint32_t red, uint32_t green, uint32_t blue)
-    : bitsPerPixel(bits)
+PixelFormat::PixelFormat(uint8_t bits, uint32_t red, uint32_t green, uint32_t blue) : bitsPerPixel(bits)
 {
     setMasks(red, green, blue);
 }
@@ -87,9 +86,8 @@ uint32_t PixelFormat::maskedFromColor(const Color32& colour) const
     auto channel = [](uint8_t value, uint32_t mask, uint8_t shift, uint8_t loss) {
         return ((static_cast<uint32_t>(value) >> loss) << shift) & mask;
     };
-    return channel(colour.r, redMask, redShift, redLoss) |
-           channel(colour.g, greenMask, greenShift, greenLoss) |
-           channel(colour.b, blueMask, blueShift, blueLoss);
+    return channel(colour.r, redMask, redShift, redLoss) | channel(colour.g, greenMask, greenShift, greenLoss) |
+        channel(colour.b, blueMask, blueShift, blueLoss);
 }
 
 Color32 PixelFormat::toColor(uint32_t raw) const
@@ -98,8 +96,8 @@ Color32 PixelFormat::toColor(uint32_t raw) const
     case 16:
         return maskedToColor(raw);
     case 24:
-        return Color32::rgb(static_cast<uint8_t>(raw >> 16), static_cast<uint8_t>(raw >> 8),
-                            static_cast<uint8_t>(raw), 255);
+        return Color32::rgb(static_cast<uint8_t>(raw >> 16), static_cast<uint8_t>(raw >> 8), static_cast<uint8_t>(raw),
+                            255);
     default:
         return Color32::fromValue(raw);
     }

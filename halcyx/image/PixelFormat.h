@@ -20,10 +20,10 @@ public:
     uint32_t redMask = 0;     // channel bits of a 16- or 32-bit pixel; 0 otherwise
     uint32_t greenMask = 0;
     uint32_t blueMask = 0;
-    uint8_t redShift = 0;     // lowest set bit of each mask
+    uint8_t redShift = 0; // lowest set bit of each mask
     uint8_t greenShift = 0;
     uint8_t blueShift = 0;
-    uint8_t redLoss = 0;      // 8 minus the channel's width in bits
+    uint8_t redLoss = 0; // 8 minus the channel's width in bits
     uint8_t greenLoss = 0;
     uint8_t blueLoss = 0;
 

@@ -26,7 +26,7 @@ inline uint32_t cellOf(int32_t r, int32_t g, int32_t b)
 inline uint32_t cellOfColor(uint8_t red, uint8_t green, uint8_t blue)
 {
     return static_cast<uint32_t>(red >> 2) * 2048 + static_cast<uint32_t>(green >> 2) * 32 +
-           static_cast<uint32_t>(blue >> 3);
+        static_cast<uint32_t>(blue >> 3);
 }
 
 // True when some cell of the box r0..r1, g0..g1, b0..b1 is counted.
@@ -46,8 +46,7 @@ bool anyCell(const std::vector<uint32_t>& h, int32_t r0, int32_t r1, int32_t g0,
 
 // Moves lo up to the first and hi down to the last slice of one axis that
 // holds a counted cell (a box one slice thick stays as it is).
-template <class Occupied>
-void shrinkAxis(int32_t& lo, int32_t& hi, Occupied occupied)
+template <class Occupied> void shrinkAxis(int32_t& lo, int32_t& hi, Occupied occupied)
 {
     if (lo < hi) {
         for (int32_t v = lo; v <= hi; ++v) {
@@ -127,7 +126,9 @@ Color32 QuantBox::averageColor(const std::vector<uint32_t>& h) const
 
 // Quantizer ---------------------------------------------------------------------
 
-Quantizer::Quantizer() : result_(makeRef<Palette>()) {}
+Quantizer::Quantizer() : result_(makeRef<Palette>())
+{
+}
 
 Quantizer::~Quantizer() = default;
 

@@ -61,8 +61,7 @@ struct Format32 {
     }
 };
 
-template <uint32_t R, uint32_t G, uint32_t B>
-struct Format16 {
+template <uint32_t R, uint32_t G, uint32_t B> struct Format16 {
     static constexpr int32_t bytes = 2;
     static constexpr uint32_t masks[3] = {R, G, B};
     static uint32_t load(const uint8_t* p) { return load16(p); }
@@ -72,15 +71,14 @@ struct Format16 {
     {
         const uint32_t inv = 255 - k;
         return ((((d & R) * inv + (s & R) * k) >> 8) & R) | ((((d & G) * inv + (s & G) * k) >> 8) & G) |
-               ((((d & B) * inv + (s & B) * k) >> 8) & B);
+            ((((d & B) * inv + (s & B) * k) >> 8) & B);
     }
 };
 
 using Format555 = Format16<0x7C00u, 0x3E0u, 0x1Fu>;
 using Format565 = Format16<0xF800u, 0x7E0u, 0x1Fu>;
 
-template <class F>
-uint32_t tableEntry(const uint8_t* table, size_t index)
+template <class F> uint32_t tableEntry(const uint8_t* table, size_t index)
 {
     if constexpr (F::bytes == 4) {
         return load32(table + 4 * index);
@@ -91,8 +89,7 @@ uint32_t tableEntry(const uint8_t* table, size_t index)
 
 // Stores the table values of n indices side by side: one table look-up a
 // pixel; 32-bit pixels go out four at a time, their indices read in one load.
-template <class F>
-void copyOpaque(uint8_t* d, const uint8_t* indices, int32_t n, const uint8_t* table)
+template <class F> void copyOpaque(uint8_t* d, const uint8_t* indices, int32_t n, const uint8_t* table)
 {
     constexpr ptrdiff_t b = F::bytes;
     int32_t i = 0;
@@ -148,8 +145,7 @@ struct LitColour {
     uint64_t channel[3];
 };
 
-template <class F>
-LitColour lightUp(uint32_t s, const LineLight& light)
+template <class F> LitColour lightUp(uint32_t s, const LineLight& light)
 {
     LitColour l;
     for (int c = 0; c < 3; ++c) {
@@ -159,16 +155,14 @@ LitColour lightUp(uint32_t s, const LineLight& light)
 }
 
 // The lit colour rounded down to the destination's channels.
-template <class F>
-uint32_t rounded(const LitColour& l)
+template <class F> uint32_t rounded(const LitColour& l)
 {
     return static_cast<uint32_t>((l.channel[0] & F::masks[0]) | (l.channel[1] & F::masks[1]) |
                                  (l.channel[2] & F::masks[2]));
 }
 
 // blend with the unrounded lit colour as the source.
-template <class F>
-uint32_t blendLit(const LitColour& l, uint32_t d, uint32_t k)
+template <class F> uint32_t blendLit(const LitColour& l, uint32_t d, uint32_t k)
 {
     const uint64_t inv = 255 - k;
     uint64_t out = 0;
@@ -195,8 +189,8 @@ struct BlitJob {
     uint8_t* pixels;
     ptrdiff_t pitch;
     const uint8_t* table;
-    uint32_t shadow;       // table value of the shadow index
-    uint32_t opacity;      // opacity at entry
+    uint32_t shadow;  // table value of the shadow index
+    uint32_t opacity; // opacity at entry
     uint32_t threshold;
     bool halfLines;
     int32_t checkerParity; // drawn where (x + y) % 2 equals this
@@ -226,8 +220,7 @@ LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
     return light;
 }
 
-template <class F, bool Lit, Mode M>
-void putOpaque(uint8_t* d, uint32_t s, const LineLight& light, uint32_t opacity)
+template <class F, bool Lit, Mode M> void putOpaque(uint8_t* d, uint32_t s, const LineLight& light, uint32_t opacity)
 {
     if constexpr (Lit) {
         const LitColour l = lightUp<F>(s, light);
@@ -244,8 +237,7 @@ void putOpaque(uint8_t* d, uint32_t s, const LineLight& light, uint32_t opacity)
 }
 
 template <class F, bool Lit, Mode M>
-void putTranslucent(uint8_t* d, uint32_t s, uint32_t a, const LineLight& light, const BlitJob& job,
-                    uint32_t opacity)
+void putTranslucent(uint8_t* d, uint32_t s, uint32_t a, const LineLight& light, const BlitJob& job, uint32_t opacity)
 {
     if constexpr (M == Mode::AlphaTest) {
         // A select rather than a branch: alpha values of sprite edges vary too much to predict.
@@ -284,8 +276,7 @@ void putShadow(uint8_t* d, uint32_t s, const LitColour& lit, uint32_t a, const B
     }
 }
 
-template <class F, bool Lit, Mode M, bool Checker>
-void drawLines(const BlitJob& job)
+template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob& job)
 {
     constexpr int32_t bytes = F::bytes;
     const int32_t width = job.source.right - job.source.left;
@@ -386,8 +377,7 @@ void drawLines(const BlitJob& job)
     }
 }
 
-template <class F, bool Lit, Mode M>
-void drawMode(const BlitJob& job, bool checker)
+template <class F, bool Lit, Mode M> void drawMode(const BlitJob& job, bool checker)
 {
     if (checker) {
         drawLines<F, Lit, M, true>(job);
@@ -397,9 +387,8 @@ void drawMode(const BlitJob& job, bool checker)
 }
 
 template <class F, bool Lit>
-void blit(const ImageZAR& zar, const Rect& source, const Rect& light, Image& destination,
-          const Rect& destinationRect, std::span<const uint8_t> runs, std::span<const int32_t> lineOffsets,
-          uint8_t shadowIndex)
+void blit(const ImageZAR& zar, const Rect& source, const Rect& light, Image& destination, const Rect& destinationRect,
+          std::span<const uint8_t> runs, std::span<const int32_t> lineOffsets, uint8_t shadowIndex)
 {
     Palette* palette = zar.palette();
     if (palette == nullptr || destination.pixels() == nullptr || runs.empty() ||

@@ -29,8 +29,7 @@ ZarRunCursor seekZarRun(const uint8_t* line, int32_t x)
     return ZarRunCursor{p, zarRunType(header), zarRunCount(header)};
 }
 
-ZarLineWalk walkZarLines(std::span<const uint8_t> runs, int32_t width, int32_t height,
-                         std::vector<int32_t>* starts)
+ZarLineWalk walkZarLines(std::span<const uint8_t> runs, int32_t width, int32_t height, std::vector<int32_t>* starts)
 {
     ZarLineWalk walk;
     if (starts != nullptr) {

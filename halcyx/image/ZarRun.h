@@ -27,9 +27,15 @@ constexpr uint8_t zarRunHeader(ZarRunType type, int32_t count)
     return static_cast<uint8_t>(static_cast<uint32_t>(type) | static_cast<uint32_t>(count) << 2);
 }
 // The run type of a header byte.
-constexpr ZarRunType zarRunType(uint8_t header) { return static_cast<ZarRunType>(header & 3); }
+constexpr ZarRunType zarRunType(uint8_t header)
+{
+    return static_cast<ZarRunType>(header & 3);
+}
 // The pixel count of a header byte.
-constexpr int32_t zarRunCount(uint8_t header) { return header >> 2; }
+constexpr int32_t zarRunCount(uint8_t header)
+{
+    return header >> 2;
+}
 // Payload bytes of `pixels` pixels of a run of this type.
 constexpr size_t zarPayloadSize(ZarRunType type, int32_t pixels)
 {
@@ -73,7 +79,6 @@ struct ZarLineWalk {
 // reading past its end. With `starts` given, empties it and appends 0, then
 // the offset after each complete line (height + 1 entries when complete).
 // A width of 0 or less walks nothing (0 lines, Complete).
-ZarLineWalk walkZarLines(std::span<const uint8_t> runs, int32_t width, int32_t height,
-                         std::vector<int32_t>* starts);
+ZarLineWalk walkZarLines(std::span<const uint8_t> runs, int32_t width, int32_t height, std::vector<int32_t>* starts);
 
 } // namespace halcyx

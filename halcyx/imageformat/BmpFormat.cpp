@@ -21,11 +21,14 @@ const char* const kSource = "halcyx/format/format-bmp";
 
 #define BMP_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t le32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+        static_cast<uint32_t>(p[3]) << 24;
 }
 
 // Seeks to base + offset; false (stream failed) when that lies outside a 32-bit position.
@@ -97,13 +100,25 @@ bool decodeRle8(BIStream& in, Image& image)
 
 } // namespace
 
-WideString BmpFormat::className() const { return WideString("BmpFormat"); }
+WideString BmpFormat::className() const
+{
+    return WideString("BmpFormat");
+}
 
-bool BmpFormat::matchesHeader(const uint8_t* header) const { return header[0] == 'B' && header[1] == 'M'; }
+bool BmpFormat::matchesHeader(const uint8_t* header) const
+{
+    return header[0] == 'B' && header[1] == 'M';
+}
 
-uint32_t BmpFormat::headerSize() const { return 2; }
+uint32_t BmpFormat::headerSize() const
+{
+    return 2;
+}
 
-String BmpFormat::name() const { return String("bmp"); }
+String BmpFormat::name() const
+{
+    return String("bmp");
+}
 
 RefPtr<Image> BmpFormat::read(BIStream& in)
 {

@@ -18,8 +18,8 @@ bool ImageFormatDevice::acceptSize(int64_t width, int64_t height, const char* so
     // anything is allocated for it.
     if (width >= 1 && height >= 1 && width <= MaxSide && height <= MaxSide && width * height <= MaxPixels)
         return true;
-    reportErrorAt(warningChannel, source, line, "Refused an image of %lld x %lld pixels",
-                  static_cast<long long>(width), static_cast<long long>(height));
+    reportErrorAt(warningChannel, source, line, "Refused an image of %lld x %lld pixels", static_cast<long long>(width),
+                  static_cast<long long>(height));
     return false;
 }
 

@@ -28,7 +28,10 @@ ImageFormatManager::ImageFormatManager() = default;
 
 ImageFormatManager::~ImageFormatManager() = default;
 
-WideString ImageFormatManager::className() const { return WideString("ImageFormatManager"); }
+WideString ImageFormatManager::className() const
+{
+    return WideString("ImageFormatManager");
+}
 
 bool ImageFormatManager::create()
 {
@@ -45,7 +48,9 @@ bool ImageFormatManager::create()
     return true;
 }
 
-void ImageFormatManager::destroy() {}
+void ImageFormatManager::destroy()
+{
+}
 
 void ImageFormatManager::addDevice(ImageFormatDevice* device)
 {

@@ -38,7 +38,10 @@ struct ErrorManager {
     char lastWarning[JMSG_LENGTH_MAX] = {};
 };
 
-ErrorManager& errorManager(j_common_ptr cinfo) { return *reinterpret_cast<ErrorManager*>(cinfo->err); }
+ErrorManager& errorManager(j_common_ptr cinfo)
+{
+    return *reinterpret_cast<ErrorManager*>(cinfo->err);
+}
 
 // Fatal library errors: a warning, then back to the jump point.
 void errorExit(j_common_ptr cinfo)
@@ -74,9 +77,15 @@ struct StreamSource {
     boolean startOfFile;
 };
 
-StreamSource& streamSourceOf(j_decompress_ptr cinfo) { return *reinterpret_cast<StreamSource*>(cinfo->src); }
+StreamSource& streamSourceOf(j_decompress_ptr cinfo)
+{
+    return *reinterpret_cast<StreamSource*>(cinfo->src);
+}
 
-void initSource(j_decompress_ptr cinfo) { streamSourceOf(cinfo).startOfFile = TRUE; }
+void initSource(j_decompress_ptr cinfo)
+{
+    streamSourceOf(cinfo).startOfFile = TRUE;
+}
 
 boolean fillInputBuffer(j_decompress_ptr cinfo)
 {
@@ -111,7 +120,9 @@ void skipInputData(j_decompress_ptr cinfo, long count)
     src.pub.bytes_in_buffer -= size_t(count);
 }
 
-void termSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr)
+{
+}
 
 // Installs the stream source on the decompressor; made once from its permanent pool.
 void streamSource(j_decompress_ptr cinfo, BIStream& in)
@@ -146,7 +157,9 @@ StreamDestination& streamDestinationOf(j_compress_ptr cinfo)
     return *reinterpret_cast<StreamDestination*>(cinfo->dest);
 }
 
-void initDestination(j_compress_ptr) {}
+void initDestination(j_compress_ptr)
+{
+}
 
 boolean emptyOutputBuffer(j_compress_ptr cinfo)
 {
@@ -312,17 +325,26 @@ bool writeGuarded(WriteState& s)
 
 } // namespace
 
-WideString JpegFormat::className() const { return WideString("JpegFormat"); }
+WideString JpegFormat::className() const
+{
+    return WideString("JpegFormat");
+}
 
 bool JpegFormat::matchesHeader(const uint8_t* header) const
 {
     return header[0] == 0xFF && header[1] == 0xD8 && header[2] == 0xFF && header[3] == 0xE0 &&
-           std::memcmp(header + 6, "JFIF", 4) == 0;
+        std::memcmp(header + 6, "JFIF", 4) == 0;
 }
 
-uint32_t JpegFormat::headerSize() const { return 10; }
+uint32_t JpegFormat::headerSize() const
+{
+    return 10;
+}
 
-String JpegFormat::name() const { return String("jpeg"); }
+String JpegFormat::name() const
+{
+    return String("jpeg");
+}
 
 RefPtr<Image> JpegFormat::read(BIStream& in)
 {

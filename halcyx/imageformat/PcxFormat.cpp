@@ -19,7 +19,10 @@ const char* const kSource = "halcyx/format/format-pcx";
 
 #define PCX_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 void put16(uint8_t* p, uint32_t value)
 {
@@ -51,16 +54,25 @@ void encodeLine(const uint8_t* pixels, int32_t width, std::vector<uint8_t>& code
 
 } // namespace
 
-WideString PcxFormat::className() const { return WideString("PcxFormat"); }
+WideString PcxFormat::className() const
+{
+    return WideString("PcxFormat");
+}
 
 bool PcxFormat::matchesHeader(const uint8_t* header) const
 {
     return header[0] == 10 && header[2] == 1 && header[3] == 8;
 }
 
-uint32_t PcxFormat::headerSize() const { return 4; }
+uint32_t PcxFormat::headerSize() const
+{
+    return 4;
+}
 
-String PcxFormat::name() const { return String("pcx"); }
+String PcxFormat::name() const
+{
+    return String("pcx");
+}
 
 bool PcxFormat::decodeLine(BIStream& in, uint8_t* destination, uint16_t step, uint16_t count, uint16_t stored)
 {

@@ -35,9 +35,9 @@ struct DecodeState {
     png_infop info = nullptr;
     RefPtr<Image> colour;
     RefPtr<Image> alpha;
-    Image* locked = nullptr;         // the image whose bracket is open
-    std::vector<png_bytep> rows;     // row addresses handed to the library
-    std::vector<uint8_t> buffer;     // rows of the split modes
+    Image* locked = nullptr;     // the image whose bracket is open
+    std::vector<png_bytep> rows; // row addresses handed to the library
+    std::vector<uint8_t> buffer; // rows of the split modes
 
     DecodeState() = default;
     DecodeState(const DecodeState&) = delete;
@@ -102,8 +102,7 @@ void unlock(DecodeState& s)
 // Pixels of colourBytes colour bytes and one alpha byte, split into a
 // colour image (an Image24 for three bytes, an Image8Gray for one grey byte)
 // and an Image8Gray of the alpha bytes.
-template <class ColourImage, uint32_t colourBytes>
-void splitChannels(DecodeState& s, uint32_t width, uint32_t height)
+template <class ColourImage, uint32_t colourBytes> void splitChannels(DecodeState& s, uint32_t width, uint32_t height)
 {
     const Size size{int32_t(width), int32_t(height)};
     s.colour = makeRef<ColourImage>(size);
@@ -230,16 +229,25 @@ bool decodeGuarded(DecodeState& s)
 
 } // namespace
 
-WideString PngFormat::className() const { return WideString("PngFormat"); }
+WideString PngFormat::className() const
+{
+    return WideString("PngFormat");
+}
 
 bool PngFormat::matchesHeader(const uint8_t* header) const
 {
     return png_sig_cmp(const_cast<png_bytep>(header), 0, 8) == 0;
 }
 
-uint32_t PngFormat::headerSize() const { return 8; }
+uint32_t PngFormat::headerSize() const
+{
+    return 8;
+}
 
-String PngFormat::name() const { return String("png"); }
+String PngFormat::name() const
+{
+    return String("png");
+}
 
 bool PngFormat::decode(BIStream& in, RefPtr<Image>& colour, RefPtr<Image>& alpha, bool split)
 {

@@ -2,7 +2,9 @@
 
 namespace halcyx {
 
-void Status::setTitle(const WideString&) {}
+void Status::setTitle(const WideString&)
+{
+}
 
 void Status::setProgress(int32_t done, int32_t total)
 {
@@ -10,9 +12,14 @@ void Status::setProgress(int32_t done, int32_t total)
         setFraction(static_cast<float>(done) / static_cast<float>(total));
 }
 
-void Status::setFraction(float) {}
+void Status::setFraction(float)
+{
+}
 
-bool Status::isCancelled() { return false; }
+bool Status::isCancelled()
+{
+    return false;
+}
 
 void Status::begin(int32_t newTotal)
 {
@@ -21,7 +28,10 @@ void Status::begin(int32_t newTotal)
     total = newTotal;
 }
 
-void Status::setStep(int32_t newStep) { step = newStep; }
+void Status::setStep(int32_t newStep)
+{
+    step = newStep;
+}
 
 void Status::advance(int32_t count)
 {

@@ -18,7 +18,10 @@ const char* const kSource = "halcyx/format/format-tga";
 
 #define TGA_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 // The pixels of a Targa file in file order, uncompressed or run-length coded.
 // Once the stream ends every further pixel is zero and `truncated` is set.
@@ -99,16 +102,25 @@ private:
 
 } // namespace
 
-WideString TargaFormat::className() const { return WideString("TargaFormat"); }
+WideString TargaFormat::className() const
+{
+    return WideString("TargaFormat");
+}
 
 bool TargaFormat::matchesHeader(const uint8_t* header) const
 {
     return header[1] == 0 && (header[2] == 2 || header[2] == 10) && (header[16] == 32 || header[16] == 24);
 }
 
-uint32_t TargaFormat::headerSize() const { return 17; }
+uint32_t TargaFormat::headerSize() const
+{
+    return 17;
+}
 
-String TargaFormat::name() const { return String("tga"); }
+String TargaFormat::name() const
+{
+    return String("tga");
+}
 
 RefPtr<Image> TargaFormat::read(BIStream& in)
 {

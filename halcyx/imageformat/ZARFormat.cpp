@@ -7,13 +7,25 @@
 
 namespace halcyx {
 
-WideString ZARFormat::className() const { return WideString("ZARFormat"); }
+WideString ZARFormat::className() const
+{
+    return WideString("ZARFormat");
+}
 
-bool ZARFormat::matchesHeader(const uint8_t* header) const { return std::memcmp(header, "<zar>", 6) == 0; }
+bool ZARFormat::matchesHeader(const uint8_t* header) const
+{
+    return std::memcmp(header, "<zar>", 6) == 0;
+}
 
-uint32_t ZARFormat::headerSize() const { return 6; }
+uint32_t ZARFormat::headerSize() const
+{
+    return 6;
+}
 
-String ZARFormat::name() const { return String("zar"); }
+String ZARFormat::name() const
+{
+    return String("zar");
+}
 
 RefPtr<Image> ZARFormat::read(BIStream& in)
 {

@@ -16,9 +16,7 @@ Color32 removeAlphaBlack(Color32 colour, uint8_t& alpha)
     if (largest > alpha) {
         alpha = largest;
     }
-    auto unblend = [&](uint8_t channel) {
-        return static_cast<uint8_t>(std::min(255, channel * 256 / alpha));
-    };
+    auto unblend = [&](uint8_t channel) { return static_cast<uint8_t>(std::min(255, channel * 256 / alpha)); };
     return Color32::rgb(unblend(colour.r), unblend(colour.g), unblend(colour.b), 255);
 }
 

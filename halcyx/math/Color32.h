@@ -13,27 +13,21 @@ struct Color32 {
     uint8_t a = 0; // alpha
 
     // A colour from its channels, given as red, green, blue, alpha.
-    static constexpr Color32 rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
-    {
-        return Color32{b, g, r, a};
-    }
+    static constexpr Color32 rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return Color32{b, g, r, a}; }
     // A colour from its value 0xAARRGGBB.
     static constexpr Color32 fromValue(uint32_t v)
     {
-        return Color32{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                       static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+        return Color32{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                       static_cast<uint8_t>(v >> 24)};
     }
     // The value 0xAARRGGBB.
     constexpr uint32_t value() const
     {
-        return static_cast<uint32_t>(b) | static_cast<uint32_t>(g) << 8 |
-               static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(a) << 24;
+        return static_cast<uint32_t>(b) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(r) << 16 |
+            static_cast<uint32_t>(a) << 24;
     }
     // Grey level (54 red + 183 green + 19 blue) / 256.
-    constexpr uint8_t greyLevel() const
-    {
-        return static_cast<uint8_t>((54 * r + 183 * g + 19 * b) >> 8);
-    }
+    constexpr uint8_t greyLevel() const { return static_cast<uint8_t>((54 * r + 183 * g + 19 * b) >> 8); }
     // All four bytes equal.
     constexpr bool operator==(const Color32& c) const { return value() == c.value(); }
 

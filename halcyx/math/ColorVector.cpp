@@ -24,7 +24,7 @@ uint8_t toByte(float c)
 {
     float v = c * 255.0f;
     if (!(v > 0.0f)) {
-        return 0;     // also not a number
+        return 0; // also not a number
     }
     if (v >= 255.0f) {
         return 255;

@@ -23,8 +23,20 @@ struct ColorVector {
     ColorVector operator*(const ColorVector& c) const { return ColorVector(r * c.r, g * c.g, b * c.b); }
     // Scaled by a factor.
     ColorVector operator*(float f) const { return ColorVector(r * f, g * f, b * f); }
-    ColorVector& operator+=(const ColorVector& c) { r += c.r; g += c.g; b += c.b; return *this; }
-    ColorVector& operator*=(float f) { r *= f; g *= f; b *= f; return *this; }
+    ColorVector& operator+=(const ColorVector& c)
+    {
+        r += c.r;
+        g += c.g;
+        b += c.b;
+        return *this;
+    }
+    ColorVector& operator*=(float f)
+    {
+        r *= f;
+        g *= f;
+        b *= f;
+        return *this;
+    }
     // Exact equality of all three components.
     bool operator==(const ColorVector& c) const { return r == c.r && g == c.g && b == c.b; }
 

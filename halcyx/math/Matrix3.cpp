@@ -34,15 +34,13 @@ Matrix3 Matrix3::operator*(const Matrix3& o) const
 
 Vector3 Matrix3::transform(const Vector3& v) const
 {
-    return Vector3(v.x * m[0] + v.y * m[3] + v.z * m[6],
-                   v.x * m[1] + v.y * m[4] + v.z * m[7],
+    return Vector3(v.x * m[0] + v.y * m[3] + v.z * m[6], v.x * m[1] + v.y * m[4] + v.z * m[7],
                    v.x * m[2] + v.y * m[5] + v.z * m[8]);
 }
 
 Vector3 Matrix3::inverseTransform(const Vector3& v) const
 {
-    return Vector3(m[0] * v.x + m[1] * v.y + m[2] * v.z,
-                   m[3] * v.x + m[4] * v.y + m[5] * v.z,
+    return Vector3(m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
                    m[6] * v.x + m[7] * v.y + m[8] * v.z);
 }
 

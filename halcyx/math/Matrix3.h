@@ -18,7 +18,12 @@ public:
     // Row i (0-2) as a vector.
     Vector3 row(int i) const { return Vector3(m[3 * i], m[3 * i + 1], m[3 * i + 2]); }
     // Replaces row i (0-2).
-    void setRow(int i, const Vector3& v) { m[3 * i] = v.x; m[3 * i + 1] = v.y; m[3 * i + 2] = v.z; }
+    void setRow(int i, const Vector3& v)
+    {
+        m[3 * i] = v.x;
+        m[3 * i + 1] = v.y;
+        m[3 * i + 2] = v.z;
+    }
     // Exact equality of all nine elements.
     bool operator==(const Matrix3& o) const;
     // Matrix product this x o.

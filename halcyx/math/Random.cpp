@@ -15,7 +15,10 @@ constexpr uint32_t kJumpMultiplier = 1443076087u;
 constexpr float kUnitFactor = 0.000030518f;
 constexpr float kAngleFactor = 0.000095875126f; // kUnitFactor x pi
 
-uint32_t fifteenBits(uint32_t state) { return (state >> 16) & 0x7fffu; }
+uint32_t fifteenBits(uint32_t state)
+{
+    return (state >> 16) & 0x7fffu;
+}
 
 } // namespace
 

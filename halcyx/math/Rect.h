@@ -26,8 +26,7 @@ struct Rect {
     // The intersection (may come out empty).
     Rect intersected(const Rect& o) const
     {
-        return Rect{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-                    std::min(bottom, o.bottom)};
+        return Rect{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
     }
     bool operator==(const Rect& r) const
     {

@@ -83,8 +83,7 @@ void Region::addRect(const Rect& s)
                 return;
             }
             if ((topMatch && r.bottom > s.bottom) || (bottomMatch && r.top < s.top)) {
-                const Rect m = rLeft ? Rect{r.left, s.top, s.right, s.bottom}
-                                     : Rect{s.left, s.top, r.right, s.bottom};
+                const Rect m = rLeft ? Rect{r.left, s.top, s.right, s.bottom} : Rect{s.left, s.top, r.right, s.bottom};
                 if (area(m) > area(r)) {
                     rects_.erase(it);
                     if (topMatch)
@@ -143,9 +142,9 @@ void Region::subtractRect(const Rect& s)
             it = rects_.erase(it);
             const int32_t top = std::max(old.top, s.top);
             const int32_t bottom = std::min(old.bottom, s.bottom);
-            for (const Rect& part : {Rect{old.left, top, s.left, bottom}, Rect{s.right, top, old.right, bottom},
-                                     Rect{old.left, old.top, old.right, s.top},
-                                     Rect{old.left, s.bottom, old.right, old.bottom}}) {
+            for (const Rect& part :
+                 {Rect{old.left, top, s.left, bottom}, Rect{s.right, top, old.right, bottom},
+                  Rect{old.left, old.top, old.right, s.top}, Rect{old.left, s.bottom, old.right, old.bottom}}) {
                 if (!part.isEmpty())
                     rects_.push_back(part);
             }

@@ -15,7 +15,11 @@ public:
 
     Region() = default;
     Region(const Region&) = default;
-    Region& operator=(const Region& other) { assign(other); return *this; }
+    Region& operator=(const Region& other)
+    {
+        assign(other);
+        return *this;
+    }
 
     // Makes this region a copy of the other's rectangles, in the same order.
     void copy(const Region& other) { assign(other); }

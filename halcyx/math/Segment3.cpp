@@ -8,10 +8,22 @@ namespace {
 
 // 32-bit integer arithmetic that wraps around like the machine instead of
 // overflowing into undefined behaviour; division truncates toward zero.
-int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-int32_t add(int32_t a, int32_t b) { return wrap(static_cast<int64_t>(a) + b); }
-int32_t sub(int32_t a, int32_t b) { return wrap(static_cast<int64_t>(a) - b); }
-int32_t mul(int32_t a, int32_t b) { return wrap(static_cast<int64_t>(a) * b); }
+int32_t wrap(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
+int32_t add(int32_t a, int32_t b)
+{
+    return wrap(static_cast<int64_t>(a) + b);
+}
+int32_t sub(int32_t a, int32_t b)
+{
+    return wrap(static_cast<int64_t>(a) - b);
+}
+int32_t mul(int32_t a, int32_t b)
+{
+    return wrap(static_cast<int64_t>(a) * b);
+}
 int32_t div(int32_t a, int32_t b)
 {
     if (b == -1) {
@@ -20,8 +32,14 @@ int32_t div(int32_t a, int32_t b)
     return a / b;
 }
 
-int32_t& axis(Integer3& v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
-int32_t axis(const Integer3& v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
+int32_t& axis(Integer3& v, int a)
+{
+    return a == 0 ? v.x : (a == 1 ? v.y : v.z);
+}
+int32_t axis(const Integer3& v, int a)
+{
+    return a == 0 ? v.x : (a == 1 ? v.y : v.z);
+}
 
 // Both ends below the minimum, or both at or above the maximum, on one axis.
 bool trivialReject(const Integer3& p0, const Integer3& p1, const IntegerBox& box)

@@ -28,7 +28,7 @@ constexpr double kReduceLimit = 1048576.0; // 2^20
 double sinKernel(double r)
 {
     double r2 = r * r;
-    double sum = 1.0 / 355687428096000.0; // 1/17!
+    double sum = 1.0 / 355687428096000.0;   // 1/17!
     sum = sum * r2 - 1.0 / 1307674368000.0; // 15!
     sum = sum * r2 + 1.0 / 6227020800.0;    // 13!
     sum = sum * r2 - 1.0 / 39916800.0;      // 11!
@@ -42,7 +42,7 @@ double sinKernel(double r)
 double cosKernel(double r)
 {
     double r2 = r * r;
-    double sum = 1.0 / 6402373705728000.0; // 1/18!
+    double sum = 1.0 / 6402373705728000.0;   // 1/18!
     sum = sum * r2 - 1.0 / 20922789888000.0; // 16!
     sum = sum * r2 + 1.0 / 87178291200.0;    // 14!
     sum = sum * r2 - 1.0 / 479001600.0;      // 12!
@@ -125,10 +125,14 @@ double strictSin(double x)
     int q = 0;
     double r = reduce(x, &q);
     switch (q) {
-    case 0: return sinKernel(r);
-    case 1: return cosKernel(r);
-    case 2: return -sinKernel(r);
-    default: return -cosKernel(r);
+    case 0:
+        return sinKernel(r);
+    case 1:
+        return cosKernel(r);
+    case 2:
+        return -sinKernel(r);
+    default:
+        return -cosKernel(r);
     }
 }
 
@@ -140,10 +144,14 @@ double strictCos(double x)
     int q = 0;
     double r = reduce(x, &q);
     switch (q) {
-    case 0: return cosKernel(r);
-    case 1: return -sinKernel(r);
-    case 2: return -cosKernel(r);
-    default: return sinKernel(r);
+    case 0:
+        return cosKernel(r);
+    case 1:
+        return -sinKernel(r);
+    case 2:
+        return -cosKernel(r);
+    default:
+        return sinKernel(r);
     }
 }
 
@@ -173,9 +181,21 @@ double strictExp(double x)
     return std::ldexp(sum, toIntChecked(n)); // |n| <= 1075
 }
 
-float strictLog(float x) { return static_cast<float>(strictLog(static_cast<double>(x))); }
-float strictSin(float x) { return static_cast<float>(strictSin(static_cast<double>(x))); }
-float strictCos(float x) { return static_cast<float>(strictCos(static_cast<double>(x))); }
-float strictSqrt(float x) { return std::sqrt(x); }
+float strictLog(float x)
+{
+    return static_cast<float>(strictLog(static_cast<double>(x)));
+}
+float strictSin(float x)
+{
+    return static_cast<float>(strictSin(static_cast<double>(x)));
+}
+float strictCos(float x)
+{
+    return static_cast<float>(strictCos(static_cast<double>(x)));
+}
+float strictSqrt(float x)
+{
+    return std::sqrt(x);
+}
 
 } // namespace halcyx

@@ -13,7 +13,12 @@ struct Vector3 {
     constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     // Takes x, y and z from the source, in that order.
-    void copy(const Vector3& source) { x = source.x; y = source.y; z = source.z; }
+    void copy(const Vector3& source)
+    {
+        x = source.x;
+        y = source.y;
+        z = source.z;
+    }
 
     // Component-wise sum, difference and negation.
     Vector3 operator+(const Vector3& v) const { return Vector3(x + v.x, y + v.y, z + v.z); }
@@ -22,9 +27,27 @@ struct Vector3 {
     // Scaled by a factor, or divided by one.
     Vector3 operator*(float f) const { return Vector3(x * f, y * f, z * f); }
     Vector3 operator/(float f) const { return Vector3(x / f, y / f, z / f); }
-    Vector3& operator+=(const Vector3& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    Vector3& operator-=(const Vector3& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    Vector3& operator*=(float f) { x *= f; y *= f; z *= f; return *this; }
+    Vector3& operator+=(const Vector3& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    Vector3& operator-=(const Vector3& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    Vector3& operator*=(float f)
+    {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
     // Exact equality of all three components.
     bool operator==(const Vector3& v) const { return x == v.x && y == v.y && z == v.z; }
 

@@ -12,8 +12,7 @@
 
 namespace halcyx {
 
-template <class T>
-class DeviceList {
+template <class T> class DeviceList {
 public:
     using Entry = RefPtr<T>;
     using const_iterator = typename std::vector<Entry>::const_iterator;
@@ -59,8 +58,7 @@ public:
 
     // Fills the vector with the entries as U (a class between T and the
     // devices actually added), in order, without adding references.
-    template <class U = T>
-    void get(std::vector<U*>& list) const
+    template <class U = T> void get(std::vector<U*>& list) const
     {
         list.resize(entries_.size());
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -69,8 +67,7 @@ public:
 
     // The entries with a reference each: a walk over it stays valid while
     // devices are added or removed.
-    template <class U = T>
-    std::vector<RefPtr<U>> snapshot() const
+    template <class U = T> std::vector<RefPtr<U>> snapshot() const
     {
         std::vector<RefPtr<U>> list;
         list.reserve(entries_.size());
@@ -80,8 +77,7 @@ public:
     }
 
     // The first entry for which the test holds, as U; null when none does.
-    template <class U = T, class Test>
-    U* findIf(Test test) const
+    template <class U = T, class Test> U* findIf(Test test) const
     {
         for (const Entry& entry : entries_) {
             U* device = static_cast<U*>(entry.get());

@@ -15,7 +15,7 @@ using ReportHandler = int32_t (*)(const char* line);
 // One channel of the reporter.
 struct ReportChannel {
     ReportHandler handler = nullptr;
-    const char* lineFormat = "";   // printf format taking file, line, message
+    const char* lineFormat = ""; // printf format taking file, line, message
     const char* sourceFile = "";
     long line = 0;
 
@@ -30,8 +30,8 @@ extern ReportChannel* currentChannel; // the channel the next report uses
 // Formats a report through the current channel; returns its handler's result or 0.
 int32_t reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Stores file and line into the channel, selects it and reports through it.
-int32_t reportErrorAt(ReportChannel& channel, const char* sourceFile, long line,
-                      const char* format, ...) __attribute__((format(printf, 4, 5)));
+int32_t reportErrorAt(ReportChannel& channel, const char* sourceFile, long line, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // The game's log hook: false when the text repeats a recent one.
 using LogMessageHook = bool (*)(const WideString& text);

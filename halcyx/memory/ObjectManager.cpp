@@ -4,10 +4,18 @@ namespace halcyx {
 
 ObjectManager::~ObjectManager() = default;
 
-WideString ObjectManager::className() const { return WideString("ObjectManager"); }
+WideString ObjectManager::className() const
+{
+    return WideString("ObjectManager");
+}
 
-bool ObjectManager::create() { return true; }
+bool ObjectManager::create()
+{
+    return true;
+}
 
-void ObjectManager::destroy() {}
+void ObjectManager::destroy()
+{
+}
 
 } // namespace halcyx

@@ -17,8 +17,17 @@ int32_t RefCount::release()
     return --count_;
 }
 
-WideString Object::className() const { return WideString("Object"); }
-uint32_t Object::memorySize() const { return 0; }
-bool Object::boolean() const { return false; }
+WideString Object::className() const
+{
+    return WideString("Object");
+}
+uint32_t Object::memorySize() const
+{
+    return 0;
+}
+bool Object::boolean() const
+{
+    return false;
+}
 
 } // namespace halcyx

@@ -43,39 +43,64 @@ public:
 };
 
 // Holder of one reference of a RefCount object.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     // Retains the object (the holder takes a reference of its own).
-    explicit RefPtr(T* object) : p_(object) { if (p_) p_->retain(); }
-    RefPtr(const RefPtr& other) : p_(other.p_) { if (p_) p_->retain(); }
+    explicit RefPtr(T* object) : p_(object)
+    {
+        if (p_)
+            p_->retain();
+    }
+    RefPtr(const RefPtr& other) : p_(other.p_)
+    {
+        if (p_)
+            p_->retain();
+    }
     RefPtr(RefPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-    template <class U>
-    RefPtr(const RefPtr<U>& other) : p_(other.get()) { if (p_) p_->retain(); }
-    template <class U>
-    RefPtr(RefPtr<U>&& other) noexcept : p_(other.detach()) {}
-    ~RefPtr() { if (p_) p_->release(); }
+    template <class U> RefPtr(const RefPtr<U>& other) : p_(other.get())
+    {
+        if (p_)
+            p_->retain();
+    }
+    template <class U> RefPtr(RefPtr<U>&& other) noexcept : p_(other.detach()) {}
+    ~RefPtr()
+    {
+        if (p_)
+            p_->release();
+    }
 
-    RefPtr& operator=(const RefPtr& other) { reset(other.p_); return *this; }
+    RefPtr& operator=(const RefPtr& other)
+    {
+        reset(other.p_);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& other) noexcept
     {
         if (this != &other) {
             T* old = std::exchange(p_, std::exchange(other.p_, nullptr));
-            if (old) old->release();
+            if (old)
+                old->release();
         }
         return *this;
     }
 
     // Takes over the caller's reference of the object (no retain).
-    static RefPtr adopt(T* object) { RefPtr r; r.p_ = object; return r; }
+    static RefPtr adopt(T* object)
+    {
+        RefPtr r;
+        r.p_ = object;
+        return r;
+    }
     // Retains the new object, then releases the old one.
     void reset(T* object = nullptr)
     {
-        if (object) object->retain();
+        if (object)
+            object->retain();
         T* old = std::exchange(p_, object);
-        if (old) old->release();
+        if (old)
+            old->release();
     }
     // Gives up the reference without releasing it.
     T* detach() { return std::exchange(p_, nullptr); }
@@ -91,8 +116,7 @@ private:
 };
 
 // Creates a reference-counted object and adopts its creator's reference.
-template <class T, class... Args>
-RefPtr<T> makeRef(Args&&... args)
+template <class T, class... Args> RefPtr<T> makeRef(Args&&... args)
 {
     return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
 }

@@ -4,6 +4,8 @@
 namespace halcyx {
 
 // Receives a trace text and does nothing with it.
-inline void traceMessage(const char*) {}
+inline void traceMessage(const char*)
+{
+}
 
 } // namespace halcyx

@@ -4,7 +4,9 @@ namespace halcyx {
 
 ProxyMapCache imageProxyCache;
 
-ProxyMapCache::ProxyMapCache(uint32_t budget) : ProxyCache(budget) {}
+ProxyMapCache::ProxyMapCache(uint32_t budget) : ProxyCache(budget)
+{
+}
 
 ProxyMapCache::~ProxyMapCache()
 {

@@ -6,7 +6,9 @@
 
 namespace halcyx {
 
-ZARProxy::ZARProxy(const WideString& name, uint8_t flags) : name_(name), flags_(flags) {}
+ZARProxy::ZARProxy(const WideString& name, uint8_t flags) : name_(name), flags_(flags)
+{
+}
 
 RefPtr<Object> ZARProxy::load()
 {

@@ -17,8 +17,8 @@ namespace {
 // origin or rectangle, however far out, wraps around.
 int32_t saturate(int64_t v)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 Rect moved(const Rect& r, int64_t dx, int64_t dy)
@@ -55,9 +55,8 @@ DrawContext& DrawContext::assign(const DrawContext& other)
 
 std::unique_ptr<DrawContext> DrawContext::createTranslated(const Point& d) const
 {
-    auto result = std::make_unique<DrawContext>(target_, Region(),
-                                                Point{saturate(int64_t{originX_} + d.x),
-                                                      saturate(int64_t{originY_} + d.y)});
+    auto result = std::make_unique<DrawContext>(
+        target_, Region(), Point{saturate(int64_t{originX_} + d.x), saturate(int64_t{originY_} + d.y)});
     result->region_.copyTranslated(region_, Point{saturate(-int64_t{d.x}), saturate(-int64_t{d.y})});
     return result;
 }
@@ -193,8 +192,7 @@ DrawContext& DrawContext::drawImage(Image& source, const Point& at, const Rect* 
     return *this;
 }
 
-DrawContext& DrawContext::drawImageDithered(Image& source, const Point& at, const Rect* sourceRect,
-                                            const Rect* clip)
+DrawContext& DrawContext::drawImageDithered(Image& source, const Point& at, const Rect* sourceRect, const Rect* clip)
 {
     if (!target_)
         return *this;

@@ -71,7 +71,11 @@ public:
     // The image pixel of local (0, 0).
     Point origin() const { return Point{originX_, originY_}; }
     // Moves local (0, 0) to another image pixel.
-    void setOrigin(const Point& origin) { originX_ = origin.x; originY_ = origin.y; }
+    void setOrigin(const Point& origin)
+    {
+        originX_ = origin.x;
+        originY_ = origin.y;
+    }
     // The image drawn on.
     Image* target() const { return target_; }
 

@@ -45,8 +45,8 @@ public:
 private:
     float heightScale_ = 0.0f;
     int32_t tileScale_ = 0;
-    float inverseHalf_ = 0.0f;    // -1 / (2 x tile scale)
-    float inverseEighth_ = 0.0f;  // -1 / (8 x tile scale)
+    float inverseHalf_ = 0.0f;   // -1 / (2 x tile scale)
+    float inverseEighth_ = 0.0f; // -1 / (8 x tile scale)
     float worldHeightFactor_ = 0.0f;
     float worldTileFactor_ = 0.0f;
     Vector3 origin_;

@@ -67,8 +67,7 @@ public:
     // Ends it (nothing here).
     virtual void endFrame();
     // A new draw context on the image, owned by the caller (a plain one here).
-    virtual std::unique_ptr<DrawContext> createDrawContext(Image* image, const Region& region,
-                                                           const Point& origin);
+    virtual std::unique_ptr<DrawContext> createDrawContext(Image* image, const Region& region, const Point& origin);
     // Viewport = the rectangle, view offset = half its size, view centre =
     // its top left + the offset; returns the centre's x.
     virtual int32_t setViewportCentered(const Rect& viewport);

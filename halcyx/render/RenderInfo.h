@@ -30,33 +30,33 @@ struct SpriteTints {
 
 // One tile to draw.
 struct TileRenderInfo {
-    uint16_t tile = 0;                // tile number
-    int32_t x = 0;                    // the tile image's position, before the view offset is added
+    uint16_t tile = 0; // tile number
+    int32_t x = 0;     // the tile image's position, before the view offset is added
     int32_t y = 0;
-    CornerLights* lights = nullptr;   // light at the image's corners
+    CornerLights* lights = nullptr; // light at the image's corners
     ColorVector blendColour;
-    float blendAmount = 0.0f;         // 0..1
-    bool subdivide = false;           // smooth shading drawn as four quadrants
-    uint32_t frame = 0;               // animation frame: picks image and offset by modulo
-    bool checker = false;             // draw every other pixel
-    bool hardEdges = false;           // alpha-test even when tiles are antialiased
+    float blendAmount = 0.0f; // 0..1
+    bool subdivide = false;   // smooth shading drawn as four quadrants
+    uint32_t frame = 0;       // animation frame: picks image and offset by modulo
+    bool checker = false;     // draw every other pixel
+    bool hardEdges = false;   // alpha-test even when tiles are antialiased
 };
 
 // One sprite frame to draw.
 struct SpriteRenderInfo {
-    uint16_t sprite = 0;              // number in the map's sprite table
-    uint16_t animation = 0;           // within the sprite
-    uint16_t direction = 0;           // within the animation
-    uint16_t frame = 0;               // within the direction
-    SpriteTints* tints = nullptr;     // per-layer colourise, or none
-    int32_t x = 0;                    // the anchor, before the view offset is added
+    uint16_t sprite = 0;          // number in the map's sprite table
+    uint16_t animation = 0;       // within the sprite
+    uint16_t direction = 0;       // within the animation
+    uint16_t frame = 0;           // within the direction
+    SpriteTints* tints = nullptr; // per-layer colourise, or none
+    int32_t x = 0;                // the anchor, before the view offset is added
     int32_t y = 0;
-    CornerLights* lights = nullptr;   // none: the render stores defaultCornerLights here
+    CornerLights* lights = nullptr; // none: the render stores defaultCornerLights here
     ColorVector blendColour;
-    float blendAmount = 0.0f;         // a blend applies only above 0
-    float opacity = 1.0f;             // 0..1
-    bool checker = false;             // draw every other pixel
-    bool checkerPhase = false;        // the other half of the checkerboard
+    float blendAmount = 0.0f;  // a blend applies only above 0
+    float opacity = 1.0f;      // 0..1
+    bool checker = false;      // draw every other pixel
+    bool checkerPhase = false; // the other half of the checkerboard
 };
 
 // Four white corners, filled in when the render manager is created.

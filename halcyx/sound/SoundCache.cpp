@@ -4,7 +4,9 @@ namespace halcyx {
 
 SoundCache soundCache;
 
-SoundCache::SoundCache(uint32_t budget) : ProxyCache(budget) {}
+SoundCache::SoundCache(uint32_t budget) : ProxyCache(budget)
+{
+}
 
 SoundCache::~SoundCache()
 {

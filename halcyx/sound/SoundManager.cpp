@@ -47,14 +47,36 @@ int32_t truncateToInt(double value)
 bool channelDistances(int32_t channel, float& minimum, float& maximum)
 {
     switch (channel) {
-    case 1: minimum = 7; maximum = 20; return true;
-    case 2: minimum = 15; maximum = 70; return true;
-    case 3: minimum = 15; maximum = 50; return true;
-    case 4: minimum = 7; maximum = 50; return true;
-    case 6: minimum = 7; maximum = 20; return true;
-    case 7: minimum = 24; maximum = 60; return true;
-    case 8: minimum = 5; maximum = 20; return true;
-    default: return false;
+    case 1:
+        minimum = 7;
+        maximum = 20;
+        return true;
+    case 2:
+        minimum = 15;
+        maximum = 70;
+        return true;
+    case 3:
+        minimum = 15;
+        maximum = 50;
+        return true;
+    case 4:
+        minimum = 7;
+        maximum = 50;
+        return true;
+    case 6:
+        minimum = 7;
+        maximum = 20;
+        return true;
+    case 7:
+        minimum = 24;
+        maximum = 60;
+        return true;
+    case 8:
+        minimum = 5;
+        maximum = 20;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -82,8 +104,8 @@ int32_t attenuatedVolume(int32_t volume, float minimum, float distance)
 // (the first of equals), stopped, when `maySteal` lets it go, and otherwise
 // none with `refused` set. Null (not refused) when the pool has nothing free.
 template <typename Expendable, typename MaySteal>
-SoundSample* takeSample(const std::vector<std::unique_ptr<SoundSample>>& pool, int32_t channel,
-                        Expendable expendable, MaySteal maySteal, bool& refused)
+SoundSample* takeSample(const std::vector<std::unique_ptr<SoundSample>>& pool, int32_t channel, Expendable expendable,
+                        MaySteal maySteal, bool& refused)
 {
     refused = false;
     SoundSample* candidate = nullptr;
@@ -127,7 +149,8 @@ bool equalsExactly(const WideString& text, const char* expected)
 } // namespace
 
 SoundManager::SoundManager()
-    : shuffleSeed_(static_cast<uint32_t>(std::time(nullptr)) * 214013u + 2531011u), musicFolder_("music"),
+    : shuffleSeed_(static_cast<uint32_t>(std::time(nullptr)) * 214013u + 2531011u),
+      musicFolder_("music"),
       customMusicFolder_("music/custom")
 {
 }
@@ -367,8 +390,7 @@ void SoundManager::onMusicStreamEnd()
 
 bool SoundManager::isMusicPlaying() const
 {
-    return musicStream_ >= 0 && driver_ &&
-           driver_->mixer().streamStatus(musicStream_) == platform::PlayStatus::playing;
+    return musicStream_ >= 0 && driver_ && driver_->mixer().streamStatus(musicStream_) == platform::PlayStatus::playing;
 }
 
 int32_t SoundManager::getMusicPosition() const
@@ -715,8 +737,7 @@ void SoundManager::start3DSample(int32_t owner, Sound* sound, const platform::Au
     // The farthest sample of a full channel goes to any sound that has an owner.
     bool refused = false;
     SoundSample* taken = takeSample(
-        pool3D_, channel,
-        [this](const SoundSample& sample) { return distanceBetween(sample.position(), listener_); },
+        pool3D_, channel, [this](const SoundSample& sample) { return distanceBetween(sample.position(), listener_); },
         [owner](const SoundSample&) { return owner != 0; }, refused);
     if (refused) {
         SOUND_WARNING(1348, "Too many sounds playing and this one has a low priority");

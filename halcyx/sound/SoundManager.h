@@ -185,8 +185,7 @@ private:
     // Appends the record, or overwrites the owner's record in place (stopping it first).
     PlayingSound& storeRecord(const PlayingSound& record);
     void start2DSample(int32_t owner, Sound* sound, bool loop, int32_t channel);
-    void start3DSample(int32_t owner, Sound* sound, const platform::AudioVector& position, bool loop,
-                       int32_t channel);
+    void start3DSample(int32_t owner, Sound* sound, const platform::AudioVector& position, bool loop, int32_t channel);
     void restartRecord(PlayingSound& record);
     void openDirectSoundDriver();
     // Opens a file as the music stream (loop count, end callback, start position) and starts it.

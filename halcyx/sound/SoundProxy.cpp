@@ -4,7 +4,9 @@
 
 namespace halcyx {
 
-SoundProxy::SoundProxy(const WideString& name) : name_(name) {}
+SoundProxy::SoundProxy(const WideString& name) : name_(name)
+{
+}
 
 RefPtr<Object> SoundProxy::load()
 {

@@ -12,7 +12,9 @@
 namespace halcyx {
 
 class SoundSample {
-    struct Key { explicit Key() = default; };
+    struct Key {
+        explicit Key() = default;
+    };
 
 public:
     // What status() answers.

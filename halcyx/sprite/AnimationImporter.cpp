@@ -84,7 +84,7 @@ bool AnimationImporter::import(const WideString& path, Status& status, bool sing
     reset();
     const bool loaded = singleFile ? loadSingleFrame(path) : loadFolder(path, status);
     return loaded && buildGrid(status) && extractAlpha(status) && processOverlays(status) && cropImages(status) &&
-           calculatePalettes(status) && palettize(status) && generateZARs(status) && buildAnimation(status);
+        calculatePalettes(status) && palettize(status) && generateZARs(status) && buildAnimation(status);
 }
 
 // ---- Loading.
@@ -215,7 +215,8 @@ RefPtr<Image> AnimationImporter::loadPicture(const WideString& path)
 
 bool AnimationImporter::buildGrid(Status&)
 {
-    grid_.assign(size_t(std::max(frameCount_, 0)), std::vector<GridCell>(size_t(std::max(rotationCount_, 0)), GridCell{}));
+    grid_.assign(size_t(std::max(frameCount_, 0)),
+                 std::vector<GridCell>(size_t(std::max(rotationCount_, 0)), GridCell{}));
     for (size_t i = 0; i < segments_.size(); ++i) {
         const AnimationSegment& segment = segments_[i];
         if (!segment.image || segment.frame >= grid_.size() || segment.rotation >= grid_[segment.frame].size())
@@ -406,9 +407,9 @@ bool AnimationImporter::buildAnimation(Status& status)
                 target.picture->setPalette(&animation->palette(layer));
                 target.x = segment.cropX;
                 target.y = segment.cropY;
-                cell.extent = merged(cell.extent, Rect{segment.cropX, segment.cropY,
-                                                       segment.cropX + segment.picture->width(),
-                                                       segment.cropY + segment.picture->height()});
+                cell.extent = merged(cell.extent,
+                                     Rect{segment.cropX, segment.cropY, segment.cropX + segment.picture->width(),
+                                          segment.cropY + segment.picture->height()});
             }
             // Offsets become relative to the extent; the extent stays in frame coordinates.
             for (SpriteCellLayer& layer : cell.layers) {

@@ -38,7 +38,9 @@ const String& blankAsEmpty(const String& name)
 
 } // namespace
 
-Sprite::Sprite(const WideString& name) : name_(name) {}
+Sprite::Sprite(const WideString& name) : name_(name)
+{
+}
 
 Sprite::~Sprite()
 {
@@ -399,8 +401,8 @@ bool Sprite::checkStorable() const
     const String spriteName = name_.toNarrow();
     for (const RefPtr<SpriteAnimation>& animation : animations_) {
         if (!animation->hasUniformFrames()) {
-            HX_WARNING("Sprite %s not written: the frames of animation %s differ in rotation count",
-                       spriteName.c_str(), animation->name().c_str());
+            HX_WARNING("Sprite %s not written: the frames of animation %s differ in rotation count", spriteName.c_str(),
+                       animation->name().c_str());
             return false;
         }
     }

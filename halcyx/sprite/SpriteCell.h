@@ -25,7 +25,7 @@ struct SpriteCellLayer {
 
 // The picture of one frame at one rotation.
 struct SpriteCell {
-    Rect extent;  // the union of the layers' rectangles in frame pixels; all zero when empty
+    Rect extent; // the union of the layers' rectangles in frame pixels; all zero when empty
     std::array<SpriteCellLayer, SpriteLayerCount> layers;
 };
 

@@ -32,9 +32,18 @@ void freeMemory(void* memory)
     std::free(memory);
 }
 
-void* GlobalHeap::allocate(std::size_t bytes) { return allocateMemory(bytes); }
-void GlobalHeap::release(void* memory) { freeMemory(memory); }
-void* GlobalHeap::reallocate(void* memory, std::size_t bytes) { return reallocMemory(memory, bytes); }
+void* GlobalHeap::allocate(std::size_t bytes)
+{
+    return allocateMemory(bytes);
+}
+void GlobalHeap::release(void* memory)
+{
+    freeMemory(memory);
+}
+void* GlobalHeap::reallocate(void* memory, std::size_t bytes)
+{
+    return reallocMemory(memory, bytes);
+}
 
 GlobalHeap& GlobalHeap::instance()
 {

@@ -111,8 +111,7 @@ public:
     uint32_t copyTo(char* buffer, uint32_t count, uint32_t pos = 0) const;
 
     // Three-way comparison of two parts, bytes unsigned (honours caseSensitivity).
-    int compare(uint32_t pos, uint32_t count, const String& other, uint32_t opos = 0,
-                uint32_t ocount = npos) const;
+    int compare(uint32_t pos, uint32_t count, const String& other, uint32_t opos = 0, uint32_t ocount = npos) const;
     int compare(const String& other) const { return compare(0, npos, other, 0, npos); }
 
     // First occurrence at or after start (case-sensitive); -1 for an empty pattern.
@@ -182,8 +181,7 @@ static_assert(sizeof(String) == sizeof(void*));
 
 } // namespace halcyx
 
-template <>
-struct std::hash<halcyx::String> {
+template <> struct std::hash<halcyx::String> {
     std::size_t operator()(const halcyx::String& s) const noexcept
     {
         return static_cast<std::size_t>(static_cast<uint32_t>(s.hash()));

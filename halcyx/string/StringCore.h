@@ -13,13 +13,18 @@
 
 namespace halcyx::detail {
 
-inline EmptyRep<char16_t>& emptyRepOf(char16_t) { return wideEmptyRep; }
-inline EmptyRep<char>& emptyRepOf(char) { return narrowEmptyRep; }
+inline EmptyRep<char16_t>& emptyRepOf(char16_t)
+{
+    return wideEmptyRep;
+}
+inline EmptyRep<char>& emptyRepOf(char)
+{
+    return narrowEmptyRep;
+}
 
 // Growable buffer that lives for the whole process (the shared formatting and
 // conversion buffers). Never freed: it stays reachable.
-template <class T>
-struct SharedBuffer {
+template <class T> struct SharedBuffer {
     T* data = nullptr;
     std::size_t size = 0;
     CriticalSection lock;
@@ -39,10 +44,9 @@ struct SharedBuffer {
 SharedBuffer<char16_t>& wideConversionBuffer();
 SharedBuffer<char>& narrowConversionBuffer();
 
-template <class C>
-struct Core {
+template <class C> struct Core {
     static constexpr uint32_t npos = 0xFFFFFFFFu;
-    static constexpr uint32_t kHashModulus = 0x1ffffd9u;  // 33,554,393
+    static constexpr uint32_t kHashModulus = 0x1ffffd9u; // 33,554,393
 
     static StringHeader* header(const C* p) { return headerOf(p); }
     static uint32_t length(const C* p) { return header(p)->length; }
@@ -152,8 +156,7 @@ struct Core {
     // come from (null when they do not come from memory), to detect a source
     // inside this block. The block is only replaced once the new one is
     // complete, so an allocation failure leaves the string unchanged.
-    template <class Fill>
-    static void edit(C*& p, uint32_t pos, uint32_t n, uint32_t m, const void* src, Fill fill)
+    template <class Fill> static void edit(C*& p, uint32_t pos, uint32_t n, uint32_t m, const void* src, Fill fill)
     {
         StringHeader* h = header(p);
         uint32_t len = h->length;
@@ -265,8 +268,7 @@ struct Core {
     }
 
     // Three-way comparison of two parts (compare).
-    static int compare(const C* a, uint32_t pa, uint32_t na, const C* b, uint32_t pb, uint32_t nb,
-                       bool caseSensitive)
+    static int compare(const C* a, uint32_t pa, uint32_t na, const C* b, uint32_t pb, uint32_t nb, bool caseSensitive)
     {
         uint32_t la = length(a), lb = length(b);
         if (pa > la)
@@ -322,7 +324,7 @@ struct Core {
         if (e < m)
             return -1;
         const uint64_t mod = kHashModulus;
-        uint64_t top = 1;  // 32^(m-1) mod M
+        uint64_t top = 1; // 32^(m-1) mod M
         for (uint32_t i = 1; i < m; ++i)
             top = top * 32 % mod;
         uint64_t hp = 0, hw = 0;

@@ -17,7 +17,7 @@ using SignedSize = std::make_signed_t<std::size_t>;
 // The output: counts every character produced, stores those that fit.
 struct Output {
     char16_t* buffer;
-    std::size_t room;  // characters that fit, terminator not counted
+    std::size_t room; // characters that fit, terminator not counted
     std::size_t count = 0;
 
     void put(char16_t c)
@@ -65,8 +65,7 @@ struct Arguments {
 // on the heap when a large precision asks for more.
 class NumberText {
 public:
-    template <class T>
-    NumberText(const char* format, T value)
+    template <class T> NumberText(const char* format, T value)
     {
         int n = std::snprintf(local_, sizeof local_, format, value);
         if (n < 0)
@@ -170,28 +169,44 @@ void putText(Output& out, const Conversion& s, const char16_t* wide, const char*
 long long signedArgument(Arguments& a, Length length)
 {
     switch (length) {
-    case Length::Hh: return static_cast<signed char>(va_arg(a.list, int));
-    case Length::H: return static_cast<short>(va_arg(a.list, int));
-    case Length::L: return va_arg(a.list, long);
-    case Length::Ll: return va_arg(a.list, long long);
-    case Length::Z: return va_arg(a.list, SignedSize);
-    case Length::J: return va_arg(a.list, intmax_t);
-    case Length::T: return va_arg(a.list, ptrdiff_t);
-    default: return va_arg(a.list, int);
+    case Length::Hh:
+        return static_cast<signed char>(va_arg(a.list, int));
+    case Length::H:
+        return static_cast<short>(va_arg(a.list, int));
+    case Length::L:
+        return va_arg(a.list, long);
+    case Length::Ll:
+        return va_arg(a.list, long long);
+    case Length::Z:
+        return va_arg(a.list, SignedSize);
+    case Length::J:
+        return va_arg(a.list, intmax_t);
+    case Length::T:
+        return va_arg(a.list, ptrdiff_t);
+    default:
+        return va_arg(a.list, int);
     }
 }
 
 unsigned long long unsignedArgument(Arguments& a, Length length)
 {
     switch (length) {
-    case Length::Hh: return static_cast<unsigned char>(va_arg(a.list, unsigned int));
-    case Length::H: return static_cast<unsigned short>(va_arg(a.list, unsigned int));
-    case Length::L: return va_arg(a.list, unsigned long);
-    case Length::Ll: return va_arg(a.list, unsigned long long);
-    case Length::Z: return va_arg(a.list, std::size_t);
-    case Length::J: return va_arg(a.list, uintmax_t);
-    case Length::T: return static_cast<unsigned long long>(va_arg(a.list, ptrdiff_t));
-    default: return va_arg(a.list, unsigned int);
+    case Length::Hh:
+        return static_cast<unsigned char>(va_arg(a.list, unsigned int));
+    case Length::H:
+        return static_cast<unsigned short>(va_arg(a.list, unsigned int));
+    case Length::L:
+        return va_arg(a.list, unsigned long);
+    case Length::Ll:
+        return va_arg(a.list, unsigned long long);
+    case Length::Z:
+        return va_arg(a.list, std::size_t);
+    case Length::J:
+        return va_arg(a.list, uintmax_t);
+    case Length::T:
+        return static_cast<unsigned long long>(va_arg(a.list, ptrdiff_t));
+    default:
+        return va_arg(a.list, unsigned int);
     }
 }
 
@@ -199,18 +214,37 @@ void storeCount(Arguments& a, Length length, std::size_t count)
 {
     long long n = count > std::size_t(INT_MAX) ? INT_MAX : static_cast<long long>(count);
     switch (length) {
-    case Length::Hh: *va_arg(a.list, signed char*) = static_cast<signed char>(n); break;
-    case Length::H: *va_arg(a.list, short*) = static_cast<short>(n); break;
-    case Length::L: *va_arg(a.list, long*) = static_cast<long>(n); break;
-    case Length::Ll: *va_arg(a.list, long long*) = n; break;
-    case Length::Z: *va_arg(a.list, SignedSize*) = static_cast<SignedSize>(n); break;
-    case Length::J: *va_arg(a.list, intmax_t*) = n; break;
-    case Length::T: *va_arg(a.list, ptrdiff_t*) = n; break;
-    default: *va_arg(a.list, int*) = static_cast<int>(n); break;
+    case Length::Hh:
+        *va_arg(a.list, signed char*) = static_cast<signed char>(n);
+        break;
+    case Length::H:
+        *va_arg(a.list, short*) = static_cast<short>(n);
+        break;
+    case Length::L:
+        *va_arg(a.list, long*) = static_cast<long>(n);
+        break;
+    case Length::Ll:
+        *va_arg(a.list, long long*) = n;
+        break;
+    case Length::Z:
+        *va_arg(a.list, SignedSize*) = static_cast<SignedSize>(n);
+        break;
+    case Length::J:
+        *va_arg(a.list, intmax_t*) = n;
+        break;
+    case Length::T:
+        *va_arg(a.list, ptrdiff_t*) = n;
+        break;
+    default:
+        *va_arg(a.list, int*) = static_cast<int>(n);
+        break;
     }
 }
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Reads decimal digits, saturating at INT_MAX.
 int readNumber(const char16_t*& f)
@@ -246,12 +280,18 @@ int wideFormatV(char16_t* buffer, std::size_t size, const char16_t* format, va_l
         const char16_t* start = f++;
         Conversion s;
         for (;; ++f) {
-            if (*f == u'-') s.minus = true;
-            else if (*f == u'+') s.plus = true;
-            else if (*f == u' ') s.space = true;
-            else if (*f == u'#') s.alternate = true;
-            else if (*f == u'0') s.zero = true;
-            else break;
+            if (*f == u'-')
+                s.minus = true;
+            else if (*f == u'+')
+                s.plus = true;
+            else if (*f == u' ')
+                s.space = true;
+            else if (*f == u'#')
+                s.alternate = true;
+            else if (*f == u'0')
+                s.zero = true;
+            else
+                break;
         }
         if (*f == u'*') {
             ++f;
@@ -291,13 +331,32 @@ int wideFormatV(char16_t* buffer, std::size_t size, const char16_t* format, va_l
                 s.length = Length::Ll;
             }
             break;
-        case u'w': ++f; s.length = Length::L; break;
-        case u'q': ++f; s.length = Length::Ll; break;
-        case u'z': ++f; s.length = Length::Z; break;
-        case u'j': ++f; s.length = Length::J; break;
-        case u't': ++f; s.length = Length::T; break;
-        case u'L': ++f; s.length = Length::BigL; break;
-        default: break;
+        case u'w':
+            ++f;
+            s.length = Length::L;
+            break;
+        case u'q':
+            ++f;
+            s.length = Length::Ll;
+            break;
+        case u'z':
+            ++f;
+            s.length = Length::Z;
+            break;
+        case u'j':
+            ++f;
+            s.length = Length::J;
+            break;
+        case u't':
+            ++f;
+            s.length = Length::T;
+            break;
+        case u'L':
+            ++f;
+            s.length = Length::BigL;
+            break;
+        default:
+            break;
         }
         s.conversion = *f;
         if (s.conversion == 0) {

@@ -20,7 +20,10 @@ struct Arguments {
     va_list list;
 };
 
-bool isSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool isSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 int digitValue(char16_t c)
 {
@@ -33,7 +36,10 @@ int digitValue(char16_t c)
     return 99;
 }
 
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t lower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 // The characters of one field: at most `width` characters from `s`, stopping
 // at the terminator.
@@ -58,30 +64,62 @@ struct Field {
 void storeSigned(Arguments& a, Length length, long long v)
 {
     switch (length) {
-    case Length::Hh: *va_arg(a.list, signed char*) = static_cast<signed char>(v); break;
-    case Length::H: *va_arg(a.list, short*) = static_cast<short>(v); break;
-    case Length::L: *va_arg(a.list, long*) = static_cast<long>(v); break;
+    case Length::Hh:
+        *va_arg(a.list, signed char*) = static_cast<signed char>(v);
+        break;
+    case Length::H:
+        *va_arg(a.list, short*) = static_cast<short>(v);
+        break;
+    case Length::L:
+        *va_arg(a.list, long*) = static_cast<long>(v);
+        break;
     case Length::Ll:
-    case Length::BigL: *va_arg(a.list, long long*) = v; break;
-    case Length::Z: *va_arg(a.list, SignedSize*) = static_cast<SignedSize>(v); break;
-    case Length::J: *va_arg(a.list, intmax_t*) = v; break;
-    case Length::T: *va_arg(a.list, ptrdiff_t*) = static_cast<ptrdiff_t>(v); break;
-    default: *va_arg(a.list, int*) = static_cast<int>(v); break;
+    case Length::BigL:
+        *va_arg(a.list, long long*) = v;
+        break;
+    case Length::Z:
+        *va_arg(a.list, SignedSize*) = static_cast<SignedSize>(v);
+        break;
+    case Length::J:
+        *va_arg(a.list, intmax_t*) = v;
+        break;
+    case Length::T:
+        *va_arg(a.list, ptrdiff_t*) = static_cast<ptrdiff_t>(v);
+        break;
+    default:
+        *va_arg(a.list, int*) = static_cast<int>(v);
+        break;
     }
 }
 
 void storeUnsigned(Arguments& a, Length length, unsigned long long v)
 {
     switch (length) {
-    case Length::Hh: *va_arg(a.list, unsigned char*) = static_cast<unsigned char>(v); break;
-    case Length::H: *va_arg(a.list, unsigned short*) = static_cast<unsigned short>(v); break;
-    case Length::L: *va_arg(a.list, unsigned long*) = static_cast<unsigned long>(v); break;
+    case Length::Hh:
+        *va_arg(a.list, unsigned char*) = static_cast<unsigned char>(v);
+        break;
+    case Length::H:
+        *va_arg(a.list, unsigned short*) = static_cast<unsigned short>(v);
+        break;
+    case Length::L:
+        *va_arg(a.list, unsigned long*) = static_cast<unsigned long>(v);
+        break;
     case Length::Ll:
-    case Length::BigL: *va_arg(a.list, unsigned long long*) = v; break;
-    case Length::Z: *va_arg(a.list, std::size_t*) = static_cast<std::size_t>(v); break;
-    case Length::J: *va_arg(a.list, uintmax_t*) = v; break;
-    case Length::T: *va_arg(a.list, ptrdiff_t*) = static_cast<ptrdiff_t>(v); break;
-    default: *va_arg(a.list, unsigned int*) = static_cast<unsigned int>(v); break;
+    case Length::BigL:
+        *va_arg(a.list, unsigned long long*) = v;
+        break;
+    case Length::Z:
+        *va_arg(a.list, std::size_t*) = static_cast<std::size_t>(v);
+        break;
+    case Length::J:
+        *va_arg(a.list, uintmax_t*) = v;
+        break;
+    case Length::T:
+        *va_arg(a.list, ptrdiff_t*) = static_cast<ptrdiff_t>(v);
+        break;
+    default:
+        *va_arg(a.list, unsigned int*) = static_cast<unsigned int>(v);
+        break;
     }
 }
 
@@ -143,8 +181,8 @@ bool collectFloat(Field& f, FloatText& n)
         n.text = "nan";
         return true;
     }
-    if (f.peek() == u'0' && lower(f.peek(1)) == u'x'
-        && (digitValue(f.peek(2)) < 16 || (f.peek(2) == u'.' && digitValue(f.peek(3)) < 16))) {
+    if (f.peek() == u'0' && lower(f.peek(1)) == u'x' &&
+        (digitValue(f.peek(2)) < 16 || (f.peek(2) == u'.' && digitValue(f.peek(3)) < 16))) {
         n.hex = true;
         f.used += 2;
     }
@@ -188,8 +226,7 @@ bool collectFloat(Field& f, FloatText& n)
 
 // Converts with std::from_chars (locale-independent). Out of range gives
 // infinity or 0 as strtod would (a narrower type goes through a wider one).
-template <class T>
-T parseFloat(const FloatText& n)
+template <class T> T parseFloat(const FloatText& n)
 {
     const char* b = n.text.data();
     const char* e = b + n.text.size();
@@ -211,7 +248,7 @@ T parseFloat(const FloatText& n)
 // A scan set "%[...]": the format after '[' up to and including ']'.
 struct ScanSet {
     const char16_t* begin = nullptr;
-    const char16_t* end = nullptr;  // the closing ']'
+    const char16_t* end = nullptr; // the closing ']'
     bool negated = false;
 
     bool contains(char16_t c) const
@@ -240,7 +277,7 @@ bool parseScanSet(const char16_t*& f, ScanSet& set)
     }
     set.begin = f;
     if (*f == u']')
-        ++f;  // a ']' first is a member
+        ++f; // a ']' first is a member
     while (*f && *f != u']')
         ++f;
     if (!*f)
@@ -263,7 +300,7 @@ int wideScanTextV(const char16_t* text, const char16_t* format, va_list args)
     const char16_t* f = format;
     int assigned = 0;
     bool converted = false;
-    int result = -2;  // -2: still running
+    int result = -2; // -2: still running
     auto inputFailure = [&] { result = converted ? assigned : -1; };
 
     while (*f && result == -2) {
@@ -330,13 +367,32 @@ int wideScanTextV(const char16_t* text, const char16_t* format, va_list args)
                 length = Length::Ll;
             }
             break;
-        case u'w': ++f; length = Length::L; break;
-        case u'q': ++f; length = Length::Ll; break;
-        case u'L': ++f; length = Length::BigL; break;
-        case u'z': ++f; length = Length::Z; break;
-        case u'j': ++f; length = Length::J; break;
-        case u't': ++f; length = Length::T; break;
-        default: break;
+        case u'w':
+            ++f;
+            length = Length::L;
+            break;
+        case u'q':
+            ++f;
+            length = Length::Ll;
+            break;
+        case u'L':
+            ++f;
+            length = Length::BigL;
+            break;
+        case u'z':
+            ++f;
+            length = Length::Z;
+            break;
+        case u'j':
+            ++f;
+            length = Length::J;
+            break;
+        case u't':
+            ++f;
+            length = Length::T;
+            break;
+        default:
+            break;
         }
         char16_t conversion = *f;
         if (conversion == 0)
@@ -372,7 +428,10 @@ int wideScanTextV(const char16_t* text, const char16_t* format, va_list args)
         case u'x':
         case u'X':
         case u'p': {
-            int base = conversion == u'i' ? 0 : conversion == u'o' ? 8 : (conversion == u'd' || conversion == u'u') ? 10 : 16;
+            int base = conversion == u'i'                    ? 0
+                : conversion == u'o'                         ? 8
+                : (conversion == u'd' || conversion == u'u') ? 10
+                                                             : 16;
             unsigned long long v = 0;
             bool negative = false;
             if (!readInteger(field, base, v, negative)) {

@@ -74,8 +74,7 @@ int32_t WideString::caseSensitivity = 1;
 
 // ---- Construction
 
-WideString::WideString(const char* text, uint32_t maxLength)
-    : p_(allocFromText(text, narrowLength(text, maxLength)))
+WideString::WideString(const char* text, uint32_t maxLength) : p_(allocFromText(text, narrowLength(text, maxLength)))
 {
 }
 
@@ -211,8 +210,7 @@ WideString& WideString::erase(uint32_t pos, uint32_t count)
     return *this;
 }
 
-WideString& WideString::replace(uint32_t pos, uint32_t count, const WideString& s, uint32_t spos,
-                                uint32_t scount)
+WideString& WideString::replace(uint32_t pos, uint32_t count, const WideString& s, uint32_t spos, uint32_t scount)
 {
     Core::replacePart(p_, pos, count, s.p_, spos, scount);
     return *this;
@@ -291,8 +289,7 @@ uint32_t WideString::copyTo(char16_t* buffer, uint32_t count, uint32_t pos) cons
     return n;
 }
 
-int WideString::compare(uint32_t pos, uint32_t count, const WideString& other, uint32_t opos,
-                        uint32_t ocount) const
+int WideString::compare(uint32_t pos, uint32_t count, const WideString& other, uint32_t opos, uint32_t ocount) const
 {
     return Core::compare(p_, pos, count, other.p_, opos, ocount, caseSensitivity > 0);
 }
@@ -393,7 +390,7 @@ int WideString::formatInto(const char16_t* format, ...)
 
 int WideString::format(const char* format, ...)
 {
-    WideString wideFormat(format);  // the 16-bit copy of the 8-bit format
+    WideString wideFormat(format); // the 16-bit copy of the 8-bit format
     va_list args;
     va_start(args, format);
     int count = formatShared(wideFormat.p_, args);

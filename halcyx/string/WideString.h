@@ -88,8 +88,7 @@ public:
     WideString& erase(uint32_t pos = 0, uint32_t count = npos);
     // The edit core: replaces count characters at pos by a part of s.
     // Grows to max(2 x capacity, new length) when a new block is needed.
-    WideString& replace(uint32_t pos, uint32_t count, const WideString& s, uint32_t spos = 0,
-                        uint32_t scount = npos);
+    WideString& replace(uint32_t pos, uint32_t count, const WideString& s, uint32_t spos = 0, uint32_t scount = npos);
     // Replaces every occurrence of pattern, never rescanning inserted text.
     WideString& replaceAll(const WideString& pattern, const WideString& replacement);
     // Shorter: erases the tail; longer: appends fill characters.
@@ -122,8 +121,7 @@ public:
     uint32_t copyTo(char16_t* buffer, uint32_t count, uint32_t pos = 0) const;
 
     // Three-way comparison of two parts (honours caseSensitivity).
-    int compare(uint32_t pos, uint32_t count, const WideString& other, uint32_t opos = 0,
-                uint32_t ocount = npos) const;
+    int compare(uint32_t pos, uint32_t count, const WideString& other, uint32_t opos = 0, uint32_t ocount = npos) const;
     // Three-way comparison of the whole strings.
     int compare(const WideString& other) const { return compare(0, npos, other, 0, npos); }
 
@@ -226,7 +224,6 @@ const WideString& formatWide(const char* format, ...);
 
 } // namespace halcyx
 
-template <>
-struct std::hash<halcyx::WideString> {
+template <> struct std::hash<halcyx::WideString> {
     std::size_t operator()(const halcyx::WideString& s) const noexcept { return s.hash(); }
 };

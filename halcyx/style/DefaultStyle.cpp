@@ -55,8 +55,7 @@ constexpr FontKey fontKeys[] = {
 
 void reportBadValue(const char* key, const WideString& value)
 {
-    HX_WARNING("%s: bad value of %s: \"%s\", the default is kept", DefaultStyle::FileName, key,
-               value.toUtf8().c_str());
+    HX_WARNING("%s: bad value of %s: \"%s\", the default is kept", DefaultStyle::FileName, key, value.toUtf8().c_str());
 }
 
 // The colour of a key; false (the colour unchanged) when the key is missing

@@ -75,22 +75,22 @@ PanelRects panelRects(const Rect& r)
 } // namespace
 
 const ColorVector Style::defaultColors[ColorCount] = {
-    ColorVector(1.0f, 0.0f, 0.0f),                               // textTBD
-    ColorVector(196 / 255.0f, 160 / 255.0f, 40 / 255.0f),        // buttonYellow
-    ColorVector(230 / 255.0f, 200 / 255.0f, 75 / 255.0f),        // kyvText
-    ColorVector(60 / 255.0f, 248 / 255.0f, 0.0f),                // consoleGreen
-    ColorVector(252 / 255.0f, 252 / 255.0f, 124 / 255.0f),       // consoleSelect
-    ColorVector(128 / 255.0f, 128 / 255.0f, 128 / 255.0f),       // panelLight
-    ColorVector(64 / 255.0f, 64 / 255.0f, 64 / 255.0f),          // panelFace
-    ColorVector(32 / 255.0f, 32 / 255.0f, 32 / 255.0f),          // panelShadow
-    ColorVector(0.0f, 0.0f, 0.0f),                               // panelDkShadow
-    ColorVector(60 / 255.0f, 248 / 255.0f, 0.0f),                // buttonText
-    ColorVector(0.0f, 1.0f, 0.0f),                               // titlebarFill
-    ColorVector(0.0f, 0.0f, 0.0f),                               // titlebarText
-    ColorVector(0.0f, 0.0f, 0.0f),                               // windowFill
-    ColorVector(196 / 255.0f, 196 / 255.0f, 196 / 255.0f),       // windowText
-    ColorVector(0.0f, 1.0f, 0.0f),                               // selectionFill
-    ColorVector(0.0f, 0.0f, 0.0f),                               // selectionText
+    ColorVector(1.0f, 0.0f, 0.0f),                         // textTBD
+    ColorVector(196 / 255.0f, 160 / 255.0f, 40 / 255.0f),  // buttonYellow
+    ColorVector(230 / 255.0f, 200 / 255.0f, 75 / 255.0f),  // kyvText
+    ColorVector(60 / 255.0f, 248 / 255.0f, 0.0f),          // consoleGreen
+    ColorVector(252 / 255.0f, 252 / 255.0f, 124 / 255.0f), // consoleSelect
+    ColorVector(128 / 255.0f, 128 / 255.0f, 128 / 255.0f), // panelLight
+    ColorVector(64 / 255.0f, 64 / 255.0f, 64 / 255.0f),    // panelFace
+    ColorVector(32 / 255.0f, 32 / 255.0f, 32 / 255.0f),    // panelShadow
+    ColorVector(0.0f, 0.0f, 0.0f),                         // panelDkShadow
+    ColorVector(60 / 255.0f, 248 / 255.0f, 0.0f),          // buttonText
+    ColorVector(0.0f, 1.0f, 0.0f),                         // titlebarFill
+    ColorVector(0.0f, 0.0f, 0.0f),                         // titlebarText
+    ColorVector(0.0f, 0.0f, 0.0f),                         // windowFill
+    ColorVector(196 / 255.0f, 196 / 255.0f, 196 / 255.0f), // windowText
+    ColorVector(0.0f, 1.0f, 0.0f),                         // selectionFill
+    ColorVector(0.0f, 0.0f, 0.0f),                         // selectionText
 };
 
 Style::Style()
@@ -145,8 +145,7 @@ void Style::drawText(DrawContext& context, Font* font, const ColorVector& colour
         drawStringAt(context, *font, at, text);
         if (underline) {
             const int32_t lineY = saturate(int64_t{at.y} + fontHeight);
-            context.line(Point{at.x, lineY}, Point{saturate(int64_t{at.x} + textWidth), lineY},
-                         colour.toColor32());
+            context.line(Point{at.x, lineY}, Point{saturate(int64_t{at.x} + textWidth), lineY}, colour.toColor32());
         }
         return;
     }

@@ -155,8 +155,7 @@ bool DictionaryTokenizer::readToken(std::u16string& token)
         // is the rest of the text; with nested braces still open the text is
         // malformed.
         if (depth > 0) {
-            HX_WARNING("%s:%d: missing closing brace for opening brace from line: %d", name_.c_str(), line_,
-                       openedAt);
+            HX_WARNING("%s:%d: missing closing brace for opening brace from line: %d", name_.c_str(), line_, openedAt);
             malformed_ = true;
             return false;
         }

@@ -44,8 +44,8 @@ private:
     // Skips a "//" or "/*" comment at the position; false when none starts there.
     bool skipComment();
 
-    WideString holder_;        // keeps the text alive
-    const char16_t* text_;     // 0-terminated
+    WideString holder_;    // keeps the text alive
+    const char16_t* text_; // 0-terminated
     std::size_t position_ = 0;
     int32_t line_;
     String name_;

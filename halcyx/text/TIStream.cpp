@@ -15,7 +15,10 @@ bool isSpace(int32_t c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(int32_t c) { return c >= '0' && c <= '9'; }
+bool isDigit(int32_t c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool isHexDigit(int32_t c)
 {

@@ -5,6 +5,8 @@
 namespace halcyx {
 
 // The stream holds the only reference of its StringFile.
-TIStringStream::TIStringStream(const String& text) : TIStream(makeRef<StringFile>(text).get(), true) {}
+TIStringStream::TIStringStream(const String& text) : TIStream(makeRef<StringFile>(text).get(), true)
+{
+}
 
 } // namespace halcyx

@@ -44,7 +44,9 @@ TOStream::TOStream(File* file, bool addReference)
     attach(file, addReference);
 }
 
-TOStream::TOStream(const TOStream& other) : Stream(other) {}
+TOStream::TOStream(const TOStream& other) : Stream(other)
+{
+}
 
 TOStream& TOStream::operator=(const TOStream& other)
 {
@@ -97,9 +99,8 @@ TOStream& TOStream::writePadded(const char* prefixText, const char* text)
     const std::size_t prefixLength = prefixText ? std::strlen(prefixText) : 0;
     const std::size_t textLength = text ? std::strlen(text) : 0;
     const std::size_t used = prefixLength + textLength;
-    const std::size_t pad = width() > 0 && static_cast<std::size_t>(width()) > used
-                                ? static_cast<std::size_t>(width()) - used
-                                : 0;
+    const std::size_t pad =
+        width() > 0 && static_cast<std::size_t>(width()) > used ? static_cast<std::size_t>(width()) - used : 0;
     bool ok = true;
     auto padOut = [&] {
         for (std::size_t i = 0; i < pad && ok; ++i)

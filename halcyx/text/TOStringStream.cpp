@@ -5,7 +5,9 @@
 namespace halcyx {
 
 // The stream holds the only reference of its StringFile.
-TOStringStream::TOStringStream(const String& text) : TOStream(makeRef<StringFile>(text).get(), true) {}
+TOStringStream::TOStringStream(const String& text) : TOStream(makeRef<StringFile>(text).get(), true)
+{
+}
 
 String TOStringStream::str() const
 {

@@ -16,8 +16,7 @@ InputRecord stamped(uint32_t kind, uint64_t frameTime)
     return r;
 }
 
-template <class E>
-InputRecord keyRecord(uint32_t kind, const E& e, uint64_t frameTime)
+template <class E> InputRecord keyRecord(uint32_t kind, const E& e, uint64_t frameTime)
 {
     InputRecord r = stamped(kind, frameTime);
     r.code = e.keyCode;
@@ -26,8 +25,7 @@ InputRecord keyRecord(uint32_t kind, const E& e, uint64_t frameTime)
     return r;
 }
 
-template <class E>
-InputRecord buttonRecord(uint32_t kind, const E& e, uint64_t frameTime)
+template <class E> InputRecord buttonRecord(uint32_t kind, const E& e, uint64_t frameTime)
 {
     InputRecord r = stamped(kind, frameTime);
     r.code = e.button;
@@ -57,7 +55,7 @@ uint16_t get16(const uint8_t* p)
 uint32_t get32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+        static_cast<uint32_t>(p[3]) << 24;
 }
 
 } // namespace

@@ -32,14 +32,14 @@ struct InputRecord {
     static constexpr std::size_t kSize = 28;
     using Bytes = std::array<uint8_t, kSize>;
 
-    uint32_t kind = 0;       // InputRecordKind
-    uint8_t code = 0;        // key code (keys) or button (press, release, double)
-    uint8_t character = 0;   // typed character (keys)
+    uint32_t kind = 0;     // InputRecordKind
+    uint8_t code = 0;      // key code (keys) or button (press, release, double)
+    uint8_t character = 0; // typed character (keys)
     KeyModifiers modifiers = 0;
-    int32_t x = 0;           // point (mouse events)
+    int32_t x = 0; // point (mouse events)
     int32_t y = 0;
-    int32_t wheel = 0;       // wheel delta cut toward zero (wheel)
-    uint32_t timeLow = 0;    // the manager's frame time when the event was handled
+    int32_t wheel = 0;    // wheel delta cut toward zero (wheel)
+    uint32_t timeLow = 0; // the manager's frame time when the event was handled
     uint32_t timeHigh = 0;
 
     // A record of the event, stamped with the frame time.

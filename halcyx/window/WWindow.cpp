@@ -34,7 +34,9 @@ WWindow::WWindow(WWindow* parent, const Rect& rect)
         parent->addChild(this, false);
 }
 
-WWindow::WWindow(WWindow* parent) : WWindow(parent, Rect{}) {}
+WWindow::WWindow(WWindow* parent) : WWindow(parent, Rect{})
+{
+}
 
 void WWindow::resetState()
 {
@@ -97,9 +99,13 @@ void WWindow::addDirtyRegion(const Region& region)
         manager_->addDirtyRect(translated(r, at.x, at.y));
 }
 
-void WWindow::draw(DrawContext&) {}
+void WWindow::draw(DrawContext&)
+{
+}
 
-void WWindow::reservedHook() {}
+void WWindow::reservedHook()
+{
+}
 
 bool WWindow::isTransparent() const
 {
@@ -960,28 +966,74 @@ void WWindow::captureLost()
 
 // ---- Hooks that do nothing here.
 
-void WWindow::onUpdate() {}
-void WWindow::onPostUpdate() {}
-void WWindow::onMouseEnter(const Point&) {}
-void WWindow::onMouseLeave() {}
-void WWindow::onCaptureLost() {}
-void WWindow::onCaptureGained() {}
-void WWindow::onFocusGained() {}
-void WWindow::onFocusLost() {}
-void WWindow::onParentChanged() {}
-void WWindow::onShow() {}
-void WWindow::onHide() {}
-void WWindow::onHoverUpdate() {}
-void WWindow::onTextChanged() {}
-void WWindow::onClose() {}
-void WWindow::onModalStart() {}
-void WWindow::onResize(const Point&) {}
-void WWindow::onParentResize(const Point&) {}
-void WWindow::layout() {}
-void WWindow::onParentResized(const Point&) {}
-void WWindow::onMove(const Point&) {}
-void WWindow::onParentMove(const Point&) {}
-void WWindow::onChildResize(const Point&) {}
-void WWindow::onChildMove(const Point&) {}
+void WWindow::onUpdate()
+{
+}
+void WWindow::onPostUpdate()
+{
+}
+void WWindow::onMouseEnter(const Point&)
+{
+}
+void WWindow::onMouseLeave()
+{
+}
+void WWindow::onCaptureLost()
+{
+}
+void WWindow::onCaptureGained()
+{
+}
+void WWindow::onFocusGained()
+{
+}
+void WWindow::onFocusLost()
+{
+}
+void WWindow::onParentChanged()
+{
+}
+void WWindow::onShow()
+{
+}
+void WWindow::onHide()
+{
+}
+void WWindow::onHoverUpdate()
+{
+}
+void WWindow::onTextChanged()
+{
+}
+void WWindow::onClose()
+{
+}
+void WWindow::onModalStart()
+{
+}
+void WWindow::onResize(const Point&)
+{
+}
+void WWindow::onParentResize(const Point&)
+{
+}
+void WWindow::layout()
+{
+}
+void WWindow::onParentResized(const Point&)
+{
+}
+void WWindow::onMove(const Point&)
+{
+}
+void WWindow::onParentMove(const Point&)
+{
+}
+void WWindow::onChildResize(const Point&)
+{
+}
+void WWindow::onChildMove(const Point&)
+{
+}
 
 } // namespace halcyx

@@ -42,9 +42,9 @@ public:
         kMouseInside = 0x01,
         kFocused = 0x02,
         kActive = 0x04,
-        kClosing = 0x08,       // on the window manager's close list
-        kInModalLoop = 0x10,   // its own modal loop has not returned yet
-        kModal = 0x20,         // on the modal stack
+        kClosing = 0x08,     // on the window manager's close list
+        kInModalLoop = 0x10, // its own modal loop has not returned yet
+        kModal = 0x20,       // on the modal stack
     };
     // Bits of modeFlags.
     enum ModeFlag : uint8_t {

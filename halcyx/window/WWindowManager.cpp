@@ -23,16 +23,14 @@ Point minus(const Point& a, const Point& b)
     return Point{a.x - b.x, a.y - b.y};
 }
 
-template <class E>
-void bindHandler(WWindowManager* manager, void (WWindowManager::*handler)(const E&))
+template <class E> void bindHandler(WWindowManager* manager, void (WWindowManager::*handler)(const E&))
 {
     eventManager.addListener(EventCallback(manager, handler), E::eventTypeId);
 }
 
 } // namespace
 
-WWindowManager::WWindowManager(Application* application, Style* style)
-    : WWindow(nullptr), application_(application)
+WWindowManager::WWindowManager(Application* application, Style* style) : WWindow(nullptr), application_(application)
 {
     style_ = style;
     font_ = style ? style->normalFont() : nullptr;
@@ -251,8 +249,7 @@ void WWindowManager::paintDirtyArea()
     area.intersectRect(rect_);
     dirtyRegion_.clear();
     Image* back = display_->getBackBuffer();
-    std::unique_ptr<DrawContext> context =
-        back ? display_->createDrawContext(back, area, Point{0, 0}) : nullptr;
+    std::unique_ptr<DrawContext> context = back ? display_->createDrawContext(back, area, Point{0, 0}) : nullptr;
     if (context && !context->region().isEmpty()) {
         display_->lockBackBuffer();
         drawTree(*context);

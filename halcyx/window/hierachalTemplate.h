@@ -5,8 +5,7 @@
 
 namespace halcyx {
 
-template <class T>
-class hierachalTemplate {
+template <class T> class hierachalTemplate {
 public:
     hierachalTemplate() = default;
     hierachalTemplate(const hierachalTemplate&) = delete;

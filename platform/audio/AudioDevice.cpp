@@ -12,16 +12,20 @@ constexpr Uint16 kDeviceBufferFrames = 1024;
 
 } // namespace
 
-AudioDevice::AudioDevice(Key) : mixer_(std::make_unique<AudioMixer>()) {}
+AudioDevice::AudioDevice(Key) : mixer_(std::make_unique<AudioMixer>())
+{
+}
 
-AudioDevice::~AudioDevice() {
+AudioDevice::~AudioDevice()
+{
     if (deviceId_ != 0) {
         SDL_CloseAudioDevice(deviceId_); // waits for a running callback
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
-std::vector<std::string> AudioDevice::outputDeviceNames() {
+std::vector<std::string> AudioDevice::outputDeviceNames()
+{
     std::vector<std::string> names;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return names;
@@ -33,7 +37,8 @@ std::vector<std::string> AudioDevice::outputDeviceNames() {
     return names;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::openOutput(const std::string& deviceName) {
+std::unique_ptr<AudioDevice> AudioDevice::openOutput(const std::string& deviceName)
+{
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     auto device = std::make_unique<AudioDevice>(Key{});
@@ -55,23 +60,26 @@ std::unique_ptr<AudioDevice> AudioDevice::openOutput(const std::string& deviceNa
     device->deviceId_ = id;
     const char* driver = SDL_GetCurrentAudioDriver();
     device->description_ = std::string("sound output: ") + (driver ? driver : "unknown") + ", " +
-                           (deviceName.empty() ? "default device" : deviceName);
+        (deviceName.empty() ? "default device" : deviceName);
     SDL_PauseAudioDevice(id, 0);
     return device;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::openOffline() {
+std::unique_ptr<AudioDevice> AudioDevice::openOffline()
+{
     auto device = std::make_unique<AudioDevice>(Key{});
     device->description_ = "offline mixer";
     return device;
 }
 
-void AudioDevice::fillFromMixer(void* self, uint8_t* stream, int bytes) {
+void AudioDevice::fillFromMixer(void* self, uint8_t* stream, int bytes)
+{
     const int frames = bytes / static_cast<int>(sizeof(int16_t) * AudioMixer::kOutputChannels);
     static_cast<AudioMixer*>(self)->mix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
-int32_t AudioDevice::render(int16_t* out, int32_t frames) {
+int32_t AudioDevice::render(int16_t* out, int32_t frames)
+{
     if (!isOffline() || !out || frames <= 0)
         return 0;
     int32_t done = 0;

@@ -12,7 +12,9 @@
 namespace platform {
 
 class AudioDevice {
-    struct Key { explicit Key() = default; };
+    struct Key {
+        explicit Key() = default;
+    };
 
 public:
     // Names of the system's output devices (empty when sound output cannot start).

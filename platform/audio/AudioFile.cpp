@@ -12,24 +12,34 @@ constexpr uint16_t kTagMsAdpcm = 0x0002;
 constexpr uint16_t kTagImaAdpcm = 0x0011;
 constexpr uint16_t kTagExtensible = 0xfffe;
 
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t readU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+uint16_t readU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint32_t readU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+        static_cast<uint32_t>(p[3]) << 24;
 }
 
-void putU16(std::vector<uint8_t>& out, uint32_t v) {
+void putU16(std::vector<uint8_t>& out, uint32_t v)
+{
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
+void putU32(std::vector<uint8_t>& out, uint32_t v)
+{
     putU16(out, v & 0xffffu);
     putU16(out, v >> 16);
 }
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& out, const char* tag)
+{
+    out.insert(out.end(), tag, tag + 4);
+}
 
 // Reads the format chunk of a RIFF WAVE file; false when there is none that fits in the bytes.
-bool inspectWav(const uint8_t* data, size_t size, AudioFileInfo& info) {
+bool inspectWav(const uint8_t* data, size_t size, AudioFileInfo& info)
+{
     size_t at = 12;
     while (size - at >= 8) {
         const uint8_t* chunk = data + at;
@@ -73,7 +83,8 @@ bool inspectWav(const uint8_t* data, size_t size, AudioFileInfo& info) {
 
 } // namespace
 
-AudioFileInfo inspectAudioFile(const uint8_t* data, size_t size) {
+AudioFileInfo inspectAudioFile(const uint8_t* data, size_t size)
+{
     AudioFileInfo info;
     if (!data)
         return info;
@@ -92,7 +103,8 @@ AudioFileInfo inspectAudioFile(const uint8_t* data, size_t size) {
     return info;
 }
 
-std::shared_ptr<const PcmBuffer> decodeAudio(MediaSource& source) {
+std::shared_ptr<const PcmBuffer> decodeAudio(MediaSource& source)
+{
     auto decoder = AudioStreamDecoder::open(source, 0, 0);
     if (!decoder)
         return nullptr;
@@ -112,7 +124,8 @@ std::shared_ptr<const PcmBuffer> decodeAudio(MediaSource& source) {
     return pcm;
 }
 
-std::vector<uint8_t> pcmWavBytes(const PcmBuffer& pcm) {
+std::vector<uint8_t> pcmWavBytes(const PcmBuffer& pcm)
+{
     const uint32_t dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
     const uint32_t channels = static_cast<uint32_t>(pcm.channels);
     std::vector<uint8_t> out;

@@ -9,12 +9,13 @@
 namespace platform {
 namespace {
 
-constexpr size_t kFileStreamFrames = 65536;                                     // about 1.5 s ahead
+constexpr size_t kFileStreamFrames = 65536;                                            // about 1.5 s ahead
 constexpr size_t kFeedStreamFrames = 4 * static_cast<size_t>(AudioMixer::kOutputRate); // 4 s
 constexpr int32_t kDecodeFrames = 8192;
 constexpr float kFarAway = std::numeric_limits<float>::max();
 
-int16_t toSample(float v) {
+int16_t toSample(float v)
+{
     if (!(v > -32768.0f))
         return -32768; // also a NaN
     if (v >= 32767.0f)
@@ -73,70 +74,89 @@ struct AudioMixer::Stream {
 };
 
 AudioMixer::AudioMixer()
-    : voices_(kMaxVoices), streams_(kMaxStreams),
+    : voices_(kMaxVoices),
+      streams_(kMaxStreams),
       accumulator_(static_cast<size_t>(kBlockFrames) * kOutputChannels),
-      decodeArea_(static_cast<size_t>(kDecodeFrames) * kOutputChannels) {}
+      decodeArea_(static_cast<size_t>(kDecodeFrames) * kOutputChannels)
+{
+}
 
 AudioMixer::~AudioMixer() = default;
 
 // --- master volume and provider ---------------------------------------------
 
-void AudioMixer::setMasterVolume(int32_t volume) {
+void AudioMixer::setMasterVolume(int32_t volume)
+{
     std::lock_guard guard(lock_);
     masterVolume_ = std::clamp(volume, 0, 100);
 }
 
-int32_t AudioMixer::masterVolume() const {
+int32_t AudioMixer::masterVolume() const
+{
     std::lock_guard guard(lock_);
     return masterVolume_;
 }
 
-int32_t AudioMixer::providerCount() const { return 1; }
+int32_t AudioMixer::providerCount() const
+{
+    return 1;
+}
 
-std::string AudioMixer::providerName(int32_t index) const {
+std::string AudioMixer::providerName(int32_t index) const
+{
     return index == 0 ? kPositionalProviderName : "";
 }
 
-bool AudioMixer::openProvider(int32_t index) {
+bool AudioMixer::openProvider(int32_t index)
+{
     if (index != 0)
         return false;
     providerOpen_ = true;
     return true;
 }
 
-void AudioMixer::closeProvider() {
+void AudioMixer::closeProvider()
+{
     for (int32_t i = 0; i < kMaxVoices; ++i)
         if (voices_[i].allocated && voices_[i].kind == VoiceKind::positional)
             releaseVoice(i);
     providerOpen_ = false;
 }
 
-bool AudioMixer::isProviderOpen() const { return providerOpen_; }
+bool AudioMixer::isProviderOpen() const
+{
+    return providerOpen_;
+}
 
-void AudioMixer::setListener(const AudioListener& listener) {
+void AudioMixer::setListener(const AudioListener& listener)
+{
     std::lock_guard guard(lock_);
     listener_ = listener;
 }
 
-AudioListener AudioMixer::listener() const {
+AudioListener AudioMixer::listener() const
+{
     std::lock_guard guard(lock_);
     return listener_;
 }
 
 // --- voices -------------------------------------------------------------------
 
-AudioMixer::Voice* AudioMixer::voiceAt(VoiceId voice) {
+AudioMixer::Voice* AudioMixer::voiceAt(VoiceId voice)
+{
     if (voice < 0 || voice >= kMaxVoices || !voices_[voice].allocated)
         return nullptr;
     return &voices_[voice];
 }
 
-const AudioMixer::Voice* AudioMixer::voiceAt(VoiceId voice) const {
+const AudioMixer::Voice* AudioMixer::voiceAt(VoiceId voice) const
+{
     return const_cast<AudioMixer*>(this)->voiceAt(voice);
 }
 
 // Under the lock: back to a fresh voice's settings, keeping kind and handler.
-void AudioMixer::clearVoice(Voice& v) {
+void AudioMixer::clearVoice(Voice& v)
+{
     v.status = PlayStatus::done;
     v.volume = 100;
     v.pan = 64;
@@ -150,7 +170,8 @@ void AudioMixer::clearVoice(Voice& v) {
     ++v.generation;
 }
 
-VoiceId AudioMixer::allocateVoice(VoiceKind kind) {
+VoiceId AudioMixer::allocateVoice(VoiceKind kind)
+{
     if (kind == VoiceKind::positional && !providerOpen_)
         return -1;
     for (int32_t i = 0; i < kMaxVoices; ++i) {
@@ -166,7 +187,8 @@ VoiceId AudioMixer::allocateVoice(VoiceKind kind) {
     return -1;
 }
 
-void AudioMixer::releaseVoice(VoiceId voice) {
+void AudioMixer::releaseVoice(VoiceId voice)
+{
     Voice* v = voiceAt(voice);
     if (!v)
         return;
@@ -181,7 +203,8 @@ void AudioMixer::releaseVoice(VoiceId voice) {
     }
 }
 
-void AudioMixer::resetVoice(VoiceId voice) {
+void AudioMixer::resetVoice(VoiceId voice)
+{
     Voice* v = voiceAt(voice);
     if (!v)
         return;
@@ -191,7 +214,8 @@ void AudioMixer::resetVoice(VoiceId voice) {
     dropped.swap(v->sound); // freed after the lock is let go (declared before the guard)
 }
 
-bool AudioMixer::setVoiceSound(VoiceId voice, std::shared_ptr<const PcmBuffer> sound) {
+bool AudioMixer::setVoiceSound(VoiceId voice, std::shared_ptr<const PcmBuffer> sound)
+{
     Voice* v = voiceAt(voice);
     if (!v || !sound || sound->sampleRate <= 0 || (sound->channels != 1 && sound->channels != 2))
         return false;
@@ -205,7 +229,8 @@ bool AudioMixer::setVoiceSound(VoiceId voice, std::shared_ptr<const PcmBuffer> s
     return true;
 }
 
-void AudioMixer::startVoice(VoiceId voice) {
+void AudioMixer::startVoice(VoiceId voice)
+{
     Voice* v = voiceAt(voice);
     if (!v || !v->sound)
         return;
@@ -217,7 +242,8 @@ void AudioMixer::startVoice(VoiceId voice) {
     ++v->generation;
 }
 
-void AudioMixer::stopVoice(VoiceId voice) {
+void AudioMixer::stopVoice(VoiceId voice)
+{
     Voice* v = voiceAt(voice);
     if (!v)
         return;
@@ -227,42 +253,48 @@ void AudioMixer::stopVoice(VoiceId voice) {
     ++v->generation;
 }
 
-void AudioMixer::setVoiceVolume(VoiceId voice, int32_t volume) {
+void AudioMixer::setVoiceVolume(VoiceId voice, int32_t volume)
+{
     if (Voice* v = voiceAt(voice)) {
         std::lock_guard guard(lock_);
         v->volume = std::clamp(volume, 0, 100);
     }
 }
 
-void AudioMixer::setVoicePan(VoiceId voice, int32_t pan) {
+void AudioMixer::setVoicePan(VoiceId voice, int32_t pan)
+{
     if (Voice* v = voiceAt(voice)) {
         std::lock_guard guard(lock_);
         v->pan = std::clamp(pan, 0, 128);
     }
 }
 
-void AudioMixer::setVoiceRate(VoiceId voice, int32_t framesPerSecond) {
+void AudioMixer::setVoiceRate(VoiceId voice, int32_t framesPerSecond)
+{
     if (Voice* v = voiceAt(voice)) {
         std::lock_guard guard(lock_);
         v->rate = std::clamp(framesPerSecond, 1, kMaxRate);
     }
 }
 
-void AudioMixer::setVoiceLoopCount(VoiceId voice, int32_t count) {
+void AudioMixer::setVoiceLoopCount(VoiceId voice, int32_t count)
+{
     if (Voice* v = voiceAt(voice)) {
         std::lock_guard guard(lock_);
         v->loopCount = v->loopsLeft = std::max(count, 0);
     }
 }
 
-void AudioMixer::setVoicePosition(VoiceId voice, const AudioVector& position) {
+void AudioMixer::setVoicePosition(VoiceId voice, const AudioVector& position)
+{
     if (Voice* v = voiceAt(voice)) {
         std::lock_guard guard(lock_);
         v->position = position;
     }
 }
 
-void AudioMixer::setVoiceDistances(VoiceId voice, float minDistance, float maxDistance) {
+void AudioMixer::setVoiceDistances(VoiceId voice, float minDistance, float maxDistance)
+{
     if (Voice* v = voiceAt(voice)) {
         std::lock_guard guard(lock_);
         v->minDistance = minDistance;
@@ -270,7 +302,8 @@ void AudioMixer::setVoiceDistances(VoiceId voice, float minDistance, float maxDi
     }
 }
 
-PlayStatus AudioMixer::voiceStatus(VoiceId voice) const {
+PlayStatus AudioMixer::voiceStatus(VoiceId voice) const
+{
     const Voice* v = voiceAt(voice);
     if (!v)
         return PlayStatus::done;
@@ -278,31 +311,36 @@ PlayStatus AudioMixer::voiceStatus(VoiceId voice) const {
     return v->status;
 }
 
-void AudioMixer::setVoiceEndHandler(VoiceId voice, std::function<void(VoiceId)> handler) {
+void AudioMixer::setVoiceEndHandler(VoiceId voice, std::function<void(VoiceId)> handler)
+{
     if (Voice* v = voiceAt(voice))
         v->endHandler = std::move(handler);
 }
 
 // --- streams ------------------------------------------------------------------
 
-AudioMixer::Stream* AudioMixer::streamAt(StreamId stream) {
+AudioMixer::Stream* AudioMixer::streamAt(StreamId stream)
+{
     if (stream < 0 || stream >= kMaxStreams || !streams_[stream].allocated)
         return nullptr;
     return &streams_[stream];
 }
 
-const AudioMixer::Stream* AudioMixer::streamAt(StreamId stream) const {
+const AudioMixer::Stream* AudioMixer::streamAt(StreamId stream) const
+{
     return const_cast<AudioMixer*>(this)->streamAt(stream);
 }
 
-AudioMixer::Stream* AudioMixer::freeStream() {
+AudioMixer::Stream* AudioMixer::freeStream()
+{
     auto slot = std::find_if(streams_.begin(), streams_.end(), [](const Stream& s) { return !s.allocated; });
     return slot == streams_.end() ? nullptr : &*slot;
 }
 
 // A free slot becomes a stream, stopped at volume 100 with an empty ring of
 // `capacity` frames: a file stream with a decoder, a feed stream without.
-StreamId AudioMixer::claimStream(Stream& s, std::unique_ptr<AudioStreamDecoder> decoder, size_t capacity) {
+StreamId AudioMixer::claimStream(Stream& s, std::unique_ptr<AudioStreamDecoder> decoder, size_t capacity)
+{
     std::vector<int16_t> ring(capacity * kOutputChannels);
     const bool feed = !decoder;
     s.decoder = std::move(decoder);
@@ -323,7 +361,8 @@ StreamId AudioMixer::claimStream(Stream& s, std::unique_ptr<AudioStreamDecoder> 
     return static_cast<StreamId>(&s - streams_.data());
 }
 
-StreamId AudioMixer::openStream(std::unique_ptr<MediaSource> source) {
+StreamId AudioMixer::openStream(std::unique_ptr<MediaSource> source)
+{
     Stream* slot = freeStream();
     if (!slot)
         return -1;
@@ -333,12 +372,14 @@ StreamId AudioMixer::openStream(std::unique_ptr<MediaSource> source) {
     return claimStream(*slot, std::move(decoder), kFileStreamFrames);
 }
 
-StreamId AudioMixer::openFeedStream() {
+StreamId AudioMixer::openFeedStream()
+{
     Stream* slot = freeStream();
     return slot ? claimStream(*slot, nullptr, kFeedStreamFrames) : -1;
 }
 
-int32_t AudioMixer::feedStream(StreamId stream, const int16_t* frames, int32_t count) {
+int32_t AudioMixer::feedStream(StreamId stream, const int16_t* frames, int32_t count)
+{
     Stream* s = streamAt(stream);
     if (!s || !s->feed || !frames || count <= 0)
         return 0;
@@ -355,7 +396,8 @@ int32_t AudioMixer::feedStream(StreamId stream, const int16_t* frames, int32_t c
     return static_cast<int32_t>(n);
 }
 
-void AudioMixer::closeStream(StreamId stream) {
+void AudioMixer::closeStream(StreamId stream)
+{
     Stream* s = streamAt(stream);
     if (!s)
         return;
@@ -372,14 +414,16 @@ void AudioMixer::closeStream(StreamId stream) {
 }
 
 // Main loop: back to the start of the file with an empty ring.
-void AudioMixer::rewindStream(Stream& s) {
+void AudioMixer::rewindStream(Stream& s)
+{
     const bool rewound = s.decoder->rewind();
     emptyStreamAt(s, 0, !rewound);
 }
 
 // Main loop, after the decoder was moved to `frame` of the file: the ring
 // starts empty there, the file finished or not, and no end notice is held.
-void AudioMixer::emptyStreamAt(Stream& s, int64_t frame, bool finished) {
+void AudioMixer::emptyStreamAt(Stream& s, int64_t frame, bool finished)
+{
     s.passStart = frame;
     s.passProduced = 0;
     std::lock_guard guard(lock_);
@@ -390,7 +434,8 @@ void AudioMixer::emptyStreamAt(Stream& s, int64_t frame, bool finished) {
     s.endPending = false;
 }
 
-void AudioMixer::startStream(StreamId stream) {
+void AudioMixer::startStream(StreamId stream)
+{
     Stream* s = streamAt(stream);
     if (!s)
         return;
@@ -417,7 +462,8 @@ void AudioMixer::startStream(StreamId stream) {
     fillStream(*s);
 }
 
-void AudioMixer::pauseStream(StreamId stream, bool paused) {
+void AudioMixer::pauseStream(StreamId stream, bool paused)
+{
     if (Stream* s = streamAt(stream)) {
         std::lock_guard guard(lock_);
         if (paused && s->status == PlayStatus::playing)
@@ -427,19 +473,22 @@ void AudioMixer::pauseStream(StreamId stream, bool paused) {
     }
 }
 
-void AudioMixer::setStreamLoopCount(StreamId stream, int32_t count) {
+void AudioMixer::setStreamLoopCount(StreamId stream, int32_t count)
+{
     if (Stream* s = streamAt(stream))
         s->loopCount = s->passesLeft = std::max(count, 0);
 }
 
-void AudioMixer::setStreamVolume(StreamId stream, int32_t volume) {
+void AudioMixer::setStreamVolume(StreamId stream, int32_t volume)
+{
     if (Stream* s = streamAt(stream)) {
         std::lock_guard guard(lock_);
         s->volume = std::clamp(volume, 0, 100);
     }
 }
 
-void AudioMixer::setStreamPositionMs(StreamId stream, int64_t ms) {
+void AudioMixer::setStreamPositionMs(StreamId stream, int64_t ms)
+{
     Stream* s = streamAt(stream);
     if (!s || !s->decoder)
         return;
@@ -453,7 +502,8 @@ void AudioMixer::setStreamPositionMs(StreamId stream, int64_t ms) {
     fillStream(*s);
 }
 
-int64_t AudioMixer::streamPositionMs(StreamId stream) const {
+int64_t AudioMixer::streamPositionMs(StreamId stream) const
+{
     const Stream* s = streamAt(stream);
     if (!s)
         return -1;
@@ -465,7 +515,8 @@ int64_t AudioMixer::streamPositionMs(StreamId stream) const {
     return frame * 1000 / kOutputRate;
 }
 
-PlayStatus AudioMixer::streamStatus(StreamId stream) const {
+PlayStatus AudioMixer::streamStatus(StreamId stream) const
+{
     const Stream* s = streamAt(stream);
     if (!s)
         return PlayStatus::done;
@@ -473,14 +524,16 @@ PlayStatus AudioMixer::streamStatus(StreamId stream) const {
     return s->status;
 }
 
-void AudioMixer::setStreamEndHandler(StreamId stream, std::function<void(StreamId)> handler) {
+void AudioMixer::setStreamEndHandler(StreamId stream, std::function<void(StreamId)> handler)
+{
     if (Stream* s = streamAt(stream))
         s->endHandler = std::move(handler);
 }
 
 // Main loop: decodes into the free part of the ring, going round the file
 // as often as the loop count asks. The lock is held only to copy frames in.
-void AudioMixer::fillStream(Stream& s) {
+void AudioMixer::fillStream(Stream& s)
+{
     if (!s.decoder)
         return;
     size_t space;
@@ -524,7 +577,8 @@ void AudioMixer::fillStream(Stream& s) {
     }
 }
 
-void AudioMixer::fillStreams() {
+void AudioMixer::fillStreams()
+{
     for (Stream& s : streams_)
         if (s.allocated)
             fillStream(s);
@@ -532,7 +586,8 @@ void AudioMixer::fillStreams() {
 
 // --- notices ------------------------------------------------------------------
 
-void AudioMixer::pollNotifications() {
+void AudioMixer::pollNotifications()
+{
     fillStreams();
     struct Notice {
         uint64_t order;
@@ -580,7 +635,8 @@ void AudioMixer::pollNotifications() {
 
 // --- mixing (audio thread) ------------------------------------------------------
 
-void AudioMixer::mix(int16_t* out, int32_t frames) {
+void AudioMixer::mix(int16_t* out, int32_t frames)
+{
     std::lock_guard guard(lock_);
     while (frames > 0) {
         const int32_t n = std::min(frames, kBlockFrames);
@@ -590,7 +646,8 @@ void AudioMixer::mix(int16_t* out, int32_t frames) {
     }
 }
 
-void AudioMixer::mixBlock(int16_t* out, int32_t frames) {
+void AudioMixer::mixBlock(int16_t* out, int32_t frames)
+{
     std::fill(accumulator_.begin(), accumulator_.begin() + static_cast<size_t>(frames) * kOutputChannels, 0.0f);
     for (Voice& v : voices_)
         if (v.allocated && v.status == PlayStatus::playing)
@@ -603,7 +660,8 @@ void AudioMixer::mixBlock(int16_t* out, int32_t frames) {
         out[i] = toSample(accumulator_[i] * master);
 }
 
-void AudioMixer::mixVoice(Voice& v, int32_t frames) {
+void AudioMixer::mixVoice(Voice& v, int32_t frames)
+{
     const PcmBuffer& sound = *v.sound;
     const uint64_t length = static_cast<uint64_t>(sound.frames());
     const auto endVoice = [&] {
@@ -663,7 +721,8 @@ void AudioMixer::mixVoice(Voice& v, int32_t frames) {
     }
 }
 
-void AudioMixer::mixStream(Stream& s, int32_t frames) {
+void AudioMixer::mixStream(Stream& s, int32_t frames)
+{
     const float gain = static_cast<float>(s.volume) / 100.0f;
     const size_t n = std::min(static_cast<size_t>(frames), s.count);
     float* acc = accumulator_.data();

@@ -30,7 +30,8 @@ struct AudioStreamDecoder::State {
     int64_t dropFrames = 0;  // output frames still to discard after a seek
 
     // Opens the container and the decoder from the start of the source.
-    bool openInput(int32_t wantRate, int32_t wantChannels) {
+    bool openInput(int32_t wantRate, int32_t wantChannels)
+    {
         finished = true; // until the input is open again
         pending.clear();
         pendingPos = 0;
@@ -47,8 +48,7 @@ struct AudioStreamDecoder::State {
             return false;
         if (outRate == 0) {
             outRate = wantRate > 0 ? wantRate : codec->sample_rate;
-            outChannels = wantChannels > 0 ? std::min(wantChannels, 2)
-                                           : std::min(codec->ch_layout.nb_channels, 2);
+            outChannels = wantChannels > 0 ? std::min(wantChannels, 2) : std::min(codec->ch_layout.nb_channels, 2);
         }
         converter = std::make_unique<PcmConverter>(outRate, outChannels);
         packet.reset(av_packet_alloc());
@@ -62,7 +62,8 @@ struct AudioStreamDecoder::State {
     }
 
     // Drops frames before the seek target from what was just converted.
-    void applyDrop(size_t firstNew) {
+    void applyDrop(size_t firstNew)
+    {
         if (dropFrames <= 0)
             return;
         const size_t available = (pending.size() - firstNew) / outChannels;
@@ -72,7 +73,8 @@ struct AudioStreamDecoder::State {
     }
 
     // The position of a decoded frame on the output timeline, -1 when unknown.
-    int64_t outputFrameOf(const AVFrame& f) const {
+    int64_t outputFrameOf(const AVFrame& f) const
+    {
         const AVStream* stream = input->context()->streams[streamIndex];
         int64_t ts = f.best_effort_timestamp;
         if (ts == AV_NOPTS_VALUE)
@@ -83,7 +85,8 @@ struct AudioStreamDecoder::State {
     }
 
     // Decodes until `pending` holds something new or the file is done.
-    void decodeMore() {
+    void decodeMore()
+    {
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pendingPos));
         pendingPos = 0;
         while (!finished && pending.empty()) {
@@ -118,11 +121,14 @@ struct AudioStreamDecoder::State {
     }
 };
 
-AudioStreamDecoder::AudioStreamDecoder(Key) : state_(std::make_unique<State>()) {}
+AudioStreamDecoder::AudioStreamDecoder(Key) : state_(std::make_unique<State>())
+{
+}
 AudioStreamDecoder::~AudioStreamDecoder() = default;
 
-std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(std::unique_ptr<MediaSource> source,
-                                                             int32_t outputRate, int32_t outputChannels) {
+std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(std::unique_ptr<MediaSource> source, int32_t outputRate,
+                                                             int32_t outputChannels)
+{
     if (!source)
         return nullptr;
     MediaSource& borrowed = *source;
@@ -133,7 +139,8 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(std::unique_ptr<Med
 }
 
 std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(MediaSource& source, int32_t outputRate,
-                                                             int32_t outputChannels) {
+                                                             int32_t outputChannels)
+{
     auto decoder = std::make_unique<AudioStreamDecoder>(Key{});
     decoder->state_->source = &source;
     if (!decoder->state_->openInput(outputRate, outputChannels))
@@ -141,10 +148,17 @@ std::unique_ptr<AudioStreamDecoder> AudioStreamDecoder::open(MediaSource& source
     return decoder;
 }
 
-int32_t AudioStreamDecoder::sampleRate() const { return state_->outRate; }
-int32_t AudioStreamDecoder::channels() const { return state_->outChannels; }
+int32_t AudioStreamDecoder::sampleRate() const
+{
+    return state_->outRate;
+}
+int32_t AudioStreamDecoder::channels() const
+{
+    return state_->outChannels;
+}
 
-int32_t AudioStreamDecoder::read(int16_t* out, int32_t frames) {
+int32_t AudioStreamDecoder::read(int16_t* out, int32_t frames)
+{
     State& s = *state_;
     int32_t produced = 0;
     while (produced < frames) {
@@ -164,11 +178,13 @@ int32_t AudioStreamDecoder::read(int16_t* out, int32_t frames) {
     return produced;
 }
 
-bool AudioStreamDecoder::rewind() {
+bool AudioStreamDecoder::rewind()
+{
     return state_->openInput(0, 0);
 }
 
-bool AudioStreamDecoder::seekMs(int64_t ms) {
+bool AudioStreamDecoder::seekMs(int64_t ms)
+{
     State& s = *state_;
     if (ms <= 0 || !s.input)
         return rewind();

@@ -10,17 +10,18 @@
 namespace platform {
 
 class AudioStreamDecoder {
-    struct Key { explicit Key() = default; };
+    struct Key {
+        explicit Key() = default;
+    };
 
 public:
     // Opens a sound file the decoder takes over; null when its container or
     // codec is refused or it has no sound. A rate or channel count of 0 keeps
     // the file's own (more than two channels are mixed down to two).
-    static std::unique_ptr<AudioStreamDecoder> open(std::unique_ptr<MediaSource> source,
-                                                    int32_t outputRate, int32_t outputChannels);
-    // The same over a source the caller keeps alive while the decoder lives.
-    static std::unique_ptr<AudioStreamDecoder> open(MediaSource& source, int32_t outputRate,
+    static std::unique_ptr<AudioStreamDecoder> open(std::unique_ptr<MediaSource> source, int32_t outputRate,
                                                     int32_t outputChannels);
+    // The same over a source the caller keeps alive while the decoder lives.
+    static std::unique_ptr<AudioStreamDecoder> open(MediaSource& source, int32_t outputRate, int32_t outputChannels);
 
     // Used by open.
     explicit AudioStreamDecoder(Key);

@@ -16,14 +16,15 @@ constexpr int kIoBufferSize = 32768;
 // Containers and decoders each kind of input may use. The demuxer's name must
 // be on the format list, so playlists, concatenation scripts, image sequences
 // and every other container are refused whatever the bytes probe as.
-const char* formatWhitelist(MediaKind kind) {
+const char* formatWhitelist(MediaKind kind)
+{
     return kind == MediaKind::sound ? "wav,mp3,ogg" : "matroska";
 }
 
-const char* codecWhitelist(MediaKind kind) {
-    return kind == MediaKind::sound
-               ? "pcm_u8,pcm_s16le,pcm_s24le,pcm_s32le,adpcm_ima_wav,adpcm_ms,mp3float,mp3,vorbis"
-               : "vp8,vp9,mpeg4,theora,vorbis,mp3float,mp3,pcm_s16le";
+const char* codecWhitelist(MediaKind kind)
+{
+    return kind == MediaKind::sound ? "pcm_u8,pcm_s16le,pcm_s24le,pcm_s32le,adpcm_ima_wav,adpcm_ms,mp3float,mp3,vorbis"
+                                    : "vp8,vp9,mpeg4,theora,vorbis,mp3float,mp3,pcm_s16le";
 }
 
 // No protocol at all: the container is read through our own byte reader.
@@ -31,20 +32,25 @@ constexpr const char* kNoProtocol = "none";
 
 // A container that asks to open another resource (a playlist entry, a
 // referenced file) is refused.
-int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
     return AVERROR(EPERM);
 }
 
-void quietenLibraryLog() {
+void quietenLibraryLog()
+{
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 } // namespace
 
-FfmpegInput::FfmpegInput(Key, MediaSource& source, MediaKind kind) : source_(source), kind_(kind) {}
+FfmpegInput::FfmpegInput(Key, MediaSource& source, MediaKind kind) : source_(source), kind_(kind)
+{
+}
 
-FfmpegInput::~FfmpegInput() {
+FfmpegInput::~FfmpegInput()
+{
     if (format_)
         avformat_close_input(&format_);
     if (io_) {
@@ -53,7 +59,8 @@ FfmpegInput::~FfmpegInput() {
     }
 }
 
-int FfmpegInput::readBytes(void* opaque, uint8_t* buffer, int size) {
+int FfmpegInput::readBytes(void* opaque, uint8_t* buffer, int size)
+{
     auto* self = static_cast<FfmpegInput*>(opaque);
     const int32_t n = self->source_.read(buffer, size);
     if (n < 0)
@@ -64,7 +71,8 @@ int FfmpegInput::readBytes(void* opaque, uint8_t* buffer, int size) {
     return n;
 }
 
-int64_t FfmpegInput::seekBytes(void* opaque, int64_t offset, int whence) {
+int64_t FfmpegInput::seekBytes(void* opaque, int64_t offset, int whence)
+{
     auto* self = static_cast<FfmpegInput*>(opaque);
     const int64_t size = self->source_.size();
     whence &= ~AVSEEK_FORCE;
@@ -72,14 +80,19 @@ int64_t FfmpegInput::seekBytes(void* opaque, int64_t offset, int whence) {
         return size >= 0 ? size : AVERROR(ENOSYS);
     int64_t target;
     switch (whence) {
-    case SEEK_SET: target = offset; break;
-    case SEEK_CUR: target = self->position_ + offset; break;
+    case SEEK_SET:
+        target = offset;
+        break;
+    case SEEK_CUR:
+        target = self->position_ + offset;
+        break;
     case SEEK_END:
         if (size < 0)
             return AVERROR(ENOSYS);
         target = size + offset;
         break;
-    default: return AVERROR(EINVAL);
+    default:
+        return AVERROR(EINVAL);
     }
     if (target < 0 || !self->source_.seek(target))
         return AVERROR(EIO);
@@ -87,7 +100,8 @@ int64_t FfmpegInput::seekBytes(void* opaque, int64_t offset, int whence) {
     return target;
 }
 
-std::unique_ptr<FfmpegInput> FfmpegInput::open(MediaSource& source, MediaKind kind) {
+std::unique_ptr<FfmpegInput> FfmpegInput::open(MediaSource& source, MediaKind kind)
+{
     quietenLibraryLog();
     if (!source.seek(0))
         return nullptr;
@@ -96,8 +110,8 @@ std::unique_ptr<FfmpegInput> FfmpegInput::open(MediaSource& source, MediaKind ki
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     if (!buffer)
         return nullptr;
-    input->io_ = avio_alloc_context(buffer, kIoBufferSize, 0, input.get(), &FfmpegInput::readBytes,
-                                    nullptr, &FfmpegInput::seekBytes);
+    input->io_ = avio_alloc_context(buffer, kIoBufferSize, 0, input.get(), &FfmpegInput::readBytes, nullptr,
+                                    &FfmpegInput::seekBytes);
     if (!input->io_) {
         av_free(buffer);
         return nullptr;
@@ -124,7 +138,8 @@ std::unique_ptr<FfmpegInput> FfmpegInput::open(MediaSource& source, MediaKind ki
     return input;
 }
 
-CodecContextPtr FfmpegInput::openDecoder(int streamIndex) const {
+CodecContextPtr FfmpegInput::openDecoder(int streamIndex) const
+{
     if (streamIndex < 0 || static_cast<unsigned>(streamIndex) >= format_->nb_streams)
         return nullptr;
     const AVStream* stream = format_->streams[streamIndex];

@@ -9,18 +9,23 @@ extern "C" {
 namespace platform {
 
 PcmConverter::PcmConverter(int32_t outputRate, int32_t outputChannels)
-    : outRate_(outputRate), outChannels_(outputChannels) {}
+    : outRate_(outputRate), outChannels_(outputChannels)
+{
+}
 
-PcmConverter::~PcmConverter() {
+PcmConverter::~PcmConverter()
+{
     swr_free(&resampler_);
     av_channel_layout_uninit(&inLayout_);
 }
 
-void PcmConverter::reset() {
+void PcmConverter::reset()
+{
     swr_free(&resampler_);
 }
 
-bool PcmConverter::prepare(const AVFrame& frame) {
+bool PcmConverter::prepare(const AVFrame& frame)
+{
     AVChannelLayout layout{};
     if (frame.ch_layout.nb_channels <= 0)
         return false;
@@ -57,7 +62,8 @@ bool PcmConverter::prepare(const AVFrame& frame) {
     return true;
 }
 
-void PcmConverter::convert(const AVFrame* frame, std::vector<int16_t>& out) {
+void PcmConverter::convert(const AVFrame* frame, std::vector<int16_t>& out)
+{
     if (frame ? !prepare(*frame) : !resampler_)
         return;
     const int inSamples = frame ? frame->nb_samples : 0;
@@ -67,9 +73,10 @@ void PcmConverter::convert(const AVFrame* frame, std::vector<int16_t>& out) {
     const size_t start = out.size();
     out.resize(start + static_cast<size_t>(room) * outChannels_);
     uint8_t* target = reinterpret_cast<uint8_t*>(out.data() + start);
-    const int made = std::max(0, swr_convert(resampler_, &target, room,
-                                             frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                                             inSamples));
+    const int made =
+        std::max(0,
+                 swr_convert(resampler_, &target, room,
+                             frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples));
     if (duplicateMono_) {
         // Spread the mono samples, last first, over both sides.
         int16_t* samples = out.data() + start;

@@ -5,7 +5,8 @@
 
 namespace platform {
 SpatialGains spatialGains(const AudioListener& listener, const AudioVector& position, float minDistance,
-                          float maxDistance) {
+                          float maxDistance)
+{
     SpatialGains gains;
     const double dx = static_cast<double>(position.x) - listener.position.x;
     const double dy = static_cast<double>(position.y) - listener.position.y;

@@ -17,20 +17,28 @@ struct ScalerFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-AVPixelFormat libraryFormat(MoviePixelFormat format) {
+AVPixelFormat libraryFormat(MoviePixelFormat format)
+{
     switch (format) {
-    case MoviePixelFormat::rgb565: return AV_PIX_FMT_RGB565LE;
-    case MoviePixelFormat::rgb555: return AV_PIX_FMT_RGB555LE;
-    case MoviePixelFormat::xrgb8888: return AV_PIX_FMT_BGR0; // bytes B, G, R, X: 0x00RRGGBB little-endian
+    case MoviePixelFormat::rgb565:
+        return AV_PIX_FMT_RGB565LE;
+    case MoviePixelFormat::rgb555:
+        return AV_PIX_FMT_RGB555LE;
+    case MoviePixelFormat::xrgb8888:
+        return AV_PIX_FMT_BGR0; // bytes B, G, R, X: 0x00RRGGBB little-endian
     }
     return AV_PIX_FMT_NONE;
 }
 
-int bytesPerPixel(MoviePixelFormat format) { return format == MoviePixelFormat::xrgb8888 ? 4 : 2; }
+int bytesPerPixel(MoviePixelFormat format)
+{
+    return format == MoviePixelFormat::xrgb8888 ? 4 : 2;
+}
 
 // Counts the packets of the video stream: the movie's frame count, which the
 // container does not always state.
-int32_t countVideoPackets(MediaSource& source) {
+int32_t countVideoPackets(MediaSource& source)
+{
     auto input = FfmpegInput::open(source, MediaKind::movie);
     if (!input)
         return 0;
@@ -65,7 +73,7 @@ struct MovieDecoder::State {
     bool demuxDone = false;
     bool videoDone = false;
 
-    FramePtr next;  // the current frame, decoded ahead
+    FramePtr next; // the current frame, decoded ahead
     bool nextReady = false;
     FramePtr shown; // what decodeFrame last delivered
     bool hasShown = false;
@@ -87,12 +95,14 @@ struct MovieDecoder::State {
     std::unique_ptr<PcmConverter> converter;
     std::vector<int16_t> audioPending; // converted sound the stream has not taken yet
 
-    ~State() {
+    ~State()
+    {
         if (mixer && soundStream >= 0)
             mixer->closeStream(soundStream);
     }
 
-    void pushSound() {
+    void pushSound()
+    {
         if (soundStream < 0 || audioPending.empty())
             return;
         const int32_t frames = static_cast<int32_t>(std::min<size_t>(audioPending.size() / 2, INT32_MAX));
@@ -100,7 +110,8 @@ struct MovieDecoder::State {
         audioPending.erase(audioPending.begin(), audioPending.begin() + static_cast<std::ptrdiff_t>(taken) * 2);
     }
 
-    void decodeSound(const AVPacket* p) {
+    void decodeSound(const AVPacket* p)
+    {
         if (!audio || avcodec_send_packet(audio.get(), p) < 0)
             return;
         while (avcodec_receive_frame(audio.get(), audioFrame.get()) == 0) {
@@ -113,7 +124,8 @@ struct MovieDecoder::State {
     }
 
     // Decodes the next picture into `next`; false at the end of the movie.
-    bool decodeAhead() {
+    bool decodeAhead()
+    {
         if (nextReady)
             return true;
         while (!videoDone) {
@@ -141,7 +153,8 @@ struct MovieDecoder::State {
         return false;
     }
 
-    int64_t timeOf(const AVFrame& f) const {
+    int64_t timeOf(const AVFrame& f) const
+    {
         const AVStream* stream = input->context()->streams[videoIndex];
         int64_t ts = f.best_effort_timestamp;
         if (ts == AV_NOPTS_VALUE) {
@@ -155,14 +168,14 @@ struct MovieDecoder::State {
     }
 
     // Converts the shown frame into `picture` in the given format.
-    bool convertPicture(MoviePixelFormat format) {
+    bool convertPicture(MoviePixelFormat format)
+    {
         if (pictureSerial == shownSerial && pictureFormat == format)
             return true;
         const AVPixelFormat target = libraryFormat(format);
-        scaler.reset(sws_getCachedContext(scaler.release(), shown->width, shown->height,
-                                          static_cast<AVPixelFormat>(shown->format), width, height, target,
-                                          SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-                                          nullptr, nullptr));
+        scaler.reset(sws_getCachedContext(
+            scaler.release(), shown->width, shown->height, static_cast<AVPixelFormat>(shown->format), width, height,
+            target, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
         if (!scaler)
             return false;
         const int rowBytes = width * bytesPerPixel(format);
@@ -177,10 +190,13 @@ struct MovieDecoder::State {
     }
 };
 
-MovieDecoder::MovieDecoder(Key) : state_(std::make_unique<State>()) {}
+MovieDecoder::MovieDecoder(Key) : state_(std::make_unique<State>())
+{
+}
 MovieDecoder::~MovieDecoder() = default;
 
-std::unique_ptr<MovieDecoder> MovieDecoder::open(std::unique_ptr<MediaSource> source, AudioMixer* sound) {
+std::unique_ptr<MovieDecoder> MovieDecoder::open(std::unique_ptr<MediaSource> source, AudioMixer* sound)
+{
     if (!source)
         return nullptr;
     auto movie = std::make_unique<MovieDecoder>(Key{});
@@ -225,18 +241,35 @@ std::unique_ptr<MovieDecoder> MovieDecoder::open(std::unique_ptr<MediaSource> so
     return movie;
 }
 
-int32_t MovieDecoder::width() const { return state_->width; }
-int32_t MovieDecoder::height() const { return state_->height; }
-int32_t MovieDecoder::frameCount() const { return state_->frameCount; }
-int32_t MovieDecoder::frameNumber() const { return state_->frameNumber; }
-bool MovieDecoder::hasSound() const { return state_->soundStream >= 0; }
+int32_t MovieDecoder::width() const
+{
+    return state_->width;
+}
+int32_t MovieDecoder::height() const
+{
+    return state_->height;
+}
+int32_t MovieDecoder::frameCount() const
+{
+    return state_->frameCount;
+}
+int32_t MovieDecoder::frameNumber() const
+{
+    return state_->frameNumber;
+}
+bool MovieDecoder::hasSound() const
+{
+    return state_->soundStream >= 0;
+}
 
-int64_t MovieDecoder::frameTimeMs() {
+int64_t MovieDecoder::frameTimeMs()
+{
     State& s = *state_;
     return s.decodeAhead() ? s.timeOf(*s.next) : -1;
 }
 
-bool MovieDecoder::shouldWait(uint64_t nowMs) {
+bool MovieDecoder::shouldWait(uint64_t nowMs)
+{
     State& s = *state_;
     s.pushSound();
     if (!s.decodeAhead())
@@ -255,7 +288,8 @@ bool MovieDecoder::shouldWait(uint64_t nowMs) {
     return now < s.clockZero + due;
 }
 
-bool MovieDecoder::decodeFrame() {
+bool MovieDecoder::decodeFrame()
+{
     State& s = *state_;
     if (!s.decodeAhead()) {
         // The decoder ran out before the counted frames: this one is the last.
@@ -273,8 +307,9 @@ bool MovieDecoder::decodeFrame() {
     return true;
 }
 
-bool MovieDecoder::copyToBuffer(uint8_t* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight,
-                                int32_t x, int32_t y, MoviePixelFormat format) {
+bool MovieDecoder::copyToBuffer(uint8_t* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight, int32_t x,
+                                int32_t y, MoviePixelFormat format)
+{
     State& s = *state_;
     const int bpp = bytesPerPixel(format);
     if (!s.hasShown || !pixels || surfaceWidth <= 0 || surfaceHeight <= 0 ||
@@ -290,8 +325,8 @@ bool MovieDecoder::copyToBuffer(uint8_t* pixels, int32_t pitch, int32_t surfaceW
         return true;
     const size_t rowBytes = static_cast<size_t>(s.width) * bpp;
     for (int64_t row = top; row < bottom; ++row) {
-        const uint8_t* from = s.picture.data() + static_cast<size_t>(row - y) * rowBytes +
-                              static_cast<size_t>(left - x) * bpp;
+        const uint8_t* from =
+            s.picture.data() + static_cast<size_t>(row - y) * rowBytes + static_cast<size_t>(left - x) * bpp;
         uint8_t* to = pixels + static_cast<size_t>(row) * static_cast<size_t>(pitch) + static_cast<size_t>(left) * bpp;
         const size_t count = static_cast<size_t>(right - left);
         std::memcpy(to, from, count * bpp);
@@ -306,13 +341,15 @@ bool MovieDecoder::copyToBuffer(uint8_t* pixels, int32_t pitch, int32_t surfaceW
     return true;
 }
 
-std::vector<MovieRect> MovieDecoder::changedRects() const {
+std::vector<MovieRect> MovieDecoder::changedRects() const
+{
     if (!state_->hasShown)
         return {};
     return {MovieRect{0, 0, state_->width, state_->height}};
 }
 
-void MovieDecoder::nextFrame() {
+void MovieDecoder::nextFrame()
+{
     State& s = *state_;
     if (s.shownNumber != s.frameNumber && s.decodeAhead()) {
         // The current frame was never decoded for showing: skip it.
@@ -323,7 +360,8 @@ void MovieDecoder::nextFrame() {
         ++s.frameNumber;
 }
 
-void MovieDecoder::pause(bool paused, uint64_t nowMs) {
+void MovieDecoder::pause(bool paused, uint64_t nowMs)
+{
     State& s = *state_;
     if (paused == s.paused)
         return;

@@ -32,7 +32,9 @@ struct MovieRect {
 };
 
 class MovieDecoder {
-    struct Key { explicit Key() = default; };
+    struct Key {
+        explicit Key() = default;
+    };
 
 public:
     // Opens a movie the decoder takes over, its sound going to `sound` (null:
@@ -61,8 +63,8 @@ public:
     bool decodeFrame();
     // Copies the decoded frame with its top left at (x, y) into a surface of
     // the given size, row length and format, cut to the surface; false without a frame or for a bad surface.
-    bool copyToBuffer(uint8_t* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight, int32_t x,
-                      int32_t y, MoviePixelFormat format);
+    bool copyToBuffer(uint8_t* pixels, int32_t pitch, int32_t surfaceWidth, int32_t surfaceHeight, int32_t x, int32_t y,
+                      MoviePixelFormat format);
     // The parts of the frame the last decodeFrame changed.
     std::vector<MovieRect> changedRects() const;
     // Moves on to the next frame.

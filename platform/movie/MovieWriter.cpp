@@ -61,11 +61,19 @@ struct MovieWriter::State {
         auto* self = static_cast<State*>(opaque);
         int64_t target = 0;
         switch (whence & ~AVSEEK_FORCE) {
-        case AVSEEK_SIZE: return static_cast<int64_t>(self->bytes.size());
-        case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = static_cast<int64_t>(self->position) + offset; break;
-        case SEEK_END: target = static_cast<int64_t>(self->bytes.size()) + offset; break;
-        default: return -1;
+        case AVSEEK_SIZE:
+            return static_cast<int64_t>(self->bytes.size());
+        case SEEK_SET:
+            target = offset;
+            break;
+        case SEEK_CUR:
+            target = static_cast<int64_t>(self->position) + offset;
+            break;
+        case SEEK_END:
+            target = static_cast<int64_t>(self->bytes.size()) + offset;
+            break;
+        default:
+            return -1;
         }
         if (target < 0)
             return -1;
@@ -106,7 +114,9 @@ struct MovieWriter::State {
     }
 };
 
-MovieWriter::MovieWriter(Key) : state_(std::make_unique<State>()) {}
+MovieWriter::MovieWriter(Key) : state_(std::make_unique<State>())
+{
+}
 
 MovieWriter::~MovieWriter() = default;
 
@@ -244,7 +254,7 @@ bool MovieWriter::addSound(const int16_t* samples, size_t frames)
             frame->format = AV_SAMPLE_FMT_S16;
             frame->sample_rate = st.settings.sampleRate;
             ok = av_channel_layout_copy(&frame->ch_layout, &st.audio->ch_layout) >= 0 &&
-                 av_frame_get_buffer(frame, 0) >= 0;
+                av_frame_get_buffer(frame, 0) >= 0;
         }
         if (ok) {
             std::memcpy(frame->data[0], samples + at * channels, count * channels * sizeof(int16_t));

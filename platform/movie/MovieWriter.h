@@ -25,7 +25,9 @@ struct MovieWriterSettings {
 };
 
 class MovieWriter {
-    struct Key { explicit Key() = default; };
+    struct Key {
+        explicit Key() = default;
+    };
 
 public:
     // Starts a movie; null when the settings are bad or the encoder is missing.

@@ -157,8 +157,8 @@ TEST(GameOptions, ReceivedRecordIsBroughtIntoBounds)
         EXPECT_TRUE(g.respawnDelay >= 30 && g.respawnDelay <= 600);
         EXPECT_TRUE(g.pointsLimit >= 1 && g.pointsLimit <= 100);
         // Any flag byte but 0 reads as true and is sent back as 1.
-        EXPECT_TRUE(g.allowTeamChanges && g.spectateAlliesOnly && g.turnTimeLimitOn && g.gameTimeLimitOn &&
-                    g.allowXP && g.customChars && g.respawning && g.fastTurnBased);
+        EXPECT_TRUE(g.allowTeamChanges && g.spectateAlliesOnly && g.turnTimeLimitOn && g.gameTimeLimitOn && g.allowXP &&
+                    g.customChars && g.respawning && g.fastTurnBased);
         EXPECT_EQ(g.toBytes()[87], 1);
     }
 }

@@ -38,8 +38,8 @@ using halcyx::test::buildZip;
 constexpr uint8_t kKeyEscape = 11;
 
 const char* const checkedTables[] = {
-    "gui/gui_text.txt",    "gui/help_text.txt", "game/reason.txt", "game/combat.txt", "game/characters.txt",
-    "game/items.txt",      "game/ammo.txt",     "game/weapon.txt", "game/taunts.txt",
+    "gui/gui_text.txt", "gui/help_text.txt", "game/reason.txt", "game/combat.txt", "game/characters.txt",
+    "game/items.txt",   "game/ammo.txt",     "game/weapon.txt", "game/taunts.txt",
 };
 
 std::string text(const WideString& w)
@@ -123,10 +123,7 @@ protected:
 
     // Wait picture k. The image cache lives as long as the test program, so
     // every test that makes these pictures makes them alike: 300 + 10 k wide, 200 high.
-    void writeWaitPicture(int k)
-    {
-        writePicture("gui/wait/wait" + std::to_string(k) + ".jpg", 300 + 10 * k, 200);
-    }
+    void writeWaitPicture(int k) { writePicture("gui/wait/wait" + std::to_string(k) + ".jpg", 300 + 10 * k, 200); }
 
     // The gui texts of the question.
     void writeLocale()
@@ -145,10 +142,7 @@ protected:
     // "Win32FileDevice <root>" or "ZipFileDevice <members>" per device, in order.
     static std::vector<std::string> devices() { return halcyx::test::describeDevicesOf(fileManager); }
     static std::string read(const char* path) { return halcyx::test::readThrough(fileManager, path); }
-    std::string discCore(int n) const
-    {
-        return discs_.string() + "/cd" + std::to_string(n) + "/core/";
-    }
+    std::string discCore(int n) const { return discs_.string() + "/cd" + std::to_string(n) + "/core/"; }
 
     // A bed whose windows lay text out with the plain font.
     std::unique_ptr<windowtest::WindowTestBed> questionBed(int32_t width, int32_t height)
@@ -197,16 +191,17 @@ TEST_F(InstallMediaTest, DiscOfAMissionIsMountedWithItsArchivesWithoutAWindowAnd
 
 TEST_F(InstallMediaTest, DiscOfAMissionTakesOneStepOfIndirectionAndTheLeadingNumber)
 {
-    install("medium", "m4 = 3\r\nm5 = m4\r\nm6 = m7\r\nm9 = M4\r\nm10 = m5\r\n"
-                      "blank = {  +2x}\r\nminus = -1\r\nword = x12\r\nhuge = 99999999999\r\nzero = 0\r\n");
+    install("medium",
+            "m4 = 3\r\nm5 = m4\r\nm6 = m7\r\nm9 = M4\r\nm10 = m5\r\n"
+            "blank = {  +2x}\r\nminus = -1\r\nword = x12\r\nhuge = 99999999999\r\nzero = 0\r\n");
     struct Case {
         const char* mission;
         int32_t disc;
     } const cases[] = {
-        {"m4", 3},      {"M5", 3},       {"m5", 3},     {"m6", 0},       {"m9", 3},
-        {"m10", 0}, // only one step: m5's value "m4" is no number
-        {"unknown", 0}, {"blank", 2},    {"minus", -1}, {"word", 0},     {"huge", INT32_MAX},
-        {"zero", 0},
+        {"m4", 3},      {"M5", 3},           {"m5", 3},
+        {"m6", 0},      {"m9", 3},           {"m10", 0}, // only one step: m5's value "m4" is no number
+        {"unknown", 0}, {"blank", 2},        {"minus", -1},
+        {"word", 0},    {"huge", INT32_MAX}, {"zero", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);

@@ -17,8 +17,8 @@ using halcyx::WideString;
 using namespace kyv::test;
 
 const char* const checkedTables[] = {
-    "gui/gui_text.txt",    "gui/help_text.txt", "game/reason.txt", "game/combat.txt", "game/characters.txt",
-    "game/items.txt",      "game/ammo.txt",     "game/weapon.txt", "game/taunts.txt",
+    "gui/gui_text.txt", "gui/help_text.txt", "game/reason.txt", "game/combat.txt", "game/characters.txt",
+    "game/items.txt",   "game/ammo.txt",     "game/weapon.txt", "game/taunts.txt",
 };
 
 class LanguageTest : public ::testing::Test {
@@ -44,7 +44,8 @@ protected:
                 continue;
             auto it = extra.find(table);
             writeBytes(folder_ / "locale" / table,
-                       std::string("sentinel = !\r\nwhich = {") + table + "}\r\n" + (it != extra.end() ? it->second : ""));
+                       std::string("sentinel = !\r\nwhich = {") + table + "}\r\n" +
+                           (it != extra.end() ? it->second : ""));
         }
         for (const auto& [path, text] : extra) {
             if (!fs::exists(folder_ / "locale" / path))

@@ -8,7 +8,10 @@ using halcyx::WideString;
 
 namespace {
 std::vector<WideString> g_window;
-void windowSink(const WideString& text) { g_window.push_back(text); }
+void windowSink(const WideString& text)
+{
+    g_window.push_back(text);
+}
 } // namespace
 
 TEST(LogMessage, RepeatsOfTheLastFiveTextsAreDropped)

@@ -155,17 +155,24 @@ TEST_F(MovieWindowTest, SkipKeysMoveOnOneMovieAndDuringTheLastCloseAtTheNextUpda
 {
     for (const char* name : {"movie/0.mkv", "movie/1.mkv", "movie/2.mkv", "movie/3.mkv", "movie/4.mkv"})
         writeMovie(name, 30, kBlue);
-    WMovieWindow* window = movieWindow(names({"movie/0.mkv", "movie/1.mkv", "movie/2.mkv", "movie/3.mkv", "movie/4.mkv"}));
+    WMovieWindow* window =
+        movieWindow(names({"movie/0.mkv", "movie/1.mkv", "movie/2.mkv", "movie/3.mkv", "movie/4.mkv"}));
     std::vector<int32_t> seen;
     auto look = [&] { seen.push_back(window->player().index()); };
     int32_t pollsAtLast = -1, framesAtLast = -1;
     bed_.input()
-        .idle(3).then(look)
-        .key(kKeyReturn).then(look)
-        .key(kKeyA, 'a').then(look) // consumed, but no skip
-        .key(kKeyEscape).then(look)
-        .key(kKeyPadEnter).then(look)
-        .key(kKeySpace).then(look) // now the last movie
+        .idle(3)
+        .then(look)
+        .key(kKeyReturn)
+        .then(look)
+        .key(kKeyA, 'a')
+        .then(look) // consumed, but no skip
+        .key(kKeyEscape)
+        .then(look)
+        .key(kKeyPadEnter)
+        .then(look)
+        .key(kKeySpace)
+        .then(look) // now the last movie
         .idle(2)
         .then([&] {
             pollsAtLast = bed_.app().polls();
@@ -190,10 +197,7 @@ TEST_F(MovieWindowTest, AClickSkipsExactlyOneMovie)
     WMovieWindow* window = movieWindow(names({"movie/a.mkv", "movie/b.mkv", "movie/c.mkv"}));
     std::vector<int32_t> seen;
     auto look = [&] { seen.push_back(window->player().index()); };
-    bed_.input()
-        .idle(3).then(look)
-        .click(Point{400, 300}).idle(8).then(look)
-        .click(Point{20, 20}, 2).then(look);
+    bed_.input().idle(3).then(look).click(Point{400, 300}).idle(8).then(look).click(Point{20, 20}, 2).then(look);
     const int32_t framesBefore = bed_.app().framesDrawn();
     EXPECT_EQ(window->runModal(), kExitCancel);
     ASSERT_EQ(bed_.app().exitCode(), 0);
@@ -207,10 +211,13 @@ TEST_F(MovieWindowTest, StopAskedDuringPlaybackClosesAtTheNextUpdate)
     writeMovie("movie/a.mkv", 30, kRed);
     WMovieWindow* window = movieWindow(names({"movie/a.mkv"}));
     int32_t pollsAtStop = -1;
-    bed_.input().idle(4).then([&] {
-        window->requestStop();
-        pollsAtStop = bed_.app().polls();
-    }).idle(5);
+    bed_.input()
+        .idle(4)
+        .then([&] {
+            window->requestStop();
+            pollsAtStop = bed_.app().polls();
+        })
+        .idle(5);
     EXPECT_EQ(window->runModal(), kExitCancel);
     ASSERT_EQ(bed_.app().exitCode(), 0);
     EXPECT_EQ(bed_.app().polls(), pollsAtStop);

@@ -78,8 +78,8 @@ TEST(Options, WriteThenReadGivesEveryValueBack)
     const fs::path folder = scratchFolder();
     const fs::path file = folder / "kyv.cfg";
     const std::vector<std::u16string> names = {
-        u"a{b}c", u"}{", u"\"quoted\" name", u"back\\slash\\", u"a//b /*c*/", u"semi;colon, = x",
-        u"  padded  ", u"\u0141ukasz \u00e9", u"#include x",
+        u"a{b}c",           u"}{",         u"\"quoted\" name",    u"back\\slash\\", u"a//b /*c*/",
+        u"semi;colon, = x", u"  padded  ", u"\u0141ukasz \u00e9", u"#include x",
     };
     for (const std::u16string& name : names) {
         SCOPED_TRACE(WideString(name.c_str()).toUtf8());
@@ -212,7 +212,8 @@ TEST(Options, ValuesAreReadInTheirTextFormsAndLimited)
          [](const Options& o) { return o.editor.tintHL == ColorVector(0.2f, 0.2f, 1.0f); }},
         // A text key with an empty value keeps its text.
         {"misc.keyBindings = {}", [](const Options& o) { return o.keyBindings == WideString("keys.cfg"); }},
-        {"misc.keyBindings = {my keys.cfg}", [](const Options& o) { return o.keyBindings == WideString("my keys.cfg"); }},
+        {"misc.keyBindings = {my keys.cfg}",
+         [](const Options& o) { return o.keyBindings == WideString("my keys.cfg"); }},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -226,7 +227,7 @@ TEST(Options, GameRulesFromTheFileGetThePeersBounds)
 {
     struct Case {
         const char* text;
-        std::function<void(GameOptions&)> raw;  // the value as written, set on the defaults
+        std::function<void(GameOptions&)> raw; // the value as written, set on the defaults
         std::function<bool(const GameOptions&)> holds;
     };
     const std::vector<Case> cases = {
@@ -286,14 +287,14 @@ TEST(Options, DisplayRuleKeepsWindowsAndTheFourModes)
         int32_t wantWidth, wantHeight, wantBpp;
     };
     const Case cases[] = {
-        {1024, 768, 0, 1024, 768, 0},  {900, 700, 0, 900, 700, 0},   {800, 600, 16, 800, 600, 16},
+        {1024, 768, 0, 1024, 768, 0},   {900, 700, 0, 900, 700, 0},     {800, 600, 16, 800, 600, 16},
         {1024, 768, 32, 1024, 768, 32}, {1280, 1024, 32, 800, 600, 32}, {640, 480, 0, 800, 600, 0},
-        {800, 600, 24, 800, 600, 32},  {900, 700, 32, 800, 600, 32},  {1025, 768, 0, 800, 600, 0},
+        {800, 600, 24, 800, 600, 32},   {900, 700, 32, 800, 600, 32},   {1025, 768, 0, 800, 600, 0},
     };
     const fs::path folder = scratchFolder();
     for (const Case& c : cases) {
-        const std::string text = "display.width = " + std::to_string(c.width) + " display.height = " +
-                                 std::to_string(c.height) + " display.bpp = " + std::to_string(c.bpp);
+        const std::string text = "display.width = " + std::to_string(c.width) +
+            " display.height = " + std::to_string(c.height) + " display.bpp = " + std::to_string(c.bpp);
         SCOPED_TRACE(text);
         const Options o = readText(folder, text);
         EXPECT_EQ(o.display.width, c.wantWidth);
@@ -360,9 +361,9 @@ TEST(Options, ASettingsFileThatIsNoPlainFileReadsAsMissing)
         Options o;
         o.playerName = "kept";
         bool opened = true;
-        EXPECT_TRUE(halcyx::test::finishesBesideFifo(folder / "fifo.cfg",
-                                                     [&] { opened = o.readSettingsFile(wide(folder / name)); }))
-            << "the read waited for the FIFO's other end";
+        EXPECT_TRUE(halcyx::test::finishesBesideFifo(folder / "fifo.cfg", [&] {
+            opened = o.readSettingsFile(wide(folder / name));
+        })) << "the read waited for the FIFO's other end";
         EXPECT_FALSE(opened);
         EXPECT_EQ(o.playerName, WideString("kept"));
         EXPECT_EQ(o.maxClients, 16);

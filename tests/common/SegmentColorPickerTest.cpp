@@ -18,8 +18,8 @@ namespace {
 
 using namespace widgettest;
 using namespace kyv;
-using kyv::test::ChangeLog;
 using kyv::test::centreOnScreen;
+using kyv::test::ChangeLog;
 
 class SegmentPicker : public Widgets {
 protected:
@@ -88,10 +88,16 @@ TEST_F(SegmentPicker, AmountsAreKeptInSeventiethsCutTowardZero)
         int32_t slider;
         float out;
     } cases[] = {
-        {0.5f, 35, 0.5f},    {0.3f, 21, 21.0f / 70.0f}, {0.29f, 20, 20.0f / 70.0f}, {1.0f, 70, 1.0f},
-        {0.0f, 0, 0.0f},     {0.01f, 0, 0.0f},          // below one step
-        {1.5f, 70, 1.0f},    {-0.25f, 0, 0.0f},         // off the track: held at its ends
-        {1e30f, 70, 1.0f},   {nan, 0, 0.0f},            // never converted as they are
+        {0.5f, 35, 0.5f},
+        {0.3f, 21, 21.0f / 70.0f},
+        {0.29f, 20, 20.0f / 70.0f},
+        {1.0f, 70, 1.0f},
+        {0.0f, 0, 0.0f},
+        {0.01f, 0, 0.0f}, // below one step
+        {1.5f, 70, 1.0f},
+        {-0.25f, 0, 0.0f}, // off the track: held at its ends
+        {1e30f, 70, 1.0f},
+        {nan, 0, 0.0f}, // never converted as they are
     };
     WSegmentColorPicker* p = picker(0);
     const ColorVector colour(0.2f, 0.4f, 0.6f);
@@ -199,10 +205,10 @@ TEST_F(SegmentPicker, PresetTablesHoldTheirColoursOverTwoFiftyFive)
         int r, g, b;
         float amount, desaturation;
     } cases[] = {
-        {tintPresets.skin[0], 255, 200, 120, 0.75f, 0.5f},   {tintPresets.skin[6], 160, 255, 130, 0.75f, 0.5f},
-        {tintPresets.skin[7], 255, 255, 255, 1.0f, 1.0f},    {tintPresets.hair[0], 255, 240, 20, 0.75f, 0.5f},
-        {tintPresets.hair[6], 45, 35, 15, 0.75f, 0.5f},      {tintPresets.hair[7], 0, 0, 0, 1.0f, 1.0f},
-        {tintPresets.hair[8], 255, 255, 255, 1.0f, 1.0f},    {tintPresets.teamColors[0], 255, 255, 0, 0.5f, 0.5f},
+        {tintPresets.skin[0], 255, 200, 120, 0.75f, 0.5f},     {tintPresets.skin[6], 160, 255, 130, 0.75f, 0.5f},
+        {tintPresets.skin[7], 255, 255, 255, 1.0f, 1.0f},      {tintPresets.hair[0], 255, 240, 20, 0.75f, 0.5f},
+        {tintPresets.hair[6], 45, 35, 15, 0.75f, 0.5f},        {tintPresets.hair[7], 0, 0, 0, 1.0f, 1.0f},
+        {tintPresets.hair[8], 255, 255, 255, 1.0f, 1.0f},      {tintPresets.teamColors[0], 255, 255, 0, 0.5f, 0.5f},
         {tintPresets.teamColors[3], 220, 130, 0, 0.75f, 0.5f}, {tintPresets.teamColors[4], 0, 160, 255, 0.25f, 0.5f},
         {tintPresets.teamColors[7], 0, 0, 0, 0.5f, 0.5f},
     };

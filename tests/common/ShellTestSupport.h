@@ -17,10 +17,10 @@
 
 namespace kyv::test {
 
-using halcyx::test::WarningCapture;
-using halcyx::test::scratchFolder;
-using halcyx::test::writeBytes;
 using halcyx::test::readBytes;
+using halcyx::test::scratchFolder;
+using halcyx::test::WarningCapture;
+using halcyx::test::writeBytes;
 
 namespace fs = std::filesystem;
 

@@ -91,8 +91,8 @@ TEST_F(Spinners, ShowsTheValueRightAlignedWithLeadingZerosAndTheMinusSignInACell
         const char* text;
         const char* shown;
     } cases[] = {
-        {7, "007", "007"}, {-5, "-05", "-05"}, {123, "123", "123"}, {-42, "-42", "-42"},
-        {1234, "1234", "234"}, // wider than the cells: the first character falls off the left
+        {7, "007", "007"},   {-5, "-05", "-05"},    {123, "123", "123"},
+        {-42, "-42", "-42"}, {1234, "1234", "234"}, // wider than the cells: the first character falls off the left
         {0, "000", "000"},
     };
     for (const auto& c : cases) {
@@ -136,7 +136,7 @@ TEST_F(Spinners, RollShowsTurningCellsWhereTheDigitsChangeFor150Ms)
     } cases[] = {
         {99, 100, "<>>", "100"}, // 1 > 0, 0 < 9, 0 < 9
         {5, 12, "0<>", "012"},
-        {-5, 5, "<05", "005"},   // "0" is above "-"
+        {-5, 5, "<05", "005"}, // "0" is above "-"
         {100, 99, "><<", "099"},
     };
     for (const auto& c : cases) {

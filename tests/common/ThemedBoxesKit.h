@@ -111,16 +111,16 @@ protected:
                                   "game/ammo.txt", "game/weapon.txt", "game/taunts.txt"})
             halcyx::test::writeBytes(folder_ / "locale" / table, sentinel);
         halcyx::test::writeBytes(folder_ / "locale/gui/gui_text.txt",
-                                 sentinel + "genericGui_yes = {~Yes}\r\n"
-                                            "genericGui_no = {No}\r\n"
-                                            "genericGui_ok = {O~K}\r\n"
-                                            "genericGui_cancel = {Cancel}\r\n"
-                                            "genericGui_retry = {Retry}\r\n"
-                                            "title_key = {Name}\r\n"
-                                            "prompt_key = {Your name:}\r\n"
-                                            "status_saving = {Saving}\r\n");
-        halcyx::test::writeBytes(folder_ / "locale/gui/help_text.txt",
-                                 sentinel + "tip_save = {Saves the game}\r\n");
+                                 sentinel +
+                                     "genericGui_yes = {~Yes}\r\n"
+                                     "genericGui_no = {No}\r\n"
+                                     "genericGui_ok = {O~K}\r\n"
+                                     "genericGui_cancel = {Cancel}\r\n"
+                                     "genericGui_retry = {Retry}\r\n"
+                                     "title_key = {Name}\r\n"
+                                     "prompt_key = {Your name:}\r\n"
+                                     "status_saving = {Saving}\r\n");
+        halcyx::test::writeBytes(folder_ / "locale/gui/help_text.txt", sentinel + "tip_save = {Saves the game}\r\n");
         halcyx::test::writeBytes(folder_ / "locale/errors/generic.txt", "err_disk = {The disk is full}\r\n");
     }
 

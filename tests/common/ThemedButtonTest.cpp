@@ -195,8 +195,8 @@ TEST_F(ThemedButtons, CheckBoxCaptionTakesClicksAndTheBoxFitsItsCaption)
     writePicture("gui/btn/check_dn", *box);
     writePicture("gui/btn/check_up", *box);
 
-    auto* c = new WKYVCheckBox(screen, Point{100, 100}, EventCallback(&rec, &Recorder::onCheck),
-                               WideString("Music"), false);
+    auto* c =
+        new WKYVCheckBox(screen, Point{100, 100}, EventCallback(&rec, &Recorder::onCheck), WideString("Music"), false);
     // box 20 + 10 + five characters of 6 + 10.
     EXPECT_EQ((Rect{100, 100, 170, 120}), c->rect());
     auto* label = dynamic_cast<WKYVLiteText*>(c->captionLabel());
@@ -212,8 +212,7 @@ TEST_F(ThemedButtons, CheckBoxCaptionTakesClicksAndTheBoxFitsItsCaption)
     bed.play(2);
     EXPECT_EQ((std::vector<bool>{true, false}), rec.checks);
     EXPECT_FALSE(c->isChecked());
-    EXPECT_EQ((std::vector<std::string>{"sound/game/BUTN_CheckBox.wav", "sound/game/BUTN_CheckBox.wav"}),
-              sounds);
+    EXPECT_EQ((std::vector<std::string>{"sound/game/BUTN_CheckBox.wav", "sound/game/BUTN_CheckBox.wav"}), sounds);
     c->hide();
     EXPECT_FALSE(c->hitTest(Point{50, 10}));
     c->show();

@@ -27,7 +27,8 @@
 #include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
 
-namespace kyv {}
+namespace kyv {
+}
 
 namespace themedtest {
 
@@ -65,7 +66,7 @@ public:
     ThemedStyle()
     {
         static const char* const names[FontCount] = {"normal", "console", "consoleOutline", "largeConsole",
-                                                     "lite", "medium", "large", "tallThin"};
+                                                     "lite",   "medium",  "large",          "tallThin"};
         for (int32_t slot = 0; slot < FontCount; ++slot)
             fonts_[slot] = makeRef<TestFont>(names[slot]);
         colors_[KyvTextColor] = ColorVector(0.9f, 0.8f, 0.1f);
@@ -122,7 +123,7 @@ protected:
         // Each case writes its own pictures: none may come from an earlier case's cache.
         imageProxyCache.clear();
         folder_ = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" / "themed" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fileManager.setSearchPath(WideString::fromUtf8(folder_.c_str()));

@@ -34,8 +34,8 @@ namespace {
 
 using namespace widgettest;
 using namespace kyv;
-using kyv::test::ChangeLog;
 using kyv::test::centreOnScreen;
+using kyv::test::ChangeLog;
 
 constexpr uint8_t kKeyInsert = 13;
 constexpr uint8_t kKeyHome = 30;
@@ -115,8 +115,7 @@ protected:
                 out.push_back(m);
         return out;
     }
-    template <class T>
-    static std::vector<T*> childrenOf(WWindow* parent)
+    template <class T> static std::vector<T*> childrenOf(WWindow* parent)
     {
         std::vector<T*> out;
         for (WWindow* c = parent->firstChild(); c; c = c->nextSibling())
@@ -147,47 +146,76 @@ TEST_F(ThemedEntries, EntryBoxesDrawTextSelectionAndCaretWithoutFrame)
         Point textAt;
     } cases[] = {
         {"idle edit box: only its text",
-         [](WWindow* p) { return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("hello"), EventCallback()); },
-         [](WEditBox&) {}, {}, Point{0, 5}},
+         [](WWindow* p) {
+             return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("hello"), EventCallback());
+         },
+         [](WEditBox&) {},
+         {},
+         Point{0, 5}},
         {"empty edit box being edited: caret widened at the left edge",
-         [](WWindow* p) { return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString(), EventCallback()); },
-         [](WEditBox& b) { b.beginEdit(); }, {{Rect{-1, 0, 1, 20}, caretGreen, true}}, Point{0, 5}},
-        {"editing selects all: highlight under the text, caret after it",
-         [](WWindow* p) { return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("abc"), EventCallback()); },
+         [](WWindow* p) {
+             return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString(), EventCallback());
+         },
          [](WEditBox& b) { b.beginEdit(); },
-         {{Rect{0, 0, 18, 20}, highlight, true}, {Rect{17, 0, 18, 20}, caretGreen, true}}, Point{0, 5}},
+         {{Rect{-1, 0, 1, 20}, caretGreen, true}},
+         Point{0, 5}},
+        {"editing selects all: highlight under the text, caret after it",
+         [](WWindow* p) {
+             return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("abc"), EventCallback());
+         },
+         [](WEditBox& b) { b.beginEdit(); },
+         {{Rect{0, 0, 18, 20}, highlight, true}, {Rect{17, 0, 18, 20}, caretGreen, true}},
+         Point{0, 5}},
         {"overwrite mode at the start: a block over the first character",
-         [](WWindow* p) { return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("abc"), EventCallback()); },
+         [](WWindow* p) {
+             return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("abc"), EventCallback());
+         },
          [](WEditBox& b) {
              b.beginEdit();
              b.onKeyPress(kKeyHome, 0, 0);
              b.onKeyPress(kKeyInsert, 0, 0);
          },
-         {{Rect{-1, 0, 5, 20}, blockGreen, true}}, Point{0, 5}},
+         {{Rect{-1, 0, 5, 20}, blockGreen, true}},
+         Point{0, 5}},
         {"overwrite mode at the end: a block as wide as a space",
-         [](WWindow* p) { return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("ab"), EventCallback()); },
+         [](WWindow* p) {
+             return new WKYVEditBox(p, Rect{10, 10, 130, 30}, WideString("ab"), EventCallback());
+         },
          [](WEditBox& b) {
              b.beginEdit();
              b.onKeyPress(kKeyInsert, 0, 0);
              b.onKeyPress(25, 0, 0); // right: drops the selection, caret at the end
          },
-         {{Rect{11, 0, 17, 20}, blockGreen, true}}, Point{0, 5}},
+         {{Rect{11, 0, 17, 20}, blockGreen, true}},
+         Point{0, 5}},
         {"scrolled text: the highlight and the text move with the scroll offset",
          [](WWindow* p) {
              return new WKYVEditBox(p, Rect{10, 10, 70, 30}, WideString("abcdefghijklmnopqrst"), EventCallback());
          },
          [](WEditBox& b) { b.beginEdit(); },
-         {{Rect{-66, 0, 54, 20}, highlight, true}, {Rect{53, 0, 54, 20}, caretGreen, true}}, Point{-66, 5}},
+         {{Rect{-66, 0, 54, 20}, highlight, true}, {Rect{53, 0, 54, 20}, caretGreen, true}},
+         Point{-66, 5}},
         {"font taller than the box: the text starts above the top",
-         [](WWindow* p) { return new WKYVEditBox(p, Rect{10, 10, 130, 15}, WideString("x"), EventCallback()); },
-         [](WEditBox&) {}, {}, Point{0, -2}},
+         [](WWindow* p) {
+             return new WKYVEditBox(p, Rect{10, 10, 130, 15}, WideString("x"), EventCallback());
+         },
+         [](WEditBox&) {},
+         {},
+         Point{0, -2}},
         {"empty integer box still darkens its area",
-         [](WWindow* p) { return new WKYVIntBox(p, Rect{10, 10, 70, 30}, 0, EventCallback()); },
-         [](WEditBox& b) { b.setText(WideString()); }, {{Rect{0, 0, 60, 20}, shade, true}}, Point{0, 5}},
+         [](WWindow* p) {
+             return new WKYVIntBox(p, Rect{10, 10, 70, 30}, 0, EventCallback());
+         },
+         [](WEditBox& b) { b.setText(WideString()); },
+         {{Rect{0, 0, 60, 20}, shade, true}},
+         Point{0, 5}},
         {"float box darkens, then highlights under its number",
-         [](WWindow* p) { return new WKYVFloatBox(p, Rect{10, 10, 70, 30}, 1.5f, EventCallback()); },
+         [](WWindow* p) {
+             return new WKYVFloatBox(p, Rect{10, 10, 70, 30}, 1.5f, EventCallback());
+         },
          [](WEditBox& b) { b.beginEdit(); },
-         {{Rect{0, 0, 60, 20}, shade, true}, {Rect{0, 0, 18, 20}, highlight, true},
+         {{Rect{0, 0, 60, 20}, shade, true},
+          {Rect{0, 0, 18, 20}, highlight, true},
           {Rect{17, 0, 18, 20}, caretGreen, true}},
          Point{0, 5}},
     };
@@ -329,8 +357,8 @@ TEST_F(ThemedEntries, MenuRowDrawsOnlyItsCaption)
 {
     RefPtr<RecordingFont> captions = makeRef<RecordingFont>();
     bed.style().setNormalFont(captions.get());
-    auto* item = new WKYVPullDownItem(Point{132, 16}, nullptr, WideString("Easy"), EventCallback(), EventCallback(),
-                                      false);
+    auto* item =
+        new WKYVPullDownItem(Point{132, 16}, nullptr, WideString("Easy"), EventCallback(), EventCallback(), false);
     auto* menu =
         new WImagePullDown(&bed.manager(), Rect{0, 0, 140, 300}, EventCallback(), WideString("gui/misc/drop_down"));
     menu->addItem(item);
@@ -370,8 +398,8 @@ TEST_F(ThemedEntries, MenuRowDrawsOnlyItsCaption)
 
 TEST_F(ThemedEntries, ColourListSelectionOperations)
 {
-    auto* list = new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70},
-                                        EventCallback(&changes, &ChangeLog::onChange));
+    auto* list =
+        new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70}, EventCallback(&changes, &ChangeLog::onChange));
     EXPECT_EQ(0, list->getSelectedIndex());
     list->setSelectedIndex(2);
     EXPECT_EQ(0, list->getSelectedIndex()) << "no colours: nothing to select";
@@ -401,8 +429,8 @@ TEST_F(ThemedEntries, ColourListSelectionOperations)
 
 TEST_F(ThemedEntries, ColourMenuChoosesByChip)
 {
-    auto* list = new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70},
-                                        EventCallback(&changes, &ChangeLog::onChange));
+    auto* list =
+        new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70}, EventCallback(&changes, &ChangeLog::onChange));
     list->setColors(tintPresets.teamColors);
     bed.input().click(Point{310, 60});
     bed.play();
@@ -463,8 +491,8 @@ TEST_F(ThemedEntries, ColourMenuChoosesByChip)
 
 TEST_F(ThemedEntries, DisabledColourListIgnoresPressesButConsumesThem)
 {
-    auto* list = new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70},
-                                        EventCallback(&changes, &ChangeLog::onChange));
+    auto* list =
+        new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70}, EventCallback(&changes, &ChangeLog::onChange));
     list->setColors(tintPresets.skin);
     list->enabled = false;
     for (uint8_t button : {uint8_t{1}, uint8_t{2}}) {

@@ -226,11 +226,11 @@ TEST_F(ThemedInputBox, LayoutTitleFallbackAndEmptyPrompt)
         const char* title;
         const char* prompt;
     };
-    for (const Case& c : {Case{"title_key", "prompt_key", "Name", "Your name:"},
-                          Case{"no_title", "no_prompt", "no_title", ""}}) {
+    for (const Case& c :
+         {Case{"title_key", "prompt_key", "Name", "Your name:"}, Case{"no_title", "no_prompt", "no_title", ""}}) {
         SCOPED_TRACE(c.titleKey);
-        auto* box = new WKYVInputBox(&bed.manager(), WideString("start"), WideString(c.titleKey),
-                                     WideString(c.promptKey));
+        auto* box =
+            new WKYVInputBox(&bed.manager(), WideString("start"), WideString(c.titleKey), WideString(c.promptKey));
         EXPECT_EQ((Rect{250, 250, 250 + kInputWidth, 250 + kInputHeight}), box->rect());
         std::vector<WWindow*> children;
         for (WWindow* w = box->firstChild(); w; w = w->nextSibling())
@@ -270,8 +270,8 @@ TEST_F(ThemedInputBox, OkAndEnterAcceptCancelCancels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* box = new WKYVInputBox(&bed.manager(), WideString("start"), WideString("title_key"),
-                                     WideString("prompt_key"));
+        auto* box =
+            new WKYVInputBox(&bed.manager(), WideString("start"), WideString("title_key"), WideString("prompt_key"));
         bed.input().idle(2);
         // Editing starts with the whole text selected: typing replaces it.
         if (c.type)

@@ -58,7 +58,8 @@ std::vector<Picture> widgetPictures()
     } sizes[] = {{"big", 240, 42}, {"med", 160, 23}, {"small", 95, 23}};
     for (const auto& size : sizes) {
         for (int n = 0; n <= 10; ++n)
-            pictures.push_back({std::string("gui/btn/") + size.folder + "/" + std::to_string(n), size.width, size.height});
+            pictures.push_back(
+                {std::string("gui/btn/") + size.folder + "/" + std::to_string(n), size.width, size.height});
         pictures.push_back({std::string("gui/btn/") + size.folder + "/up", size.width, size.height});
         pictures.push_back({std::string("gui/btn/") + size.folder + "/dn", size.width, size.height});
     }
@@ -133,7 +134,8 @@ void writeContactSheet(const std::vector<RefPtr<Image>>& images, const std::stri
         const int32_t h = p.half ? image.height() / 2 : image.height() * 2;
         for (int32_t iy = 0; iy < h; ++iy)
             for (int32_t ix = 0; ix < w; ++ix) {
-                const Color32 c = p.half ? image.getPixel(Point{ix * 2, iy * 2}) : image.getPixel(Point{ix / 2, iy / 2});
+                const Color32 c =
+                    p.half ? image.getPixel(Point{ix * 2, iy * 2}) : image.getPixel(Point{ix / 2, iy / 2});
                 uint8_t* out = &rgb[(static_cast<size_t>(p.y + iy) * sheetWidth + p.x + ix) * 3];
                 out[0] = static_cast<uint8_t>((c.r * c.a + out[0] * (255 - c.a)) / 255);
                 out[1] = static_cast<uint8_t>((c.g * c.a + out[1] * (255 - c.a)) / 255);
@@ -186,7 +188,8 @@ TEST_F(ThemedContentTest, EveryPictureIsFoundByItsNameWithTheSizeTheScreensRelyO
         EXPECT_LT(clearShare(*imageProxyCache.getProxy(WideString(solid), 0)), 0.01) << solid;
     // The wait pictures keep the band behind the progress bar dark.
     for (int n = 1; n <= 7; ++n) {
-        RefPtr<Image> wait = imageProxyCache.getProxy(WideString::fromUtf8(("gui/wait/wait" + std::to_string(n) + ".jpg").c_str()), 0);
+        RefPtr<Image> wait =
+            imageProxyCache.getProxy(WideString::fromUtf8(("gui/wait/wait" + std::to_string(n) + ".jpg").c_str()), 0);
         for (int32_t x = 20; x < 780; x += 40)
             EXPECT_LT(wait->getPixel(Point{x, 600 - 66}).greyLevel(), 48) << "wait" << n << " x " << x;
     }
@@ -202,7 +205,8 @@ TEST_F(ThemedContentTest, TheWidgetSoundsAreShortDistinctWaves)
     for (const char* name : {"BUTN_BigRed", "BUTN_SmallRed", "BUTN_CheckBox", "BUTN_Slider", "guiTabPress", "BUTN_Tab",
                              "BUTN_Text", "BUTN_PullDown"}) {
         SCOPED_TRACE(name);
-        RefPtr<File> file = fileManager.open(WideString::fromUtf8((std::string("sound/game/") + name + ".wav").c_str()), openRead);
+        RefPtr<File> file =
+            fileManager.open(WideString::fromUtf8((std::string("sound/game/") + name + ".wav").c_str()), openRead);
         ASSERT_TRUE(file);
         FileMediaSource source(file);
         const std::shared_ptr<const platform::PcmBuffer> pcm = platform::decodeAudio(source);
@@ -298,12 +302,32 @@ TEST_F(ThemedContentTest, TheTextsTheFrontEndLooksUpAreThere)
     Dictionary gui;
     ASSERT_TRUE(gui.load(WideString("locale/gui/gui_text.txt")));
     EXPECT_EQ(gui.value(WideString("sentinel")).toUtf8(), "!");
-    for (const char* key :
-         {"mainMenu_intro", "mainMenu_singlePlayer", "mainMenu_multiplayer", "mainMenu_options", "mainMenu_credits",
-          "mainMenu_exit", "quickSave_noFile", "genericGui_yes", "genericGui_no", "genericGui_ok", "genericGui_accept",
-          "genericGui_cancel", "genericGui_close", "genericGui_retry", "genericGui_apply", "genericGui_ignore",
-          "genericGui_abort", "genericGui_open", "genericGui_save", "incorrectCD", "insertCD", "titleCD1", "titleCD2",
-          "titleCD3", "copyright", "frontEnd_notAvailable"})
+    for (const char* key : {"mainMenu_intro",
+                            "mainMenu_singlePlayer",
+                            "mainMenu_multiplayer",
+                            "mainMenu_options",
+                            "mainMenu_credits",
+                            "mainMenu_exit",
+                            "quickSave_noFile",
+                            "genericGui_yes",
+                            "genericGui_no",
+                            "genericGui_ok",
+                            "genericGui_accept",
+                            "genericGui_cancel",
+                            "genericGui_close",
+                            "genericGui_retry",
+                            "genericGui_apply",
+                            "genericGui_ignore",
+                            "genericGui_abort",
+                            "genericGui_open",
+                            "genericGui_save",
+                            "incorrectCD",
+                            "insertCD",
+                            "titleCD1",
+                            "titleCD2",
+                            "titleCD3",
+                            "copyright",
+                            "frontEnd_notAvailable"})
         EXPECT_FALSE(gui.value(WideString(key)).isEmpty()) << key;
     Dictionary rules;
     ASSERT_TRUE(rules.load(WideString("locale/game/misc.txt")));

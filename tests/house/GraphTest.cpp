@@ -18,7 +18,8 @@ TEST(HouseGraph, FindsACycleWhereThereIsOneAndNoneElsewhere)
         {"chain", {{"a", {{"b", ""}}}, {"b", {{"c", ""}}}}, {}},
         {"diamond", {{"a", {{"b", ""}, {"c", ""}}}, {"b", {{"d", ""}}}, {"c", {{"d", ""}}}}, {}},
         {"two", {{"a", {{"b", ""}}}, {"b", {{"a", ""}}}}, {"a", "b", "a"}},
-        {"three behind a chain", {{"a", {{"b", ""}}}, {"b", {{"c", ""}}}, {"c", {{"d", ""}}}, {"d", {{"b", ""}}}},
+        {"three behind a chain",
+         {{"a", {{"b", ""}}}, {"b", {{"c", ""}}}, {"c", {{"d", ""}}}, {"d", {{"b", ""}}}},
          {"b", "c", "d", "b"}},
         {"self", {{"a", {{"a", ""}}}}, {"a", "a"}},
     };
@@ -45,7 +46,8 @@ TEST(HouseGraph, KnowsThePlatformsSystemHeaders)
     for (const char* name : {"SDL.h", "SDL2/SDL_video.h", "libavcodec/avcodec.h", "libswscale/swscale.h", "enet/enet.h",
                              "unistd.h", "sys/stat.h", "fcntl.h", "dirent.h", "pthread.h", "dlfcn.h", "netinet/in.h"})
         EXPECT_TRUE(isPlatformSystemHeader(name)) << name;
-    for (const char* name : {"cstdio", "signal.h", "time.h", "zlib.h", "png.h", "halcyx/file/File.h", "game/net/Client.h"})
+    for (const char* name :
+         {"cstdio", "signal.h", "time.h", "zlib.h", "png.h", "halcyx/file/File.h", "game/net/Client.h"})
         EXPECT_FALSE(isPlatformSystemHeader(name)) << name;
 }
 

@@ -58,7 +58,8 @@ TEST(HouseIncludes, TheEngineIncludesNoGameCode)
         if (!include.quoted)
             continue;
         for (const char* game : {"common", "game", "main_menu", "main", "campaign"})
-            EXPECT_FALSE(under(include.target, game)) << include.file << ":" << include.line << " includes " << include.target;
+            EXPECT_FALSE(under(include.target, game))
+                << include.file << ":" << include.line << " includes " << include.target;
     }
 }
 

@@ -151,10 +151,10 @@ std::string describeCycle(const Graph& graph, const std::vector<std::string>& cy
 bool isPlatformSystemHeader(const std::string& name)
 {
     static const std::set<std::string> posix = {
-        "aio.h",    "arpa/inet.h", "dirent.h",  "dlfcn.h",   "fcntl.h",     "fnmatch.h", "ftw.h",
-        "glob.h",   "grp.h",       "ifaddrs.h", "libgen.h",  "link.h",      "mqueue.h",  "netdb.h",
-        "poll.h",   "pthread.h",   "pwd.h",     "sched.h",   "semaphore.h", "spawn.h",   "strings.h",
-        "syslog.h", "termios.h",   "unistd.h",  "utime.h",   "wordexp.h"};
+        "aio.h",    "arpa/inet.h", "dirent.h",  "dlfcn.h",  "fcntl.h",     "fnmatch.h", "ftw.h",
+        "glob.h",   "grp.h",       "ifaddrs.h", "libgen.h", "link.h",      "mqueue.h",  "netdb.h",
+        "poll.h",   "pthread.h",   "pwd.h",     "sched.h",  "semaphore.h", "spawn.h",   "strings.h",
+        "syslog.h", "termios.h",   "unistd.h",  "utime.h",  "wordexp.h"};
     for (const char* prefix : {"SDL", "libav", "libsw", "libpostproc", "enet/", "sys/", "netinet/", "arpa/", "net/"}) {
         if (startsWith(name, prefix))
             return true;

@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 
 // One include line of a source file.
 struct Include {
-    std::string file;   // the including file, relative to the root ("halcyx/file/File.cpp")
-    int line = 0;       // its line number
-    std::string target; // what it names ("halcyx/memory/RefCount.h", "SDL.h")
+    std::string file;    // the including file, relative to the root ("halcyx/file/File.cpp")
+    int line = 0;        // its line number
+    std::string target;  // what it names ("halcyx/memory/RefCount.h", "SDL.h")
     bool quoted = false; // "..." rather than <...>
 };
 

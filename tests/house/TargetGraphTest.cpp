@@ -99,7 +99,7 @@ TEST_F(HouseTargets, EachLibraryLinksTheLibrariesItIncludesAndNoOthers)
     const Graph links = linkGraph();
     // Every library a target reaches through its links.
     std::function<void(const std::string&, std::set<std::string>&)> reach = [&](const std::string& name,
-                                                                                 std::set<std::string>& seen) {
+                                                                                std::set<std::string>& seen) {
         for (const auto& [next, folder] : links.at(name)) {
             if (seen.insert(next).second)
                 reach(next, seen);
@@ -121,8 +121,8 @@ TEST_F(HouseTargets, EachLibraryLinksTheLibrariesItIncludesAndNoOthers)
         for (const auto& [link, folder] : links.at(target.name)) {
             const std::string& linked = byName_.at(link)->folder;
             if (linked != target.folder) {
-                EXPECT_TRUE(used.count(linked)) << target.name << " links " << link << " but includes nothing of "
-                                                << linked;
+                EXPECT_TRUE(used.count(linked))
+                    << target.name << " links " << link << " but includes nothing of " << linked;
             }
         }
         for (const std::string& folder : used) {

@@ -26,7 +26,7 @@ protected:
     {
         // A folder of each test's own: ctest runs the tests side by side.
         root_ = fs::path(KYV_TEST_OUTPUT_DIR) /
-                (std::string("game_cursors_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            (std::string("game_cursors_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "gui");
         halcyx::fileManager.setCreated(true);
@@ -78,10 +78,10 @@ TEST_F(GameCursorTable, WithoutTheFileEveryEntryIsNone)
 TEST_F(GameCursorTable, ReadsEachKeyAndLeavesMissingOrMalformedOnesNone)
 {
     writeTable("cursor_drag = {Cursor( gui/dot , Point( 2, 3 ) )}\n"
-               "cursor_move = {Cursor( gui/dot , Point( 1 2 ) )}\n"     // malformed
+               "cursor_move = {Cursor( gui/dot , Point( 1 2 ) )}\n"        // malformed
                "cursor_speech = {Cursor( gui/nothing , Point( 1, 1 ) )}\n" // no picture
                "cursor_scroll7 = {Cursor( gui/dot , Point( 0, 0 ) )}\n"
-               "cursor_scroll8 = {Cursor( gui/dot , Point( 0, 0 ) )}\n"  // never read
+               "cursor_scroll8 = {Cursor( gui/dot , Point( 0, 0 ) )}\n" // never read
                "cursor_other = {Cursor( gui/dot , Point( 0, 0 ) )}\n");
     gameCursors.create();
     ASSERT_TRUE(gameCursors.drag);

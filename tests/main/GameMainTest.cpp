@@ -83,20 +83,35 @@ TEST(CommandLine, OptionsSetTheStartUpFlags)
         {{"-path", "mods/a", "-path"}, with([](Flags& f) { f.path = "mods/a;"; })},
         {{"-path"}, defaults},
         {{"-path", "-window"}, with([](Flags& f) { f.path = "-window"; })}, // the folder is consumed
-        {{"-wm"}, with([](Flags& f) { f.fullscreen = false; f.music = false; })},
+        {{"-wm"}, with([](Flags& f) {
+             f.fullscreen = false;
+             f.music = false;
+         })},
         {{"-window", "-fullscreen"}, defaults},
         {{"-w", "-f"}, defaults},
-        {{"-nosound", "-nomusic"}, with([](Flags& f) { f.sound = false; f.music = false; })},
+        {{"-nosound", "-nomusic"}, with([](Flags& f) {
+             f.sound = false;
+             f.music = false;
+         })},
         {{"-s"}, with([](Flags& f) { f.sound = false; })},
         {{"-dx3", "-dx7"}, defaults},
         {{"-dx7", "-dx3"}, with([](Flags& f) { f.dx3 = true; })},
         {{"-gdi", "-dx7"}, defaults},
         {{"-gdi"}, with([](Flags& f) { f.gdi = true; })},
-        {{"-g3"}, with([](Flags& f) { f.gdi = true; f.dx3 = true; })},
+        {{"-g3"}, with([](Flags& f) {
+             f.gdi = true;
+             f.dx3 = true;
+         })},
         {{"-3g7"}, defaults},
-        {{"-g -s"}, with([](Flags& f) { f.gdi = true; f.sound = false; })}, // several groups in one argument
-        {{"-w\t -m"}, with([](Flags& f) { f.fullscreen = false; f.music = false; })},
-        {{"window", "w-m", "-", "- ", "exeName"}, defaults}, // no leading '-', or nothing after it
+        {{"-g -s"}, with([](Flags& f) {
+             f.gdi = true;
+             f.sound = false;
+         })}, // several groups in one argument
+        {{"-w\t -m"}, with([](Flags& f) {
+             f.fullscreen = false;
+             f.music = false;
+         })},
+        {{"window", "w-m", "-", "- ", "exeName"}, defaults},         // no leading '-', or nothing after it
         {{"-w junk"}, with([](Flags& f) { f.fullscreen = false; })}, // text after a blank that is not '-'
     };
     for (const Case& c : cases) {
@@ -111,7 +126,9 @@ TEST(CommandLine, OptionsSetTheStartUpFlags)
 TEST(CommandLine, UsageTextIsTheTenLines)
 {
     const std::string usage = usageText;
-    EXPECT_EQ(usage.rfind("\n\nCindermarch Skirmark: Ironwake Order\nCommand Line Options\n\n-3 -dx3\t\t: Use DirectX 3\n", 0), 0u);
+    EXPECT_EQ(usage.rfind(
+                  "\n\nCindermarch Skirmark: Ironwake Order\nCommand Line Options\n\n-3 -dx3\t\t: Use DirectX 3\n", 0),
+              0u);
     EXPECT_NE(usage.find("-w -window\t: Windowed mode\n-path [path]\t: Path to game/mod files\n"), std::string::npos);
     EXPECT_EQ(usage.back(), '\n');
 }
@@ -134,7 +151,8 @@ TEST(CommandLineDeathTest, UnknownLetterReportsTheUsageFatally)
                 halcyx::fatalChannel.setHandler(fatalToStderr);
                 parseOptions(commandLine({word}));
             },
-            ::testing::ExitedWithCode(3), "main\\([0-9]+\\): \\*\\*fatal error\\*\\*: \n\nCindermarch Skirmark: Ironwake Order\nCommand Line Options");
+            ::testing::ExitedWithCode(3),
+            "main\\([0-9]+\\): \\*\\*fatal error\\*\\*: \n\nCindermarch Skirmark: Ironwake Order\nCommand Line Options");
     }
 }
 

@@ -88,8 +88,8 @@ int main(int argc, char** argv)
             continue;
         int x = 0, y = 0;
         unsigned colour = 0;
-        if (std::sscanf(argv[i], "%d,%d=%x", &x, &y, &colour) != 3 || x < 0 || y < 0 || x >= picture.width
-            || y >= picture.height) {
+        if (std::sscanf(argv[i], "%d,%d=%x", &x, &y, &colour) != 3 || x < 0 || y < 0 || x >= picture.width ||
+            y >= picture.height) {
             std::printf("%s: not a point of the picture\n", argv[i]);
             return 2;
         }

@@ -44,12 +44,11 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
          "music/battle/MX_END_INC.MP3", 0, 0, 0, 0, "", 0},
         {"victory without campaign", "", "", 0, 0, 1, 1, 0, 0, 0, "end:gui/back/winscreen.jpg",
          "music/battle/MX_END_VCT.MP3", 0, 0, 0, 0, "", 0},
-        {"victory inside a campaign keeps its flag", "", "", 0, 0, 1, 1, 1, 0, 1, "tutorial", "", 0, 0, 0, 1, "",
-         0},
+        {"victory inside a campaign keeps its flag", "", "", 0, 0, 1, 1, 1, 0, 1, "tutorial", "", 0, 0, 0, 1, "", 0},
         {"death with an error", "", "game_broken", 1, 0, 0, 1, 0, 0, 0, "end:gui/back/deathscreen.jpg",
          "music/battle/MX_END_DTH.MP3", 1, 0, 0, 0, "", 0},
-        {"pending save and an error: not loaded", "user/save/next.sav", "net_lost", 0, 0, 0, 1, 0, 0, 0, "main",
-         "", 1, 0, 0, 0, "user/save/next.sav", 0},
+        {"pending save and an error: not loaded", "user/save/next.sav", "net_lost", 0, 0, 0, 1, 0, 0, 0, "main", "", 1,
+         0, 0, 0, "user/save/next.sav", 0},
         {"pending save loads", "user/save/next.sav", "", 0, 0, 0, 1, 0, 0, 1, "tutorial", "", 0, 0, 0, 0, "", 1},
         {"error alone", "", "game_broken", 0, 0, 0, 1, 0, 0, 0, "main", "", 1, 0, 0, 0, "", 0},
     };
@@ -147,8 +146,14 @@ TEST_F(FrontEndTest, LoadingFromGameToGameDoesNotDeepenTheStack)
 TEST_F(FrontEndTest, LoadSavedGameRoutesCampaignAndMissionSavesAndReportsFailures)
 {
     startFrontEnd();
-    const std::string campaignSave = std::string("<saveh>\0" "2\0" "\x01", 11);
-    const std::string missionSave = std::string("<saveh>\0" "2\0" "\x00", 11);
+    const std::string campaignSave = std::string("<saveh>\0"
+                                                 "2\0"
+                                                 "\x01",
+                                                 11);
+    const std::string missionSave = std::string("<saveh>\0"
+                                                "2\0"
+                                                "\x00",
+                                                11);
     writeFile("user/save/campaign.sav", campaignSave);
     writeFile("user/save/mission.sav", missionSave);
     writeFile("user/$$current$$/left_over.txt", std::string("x"));
@@ -233,9 +238,7 @@ TEST_F(FrontEndTest, MenuManagerReplacesAndCentresItsScreen)
 // A screen that writes down the close requests it gets.
 class RequestProbe : public WWindow {
 public:
-    RequestProbe(WWindow* parent, std::vector<int32_t>& codes) : WWindow(parent, Rect{0, 0, 10, 10}), codes_(codes)
-    {
-    }
+    RequestProbe(WWindow* parent, std::vector<int32_t>& codes) : WWindow(parent, Rect{0, 0, 10, 10}), codes_(codes) {}
     void requestClose(int32_t code) override { codes_.push_back(code); }
 
 private:
@@ -271,10 +274,13 @@ TEST_F(FrontEndTest, MenuManagerPassesCloseRequestsToItsScreen)
 TEST_F(FrontEndTest, RunGameFrontEndRunsTheMenuUntilEscape)
 {
     bool sawMenu = false;
-    bed.input().idle(2).then([&] {
-        sawMenu = menuManager && dynamic_cast<WMainMenu*>(menuManager->firstChild()) &&
-                  bed.manager().modalTop() == menuManager;
-    }).key(kEscape, 27);
+    bed.input()
+        .idle(2)
+        .then([&] {
+            sawMenu = menuManager && dynamic_cast<WMainMenu*>(menuManager->firstChild()) &&
+                bed.manager().modalTop() == menuManager;
+        })
+        .key(kEscape, 27);
     runGameFrontEnd(&bed.manager());
     EXPECT_TRUE(sawMenu);
     EXPECT_EQ(bed.app().exitCode(), 1);
@@ -299,13 +305,17 @@ TEST_F(FrontEndTest, FirstRunPlaysTheIntroThenBuildsTheMenu)
     options.playedIntro = false;
     size_t childrenAtFirstPoll = 99;
     size_t buttonsLater = 0;
-    bed.input().then([&] {
-        WWindow* title = menuManager ? menuManager->firstChild() : nullptr;
-        childrenAtFirstPoll = title ? childCount(*title) : 99;
-    }).idle(4).then([&] {
-        for (WWindow* c = menuManager->firstChild()->firstChild(); c; c = c->nextSibling())
-            buttonsLater += dynamic_cast<WKYVButton*>(c) != nullptr;
-    }).key(kEscape, 27);
+    bed.input()
+        .then([&] {
+            WWindow* title = menuManager ? menuManager->firstChild() : nullptr;
+            childrenAtFirstPoll = title ? childCount(*title) : 99;
+        })
+        .idle(4)
+        .then([&] {
+            for (WWindow* c = menuManager->firstChild()->firstChild(); c; c = c->nextSibling())
+                buttonsLater += dynamic_cast<WKYVButton*>(c) != nullptr;
+        })
+        .key(kEscape, 27);
     runGameFrontEnd(&bed.manager());
     EXPECT_EQ(childrenAtFirstPoll, 0u) << "the title screen is empty until the intro has played";
     EXPECT_EQ(buttonsLater, 6u);
@@ -335,10 +345,12 @@ TEST_F(FrontEndTest, AMissingIntroDiscIsAskedForAtTheFirstStartOnly)
     options.playedIntro = true;
     size_t buttons = 0;
     cancelBoxes(4);
-    bed.input().then([&] {
-        for (WWindow* c = menuManager->firstChild()->firstChild(); c; c = c->nextSibling())
-            buttons += dynamic_cast<WKYVButton*>(c) != nullptr;
-    }).key(kEscape, 27);
+    bed.input()
+        .then([&] {
+            for (WWindow* c = menuManager->firstChild()->firstChild(); c; c = c->nextSibling())
+                buttons += dynamic_cast<WKYVButton*>(c) != nullptr;
+        })
+        .key(kEscape, 27);
     runGameFrontEnd(&bed.manager());
     EXPECT_EQ(boxes.size(), 1u) << "no second prompt";
     EXPECT_EQ(buttons, 6u);

@@ -193,10 +193,7 @@ protected:
     }
 
     // The menu manager over the test bed's root, as the front end makes it.
-    void startFrontEnd()
-    {
-        menuManager = new WMenuManager(&bed.manager());
-    }
+    void startFrontEnd() { menuManager = new WMenuManager(&bed.manager()); }
 
     void writeFile(const std::string& name, const std::string& bytes) const
     {
@@ -225,9 +222,9 @@ protected:
     // game table and the bad words given, loaded into the text tables.
     void writeLocale(const std::string& gui = "", const std::string& misc = "", const std::string& badWords = "")
     {
-        for (const char* table : {"gui/gui_text.txt", "gui/help_text.txt", "game/reason.txt", "game/combat.txt",
-                                  "game/characters.txt", "game/items.txt", "game/ammo.txt", "game/weapon.txt",
-                                  "game/taunts.txt"}) {
+        for (const char* table :
+             {"gui/gui_text.txt", "gui/help_text.txt", "game/reason.txt", "game/combat.txt", "game/characters.txt",
+              "game/items.txt", "game/ammo.txt", "game/weapon.txt", "game/taunts.txt"}) {
             std::string text = "{sentinel} = {!}\n";
             if (std::string(table) == "gui/gui_text.txt")
                 text += gui;

@@ -69,10 +69,9 @@ TEST_F(RollerTest, TextFilesReadTheSameFrom16BitAnd8BitFiles)
         std::u16string text;
     };
     const Case cases[] = {
-        {"text/latin1.txt", expected},
-        {"text/utf16.txt", expected},
-        {"text/utf16_odd.txt", expected},     // a last odd byte is no character
-        {"text/latin1_nul.txt", expected},    // 8-bit text ends at its first 0
+        {"text/latin1.txt", expected},     {"text/utf16.txt", expected},
+        {"text/utf16_odd.txt", expected},  // a last odd byte is no character
+        {"text/latin1_nul.txt", expected}, // 8-bit text ends at its first 0
         {"text/empty.txt", u""},
     };
     for (const Case& c : cases) {

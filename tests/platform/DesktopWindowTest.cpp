@@ -39,10 +39,7 @@ SDL_Event windowEvent(const DesktopWindow& w, uint8_t what)
 
 class DesktopWindowTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(window.create("test", 800, 600, WindowStyle::resizableWindow, true));
-    }
+    void SetUp() override { ASSERT_TRUE(window.create("test", 800, 600, WindowStyle::resizableWindow, true)); }
     DesktopWindow window;
 };
 
@@ -193,8 +190,8 @@ TEST_F(DesktopWindowTest, PresentsWaitForTheRefreshOnlyWhereTheDriverHasOne)
     struct Case {
         const char* driver;
         bool paced;
-    } const cases[] = {{"x11", true}, {"wayland", true}, {"KMSDRM", true}, {"offscreen", false},
-                       {"Offscreen", false}, {"dummy", false}, {"", false}, {nullptr, false}};
+    } const cases[] = {{"x11", true},        {"wayland", true}, {"KMSDRM", true}, {"offscreen", false},
+                       {"Offscreen", false}, {"dummy", false},  {"", false},      {nullptr, false}};
     for (const Case& c : cases)
         EXPECT_EQ(DesktopWindow::driverPacesPresents(c.driver), c.paced) << (c.driver ? c.driver : "(none)");
 

@@ -46,16 +46,11 @@ TEST(PixelLayout, ConvertsTheEngineFormatsBothWays)
         uint32_t rgb;
     };
     const Case cases[] = {
-        {"565 white", kLayout565, 0xffff, 0xffffff},
-        {"565 red", kLayout565, 0xf800, 0xff0000},
-        {"565 green", kLayout565, 0x07e0, 0x00ff00},
-        {"565 blue", kLayout565, 0x001f, 0x0000ff},
-        {"565 lowest steps", kLayout565, 0x0821, 0x080408},
-        {"555 red", kLayout555, 0x7c00, 0xff0000},
-        {"555 lowest steps", kLayout555, 0x0421, 0x080808},
-        {"555 mid grey", kLayout555, 0x4210, 0x848484},
-        {"8888", kLayout8888, 0x00123456, 0x123456},
-        {"blue high", kBlueHigh, 0x00563412, 0x123456},
+        {"565 white", kLayout565, 0xffff, 0xffffff},        {"565 red", kLayout565, 0xf800, 0xff0000},
+        {"565 green", kLayout565, 0x07e0, 0x00ff00},        {"565 blue", kLayout565, 0x001f, 0x0000ff},
+        {"565 lowest steps", kLayout565, 0x0821, 0x080408}, {"555 red", kLayout555, 0x7c00, 0xff0000},
+        {"555 lowest steps", kLayout555, 0x0421, 0x080808}, {"555 mid grey", kLayout555, 0x4210, 0x848484},
+        {"8888", kLayout8888, 0x00123456, 0x123456},        {"blue high", kBlueHigh, 0x00563412, 0x123456},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,7 +68,7 @@ TEST(PixelSurface, RefusesWhatCannotBeASurface)
     EXPECT_FALSE(PixelSurface::create(10, 10, PixelLayout{16, 0xf800, 0x0fe0, 0x001f})); // overlapping
     EXPECT_FALSE(PixelSurface::create(10, 10, PixelLayout{16, 0xf800, 0x07e0, 0}));      // no blue
     EXPECT_FALSE(PixelSurface::create(10, 10, PixelLayout{16, 0x1f0000, 0x07e0, 0x1f})); // outside 16 bits
-    EXPECT_FALSE(PixelSurface::create(10, 10, PixelLayout{32, 0xff00ff, 0xff00, 0}));     // split mask
+    EXPECT_FALSE(PixelSurface::create(10, 10, PixelLayout{32, 0xff00ff, 0xff00, 0}));    // split mask
 }
 
 TEST(PixelSurface, RowsAreFourByteAlignedAndStartBlack)
@@ -135,8 +130,8 @@ TEST(PixelSurface, BlitCutsBothSidesAndKeepsSourceAndDestinationInStep)
             for (int x = 0; x < dst->width(); ++x) {
                 // The source pixel that lands here, if any.
                 const int64_t sx = int64_t(x) - c.x + c.source.left, sy = int64_t(y) - c.y + c.source.top;
-                const bool covered = sx >= c.source.left && sx < c.source.right && sy >= c.source.top
-                                  && sy < c.source.bottom && sx >= 0 && sx < 6 && sy >= 0 && sy < 5;
+                const bool covered = sx >= c.source.left && sx < c.source.right && sy >= c.source.top &&
+                    sy < c.source.bottom && sx >= 0 && sx < 6 && sy >= 0 && sy < 5;
                 const uint32_t want = covered ? static_cast<uint32_t>(sy * 64 + sx + 1) : 0u;
                 ASSERT_EQ(pixelAt(*dst, x, y), want) << x << "," << y;
             }

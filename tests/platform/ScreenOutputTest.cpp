@@ -18,15 +18,14 @@ constexpr PixelLayout kBlueHigh{32, 0x0000ffu, 0x00ff00u, 0xff0000u};
 void drain(DesktopWindow& w)
 {
     WindowMessage m;
-    while (w.nextMessage(m)) {
-    }
+    while (w.nextMessage(m)) {}
 }
 
 // A pattern that differs at every pixel and in every channel.
 uint32_t patternRgb(int x, int y, int seed)
 {
-    return static_cast<uint32_t>(((x * 7 + seed) & 0xff) << 16 | ((y * 5 + seed * 3) & 0xff) << 8
-                                 | ((x + y + seed * 11) & 0xff));
+    return static_cast<uint32_t>(((x * 7 + seed) & 0xff) << 16 | ((y * 5 + seed * 3) & 0xff) << 8 |
+                                 ((x + y + seed * 11) & 0xff));
 }
 
 void drawPattern(PixelSurface& s, int seed)

@@ -72,8 +72,8 @@ private:
 inline fs::path scratchFolder()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" /
-                      (std::string(info->test_suite_name()) + "." + info->name());
+    fs::path folder =
+        fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

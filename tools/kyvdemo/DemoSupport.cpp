@@ -255,8 +255,8 @@ bool DemoScreen::open(const char* command, const std::string& dataFolder)
         styleManager.createDefaultStyle();
     } else {
         if (!dataFolder.empty())
-            std::fprintf(stderr, "kyvdemo %s: no style file in %s, the built-in look is used\n",
-                         name, dataFolder.c_str());
+            std::fprintf(stderr, "kyvdemo %s: no style file in %s, the built-in look is used\n", name,
+                         dataFolder.c_str());
         builtIn = makeRef<DemoStyle>();
     }
     wm = std::make_unique<WWindowManager>(&app, builtIn.get());

@@ -25,7 +25,8 @@ int runDialogsDemo(int argc, char** argv)
     int result = 0;
     {
         // The file dialog lists a real folder: the data folder, else the working folder.
-        const std::filesystem::path folder = std::filesystem::absolute(options.dataFolder.empty() ? "." : options.dataFolder);
+        const std::filesystem::path folder =
+            std::filesystem::absolute(options.dataFolder.empty() ? "." : options.dataFolder);
         const std::string start = (folder / "core" / "kyv.cfg").string();
         new WFileDialog(screen.wm.get(), WideString("Open a file"), WideString::fromUtf8(start.c_str()), false);
         const std::vector<WideString> captions{WideString("~Yes"), WideString("~No"), WideString("~Cancel")};

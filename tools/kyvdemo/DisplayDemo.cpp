@@ -63,8 +63,8 @@ private:
 // Colour bars over a grey ramp, a grid every 50 pixels and a white frame.
 void drawTestPattern(Image& image)
 {
-    const Color32 bars[] = {Color32::white, Color32::yellow, Color32::cyan,  Color32::green,
-                            Color32::magenta, Color32::red, Color32::blue, Color32::black};
+    const Color32 bars[] = {Color32::white,   Color32::yellow, Color32::cyan, Color32::green,
+                            Color32::magenta, Color32::red,    Color32::blue, Color32::black};
     const int32_t w = image.width();
     const int32_t h = image.height();
     for (int32_t i = 0; i < 8; ++i)
@@ -164,8 +164,8 @@ int runDisplayDemo(int argc, char** argv)
     Image* back = display->getBackBuffer();
     std::printf("display %s on '%s', back buffer %s %d x %d x %d\n", display->name().toUtf8().c_str(),
                 devices.empty() ? "" : devices.front()->description().toUtf8().c_str(),
-                back ? back->className().toUtf8().c_str() : "none", back ? back->width() : 0,
-                back ? back->height() : 0, back ? back->depth() : 0);
+                back ? back->className().toUtf8().c_str() : "none", back ? back->width() : 0, back ? back->height() : 0,
+                back ? back->depth() : 0);
 
     DemoListener listener(display.get());
     auto& window = static_cast<Win32WindowDisplay&>(*display).window();

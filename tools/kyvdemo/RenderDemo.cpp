@@ -29,7 +29,8 @@ int runRenderDemo(int argc, char** argv)
     imageFormatManager.create();
     // The search path first: setting it replaces the devices, the fixture's among them.
     if (!options.dataFolder.empty())
-        fileManager.setSearchPath(WideString::fromUtf8((std::filesystem::path(options.dataFolder) / "core").string().c_str()));
+        fileManager.setSearchPath(
+            WideString::fromUtf8((std::filesystem::path(options.dataFolder) / "core").string().c_str()));
 
     fixture::FixtureView view;
     const auto start = std::chrono::steady_clock::now();
@@ -41,8 +42,7 @@ int runRenderDemo(int argc, char** argv)
     const WideString fontPath("gui/font/normal.tga");
     if (!options.dataFolder.empty() && fileManager.exists(fontPath)) {
         Font* font = fontManager.createFont(WideString("font_normal"), 0, fontPath);
-        view.render().drawLabel(view.context(), font,
-                                WideString("Software render: 300 tiles, 50 sprites, 4 boxes"),
+        view.render().drawLabel(view.context(), font, WideString("Software render: 300 tiles, 50 sprites, 4 boxes"),
                                 Point{8, fixture::ViewHeight - 24}, ColorVector(0.95f, 0.9f, 0.6f));
     } else if (!options.dataFolder.empty()) {
         std::fprintf(stderr, "kyvdemo render: no font strip in %s, no caption\n", options.dataFolder.c_str());

@@ -59,8 +59,8 @@ public:
                                      WideString("Deploy squad"), 0);
         new kyv::WKYVButton(ground, Point{20, 110}, EventCallback(this, &Board::pressed), WideString("Inventory"), 1);
         new kyv::WKYVButton(ground, Point{20, 140}, EventCallback(this, &Board::pressed), WideString("Ok"), 2);
-        auto* locked = new kyv::WKYVButton(ground, Point{130, 140}, EventCallback(this, &Board::pressed),
-                                           WideString("Locked"), 2);
+        auto* locked =
+            new kyv::WKYVButton(ground, Point{130, 140}, EventCallback(this, &Board::pressed), WideString("Locked"), 2);
         locked->setEnabled(false);
 
         filter = new kyv::WKYVCheckBox(ground, Point{20, 175}, EventCallback(this, &Board::checked),
@@ -89,10 +89,12 @@ public:
         name = new kyv::WKYVEditBox(ground, Rect{20, 278, 220, 292}, WideString(), EventCallback(this, &Board::typed));
         new kyv::WKYVMediumText(ground, Rect{240, 256, 360, 276}, WideString("Squad size"), 0);
         new kyv::WKYVIntBox(ground, Rect{240, 278, 300, 292}, 6, EventCallback(this, &Board::typed));
-        auto* list = new kyv::WKYVPullDownList(ground, Rect{20, 310, 200, 326}, EventCallback(this, &Board::chose), true);
+        auto* list =
+            new kyv::WKYVPullDownList(ground, Rect{20, 310, 200, 326}, EventCallback(this, &Board::chose), true);
         list->setEntries({WideString("Ash Road"), WideString("Kiln Gate"), WideString("Cinder Fields")});
         list->setSelectedIndex(1);
-        auto* colours = new kyv::WPullDownColorList(ground, Rect{220, 310, 260, 326}, EventCallback(this, &Board::chose));
+        auto* colours =
+            new kyv::WPullDownColorList(ground, Rect{220, 310, 260, 326}, EventCallback(this, &Board::chose));
         colours->setColors(kyv::tintPresets.teamColors);
         colours->setSelectedIndex(3);
         new kyv::WSegmentColorPicker(ground, Point{620, 56}, kyv::tintPresets.hair[4],
@@ -141,7 +143,10 @@ int runThemedDemo(int argc, char** argv)
         script->click(demo::centreOf(board.filter));
         script->click(demo::centreOf(board.name));
         script->type("Rook");
-        script->then([&] { board.turn->setValue(42); board.ammo->rollToValue(119); });
+        script->then([&] {
+            board.turn->setValue(42);
+            board.ammo->rollToValue(119);
+        });
         // Hold the big button down, so its "dn" overlay shows in the picture.
         const Point deploy = demo::centreOf(board.deploy);
         script->send(MouseMoveEvent(deploy, 0, 0));

@@ -55,8 +55,8 @@ public:
         auto* back = new Panel(&wm, Rect{0, 0, wm.width(), wm.height()}, "CINDERMARCH SKIRMARK - WIDGETS");
 
         auto* buttons = new Panel(back, Rect{20, 30, 390, 200}, "BUTTONS");
-        press = new WButton(buttons, Rect{20, 35, 190, 70}, EventCallback(this, &Board::pressed),
-                            WideString("PRESS ME"));
+        press =
+            new WButton(buttons, Rect{20, 35, 190, 70}, EventCallback(this, &Board::pressed), WideString("PRESS ME"));
         new WSpeedButton(buttons, Rect{210, 38, 240, 68}, EventCallback(this, &Board::less), WideString("-"));
         new WSpeedButton(buttons, Rect{250, 38, 280, 68}, EventCallback(this, &Board::more), WideString("+"));
         count_ = new WText(buttons, Rect{290, 38, 350, 68}, WideString("3"), Style::AlignCenter);

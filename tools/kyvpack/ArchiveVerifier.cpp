@@ -48,8 +48,8 @@ bool verifyArchive(const std::string& archive, const std::string& folder, std::v
         const String key = halcyx::ZipFileDevice::zipKey(String(name.c_str()));
         expected.insert(std::string(key.c_str(), key.length()));
         std::string source;
-        RefPtr<halcyx::File> original = halcyx::fileManager.openNative(WideString(joinPath(folder, name).c_str()),
-                                                                       halcyx::openRead);
+        RefPtr<halcyx::File> original =
+            halcyx::fileManager.openNative(WideString(joinPath(folder, name).c_str()), halcyx::openRead);
         if (!original || !readWhole(original.get(), source)) {
             problems.push_back("cannot read " + joinPath(folder, name));
             continue;

@@ -6,10 +6,10 @@ namespace kyvpack {
 
 namespace {
 
-constexpr uint16_t dosTime = 0;        // 00:00:00
-constexpr uint16_t dosDate = 0x0021;   // 1980-01-01
-constexpr uint16_t zipVersion = 20;    // 2.0: deflate
-constexpr uint16_t utf8Names = 0x0800; // general-purpose flag bit 11
+constexpr uint16_t dosTime = 0;                 // 00:00:00
+constexpr uint16_t dosDate = 0x0021;            // 1980-01-01
+constexpr uint16_t zipVersion = 20;             // 2.0: deflate
+constexpr uint16_t utf8Names = 0x0800;          // general-purpose flag bit 11
 constexpr uint64_t maximumArchive = 0x7FFFFFFF; // the file layer's positions are 32-bit
 
 void put16(std::string& out, uint32_t v)
@@ -27,8 +27,7 @@ void put32(std::string& out, uint32_t v)
 // The fields the local header and the central directory entry of a member
 // share: version needed, flags, method, time and date, CRC, both sizes, the
 // name's length and an empty extra field.
-template <class Member>
-void putMemberFields(std::string& out, const Member& m)
+template <class Member> void putMemberFields(std::string& out, const Member& m)
 {
     put16(out, zipVersion);
     put16(out, m.flags);
@@ -61,7 +60,9 @@ bool deflateRaw(const std::string& bytes, std::string& out)
 
 } // namespace
 
-ArchiveWriter::ArchiveWriter(halcyx::File* file, bool storeOnly) : file_(file), storeOnly_(storeOnly) {}
+ArchiveWriter::ArchiveWriter(halcyx::File* file, bool storeOnly) : file_(file), storeOnly_(storeOnly)
+{
+}
 
 bool ArchiveWriter::put(const std::string& bytes, std::string& error)
 {
@@ -97,14 +98,14 @@ bool ArchiveWriter::add(const std::string& name, const std::string& bytes, std::
     for (unsigned char c : name)
         if (c >= 0x80)
             m.flags = utf8Names;
-    m.crc = static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    m.crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
     m.uncompressedSize = static_cast<uint32_t>(bytes.size());
     m.localOffset = static_cast<uint32_t>(offset_);
 
     std::string deflated;
-    const bool useDeflate = !storeOnly_ && !bytes.empty() && deflateRaw(bytes, deflated) &&
-                            deflated.size() < bytes.size();
+    const bool useDeflate =
+        !storeOnly_ && !bytes.empty() && deflateRaw(bytes, deflated) && deflated.size() < bytes.size();
     const std::string& data = useDeflate ? deflated : bytes;
     m.method = useDeflate ? 8 : 0;
     m.compressedSize = static_cast<uint32_t>(data.size());

@@ -75,8 +75,8 @@ int pack(const std::string& folder, const std::string& archive, bool storeOnly)
         std::fprintf(stderr, "kyvpack: %s\n", error.c_str());
         return 1;
     }
-    std::printf("kyvpack: packed %zu members (%zu deflated) into %s\n", writer.memberCount(),
-                writer.deflatedCount(), archive.c_str());
+    std::printf("kyvpack: packed %zu members (%zu deflated) into %s\n", writer.memberCount(), writer.deflatedCount(),
+                archive.c_str());
     return 0;
 }
 

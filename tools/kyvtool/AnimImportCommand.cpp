@@ -114,8 +114,9 @@ int animImport(const Arguments& arguments)
 {
     ImportOptions options;
     if (!parse(arguments, options)) {
-        std::fprintf(stderr, "usage: kyvtool anim-import <frames-folder> <out.spr> [--single] [--sequence <name>] "
-                             "[--append] [--foot <x>,<y>]\n");
+        std::fprintf(stderr,
+                     "usage: kyvtool anim-import <frames-folder> <out.spr> [--single] [--sequence <name>] "
+                     "[--append] [--foot <x>,<y>]\n");
         return 2;
     }
 
@@ -160,9 +161,9 @@ int animImport(const Arguments& arguments)
 
     if (!writeSprite(*sprite, options.output))
         return fail("cannot write " + options.output);
-    std::printf("kyvtool: %s: animation %d \"%s\", %u frames, %u rotations, sequence \"%s\"\n",
-                options.output.c_str(), index, animation->name().c_str(), animation->frameCount(),
-                animation->rotationCount(), sequence.toNarrow().c_str());
+    std::printf("kyvtool: %s: animation %d \"%s\", %u frames, %u rotations, sequence \"%s\"\n", options.output.c_str(),
+                index, animation->name().c_str(), animation->frameCount(), animation->rotationCount(),
+                sequence.toNarrow().c_str());
     return 0;
 }
 

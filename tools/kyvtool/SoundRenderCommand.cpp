@@ -74,9 +74,9 @@ int soundRender(const Arguments& arguments)
     if (!pcm || pcm->sampleRate <= 0)
         return fail(files[0] + " is no sound file the game plays");
     // Without --seconds, exactly the sound's own length at the mixer's rate.
-    const int64_t frames = seconds > 0 ? std::llround(seconds * kRate)
-                                       : std::max<int64_t>(1, (pcm->frames() * kRate + pcm->sampleRate - 1) /
-                                                                  pcm->sampleRate);
+    const int64_t frames = seconds > 0
+        ? std::llround(seconds * kRate)
+        : std::max<int64_t>(1, (pcm->frames() * kRate + pcm->sampleRate - 1) / pcm->sampleRate);
     if (frames > static_cast<int64_t>(kMaxSeconds * kRate))
         return fail(files[0] + " is too long");
 
@@ -118,8 +118,8 @@ int soundRender(const Arguments& arguments)
     }
     const double rms = std::sqrt(sumOfSquares / static_cast<double>(out.samples.size()));
     std::printf("%s: %lld frames (%.2f s) at %d Hz, stereo; peak %s dBFS, rms %s dBFS\n", files[1].c_str(),
-                static_cast<long long>(frames), static_cast<double>(frames) / kRate, kRate,
-                decibels(peak).c_str(), decibels(rms).c_str());
+                static_cast<long long>(frames), static_cast<double>(frames) / kRate, kRate, decibels(peak).c_str(),
+                decibels(rms).c_str());
     return 0;
 }
 

@@ -46,8 +46,8 @@ void listAnimation(const Sprite& sprite, int32_t index)
             for (int32_t layer = 0; layer < halcyx::SpriteLayerCount; ++layer) {
                 const halcyx::SpriteCellLayer& part = cell.layers[size_t(layer)];
                 if (part.picture)
-                    std::printf(", %s %dx%d at %d %d", layerNames[layer], part.picture->width(),
-                                part.picture->height(), part.x, part.y);
+                    std::printf(", %s %dx%d at %d %d", layerNames[layer], part.picture->width(), part.picture->height(),
+                                part.x, part.y);
             }
             std::printf("\n");
         }

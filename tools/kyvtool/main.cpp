@@ -23,9 +23,11 @@ const Command commands[] = {
      "      --single, one PNG file) as an animation of the sprite file, played by a sequence\n"
      "      named after the animation (or <name>); --append adds it to an existing sprite file",
      kyvtool::animImport},
-    {"sprite-info", "sprite-info <file.spr>\n      lists the sprite's animations, sequences, frames, rotations and layers",
+    {"sprite-info",
+     "sprite-info <file.spr>\n      lists the sprite's animations, sequences, frames, rotations and layers",
      kyvtool::spriteInfo},
-    {"sound-render", "sound-render <sound-file> <out.wav> [--seconds N]\n      plays the sound offline into a WAV file (44.1 kHz stereo) and prints its peak and rms level",
+    {"sound-render",
+     "sound-render <sound-file> <out.wav> [--seconds N]\n      plays the sound offline into a WAV file (44.1 kHz stereo) and prints its peak and rms level",
      kyvtool::soundRender},
 };
 

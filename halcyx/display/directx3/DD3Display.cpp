@@ -20,7 +20,9 @@ bool g_rebuilding = false;
 
 } // namespace
 
-DD3Display::DD3Display(DD3DisplayDevice* device) : Win32WindowDisplay(makeRef<Win32Window>()), device_(device) {}
+DD3Display::DD3Display(DD3DisplayDevice* device) : Win32WindowDisplay(makeRef<Win32Window>()), device_(device)
+{
+}
 
 DD3Display::~DD3Display()
 {

@@ -14,11 +14,11 @@ namespace halcyx {
 // What the adapter enumeration records of one adapter.
 struct DD3AdapterRecord {
     DeviceGuid guid{};
-    std::string description;  // at most 39 characters
-    std::string driverName;   // at most 39 characters
+    std::string description; // at most 39 characters
+    std::string driverName;  // at most 39 characters
     AdapterCaps hardwareCaps;
     AdapterCaps emulationCaps;
-    uint32_t monitor = 0;     // always 0
+    uint32_t monitor = 0; // always 0
     bool windowedAllowed = true;
 };
 

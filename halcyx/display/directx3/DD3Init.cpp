@@ -18,9 +18,8 @@ bool dd3ModeCallback(const SurfaceDescription& mode, DD3DisplayDevice& device)
     if (mode.bitsPerPixel == 8)
         return true;
     DDModeRecord record;
-    static_cast<DisplayMode&>(record) =
-        DisplayMode::fullscreen(mode.width, mode.height, static_cast<int32_t>(mode.bitsPerPixel), mode.redMask,
-                                mode.greenMask, mode.blueMask);
+    static_cast<DisplayMode&>(record) = DisplayMode::fullscreen(
+        mode.width, mode.height, static_cast<int32_t>(mode.bitsPerPixel), mode.redMask, mode.greenMask, mode.blueMask);
     record.description = mode;
     device.modes().push_back(record);
     return true;

@@ -19,7 +19,9 @@ void DD3Image16::reportLockFailure() const
     HX_WARNING("couldn't lock surface");
 }
 
-DD3Image32::DD3Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size) {}
+DD3Image32::DD3Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size)
+{
+}
 
 WideString DD3Image32::className() const
 {

@@ -46,8 +46,8 @@ void DD7Cursor::draw(const Point& position)
         return;
     if (!savedImage_ || savedImage_->width() != image_->width() || savedImage_->height() != image_->height()) {
         dropSaved();
-        savedSurface_ = display_->createSurface(image_->width(), image_->height(), DD7Display::kSurfaceVideoMemory,
-                                                nullptr);
+        savedSurface_ =
+            display_->createSurface(image_->width(), image_->height(), DD7Display::kSurfaceVideoMemory, nullptr);
         if (savedSurface_)
             savedImage_ = createSurfaceImage(savedSurface_.get());
     }

@@ -41,7 +41,9 @@ bool isHardwareRender(Render* render)
 
 } // namespace
 
-DD7Display::DD7Display(DD7DisplayDevice* device) : Win32WindowDisplay(makeRef<Win32Window>()), device_(device) {}
+DD7Display::DD7Display(DD7DisplayDevice* device) : Win32WindowDisplay(makeRef<Win32Window>()), device_(device)
+{
+}
 
 DD7Display::~DD7Display()
 {
@@ -212,8 +214,7 @@ bool DD7Display::isFullscreen() const
     return fullscreen_;
 }
 
-std::unique_ptr<DrawContext> DD7Display::createDrawContext(Image* target, const Region& region,
-                                                         const Point& origin)
+std::unique_ptr<DrawContext> DD7Display::createDrawContext(Image* target, const Region& region, const Point& origin)
 {
     if (render_)
         return render_->createDrawContext(target, region, origin);
@@ -307,8 +308,8 @@ bool DD7Display::isReady()
     if (!backBuffer_ || !primary_ || !back_ || !window().isActive())
         return false;
     const auto allUsable = [this] {
-        return isSurfaceUsable(primary_.get()) && isSurfaceUsable(back_.get())
-               && (softwareSurface_ == back_ || isSurfaceUsable(softwareSurface_.get()));
+        return isSurfaceUsable(primary_.get()) && isSurfaceUsable(back_.get()) &&
+            (softwareSurface_ == back_ || isSurfaceUsable(softwareSurface_.get()));
     };
     if (allUsable())
         return true;
@@ -432,8 +433,7 @@ bool DD7Display::createPrimaryFullscreen(uint32_t flags)
         return false;
     primary_->fill(nullptr, 0);
     const SurfaceDescription d = primary_->description();
-    back_ = createSurface(d.width, d.height, (flags & kSurface3DDevice) | kSurfaceVideoMemory | kSurfaceClear,
-                          nullptr);
+    back_ = createSurface(d.width, d.height, (flags & kSurface3DDevice) | kSurfaceVideoMemory | kSurfaceClear, nullptr);
     if (!back_) {
         HX_WARNING("failed to create blitting backbuffer for fullscreen");
         primary_ = nullptr;

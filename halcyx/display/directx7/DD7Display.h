@@ -105,8 +105,7 @@ public:
     // "dd7Display".
     WideString name() const override;
     // The attached render's context, else the plain one.
-    std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region,
-                                                   const Point& origin) override;
+    std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region, const Point& origin) override;
     // Opens a bracket on the back buffer (without a render).
     void lockBackBuffer() override;
     // Closes it.
@@ -171,8 +170,8 @@ private:
     // A system-memory copy of the back surface.
     RefPtr<DisplaySurface> createSystemSurface();
     // The surface of a request, cleared on flag kSurfaceClear.
-    RefPtr<DisplaySurface> createSurfaceInMemory(int32_t width, int32_t height, SurfaceMemory memory,
-                                                 uint32_t flags, const platform::PixelLayout* layout);
+    RefPtr<DisplaySurface> createSurfaceInMemory(int32_t width, int32_t height, SurfaceMemory memory, uint32_t flags,
+                                                 const platform::PixelLayout* layout);
     // The Direct3D side of the rebuild.
     bool buildDirect3DSide();
     // Draws the hardware render's list of the frame; true when it did.

@@ -4,7 +4,9 @@
 
 namespace halcyx {
 
-DD7DisplayDevice::DD7DisplayDevice(const DD7AdapterRecord& adapter) : adapter_(adapter) {}
+DD7DisplayDevice::DD7DisplayDevice(const DD7AdapterRecord& adapter) : adapter_(adapter)
+{
+}
 
 WideString DD7DisplayDevice::className() const
 {

@@ -17,8 +17,8 @@ namespace halcyx {
 // What the adapter enumeration records of one adapter.
 struct DD7AdapterRecord {
     DeviceGuid guid{};
-    std::string description;  // at most 39 characters
-    std::string driverName;   // at most 39 characters
+    std::string description; // at most 39 characters
+    std::string driverName;  // at most 39 characters
     AdapterCaps hardwareCaps;
     AdapterCaps emulationCaps;
     uint32_t monitor = 0;

@@ -18,8 +18,7 @@ bool g_createEx = false;
 int g_deviceCount = 0;
 
 // An 8-bit text made with printf rules.
-template <class... Args>
-WideString formatText(const char* format, Args... args)
+template <class... Args> WideString formatText(const char* format, Args... args)
 {
     char text[512];
     std::snprintf(text, sizeof text, format, args...);
@@ -51,13 +50,12 @@ bool direct3DDeviceCallback(const Device3DDescription& d3d, const DD7AdapterReco
         return true;
 
     RefPtr<DD7DisplayDevice> device = makeRef<DD7DisplayDevice>(staging);
-    const WideString name = formatText("%d %d %d %s ! %s", static_cast<int>(identifier.vendorId),
-                                       static_cast<int>(identifier.deviceId), static_cast<int>(identifier.subsystemId),
-                                       d3d.name.c_str(), identifier.description.c_str());
-    const WideString description =
-        hardware ? formatText("%s - Direct3D in hardware", identifier.description.c_str())
-                 : formatText("%s - Direct3D in software (%s)", identifier.description.c_str(),
-                              d3d.descriptionText.c_str());
+    const WideString name =
+        formatText("%d %d %d %s ! %s", static_cast<int>(identifier.vendorId), static_cast<int>(identifier.deviceId),
+                   static_cast<int>(identifier.subsystemId), d3d.name.c_str(), identifier.description.c_str());
+    const WideString description = hardware
+        ? formatText("%s - Direct3D in hardware", identifier.description.c_str())
+        : formatText("%s - Direct3D in software (%s)", identifier.description.c_str(), d3d.descriptionText.c_str());
     device->setNames(name, description);
     device->set3DDevice(d3d.name, d3d.guid, d3d, hardware, countedAsHardware);
     enumerateDD7Modes(*device);
@@ -90,8 +88,8 @@ bool directDrawEnumerate7Callback(const AdapterDescription& adapter)
         staging.primaryAdapter = true;
         RefPtr<DD7DisplayDevice> device = makeRef<DD7DisplayDevice>(staging);
         device->setNames(formatText("%d %d %d %s ! %s", static_cast<int>(identifier.vendorId),
-                                    static_cast<int>(identifier.deviceId),
-                                    static_cast<int>(identifier.subsystemId), "Halcyx", "Software"),
+                                    static_cast<int>(identifier.deviceId), static_cast<int>(identifier.subsystemId),
+                                    "Halcyx", "Software"),
                          formatText("%s - DirectX software rendering", identifier.description.c_str()));
         enumerateDD7Modes(*device);
         registerIfModes(std::move(device));
@@ -125,9 +123,8 @@ bool dd7ModeCallback(const SurfaceDescription& mode, DD7DisplayDevice& device)
     if (!(mode.pixelFlags & kPixelRgb) || bits == 8 || (mode.pixelFlags & kPixelPaletteIndexedAny))
         return true;
     DDModeRecord record;
-    static_cast<DisplayMode&>(record) =
-        DisplayMode::fullscreen(mode.width, mode.height, static_cast<int32_t>(bits), mode.redMask, mode.greenMask,
-                                mode.blueMask);
+    static_cast<DisplayMode&>(record) = DisplayMode::fullscreen(mode.width, mode.height, static_cast<int32_t>(bits),
+                                                                mode.redMask, mode.greenMask, mode.blueMask);
     record.description = mode;
     device.modes().push_back(record);
     return true;

@@ -19,7 +19,9 @@ void DD7Image16::reportLockFailure() const
     HX_WARNING("couldn't lock surface");
 }
 
-DD7Image32::DD7Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size) {}
+DD7Image32::DD7Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size)
+{
+}
 
 WideString DD7Image32::className() const
 {

@@ -9,7 +9,9 @@
 
 namespace halcyx {
 
-Win32Display::Win32Display() : Win32WindowDisplay(makeRef<GDIWindow>()) {}
+Win32Display::Win32Display() : Win32WindowDisplay(makeRef<GDIWindow>())
+{
+}
 
 Win32Display::~Win32Display()
 {
@@ -90,7 +92,9 @@ void Win32Display::unlockBackBuffer()
         backBuffer_->endAccess();
 }
 
-void Win32Display::flipToGDISurface() {}
+void Win32Display::flipToGDISurface()
+{
+}
 
 void Win32Display::refreshWindow()
 {
@@ -152,8 +156,8 @@ bool Win32Display::recreateBuffers()
     }
 
     if (layout.bitsPerPixel == 16)
-        backBuffer_ = makeRef<GDIImage16>(bitmap_.get(),
-                                          PixelFormat(16, layout.redMask, layout.greenMask, layout.blueMask));
+        backBuffer_ =
+            makeRef<GDIImage16>(bitmap_.get(), PixelFormat(16, layout.redMask, layout.greenMask, layout.blueMask));
     else if (layout.bitsPerPixel == 32)
         backBuffer_ = makeRef<GDIImage32>(bitmap_.get());
 

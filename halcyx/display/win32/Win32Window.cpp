@@ -20,9 +20,12 @@ const char* const kDefaultTitle = "Cindermarch: Skirmark (TM)";
 platform::WindowStyle desktopStyle(WindowMode mode)
 {
     switch (mode) {
-    case WindowMode::fixedWindow: return platform::WindowStyle::fixedWindow;
-    case WindowMode::resizableWindow: return platform::WindowStyle::resizableWindow;
-    case WindowMode::fullscreen: break;
+    case WindowMode::fixedWindow:
+        return platform::WindowStyle::fixedWindow;
+    case WindowMode::resizableWindow:
+        return platform::WindowStyle::resizableWindow;
+    case WindowMode::fullscreen:
+        break;
     }
     return platform::WindowStyle::fullscreen;
 }
@@ -62,8 +65,7 @@ bool Win32Window::create(const Size& size, Win32WindowDisplay* display, WindowMo
     if (!desktop_.exists()) {
         limitUserSizing(size);
         // Creating the window applies its style as well.
-        if (!desktop_.create(title_.toUtf8().c_str(), size.width, size.height, desktopStyle(mode),
-                             hideSystemCursor)) {
+        if (!desktop_.create(title_.toUtf8().c_str(), size.width, size.height, desktopStyle(mode), hideSystemCursor)) {
             HX_FATAL("failed to create window");
             busy_ = false;
             return false;

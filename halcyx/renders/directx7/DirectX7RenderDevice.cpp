@@ -9,8 +9,8 @@ namespace halcyx {
 
 RefPtr<Render> DirectX7RenderDevice::createRender(Display* display)
 {
-    DD7Display* dd7 = display && display->name() == WideString("dd7Display") ? dynamic_cast<DD7Display*>(display)
-                                                                              : nullptr;
+    DD7Display* dd7 =
+        display && display->name() == WideString("dd7Display") ? dynamic_cast<DD7Display*>(display) : nullptr;
     if (!dd7) {
         HX_WARNING("Cannot create DX7 renderer with non dd7Display");
         return nullptr;

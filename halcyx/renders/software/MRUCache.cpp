@@ -26,7 +26,7 @@ void MRUCache::growKeys(int32_t count)
 bool MRUCache::isCached(int32_t key) const
 {
     return key >= 0 && static_cast<size_t>(key) < keyTable_.size() &&
-           keyTable_[static_cast<size_t>(key)] != entries_.end();
+        keyTable_[static_cast<size_t>(key)] != entries_.end();
 }
 
 Object* MRUCache::get(int32_t key)

@@ -17,8 +17,8 @@ public:
     // One cached object.
     struct Entry {
         int32_t key;
-        RefPtr<Object> object;  // the cache's one reference
-        uint32_t size;          // memorySize as measured when the object was loaded
+        RefPtr<Object> object; // the cache's one reference
+        uint32_t size;         // memorySize as measured when the object was loaded
     };
 
     // Byte budget (0: no limit) and a key table of initialKeys not-cached entries.

@@ -5,9 +5,9 @@
 namespace halcyx {
 
 struct RenderSettings {
-    bool aaTiles = true;      // render.aaTiles: blend tile edges; off: alpha-test them at 128
-    bool aaSprites = true;    // render.aaSprites: blend sprite edges; off: draw every visible pixel solid
-    bool smoothShade = true;  // render.smoothShade: light tiles corner by corner
+    bool aaTiles = true;     // render.aaTiles: blend tile edges; off: alpha-test them at 128
+    bool aaSprites = true;   // render.aaSprites: blend sprite edges; off: draw every visible pixel solid
+    bool smoothShade = true; // render.smoothShade: light tiles corner by corner
 };
 
 // The one instance, written by the game's settings.

@@ -25,7 +25,7 @@ bool sameColour(const ColorVector& a, const ColorVector& b)
 bool allCornersEqual(const CornerLights& l)
 {
     return sameColour(l.topLeft, l.topRight) && sameColour(l.topLeft, l.bottomRight) &&
-           sameColour(l.topLeft, l.bottomLeft);
+        sameColour(l.topLeft, l.bottomLeft);
 }
 
 ColorVector half(const ColorVector& a, const ColorVector& b)

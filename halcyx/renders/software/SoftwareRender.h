@@ -80,7 +80,7 @@ private:
     RenderMap* renderMap_ = nullptr;
     RefPtr<SoftwareTileCache> tileCache_;
     RefPtr<SoftwareSpriteCache> spriteCache_;
-    std::array<Point, 4> face_{};  // the polygon of a box face, refilled for each
+    std::array<Point, 4> face_{}; // the polygon of a box face, refilled for each
 };
 
 } // namespace halcyx

@@ -23,7 +23,7 @@ uint32_t loadedSize(const SpriteAnimation& animation)
             for (const SpriteCellLayer& layer : cell.layers) {
                 if (layer.picture)
                     total += 2 * static_cast<uint64_t>(layer.picture->width()) *
-                             static_cast<uint64_t>(layer.picture->height());
+                        static_cast<uint64_t>(layer.picture->height());
             }
         }
     }

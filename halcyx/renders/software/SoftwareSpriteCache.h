@@ -38,7 +38,7 @@ protected:
 
 private:
     RenderMap* map_;
-    SpriteAnimation* pending_ = nullptr;  // the animation get is loading
+    SpriteAnimation* pending_ = nullptr; // the animation get is loading
 };
 
 } // namespace halcyx

@@ -18,7 +18,11 @@ public:
 
     bool poll() override { return step('p'); }
     void update() override { step('u'); }
-    void draw() override { step('d'); ++frame; }
+    void draw() override
+    {
+        step('d');
+        ++frame;
+    }
     bool init() override { return true; }
     void uninit() override {}
 

@@ -24,12 +24,24 @@ std::vector<std::string> narrow(const std::vector<WideString>& words)
 using Words = std::vector<std::string>;
 
 std::vector<WideString> g_seen;
-void recordingEntry(std::vector<WideString>& arguments) { g_seen = arguments; }
+void recordingEntry(std::vector<WideString>& arguments)
+{
+    g_seen = arguments;
+}
 
 std::vector<std::string> g_outputs;
-void captureOutput(const char* text) { g_outputs.emplace_back(text); }
-void warningEntry(std::vector<WideString>&) { HX_WARNING("from the game"); }
-void fatalEntry(std::vector<WideString>&) { HX_FATAL("the game broke"); }
+void captureOutput(const char* text)
+{
+    g_outputs.emplace_back(text);
+}
+void warningEntry(std::vector<WideString>&)
+{
+    HX_WARNING("from the game");
+}
+void fatalEntry(std::vector<WideString>&)
+{
+    HX_FATAL("the game broke");
+}
 bool boxToStandardError(const char* caption, const char* text)
 {
     std::fprintf(stderr, "[box %s] %s", caption, text);
@@ -61,8 +73,7 @@ TEST(CommandLine, SplitsAtBlanksOnly)
 TEST(CommandLine, ArgvKeepsQuotedWordsWhole)
 {
     const char* argv[] = {"/usr/games/kyv", "-path", "/home/me/My Mods", "-w"};
-    EXPECT_EQ(narrow(argumentsFromArgv(4, argv)),
-              (Words{"exeName", "-path", "/home/me/My Mods", "-w", ""}));
+    EXPECT_EQ(narrow(argumentsFromArgv(4, argv)), (Words{"exeName", "-path", "/home/me/My Mods", "-w", ""}));
     EXPECT_EQ(narrow(argumentsFromArgv(1, argv)), (Words{"exeName", ""}));
 }
 

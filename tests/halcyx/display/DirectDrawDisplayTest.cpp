@@ -170,9 +170,9 @@ TEST_F(DirectDrawDisplayTest, FullScreenModesAreTheDevicesOwnAndFallBackOnlyAsEa
         Family family;
         int32_t width, height, bits;
         bool set;
-        const char* image;       // class of the back buffer
+        const char* image; // class of the back buffer
         uint32_t redMask;
-        const char* warning;     // reported on failure, or null
+        const char* warning; // reported on failure, or null
     };
     const Case cases[] = {
         {Family::dd7, 800, 600, 16, true, "DD7Image16", 0xf800, nullptr},
@@ -183,8 +183,7 @@ TEST_F(DirectDrawDisplayTest, FullScreenModesAreTheDevicesOwnAndFallBackOnlyAsEa
         {Family::dd3, 1024, 768, 24, false, nullptr, 0, "Couldn't find mode: 1024,768 : 24"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << familyName(c.family) << " " << c.width << "x" << c.height << "x"
-                                        << c.bits);
+        SCOPED_TRACE(testing::Message() << familyName(c.family) << " " << c.width << "x" << c.height << "x" << c.bits);
         reports().clear();
         RefPtr<Display> display = makeDisplay(c.family);
         ASSERT_TRUE(display);
@@ -368,8 +367,8 @@ TEST_F(DirectDrawDisplayTest, CopyingWithinTheBackBufferCutsSourceAndDestination
             for (int32_t y = 0; y < 120; ++y)
                 for (int32_t x = 0; x < 120; ++x) {
                     const bool moved = c.moved.contains(Point{x, y});
-                    const Point src = moved ? Point{c.movedFrom.x + x - c.moved.left, c.movedFrom.y + y - c.moved.top}
-                                            : Point{x, y};
+                    const Point src =
+                        moved ? Point{c.movedFrom.x + x - c.moved.left, c.movedFrom.y + y - c.moved.top} : Point{x, y};
                     ASSERT_EQ(rgbAt(back, x, y), stored(back, patternColour(src.x, src.y, 4))) << x << "," << y;
                 }
         }

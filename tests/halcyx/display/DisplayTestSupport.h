@@ -121,10 +121,7 @@ protected:
         return list;
     }
     // The display's window turns input into events and presents (as after its first size message).
-    static void activate(Display& display)
-    {
-        static_cast<Win32WindowDisplay&>(display).window().setActive(true);
-    }
+    static void activate(Display& display) { static_cast<Win32WindowDisplay&>(display).window().setActive(true); }
 
 private:
     ReportHandler savedWarning_ = nullptr;

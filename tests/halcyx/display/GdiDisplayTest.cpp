@@ -145,9 +145,9 @@ TEST_F(GdiDisplayTest, MovingWithinThe32BitImageCopiesOverlappingRectanglesWhole
         Rect from;
     };
     const Case cases[] = {
-        {"down and right", {13, 17}, {10, 10, 60, 50}}, {"up and left", {4, 3}, {10, 10, 60, 50}},
-        {"right on the same row", {20, 10}, {10, 10, 60, 50}}, {"left on the same row", {2, 10}, {10, 10, 60, 50}},
-        {"down and left", {5, 30}, {10, 10, 60, 50}}, {"up and right", {30, 2}, {10, 10, 60, 50}},
+        {"down and right", {13, 17}, {10, 10, 60, 50}},         {"up and left", {4, 3}, {10, 10, 60, 50}},
+        {"right on the same row", {20, 10}, {10, 10, 60, 50}},  {"left on the same row", {2, 10}, {10, 10, 60, 50}},
+        {"down and left", {5, 30}, {10, 10, 60, 50}},           {"up and right", {30, 2}, {10, 10, 60, 50}},
         {"cut at the far edges", {780, 590}, {10, 10, 60, 50}},
     };
     for (const Case& c : cases) {

@@ -37,8 +37,7 @@ TEST_F(SurfaceImageTest, TheSurfaceDecidesTheImageClassAndItsPixelsAreOnlyReacha
         EXPECT_FALSE(family.make(nullptr));
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(testing::Message() << family.what << " " << family.names[i] << " " << i);
-            RefPtr<DisplaySurface> surface =
-                DisplaySurface::createOffscreen(33, 20, layouts[i], SurfaceMemory::video);
+            RefPtr<DisplaySurface> surface = DisplaySurface::createOffscreen(33, 20, layouts[i], SurfaceMemory::video);
             ASSERT_TRUE(surface);
             RefPtr<Image> image = family.make(surface.get());
             ASSERT_TRUE(image);
@@ -77,8 +76,8 @@ TEST_F(SurfaceImageTest, MovingWithinASurfaceImageBlitsTheClippedRectangleWithou
 {
     for (const Family& family : kFamilies) {
         SCOPED_TRACE(family.what);
-        RefPtr<DisplaySurface> surface = DisplaySurface::createOffscreen(64, 48, platform::kLayout565,
-                                                                         SurfaceMemory::video);
+        RefPtr<DisplaySurface> surface =
+            DisplaySurface::createOffscreen(64, 48, platform::kLayout565, SurfaceMemory::video);
         RefPtr<Image> image = family.make(surface.get());
         drawPattern(*image, 7);
         const Rect from{8, 8, 40, 30};

@@ -42,7 +42,9 @@ const int32_t PingTwinEvent::eventTypeId = registerEventType("ping");
 class Receiver : public EventHandler {
 public:
     explicit Receiver(std::vector<std::string>* log = nullptr, std::string name = "r")
-        : log_(log), name_(std::move(name)) {}
+        : log_(log), name_(std::move(name))
+    {
+    }
     void onPing(const PingEvent& e)
     {
         values.push_back(e.value);
@@ -219,7 +221,7 @@ TEST_F(EventManagerTest, ImmediateHandlerChangesBindingsOfItsOwnTypeDuringDelive
     Receiver late(&log, "late");
     const int32_t id = PingEvent::eventTypeId;
     first.action = [&](const PingEvent&) {
-        doomed.reset();                                  // destroys a later receiver
+        doomed.reset();                                    // destroys a later receiver
         eventManager.removeBinding(removed.binding(), id); // unregisters another
         eventManager.addListener(late.binding(), id);      // registers a new one
     };
@@ -258,7 +260,10 @@ TEST_F(EventManagerTest, ListEmptiedWithTheLastPassStillWarns)
     // 1 pending event gives 42 passes; a chain of exactly 42 deliveries uses them all.
     Receiver r;
     EventCallback binding = r.binding();
-    r.action = [&](const PingEvent& e) { if (e.value < 41) binding.fire(PingEvent(e.value + 1)); };
+    r.action = [&](const PingEvent& e) {
+        if (e.value < 41)
+            binding.fire(PingEvent(e.value + 1));
+    };
     binding.fire(PingEvent(0));
     eventManager.processDeferred();
     EXPECT_EQ(r.values.size(), 42u);

@@ -10,15 +10,18 @@ namespace {
 
 TEST(KeyCodesTest, NameTableMatchesTheCodes)
 {
-    struct Case { int code; const char* name; };
+    struct Case {
+        int code;
+        const char* name;
+    };
     const Case cases[] = {
-        {0, "null"}, {8, "back"}, {12, "caps"}, {15, "clear"}, {16, "lshift"}, {23, "rwin"},
-        {31, "end"}, {32, "space"}, {33, "numlock"}, {34, ""}, {39, "apostrophe"}, {44, "comma"},
-        {47, "slash"}, {48, "0"}, {57, "9"}, {58, ""}, {59, "semicolon"}, {60, ""}, {61, "equals"},
-        {64, ""}, {65, "A"}, {83, "S"}, {90, "Z"}, {91, "lbracket"}, {92, "backslash"},
-        {93, "bracket"}, {94, ""}, {96, "grave"}, {128, ""}, {129, "F1"}, {140, "F12"}, {141, ""},
-        {143, ""}, {144, "numpad0"}, {153, "numpad9"}, {154, "decimal"}, {155, "npenter"},
-        {156, "divide"}, {157, "multiply"}, {158, "subtract"}, {159, "add"},
+        {0, "null"},       {8, "back"},     {12, "caps"},      {15, "clear"},     {16, "lshift"},     {23, "rwin"},
+        {31, "end"},       {32, "space"},   {33, "numlock"},   {34, ""},          {39, "apostrophe"}, {44, "comma"},
+        {47, "slash"},     {48, "0"},       {57, "9"},         {58, ""},          {59, "semicolon"},  {60, ""},
+        {61, "equals"},    {64, ""},        {65, "A"},         {83, "S"},         {90, "Z"},          {91, "lbracket"},
+        {92, "backslash"}, {93, "bracket"}, {94, ""},          {96, "grave"},     {128, ""},          {129, "F1"},
+        {140, "F12"},      {141, ""},       {143, ""},         {144, "numpad0"},  {153, "numpad9"},   {154, "decimal"},
+        {155, "npenter"},  {156, "divide"}, {157, "multiply"}, {158, "subtract"}, {159, "add"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -30,7 +33,11 @@ TEST(KeyCodesTest, NameTableMatchesTheCodes)
 
 TEST(KeyCodesTest, KeyNameMarkersThenName)
 {
-    struct Case { uint8_t code; KeyModifiers mods; const char16_t* text; };
+    struct Case {
+        uint8_t code;
+        KeyModifiers mods;
+        const char16_t* text;
+    };
     const Case cases[] = {
         {65, kModShift | kModLeftShift | kModRightShift | kModAlt | kModRightAlt, u"<shift><alt>A"},
         {83, kModCtrl | kModLeftCtrl, u"<ctrl>S"},
@@ -83,16 +90,18 @@ TEST(KeyCodesTest, ModifierKeysKeepTheirBits)
 
 TEST(KeyCodesTest, TypedCharacters)
 {
-    struct Case { uint8_t code; uint8_t plain; uint8_t shifted; };
+    struct Case {
+        uint8_t code;
+        uint8_t plain;
+        uint8_t shifted;
+    };
     const Case cases[] = {
-        {32, ' ', ' '}, {65, 'a', 'A'}, {90, 'z', 'Z'}, {48, '0', ')'}, {49, '1', '!'},
-        {50, '2', '@'}, {51, '3', '#'}, {52, '4', '$'}, {53, '5', '%'}, {54, '6', '^'},
-        {55, '7', '&'}, {56, '8', '*'}, {57, '9', '('}, {39, '\'', '"'}, {44, ',', '<'},
-        {45, '-', '_'}, {46, '.', '>'}, {47, '/', '?'}, {59, ';', ':'}, {61, '=', '+'},
-        {91, '[', '{'}, {92, '\\', '|'}, {93, ']', '}'}, {96, '`', '~'},
-        {144, '0', '0'}, {153, '9', '9'}, {154, '.', '.'}, {156, '/', '/'}, {157, '*', '*'},
-        {158, '-', '-'}, {159, '+', '+'},
-        {155, 0, 0}, {129, 0, 0}, {10, 0, 0}, {200, 0, 0},
+        {32, ' ', ' '},  {65, 'a', 'A'},  {90, 'z', 'Z'},  {48, '0', ')'},  {49, '1', '!'},  {50, '2', '@'},
+        {51, '3', '#'},  {52, '4', '$'},  {53, '5', '%'},  {54, '6', '^'},  {55, '7', '&'},  {56, '8', '*'},
+        {57, '9', '('},  {39, '\'', '"'}, {44, ',', '<'},  {45, '-', '_'},  {46, '.', '>'},  {47, '/', '?'},
+        {59, ';', ':'},  {61, '=', '+'},  {91, '[', '{'},  {92, '\\', '|'}, {93, ']', '}'},  {96, '`', '~'},
+        {144, '0', '0'}, {153, '9', '9'}, {154, '.', '.'}, {156, '/', '/'}, {157, '*', '*'}, {158, '-', '-'},
+        {159, '+', '+'}, {155, 0, 0},     {129, 0, 0},     {10, 0, 0},      {200, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

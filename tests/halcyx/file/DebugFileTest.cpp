@@ -14,7 +14,10 @@ namespace halcyx {
 namespace {
 
 std::vector<std::string> g_outputs;
-void captureOutput(const char* text) { g_outputs.emplace_back(text); }
+void captureOutput(const char* text)
+{
+    g_outputs.emplace_back(text);
+}
 
 // Captures the debugger output; restores the first debug stream afterwards.
 class DebugStreamTest : public ::testing::Test {

@@ -34,8 +34,9 @@ TEST_F(DiscFolderTest, DiscComesAfterTheSearchPathWithItsArchivesAndIsReplacedBy
 {
     const std::string disc1 = here() + "discs/cd1/core";
     manager.mountDiscFolder(WideString::fromUtf8(disc1.c_str()));
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "ZipFileDevice 1",
-                                                           "Win32FileDevice " + disc1 + "/", "ZipFileDevice 3"}));
+    EXPECT_EQ(describeDevices(),
+              (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "ZipFileDevice 1",
+                                        "Win32FileDevice " + disc1 + "/", "ZipFileDevice 3"}));
     // The search path wins over the disc; what only the disc has comes from it.
     EXPECT_EQ(read("a.txt"), "core a");
     EXPECT_EQ(read("z.txt"), "core z");
@@ -47,8 +48,9 @@ TEST_F(DiscFolderTest, DiscComesAfterTheSearchPathWithItsArchivesAndIsReplacedBy
     // The next disc takes the place of the first, in the same spot.
     const std::string disc2 = here() + "discs/cd2/core";
     manager.mountDiscFolder(WideString::fromUtf8(disc2.c_str()));
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "ZipFileDevice 1",
-                                                           "Win32FileDevice " + disc2 + "/"}));
+    EXPECT_EQ(describeDevices(),
+              (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "ZipFileDevice 1",
+                                        "Win32FileDevice " + disc2 + "/"}));
     EXPECT_EQ(read("two.txt"), "disc 2 two");
     EXPECT_EQ(read("one.txt"), "<null>");
     EXPECT_EQ(read("m.txt"), "<null>");

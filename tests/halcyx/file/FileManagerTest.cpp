@@ -19,9 +19,9 @@ TEST_F(FileManagerTest, SearchPathGivesFolderThenArchivesPerEntry)
                buildZip({{"a.txt", "core archive", true}, {"b.txt", "core b", true}}).bytes);
     writeBytes(folder / "core" / "more.KYV", buildZip({{"c.txt", "core c", false}}).bytes);
     manager.setSearchPath(WideString("mods/x;core"));
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{
-        "Win32FileDevice " + here() + "mods/x/", "ZipFileDevice 1",
-        "Win32FileDevice " + here() + "core/", "ZipFileDevice 3"}));
+    EXPECT_EQ(describeDevices(),
+              (std::vector<std::string>{"Win32FileDevice " + here() + "mods/x/", "ZipFileDevice 1",
+                                        "Win32FileDevice " + here() + "core/", "ZipFileDevice 3"}));
     ASSERT_EQ(manager.searchEntries().size(), 2u);
     EXPECT_EQ(manager.searchEntries()[0].toUtf8(), "mods/x/");
     EXPECT_EQ(manager.searchPath().toUtf8(), "mods/x;core");
@@ -44,8 +44,7 @@ TEST_F(FileManagerTest, SearchPathGivesFolderThenArchivesPerEntry)
 
     // A change of search path rebuilds everything.
     manager.setSearchPath(WideString("core\\"));
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/",
-                                                           "ZipFileDevice 3"}));
+    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "ZipFileDevice 3"}));
     EXPECT_EQ(read("a.txt"), "core archive");
 }
 
@@ -60,9 +59,9 @@ TEST_F(FileManagerTest, AbsoluteEntriesAndTheEmptyEntry)
     manager.setSearchPath(WideString(""));
     manager.setSearchPath(WideString(""));
     ASSERT_EQ(manager.searchEntries().size(), 3u);
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "abs/",
-                                                           "Win32FileDevice " + here(),
-                                                           "Win32FileDevice " + here()}));
+    EXPECT_EQ(describeDevices(),
+              (std::vector<std::string>{"Win32FileDevice " + here() + "abs/", "Win32FileDevice " + here(),
+                                        "Win32FileDevice " + here()}));
     // "a;;b" keeps its empty part.
     manager.setSearchPath(WideString("a;;b"));
     EXPECT_EQ(manager.searchEntries().size(), 3u);
@@ -80,17 +79,19 @@ TEST_F(FileManagerTest, CreateUsesTheCurrentDirectoryAndItsArchives)
 TEST_F(FileManagerTest, ExtraPathComesLastAndIsReplaced)
 {
     writeBytes(folder / "core" / "a.txt", "core");
-    writeBytes(folder / "cd1" / "core" / "disc.kyv", buildZip({{"a.txt", "disc a", false}, {"m.txt", "disc m", false}}).bytes);
+    writeBytes(folder / "cd1" / "core" / "disc.kyv",
+               buildZip({{"a.txt", "disc a", false}, {"m.txt", "disc m", false}}).bytes);
     writeBytes(folder / "cd2" / "core" / "n.txt", "disc n");
     manager.setSearchPath(WideString("core"));
     manager.addExtraPath(WideString("cd1/core"));
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/",
-                                                           "Win32FileDevice cd1/core/", "ZipFileDevice 2"}));
+    EXPECT_EQ(describeDevices(),
+              (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "Win32FileDevice cd1/core/",
+                                        "ZipFileDevice 2"}));
     EXPECT_EQ(read("a.txt"), "core");
     EXPECT_EQ(read("m.txt"), "disc m");
     manager.addExtraPath(WideString("cd2/core"));
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/",
-                                                           "Win32FileDevice cd2/core/"}));
+    EXPECT_EQ(describeDevices(),
+              (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "Win32FileDevice cd2/core/"}));
     EXPECT_EQ(read("m.txt"), "<null>");
     EXPECT_EQ(read("n.txt"), "disc n");
     manager.destroy();
@@ -106,8 +107,8 @@ TEST_F(FileManagerTest, ContentPathsCannotLeaveTheSearchPath)
     writeBytes(folder / "core" / "ok.txt", "ok");
     manager.setSearchPath(WideString("core"));
     const std::string absolute = here() + "secret.txt";
-    const char* escapes[] = {"../secret.txt", "sub/../../secret.txt", "..\\secret.txt", "core/..",
-                             absolute.c_str(), "/etc/passwd", "C:\\secret.txt"};
+    const char* escapes[] = {"../secret.txt",  "sub/../../secret.txt", "..\\secret.txt", "core/..",
+                             absolute.c_str(), "/etc/passwd",          "C:\\secret.txt"};
     for (const char* path : escapes) {
         SCOPED_TRACE(path);
         WarningCapture warnings;
@@ -182,8 +183,7 @@ TEST_F(FileManagerTest, RealAndRelativePaths)
     manager.setSearchPath(WideString("core"));
     EXPECT_EQ(manager.getRealPath(WideString("sprites/A.SPR")).toUtf8(), here() + "core/Sprites/a.spr");
     EXPECT_EQ(manager.getRealPath(WideString("new/x.txt")).toUtf8(), here() + "core/new/x.txt");
-    EXPECT_EQ(manager.makeRelativePath(WideString((here() + "core/Sprites/a.spr").c_str())).toUtf8(),
-              "Sprites/a.spr");
+    EXPECT_EQ(manager.makeRelativePath(WideString((here() + "core/Sprites/a.spr").c_str())).toUtf8(), "Sprites/a.spr");
     // A sibling folder that merely starts with the root's name is not below it.
     const std::string sibling = here() + "core2/x.txt";
     EXPECT_EQ(manager.makeRelativePath(WideString(sibling.c_str())).toUtf8(), sibling);
@@ -223,8 +223,7 @@ TEST_F(FileManagerTest, DamagedArchivesAreSkippedWithAWarning)
     fs::remove(folder / "core" / "good.kyv");
     fs::remove(folder / "core" / "cut.kyv");
     manager.setSearchPath(WideString("core"));
-    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/",
-                                                           "ZipFileDevice 0"}));
+    EXPECT_EQ(describeDevices(), (std::vector<std::string>{"Win32FileDevice " + here() + "core/", "ZipFileDevice 0"}));
 }
 
 TEST_F(FileManagerTest, MembersOfOneArchiveOnDiskReadAlternately)

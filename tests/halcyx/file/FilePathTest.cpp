@@ -7,12 +7,21 @@
 namespace halcyx {
 namespace {
 
-std::string narrow(const String& s) { return std::string(s.c_str(), s.length()); }
-std::string narrow(const WideString& s) { return narrow(s.toNarrow()); }
+std::string narrow(const String& s)
+{
+    return std::string(s.c_str(), s.length());
+}
+std::string narrow(const WideString& s)
+{
+    return narrow(s.toNarrow());
+}
 
 TEST(FilePath, NormalisePathTurnsWindowsNamesIntoDevicePaths)
 {
-    const struct { const char* in; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"sprites\\a.spr", "sprites/a.spr"},
         {"C:\\Data\\x.txt", "/C:/Data/x.txt"},
         {"C:x", "/C:x"},
@@ -29,13 +38,14 @@ TEST(FilePath, NormalisePathTurnsWindowsNamesIntoDevicePaths)
 
 TEST(FilePath, SplitPathLeavesMissingPartsUntouched)
 {
-    const struct { const char* path; const char* folder; const char* name; const char* ext; } cases[] = {
-        {"a/b.c/d", "a/b.c", "d", "(old)"},
-        {"dir\\x.txt", "dir", "x", "txt"},
-        {"x.tar.gz", "(old)", "x.tar", "gz"},
-        {"noext", "(old)", "noext", "(old)"},
-        {"dir/", "dir", "", "(old)"},
-        {"", "", "", ""},
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"a/b.c/d", "a/b.c", "d", "(old)"},   {"dir\\x.txt", "dir", "x", "txt"}, {"x.tar.gz", "(old)", "x.tar", "gz"},
+        {"noext", "(old)", "noext", "(old)"}, {"dir/", "dir", "", "(old)"},      {"", "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -50,7 +60,12 @@ TEST(FilePath, SplitPathLeavesMissingPartsUntouched)
 
 TEST(FilePath, MakePathAddsSeparatorAndDotOnlyWhereMissing)
 {
-    const struct { const char* folder; const char* name; const char* ext; const char* out; } cases[] = {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* ext;
+        const char* out;
+    } cases[] = {
         {"dir", "x", "txt", "dir/x.txt"},
         {"dir\\", "x", ".txt", "dir\\x.txt"},
         {"dir/", "x", "", "dir/x"},
@@ -64,19 +79,14 @@ TEST(FilePath, MakePathAddsSeparatorAndDotOnlyWhereMissing)
 
 TEST(FilePath, ContentPathsStayBelowTheRoot)
 {
-    const struct { const char* path; bool content; } cases[] = {
-        {"sprites/a.spr", true},
-        {"", true},
-        {"a/./b", true},
-        {"..a/b..", true},
-        {"...", true},
-        {"../x", false},
-        {"a/../../x", false},
-        {"a/..", false},
-        {"a\\..\\x", false},
-        {"/etc/passwd", false},
-        {"/C:/x", false},
-        {"C:x", false},
+    const struct {
+        const char* path;
+        bool content;
+    } cases[] = {
+        {"sprites/a.spr", true}, {"", true},       {"a/./b", true},
+        {"..a/b..", true},       {"...", true},    {"../x", false},
+        {"a/../../x", false},    {"a/..", false},  {"a\\..\\x", false},
+        {"/etc/passwd", false},  {"/C:/x", false}, {"C:x", false},
         {"\\\\server/x", false},
     };
     for (const auto& c : cases) {
@@ -88,7 +98,11 @@ TEST(FilePath, ContentPathsStayBelowTheRoot)
 
 TEST(FilePath, NamePatternsIgnoreCase)
 {
-    const struct { const char* name; const char* pattern; bool match; } cases[] = {
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
         {"data.kyv", "*.kyv", true},
         {"DATA.KYV", "*.kyv", true},
         {"Data.Kyv", "*.KYV", true},

@@ -75,9 +75,9 @@ TEST(FileCharacters, SkipAndNextMoveOverOneByte)
     auto file = stringFileWith("ABCD");
     EXPECT_EQ(file->nextChar(), 'B'); // drops A, keeps B waiting
     EXPECT_EQ(file->peekChar(), 'B');
-    file->skipChar();                 // drops the waiting B
+    file->skipChar(); // drops the waiting B
     EXPECT_EQ(file->getChar(), 'C');
-    file->skipChar();                 // nothing waits: reads and drops D
+    file->skipChar(); // nothing waits: reads and drops D
     EXPECT_EQ(file->getChar(), -1);
     EXPECT_EQ(file->nextChar(), -1);
 }
@@ -96,8 +96,8 @@ TEST(FileCharacters, PutCharWritesOneByteAndDropsTheLookAhead)
 {
     auto file = stringFileWith("abc");
     ASSERT_EQ(file->peekChar(), 'a');
-    EXPECT_EQ(file->putChar('X'), 0);  // written at position 1, after the peeked byte
-    EXPECT_EQ(file->putChar(-1), 0);   // writes nothing
+    EXPECT_EQ(file->putChar('X'), 0); // written at position 1, after the peeked byte
+    EXPECT_EQ(file->putChar(-1), 0);  // writes nothing
     EXPECT_EQ(file->getChar(), 'c');
     EXPECT_EQ(bytesOf(file->text()), "aXc");
 

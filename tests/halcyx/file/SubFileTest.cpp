@@ -97,13 +97,13 @@ private:
 // far the window starts or a seek goes.
 TEST(SubFile, FarPositionsWrapAroundLikeTheFileLayer)
 {
-    const struct { int32_t start; int32_t target; int32_t inner; } cases[] = {
-        {100, INT_MAX, INT_MIN + 99},
-        {100, -200, -100},
-        {INT_MIN, 5, INT_MIN + 5},
-        {INT_MIN, -1, INT_MAX},
-        {INT_MAX, 1, INT_MIN},
-        {-7, INT_MIN, INT_MAX - 6},
+    const struct {
+        int32_t start;
+        int32_t target;
+        int32_t inner;
+    } cases[] = {
+        {100, INT_MAX, INT_MIN + 99}, {100, -200, -100},     {INT_MIN, 5, INT_MIN + 5},
+        {INT_MIN, -1, INT_MAX},       {INT_MAX, 1, INT_MIN}, {-7, INT_MIN, INT_MAX - 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " + " << c.target);

@@ -38,11 +38,14 @@ TEST_F(Win32FileDeviceTest, RootGetsOneSeparatorAndPathsJoinIt)
 TEST_F(Win32FileDeviceTest, OpenModesWriteTruncateAppendAndRead)
 {
     writeBytes(folder / "f.bin", "old content");
-    const struct { OpenMode mode; const char* write; const char* after; bool readable; } cases[] = {
-        {2, "new", "new", false},
-        {3, "rw", "rw", true},
-        {4, "+a", "old content+a", false},
-        {6, "+b", "old content+b", false},
+    const struct {
+        OpenMode mode;
+        const char* write;
+        const char* after;
+        bool readable;
+    } cases[] = {
+        {2, "new", "new", false},          {3, "rw", "rw", true},
+        {4, "+a", "old content+a", false}, {6, "+b", "old content+b", false},
         {10, "mapped?", "mapped?", false}, // a mapping request with write opens buffered
     };
     for (const auto& c : cases) {
@@ -80,7 +83,11 @@ TEST_F(Win32FileDeviceTest, FifosAndDevicesOpenAsMissingFilesWithoutWaiting)
     ASSERT_TRUE(makeFifo(folder / "pipe"));
     fs::create_symlink("/dev/null", folder / "null");
     fs::create_directory(folder / "folder");
-    const struct { const char* name; OpenMode mode; bool opens; } cases[] = {
+    const struct {
+        const char* name;
+        OpenMode mode;
+        bool opens;
+    } cases[] = {
         {"pipe", openRead, false},
         {"pipe", openRead | openMemoryMap, false},
         {"pipe", openRead | openWrite, false},
@@ -96,8 +103,9 @@ TEST_F(Win32FileDeviceTest, FifosAndDevicesOpenAsMissingFilesWithoutWaiting)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " mode " << c.mode);
         bool opened = false;
-        EXPECT_TRUE(finishesBesideFifo(folder / "pipe", [&] { opened = device->open(String(c.name), c.mode) != nullptr; }))
-            << "the open waited for the FIFO's other end";
+        EXPECT_TRUE(finishesBesideFifo(folder / "pipe", [&] {
+            opened = device->open(String(c.name), c.mode) != nullptr;
+        })) << "the open waited for the FIFO's other end";
         EXPECT_EQ(opened, c.opens);
     }
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));

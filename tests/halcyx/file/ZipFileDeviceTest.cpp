@@ -59,7 +59,12 @@ TEST(ZipFileDevice, MembersReadBackInEveryLayout)
         {"emptydeflated.txt", "", true},
         {"dir/", "", false},
     };
-    const struct { const char* what; size_t prefix; size_t comment; bool inMemory; } cases[] = {
+    const struct {
+        const char* what;
+        size_t prefix;
+        size_t comment;
+        bool inMemory;
+    } cases[] = {
         {"plain", 0, 0, false},
         {"short comment", 0, 100, false},
         {"longest comment", 0, 65513, false},
@@ -121,15 +126,18 @@ TEST(ZipFileDevice, KeysIgnoreCaseAndSlashes)
 TEST(ZipFileDevice, EightBitMemberNamesAreFoundByTheirCharacters)
 {
     Mounted m({buildZip({{"caf\xE9.txt", "latin", false},
-                         {"Gr\xFC\xDF" "e\\\xC4pfel.TXT", "nested", true},
+                         {"Gr\xFC\xDF"
+                          "e\\\xC4pfel.TXT",
+                          "nested", true},
                          {"na\xC3\xAFve.txt", "utf-8", false},
-                         {"half\xC3.txt", "cut", false}}).bytes});
-    const struct { const char16_t* path; const char* data; } cases[] = {
-        {u"caf\u00E9.txt", "latin"},
-        {u"CAF\u00E9.TXT", "latin"},
-        {u"gr\u00FC\u00DFe/\u00C4pfel.txt", "nested"},
-        {u"na\u00EFve.txt", "utf-8"},
-        {u"half\u00C3.txt", "cut"},
+                         {"half\xC3.txt", "cut", false}})
+                   .bytes});
+    const struct {
+        const char16_t* path;
+        const char* data;
+    } cases[] = {
+        {u"caf\u00E9.txt", "latin"},  {u"CAF\u00E9.TXT", "latin"}, {u"gr\u00FC\u00DFe/\u00C4pfel.txt", "nested"},
+        {u"na\u00EFve.txt", "utf-8"}, {u"half\u00C3.txt", "cut"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(WideString(c.path).toUtf8());
@@ -142,8 +150,8 @@ TEST(ZipFileDevice, EightBitMemberNamesAreFoundByTheirCharacters)
 
 TEST(ZipFileDevice, FirstArchiveAndFirstEntryWin)
 {
-    const std::string a = buildZip({{"same.txt", "from a", false}, {"twice.txt", "first", true},
-                                    {"TWICE.TXT", "second", false}}).bytes;
+    const std::string a =
+        buildZip({{"same.txt", "from a", false}, {"twice.txt", "first", true}, {"TWICE.TXT", "second", false}}).bytes;
     const std::string b = buildZip({{"Same.txt", "from b", true}, {"only-b.txt", "b", false}}).bytes;
     Mounted ab({a, b});
     EXPECT_EQ(ab.read("same.txt"), "from a");
@@ -156,7 +164,10 @@ TEST(ZipFileDevice, FirstArchiveAndFirstEntryWin)
 TEST(ZipFileDevice, OnlyReadModesOpen)
 {
     Mounted m({buildZip({{"a.txt", "abc", false}}).bytes});
-    const struct { OpenMode mode; bool opens; } cases[] = {
+    const struct {
+        OpenMode mode;
+        bool opens;
+    } cases[] = {
         {1, true}, {9, true}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {0, false}, {8, false},
     };
     for (const auto& c : cases) {
@@ -240,7 +251,12 @@ TEST(ZipFileDevice, MembersOfAMappedArchiveOutliveDeviceAndArchive)
 TEST(ZipFileDevice, InconsistentLocalHeaderStaysListedButNeverOpens)
 {
     // Each damage of the local header (or of what it says about the data).
-    const struct { const char* what; size_t at; int width; uint32_t value; } cases[] = {
+    const struct {
+        const char* what;
+        size_t at;
+        int width;
+        uint32_t value;
+    } cases[] = {
         {"signature", 0, 32, 0x04034B51},
         {"method differs", 8, 16, 8},
         {"crc differs", 14, 32, 1},
@@ -281,7 +297,12 @@ TEST(ZipFileDevice, DamagedDirectoriesAreRefusedWithoutReadingOutOfBounds)
     const size_t end = good.endRecord;
     const size_t central = good.centralHeaders[0];
     // Damage that the end record's or the directory's checks must catch.
-    const struct { const char* what; size_t at; int width; uint32_t value; } refused[] = {
+    const struct {
+        const char* what;
+        size_t at;
+        int width;
+        uint32_t value;
+    } refused[] = {
         {"disk number", end + 4, 16, 1},
         {"directory disk", end + 6, 16, 1},
         {"entry counts differ", end + 8, 16, 1},
@@ -306,7 +327,11 @@ TEST(ZipFileDevice, DamagedDirectoriesAreRefusedWithoutReadingOutOfBounds)
         EXPECT_TRUE(m.device->table().empty());
     }
     // Damage the directory cannot see: the members are listed, only their opens fail.
-    const struct { const char* what; size_t at; uint32_t value; } unopenable[] = {
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } unopenable[] = {
         {"local header beyond the file", central + 42, 0x7FFFFF00},
         {"local header far beyond 32 bits", central + 42, 0xFFFFFFF0},
         {"data beyond the file", central + 20, 0x7FFFFFFF},

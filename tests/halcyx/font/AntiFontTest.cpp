@@ -217,10 +217,18 @@ TEST(AntiFont, DoubleByteGlyphIndicesStayInTheGrid)
         uint32_t code;
         int32_t index;
     } cases[] = {
-        {0xA1A1, 0}, {0xB0A1, 1410}, {0xF7FE, 8177}, {0xFEFE, 8835},
-        {0xA0A1, -1}, {0xA1FF, -1}, {0xFFA1, -1}, {0x141, -1},
+        {0xA1A1, 0},
+        {0xB0A1, 1410},
+        {0xF7FE, 8177},
+        {0xFEFE, 8835},
+        {0xA0A1, -1},
+        {0xA1FF, -1},
+        {0xFFA1, -1},
+        {0x141, -1},
         // A surrogate pair taken as two bytes, and codes above 0xFFFF.
-        {0xD83DDE00, -1}, {0x1A1A1, -1}, {0xA1A1A1A1, -1},
+        {0xD83DDE00, -1},
+        {0x1A1A1, -1},
+        {0xA1A1A1A1, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(doubleByteGlyphIndex(c.code), c.index) << std::hex << c.code;

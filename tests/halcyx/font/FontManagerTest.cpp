@@ -37,7 +37,7 @@ protected:
         }
         // A folder of each test's own: CTest runs the tests side by side.
         const std::filesystem::path folder = std::filesystem::path(KYV_TEST_OUTPUT_DIR) / "scratch" /
-                                             testing::UnitTest::GetInstance()->current_test_info()->name();
+            testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "gui" / "font");
         fileManager.setSearchPath(WideString::fromUtf8(folder.c_str()));
@@ -92,7 +92,7 @@ TEST_F(FontManagerTest, ReleasingDropsTheEntryWithItsLastReference)
 {
     Font* font = fontManager.createFont(WideString("font_lite"), -1, WideString("gui/font/strip.tga"));
     ASSERT_NE(font, nullptr);
-    font->retain();  // a style holding the font
+    font->retain(); // a style holding the font
     fontManager.releaseFont(WideString("font_lite"));
     EXPECT_EQ(fontManager.findFont(WideString("font_lite")), font);
     EXPECT_EQ(font->refCount(), 1);

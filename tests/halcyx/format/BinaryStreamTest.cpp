@@ -23,10 +23,10 @@ TEST(BinaryStreams, ValuesAreLittleEndianWithoutPadding)
     out.writeInt64(0x0102030405060708LL).writeFloat(1.5f).writeDouble(-2.25).writeLongDouble(0.5L);
     ASSERT_TRUE(out.good());
 
-    const std::string expected = std::string("A\xFE\x01", 3) + std::string("\xFE\xFF\x34\x12", 4)
-        + std::string("\xFB\xFF\xFF\xFF\xD4\xC3\xB2\xA1", 8) + std::string("\x07\0\0\0\x08\0\0\0", 8)
-        + std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8) + std::string("\0\0\xC0\x3F", 4)
-        + std::string("\0\0\0\0\0\0\x02\xC0", 8) + std::string("\0\0\0\0\0\0\xE0\x3F", 8);
+    const std::string expected = std::string("A\xFE\x01", 3) + std::string("\xFE\xFF\x34\x12", 4) +
+        std::string("\xFB\xFF\xFF\xFF\xD4\xC3\xB2\xA1", 8) + std::string("\x07\0\0\0\x08\0\0\0", 8) +
+        std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8) + std::string("\0\0\xC0\x3F", 4) +
+        std::string("\0\0\0\0\0\0\x02\xC0", 8) + std::string("\0\0\0\0\0\0\xE0\x3F", 8);
     EXPECT_EQ(bytesOf(*file), expected);
 
     file->seek(0);
@@ -53,12 +53,19 @@ TEST(BinaryStreams, StringBytes)
     auto file = fileWith("");
     BOStream out(file.get(), true);
     out.writeWideString(WideString(u"ab"));
-    EXPECT_EQ(bytesOf(*file), std::string("\x02\0\0\x80" "a\0b\0", 8));
+    EXPECT_EQ(bytesOf(*file),
+              std::string("\x02\0\0\x80"
+                          "a\0b\0",
+                          8));
 
     auto narrow = fileWith("");
     BOStream narrowOut(narrow.get(), true);
     narrowOut.writeString(String::fromBytes("a\0c", 3)).writeString(String());
-    EXPECT_EQ(bytesOf(*narrow), std::string("\x03\0\0\0" "a\0c" "\0\0\0\0", 11));
+    EXPECT_EQ(bytesOf(*narrow),
+              std::string("\x03\0\0\0"
+                          "a\0c"
+                          "\0\0\0\0",
+                          11));
 
     // Strings read back whole, embedded zeros and characters above 255 included.
     auto mixed = fileWith("");
@@ -75,7 +82,9 @@ TEST(BinaryStreams, StringBytes)
     EXPECT_TRUE(wideText == WideString::fromChars(wide, 4));
 
     // A 16-bit string written with the top bit clear holds 8-bit characters.
-    auto eight = fileWith(std::string("\x02\0\0\0" "ab", 6));
+    auto eight = fileWith(std::string("\x02\0\0\0"
+                                      "ab",
+                                      6));
     BIStream eightIn(eight.get(), true);
     eightIn.readWideString(wideText);
     EXPECT_TRUE(eightIn.good());
@@ -88,18 +97,46 @@ TEST(BinaryStreams, ImpossibleStringCountsAreRefused)
         const char* name;
         std::string bytes;
         bool wide;
-        bool targetKept;    // else emptied by a short read
+        bool targetKept; // else emptied by a short read
         int32_t consumed;
     };
     const Case cases[] = {
-        {"narrow count above the limit", std::string("\x01\0\0\x01" "abc", 7), false, true, 4},
-        {"wide count above the limit", std::string("\x01\0\0\x81" "abc", 7), true, true, 4},
-        {"8-bit wide count above the limit", std::string("\x01\0\0\x01" "abc", 7), true, true, 4},
-        {"narrow count past the end", std::string("\xE8\x03\0\0" "abc", 7), false, true, 4},
-        {"wide count past the end", std::string("\x03\0\0\x80" "abc", 7), true, true, 4},
-        {"8-bit wide count past the end", std::string("\x10\0\0\0" "abc", 7), true, true, 4},
+        {"narrow count above the limit",
+         std::string("\x01\0\0\x01"
+                     "abc",
+                     7),
+         false, true, 4},
+        {"wide count above the limit",
+         std::string("\x01\0\0\x81"
+                     "abc",
+                     7),
+         true, true, 4},
+        {"8-bit wide count above the limit",
+         std::string("\x01\0\0\x01"
+                     "abc",
+                     7),
+         true, true, 4},
+        {"narrow count past the end",
+         std::string("\xE8\x03\0\0"
+                     "abc",
+                     7),
+         false, true, 4},
+        {"wide count past the end",
+         std::string("\x03\0\0\x80"
+                     "abc",
+                     7),
+         true, true, 4},
+        {"8-bit wide count past the end",
+         std::string("\x10\0\0\0"
+                     "abc",
+                     7),
+         true, true, 4},
         {"count cut short", std::string("\x03\0", 2), false, false, 2},
-        {"characters cut short", std::string("\x04\0\0\0" "abc", 7), false, false, 7},
+        {"characters cut short",
+         std::string("\x04\0\0\0"
+                     "abc",
+                     7),
+         false, false, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

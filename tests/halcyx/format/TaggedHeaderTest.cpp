@@ -21,10 +21,22 @@ TEST(TaggedHeader, WritesTagAndDecimalVersion)
         std::string bytes;
     };
     const Case cases[] = {
-        {"<tile>", 10, std::string("<tile>\0" "10\0", 10)},
-        {"<zar>", 4, std::string("<zar>\0" "4\0", 8)},
-        {"<x>", -12, std::string("<x>\0" "-12\0", 8)},
-        {"<sprite>", 0, std::string("<sprite>\0" "0\0", 11)},
+        {"<tile>", 10,
+         std::string("<tile>\0"
+                     "10\0",
+                     10)},
+        {"<zar>", 4,
+         std::string("<zar>\0"
+                     "4\0",
+                     8)},
+        {"<x>", -12,
+         std::string("<x>\0"
+                     "-12\0",
+                     8)},
+        {"<sprite>", 0,
+         std::string("<sprite>\0"
+                     "0\0",
+                     11)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -57,14 +69,34 @@ TEST(TaggedHeader, MalformedHeadersReadAsEmptyOrZero)
     };
     const Case cases[] = {
         // Four digits do not fit: version 0, the stream left on the 0 byte after them.
-        {"four-digit version", std::string("<tile>\0" "1000\0", 12), "<tile>", 0, 0, 11},
-        {"blank and sign", std::string("<t>\0" " +7\0", 8), "<t>", 7, 0, 8},
-        {"digits then letters", std::string("<t>\0" "3a\0", 7), "<t>", 3, 0, 7},
-        {"no digits", std::string("<t>\0" "x\0", 6), "<t>", 0, 0, 6},
+        {"four-digit version",
+         std::string("<tile>\0"
+                     "1000\0",
+                     12),
+         "<tile>", 0, 0, 11},
+        {"blank and sign",
+         std::string("<t>\0"
+                     " +7\0",
+                     8),
+         "<t>", 7, 0, 8},
+        {"digits then letters",
+         std::string("<t>\0"
+                     "3a\0",
+                     7),
+         "<t>", 3, 0, 7},
+        {"no digits",
+         std::string("<t>\0"
+                     "x\0",
+                     6),
+         "<t>", 0, 0, 6},
         {"600 bytes without a 0", std::string(600, 'a'), "", 0, 0, 500},
         {"empty file", "", "", 0, Stream::End | Stream::Fail, 0},
         {"tag ends at the end of the file", "<til", "<til", 0, Stream::End | Stream::Fail, 4},
-        {"empty tag", std::string("\0" "5\0", 3), "", 0, 0, 1},
+        {"empty tag",
+         std::string("\0"
+                     "5\0",
+                     3),
+         "", 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

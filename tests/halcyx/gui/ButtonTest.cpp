@@ -46,10 +46,13 @@ TEST_F(Widgets, ButtonFiresOnceForAClickThatEndsInsideIt)
 
     // A right press plays the press sound but neither captures nor presses.
     sounds.clear();
-    bed.input().mouseDown(Point{110, 110}, 2).then([&] {
-        EXPECT_FALSE(button->hasCapture());
-        EXPECT_FALSE(button->isPressed());
-    }).mouseUp(Point{110, 110}, 2);
+    bed.input()
+        .mouseDown(Point{110, 110}, 2)
+        .then([&] {
+            EXPECT_FALSE(button->hasCapture());
+            EXPECT_FALSE(button->isPressed());
+        })
+        .mouseUp(Point{110, 110}, 2);
     bed.play();
     EXPECT_EQ((std::vector<std::string>{"down.wav"}), sounds);
     EXPECT_EQ(1u, rec.presses.size());
@@ -77,8 +80,8 @@ TEST_F(Widgets, DisablingAHeldButtonDropsThePressAndIgnoresInput)
 
 TEST_F(Widgets, SpeedButtonRepeatsAfterTheDelayAndStopsWhenLeft)
 {
-    auto* button = new WSpeedButton(&bed.manager(), Rect{100, 100, 120, 120},
-                                    EventCallback(&rec, &Recorder::onButton), WideString("+"));
+    auto* button = new WSpeedButton(&bed.manager(), Rect{100, 100, 120, 120}, EventCallback(&rec, &Recorder::onButton),
+                                    WideString("+"));
     uint64_t pressedAt = 0;
     bed.input().then([&] { pressedAt = bed.clock().now(); }).mouseDown(Point{110, 110});
     bed.play();

@@ -70,8 +70,8 @@ TEST(ColorConversions, BarFractionsAndValues)
         uint8_t overbright;
         float fraction, value;
     } cases[] = {
-        {0, 0.0f, 1.0f}, {0, 0.5f, 0.5f}, {0, 1.0f, 0.0f},
-        {1, 0.0f, 2.5f}, {1, 0.125f, 1.75f}, {1, 0.25f, 1.0f}, {1, 0.625f, 0.5f}, {1, 1.0f, 0.0f},
+        {0, 0.0f, 1.0f},    {0, 0.5f, 0.5f},  {0, 1.0f, 0.0f},   {1, 0.0f, 2.5f},
+        {1, 0.125f, 1.75f}, {1, 0.25f, 1.0f}, {1, 0.625f, 0.5f}, {1, 1.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.overbright) << " at " << c.fraction);
@@ -96,8 +96,8 @@ protected:
     // A picker at (100, 100): its field spans (102, 102)-(362, 362), its bar (373, 102)-(393, 362).
     WColorPicker* picker(const ColorVector& colour, int32_t mode, uint8_t overbright = 0)
     {
-        return new WColorPicker(&bed.manager(), Point{100, 100}, colour, EventCallback(&colors, &ColorRecorder::onColor),
-                                mode, overbright, 1);
+        return new WColorPicker(&bed.manager(), Point{100, 100}, colour,
+                                EventCallback(&colors, &ColorRecorder::onColor), mode, overbright, 1);
     }
     ColorRecorder colors;
 };
@@ -117,9 +117,9 @@ TEST_F(ColorPickers, SetColorPlacesTheMarkersByMode)
         {WColorPicker::ModeHue, 0, ColorVector::cyan, {260, 260}, 130},
         {WColorPicker::ModeValue, 0, ColorVector(0.5f, 0.25f, 0.25f), {0, 130}, 130},
         {WColorPicker::ModeValue, 1, ColorVector(2.0f, 0.0f, 0.0f), {0, 260}, 21}, // 1 - (0.75 + 1/6)
-        {WColorPicker::ModeValue, 1, ColorVector::white, {0, 0}, 65},               // value 1 a quarter down
-        {WColorPicker::ModeValue, 0, ColorVector::black, {0, 0}, 260},              // black shown, not white
-        {WColorPicker::ModeValue, 0, ColorVector(5.0f, 0.0f, 0.0f), {0, 260}, 0},   // limited to the bar
+        {WColorPicker::ModeValue, 1, ColorVector::white, {0, 0}, 65},              // value 1 a quarter down
+        {WColorPicker::ModeValue, 0, ColorVector::black, {0, 0}, 260},             // black shown, not white
+        {WColorPicker::ModeValue, 0, ColorVector(5.0f, 0.0f, 0.0f), {0, 260}, 0},  // limited to the bar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " overbright " << int(c.overbright));
@@ -154,10 +154,13 @@ TEST_F(ColorPickers, DraggingMapsThePointerAndStaysOnTheField)
     bool captured = false;
     bool timing = false;
     bed.input()
-        .mouseDown(Point{102 + 130, 102 + 260 - 1})     // hue 1/2, saturation near 1
-        .move(Point{102 + 130, 102 + 130})              // hue 1/2, saturation 1/2
-        .then([&] { captured = p->hasCapture(); timing = p->isFieldTimerRunning(); })
-        .move(Point{600, 500})                          // beyond the corner: hue 1 is red
+        .mouseDown(Point{102 + 130, 102 + 260 - 1}) // hue 1/2, saturation near 1
+        .move(Point{102 + 130, 102 + 130})          // hue 1/2, saturation 1/2
+        .then([&] {
+            captured = p->hasCapture();
+            timing = p->isFieldTimerRunning();
+        })
+        .move(Point{600, 500}) // beyond the corner: hue 1 is red
         .mouseUp(Point{600, 500});
     bed.play();
     EXPECT_TRUE(captured);
@@ -214,9 +217,9 @@ TEST_F(ColorPickers, PaintsEveryPixelAndFallsBackToDrawnMarkers)
     } cases[] = {{1, 260 * 260 + 20 * 260, 2}, {0, 260 * 260, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bar " << int(c.showBar));
-        auto* p = new WColorPicker(&bed.manager(), Point{0, 0}, ColorVector::white,
-                                   EventCallback(&colors, &ColorRecorder::onColor), WColorPicker::ModeValue, 0,
-                                   c.showBar);
+        auto* p =
+            new WColorPicker(&bed.manager(), Point{0, 0}, ColorVector::white,
+                             EventCallback(&colors, &ColorRecorder::onColor), WColorPicker::ModeValue, 0, c.showBar);
         Region area;
         area.addRect(Rect{0, 0, 295, 264});
         auto log = std::make_shared<DrawLog>();

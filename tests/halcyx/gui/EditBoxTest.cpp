@@ -159,9 +159,9 @@ TEST_F(EditBoxes, CaretKeysAndMouseSelection)
         KeyModifiers modifiers;
         int32_t caret, anchor;
     } steps[] = {
-        {kHome, 0, 0, 0},        {kRight, kModCtrl, 3, 3}, {kRight, kModCtrl, 6, 6},
-        {kRight, kModShift, 7, 6}, {kLeft, kModCtrl, 6, 6}, {kLeft, kModCtrl, 3, 3},
-        {kLeft, kModShift, 2, 3}, {kBack, 0, 2, 2},        {kEnd, kModShift, 7, 2},
+        {kHome, 0, 0, 0},          {kRight, kModCtrl, 3, 3}, {kRight, kModCtrl, 6, 6},
+        {kRight, kModShift, 7, 6}, {kLeft, kModCtrl, 6, 6},  {kLeft, kModCtrl, 3, 3},
+        {kLeft, kModShift, 2, 3},  {kBack, 0, 2, 2},         {kEnd, kModShift, 7, 2},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(testing::Message() << "key " << int(st.key) << " mods " << st.modifiers);

@@ -30,15 +30,16 @@ class FileDialogs : public Widgets {
 protected:
     FileDialogs()
     {
-        root = fs::temp_directory_path() / ("kyv-filedialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+            ("kyv-filedialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        for (const char* f : {"missions/assault/Zeta", "missions/assault/alpha", "missions/assault/Beta",
-                              "missions/maps"})
+        for (const char* f :
+             {"missions/assault/Zeta", "missions/assault/alpha", "missions/assault/Beta", "missions/maps"})
             fs::create_directories(root / f);
-        for (const char* f : {"missions/assault/uphill battle.mis", "missions/assault/B.MIS",
-                              "missions/assault/a.mis", "missions/assault/c.Mis", "missions/assault/notes.txt",
-                              "missions/assault/mis", "missions/maps/level.mis"})
+        for (const char* f : {"missions/assault/uphill battle.mis", "missions/assault/B.MIS", "missions/assault/a.mis",
+                              "missions/assault/c.Mis", "missions/assault/notes.txt", "missions/assault/mis",
+                              "missions/maps/level.mis"})
             std::ofstream(root / f) << "x";
     }
     ~FileDialogs() override { fs::remove_all(root); }

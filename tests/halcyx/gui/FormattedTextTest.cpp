@@ -16,7 +16,10 @@ using namespace guitest;
 
 namespace {
 
-constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) { return Color32::rgb(r, g, b).value(); }
+constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
+{
+    return Color32::rgb(r, g, b).value();
+}
 
 class FormattedTextTest : public ::testing::Test {
 protected:
@@ -87,7 +90,9 @@ TEST_F(FormattedTextTest, LinesBreakBeforeTheFirstCharacterThatDoesNotFit)
     ASSERT_EQ(text_.lineCount(), 2u);
     EXPECT_EQ(text_.lines()[0].charCount, 9);
     EXPECT_EQ(text_.lines()[1].charCount, 2);
-    EXPECT_EQ(drawAll().joined(), u"abcdefghi" u"jk");
+    EXPECT_EQ(drawAll().joined(),
+              u"abcdefghi"
+              u"jk");
 }
 
 TEST_F(FormattedTextTest, CharacterWiderThanTheWrapWidthStillTakesALine)
@@ -142,7 +147,10 @@ TEST_F(FormattedTextTest, ColourTagsAndEscapesAsDrawn)
         {"<tabwidth>", u"<tabwidth>", std::vector<uint32_t>(10, W)},
         {"<img:>x", u"<img:>x", std::vector<uint32_t>(7, W)},
         {"<Cr", u"<Cr", {W, W, W}},
-        {"<p+><Cr>~a\tb<p->~c", u"<Cr>~ab" u"c", {W, W, W, W, W, W, W, Y}},
+        {"<p+><Cr>~a\tb<p->~c",
+         u"<Cr>~ab"
+         u"c",
+         {W, W, W, W, W, W, W, Y}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -219,7 +227,10 @@ TEST_F(FormattedTextTest, TabsMoveToStopsAndAStopOfZeroWidthTakesNoRoom)
 TEST_F(FormattedTextTest, LeadingTabIsAddedToTheLineOffsetInEveryJustification)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"\tab", 30}, {"<Jr>\tab", 30 + (100 - 42)}, {"<Jc>\tab", 30 + (100 - 42) / 2}, {"<Jj>\tab", 30},
+        {"\tab", 30},
+        {"<Jr>\tab", 30 + (100 - 42)},
+        {"<Jc>\tab", 30 + (100 - 42) / 2},
+        {"<Jj>\tab", 30},
     };
     text_.setWrapWidth(100);
     for (const auto& [source, x] : cases) {
@@ -326,9 +337,9 @@ TEST_F(FormattedTextTest, MaximumLineCountDropsTheOldestLines)
 TEST_F(FormattedTextTest, ImageNamesMustBeRelativeContentNames)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"gui/icon", true}, {"gui\\icon", true}, {"a..b/c", true}, {"", false}, {"/etc/passwd", false},
-        {"\\share\\x", false}, {"c:/x", false}, {"../x", false}, {"gui/../../x", false}, {"gui\\..\\x", false},
-        {"gui/..", false},
+        {"gui/icon", true},     {"gui\\icon", true},   {"a..b/c", true},  {"", false},
+        {"/etc/passwd", false}, {"\\share\\x", false}, {"c:/x", false},   {"../x", false},
+        {"gui/../../x", false}, {"gui\\..\\x", false}, {"gui/..", false},
     };
     for (const auto& [name, ok] : cases) {
         SCOPED_TRACE(name);

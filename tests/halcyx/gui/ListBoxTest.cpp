@@ -128,7 +128,10 @@ TEST_F(ListBoxes, FarWheelTurnsScrollToTheEndInTheirDirection)
     WListBox* box = list();
     box->setItems(rows(10, Point{0, 20}));
     box->scrollTo(50);
-    const struct { float delta; int32_t offset; } steps[] = {
+    const struct {
+        float delta;
+        int32_t offset;
+    } steps[] = {
         {-2147483648.0f, 100}, {2147483648.0f, 0}, {-2147483648.0f, 100}, {-2147483648.0f, 100}, {2147483648.0f, 0},
     };
     for (const auto& st : steps) {
@@ -200,8 +203,10 @@ TEST_F(ListBoxes, StandardRowsDrawIconAndSelectionOutline)
     RefPtr<Image16> icon = makeRef<Image16>(PixelFormat(16, 0xF800, 0x07E0, 0x001F), Size{16, 10});
     WListBox* box = list();
     std::vector<WListItem*> items = {
-        static_cast<WListItem*>(new WStdItem(Point{0, 20}, icon.get(), WideString("a"), EventCallback(), EventCallback(), false)),
-        static_cast<WListItem*>(new WStdItem(Point{0, 20}, nullptr, WideString("b"), EventCallback(), EventCallback(), false)),
+        static_cast<WListItem*>(
+            new WStdItem(Point{0, 20}, icon.get(), WideString("a"), EventCallback(), EventCallback(), false)),
+        static_cast<WListItem*>(
+            new WStdItem(Point{0, 20}, nullptr, WideString("b"), EventCallback(), EventCallback(), false)),
     };
     box->setItems(items);
     box->selectIndex(0, false);

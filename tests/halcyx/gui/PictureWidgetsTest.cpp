@@ -47,11 +47,9 @@ public:
 };
 
 // Bars and pictures whose image is given in code instead of by name.
-template <class Base>
-class WithImage : public Base {
+template <class Base> class WithImage : public Base {
 public:
-    template <class... Args>
-    WithImage(Image* image, Args&&... args) : Base(std::forward<Args>(args)...)
+    template <class... Args> WithImage(Image* image, Args&&... args) : Base(std::forward<Args>(args)...)
     {
         this->image_.reset(image);
     }
@@ -100,14 +98,14 @@ TEST(TileBarTest, CapsAndMiddleSlices)
         std::vector<int32_t> widths; // the source width of each piece
     };
     const Case cases[] = {
-        {100, {0, 10, 30, 50, 70, 90}, {10, 20, 20, 20, 20, 10}},     // the last middle piece is empty
-        {95, {0, 10, 30, 50, 70, 85}, {10, 20, 20, 20, 20, 10}},      // negative: nothing; the cap covers
+        {100, {0, 10, 30, 50, 70, 90}, {10, 20, 20, 20, 20, 10}}, // the last middle piece is empty
+        {95, {0, 10, 30, 50, 70, 85}, {10, 20, 20, 20, 20, 10}},  // negative: nothing; the cap covers
         {45, {0, 10, 30, 35}, {10, 20, 5, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        auto* bar = new WithImage<WHorizTileWindow>(image.get(), &bed.manager(), Point{0, 0}, c.length, 10,
-                                                    WideString(""));
+        auto* bar =
+            new WithImage<WHorizTileWindow>(image.get(), &bed.manager(), Point{0, 0}, c.length, 10, WideString(""));
         bar->setSize(Point{c.length, 8});
         TextRecorder rec;
         bar->draw(rec);

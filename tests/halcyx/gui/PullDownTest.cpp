@@ -62,7 +62,8 @@ protected:
     // A drop-down list 150 x 20 at (50, 50).
     WPullDownList* list(int32_t entries)
     {
-        auto* l = new WPullDownList(&bed.manager(), Rect{50, 50, 200, 70}, EventCallback(&rec_, &MenuRecorder::onChange));
+        auto* l =
+            new WPullDownList(&bed.manager(), Rect{50, 50, 200, 70}, EventCallback(&rec_, &MenuRecorder::onChange));
         std::vector<WideString> texts;
         for (int32_t i = 0; i < entries; ++i)
             texts.push_back(WideString(("entry " + std::to_string(i)).c_str()));
@@ -115,11 +116,23 @@ TEST_F(PullDowns, EscapeAndPressesOutsideDismissTheMenu)
     } cases[] = {
         {"escape", [](ScriptedInput& in) { in.key(kKeyEscape); }, true, {}},
         {"other key", [](ScriptedInput& in) { in.key(kKeyA, 'a'); }, false, {}},
-        {"left click outside", [](ScriptedInput& in) { in.click(Point{400, 400}); }, true,
+        {"left click outside",
+         [](ScriptedInput& in) {
+             in.click(Point{400, 400});
+         },
+         true,
          {"sound/game/BUTN_PullDown.wav"}},
-        {"right click outside", [](ScriptedInput& in) { in.click(Point{10, 10}, 2); }, true,
+        {"right click outside",
+         [](ScriptedInput& in) {
+             in.click(Point{10, 10}, 2);
+         },
+         true,
          {"sound/game/BUTN_PullDown.wav"}},
-        {"click on the margin", [](ScriptedInput& in) { in.click(Point{102, 102}); }, false,
+        {"click on the margin",
+         [](ScriptedInput& in) {
+             in.click(Point{102, 102});
+         },
+         false,
          {"sound/game/BUTN_PullDown.wav"}},
     };
     for (const Case& c : cases) {
@@ -193,7 +206,11 @@ TEST_F(PullDowns, ListSelectionOperations)
         {"an entry's text", [l] { l->setSelectedText(WideString("entry 1")); }, "entry 1", 1, 0},
         {"case differs", [l] { l->setSelectedText(WideString("ENTRY 1")); }, "entry 0", 0, 1},
         {"no entry", [l] { l->setSelectedText(WideString("nothing")); }, "entry 0", 0, 1},
-        {"new entries", [l] { l->setEntries({WideString("x"), WideString("y")}); }, "x", 0, 0},
+        {"new entries",
+         [l] {
+             l->setEntries({WideString("x"), WideString("y")});
+         },
+         "x", 0, 0},
         {"no entries", [l] { l->setEntries({}); }, "", -1, 0},
         {"text without entries", [l] { l->setSelectedText(WideString("x")); }, "", -1, 0},
     };

@@ -48,12 +48,10 @@ TEST_F(Scrollers, ThumbLengthAndFittingRanges)
         bool fits;
         int32_t thumb;
     } cases[] = {
-        {0, 1000, 10, false, 20},  // computed 1 pixel, drawn 20
-        {0, 1000, 400, false, 40},
-        {0, 100, 50, false, 50},
-        {0, 10, 10, true, 100},
-        {50, 10, 10, true, 100},   // maximum below minimum: range 0
-        {0, 100, 0, false, 20},    // a page of 0 counts as 1
+        {0, 1000, 10, false, 20}, // computed 1 pixel, drawn 20
+        {0, 1000, 400, false, 40}, {0, 100, 50, false, 50},
+        {0, 10, 10, true, 100},    {50, 10, 10, true, 100}, // maximum below minimum: range 0
+        {0, 100, 0, false, 20},                             // a page of 0 counts as 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " page " << c.page);
@@ -116,8 +114,8 @@ TEST_F(Scrollers, TrackClicksStepAPageAndTheThumbDrags)
 
 TEST_F(Scrollers, SliderMapsThePointerToItsValue)
 {
-    auto* slider = new WHorizontalSlider(&bed.manager(), Point{100, 300}, 105, 0,
-                                         EventCallback(&rec, &Recorder::onSlider));
+    auto* slider =
+        new WHorizontalSlider(&bed.manager(), Point{100, 300}, 105, 0, EventCallback(&rec, &Recorder::onSlider));
     EXPECT_EQ(109, slider->width());
     EXPECT_EQ(16, slider->height());
     slider->setReleaseSound(WideString("up.wav"));

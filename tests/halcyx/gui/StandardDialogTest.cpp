@@ -86,8 +86,8 @@ TEST_F(StandardDialogs, AskWithoutButtonsReturnsZeroWhenClosedOtherwise)
     WMessageBox* seen = nullptr;
     size_t buttons = 99;
     bed.input().idle(2).key('y', 'y').then([&] {
-        seen = dynamic_cast<WMessageBox*>(bed.manager().childAt(Point{bed.manager().width() / 2,
-                                                                       bed.manager().height() / 2}));
+        seen = dynamic_cast<WMessageBox*>(
+            bed.manager().childAt(Point{bed.manager().width() / 2, bed.manager().height() / 2}));
         if (seen) {
             buttons = seen->buttons().size();
             seen->close(kExitOk); // Ok is not the position of any caption
@@ -110,7 +110,10 @@ TEST_F(StandardDialogs, ButtonsAreSpacedAndHotKeysTakenFromTheTilde)
     const Case cases[] = {
         {"two", {"~Yes", "~No"}, {36, 167}, "YN", {"Yes", "No"}},
         {"three", {"~Yes", "~No", "~Cancel"}, {3, 101, 199}, "YNC", {"Yes", "No", "Cancel"}},
-        {"no tilde", {"Yes", "Yes to All", "No", "No to All"}, {0, 95, 190, 285}, "....",
+        {"no tilde",
+         {"Yes", "Yes to All", "No", "No to All"},
+         {0, 95, 190, 285},
+         "....",
          {"Yes", "Yes to All", "No", "No to All"}},
         {"tilde last, inner, double", {"Go~", "C~lose", "a~b~c"}, {3, 101, 199}, ".LB", {"Go", "Close", "ab~c"}},
     };
@@ -214,8 +217,8 @@ TEST_F(StandardDialogs, InputBoxReturnsTheTextByOkAndByReturn)
 
 TEST_F(StandardDialogs, InputBoxLayout)
 {
-    auto* box = new WInputBox(&bed.manager(), Rect{0, 0, 200, 100}, WideString("Input:"), WideString("p"),
-                              WideString("start"));
+    auto* box =
+        new WInputBox(&bed.manager(), Rect{0, 0, 200, 100}, WideString("Input:"), WideString("p"), WideString("start"));
     EXPECT_EQ((Rect{0, 18, 200, 60}), box->promptList()->rect());
     EXPECT_EQ((Rect{5, 50, 195, 70}), box->entryBox()->rect());
     EXPECT_EQ("start", narrow(box->entryBox()->text()));

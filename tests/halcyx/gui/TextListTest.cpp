@@ -95,8 +95,15 @@ TEST_F(TextListTest, FarWheelTurnsScrollToTheEndInTheirDirection)
 {
     addLines(10); // largest offset 60
     pane_->scrollTo(30);
-    const struct { float delta; int32_t offset; bool atEnd; } steps[] = {
-        {-2147483648.0f, 60, true}, {2147483648.0f, 0, false}, {2147483648.0f, 0, false}, {-2147483648.0f, 60, true},
+    const struct {
+        float delta;
+        int32_t offset;
+        bool atEnd;
+    } steps[] = {
+        {-2147483648.0f, 60, true},
+        {2147483648.0f, 0, false},
+        {2147483648.0f, 0, false},
+        {-2147483648.0f, 60, true},
     };
     for (const auto& st : steps) {
         SCOPED_TRACE(testing::Message() << "delta " << st.delta);

@@ -34,12 +34,11 @@ protected:
     }
 };
 
-const char* const kNames[] = {"point", "box", "triangle", "quadratic", "cubic", "catrom", "mitchell",
-                              "gaussian", "sinc", "bessel", "hanning", "hamming", "blackman", "kaiser"};
+const char* const kNames[] = {"point",    "box",  "triangle", "quadratic", "cubic",   "catrom",   "mitchell",
+                              "gaussian", "sinc", "bessel",   "hanning",   "hamming", "blackman", "kaiser"};
 
 // A w x h image whose pixel (x, y) is the given function of x and y, opaque.
-template <class F>
-RefPtr<Image32> pattern(int32_t w, int32_t h, F colour)
+template <class F> RefPtr<Image32> pattern(int32_t w, int32_t h, F colour)
 {
     auto image = makeRef<Image32>(Size{w, h});
     Image::Access access(image.get());
@@ -76,20 +75,43 @@ TEST_F(FilterTest, FilterValuesAndIdentities)
         float x;
         double value;
     } cases[] = {
-        {"point", 0.0f, 1.0}, {"point", 0.5f, 0.0}, {"point", -0.5f, 1.0},
-        {"box", 0.49f, 1.0}, {"box", 0.5f, 0.0},
-        {"triangle", 0.25f, 0.75}, {"triangle", -0.25f, 0.75}, {"triangle", 1.0f, 0.0},
-        {"quadratic", 0.0f, 0.75}, {"quadratic", 1.0f, 0.125}, {"quadratic", -1.5f, 0.0},
-        {"cubic", 0.0f, 2.0 / 3.0}, {"cubic", 1.0f, 1.0 / 6.0}, {"cubic", -1.0f, 1.0 / 6.0},
-        {"catrom", 0.0f, 1.0}, {"catrom", 0.5f, 0.5625}, {"catrom", 1.5f, -0.0625},
-        {"mitchell", 0.0f, 8.0 / 9.0}, {"mitchell", 1.0f, 1.0 / 18.0}, {"mitchell", -1.0f, 1.0 / 18.0},
-        {"gaussian", 0.0f, 0.7978845608}, {"gaussian", 1.0f, 0.7978845608 * 0.1353352832},
-        {"sinc", 0.0f, 1.0}, {"sinc", 0.5f, 0.6366197724},
-        {"bessel", 0.0f, 0.7853981634}, {"bessel", 1.0f, 0.1423076543}, {"bessel", -0.5f, 0.5668240938},
-        {"hanning", 0.0f, 1.0}, {"hanning", 0.5f, 0.5}, {"hanning", 2.0f, 0.0},
-        {"hamming", 0.0f, 1.0}, {"hamming", 1.0f, 0.08},
-        {"blackman", 0.0f, 1.0}, {"blackman", 0.5f, 0.34},
-        {"kaiser", 0.0f, 1.0}, {"kaiser", 1.0f, 1.0 / 106.29284928}, {"kaiser", 1.5f, 0.0},
+        {"point", 0.0f, 1.0},
+        {"point", 0.5f, 0.0},
+        {"point", -0.5f, 1.0},
+        {"box", 0.49f, 1.0},
+        {"box", 0.5f, 0.0},
+        {"triangle", 0.25f, 0.75},
+        {"triangle", -0.25f, 0.75},
+        {"triangle", 1.0f, 0.0},
+        {"quadratic", 0.0f, 0.75},
+        {"quadratic", 1.0f, 0.125},
+        {"quadratic", -1.5f, 0.0},
+        {"cubic", 0.0f, 2.0 / 3.0},
+        {"cubic", 1.0f, 1.0 / 6.0},
+        {"cubic", -1.0f, 1.0 / 6.0},
+        {"catrom", 0.0f, 1.0},
+        {"catrom", 0.5f, 0.5625},
+        {"catrom", 1.5f, -0.0625},
+        {"mitchell", 0.0f, 8.0 / 9.0},
+        {"mitchell", 1.0f, 1.0 / 18.0},
+        {"mitchell", -1.0f, 1.0 / 18.0},
+        {"gaussian", 0.0f, 0.7978845608},
+        {"gaussian", 1.0f, 0.7978845608 * 0.1353352832},
+        {"sinc", 0.0f, 1.0},
+        {"sinc", 0.5f, 0.6366197724},
+        {"bessel", 0.0f, 0.7853981634},
+        {"bessel", 1.0f, 0.1423076543},
+        {"bessel", -0.5f, 0.5668240938},
+        {"hanning", 0.0f, 1.0},
+        {"hanning", 0.5f, 0.5},
+        {"hanning", 2.0f, 0.0},
+        {"hamming", 0.0f, 1.0},
+        {"hamming", 1.0f, 0.08},
+        {"blackman", 0.0f, 1.0},
+        {"blackman", 0.5f, 0.34},
+        {"kaiser", 0.0f, 1.0},
+        {"kaiser", 1.0f, 1.0 / 106.29284928},
+        {"kaiser", 1.5f, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.x));
@@ -173,7 +195,8 @@ TEST_F(FilterTest, WindowedFilters)
 TEST_F(FilterTest, ResampleIdentitiesAndSmallCases)
 {
     auto source = pattern(4, 4, [](int32_t x, int32_t y) {
-        return Color32::rgb(static_cast<uint8_t>(x * 60), static_cast<uint8_t>(y * 70), 200, static_cast<uint8_t>(100 + x));
+        return Color32::rgb(static_cast<uint8_t>(x * 60), static_cast<uint8_t>(y * 70), 200,
+                            static_cast<uint8_t>(100 + x));
     });
     // Same size through a cardinal filter at natural width: the image unchanged.
     for (const char* name : {"box", "point"}) {

@@ -46,8 +46,9 @@ RefPtr<Image32> varied32(int32_t w, int32_t h)
     Image::Access access(image.get());
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
-            image->setPixel(Point{x, y}, Color32::rgb(static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 40),
-                                                      static_cast<uint8_t>((x + y) * 16), 255));
+            image->setPixel(Point{x, y},
+                            Color32::rgb(static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 40),
+                                         static_cast<uint8_t>((x + y) * 16), 255));
         }
     }
     return image;
@@ -103,11 +104,26 @@ TEST(ImageCopy, ClipsSourceAndDestinationRectangles)
         // Destination pixel and the source pixel it must hold; (-1, -1): untouched.
         std::vector<std::pair<Point, Point>> expect;
     } cases[] = {
-        {"negative destination point", {-5, -5}, nullptr, nullptr, {{{0, 0}, {5, 5}}, {{2, 1}, {7, 6}}, {{3, 3}, {8, 8}}}},
+        {"negative destination point",
+         {-5, -5},
+         nullptr,
+         nullptr,
+         {{{0, 0}, {5, 5}}, {{2, 1}, {7, 6}}, {{3, 3}, {8, 8}}}},
         {"clip of four zeros copies nothing", {0, 0}, nullptr, &zeros, {{{0, 0}, {-1, -1}}, {{3, 3}, {-1, -1}}}},
-        {"clip rectangle", {0, 0}, nullptr, &clip, {{{0, 0}, {-1, -1}}, {{1, 1}, {1, 1}}, {{2, 2}, {2, 2}}, {{3, 3}, {-1, -1}}}},
-        {"source rectangle", {1, 0}, &inner, nullptr, {{{1, 0}, {2, 3}}, {{2, 1}, {3, 4}}, {{0, 0}, {-1, -1}}, {{3, 0}, {-1, -1}}}},
-        {"source rectangle outside the source", {0, 0}, &beyond, nullptr,
+        {"clip rectangle",
+         {0, 0},
+         nullptr,
+         &clip,
+         {{{0, 0}, {-1, -1}}, {{1, 1}, {1, 1}}, {{2, 2}, {2, 2}}, {{3, 3}, {-1, -1}}}},
+        {"source rectangle",
+         {1, 0},
+         &inner,
+         nullptr,
+         {{{1, 0}, {2, 3}}, {{2, 1}, {3, 4}}, {{0, 0}, {-1, -1}}, {{3, 0}, {-1, -1}}}},
+        {"source rectangle outside the source",
+         {0, 0},
+         &beyond,
+         nullptr,
          {{{0, 0}, {-1, -1}}, {{1, 0}, {-1, -1}}, {{2, 1}, {0, 0}}, {{3, 2}, {1, 1}}, {{2, 0}, {-1, -1}}}},
     };
     auto source = coordinates32(10, 10);
@@ -257,8 +273,12 @@ TEST(ImageCopy, PixelByPixelCopyInsideOneImageKeepsTheSource)
         const char* what;
         Point to;
     } cases[] = {
-        {"down", {1, 3}}, {"right on the same rows", {3, 1}}, {"up", {1, 0}}, {"left on the same rows", {0, 1}},
-        {"down and left", {0, 2}}, {"up and right", {3, 0}},
+        {"down", {1, 3}},
+        {"right on the same rows", {3, 1}},
+        {"up", {1, 0}},
+        {"left on the same rows", {0, 1}},
+        {"down and left", {0, 2}},
+        {"up and right", {3, 0}},
     };
     const Rect from{1, 1, 6, 4};
     for (const bool sixteen : {true, false}) {
@@ -569,9 +589,7 @@ TEST(ImageGeometry, OptimalCropRectangle)
     }
     EXPECT_EQ(findOptimalCropRect(*one, 0), (Rect{2, 1, 3, 2}));
 
-    auto grey = gray(5, 3, {0, 0, 0, 0, 0,
-                            0, 9, 0, 0, 0,
-                            0, 0, 0, 5, 0});
+    auto grey = gray(5, 3, {0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 5, 0});
     EXPECT_EQ(findOptimalCropRect(*grey, 4), (Rect{1, 1, 4, 3}));
     EXPECT_EQ(findOptimalCropRect(*grey, 5), (Rect{1, 1, 2, 2}));
     EXPECT_EQ(ReportCapture::count("findOptimalCropRect"), 0);
@@ -597,7 +615,9 @@ TEST(ImageGeometry, CompatibleImagesKeepKindAndFormat)
     } cases[] = {
         {"32", makeRef<Image32>(Size{1, 1}), [](Image* i) { return dynamic_cast<Image32*>(i) != nullptr; }},
         {"32 masked", makeRef<Image32Masked>(bgr, Size{1, 1}),
-         [](Image* i) { return dynamic_cast<Image32Masked*>(i) && !dynamic_cast<Image32*>(i) && i->format().redMask == 0xFF; }},
+         [](Image* i) {
+             return dynamic_cast<Image32Masked*>(i) && !dynamic_cast<Image32*>(i) && i->format().redMask == 0xFF;
+         }},
         {"16", makeRef<Image16>(k565, Size{1, 1}),
          [](Image* i) { return dynamic_cast<Image16*>(i) && i->format().greenMask == 0x07E0; }},
         {"24", makeRef<Image24>(Size{1, 1}), [](Image* i) { return dynamic_cast<Image24*>(i) != nullptr; }},

@@ -73,7 +73,10 @@ TEST(ImageLine, DrawsTheExpectedPixels)
         const Rect* clip;
         std::vector<Point> expect;
     } cases[] = {
-        {"horizontal leaves out its far end", {2, 5}, {9, 5}, nullptr,
+        {"horizontal leaves out its far end",
+         {2, 5},
+         {9, 5},
+         nullptr,
          {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}}},
         {"vertical leaves out its lower end", {4, 6}, {4, 1}, nullptr, {{4, 1}, {4, 2}, {4, 3}, {4, 4}, {4, 5}}},
         {"single point", {3, 3}, {3, 3}, nullptr, {{3, 3}}},
@@ -242,7 +245,8 @@ TEST(ImageEllipse, FilledEllipseStaysInsideAndIsSymmetric)
                 } else {
                     // Filled spans are horizontal lines, which leave out their right end.
                     if (!filled) {
-                        EXPECT_EQ(set, rows[static_cast<size_t>(y)][static_cast<size_t>(9 - x)] == '#') << x << "," << y;
+                        EXPECT_EQ(set, rows[static_cast<size_t>(y)][static_cast<size_t>(9 - x)] == '#')
+                            << x << "," << y;
                     }
                     EXPECT_EQ(set, rows[static_cast<size_t>(9 - y)][static_cast<size_t>(x)] == '#') << x << "," << y;
                 }

@@ -25,7 +25,11 @@ const PixelFormat k555(16, 0x7C00, 0x03E0, 0x001F);
 class LockProbe : public Image32 {
 public:
     explicit LockProbe(const Size& size) : Image32(size) {}
-    bool lock() override { ++locks; return lockWorks; }
+    bool lock() override
+    {
+        ++locks;
+        return lockWorks;
+    }
     void unlock() override { ++unlocks; }
     bool lockWorks = true;
     int locks = 0;
@@ -47,7 +51,12 @@ TEST(Image, ConstructionSetsDepthPitchAndNoPalette)
     withPalette.setPalette(palette.get());
     EXPECT_EQ(palette->refCount(), 2);
 
-    struct Case { const char* what; RefPtr<Image> image; int depth; int pitch; };
+    struct Case {
+        const char* what;
+        RefPtr<Image> image;
+        int depth;
+        int pitch;
+    };
     const Case cases[] = {
         {"8pal", RefPtr<Image>::adopt(new Image8Pal(Size{7, 3})), 8, 7},
         {"8gray", RefPtr<Image>::adopt(new Image8Gray(Size{7, 3})), 8, 7},
@@ -102,8 +111,10 @@ TEST(Image, PixelLayouts)
         {"24", RefPtr<Image>::adopt(new Image24(Size{3, 2})), {0x11, 0x22, 0x33}, Color32::rgb(0x33, 0x22, 0x11)},
         {"32", RefPtr<Image>::adopt(new Image32(Size{3, 2})), {0x11, 0x22, 0x33, 0x80}, c},
         // red in the lowest byte, alpha dropped
-        {"32 masked bgr", RefPtr<Image>::adopt(new Image32Masked(PixelFormat(32, 0xFF, 0xFF00, 0xFF0000), Size{3, 2})),
-         {0x33, 0x22, 0x11, 0x00}, Color32::rgb(0x33, 0x22, 0x11)},
+        {"32 masked bgr",
+         RefPtr<Image>::adopt(new Image32Masked(PixelFormat(32, 0xFF, 0xFF00, 0xFF0000), Size{3, 2})),
+         {0x33, 0x22, 0x11, 0x00},
+         Color32::rgb(0x33, 0x22, 0x11)},
         // 565: (0x33 >> 3) << 11 | (0x22 >> 2) << 5 | (0x11 >> 3) = 0x3102, little-endian
         {"565", RefPtr<Image>::adopt(new Image16(k565, Size{3, 2})), {0x02, 0x31}, Color32::rgb(0x30, 0x20, 0x10)},
         // 555: (0x33 >> 3) << 10 | (0x22 >> 3) << 5 | (0x11 >> 3) = 0x1882
@@ -127,7 +138,10 @@ TEST(Image, PixelLayouts)
 
 TEST(Image, GreyLevels)
 {
-    struct Case { Color32 colour; uint8_t grey; };
+    struct Case {
+        Color32 colour;
+        uint8_t grey;
+    };
     const Case cases[] = {{Color32::red, 53}, {Color32::white, 255}, {Color32::green, 182}, {Color32::blue, 18}};
     RefPtr<Image8Gray> image = RefPtr<Image8Gray>::adopt(new Image8Gray(Size{1, 1}));
     for (const Case& c : cases) {
@@ -167,10 +181,14 @@ TEST(Image, ReadAndWritePixelHonourBoundsAndClip)
     const Rect zeros{};
     const Rect inner{1, 1, 3, 2};
     const Rect overhang{-5, -5, 2, 100};
-    struct Case { Point p; const Rect* clip; bool inside; };
+    struct Case {
+        Point p;
+        const Rect* clip;
+        bool inside;
+    };
     const Case cases[] = {
-        {{-1, 0}, nullptr, false}, {{4, 0}, nullptr, false}, {{0, 3}, nullptr, false}, {{3, 2}, nullptr, true},
-        {{0, 0}, &zeros, false},   {{1, 1}, &inner, true},    {{3, 1}, &inner, false}, {{2, 2}, &inner, false},
+        {{-1, 0}, nullptr, false}, {{4, 0}, nullptr, false},   {{0, 3}, nullptr, false}, {{3, 2}, nullptr, true},
+        {{0, 0}, &zeros, false},   {{1, 1}, &inner, true},     {{3, 1}, &inner, false},  {{2, 2}, &inner, false},
         {{1, 2}, &overhang, true}, {{2, 0}, &overhang, false},
     };
     for (const Case& c : cases) {
@@ -250,8 +268,13 @@ TEST(Image, ClipCopyRects)
         {"reversed by more than the int32 range", {-1, 0}, Rect{1, 0, INT_MIN, 16}, {}, none, none, false},
         {"reversed at the limits", {0, 0}, Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {}, none, none, false},
         {"reversed inside the image", {0, 0}, Rect{5, 1, 2, 4}, {}, none, none, false},
-        {"everything, placed back at the origin", {INT_MIN, INT_MIN}, Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {},
-         {0, 0, 6, 5}, {0, 0, 6, 5}, true},
+        {"everything, placed back at the origin",
+         {INT_MIN, INT_MIN},
+         Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         {},
+         {0, 0, 6, 5},
+         {0, 0, 6, 5},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -102,10 +102,9 @@ TEST(Palette, SwatchesAreTenPixelSquaresSixteenToARow)
         Point at;
         Color32 expect;
     } probes[] = {
-        {{5, 3}, colours[0]},       {{14, 12}, colours[0]},      {{15, 3}, colours[1]},
-        {{155, 3}, colours[15]},    {{164, 12}, colours[15]},    {{165, 3}, background},
-        {{5, 13}, colours[16]},     {{24, 22}, colours[17]},     {{25, 13}, background},
-        {{4, 3}, background},       {{5, 2}, background},        {{5, 23}, background},
+        {{5, 3}, colours[0]},     {{14, 12}, colours[0]}, {{15, 3}, colours[1]},  {{155, 3}, colours[15]},
+        {{164, 12}, colours[15]}, {{165, 3}, background}, {{5, 13}, colours[16]}, {{24, 22}, colours[17]},
+        {{25, 13}, background},   {{4, 3}, background},   {{5, 2}, background},   {{5, 23}, background},
     };
     for (const auto& probe : probes) {
         EXPECT_EQ(image->getPixel(probe.at), probe.expect) << probe.at.x << "," << probe.at.y;
@@ -128,13 +127,21 @@ TEST(Palette, FindColourWithoutColoursGivesTheGreyLevel)
 // 127^2 x 4381 + 255^2 x 121 = 78,529,174, so black.
 TEST(Palette, NearestColourByWeightedDistance)
 {
-    struct Case { const char* what; std::vector<Color32> colours; Color32 colour; uint32_t index; };
+    struct Case {
+        const char* what;
+        std::vector<Color32> colours;
+        Color32 colour;
+        uint32_t index;
+    };
     const Case cases[] = {
         {"black and white", {Color32::black, Color32::white}, Color32::rgb(128, 128, 0), 0},
         {"green weighs most", {Color32::rgb(0, 60, 0), Color32::rgb(120, 0, 120)}, Color32::rgb(60, 0, 60), 1},
         {"equal distances: lower index", {Color32::rgb(0, 0, 10), Color32::rgb(0, 0, 30)}, Color32::rgb(0, 0, 20), 0},
         {"duplicates: lower index", {Color32::red, Color32::blue, Color32::blue}, Color32::blue, 1},
-        {"alpha plays no part", {Color32::rgb(9, 9, 9, 0), Color32::rgb(10, 10, 10, 255)}, Color32::rgb(10, 10, 10, 0), 1},
+        {"alpha plays no part",
+         {Color32::rgb(9, 9, 9, 0), Color32::rgb(10, 10, 10, 255)},
+         Color32::rgb(10, 10, 10, 0),
+         1},
     };
     WarningCapture warnings;
     for (const Case& c : cases) {
@@ -200,7 +207,7 @@ TEST(Palette, LookupFillsWholeBoxesAndBracketsNest)
     p->beginLookup();
     EXPECT_EQ(p->lookupCount(), 2);
     const Color32 a = Color32::rgb(130, 140, 20);
-    const Color32 sameBox = Color32::rgb(159, 128, 31);  // red 128-159, green 128-159, blue 0-31
+    const Color32 sameBox = Color32::rgb(159, 128, 31); // red 128-159, green 128-159, blue 0-31
     const Color32 otherBox = Color32::rgb(160, 140, 20);
     EXPECT_EQ(p->lookupEntry(a), 0);
     EXPECT_EQ(p->lookupEntry(sameBox), 0);
@@ -251,7 +258,12 @@ TEST(Palette, StreamForm)
 // A count read from a file must fit the format's limit and what the file holds.
 TEST(Palette, StreamCountsAreBounded)
 {
-    struct Case { const char* what; std::vector<uint8_t> bytes; bool good; uint32_t colours; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool good;
+        uint32_t colours;
+    };
     const Case cases[] = {
         {"count beyond the file", {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4}, false, 1},
         {"count beyond the limit", {0x01, 0x00, 0x00, 0x01, 1, 2, 3, 4}, false, 1},
@@ -331,7 +343,14 @@ TEST(Palette, AdjustColour)
         // lum = 0.212671 x 1 = 0.212671: full desaturation gives lum x tint
         {"desaturate red to grey", w, w, 0, w, 1, 1, {1, 0, 0}, {0.212671f, 0.212671f, 0.212671f}},
         // colourise, then blend, then modulate: 0.5 -> 0.25 -> 0.625 -> 0.3125
-        {"all three in order", {0.5f, 0.5f, 0.5f}, {1, 1, 1}, 0.5f, {0.5f, 0.5f, 0.5f}, 1, 0, {0.5f, 0.5f, 0.5f},
+        {"all three in order",
+         {0.5f, 0.5f, 0.5f},
+         {1, 1, 1},
+         0.5f,
+         {0.5f, 0.5f, 0.5f},
+         1,
+         0,
+         {0.5f, 0.5f, 0.5f},
          {0.3125f, 0.3125f, 0.3125f}},
     };
     for (const Case& c : cases) {
@@ -430,11 +449,11 @@ TEST(Palette, CacheKeepsFiveMostRecentlyUsed)
 
     p->setColors({Color32::rgb(100, 100, 100)});
     AdjustedPalette* second = select(1);
-    EXPECT_EQ(second, entries[1]);                // reused, not rebuilt
-    EXPECT_EQ(second->pixel32(0) & 0xFF, 160u);   // still from the old colour
+    EXPECT_EQ(second, entries[1]);              // reused, not rebuilt
+    EXPECT_EQ(second->pixel32(0) & 0xFF, 160u); // still from the old colour
     EXPECT_EQ(p->adjustedCache().front().get(), second);
 
-    AdjustedPalette* firstAgain = select(0);      // rebuilt from the new colour
+    AdjustedPalette* firstAgain = select(0); // rebuilt from the new colour
     EXPECT_NE(firstAgain, entries[1]);
     EXPECT_EQ(firstAgain->pixel32(0) & 0xFF, 90u); // 100 blended 0.1 towards black
     EXPECT_EQ(p->adjustedCache().size(), 5u);

@@ -82,7 +82,7 @@ TEST(PixelFormat, ToAndFromColourByDepth)
 
     PixelFormat f24;
     f24.bitsPerPixel = 24;
-    EXPECT_EQ(f24.fromColor(c), 0x123456u);                  // alpha dropped
+    EXPECT_EQ(f24.fromColor(c), 0x123456u);                   // alpha dropped
     EXPECT_EQ(f24.toColor(0xAA123456u).value(), 0xFF123456u); // alpha 255
 
     // Any other depth: the value is the colour (masks not applied, alpha kept).
@@ -106,8 +106,8 @@ TEST(PixelFormat, StreamForm)
     }
     const String& bytes = file->text();
     // name: 0x80000003 then three 16-bit characters; depth; three u32 masks
-    const uint8_t expected[] = {3, 0, 0, 0x80, 'r', 0, 'g', 0, 'b', 0, 16,
-                                0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+    const uint8_t expected[] = {3,    0, 0, 0x80, 'r',  0, 'g', 0,    'b', 0, 16, 0x00,
+                                0xF8, 0, 0, 0xE0, 0x07, 0, 0,   0x1F, 0,   0, 0};
     ASSERT_EQ(bytes.length(), sizeof expected);
     EXPECT_EQ(std::memcmp(bytes.chars(), expected, sizeof expected), 0);
 

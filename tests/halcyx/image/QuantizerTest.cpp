@@ -17,8 +17,7 @@ using imaging_test::ReportCapture;
 namespace {
 
 // A one-row image of the given colours, in a layout chosen by `make`.
-template <class Make>
-RefPtr<Image> rowOf(const std::vector<Color32>& colours, Make make)
+template <class Make> RefPtr<Image> rowOf(const std::vector<Color32>& colours, Make make)
 {
     RefPtr<Image> image = make(Size{static_cast<int32_t>(colours.size()), 1});
     Image::Access access(image.get());
@@ -38,7 +37,8 @@ std::vector<Color32> distinctCells(int n)
 {
     std::vector<Color32> colours;
     for (int i = 0; i < n; ++i) {
-        colours.push_back(Color32::rgb(static_cast<uint8_t>((i % 64) * 4 + 2), static_cast<uint8_t>((i / 64) * 4 + 2), 4, 255));
+        colours.push_back(
+            Color32::rgb(static_cast<uint8_t>((i % 64) * 4 + 2), static_cast<uint8_t>((i / 64) * 4 + 2), 4, 255));
     }
     return colours;
 }
@@ -58,8 +58,11 @@ TEST(Quantizer, FewColoursAreKeptExactlyInFirstMetOrder)
     } cases[] = {
         {"32-bit", row32(pixels), nullptr},
         {"24-bit", rowOf(pixels, [](Size s) -> RefPtr<Image> { return makeRef<Image24>(s); }), nullptr},
-        {"masked 32-bit", rowOf(pixels, [](Size s) -> RefPtr<Image> {
-             return makeRef<Image32Masked>(PixelFormat(32, 0xFF, 0xFF00, 0xFF0000), s); }),
+        {"masked 32-bit",
+         rowOf(pixels,
+               [](Size s) -> RefPtr<Image> {
+                   return makeRef<Image32Masked>(PixelFormat(32, 0xFF, 0xFF00, 0xFF0000), s);
+               }),
          "Performance issue: unoptimized generatePalette()"},
     };
     for (const Case& k : cases) {
@@ -92,11 +95,7 @@ TEST(Quantizer, MedianCutOnlyBeyondTheColourLimit)
         bool cut;
         uint32_t size;
     } cases[] = {
-        {256, 256, false, 256},
-        {257, 256, true, 256},
-        {257, 300, true, 256},
-        {257, -1, true, 256},
-        {3, 2, true, 2},
+        {256, 256, false, 256}, {257, 256, true, 256}, {257, 300, true, 256}, {257, -1, true, 256}, {3, 2, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.colours) + " colours, n " + std::to_string(c.n));
@@ -115,7 +114,8 @@ TEST(Quantizer, MedianCutOnlyBeyondTheColourLimit)
         EXPECT_EQ(q.boxes().size(), c.size);
         const std::set<uint32_t> input = [&] {
             std::set<uint32_t> s;
-            for (Color32 k : colours) s.insert(k.value());
+            for (Color32 k : colours)
+                s.insert(k.value());
             return s;
         }();
         int single = 0;

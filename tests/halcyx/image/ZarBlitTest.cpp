@@ -56,7 +56,11 @@ void fill(Image& image, uint32_t value)
 class CountingImage16 : public Image16 {
 public:
     CountingImage16(const PixelFormat& format, const Size& size) : Image16(format, size) {}
-    bool lock() override { ++locks; return lockWorks; }
+    bool lock() override
+    {
+        ++locks;
+        return lockWorks;
+    }
     void unlock() override { ++unlocks; }
     bool lockWorks = true;
     int locks = 0;
@@ -90,24 +94,50 @@ TEST_F(ZarBlit, ModesOn32Bits)
     const Case cases[] = {
         {"plain", [] {}, {0xFFC86432, 0x00775954, 0x0017293C, D}, {0xFFC86432, 0x00775954, 0x0017293C, D}},
         {"alpha test, threshold 100",
-         [] { zarDrawState.alphaTest = true; zarDrawState.alphaThreshold = 100; },
-         {0xFFC86432, 0xFFC86432, 0xFF080402, D}, {0xFFC86432, 0xFFC86432, 0xFF080402, D}},
+         [] {
+             zarDrawState.alphaTest = true;
+             zarDrawState.alphaThreshold = 100;
+         },
+         {0xFFC86432, 0xFFC86432, 0xFF080402, D},
+         {0xFFC86432, 0xFFC86432, 0xFF080402, D}},
         {"alpha test, threshold 128 (drawn only above it)",
-         [] { zarDrawState.alphaTest = true; zarDrawState.alphaThreshold = 128; },
-         {0xFFC86432, D, D, D}, {0xFFC86432, D, D, D}},
-        {"faded 200 (k = a x 200 >> 8 for translucent)", [] { zarDrawState.opacity = 200; },
-         {0x00A45F40, 0x0066575C, 0x001B3249, D}, {0x00A45F40, 0x0066575C, 0x001B3249, D}},
+         [] {
+             zarDrawState.alphaTest = true;
+             zarDrawState.alphaThreshold = 128;
+         },
+         {0xFFC86432, D, D, D},
+         {0xFFC86432, D, D, D}},
+        {"faded 200 (k = a x 200 >> 8 for translucent)",
+         [] { zarDrawState.opacity = 200; },
+         {0x00A45F40, 0x0066575C, 0x001B3249, D},
+         {0x00A45F40, 0x0066575C, 0x001B3249, D}},
         {"alpha test ignored while faded",
-         [] { zarDrawState.opacity = 200; zarDrawState.alphaTest = true; zarDrawState.alphaThreshold = 100; },
-         {0x00A45F40, 0x0066575C, 0x001B3249, D}, {0x00A45F40, 0x0066575C, 0x001B3249, D}},
-        {"faded 0 still scales by 255 / 256", [] { zarDrawState.opacity = 0; },
-         {0x00274F77, 0x00274F77, 0x00274F77, D}, {0x00274F77, 0x00274F77, 0x00274F77, D}},
-        {"half lines: even lines at 99, odd at 255", [] { zarDrawState.halfLines = true; },
-         {0x0065575C, 0x0046536A, 0x00214160, D}, {0x00C76331, 0x00775954, 0x0017293C, D}},
-        {"checker, even squares", [] { zarDrawState.checker = true; },
-         {0xFFC86432, D, 0x0017293C, D}, {D, 0x00775954, D, D}},
-        {"checker, odd squares", [] { zarDrawState.checker = true; zarDrawState.checkerOdd = true; },
-         {D, 0x00775954, D, D}, {0xFFC86432, D, 0x0017293C, D}},
+         [] {
+             zarDrawState.opacity = 200;
+             zarDrawState.alphaTest = true;
+             zarDrawState.alphaThreshold = 100;
+         },
+         {0x00A45F40, 0x0066575C, 0x001B3249, D},
+         {0x00A45F40, 0x0066575C, 0x001B3249, D}},
+        {"faded 0 still scales by 255 / 256",
+         [] { zarDrawState.opacity = 0; },
+         {0x00274F77, 0x00274F77, 0x00274F77, D},
+         {0x00274F77, 0x00274F77, 0x00274F77, D}},
+        {"half lines: even lines at 99, odd at 255",
+         [] { zarDrawState.halfLines = true; },
+         {0x0065575C, 0x0046536A, 0x00214160, D},
+         {0x00C76331, 0x00775954, 0x0017293C, D}},
+        {"checker, even squares",
+         [] { zarDrawState.checker = true; },
+         {0xFFC86432, D, 0x0017293C, D},
+         {D, 0x00775954, D, D}},
+        {"checker, odd squares",
+         [] {
+             zarDrawState.checker = true;
+             zarDrawState.checkerOdd = true;
+         },
+         {D, 0x00775954, D, D},
+         {0xFFC86432, D, 0x0017293C, D}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,26 +276,64 @@ TEST_F(ZarBlit, CornerLight)
     };
     const Case cases[] = {
         // Full light is 255 x 256, so white comes out (254, 254, 254) and kColour darkens.
-        {"full light still darkens", 2, 1, {0x05, 1, 0x05, 9}, testPalette(), {full, full, full, full}, [] {},
+        {"full light still darkens",
+         2,
+         1,
+         {0x05, 1, 0x05, 9},
+         testPalette(),
+         {full, full, full, full},
+         [] {},
          {0x00C76331, 0x00639500 | 0xC7}},
         // Light 0, 21760, 43520 across three pixels; the translucent pixel
         // (alpha 255) enters the blend unrounded: red exact, green to 1/256,
         // blue to an integer, giving (84, 84, 83) where rounding first gives 83.
-        {"left to right, unrounded in blends", 3, 1, {0x05, 1, 0x06, 1, 255, 0x05, 1}, whitePalette,
-         {off, full, full, off}, [] {}, {0x00000000, 0x00545453, 0x00A9A9A9}},
+        {"left to right, unrounded in blends",
+         3,
+         1,
+         {0x05, 1, 0x06, 1, 255, 0x05, 1},
+         whitePalette,
+         {off, full, full, off},
+         [] {},
+         {0x00000000, 0x00545453, 0x00A9A9A9}},
         // Down the left edge: 0, 85, 170 in red only (corner byte 2).
-        {"top to bottom, red only", 1, 3, {0x05, 1, 0x05, 1, 0x05, 1}, whitePalette, {off, off, red, red},
-         [] {}, {0x00000000, 0x00540000, 0x00A90000}},
+        {"top to bottom, red only",
+         1,
+         3,
+         {0x05, 1, 0x05, 1, 0x05, 1},
+         whitePalette,
+         {off, off, red, red},
+         [] {},
+         {0x00000000, 0x00540000, 0x00A90000}},
         // A shadow run is lit once, with the light reached after it (full).
-        {"shadow run lit after the run", 2, 1, {0x0B, 255, 255}, whitePalette, {off, full, full, off}, [] {},
+        {"shadow run lit after the run",
+         2,
+         1,
+         {0x0B, 255, 255},
+         whitePalette,
+         {off, full, full, off},
+         [] {},
          {0x00FDFDFD, 0x00FDFDFD}},
         // Alpha test: translucent lit and stored rounded, shadow solid and unlit.
-        {"alpha test keeps shadows unlit", 3, 1, {0x06, 1, 200, 0x07, 200, 0x05, 1}, whitePalette,
-         {full, full, full, full}, [] { zarDrawState.alphaTest = true; zarDrawState.alphaThreshold = 100; },
+        {"alpha test keeps shadows unlit",
+         3,
+         1,
+         {0x06, 1, 200, 0x07, 200, 0x05, 1},
+         whitePalette,
+         {full, full, full, full},
+         [] {
+             zarDrawState.alphaTest = true;
+             zarDrawState.alphaThreshold = 100;
+         },
          {0x00FEFEFE, 0xFFFFFFFF, 0x00FEFEFE}},
         // Faded lit opaque: blend(lit white, 0, 128) per channel.
-        {"faded", 1, 1, {0x05, 1}, whitePalette, {full, full, full, full},
-         [] { zarDrawState.opacity = 128; }, {0x007F7F7F}},
+        {"faded",
+         1,
+         1,
+         {0x05, 1},
+         whitePalette,
+         {full, full, full, full},
+         [] { zarDrawState.opacity = 128; },
+         {0x007F7F7F}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,8 +377,8 @@ TEST_F(ZarBlit, ClippedEqualsUnclipped)
         const uint8_t levels[] = {255, 255, 0, 130, 60, 255, 200, 0};
         alpha.push_back(levels[(i * 3) % 8]);
     }
-    auto zar = ImageZAR::constructFromImageWithPalette(indexedImage(7, 4, indices).get(),
-                                                       grayImage(7, 4, alpha).get(), 0);
+    auto zar =
+        ImageZAR::constructFromImageWithPalette(indexedImage(7, 4, indices).get(), grayImage(7, 4, alpha).get(), 0);
     const Color32 corners[4] = {Color32::fromValue(0x00FF2010), Color32::fromValue(0x0010FF80),
                                 Color32::fromValue(0x00FFFFFF), Color32::fromValue(0x00000040)};
     struct Case {

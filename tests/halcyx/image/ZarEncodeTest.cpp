@@ -46,7 +46,7 @@ TEST(ZarEncode, RunBytesOfSmallImages)
         const char* what;
         int32_t w, h;
         std::vector<uint8_t> indices;
-        std::vector<uint8_t> alpha; // empty: no alpha image, every pixel opaque
+        std::vector<uint8_t> alpha;                   // empty: no alpha image, every pixel opaque
         std::vector<std::pair<int, Color32>> colours; // changes to the test palette
         std::vector<uint8_t> runs;
         std::vector<int32_t> offsets;
@@ -54,23 +54,49 @@ TEST(ZarEncode, RunBytesOfSmallImages)
     };
     const Case cases[] = {
         {"transparent then opaque", 2, 1, {0, 7}, {0, 255}, {}, {0x04, 0x05, 7}, {0}, 0},
-        {"alpha thresholds 25/26/229/230", 4, 1, {1, 1, 1, 1}, {25, 26, 229, 230}, {},
-         {0x04, 0x0A, 1, 26, 1, 229, 0x05, 1}, {0}, 0},
-        {"64 opaque: 63 + 1", 64, 1, repeated(64, 5), {}, {},
-         concat({{0xFD}, repeated(63, 5), {0x05, 5}}), {0}, 0},
-        {"126 opaque: 63 + 63", 126, 1, repeated(126, 5), {}, {},
-         concat({{0xFD}, repeated(63, 5), {0xFD}, repeated(63, 5)}), {0}, 0},
-        {"63 transparent then translucent", 64, 1, repeated(64, 1), concat({repeated(63, 0), {100}}), {},
-         {0xFC, 0x06, 1, 100}, {0}, 0},
+        {"alpha thresholds 25/26/229/230",
+         4,
+         1,
+         {1, 1, 1, 1},
+         {25, 26, 229, 230},
+         {},
+         {0x04, 0x0A, 1, 26, 1, 229, 0x05, 1},
+         {0},
+         0},
+        {"64 opaque: 63 + 1", 64, 1, repeated(64, 5), {}, {}, concat({{0xFD}, repeated(63, 5), {0x05, 5}}), {0}, 0},
+        {"126 opaque: 63 + 63",
+         126,
+         1,
+         repeated(126, 5),
+         {},
+         {},
+         concat({{0xFD}, repeated(63, 5), {0xFD}, repeated(63, 5)}),
+         {0},
+         0},
+        {"63 transparent then translucent",
+         64,
+         1,
+         repeated(64, 1),
+         concat({repeated(63, 0), {100}}),
+         {},
+         {0xFC, 0x06, 1, 100},
+         {0},
+         0},
         // (9, 9, 9) is a shadow colour, (10, 0, 0) is not; the line starts
         // with an empty translucent run because its first pixel is a shadow.
         {"shadow first", 3, 1, {2, 2, 3}, {128, 100, 128}, {}, {0x02, 0x0B, 128, 100, 0x06, 3, 128}, {0}, 2},
         {"opaque shadow colour stays opaque", 1, 1, {2}, {255}, {}, {0x05, 2}, {0}, 0},
         {"two lines", 2, 2, {1, 1, 1, 1}, {255, 255, 0, 128}, {}, {0x09, 1, 1, 0x04, 0x06, 1, 128}, {0, 3}, 0},
         // Sums 27, 15, 6, 6: the darkest wins, the first of equals stays.
-        {"darkest shadow colour", 4, 1, {2, 4, 6, 5}, {100, 100, 100, 100},
+        {"darkest shadow colour",
+         4,
+         1,
+         {2, 4, 6, 5},
+         {100, 100, 100, 100},
          {{4, Color32::rgb(5, 5, 5)}, {5, Color32::rgb(1, 2, 3)}, {6, Color32::rgb(3, 2, 1)}},
-         {0x02, 0x13, 100, 100, 100, 100}, {0}, 6},
+         {0x02, 0x13, 100, 100, 100, 100},
+         {0},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +134,9 @@ TEST(ZarEncode, ColourImagesOfOtherDepths)
         {"32 bits", 32, 0, {Color32::rgb(100, 50, 20, 128), Color32::rgb(10, 200, 30), Color32{}}},
         // (100, 50, 20) over black at 128 was (200, 100, 40).
         {"32 bits, alpha split", 32, 1, {Color32::rgb(200, 100, 40, 128), Color32::rgb(10, 200, 30), Color32{}}},
-        {"24 bits: all opaque", 24, 0,
+        {"24 bits: all opaque",
+         24,
+         0,
          {Color32::rgb(100, 50, 20), Color32::rgb(10, 200, 30), Color32::rgb(70, 70, 70)}},
     };
     for (const Case& c : cases) {
@@ -181,7 +209,7 @@ TEST(ZarEncode, FailuresLeaveNothingToRead)
     const Color32 marker = Color32::rgb(1, 2, 3);
 
     auto mismatched = ImageZAR::constructFromImageWithPalette(indexedImage(2, 2, {1, 1, 1, 1}).get(),
-                                                             grayImage(2, 1, {255, 255}).get(), 0);
+                                                              grayImage(2, 1, {255, 255}).get(), 0);
     EXPECT_EQ(mismatched->size(), (Size{0, 0}));
     EXPECT_TRUE(mismatched->runData().empty());
 

@@ -80,8 +80,8 @@ TEST(ZarStream, UnknownTagOrVersionLeavesImageUnchanged)
     const std::vector<Color32> palette = testPalette();
     std::vector<uint8_t> wrongTag = streamForm(4, 1, 1, &palette, 0, {0x05, 1});
     wrongTag[1] = 'Z';
-    for (const auto& bytes : {streamForm(5, 1, 1, &palette, 0, {0x05, 1}),
-                              streamForm(1, 1, 1, &palette, 0, {0x05, 1}), wrongTag}) {
+    for (const auto& bytes :
+         {streamForm(5, 1, 1, &palette, 0, {0x05, 1}), streamForm(1, 1, 1, &palette, 0, {0x05, 1}), wrongTag}) {
         WarningCapture warnings;
         auto zar = encodedSample();
         const std::vector<uint8_t> before = zar->runData();

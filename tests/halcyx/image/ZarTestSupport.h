@@ -22,11 +22,11 @@
 namespace halcyx::test {
 
 // Colours of the test palette.
-inline constexpr Color32 kShadowColour = Color32::rgb(8, 4, 2);    // index 0
-inline constexpr Color32 kColour = Color32::rgb(200, 100, 50);     // index 1
-inline constexpr Color32 kNearBlack = Color32::rgb(9, 9, 9);       // index 2
-inline constexpr Color32 kAlmostDark = Color32::rgb(10, 0, 0);     // index 3
-inline constexpr Color32 kFiller = Color32::rgb(100, 150, 200);    // every other index
+inline constexpr Color32 kShadowColour = Color32::rgb(8, 4, 2); // index 0
+inline constexpr Color32 kColour = Color32::rgb(200, 100, 50);  // index 1
+inline constexpr Color32 kNearBlack = Color32::rgb(9, 9, 9);    // index 2
+inline constexpr Color32 kAlmostDark = Color32::rgb(10, 0, 0);  // index 3
+inline constexpr Color32 kFiller = Color32::rgb(100, 150, 200); // every other index
 
 // 256 colours: the four above at 0-3, the filler after them.
 inline std::vector<Color32> testPalette()

@@ -154,13 +154,13 @@ TEST(BmpFormat, CoreHeaderReads256ThreeByteEntries)
 TEST(BmpFormat, Rle8DecodesBottomUpWithDeltasAndStopsAtEndOfBitmap)
 {
     const Bytes data = {
-        3, 7,          // bottom row: 7 7 7
+        3, 7,             // bottom row: 7 7 7
         0, 3, 1, 2, 9, 0, // absolute run of 3 with its pad byte
-        0, 0,          // end of line
-        0, 2, 1, 1,    // delta: one right, one up
-        1, 5,          // row 0, column 1
-        0, 1,          // end of bitmap: row 1 stays 0
-        9, 9,          // never read
+        0, 0,             // end of line
+        0, 2, 1, 1,       // delta: one right, one up
+        1, 5,             // row 0, column 1
+        0, 1,             // end of bitmap: row 1 stays 0
+        9, 9,             // never read
     };
     RefPtr<Image> image = readBmp(bmp8(6, 4, 40, 1, 4, data));
     ASSERT_TRUE(image);
@@ -173,10 +173,10 @@ TEST(BmpFormat, Rle8DecodesBottomUpWithDeltasAndStopsAtEndOfBitmap)
 TEST(BmpFormat, Rle8RunsPastTheImageStayInside)
 {
     const Bytes data = {
-        255, 1, 0, 0,       // longer than the row
-        0, 2, 255, 255,     // delta far outside
+        255, 1,   0,   0,   // longer than the row
+        0,   2,   255, 255, // delta far outside
         200, 2,             // run outside the image
-        0, 255,             // absolute run of 255 (and a pad byte) outside the image
+        0,   255,           // absolute run of 255 (and a pad byte) outside the image
     };
     Bytes literal(255 + 1, 4);
     Bytes all = data;
@@ -216,7 +216,8 @@ TEST(BmpFormat, DamagedFilesGiveNoImage)
     } cases[] = {
         {"file header cut", {'B', 'M', 0, 0, 0}, "Cannot read bmp header"},
         {"info header cut", infoCut, "Cannot read bmp info header"},
-        {"core header cut", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 1, 0},
+        {"core header cut",
+         {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 1, 0},
          "Cannot read core os2 bmp header"},
         {"top-down rows", bmp8(2, -2, 40, 0, 2, row2), "Refused an image of 2 x -2"},
         {"zero width", bmp8(0, 2, 40, 0, 2, row2), "Refused an image of 0 x 2"},

@@ -111,9 +111,15 @@ Bytes encoded(int format)
     MemoryOutput out;
     Status status;
     switch (format) {
-    case 0: BmpFormat::write(*image, out.stream()); break;
-    case 1: TargaFormat::write(*image, out.stream(), 1); break;
-    default: JpegFormat::write(*image, out.stream(), 75, status); break;
+    case 0:
+        BmpFormat::write(*image, out.stream());
+        break;
+    case 1:
+        TargaFormat::write(*image, out.stream(), 1);
+        break;
+    default:
+        JpegFormat::write(*image, out.stream(), 75, status);
+        break;
     }
     return out.bytes();
 }
@@ -125,9 +131,9 @@ TEST_F(FormatManagerTest, StandardDevicesInMatchOrder)
     std::vector<std::string> names;
     for (ImageFormatDevice* d : devices)
         names.push_back(d->className().toUtf8() + " " + d->name().c_str());
-    EXPECT_EQ(names, (std::vector<std::string>{"BmpFormat bmp", "PngFormat png", "JpegFormat jpeg",
-                                               "TargaFormat tga", "PcxFormat pcx",
-                                               "ZARFormat zar"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"BmpFormat bmp", "PngFormat png", "JpegFormat jpeg", "TargaFormat tga",
+                                        "PcxFormat pcx", "ZARFormat zar"}));
     EXPECT_EQ(manager.largestHeaderSize(), 17u);
     EXPECT_EQ(manager.className().toUtf8(), "ImageFormatManager");
 }

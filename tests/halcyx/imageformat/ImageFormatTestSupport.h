@@ -59,7 +59,10 @@ private:
     BOStream out_;
 };
 
-inline void put8(Bytes& b, uint32_t v) { b.push_back(static_cast<uint8_t>(v)); }
+inline void put8(Bytes& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+}
 inline void put16(Bytes& b, uint32_t v)
 {
     put8(b, v);
@@ -70,9 +73,18 @@ inline void put32(Bytes& b, uint32_t v)
     put16(b, v);
     put16(b, v >> 16);
 }
-inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
-inline uint32_t get16(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8; }
-inline uint32_t get32(const Bytes& b, size_t at) { return get16(b, at) | get16(b, at + 2) << 16; }
+inline void append(Bytes& b, const Bytes& more)
+{
+    b.insert(b.end(), more.begin(), more.end());
+}
+inline uint32_t get16(const Bytes& b, size_t at)
+{
+    return b[at] | b[at + 1] << 8;
+}
+inline uint32_t get32(const Bytes& b, size_t at)
+{
+    return get16(b, at) | get16(b, at + 2) << 16;
+}
 
 // A colour that differs in every channel from its neighbours.
 inline Color32 testColour(int32_t x, int32_t y, uint8_t alpha = 255)

@@ -67,8 +67,8 @@ TEST(PcxFormat, WriterCodesRunsAndHighBytes)
     RefPtr<Image> image = paletteImage(67, 1, 256);
     uint8_t* row = image->row(0);
     for (int x = 0; x < 64; ++x)
-        row[x] = 0x21;           // 64 equal pixels
-    row[64] = 0xC5;              // a single byte that looks like a run code
+        row[x] = 0x21; // 64 equal pixels
+    row[64] = 0xC5;    // a single byte that looks like a run code
     row[65] = 0xC5;
     row[66] = 0x07;
     MemoryOutput output;

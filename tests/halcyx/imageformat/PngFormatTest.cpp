@@ -18,9 +18,9 @@ struct PngPicture {
     uint32_t height = 0;
     int colourType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
-    Bytes rows;                       // packed rows as the file stores them
-    std::vector<png_color> palette;   // palette type only
-    Bytes transparency;               // tRNS entries of a palette image
+    Bytes rows;                     // packed rows as the file stores them
+    std::vector<png_color> palette; // palette type only
+    Bytes transparency;             // tRNS entries of a palette image
     bool interlaced = false;
 };
 
@@ -41,7 +41,9 @@ void appendToBytes(png_structp png, png_bytep data, size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-void flushNothing(png_structp) {}
+void flushNothing(png_structp)
+{
+}
 
 // Encodes the fixture with the PNG library itself.
 Bytes encodePng(const PngPicture& layout)
@@ -114,12 +116,9 @@ TEST(PngFormat, ColourTypesInSingleMode)
         int depth;
         std::vector<uint32_t> pixels;
     } cases[] = {
-        {"grey", grey, 8, {0xFF0A0A0A, 0xFFC8C8C8}},
-        {"rgb", rgb, 24, {0xFF010203, 0xFF040506}},
-        {"rgb 16 bits", rgb16, 24, {0xFF010203, 0xFF040506}},
-        {"grey alpha", greyAlpha, 32, {0x140A0A0A, 0x281E1E1E}},
-        {"rgba", rgba, 32, {0x04010203, 0x08050607}},
-        {"grey 1 bit", bit1, 8, {0xFF000000, 0xFF010101}},
+        {"grey", grey, 8, {0xFF0A0A0A, 0xFFC8C8C8}},          {"rgb", rgb, 24, {0xFF010203, 0xFF040506}},
+        {"rgb 16 bits", rgb16, 24, {0xFF010203, 0xFF040506}}, {"grey alpha", greyAlpha, 32, {0x140A0A0A, 0x281E1E1E}},
+        {"rgba", rgba, 32, {0x04010203, 0x08050607}},         {"grey 1 bit", bit1, 8, {0xFF000000, 0xFF010101}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

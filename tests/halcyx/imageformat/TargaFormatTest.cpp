@@ -32,9 +32,15 @@ Bytes tgaHeader(uint8_t type, uint32_t width, uint32_t height, uint8_t depth, ui
 }
 
 // 24-bit pixel bytes of grey level v.
-Bytes grey(uint8_t v) { return {v, v, v}; }
+Bytes grey(uint8_t v)
+{
+    return {v, v, v};
+}
 
-uint32_t opaque(uint8_t v) { return 0xFF000000u | v << 16 | v << 8 | v; }
+uint32_t opaque(uint8_t v)
+{
+    return 0xFF000000u | v << 16 | v << 8 | v;
+}
 
 TEST(TargaFormat, RoundTripWithAndWithoutAlpha)
 {
@@ -89,7 +95,7 @@ TEST(TargaFormat, RunLengthPacketsAndIdField)
     // 3 x 2, top-down, 5 id bytes; a run of 4 carries into the second row.
     Bytes file = tgaHeader(10, 3, 2, 32, 0x20, 5);
     append(file, {'h', 'e', 'l', 'l', 'o'});
-    append(file, {0x83, 10, 20, 30, 40}); // run of 4
+    append(file, {0x83, 10, 20, 30, 40});         // run of 4
     append(file, {0x01, 1, 2, 3, 4, 5, 6, 7, 8}); // 2 raw pixels
     RefPtr<Image> image = readTga(file);
     ASSERT_TRUE(image);

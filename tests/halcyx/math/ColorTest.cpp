@@ -21,14 +21,17 @@ void expectColor(const ColorVector& got, const ColorVector& want)
 
 TEST(ColorVector, NormalizeRangeSpreadsTheExcess)
 {
-    struct Case { ColorVector in; ColorVector out; };
+    struct Case {
+        ColorVector in;
+        ColorVector out;
+    };
     const Case cases[] = {
-        {{0.2f, 0.5f, 1.0f}, {0.2f, 0.5f, 1.0f}},    // inside: unchanged
-        {{1.5f, 0.5f, -0.2f}, {1.0f, 0.8f, 0.1f}},   // n = 2: e = 0.5 - 0.2 = 0.3 added to all
-        {{1.2f, 0.9f, 0.6f}, {1.0f, 1.0f, 0.7f}},    // n = 1: 0.2 / 2 added to all
-        {{1.6f, 0.2f, 1.4f}, {1.0f, 1.0f, 1.0f}},    // n = 2: 1.0 added, clamped
-        {{2.0f, 1.5f, -1.0f}, {1.0f, 1.0f, 0.0f}},   // n = 3: clamped only
-        {{-0.4f, 0.5f, 0.5f}, {0.0f, 0.3f, 0.3f}},   // n = 1 below: -0.4 / 2 added
+        {{0.2f, 0.5f, 1.0f}, {0.2f, 0.5f, 1.0f}},  // inside: unchanged
+        {{1.5f, 0.5f, -0.2f}, {1.0f, 0.8f, 0.1f}}, // n = 2: e = 0.5 - 0.2 = 0.3 added to all
+        {{1.2f, 0.9f, 0.6f}, {1.0f, 1.0f, 0.7f}},  // n = 1: 0.2 / 2 added to all
+        {{1.6f, 0.2f, 1.4f}, {1.0f, 1.0f, 1.0f}},  // n = 2: 1.0 added, clamped
+        {{2.0f, 1.5f, -1.0f}, {1.0f, 1.0f, 0.0f}}, // n = 3: clamped only
+        {{-0.4f, 0.5f, 0.5f}, {0.0f, 0.3f, 0.3f}}, // n = 1 below: -0.4 / 2 added
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.r << " " << c.in.g << " " << c.in.b);
@@ -40,7 +43,7 @@ TEST(ColorVector, BrightenScalesThenNormalises)
 {
     // (0.8, 0.6, 0.4) x 1.5 = (1.2, 0.9, 0.6): red gives up 0.2, 0.1 to each channel.
     expectColor(ColorVector(0.8f, 0.6f, 0.4f).brighten(0.5f), ColorVector(1.0f, 1.0f, 0.7f));
-    expectColor(ColorVector(0.4f, 0.2f, 0.1f).brighten(1.0f), ColorVector(0.8f, 0.4f, 0.2f));  // doubles
+    expectColor(ColorVector(0.4f, 0.2f, 0.1f).brighten(1.0f), ColorVector(0.8f, 0.4f, 0.2f));   // doubles
     expectColor(ColorVector(0.4f, 0.2f, 0.1f).brighten(-1.0f), ColorVector(0.2f, 0.1f, 0.05f)); // halves
     expectColor(ColorVector(0.5f, 0.5f, 0.5f).brighten(0.8f), ColorVector(0.9f, 0.9f, 0.9f));
 }
@@ -63,11 +66,14 @@ TEST(Color32, LayoutAndNamedColours)
     EXPECT_EQ(c.value(), 0x80332211u);
     EXPECT_EQ(Color32::fromValue(0x80332211u), c);
 
-    struct Named { Color32 colour; uint32_t value; };
+    struct Named {
+        Color32 colour;
+        uint32_t value;
+    };
     const Named named[] = {
-        {Color32::black, 0xFF000000u}, {Color32::white, 0xFFFFFFFFu}, {Color32::grey, 0xFF7F7F7Fu},
-        {Color32::red, 0xFFFF0000u},   {Color32::green, 0xFF00FF00u}, {Color32::blue, 0xFF0000FFu},
-        {Color32::yellow, 0xFFFFFF00u}, {Color32::cyan, 0xFF00FFFFu}, {Color32::magenta, 0xFFFF00FFu},
+        {Color32::black, 0xFF000000u},  {Color32::white, 0xFFFFFFFFu}, {Color32::grey, 0xFF7F7F7Fu},
+        {Color32::red, 0xFFFF0000u},    {Color32::green, 0xFF00FF00u}, {Color32::blue, 0xFF0000FFu},
+        {Color32::yellow, 0xFFFFFF00u}, {Color32::cyan, 0xFF00FFFFu},  {Color32::magenta, 0xFFFF00FFu},
     };
     for (const Named& n : named) {
         EXPECT_EQ(n.colour.value(), n.value);
@@ -78,7 +84,12 @@ TEST(Color32, LayoutAndNamedColours)
 
 TEST(Color32, RemoveAlphaBlack)
 {
-    struct Case { Color32 in; uint8_t alpha; Color32 out; uint8_t alphaAfter; };
+    struct Case {
+        Color32 in;
+        uint8_t alpha;
+        Color32 out;
+        uint8_t alphaAfter;
+    };
     const Case cases[] = {
         // channels x 256 / alpha, alpha byte unchanged when it is not below the largest channel
         {Color32::rgb(100, 50, 0, 7), 128, Color32::rgb(200, 100, 0, 255), 128},

@@ -114,12 +114,15 @@ TEST(Matrix3, AxisAngle)
 
 TEST(Matrix3, LookAtAndDirection)
 {
-    struct Case { Vector3 direction; Matrix3 rows; };
+    struct Case {
+        Vector3 direction;
+        Matrix3 rows;
+    };
     const Vector3 zero(0, 0, 0);
     const Case cases[] = {
-        {Vector3(0, 0, 5), Matrix3()},                                        // identity
-        {Vector3(0, 0, 0), Matrix3(zero, zero, zero)},                        // all zeros
-        {Vector3(0, 5, 0), Matrix3(zero, zero, Vector3(0, 1, 0))},            // parallel to up
+        {Vector3(0, 0, 5), Matrix3()},                             // identity
+        {Vector3(0, 0, 0), Matrix3(zero, zero, zero)},             // all zeros
+        {Vector3(0, 5, 0), Matrix3(zero, zero, Vector3(0, 1, 0))}, // parallel to up
         {Vector3(3, 0, 0), Matrix3(Vector3(0, 0, -1), Vector3(0, 1, 0), Vector3(1, 0, 0))},
     };
     for (const Case& c : cases) {

@@ -20,14 +20,17 @@ using namespace halcyx;
 // The units are the float products 38 * 0x1.0000e8p-15 = 0x1.300114p-10 and so on.
 TEST(Random, GoldenSequenceFromStateZero)
 {
-    struct Step { uint32_t state; float unit; };
+    struct Step {
+        uint32_t state;
+        float unit;
+    };
     const Step golden[] = {
-        {2531011u, 0x1.300114p-10f},    // r 38, about 0.0011597
-        {505908858u, 0x1.e271b6p-3f},   // r 7719
-        {3539360597u, 0x1.4bd92cp-1f},  // r 21238
-        {159719620u, 0x1.30a114p-4f},   // r 2437
-        {2727824503u, 0x1.14b8fap-2f},  // r 8855
-        {773150046u, 0x1.70a94ep-2f},   // r 11797
+        {2531011u, 0x1.300114p-10f},   // r 38, about 0.0011597
+        {505908858u, 0x1.e271b6p-3f},  // r 7719
+        {3539360597u, 0x1.4bd92cp-1f}, // r 21238
+        {159719620u, 0x1.30a114p-4f},  // r 2437
+        {2727824503u, 0x1.14b8fap-2f}, // r 8855
+        {773150046u, 0x1.70a94ep-2f},  // r 11797
     };
     Random rng;
     rng.seed = 0;
@@ -72,7 +75,10 @@ TEST(Random, RangeScalesTheUnit)
 // Next: r1 8855, r2 11797 -> radius 1.6176875, cos 0.42571998 -> 0.68868184; state 773150046.
 TEST(Random, NormalIsOneJumpOfTwoSteps)
 {
-    struct Draw { uint32_t state; float value; };
+    struct Draw {
+        uint32_t state;
+        float value;
+    };
     const Draw golden[] = {
         {505908858u, 2.715088129043579f},
         {159719620u, 0.905981183052063f},
@@ -131,7 +137,10 @@ TEST(Random, CopyContinuesTheSameSequenceIndependently)
 // i = 0, j = 31; each output: i++, j++ (mod 55), table[i] -= table[j].
 TEST(Random32, GoldenOutputsAfterSeeding)
 {
-    struct Case { uint32_t seed; uint32_t outputs[5]; };
+    struct Case {
+        uint32_t seed;
+        uint32_t outputs[5];
+    };
     const Case cases[] = {
         {0u, {0x64f62330u, 0x42a7c892u, 0xd8a12780u, 0xbd256032u, 0x89bc2fecu}},
         {12345u, {0x6ad79ac6u, 0xaa8bfe9bu, 0xf489e3c0u, 0x7705e6abu, 0x10a88856u}},

@@ -44,14 +44,15 @@ TEST(Region, AddRectSequences)
         {"empty rectangle adds nothing", {{5, 5, 5, 9}}, {}},
         {"side by side, same height, fuse", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
         {"stacked, same width, fuse", {{0, 0, 10, 10}, {0, 10, 10, 20}}, {{0, 0, 10, 20}}},
-        {"stacked, different widths, stay apart", {{0, 0, 10, 10}, {0, 10, 20, 20}},
-         {{0, 0, 10, 10}, {0, 10, 20, 20}}},
-        {"wider strip preferred when it covers more", {{0, 0, 10, 20}, {10, 0, 30, 10}},
+        {"stacked, different widths, stay apart", {{0, 0, 10, 10}, {0, 10, 20, 20}}, {{0, 0, 10, 10}, {0, 10, 20, 20}}},
+        {"wider strip preferred when it covers more",
+         {{0, 0, 10, 20}, {10, 0, 30, 10}},
          {{0, 10, 10, 20}, {0, 0, 30, 10}}},
         {"shorter existing rectangle kept", {{0, 0, 10, 5}, {10, 0, 20, 10}}, {{0, 0, 10, 5}, {10, 0, 20, 10}}},
         {"covering rectangle swallows", {{2, 2, 4, 4}, {6, 6, 8, 8}, {0, 0, 10, 10}}, {{0, 0, 10, 10}}},
         {"inside adds nothing", {{0, 0, 10, 10}, {2, 2, 4, 4}}, {{0, 0, 10, 10}}},
-        {"overlap adds only the outside parts", {{0, 0, 10, 10}, {5, 5, 15, 15}},
+        {"overlap adds only the outside parts",
+         {{0, 0, 10, 10}, {5, 5, 15, 15}},
          {{0, 0, 10, 10}, {10, 5, 15, 10}, {5, 10, 15, 15}}},
     };
     for (const Case& c : cases) {
@@ -71,14 +72,14 @@ TEST(Region, SubtractSplitsInTheGivenOrder)
         Rects expected;
     };
     const Case cases[] = {
-        {{20, 0, 30, 20}, {{0, 0, 20, 20}}},                   // touching only: unchanged
-        {{-5, -5, 25, 25}, {}},                                 // covers all
-        {{-5, 10, 25, 30}, {{0, 0, 20, 10}}},                   // full width, lower part
-        {{-5, 5, 25, 10}, {{0, 10, 20, 20}, {0, 0, 20, 5}}},    // full width band inside
-        {{-5, -5, 25, 10}, {{0, 10, 20, 20}}},                  // full width, upper part
-        {{10, -5, 30, 25}, {{0, 0, 10, 20}}},                   // full height, right part
-        {{-5, -5, 10, 25}, {{10, 0, 20, 20}}},                  // full height, left part
-        {{5, -5, 10, 25}, {{10, 0, 20, 20}, {0, 0, 5, 20}}},    // full height slice
+        {{20, 0, 30, 20}, {{0, 0, 20, 20}}},                 // touching only: unchanged
+        {{-5, -5, 25, 25}, {}},                              // covers all
+        {{-5, 10, 25, 30}, {{0, 0, 20, 10}}},                // full width, lower part
+        {{-5, 5, 25, 10}, {{0, 10, 20, 20}, {0, 0, 20, 5}}}, // full width band inside
+        {{-5, -5, 25, 10}, {{0, 10, 20, 20}}},               // full width, upper part
+        {{10, -5, 30, 25}, {{0, 0, 10, 20}}},                // full height, right part
+        {{-5, -5, 10, 25}, {{10, 0, 20, 20}}},               // full height, left part
+        {{5, -5, 10, 25}, {{10, 0, 20, 20}, {0, 0, 5, 20}}}, // full height slice
     };
     for (const Case& c : cases) {
         Region r = regionOf({{0, 0, 20, 20}});

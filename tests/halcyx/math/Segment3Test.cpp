@@ -6,7 +6,12 @@ using namespace halcyx;
 
 TEST(Segment3, ClipToBox)
 {
-    struct Case { const char* what; Segment3 in; IntegerBox box; Segment3 out; };
+    struct Case {
+        const char* what;
+        Segment3 in;
+        IntegerBox box;
+        Segment3 out;
+    };
     const IntegerBox cube{{0, 0, 0}, {8, 8, 8}};
     const Segment3 zeros;
     const Case cases[] = {
@@ -18,8 +23,7 @@ TEST(Segment3, ClipToBox)
         {"vertical", {{3, -5, 1}, {3, 10, 1}}, cube, {{3, 0, 1}, {3, 7, 1}}},
         // x: p0 -> (0, 2*6/12 = 1, 2*3/12 = 0); p1 -> (7, 9*6/12 = 4, 9*3/12 = 2).
         // y: p1 at 4 >= 4 -> from the given p0: (-2 + 3*12/6 = 4, 3, 3*3/6 = 1).
-        {"two axes, truncating", {{-2, 0, 0}, {10, 6, 3}}, IntegerBox{{0, 0, 0}, {8, 4, 8}},
-         {{0, 1, 0}, {4, 3, 1}}},
+        {"two axes, truncating", {{-2, 0, 0}, {10, 6, 3}}, IntegerBox{{0, 0, 0}, {8, 4, 8}}, {{0, 1, 0}, {4, 3, 1}}},
         // Passes beside the corner: both ends end up at x = 2, which the final test rejects.
         {"beside the corner", {{-1, 4, 0}, {4, -1, 0}}, IntegerBox{{0, 0, 0}, {2, 2, 8}}, zeros},
     };

@@ -11,8 +11,14 @@ using namespace halcyx;
 namespace {
 
 std::vector<std::string> g_outputs;
-void captureOutput(const char* text) { g_outputs.emplace_back(text); }
-void toStandardError(const char* text) { std::fputs(text, stderr); }
+void captureOutput(const char* text)
+{
+    g_outputs.emplace_back(text);
+}
+void toStandardError(const char* text)
+{
+    std::fputs(text, stderr);
+}
 bool boxToStandardError(const char* caption, const char* text)
 {
     std::fprintf(stderr, "[box %s] %s", caption, text);
@@ -91,9 +97,9 @@ TEST_F(ErrorReportTest, WarningsTheLogRefusesDoNotReachTheDebugStream)
 {
     g_logCalls = 0;
     installReportHandlers(rejectEverySecond);
-    HX_WARNING("first");   // logged: written
-    HX_WARNING("second");  // refused by the log: not written
-    HX_WARNING("third");   // logged: written
+    HX_WARNING("first");  // logged: written
+    HX_WARNING("second"); // refused by the log: not written
+    HX_WARNING("third");  // logged: written
     ASSERT_EQ(g_outputs.size(), 2u);
     EXPECT_NE(g_outputs[0].find("warning: first"), std::string::npos);
     EXPECT_NE(g_outputs[1].find("warning: third"), std::string::npos);

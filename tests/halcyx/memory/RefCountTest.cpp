@@ -40,13 +40,13 @@ TEST(RefCount, HolderOwnsOneReference)
     {
         RefPtr<Probe> a = makeRef<Probe>();
         EXPECT_EQ(a->refCount(), 1);
-        RefPtr<Object> b = a;            // retains
+        RefPtr<Object> b = a; // retains
         EXPECT_EQ(a->refCount(), 2);
-        RefPtr<Probe> c(a.get());        // retains a raw pointer
+        RefPtr<Probe> c(a.get()); // retains a raw pointer
         EXPECT_EQ(a->refCount(), 3);
-        c = c;                           // self-assignment keeps it alive
+        c = c; // self-assignment keeps it alive
         EXPECT_EQ(a->refCount(), 3);
-        RefPtr<Probe> d = std::move(c);  // moves without counting
+        RefPtr<Probe> d = std::move(c); // moves without counting
         EXPECT_EQ(a->refCount(), 3);
         EXPECT_EQ(b->className(), WideString("Probe"));
     }

@@ -22,7 +22,10 @@
 namespace halcyx::test {
 namespace {
 
-int channel(uint32_t colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
+int channel(uint32_t colour, int shift)
+{
+    return static_cast<int>(colour >> shift & 0xFF);
+}
 
 void expectColourNear(uint32_t actual, uint32_t expected, int tolerance)
 {

@@ -94,7 +94,9 @@ TEST(MovieWriterTest, WrittenMoviesPlayBackFrameByFrame)
                                             platform::MoviePixelFormat::xrgb8888));
             const uint32_t got = out[24 * 64 + 32];
             for (int shift : {16, 8, 0})
-                EXPECT_LE(std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(colours[frame] >> shift & 0xFF)), 16)
+                EXPECT_LE(
+                    std::abs(static_cast<int>(got >> shift & 0xFF) - static_cast<int>(colours[frame] >> shift & 0xFF)),
+                    16)
                     << std::hex << got;
             if (frame < 3)
                 movie->nextFrame();

@@ -30,8 +30,8 @@ protected:
 
     void SetUp() override
     {
-        folder_ = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ =
+            fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fileManager.setSearchPath(WideString::fromUtf8(folder_.c_str()));
@@ -116,7 +116,7 @@ TEST_F(ProxyMapCacheTest, ClearForgetsEveryImageSoTheNextRequestLoadsAnew)
     cache.clear();
     EXPECT_EQ(cache.proxyCount(), 0u);
     EXPECT_EQ(cache.bytesInUse(), 0u);
-    EXPECT_EQ(held->refCount(), 1); // the caller's image outlives its proxy
+    EXPECT_EQ(held->refCount(), 1);                      // the caller's image outlives its proxy
     EXPECT_FALSE(cache.getProxy(WideString("tree"), 0)); // loaded anew: the file is gone
     writeFile("tree.zar", 3, 4);
     EXPECT_EQ(sizeOf(cache.getProxy(WideString("tree"), 0)), (Size{3, 4}));

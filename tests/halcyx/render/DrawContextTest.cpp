@@ -90,16 +90,38 @@ TEST(DrawContext, PrimitivesAreTranslatedAndIssuedPerRegionRectangle)
         std::function<void(Image&, const Rect*)> direct; // already in image coordinates
     };
     const std::vector<Case> cases = {
-        {"line", [](DrawContext& c, const Rect* e) { c.line(Point{-3, 1}, Point{44, 25}, kInk, e); },
-         [](Image& i, const Rect* clip) { drawLine(i, Point{4, 6}, Point{51, 30}, kInk, clip); }},
-        {"rect filled", [](DrawContext& c, const Rect* e) { c.rect(Rect{2, 2, 36, 28}, kInk, true, e); },
-         [](Image& i, const Rect* clip) { drawRect(i, Rect{9, 7, 43, 33}, kInk, true, clip); }},
-        {"rect outline", [](DrawContext& c, const Rect* e) { c.rect(Rect{2, 2, 36, 28}, kInk, false, e); },
-         [](Image& i, const Rect* clip) { drawRect(i, Rect{9, 7, 43, 33}, kInk, false, clip); }},
-        {"ellipse", [](DrawContext& c, const Rect* e) { c.ellipse(Rect{0, 0, 38, 26}, kInk, false, e); },
-         [](Image& i, const Rect* clip) { drawEllipse(i, Rect{7, 5, 45, 31}, kInk, false, clip); }},
+        {"line",
+         [](DrawContext& c, const Rect* e) {
+             c.line(Point{-3, 1}, Point{44, 25}, kInk, e);
+         },
+         [](Image& i, const Rect* clip) {
+             drawLine(i, Point{4, 6}, Point{51, 30}, kInk, clip);
+         }},
+        {"rect filled",
+         [](DrawContext& c, const Rect* e) {
+             c.rect(Rect{2, 2, 36, 28}, kInk, true, e);
+         },
+         [](Image& i, const Rect* clip) {
+             drawRect(i, Rect{9, 7, 43, 33}, kInk, true, clip);
+         }},
+        {"rect outline",
+         [](DrawContext& c, const Rect* e) {
+             c.rect(Rect{2, 2, 36, 28}, kInk, false, e);
+         },
+         [](Image& i, const Rect* clip) {
+             drawRect(i, Rect{9, 7, 43, 33}, kInk, false, clip);
+         }},
+        {"ellipse",
+         [](DrawContext& c, const Rect* e) {
+             c.ellipse(Rect{0, 0, 38, 26}, kInk, false, e);
+         },
+         [](Image& i, const Rect* clip) {
+             drawEllipse(i, Rect{7, 5, 45, 31}, kInk, false, clip);
+         }},
         {"round rect, corners only",
-         [](DrawContext& c, const Rect* e) { c.roundRect(Rect{1, 1, 37, 27}, Point{6, 4}, kInk, false, true, e); },
+         [](DrawContext& c, const Rect* e) {
+             c.roundRect(Rect{1, 1, 37, 27}, Point{6, 4}, kInk, false, true, e);
+         },
          [](Image& i, const Rect* clip) {
              drawRoundRect(i, Rect{8, 6, 44, 32}, Point{6, 4}, kInk, false, clip, true);
          }},
@@ -112,8 +134,13 @@ TEST(DrawContext, PrimitivesAreTranslatedAndIssuedPerRegionRectangle)
              const Point pts[] = {{7, 5}, {47, 31}, {7, 31}};
              fillPolygon(i, pts, kInk, clip);
          }},
-        {"image", [&](DrawContext& c, const Rect* e) { c.drawImage(*source, Point{6, 6}, nullptr, e); },
-         [&](Image& i, const Rect* clip) { copyTo(*source, i, Point{13, 11}, nullptr, clip); }},
+        {"image",
+         [&](DrawContext& c, const Rect* e) {
+             c.drawImage(*source, Point{6, 6}, nullptr, e);
+         },
+         [&](Image& i, const Rect* clip) {
+             copyTo(*source, i, Point{13, 11}, nullptr, clip);
+         }},
         {"image part",
          [&](DrawContext& c, const Rect* e) {
              const Rect part{1, 1, 8, 8};
@@ -318,9 +345,8 @@ TEST(DrawContext, TileImageCoversTheAreaExactly)
             const int32_t ly = y - 1;
             const bool inside = lx >= 5 && lx < 17 && ly >= 6 && ly < 20;
             // The grid is anchored at image pixel 0.
-            const Color32 expected = inside ? Color32::rgb(static_cast<uint8_t>(x % 4),
-                                                           static_cast<uint8_t>(y % 3), 9)
-                                            : kWhite;
+            const Color32 expected =
+                inside ? Color32::rgb(static_cast<uint8_t>(x % 4), static_cast<uint8_t>(y % 3), 9) : kWhite;
             ASSERT_EQ(target->readPixel(Point{x, y}, nullptr), expected) << x << "," << y;
         }
     }

@@ -112,7 +112,7 @@ TEST(SpriteDrawCell, IndicesOutsideTheAnimationsOrTheGridDrawNothing)
         const char* what;
         int32_t animation, frame, rotation;
     } cases[] = {
-        {"animation past the end", 1, 0, 0}, {"negative animation", -1, 0, 0}, {"frame past the end", 0, 2, 0},
+        {"animation past the end", 1, 0, 0}, {"negative animation", -1, 0, 0},   {"frame past the end", 0, 2, 0},
         {"negative frame", 0, -1, 0},        {"rotation past the end", 0, 0, 3}, {"negative rotation", 0, 1, -1},
     };
     RefPtr<Image32> untouched = canvas();

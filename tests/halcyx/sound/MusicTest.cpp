@@ -199,8 +199,8 @@ TEST(CustomTrackShuffle, ACountThatIsAMultipleOf65536PicksTheFirstEntry)
         size_t count;
         size_t pick;
     } const cases[] = {
-        {0x7FFF0000u, 65536, 0},  {0xFFFFFFFFu, 131072, 0}, {0x12345678u, 65536u * 5, 0},
-        {0x00050000u, 3, 2},      {0x00050000u, 65536 + 3, 2}, {0x80050000u, 7, 5}, {0x12345678u, 1, 0},
+        {0x7FFF0000u, 65536, 0},     {0xFFFFFFFFu, 131072, 0}, {0x12345678u, 65536u * 5, 0}, {0x00050000u, 3, 2},
+        {0x00050000u, 65536 + 3, 2}, {0x80050000u, 7, 5},      {0x12345678u, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SoundManager::shufflePick(c.seed, c.count), c.pick) << "seed " << c.seed << ", count " << c.count;

@@ -132,8 +132,8 @@ TEST_F(PositionalSoundTest, OnlyTheThreeNearestChannelFiveLoopsPlay)
     writeLevel("torch.wav", 1, 44100);
     // Started farthest first, so each new one steals a sample from a farther one.
     for (int32_t owner = 5; owner >= 1; --owner)
-        soundManager.playSound3D(owner, WideString("torch.wav"), static_cast<float>(owner), 0, 0, 0, 0, 0, 1, 100,
-                                 true, 5);
+        soundManager.playSound3D(owner, WideString("torch.wav"), static_cast<float>(owner), 0, 0, 0, 0, 0, 1, 100, true,
+                                 5);
     soundManager.updatePositionalSounds(soundManager.listener());
     for (int32_t owner = 1; owner <= 5; ++owner)
         EXPECT_EQ(soundManager.isSoundPlaying(owner), owner <= 3) << "owner " << owner;
@@ -142,8 +142,8 @@ TEST_F(PositionalSoundTest, OnlyTheThreeNearestChannelFiveLoopsPlay)
     // Started nearest first: the later ones steal from the farthest, and the update sorts it out.
     soundManager.stopAllSounds();
     for (int32_t owner = 1; owner <= 5; ++owner)
-        soundManager.playSound3D(owner, WideString("torch.wav"), static_cast<float>(owner), 0, 0, 0, 0, 0, 1, 100,
-                                 true, 5);
+        soundManager.playSound3D(owner, WideString("torch.wav"), static_cast<float>(owner), 0, 0, 0, 0, 0, 1, 100, true,
+                                 5);
     soundManager.updatePositionalSounds(soundManager.listener());
     for (int32_t owner = 1; owner <= 5; ++owner)
         EXPECT_EQ(soundManager.isSoundPlaying(owner), owner <= 3) << "owner " << owner;

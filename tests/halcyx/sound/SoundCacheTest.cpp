@@ -107,7 +107,7 @@ TEST_F(SoundCacheTest, TheHeaderTellsPcmAndStereo)
         bool stereo;
         bool plays;
     } const cases[] = {
-        {"stereo.wav", true, true, true},   {"mono.wav", true, false, true}, {"adpcm.wav", false, true, true},
+        {"stereo.wav", true, true, true},   {"mono.wav", true, false, true},    {"adpcm.wav", false, true, true},
         {"empty.wav", false, false, false}, {"noise.raw", false, false, false},
     };
     for (const Case& c : cases) {

@@ -47,8 +47,8 @@ TEST_F(SoundEffectsTest, AFourthSoundOfAChannelReplacesTheQuietestOrIsDropped)
         const char* what;
         int32_t channel;
         int32_t fourthOwner;
-        int32_t fourthSfx;    // the first three play at sfx 100, 50 and 80: sample volumes 100, 25 and 64
-        int32_t replaced;     // owner of the sound the fourth cut off, 0 when it was dropped
+        int32_t fourthSfx; // the first three play at sfx 100, 50 and 80: sample volumes 100, 25 and 64
+        int32_t replaced;  // owner of the sound the fourth cut off, 0 when it was dropped
         bool warned;
     } const cases[] = {
         {"as loud as the quietest", 3, 4, 50, 2, false},

@@ -59,8 +59,9 @@ protected:
     // A 16-bit WAV file at the mixer's rate whose every sample has the value.
     void writeLevel(const std::string& name, int channels, int frames, int16_t value = 16000) const
     {
-        writeFile(name, fixtures::pcm16Wav(channels, kRate,
-                                           std::vector<int16_t>(static_cast<size_t>(frames) * channels, value)));
+        writeFile(
+            name,
+            fixtures::pcm16Wav(channels, kRate, std::vector<int16_t>(static_cast<size_t>(frames) * channels, value)));
     }
 
     // Pulls the next frames from the offline mixer (interleaved stereo).

@@ -135,11 +135,9 @@ TEST_F(AnimationImporterTest, LayerNamesIgnoreCaseAndRotationsReadAsTextStreamIn
         const char* file;
         int32_t rotations;
     } cases[] = {
-        {"walk_BASE_0_0000.png", 1},
-        {"Walk_base_010_0000.png", 9}, // a leading 0 reads octal
-        {"Walk_base_08_0000.png", 1},  // ... and stops at the 8
-        {"Walk_base_0x2_0000.png", 3},
-        {"Walk_base_2_7b.png", 3},     // the frame needs only a leading digit
+        {"walk_BASE_0_0000.png", 1},   {"Walk_base_010_0000.png", 9}, // a leading 0 reads octal
+        {"Walk_base_08_0000.png", 1},                                 // ... and stops at the 8
+        {"Walk_base_0x2_0000.png", 3}, {"Walk_base_2_7b.png", 3},     // the frame needs only a leading digit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -236,9 +234,9 @@ TEST_F(AnimationImporterTest, StepsReportInOrderAndEachCanBeCancelled)
     frame("Walk_hair_0_0000.png", 8, kBlue);
     ScriptedStatus finished;
     ASSERT_TRUE(importFolder(finished));
-    const std::vector<std::string> titles = {"Loading images",  "Extracting Alpha Channels", "Processing Overlays",
-                                             "Cropping Images", "Calculating Palettes",      "Palettizing and Dithering",
-                                             "Generating ZAR's", "Generating ZAR's"};
+    const std::vector<std::string> titles = {
+        "Loading images",       "Extracting Alpha Channels", "Processing Overlays", "Cropping Images",
+        "Calculating Palettes", "Palettizing and Dithering", "Generating ZAR's",    "Generating ZAR's"};
     EXPECT_EQ(finished.titles, titles);
 
     for (size_t step = 0; step < titles.size(); ++step) {

@@ -206,26 +206,67 @@ TEST(SpriteFileTest, DamagedCountsAreRefusedWithAWarning)
         std::function<void(BOStream&)> build;
         const char* warning;
     } cases[] = {
-        {"sequence count", [&](BOStream& o) { header(o); o.writeUInt(0xFFFFFF); o.writeUInt(0); },
+        {"sequence count",
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(0xFFFFFF);
+             o.writeUInt(0);
+         },
          "sequences do not fit"},
-        {"sequence count above the limit", [&](BOStream& o) { header(o); o.writeUInt(0x1000001); },
+        {"sequence count above the limit",
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(0x1000001);
+         },
          "sequences do not fit"},
         {"sequence frames",
-         [&](BOStream& o) { header(o); o.writeUInt(1); o.writeUInt(0x100000); o.writeUInt(0); o.writeUInt(0); },
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(1);
+             o.writeUInt(0x100000);
+             o.writeUInt(0);
+             o.writeUInt(0);
+         },
          "Sprite sequence refused"},
-        {"animation count", [&](BOStream& o) { header(o); o.writeUInt(0); o.writeUInt(5000); },
+        {"animation count",
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(0);
+             o.writeUInt(5000);
+         },
          "animations do not fit"},
         {"frames of an animation",
-         [&](BOStream& o) { header(o); o.writeUInt(0); o.writeUInt(1); record(o, 1000, 1000, 3); },
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(0);
+             o.writeUInt(1);
+             record(o, 1000, 1000, 3);
+         },
          "do not fit the file"},
         {"frames without cells",
-         [&](BOStream& o) { header(o); o.writeUInt(0); o.writeUInt(1); record(o, 0xFFFFFF, 0, 0); },
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(0);
+             o.writeUInt(1);
+             record(o, 0xFFFFFF, 0, 0);
+         },
          "do not fit the file"},
         {"sequence beyond the animations",
-         [&](BOStream& o) { header(o); o.writeUInt(1); sequence(o, 2, 1); o.writeUInt(1); record(o, 1, 1, 1); },
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(1);
+             sequence(o, 2, 1);
+             o.writeUInt(1);
+             record(o, 1, 1, 1);
+         },
          "plays animation 1 of 1"},
         {"sequence without animations",
-         [&](BOStream& o) { header(o); o.writeUInt(1); sequence(o, 1, 0); o.writeUInt(0); },
+         [&](BOStream& o) {
+             header(o);
+             o.writeUInt(1);
+             sequence(o, 1, 0);
+             o.writeUInt(0);
+         },
          "plays animation 0 of 0"},
     };
     for (const auto& c : cases) {
@@ -317,8 +358,8 @@ TEST(SpriteFileTest, WriterRefusesWhatTheReaderWouldRefuse)
         std::function<void(Sprite&)> damage;
         const char* warning;
     } cases[] = {
-        {"frames with different rotation counts",
-         [](Sprite& s) { s.getAnimation(0)->frames()[1].cells.pop_back(); }, "differ in rotation count"},
+        {"frames with different rotation counts", [](Sprite& s) { s.getAnimation(0)->frames()[1].cells.pop_back(); },
+         "differ in rotation count"},
         {"sequence beyond the animations", [](Sprite& s) { s.setSequenceFrame(0, 0, 2, WideString("lost")); },
          "plays animation 2 of 2"},
     };
@@ -373,8 +414,8 @@ TEST(SpriteFileTest, ReadsVersionOnePictureBlocks)
         for (uint32_t r = 0; r < 2; ++r) {
             for (int32_t layer = 0; layer < 4; ++layer) {
                 ImageZAR* picture = f == 0 && r == 1 && layer == 0 ? first.get()
-                                    : f == 1 && r == 0 && layer == 2 ? second.get()
-                                                                       : nullptr;
+                    : f == 1 && r == 0 && layer == 2               ? second.get()
+                                                                   : nullptr;
                 o.writeByte(picture ? 1 : 0);
                 if (picture) {
                     o.writeInt(int32_t(f * 10 + r));

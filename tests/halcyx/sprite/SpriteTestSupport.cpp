@@ -64,8 +64,8 @@ Bytes MemoryOutput::bytes() const
 }
 
 MemoryInput::MemoryInput(const Bytes& bytes)
-    : file_(makeRef<StringFile>(String::fromBytes(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<uint32_t>(bytes.size()))))
+    : file_(makeRef<StringFile>(
+          String::fromBytes(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()))))
 {
     in_.attach(file_.get(), true);
 }
@@ -74,8 +74,8 @@ RefPtr<ImageZAR> makePicture(int32_t width, int32_t height)
 {
     RefPtr<Image8Pal> indices = makeRef<Image8Pal>(Size{width, height});
     RefPtr<Palette> palette = makeRef<Palette>();
-    palette->setColors({Color32::rgb(200, 10, 10), Color32::rgb(10, 200, 10), Color32::rgb(10, 10, 200),
-                        Color32::rgb(250, 250, 250)});
+    palette->setColors(
+        {Color32::rgb(200, 10, 10), Color32::rgb(10, 200, 10), Color32::rgb(10, 10, 200), Color32::rgb(250, 250, 250)});
     indices->setPalette(palette.get());
     RefPtr<Image8Gray> alpha = makeRef<Image8Gray>(Size{width, height});
     for (int32_t y = 0; y < height; ++y) {
@@ -102,8 +102,8 @@ void writePng(const std::filesystem::path& path, int32_t width, int32_t height, 
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const int channels = alpha ? 4 : 3;
     std::vector<png_byte> row(size_t(width) * channels);

@@ -12,9 +12,15 @@ using halcyx::WideString;
 
 namespace {
 
-std::string str(const String& s) { return std::string(s.c_str(), s.length()); }
+std::string str(const String& s)
+{
+    return std::string(s.c_str(), s.length());
+}
 
-const char* emptyBlock() { return String().c_str(); }
+const char* emptyBlock()
+{
+    return String().c_str();
+}
 
 int callVformat(String& target, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int callVformat(String& target, const char* format, ...)
@@ -113,11 +119,11 @@ TEST(String, HashTakesBytesAsSignedValues)
 TEST(String, ChecksumAndCompare)
 {
     EXPECT_EQ(String("ab").checksum(), 0xe68524c3u);
-    EXPECT_GT(String("\xff").compare(String("a")), 0);  // bytes compare unsigned
+    EXPECT_GT(String("\xff").compare(String("a")), 0); // bytes compare unsigned
     EXPECT_NE(String("ABC").compare(String("abc")), 0);
     --String::caseSensitivity;
     EXPECT_EQ(String("ABC").compare(String("abc")), 0);
-    EXPECT_NE(WideString(u"ABC").compare(WideString(u"abc")), 0);  // its own counter
+    EXPECT_NE(WideString(u"ABC").compare(WideString(u"abc")), 0); // its own counter
     ++String::caseSensitivity;
     EXPECT_EQ(String("ab").compare(String("abc")), -1);
 }

@@ -23,11 +23,13 @@ TEST(Utf8, ReplacesInvalidInput)
 {
     EXPECT_EQ(u16(WideString::fromUtf8("\xff")), u"\ufffd");
     EXPECT_EQ(u16(WideString::fromUtf8("a\xc3")), u"a\ufffd");
-    EXPECT_EQ(u16(WideString::fromUtf8("\xc0\xaf")), u"\ufffd\ufffd");          // overlong
-    EXPECT_EQ(u16(WideString::fromUtf8("\xed\xa0\x80")), u"\ufffd\ufffd\ufffd");  // encoded surrogate
-    EXPECT_EQ(u16(WideString::fromUtf8("\xf4\x90\x80\x80")), u"\ufffd\ufffd\ufffd\ufffd");  // above U+10FFFF
+    EXPECT_EQ(u16(WideString::fromUtf8("\xc0\xaf")), u"\ufffd\ufffd");                     // overlong
+    EXPECT_EQ(u16(WideString::fromUtf8("\xed\xa0\x80")), u"\ufffd\ufffd\ufffd");           // encoded surrogate
+    EXPECT_EQ(u16(WideString::fromUtf8("\xf4\x90\x80\x80")), u"\ufffd\ufffd\ufffd\ufffd"); // above U+10FFFF
     EXPECT_EQ(u16(WideString::fromUtf8("\xe2\x82")), u"\ufffd");
-    EXPECT_EQ(u16(WideString::fromUtf8("\xe2\x82" "A")), u"\ufffdA");
+    EXPECT_EQ(u16(WideString::fromUtf8("\xe2\x82"
+                                       "A")),
+              u"\ufffdA");
     EXPECT_EQ(u16(WideString::fromUtf8("\x80x")), u"\ufffdx");
 }
 

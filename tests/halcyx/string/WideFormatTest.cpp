@@ -50,7 +50,7 @@ TEST(WideFormat, Integers)
     EXPECT_EQ(fmt(u"%+d %+d", 5, -5), u"+5 -5");
     EXPECT_EQ(fmt(u"% d", 5), u" 5");
     EXPECT_EQ(fmt(u"%.3d", 7), u"007");
-    EXPECT_EQ(fmt(u"%08.3d", 7), u"     007");  // 0 is ignored with a precision
+    EXPECT_EQ(fmt(u"%08.3d", 7), u"     007"); // 0 is ignored with a precision
     EXPECT_EQ(fmt(u"%.0d|", 0), u"|");
     EXPECT_EQ(fmt(u"%*d", 6, 42), u"    42");
     EXPECT_EQ(fmt(u"%*d|", -4, 1), u"1   |");
@@ -111,7 +111,7 @@ TEST(WideFormat, FloatingPoint)
     EXPECT_EQ(fmt(u"%F", -INFINITY), u"-INF");
     EXPECT_EQ(fmt(u"%Lf", 1.5L), u"1.500000");
     EXPECT_EQ(fmt(u"%a", 1.0), u"0x1p+0");
-    EXPECT_EQ(fmt(u"%.3f", 2.0f), u"2.000");  // float promotes to double
+    EXPECT_EQ(fmt(u"%.3f", 2.0f), u"2.000"); // float promotes to double
 }
 
 TEST(WideFormat, PercentPointerCountAndUnknown)

@@ -46,7 +46,7 @@ TEST(WideScan, Integers)
     EXPECT_EQ(u, 255u);
     EXPECT_EQ(wideScanText(u"0XAbC", u"%X", &u), 1);
     EXPECT_EQ(u, 0xabcu);
-    EXPECT_EQ(wideScanText(u"0xg", u"%x", &u), 1);  // the 0 alone
+    EXPECT_EQ(wideScanText(u"0xg", u"%x", &u), 1); // the 0 alone
     EXPECT_EQ(u, 0u);
 
     short s = 0;
@@ -143,9 +143,9 @@ TEST(WideScan, TextConversions)
     EXPECT_EQ(wideScanText(u"xyz", u"%c%c", &c[0], &c[1]), 2);
     EXPECT_EQ(c[0], u'x');
     EXPECT_EQ(c[1], u'y');
-    EXPECT_EQ(c[2], u'-');  // no terminator
+    EXPECT_EQ(c[2], u'-'); // no terminator
     EXPECT_EQ(wideScanText(u" a", u"%c", c), 1);
-    EXPECT_EQ(c[0], u' ');  // %c skips no whitespace
+    EXPECT_EQ(c[0], u' '); // %c skips no whitespace
     EXPECT_EQ(wideScanText(u" a", u" %c", c), 1);
     EXPECT_EQ(c[0], u'a');
     char16_t three[4] = {u'-', u'-', u'-', u'-'};

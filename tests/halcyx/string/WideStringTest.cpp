@@ -13,7 +13,10 @@ using halcyx::WideString;
 
 namespace {
 
-const char16_t* emptyBlock() { return WideString().c_str(); }
+const char16_t* emptyBlock()
+{
+    return WideString().c_str();
+}
 
 int callVformat(WideString& target, const char16_t* format, ...)
 {
@@ -189,11 +192,11 @@ TEST(WideString, EditCoreClampsAndEdits)
     EXPECT_EQ(u16(s), u"hi, you!");
     s.erase(2, 1);
     EXPECT_EQ(u16(s), u"hi you!");
-    s.erase(100, 1);  // beyond the end: nothing
+    s.erase(100, 1); // beyond the end: nothing
     EXPECT_EQ(u16(s), u"hi you!");
     s.erase(2);
     EXPECT_EQ(u16(s), u"hi");
-    s.replace(0, WideString::npos, WideString(u"abc"), 5);  // source part clamped to nothing
+    s.replace(0, WideString::npos, WideString(u"abc"), 5); // source part clamped to nothing
     EXPECT_EQ(s.c_str(), emptyBlock());
     s.appendFill(3, u'z');
     EXPECT_EQ(u16(s), u"zzz");
@@ -217,7 +220,7 @@ TEST(WideString, ResizeReserveDetach)
     r.reserve(10);
     EXPECT_EQ(r.capacity(), 10u);
     EXPECT_EQ(u16(r), u"abcdef");
-    r.reserve(4);  // keeps min(length, capacity)
+    r.reserve(4); // keeps min(length, capacity)
     EXPECT_EQ(r.capacity(), 4u);
     EXPECT_EQ(u16(r), u"abcd");
     WideString shared(r);
@@ -263,7 +266,7 @@ TEST(WideString, ConstructorsAndFactories)
 
     WideString moved(std::move(s));
     EXPECT_EQ(u16(moved), u"hello");
-    EXPECT_EQ(s.c_str(), emptyBlock());  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(s.c_str(), emptyBlock()); // NOLINT(bugprone-use-after-move)
 
     EXPECT_EQ(u16(WideString::concatenate(WideString(u"ab"), WideString(u"cd"))), u"abcd");
     EXPECT_EQ(u16(WideString(u"ab") + u"cd" + u'e'), u"abcde");
@@ -306,7 +309,7 @@ TEST(WideString, Find)
     EXPECT_EQ(s.find(WideString(u"h"), 100), -1);
     EXPECT_EQ(s.find(WideString(u"hello hello!")), -1);
     EXPECT_EQ(s.find(WideString(u"hello hello")), 0);
-    IgnoreCase ignore;  // find is always case-sensitive
+    IgnoreCase ignore; // find is always case-sensitive
     EXPECT_EQ(s.find(WideString(u"HELLO")), -1);
 }
 
@@ -317,7 +320,7 @@ TEST(WideString, Rfind)
     EXPECT_EQ(s.rfind(WideString(u"abc"), 6), 3);
     EXPECT_EQ(s.rfind(WideString(u"abc"), 5), 0);
     EXPECT_EQ(s.rfind(WideString(u"abc"), 2), -1);  // end smaller than the pattern
-    EXPECT_EQ(s.rfind(WideString(u"abc"), 100), 3);  // end clamped to the length
+    EXPECT_EQ(s.rfind(WideString(u"abc"), 100), 3); // end clamped to the length
     EXPECT_EQ(s.rfind(WideString(u"c"), 3), 2);
     EXPECT_EQ(s.rfind(WideString(u"a")), 3);
     EXPECT_EQ(s.rfind(WideString(u"x")), -1);
@@ -383,7 +386,7 @@ TEST(WideString, CompareOrdersPartsAndLengths)
     EXPECT_EQ(WideString(u"abc").compare(WideString(u"abc")), 0);
     EXPECT_EQ(WideString().compare(WideString()), 0);
     EXPECT_EQ(WideString().compare(WideString(u"a")), -1);
-    EXPECT_GT(WideString(u"\uffff").compare(WideString(u"a")), 0);  // unsigned codes
+    EXPECT_GT(WideString(u"\uffff").compare(WideString(u"a")), 0); // unsigned codes
     EXPECT_EQ(WideString(u"abcd").compare(1, 2, WideString(u"xbcx"), 1, 2), 0);
     EXPECT_EQ(WideString(u"abcd").compare(1, 100, WideString(u"bcd")), 0);
     EXPECT_EQ(WideString(u"abcd").compare(10, 2, WideString()), 0);
@@ -405,7 +408,7 @@ TEST(WideString, HashAndChecksum)
     EXPECT_EQ(WideString(u"a").checksum(), 0x61616161u);
     EXPECT_EQ(WideString(u"ab").checksum(), 0xe68524c3u);
     EXPECT_EQ(WideString(u"Hello, world").checksum(), 0x93d9c868u);
-    EXPECT_EQ(WideString(u"\u0141A").checksum(), 0x4504c382u);  // low bytes only
+    EXPECT_EQ(WideString(u"\u0141A").checksum(), 0x4504c382u); // low bytes only
 
     std::unordered_set<WideString> set{WideString(u"x"), WideString(u"y"), WideString(u"x")};
     EXPECT_EQ(set.size(), 2u);
@@ -450,7 +453,7 @@ TEST(WideString, Split)
 
     WideString whole(u"no separators");
     EXPECT_EQ(whole.split(WideString(u","), parts), 1u);
-    EXPECT_EQ(parts[0].c_str(), whole.c_str());  // the single part shares the block
+    EXPECT_EQ(parts[0].c_str(), whole.c_str()); // the single part shares the block
 
     EXPECT_EQ(WideString().split(WideString(u","), parts), 0u);
     EXPECT_TRUE(parts.empty());

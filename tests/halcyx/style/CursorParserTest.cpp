@@ -26,7 +26,7 @@ TEST_F(CursorParserTest, ReadsTheTextFormAndRefusesEveryMalformedText)
         {"Cursor( cp/arrow , Point( 3, 4 ) )", true, {3, 4}},
         {"Cursor(\"cp/arrow\",Point(3,4))", true, {3, 4}},
         {"  Cursor ( \"cp/my arrow\" , Point ( -2 , 0x10 ) )  trailing", true, {-2, 16}},
-        {"Cursor(cp/arrow,Point(3,4))", false, {}},       // the name runs up to the next blank
+        {"Cursor(cp/arrow,Point(3,4))", false, {}},        // the name runs up to the next blank
         {"cursor( cp/arrow , Point( 3, 4 ) )", false, {}}, // letters matched with case
         {"CURSOR( cp/arrow , Point( 3, 4 ) )", false, {}},
         {"Cursor( cp/arrow , point( 3, 4 ) )", false, {}},

@@ -13,8 +13,8 @@ namespace {
 
 using namespace styletest;
 
-const char* const fontKeys[] = {"font_normal", "font_console", "font_consoleOutline", "font_consoleLarge",
-                                "font_tallThin", "font_large", "font_medium", "font_lite"};
+const char* const fontKeys[] = {"font_normal",   "font_console", "font_consoleOutline", "font_consoleLarge",
+                                "font_tallThin", "font_large",   "font_medium",         "font_lite"};
 
 class DefaultStyleTest : public StyleFixture {
 protected:
@@ -35,22 +35,14 @@ TEST_F(DefaultStyleTest, WithoutAStyleFileEveryFieldHasItsDefault)
         Style::ColorSlot slot;
         Color32 expected;
     } colours[] = {
-        {Style::TextTBDColor, Color32::rgb(255, 0, 0)},
-        {Style::ButtonYellowColor, Color32::rgb(196, 160, 40)},
-        {Style::ButtonTextColor, Color32::rgb(60, 248, 0)},
-        {Style::PanelLightColor, Color32::rgb(128, 128, 128)},
-        {Style::PanelFaceColor, Color32::rgb(64, 64, 64)},
-        {Style::PanelShadowColor, Color32::rgb(32, 32, 32)},
-        {Style::PanelDkShadowColor, Color32::rgb(0, 0, 0)},
-        {Style::TitlebarFillColor, Color32::rgb(0, 255, 0)},
-        {Style::TitlebarTextColor, Color32::rgb(0, 0, 0)},
-        {Style::WindowFillColor, Color32::rgb(0, 0, 0)},
-        {Style::WindowTextColor, Color32::rgb(196, 196, 196)},
-        {Style::SelectionFillColor, Color32::rgb(0, 255, 0)},
-        {Style::SelectionTextColor, Color32::rgb(0, 0, 0)},
-        {Style::KyvTextColor, Color32::rgb(230, 200, 75)},
-        {Style::ConsoleGreenColor, Color32::rgb(60, 248, 0)},
-        {Style::ConsoleSelectColor, Color32::rgb(252, 252, 124)},
+        {Style::TextTBDColor, Color32::rgb(255, 0, 0)},        {Style::ButtonYellowColor, Color32::rgb(196, 160, 40)},
+        {Style::ButtonTextColor, Color32::rgb(60, 248, 0)},    {Style::PanelLightColor, Color32::rgb(128, 128, 128)},
+        {Style::PanelFaceColor, Color32::rgb(64, 64, 64)},     {Style::PanelShadowColor, Color32::rgb(32, 32, 32)},
+        {Style::PanelDkShadowColor, Color32::rgb(0, 0, 0)},    {Style::TitlebarFillColor, Color32::rgb(0, 255, 0)},
+        {Style::TitlebarTextColor, Color32::rgb(0, 0, 0)},     {Style::WindowFillColor, Color32::rgb(0, 0, 0)},
+        {Style::WindowTextColor, Color32::rgb(196, 196, 196)}, {Style::SelectionFillColor, Color32::rgb(0, 255, 0)},
+        {Style::SelectionTextColor, Color32::rgb(0, 0, 0)},    {Style::KyvTextColor, Color32::rgb(230, 200, 75)},
+        {Style::ConsoleGreenColor, Color32::rgb(60, 248, 0)},  {Style::ConsoleSelectColor, Color32::rgb(252, 252, 124)},
     };
     for (const auto& c : colours) {
         SCOPED_TRACE(c.slot);
@@ -175,8 +167,7 @@ TEST_F(DefaultStyleTest, BadValuesAreWarnedAndKeepTheirDefaults)
     }
     EXPECT_EQ(warnings().size(), std::size(bad));
     for (int32_t slot = 0; slot < Style::ColorCount; ++slot)
-        EXPECT_EQ(style->color(static_cast<Style::ColorSlot>(slot)),
-                  Style::defaultColors[slot]);
+        EXPECT_EQ(style->color(static_cast<Style::ColorSlot>(slot)), Style::defaultColors[slot]);
     EXPECT_EQ(style->blinkRate(), Style::DefaultBlinkRate);
     EXPECT_EQ(style->wallpaperTint(), Style::DefaultWallpaperTint);
     EXPECT_EQ(style->repeatRate(), Style::DefaultRepeatRate);
@@ -216,9 +207,8 @@ TEST_F(DefaultStyleTest, FontsAreMadeInOrderNamedByTheirKeysFromTheImagesNamed)
         Style::FontSlot slot;
         int32_t advance;
     } expected[] = {
-        {Style::NormalFont, 5},   {Style::ConsoleFont, 6},  {Style::ConsoleOutlineFont, 5},
-        {Style::LargeConsoleFont, 8}, {Style::TallThinFont, 9}, {Style::LargeFont, 10},
-        {Style::MediumFont, 11},  {Style::LiteFont, 11},
+        {Style::NormalFont, 5},   {Style::ConsoleFont, 6}, {Style::ConsoleOutlineFont, 5}, {Style::LargeConsoleFont, 8},
+        {Style::TallThinFont, 9}, {Style::LargeFont, 10},  {Style::MediumFont, 11},        {Style::LiteFont, 11},
     };
     for (int32_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(fontKeys[i]);

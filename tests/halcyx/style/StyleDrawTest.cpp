@@ -70,11 +70,21 @@ enum class Panel { Sunken, Etched, RaisedPanel, RaisedButton, PressedButton };
 void drawPanel(Style& style, DrawContext& context, Panel panel, const Rect& rect, bool fill)
 {
     switch (panel) {
-    case Panel::Sunken: style.drawSunkenPanel(context, rect, fill); break;
-    case Panel::Etched: style.drawEtchedPanel(context, rect, fill); break;
-    case Panel::RaisedPanel: style.drawRaisedPanel(context, rect, fill); break;
-    case Panel::RaisedButton: style.drawRaisedButton(context, rect, fill); break;
-    case Panel::PressedButton: style.drawPressedButton(context, rect, fill); break;
+    case Panel::Sunken:
+        style.drawSunkenPanel(context, rect, fill);
+        break;
+    case Panel::Etched:
+        style.drawEtchedPanel(context, rect, fill);
+        break;
+    case Panel::RaisedPanel:
+        style.drawRaisedPanel(context, rect, fill);
+        break;
+    case Panel::RaisedButton:
+        style.drawRaisedButton(context, rect, fill);
+        break;
+    case Panel::PressedButton:
+        style.drawPressedButton(context, rect, fill);
+        break;
     }
 }
 
@@ -241,11 +251,11 @@ TEST(StyleDraw, NarrowAndReversedPanelsStayInsideTheirRectangle)
         if (withWallpaper)
             style->setWallpaper(paper.get(), 1.0f);
         for (const Rect& r : rects) {
-            for (Panel panel : {Panel::Sunken, Panel::Etched, Panel::RaisedPanel, Panel::RaisedButton,
-                                Panel::PressedButton}) {
-                SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom
-                                                << " panel " << static_cast<int>(panel) << " wallpaper "
-                                                << withWallpaper);
+            for (Panel panel :
+                 {Panel::Sunken, Panel::Etched, Panel::RaisedPanel, Panel::RaisedButton, Panel::PressedButton}) {
+                SCOPED_TRACE(testing::Message()
+                             << r.left << "," << r.top << "," << r.right << "," << r.bottom << " panel "
+                             << static_cast<int>(panel) << " wallpaper " << withWallpaper);
                 RefPtr<Image32> image = solid(10, 8, background);
                 DrawContext context = contextOn(*image);
                 drawPanel(*style, context, panel, r, true);
@@ -292,8 +302,7 @@ protected:
     }
 
     // Draws into the image through a context with the whole image as region.
-    void draw(const Rect& rect, const char* text, int32_t alignment, bool underline = false,
-              Font* font = nullptr)
+    void draw(const Rect& rect, const char* text, int32_t alignment, bool underline = false, Font* font = nullptr)
     {
         Region region;
         region.addRect(Rect{0, 0, 200, 100});
@@ -329,10 +338,8 @@ TEST_F(StyleTextTest, SingleLinesAreAlignedInTheRectangleAndCentredVertically)
         int32_t alignment;
         int32_t left;
     } cases[] = {
-        {{50, 20, 90, 50}, Style::AlignLeft, 50},
-        {{50, 20, 90, 50}, Style::AlignRight, 72},
-        {{50, 20, 90, 50}, Style::AlignCenter, 61},
-        {{50, 20, 90, 50}, 7, 50},
+        {{50, 20, 90, 50}, Style::AlignLeft, 50},   {{50, 20, 90, 50}, Style::AlignRight, 72},
+        {{50, 20, 90, 50}, Style::AlignCenter, 61}, {{50, 20, 90, 50}, 7, 50},
         {{50, 20, 60, 50}, Style::AlignCenter, 46}, // half the excess of 8 to the left
         {{50, 20, 60, 50}, Style::AlignRight, 42},  // the whole excess
     };
@@ -382,8 +389,7 @@ TEST_F(StyleTextTest, WrappedTextBreaksBetweenWordsEachCountedWithOneSpace)
         {"   ", Style::WrapCenter, 29, -1, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" alignment " << c.alignment << " width "
-                                        << c.width);
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" alignment " << c.alignment << " width " << c.width);
         image_ = solid(200, 100, background);
         draw(Rect{100, 10, 100 + c.width, 90}, c.text, c.alignment);
         const Rect first = ink(10, 10 + 17);

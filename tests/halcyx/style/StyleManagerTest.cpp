@@ -35,8 +35,8 @@ class StyleManagerTest : public StyleFixture {};
 TEST_F(StyleManagerTest, CreatesTheDefaultStyleAndFindsItByNameOrAsTheFirst)
 {
     writeFontImage("fonts/block.tga", 5, 14);
-    for (const char* key : {"font_normal", "font_console", "font_consoleOutline", "font_consoleLarge",
-                            "font_tallThin", "font_large", "font_medium", "font_lite"})
+    for (const char* key : {"font_normal", "font_console", "font_consoleOutline", "font_consoleLarge", "font_tallThin",
+                            "font_large", "font_medium", "font_lite"})
         fontManager.createFont(WideString(key), 0, WideString("fonts/block.tga"));
 
     StyleManager manager;

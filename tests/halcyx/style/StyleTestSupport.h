@@ -58,8 +58,8 @@ protected:
 
     void SetUp() override
     {
-        folder_ = fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ =
+            fs::path(KYV_TEST_OUTPUT_DIR) / "scratch" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fileManager.setSearchPath(WideString::fromUtf8(folder_.c_str()));

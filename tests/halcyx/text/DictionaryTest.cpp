@@ -162,12 +162,12 @@ TEST(DictionaryTokenize, SplitsTableLines)
     const Case cases[] = {
         {"a = {b c}", 3, "a|=|b c"},
         {"name, 12; \"x y\" # include", 5, "name|12|x y|#|include"},
-        {"a b ,; \t", 2, "a|b"},         // trailing separators are no empty line
+        {"a b ,; \t", 2, "a|b"}, // trailing separators are no empty line
         {"a b // note", 2, "a|b"},
-        {"a } b", 3, "a||b"},           // a stray '}' reads as an empty token
+        {"a } b", 3, "a||b"}, // a stray '}' reads as an empty token
         {"", 0, ""},
         {" ;, ", 0, ""},
-        {"a \"open", 0, "a"},           // a failed token read: 0, the tokens read stay
+        {"a \"open", 0, "a"}, // a failed token read: 0, the tokens read stay
         {"a {b{c", 0, "a"},
     };
     for (const Case& c : cases) {
@@ -229,8 +229,15 @@ TEST_F(DictionaryFiles, EightBitAndUtf16Files)
 // part of the first key, and only at the start is it skipped.
 TEST_F(DictionaryFiles, Utf8ByteOrderMarkIsSkipped)
 {
-    const struct { const char* what; std::string bytes; const char* keys; } cases[] = {
-        {"before a key", "\xEF\xBB\xBF" "first = 1\r\nsecond = 2", "first|second"},
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* keys;
+    } cases[] = {
+        {"before a key",
+         "\xEF\xBB\xBF"
+         "first = 1\r\nsecond = 2",
+         "first|second"},
         {"before a comment", "\xEF\xBB\xBF// note\r\nfirst = 1", "first"},
         {"alone", "\xEF\xBB\xBF", ""},
         {"as a value", "first = \xEF\xBB\xBF", "first"},
@@ -273,7 +280,8 @@ TEST_F(DictionaryFiles, IncludeCyclesAndDepthEndWithAWarning)
     put("ping.txt", "ping=1 #include pong.txt");
     put("pong.txt", "pong=1 #include ping.txt");
     for (int i = 0; i < 30; ++i)
-        put("deep" + std::to_string(i) + ".txt", "#include deep" + std::to_string(i + 1) + ".txt level=" + std::to_string(i));
+        put("deep" + std::to_string(i) + ".txt",
+            "#include deep" + std::to_string(i + 1) + ".txt level=" + std::to_string(i));
 
     {
         WarningCapture warnings;
@@ -301,10 +309,29 @@ TEST_F(DictionaryFiles, IncludeCyclesAndDepthEndWithAWarning)
 
 // Values that the reader would otherwise take for syntax.
 const std::u16string awkwardValues[] = {
-    u"{",           u"}",          u"a{b}c",      u"}{",           u"{{nested}}",   u"\\",
-    u"ends with \\", u"\\n literal", u"http://example.org/x", u"/* not a comment */", u"//",
-    u"/",           u"a/",         u"line\nbreak\r\n", u"=",       u"",             u"\"quoted\"",
-    u"#hash",       u"  spaced  ", u"tab\there",  u"semi;comma,",  u"Zo\u00EB",     u"k = v",
+    u"{",
+    u"}",
+    u"a{b}c",
+    u"}{",
+    u"{{nested}}",
+    u"\\",
+    u"ends with \\",
+    u"\\n literal",
+    u"http://example.org/x",
+    u"/* not a comment */",
+    u"//",
+    u"/",
+    u"a/",
+    u"line\nbreak\r\n",
+    u"=",
+    u"",
+    u"\"quoted\"",
+    u"#hash",
+    u"  spaced  ",
+    u"tab\there",
+    u"semi;comma,",
+    u"Zo\u00EB",
+    u"k = v",
 };
 
 // A dictionary of the awkward values under plain keys and under awkward keys.
@@ -313,7 +340,8 @@ Dictionary awkwardDictionary(const std::u16string& extra)
     Dictionary d;
     int i = 0;
     for (const auto& v : awkwardValues) {
-        d.insert(WideString(("value" + std::to_string(i++)).c_str()), WideString::fromChars(v.data(), uint32_t(v.size())));
+        d.insert(WideString(("value" + std::to_string(i++)).c_str()),
+                 WideString::fromChars(v.data(), uint32_t(v.size())));
     }
     d.insert(WideString(u"player name"), WideString::fromChars(extra.data(), uint32_t(extra.size())));
     d.insert(WideString(u"key {with} braces"), WideString("1"));

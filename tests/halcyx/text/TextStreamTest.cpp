@@ -48,17 +48,17 @@ TEST(TextInput, IntegerTokensTakeTheirBaseFromFlagsOrText)
     const Case cases[] = {
         {"0x1A ", 0, 26, 0, ' '},
         {"017 ", 0, 15, 0, ' '},
-        {"08", 0, 0, 0, '8'},               // the 8 ends the octal token
-        {"-x", 0, 0, Fail, '-'},            // nothing taken: the sign goes back
-        {"-", 0, 0, Fail, '-'},             // given back at the end: End cleared
-        {"0xg", 0, 0, Fail, '0'},           // "0x" without hexadecimal digits
+        {"08", 0, 0, 0, '8'},     // the 8 ends the octal token
+        {"-x", 0, 0, Fail, '-'},  // nothing taken: the sign goes back
+        {"-", 0, 0, Fail, '-'},   // given back at the end: End cleared
+        {"0xg", 0, 0, Fail, '0'}, // "0x" without hexadecimal digits
         {"  \n42;", 0, 42, 0, ';'},
         {"+7", 0, 7, End, -1},
         {"0x1A ", TIStream::Decimal, 0, 0, 'x'},
         {"1A ", TIStream::Hex, 26, 0, ' '},
         {"0X1a ", TIStream::Hex, 26, 0, ' '},
         {"779 ", TIStream::Octal, 63, 0, '9'},
-        {"3000000000 ", 0, 2147483647, 0, ' '}, // readInt keeps the clamped value
+        {"3000000000 ", 0, 2147483647, 0, ' '},         // readInt keeps the clamped value
         {"1234567890123456789", 0, 2147483647, 0, '6'}, // at most 15 characters
         {"", 0, 0, End | Fail, -1},
     };
@@ -81,11 +81,31 @@ TEST(TextInput, IntegerRangesPerTargetType)
         int64_t value;
         bool fail;
     };
-    auto asShort = [](TIStream& in) { int16_t v = 0; in.readShort(v); return int64_t(v); };
-    auto asUShort = [](TIStream& in) { uint16_t v = 0; in.readUShort(v); return int64_t(v); };
-    auto asLong = [](TIStream& in) { int32_t v = 0; in.readLong(v); return int64_t(v); };
-    auto asUInt = [](TIStream& in) { uint32_t v = 0; in.readUInt(v); return int64_t(v); };
-    auto asULong = [](TIStream& in) { uint32_t v = 0; in.readULong(v); return int64_t(v); };
+    auto asShort = [](TIStream& in) {
+        int16_t v = 0;
+        in.readShort(v);
+        return int64_t(v);
+    };
+    auto asUShort = [](TIStream& in) {
+        uint16_t v = 0;
+        in.readUShort(v);
+        return int64_t(v);
+    };
+    auto asLong = [](TIStream& in) {
+        int32_t v = 0;
+        in.readLong(v);
+        return int64_t(v);
+    };
+    auto asUInt = [](TIStream& in) {
+        uint32_t v = 0;
+        in.readUInt(v);
+        return int64_t(v);
+    };
+    auto asULong = [](TIStream& in) {
+        uint32_t v = 0;
+        in.readULong(v);
+        return int64_t(v);
+    };
     const Case cases[] = {
         {"40000 ", asShort, 32767, true},
         {"-40000 ", asShort, -32768, true},
@@ -127,12 +147,12 @@ TEST(TextInput, NumberTokensKeepTheirExponent)
         {".5 ", 0.5, 0, ' '},
         {"7.", 7.0, End, -1},
         {"3.14.15", 3.14, 0, '.'},
-        {"1e-5-3", 1e-5, End, -1},          // a sign after the exponent letter belongs to the token
-        {"1ex", 1.0, 0, 'e'},               // a bare exponent letter goes back to the input
+        {"1e-5-3", 1e-5, End, -1}, // a sign after the exponent letter belongs to the token
+        {"1ex", 1.0, 0, 'e'},      // a bare exponent letter goes back to the input
         {"1e+x", 1.0, 0, 'e'},
         {"2e", 2.0, 0, 'e'},
-        {"east", unchanged, Fail, 'e'},     // no number at all: the word stays
-        {"-.", 0.0, End | Fail, -1},              // a token without digits still converts
+        {"east", unchanged, Fail, 'e'}, // no number at all: the word stays
+        {"-.", 0.0, End | Fail, -1},    // a token without digits still converts
         {"1e400 ", std::numeric_limits<double>::infinity(), 0, ' '},
         {"-1e400 ", -std::numeric_limits<double>::infinity(), 0, ' '},
         {"1e-400 ", 0.0, 0, ' '},
@@ -165,9 +185,8 @@ TEST(TextInput, FloatsAreClampedToTheFloatRange)
         float value;
     };
     const Case cases[] = {
-        {"1e39", FLT_MAX},   {"-1e39", -FLT_MAX}, {"1e-39", FLT_MIN},
-        {"-1e-39", -FLT_MIN}, {"0", 0.0f},        {"0.1", 0.1f},
-        {"-2.5e3", -2500.0f},
+        {"1e39", FLT_MAX}, {"-1e39", -FLT_MAX}, {"1e-39", FLT_MIN},   {"-1e-39", -FLT_MIN},
+        {"0", 0.0f},       {"0.1", 0.1f},       {"-2.5e3", -2500.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -234,9 +253,8 @@ TEST(TextInput, BooleansAreTrueOrFalseInAnyCase)
         bool after;
     };
     const Case cases[] = {
-        {"true", false, true}, {"True", false, true}, {"TRUE", false, true},
-        {"false", true, false}, {"FaLsE", true, false},
-        {"1", false, false},   {"0", true, true},      {"yes", true, true},
+        {"true", false, true},  {"True", false, true}, {"TRUE", false, true}, {"false", true, false},
+        {"FaLsE", true, false}, {"1", false, false},   {"0", true, true},     {"yes", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -31,7 +31,7 @@ TEST_F(ClockTest, KeepsCountingAcrossTheWrapOfTheTickCount)
     EXPECT_EQ(currentTimeMs(), 0x110u);
     testticks::advance(0xFFFFFFF0u); // almost a whole second lap
     EXPECT_EQ(currentTimeMs(), 0x110ull + 0xFFFFFFF0ull);
-    testticks::advance(0x20);        // and the second wrap
+    testticks::advance(0x20); // and the second wrap
     EXPECT_EQ(currentTimeMs(), 0x110ull + 0xFFFFFFF0ull + 0x20ull);
 }
 

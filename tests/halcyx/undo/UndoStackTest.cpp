@@ -23,7 +23,9 @@ struct Document {
 class TestOp : public UndoOperation {
 public:
     TestOp(Document& doc, std::string name, int32_t size, bool changes)
-        : doc_(doc), name_(std::move(name)), size_(size), changes_(changes) {}
+        : doc_(doc), name_(std::move(name)), size_(size), changes_(changes)
+    {
+    }
     ~TestOp() override { ++doc_.destroyed; }
     WideString description() const override { return WideString(name_.c_str()); }
     int32_t sizeInBytes() const override { return size_; }
@@ -47,7 +49,9 @@ private:
 class Editor : public EventHandler {
 public:
     explicit Editor(int32_t sizeLimit = 1000000, int32_t levelLimit = -1)
-        : stack(EventCallback(this, &Editor::onDirty), sizeLimit, levelLimit) {}
+        : stack(EventCallback(this, &Editor::onDirty), sizeLimit, levelLimit)
+    {
+    }
 
     void onDirty(const DirtyChangedEvent& e)
     {

@@ -43,14 +43,14 @@ TEST(InputRecord, PacksTwentyEightLittleEndianBytes)
     const uint64_t frameTime = 0x0000000123456789ull;
     const InputRecord wheel =
         InputRecord::fromEvent(MouseWheelEvent(Point{-2, 0x01020304}, -3.7f, 0x0A0B, 77), frameTime);
-    const uint8_t wheelBytes[28] = {6, 0, 0, 0,  0, 0,  0x0B, 0x0A,  0xFE, 0xFF, 0xFF, 0xFF,  4, 3, 2, 1,
-                                    0xFD, 0xFF, 0xFF, 0xFF,  0x89, 0x67, 0x45, 0x23,  1, 0, 0, 0};
+    const uint8_t wheelBytes[28] = {6, 0, 0,    0,    0,    0,    0x0B, 0x0A, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3,
+                                    2, 1, 0xFD, 0xFF, 0xFF, 0xFF, 0x89, 0x67, 0x45, 0x23, 1,    0,    0, 0};
     const InputRecord key = InputRecord::fromEvent(KeyReleaseEvent('a', 65, 0x0203, 5), 7);
     const uint8_t keyBytes[28] = {1, 0, 0, 0, 65, 'a', 3, 2, 0, 0, 0, 0, 0, 0,
-                                  0, 0, 0, 0, 0, 0,   7, 0, 0, 0, 0, 0, 0, 0};
+                                  0, 0, 0, 0, 0,  0,   7, 0, 0, 0, 0, 0, 0, 0};
     const InputRecord press = InputRecord::fromEvent(MousePressEvent(Point{300, 200}, 2, 1, 9), 0);
     const uint8_t pressBytes[28] = {2, 0, 0, 0, 2, 0, 1, 0, 0x2C, 1, 0, 0, 200, 0,
-                                    0, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0,   0, 0, 0};
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0,   0};
     struct Case {
         const char* name;
         const InputRecord& record;
@@ -151,9 +151,9 @@ TEST(InputRecording, HandlersRecordWithTheFrameTime)
     while (bed.input().remaining() > 0)
         bed.app().poll();
     const std::vector<InputRecord>& records = bed.manager().inputRecords();
-    const uint32_t kinds[] = {kRecordMouseMove,   kRecordMousePress,   kRecordMouseRelease, kRecordMousePress,
-                              kRecordMouseDouble, kRecordMouseRelease, kRecordMouseWheel,   kRecordKeyPress,
-                              kRecordKeyRelease};
+    const uint32_t kinds[] = {kRecordMouseMove,  kRecordMousePress,  kRecordMouseRelease,
+                              kRecordMousePress, kRecordMouseDouble, kRecordMouseRelease,
+                              kRecordMouseWheel, kRecordKeyPress,    kRecordKeyRelease};
     ASSERT_EQ(std::size(kinds), records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);

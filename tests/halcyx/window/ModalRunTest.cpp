@@ -169,15 +169,12 @@ TEST_F(ModalRun, RequestCloseAsksCanClose)
 {
     ProbeWindow* editor = dialog("editor", 0, 0);
     editor->closable = false;
-    bed.input()
-        .then([&] { editor->requestClose(kExitOk); })
-        .idle(2)
-        .then([&] {
-            EXPECT_FALSE(editor->isClosing());
-            EXPECT_EQ(editor, bed.manager().modalTop());
-            editor->closable = true;
-            editor->requestClose(kExitSave);
-        });
+    bed.input().then([&] { editor->requestClose(kExitOk); }).idle(2).then([&] {
+        EXPECT_FALSE(editor->isClosing());
+        EXPECT_EQ(editor, bed.manager().modalTop());
+        editor->closable = true;
+        editor->requestClose(kExitSave);
+    });
     EXPECT_EQ(kExitSave, editor->runModal());
     EXPECT_EQ((Lines{"close editor 2048"}), only({"close"}));
 }

@@ -213,7 +213,7 @@ TEST(WindowManagerCursor, CursorModes)
         bool hardware;
         bool threaded;
     } cases[] = {
-        {"software", true, false, false}, {"hardware", true, true, false},  {"threaded", true, true, true},
+        {"software", true, false, false},  {"hardware", true, true, false},   {"threaded", true, true, true},
         {"hardware", false, false, false}, {"threaded", false, false, false}, {"other", true, false, false},
     };
     for (const Case& c : cases) {

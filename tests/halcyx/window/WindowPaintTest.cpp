@@ -103,7 +103,7 @@ TEST_F(PaintWalk, FullScreenOrderAndClips)
     const struct {
         Point at;
         Color32 colour;
-    } pixels[] = {{{10, 10}, Color32::blue},   {{120, 390}, Color32::green}, {{160, 160}, Color32::red},
+    } pixels[] = {{{10, 10}, Color32::blue},    {{120, 390}, Color32::green}, {{160, 160}, Color32::red},
                   {{230, 160}, Color32::white}, {{260, 260}, Color32::green}, {{700, 500}, Color32::blue}};
     for (const auto& p : pixels) {
         SCOPED_TRACE(testing::Message() << p.at.x << "," << p.at.y);

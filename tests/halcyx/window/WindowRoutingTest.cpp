@@ -183,8 +183,7 @@ TEST_F(Routing, FocusSteppingDoesNotWrap)
     // Only direct children can be given the focus.
     box->setFocusChild(&bed.manager());
     EXPECT_EQ(nullptr, box->focusChild());
-    EXPECT_EQ((Lines{"focus+ a", "focus- a", "focus+ b", "focus- b", "focus+ c", "focus- c", "focus+ a",
-                     "focus- a"}),
+    EXPECT_EQ((Lines{"focus+ a", "focus- a", "focus+ b", "focus- b", "focus+ c", "focus- c", "focus+ a", "focus- a"}),
               only({"focus"}));
 }
 
@@ -196,8 +195,8 @@ TEST_F(Routing, ActivateAndDeactivateTheChainFromTheRoot)
     bed.manager().setFocusChild(other);
 
     EXPECT_TRUE(edit->activate(nullptr));
-    for (WWindow* w : {static_cast<WWindow*>(&bed.manager()), static_cast<WWindow*>(dialog),
-                       static_cast<WWindow*>(edit)})
+    for (WWindow* w :
+         {static_cast<WWindow*>(&bed.manager()), static_cast<WWindow*>(dialog), static_cast<WWindow*>(edit)})
         EXPECT_TRUE(w->isActive());
     EXPECT_EQ(dialog, bed.manager().focusChild());
     EXPECT_EQ(edit, dialog->focusChild());
@@ -205,8 +204,8 @@ TEST_F(Routing, ActivateAndDeactivateTheChainFromTheRoot)
     EXPECT_FALSE(dialog->deactivate(nullptr)); // its focus child is the edit box
     EXPECT_TRUE(dialog->isActive());
     EXPECT_TRUE(edit->deactivate(nullptr));
-    for (WWindow* w : {static_cast<WWindow*>(&bed.manager()), static_cast<WWindow*>(dialog),
-                       static_cast<WWindow*>(edit)})
+    for (WWindow* w :
+         {static_cast<WWindow*>(&bed.manager()), static_cast<WWindow*>(dialog), static_cast<WWindow*>(edit)})
         EXPECT_FALSE(w->isActive());
     EXPECT_FALSE(edit->deactivate(nullptr)); // not active any more
 }

@@ -106,7 +106,7 @@ TEST(WindowTree, LookUps)
 
     EXPECT_EQ(lower, root.findChild(7));
     EXPECT_EQ(nullptr, root.findChild(9));
-    EXPECT_EQ(upper, root.childAt(Point{60, 60}));   // the top-most of two
+    EXPECT_EQ(upper, root.childAt(Point{60, 60})); // the top-most of two
     EXPECT_EQ(lower, root.childAt(Point{20, 20}));
     EXPECT_EQ(nullptr, root.childAt(Point{200, 200})); // only the hidden one is there
     EXPECT_EQ(inner, root.deepestChildAt(Point{56, 56}));

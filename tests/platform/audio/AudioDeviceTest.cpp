@@ -11,7 +11,8 @@ using namespace platform;
 
 namespace {
 
-TEST(AudioDeviceTest, OutputDeviceMixesOnItsThreadAndNoticesWaitForThePoll) {
+TEST(AudioDeviceTest, OutputDeviceMixesOnItsThreadAndNoticesWaitForThePoll)
+{
     auto device = AudioDevice::openOutput();
     ASSERT_TRUE(device) << "no sound output (run with SDL_AUDIODRIVER=dummy)";
     EXPECT_FALSE(device->isOffline());
@@ -45,7 +46,8 @@ TEST(AudioDeviceTest, OutputDeviceMixesOnItsThreadAndNoticesWaitForThePoll) {
     EXPECT_TRUE(onMainThread);
 }
 
-TEST(AudioDeviceTest, OfflineDeviceRendersOnRequest) {
+TEST(AudioDeviceTest, OfflineDeviceRendersOnRequest)
+{
     auto device = AudioDevice::openOffline();
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->isOffline());

@@ -15,12 +15,14 @@ using fixtures::Bytes;
 
 namespace {
 
-std::shared_ptr<const PcmBuffer> decodeBytes(const Bytes& bytes) {
+std::shared_ptr<const PcmBuffer> decodeBytes(const Bytes& bytes)
+{
     MemoryMediaSource source(bytes.data(), bytes.size());
     return decodeAudio(source);
 }
 
-double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+double rms(const std::vector<int16_t>& s, size_t from, size_t to)
+{
     double sum = 0;
     for (size_t i = from; i < to; ++i)
         sum += static_cast<double>(s[i]) * s[i];
@@ -28,7 +30,8 @@ double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
 }
 
 // Upward zero crossings of one channel per second.
-double frequencyOf(const PcmBuffer& pcm, int channel) {
+double frequencyOf(const PcmBuffer& pcm, int channel)
+{
     int crossings = 0;
     const int64_t frames = pcm.frames();
     for (int64_t i = 1; i < frames; ++i)
@@ -37,7 +40,8 @@ double frequencyOf(const PcmBuffer& pcm, int channel) {
     return crossings * static_cast<double>(pcm.sampleRate) / static_cast<double>(frames);
 }
 
-TEST(AudioFileTest, PcmWavDecodesExactly) {
+TEST(AudioFileTest, PcmWavDecodesExactly)
+{
     struct Case {
         int channels, rate, bits;
     };
@@ -80,7 +84,8 @@ TEST(AudioFileTest, PcmWavDecodesExactly) {
     }
 }
 
-TEST(AudioFileTest, WavChunksBeforeTheFormatAreSkipped) {
+TEST(AudioFileTest, WavChunksBeforeTheFormatAreSkipped)
+{
     // A LIST chunk of odd length (padded) before "fmt ", as editors write.
     Bytes file = fixtures::pcm16Wav(2, 44100, {1, 2, 3, 4});
     Bytes list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
@@ -90,7 +95,8 @@ TEST(AudioFileTest, WavChunksBeforeTheFormatAreSkipped) {
     EXPECT_EQ(info.channels, 2);
 }
 
-TEST(AudioFileTest, MalformedOrForeignBytesAreRefused) {
+TEST(AudioFileTest, MalformedOrForeignBytesAreRefused)
+{
     const Bytes good = fixtures::pcm16Wav(1, 22050, {1, 2, 3, 4, 5, 6});
     auto patched = [&](size_t at, std::initializer_list<uint8_t> bytes) {
         Bytes b = good;
@@ -120,7 +126,8 @@ TEST(AudioFileTest, MalformedOrForeignBytesAreRefused) {
     EXPECT_EQ(inspectAudioFile(nullptr, 10).kind, AudioFileKind::unknown);
 }
 
-TEST(AudioFileTest, AdpcmWavDecodesCloseToTheOriginal) {
+TEST(AudioFileTest, AdpcmWavDecodesCloseToTheOriginal)
+{
     for (const char* encoder : {"adpcm_ima_wav", "adpcm_ms"}) {
         for (int channels : {1, 2}) {
             SCOPED_TRACE(testing::Message() << encoder << ", " << channels << " channels");
@@ -148,7 +155,8 @@ TEST(AudioFileTest, AdpcmWavDecodesCloseToTheOriginal) {
     }
 }
 
-TEST(AudioFileTest, CompressedFilesDecodeToTheirTone) {
+TEST(AudioFileTest, CompressedFilesDecodeToTheirTone)
+{
     struct Case {
         const char* encoder;
         const char* container;
@@ -179,7 +187,8 @@ TEST(AudioFileTest, CompressedFilesDecodeToTheirTone) {
     }
 }
 
-TEST(AudioFileTest, OnlyTheGamesContainersAreOpened) {
+TEST(AudioFileTest, OnlyTheGamesContainersAreOpened)
+{
     // Each would open in a general-purpose player; here each is refused.
     const Bytes au = [] {
         Bytes b = {'.', 's', 'n', 'd', 0, 0, 0, 24, 0, 0, 0, 200, 0, 0, 0, 3, 0, 0, 0x1f, 0x40, 0, 0, 0, 1};

@@ -13,7 +13,8 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<PcmBuffer> constantSound(int channels, int rate, int frames, int16_t left, int16_t right = 0) {
+std::shared_ptr<PcmBuffer> constantSound(int channels, int rate, int frames, int16_t left, int16_t right = 0)
+{
     auto pcm = std::make_shared<PcmBuffer>();
     pcm->channels = channels;
     pcm->sampleRate = rate;
@@ -26,7 +27,8 @@ std::shared_ptr<PcmBuffer> constantSound(int channels, int rate, int frames, int
 }
 
 // Mono, sample k = 100 k.
-std::shared_ptr<PcmBuffer> rampSound(int rate, int frames) {
+std::shared_ptr<PcmBuffer> rampSound(int rate, int frames)
+{
     auto pcm = std::make_shared<PcmBuffer>();
     pcm->channels = 1;
     pcm->sampleRate = rate;
@@ -35,7 +37,8 @@ std::shared_ptr<PcmBuffer> rampSound(int rate, int frames) {
     return pcm;
 }
 
-std::vector<int16_t> render(AudioDevice& device, int frames) {
+std::vector<int16_t> render(AudioDevice& device, int frames)
+{
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
     EXPECT_EQ(device.render(out.data(), frames), frames);
     return out;
@@ -47,21 +50,24 @@ protected:
     AudioMixer& mixer = device->mixer();
     std::vector<VoiceId> ended;
 
-    VoiceId prepared(std::shared_ptr<const PcmBuffer> sound, VoiceKind kind = VoiceKind::flat) {
+    VoiceId prepared(std::shared_ptr<const PcmBuffer> sound, VoiceKind kind = VoiceKind::flat)
+    {
         const VoiceId v = mixer.allocateVoice(kind);
         EXPECT_GE(v, 0);
         EXPECT_TRUE(mixer.setVoiceSound(v, std::move(sound)));
         mixer.setVoiceEndHandler(v, [this](VoiceId id) { ended.push_back(id); });
         return v;
     }
-    VoiceId playing(std::shared_ptr<const PcmBuffer> sound, VoiceKind kind = VoiceKind::flat) {
+    VoiceId playing(std::shared_ptr<const PcmBuffer> sound, VoiceKind kind = VoiceKind::flat)
+    {
         const VoiceId v = prepared(std::move(sound), kind);
         mixer.startVoice(v);
         return v;
     }
 };
 
-TEST_F(AudioMixerTest, VolumePanAndMasterSetTheLevelOfEachSide) {
+TEST_F(AudioMixerTest, VolumePanAndMasterSetTheLevelOfEachSide)
+{
     struct Case {
         int channels;
         int16_t left, right; // source
@@ -99,7 +105,8 @@ TEST_F(AudioMixerTest, VolumePanAndMasterSetTheLevelOfEachSide) {
     }
 }
 
-TEST_F(AudioMixerTest, VoicesAddUpAndTheSumIsClippedNotWrapped) {
+TEST_F(AudioMixerTest, VoicesAddUpAndTheSumIsClippedNotWrapped)
+{
     for (int i = 0; i < 2; ++i) {
         mixer.setVoicePan(playing(constantSound(1, 44100, 1000, 30000)), 0);
         mixer.setVoicePan(playing(constantSound(1, 44100, 1000, -30000)), 128);
@@ -116,7 +123,8 @@ TEST_F(AudioMixerTest, VoicesAddUpAndTheSumIsClippedNotWrapped) {
     EXPECT_EQ(out[1], -6000);
 }
 
-TEST_F(AudioMixerTest, LoopCountRepeatsTheSoundThenItEnds) {
+TEST_F(AudioMixerTest, LoopCountRepeatsTheSoundThenItEnds)
+{
     struct Case {
         int loopCount;
         int renderFrames;
@@ -152,10 +160,11 @@ TEST_F(AudioMixerTest, LoopCountRepeatsTheSoundThenItEnds) {
     EXPECT_EQ(mixer.voiceStatus(v), PlayStatus::done);
 }
 
-TEST_F(AudioMixerTest, RateResamplesByInterpolationAndCanChangeWhilePlaying) {
+TEST_F(AudioMixerTest, RateResamplesByInterpolationAndCanChangeWhilePlaying)
+{
     struct Case {
         int soundRate;
-        int setRate; // 0: the sound's own
+        int setRate;      // 0: the sound's own
         int stepPerFrame; // expected growth of the output per output frame
         int playedFrames; // output frames the 100-frame sound lasts
     };
@@ -191,7 +200,8 @@ TEST_F(AudioMixerTest, RateResamplesByInterpolationAndCanChangeWhilePlaying) {
     EXPECT_EQ(out[4], 1400);
 }
 
-TEST_F(AudioMixerTest, EndNoticesWaitForThePollAndComeInOrder) {
+TEST_F(AudioMixerTest, EndNoticesWaitForThePollAndComeInOrder)
+{
     const VoiceId shorter = playing(constantSound(1, 44100, 10, 1000));
     const VoiceId longer = playing(constantSound(1, 44100, 20, 1000));
     render(*device, 100);
@@ -205,7 +215,8 @@ TEST_F(AudioMixerTest, EndNoticesWaitForThePollAndComeInOrder) {
     EXPECT_EQ(ended.size(), 2u);
 }
 
-TEST_F(AudioMixerTest, NoticeThatNoLongerHoldsIsDropped) {
+TEST_F(AudioMixerTest, NoticeThatNoLongerHoldsIsDropped)
+{
     // Restarted before the poll: the held notice belongs to the old run.
     const VoiceId restarted = playing(constantSound(1, 44100, 10, 1000));
     render(*device, 20);
@@ -245,7 +256,8 @@ TEST_F(AudioMixerTest, NoticeThatNoLongerHoldsIsDropped) {
     EXPECT_EQ(ended, (std::vector<VoiceId>{first, second}));
 }
 
-TEST_F(AudioMixerTest, VoicesAndProviderAreLimitedResources) {
+TEST_F(AudioMixerTest, VoicesAndProviderAreLimitedResources)
+{
     EXPECT_EQ(mixer.allocateVoice(VoiceKind::positional), -1); // no provider open
     std::vector<VoiceId> flat;
     for (VoiceId v; (v = mixer.allocateVoice(VoiceKind::flat)) >= 0;)
@@ -284,7 +296,8 @@ TEST_F(AudioMixerTest, VoicesAndProviderAreLimitedResources) {
     EXPECT_EQ(mixer.voiceStatus(v), PlayStatus::done);
 }
 
-TEST_F(AudioMixerTest, PositionalVoicesFollowTheListener) {
+TEST_F(AudioMixerTest, PositionalVoicesFollowTheListener)
+{
     ASSERT_TRUE(mixer.openProvider(0));
     AudioListener listener;
     listener.position = {5, 1, 5};

@@ -18,10 +18,17 @@ namespace {
 
 constexpr int kFrames = 100000; // longer than a stream decodes ahead
 
-int16_t leftAt(int i) { return static_cast<int16_t>(2 * (i % 10000)); }
-int16_t rightAt(int i) { return static_cast<int16_t>(-2 * (i % 7000)); }
+int16_t leftAt(int i)
+{
+    return static_cast<int16_t>(2 * (i % 10000));
+}
+int16_t rightAt(int i)
+{
+    return static_cast<int16_t>(-2 * (i % 7000));
+}
 
-const Bytes& numberedWav() {
+const Bytes& numberedWav()
+{
     static const Bytes bytes = [] {
         std::vector<int16_t> samples;
         for (int i = 0; i < kFrames; ++i) {
@@ -39,19 +46,22 @@ protected:
     AudioMixer& mixer = device->mixer();
     int endNotices = 0;
 
-    StreamId open(const Bytes& bytes) {
+    StreamId open(const Bytes& bytes)
+    {
         const StreamId s = mixer.openStream(std::make_unique<MemoryMediaSource>(bytes));
         EXPECT_GE(s, 0);
         mixer.setStreamEndHandler(s, [this](StreamId) { ++endNotices; });
         return s;
     }
-    std::vector<int16_t> render(int frames) {
+    std::vector<int16_t> render(int frames)
+    {
         std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
         device->render(out.data(), frames);
         return out;
     }
     // Checks that out[from..] carries the file's frames from `fileFrame` on, `count` of them.
-    static void expectFileFrames(const std::vector<int16_t>& out, int from, int fileFrame, int count) {
+    static void expectFileFrames(const std::vector<int16_t>& out, int from, int fileFrame, int count)
+    {
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(out[(from + i) * 2], leftAt(fileFrame + i)) << "output frame " << from + i;
             ASSERT_EQ(out[(from + i) * 2 + 1], rightAt(fileFrame + i)) << "output frame " << from + i;
@@ -59,7 +69,8 @@ protected:
     }
 };
 
-TEST_F(AudioStreamTest, PlaysTheFileThenEndsWithANoticeOnPoll) {
+TEST_F(AudioStreamTest, PlaysTheFileThenEndsWithANoticeOnPoll)
+{
     const StreamId s = open(numberedWav());
     EXPECT_EQ(mixer.streamStatus(s), PlayStatus::done);
     EXPECT_EQ(render(100)[0], 0); // not started yet
@@ -82,7 +93,8 @@ TEST_F(AudioStreamTest, PlaysTheFileThenEndsWithANoticeOnPoll) {
     expectFileFrames(render(1000), 0, 0, 1000);
 }
 
-TEST_F(AudioStreamTest, LoopCountPlaysTheFileAgain) {
+TEST_F(AudioStreamTest, LoopCountPlaysTheFileAgain)
+{
     const StreamId twice = open(numberedWav());
     mixer.setStreamLoopCount(twice, 2);
     mixer.startStream(twice);
@@ -105,7 +117,8 @@ TEST_F(AudioStreamTest, LoopCountPlaysTheFileAgain) {
     EXPECT_EQ(endNotices, 1);
 }
 
-TEST_F(AudioStreamTest, PositionPauseAndVolume) {
+TEST_F(AudioStreamTest, PositionPauseAndVolume)
+{
     const StreamId s = open(numberedWav());
     mixer.setStreamPositionMs(s, 500);
     EXPECT_EQ(mixer.streamPositionMs(s), 500);
@@ -134,7 +147,8 @@ TEST_F(AudioStreamTest, PositionPauseAndVolume) {
     }
 }
 
-TEST_F(AudioStreamTest, OtherRatesAndChannelsAreConverted) {
+TEST_F(AudioStreamTest, OtherRatesAndChannelsAreConverted)
+{
     const auto original = fixtures::sine(1, 22050, 22050, 441, 8000);
     const StreamId s = open(fixtures::pcm16Wav(1, 22050, original));
     mixer.startStream(s);
@@ -156,7 +170,8 @@ TEST_F(AudioStreamTest, OtherRatesAndChannelsAreConverted) {
         ASSERT_EQ(out[i * 2], 0);
 }
 
-TEST_F(AudioStreamTest, CompressedMusicStreams) {
+TEST_F(AudioStreamTest, CompressedMusicStreams)
+{
     const auto tone = fixtures::sine(2, 44100, 3 * 44100, 440, 10000);
     const Bytes mp3 = fixtures::encodeAudio("libmp3lame", "mp3", 2, 44100, tone);
     if (mp3.empty())
@@ -172,7 +187,8 @@ TEST_F(AudioStreamTest, CompressedMusicStreams) {
     EXPECT_EQ(endNotices, 1);
 }
 
-TEST_F(AudioStreamTest, FeedStreamsPlayWhatTheCallerQueues) {
+TEST_F(AudioStreamTest, FeedStreamsPlayWhatTheCallerQueues)
+{
     const StreamId s = mixer.openFeedStream();
     ASSERT_GE(s, 0);
     std::vector<int16_t> frames;
@@ -198,7 +214,8 @@ TEST_F(AudioStreamTest, FeedStreamsPlayWhatTheCallerQueues) {
     EXPECT_EQ(mixer.feedStream(notAFeed, lots.data(), 10), 0);
 }
 
-TEST_F(AudioStreamTest, RefusedFilesAndTooManyStreamsGiveNoStream) {
+TEST_F(AudioStreamTest, RefusedFilesAndTooManyStreamsGiveNoStream)
+{
     const Bytes garbage(4000, 0x33);
     EXPECT_EQ(mixer.openStream(std::make_unique<MemoryMediaSource>(garbage)), -1);
     EXPECT_EQ(mixer.openStream(nullptr), -1);

@@ -16,22 +16,28 @@ extern "C" {
 namespace fixtures {
 namespace {
 
-void putU16(Bytes& out, uint32_t v) {
+void putU16(Bytes& out, uint32_t v)
+{
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void putU32(Bytes& out, uint32_t v) {
+void putU32(Bytes& out, uint32_t v)
+{
     putU16(out, v & 0xffff);
     putU16(out, v >> 16);
 }
-void putTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(Bytes& out, const char* tag)
+{
+    out.insert(out.end(), tag, tag + 4);
+}
 
 // A growing byte vector the muxers write into, seeking back to patch headers.
 struct MemoryOutput {
     Bytes bytes;
     size_t position = 0;
 
-    static int write(void* opaque, uint8_t* buffer, int size) {
+    static int write(void* opaque, uint8_t* buffer, int size)
+    {
         auto* self = static_cast<MemoryOutput*>(opaque);
         if (self->position + size > self->bytes.size())
             self->bytes.resize(self->position + size);
@@ -39,16 +45,25 @@ struct MemoryOutput {
         self->position += size;
         return size;
     }
-    static int64_t seek(void* opaque, int64_t offset, int whence) {
+    static int64_t seek(void* opaque, int64_t offset, int whence)
+    {
         auto* self = static_cast<MemoryOutput*>(opaque);
         whence &= ~AVSEEK_FORCE;
         int64_t target;
         switch (whence) {
-        case AVSEEK_SIZE: return static_cast<int64_t>(self->bytes.size());
-        case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = static_cast<int64_t>(self->position) + offset; break;
-        case SEEK_END: target = static_cast<int64_t>(self->bytes.size()) + offset; break;
-        default: return -1;
+        case AVSEEK_SIZE:
+            return static_cast<int64_t>(self->bytes.size());
+        case SEEK_SET:
+            target = offset;
+            break;
+        case SEEK_CUR:
+            target = static_cast<int64_t>(self->position) + offset;
+            break;
+        case SEEK_END:
+            target = static_cast<int64_t>(self->bytes.size()) + offset;
+            break;
+        default:
+            return -1;
         }
         if (target < 0)
             return -1;
@@ -57,7 +72,8 @@ struct MemoryOutput {
     }
 };
 
-void check(bool ok, const char* what) {
+void check(bool ok, const char* what)
+{
     if (!ok)
         throw std::runtime_error(what);
 }
@@ -65,7 +81,8 @@ void check(bool ok, const char* what) {
 // One muxing session into memory.
 class Muxer {
 public:
-    explicit Muxer(const std::string& container) {
+    explicit Muxer(const std::string& container)
+    {
         check(avformat_alloc_output_context2(&format_, nullptr, container.c_str(), nullptr) >= 0, "muxer");
         constexpr int kBuffer = 4096;
         auto* buffer = static_cast<uint8_t*>(av_malloc(kBuffer));
@@ -73,7 +90,8 @@ public:
         format_->pb = io_;
         format_->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
-    ~Muxer() {
+    ~Muxer()
+    {
         for (AVCodecContext* c : codecs_)
             avcodec_free_context(&c);
         avformat_free_context(format_);
@@ -82,8 +100,8 @@ public:
     }
 
     // Adds a stream with an opened encoder set up by `configure`; its index.
-    template <class Configure>
-    int addStream(const AVCodec* codec, Configure configure) {
+    template <class Configure> int addStream(const AVCodec* codec, Configure configure)
+    {
         AVStream* stream = avformat_new_stream(format_, nullptr);
         AVCodecContext* c = avcodec_alloc_context3(codec);
         codecs_.push_back(c);
@@ -100,7 +118,8 @@ public:
     void begin() { check(avformat_write_header(format_, nullptr) >= 0, "header"); }
 
     // Sends a frame (null: flush) through a stream's encoder into the container.
-    void encode(int index, const AVFrame* frame) {
+    void encode(int index, const AVFrame* frame)
+    {
         AVCodecContext* c = codecs_[index];
         check(avcodec_send_frame(c, frame) >= 0, "send frame");
         AVPacket* packet = av_packet_alloc();
@@ -112,7 +131,8 @@ public:
         av_packet_free(&packet);
     }
 
-    Bytes finish() {
+    Bytes finish()
+    {
         for (size_t i = 0; i < codecs_.size(); ++i)
             encode(static_cast<int>(i), nullptr);
         check(av_write_trailer(format_) >= 0, "trailer");
@@ -128,7 +148,8 @@ private:
 };
 
 // Fills an audio frame of the encoder's sample format from interleaved 16-bit samples.
-void fillSamples(AVFrame& frame, const int16_t* samples, int count, int channels) {
+void fillSamples(AVFrame& frame, const int16_t* samples, int count, int channels)
+{
     const auto format = static_cast<AVSampleFormat>(frame.format);
     const bool planar = av_sample_fmt_is_planar(format);
     for (int i = 0; i < frame.nb_samples; ++i) {
@@ -137,17 +158,25 @@ void fillSamples(AVFrame& frame, const int16_t* samples, int count, int channels
             const int slot = planar ? i : i * channels + ch;
             uint8_t* plane = frame.extended_data[planar ? ch : 0];
             switch (av_get_packed_sample_fmt(format)) {
-            case AV_SAMPLE_FMT_S16: reinterpret_cast<int16_t*>(plane)[slot] = s; break;
-            case AV_SAMPLE_FMT_S32: reinterpret_cast<int32_t*>(plane)[slot] = s * 65536; break;
-            case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(plane)[slot] = s / 32768.0f; break;
-            default: throw std::runtime_error("sample format");
+            case AV_SAMPLE_FMT_S16:
+                reinterpret_cast<int16_t*>(plane)[slot] = s;
+                break;
+            case AV_SAMPLE_FMT_S32:
+                reinterpret_cast<int32_t*>(plane)[slot] = s * 65536;
+                break;
+            case AV_SAMPLE_FMT_FLT:
+                reinterpret_cast<float*>(plane)[slot] = s / 32768.0f;
+                break;
+            default:
+                throw std::runtime_error("sample format");
             }
         }
     }
 }
 
 // Sends interleaved samples through an audio stream in the encoder's frame size.
-void encodeSamples(Muxer& muxer, int index, const std::vector<int16_t>& samples, int channels, int64_t& pts) {
+void encodeSamples(Muxer& muxer, int index, const std::vector<int16_t>& samples, int channels, int64_t& pts)
+{
     AVCodecContext& c = muxer.codec(index);
     const int frameSize = c.frame_size > 0 ? c.frame_size : 1024;
     const int total = static_cast<int>(samples.size()) / channels;
@@ -170,7 +199,8 @@ void encodeSamples(Muxer& muxer, int index, const std::vector<int16_t>& samples,
 
 } // namespace
 
-Bytes wavFile(uint16_t formatTag, int channels, int rate, int bits, const Bytes& data) {
+Bytes wavFile(uint16_t formatTag, int channels, int rate, int bits, const Bytes& data)
+{
     Bytes out;
     putTag(out, "RIFF");
     putU32(out, static_cast<uint32_t>(36 + data.size()));
@@ -190,14 +220,16 @@ Bytes wavFile(uint16_t formatTag, int channels, int rate, int bits, const Bytes&
     return out;
 }
 
-Bytes pcm16Wav(int channels, int rate, const std::vector<int16_t>& samples) {
+Bytes pcm16Wav(int channels, int rate, const std::vector<int16_t>& samples)
+{
     Bytes data;
     for (int16_t s : samples)
         putU16(data, static_cast<uint16_t>(s));
     return wavFile(1, channels, rate, 16, data);
 }
 
-std::vector<int16_t> sine(int channels, int rate, int frames, double frequency, double amplitude) {
+std::vector<int16_t> sine(int channels, int rate, int frames, double frequency, double amplitude)
+{
     std::vector<int16_t> out;
     out.reserve(static_cast<size_t>(frames) * channels);
     for (int i = 0; i < frames; ++i) {
@@ -209,7 +241,8 @@ std::vector<int16_t> sine(int channels, int rate, int frames, double frequency, 
 }
 
 Bytes encodeAudio(const std::string& encoder, const std::string& container, int channels, int rate,
-                  const std::vector<int16_t>& samples) {
+                  const std::vector<int16_t>& samples)
+{
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder.c_str());
     if (!codec)
         return {};
@@ -227,12 +260,14 @@ Bytes encodeAudio(const std::string& encoder, const std::string& container, int 
     return muxer.finish();
 }
 
-uint32_t quadrantColour(int frame, int quadrant) {
+uint32_t quadrantColour(int frame, int quadrant)
+{
     static const uint32_t palette[] = {0xc83232, 0x32c832, 0x3232c8, 0xe6d23c, 0x28b4be, 0xa050b4, 0x808080};
     return palette[(frame + quadrant) % 7];
 }
 
-Bytes encodeMovie(const MovieSettings& movie) {
+Bytes encodeMovie(const MovieSettings& movie)
+{
     const AVCodec* video = avcodec_find_encoder_by_name(movie.videoEncoder.c_str());
     const AVCodec* audio = avcodec_find_encoder_by_name("pcm_s16le");
     check(video && audio, "movie encoders");
@@ -283,8 +318,8 @@ Bytes encodeMovie(const MovieSettings& movie) {
             // A 440 Hz tone whose phase runs on from frame to frame.
             std::vector<int16_t> part;
             for (int k = 0; k < framesPerVideoFrame; ++k) {
-                const auto s = static_cast<int16_t>(
-                    std::lround(12000 * std::sin(2 * M_PI * 440 * (audioPts + k) / 44100.0)));
+                const auto s =
+                    static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * 440 * (audioPts + k) / 44100.0)));
                 part.push_back(s);
                 part.push_back(s);
             }

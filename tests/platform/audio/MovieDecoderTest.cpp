@@ -18,12 +18,14 @@ using fixtures::Bytes;
 
 namespace {
 
-const Bytes& silentMovie() {
+const Bytes& silentMovie()
+{
     static const Bytes bytes = fixtures::encodeMovie(fixtures::MovieSettings{});
     return bytes;
 }
 
-const Bytes& movieWithSound() {
+const Bytes& movieWithSound()
+{
     static const Bytes bytes = [] {
         fixtures::MovieSettings movie;
         movie.withSound = true;
@@ -32,7 +34,8 @@ const Bytes& movieWithSound() {
     return bytes;
 }
 
-std::unique_ptr<MovieDecoder> openMovie(const Bytes& bytes, AudioMixer* sound = nullptr) {
+std::unique_ptr<MovieDecoder> openMovie(const Bytes& bytes, AudioMixer* sound = nullptr)
+{
     return MovieDecoder::open(std::make_unique<MemoryMediaSource>(bytes), sound);
 }
 
@@ -52,10 +55,16 @@ struct Surface {
     int width, height, bpp, pitch;
     std::vector<uint8_t> bytes;
     Surface(int w, int h, int bytesPerPixel)
-        : width(w), height(h), bpp(bytesPerPixel), pitch(w * bytesPerPixel + 8),
-          bytes(static_cast<size_t>(pitch) * h, 0xab) {}
+        : width(w),
+          height(h),
+          bpp(bytesPerPixel),
+          pitch(w * bytesPerPixel + 8),
+          bytes(static_cast<size_t>(pitch) * h, 0xab)
+    {
+    }
 
-    uint32_t raw(int x, int y) const {
+    uint32_t raw(int x, int y) const
+    {
         uint32_t v = 0;
         std::memcpy(&v, bytes.data() + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bpp, bpp);
         return v;
@@ -63,10 +72,12 @@ struct Surface {
     uint32_t untouched() const { return bpp == 4 ? 0xababababu : 0xababu; }
 };
 
-uint32_t toRgb(uint32_t raw, MoviePixelFormat format) {
+uint32_t toRgb(uint32_t raw, MoviePixelFormat format)
+{
     auto widen = [](uint32_t v, int bits) { return (v << (8 - bits)) | (v >> (2 * bits - 8)); };
     switch (format) {
-    case MoviePixelFormat::xrgb8888: return raw & 0xffffff;
+    case MoviePixelFormat::xrgb8888:
+        return raw & 0xffffff;
     case MoviePixelFormat::rgb565:
         return widen(raw >> 11 & 31, 5) << 16 | widen(raw >> 5 & 63, 6) << 8 | widen(raw & 31, 5);
     case MoviePixelFormat::rgb555:
@@ -75,14 +86,16 @@ uint32_t toRgb(uint32_t raw, MoviePixelFormat format) {
     return 0;
 }
 
-void expectColourNear(uint32_t actual, uint32_t expected, int tolerance) {
+void expectColourNear(uint32_t actual, uint32_t expected, int tolerance)
+{
     for (int shift : {16, 8, 0}) {
         const int a = actual >> shift & 0xff, e = expected >> shift & 0xff;
         EXPECT_LE(std::abs(a - e), tolerance) << std::hex << "got 0x" << actual << ", want 0x" << expected;
     }
 }
 
-TEST(MovieDecoderTest, FramesLandInTheSurfaceWithTheirColoursAndTimes) {
+TEST(MovieDecoderTest, FramesLandInTheSurfaceWithTheirColoursAndTimes)
+{
     auto movie = openMovie(silentMovie());
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->width(), 64);
@@ -104,8 +117,8 @@ TEST(MovieDecoderTest, FramesLandInTheSurfaceWithTheirColoursAndTimes) {
         for (const FormatInfo& f : kFormats) {
             SCOPED_TRACE(f.name);
             Surface surface(100, 80, f.bytes);
-            ASSERT_TRUE(movie->copyToBuffer(surface.bytes.data(), surface.pitch, surface.width, surface.height, kX,
-                                            kY, f.format));
+            ASSERT_TRUE(movie->copyToBuffer(surface.bytes.data(), surface.pitch, surface.width, surface.height, kX, kY,
+                                            f.format));
             for (int q = 0; q < 4; ++q) {
                 const uint32_t raw = surface.raw(kX + 16 + (q % 2) * 32, kY + 16 + (q / 2) * 32);
                 expectColourNear(toRgb(raw, f.format), fixtures::quadrantColour(frame - 1, q), 12);
@@ -141,7 +154,8 @@ TEST(MovieDecoderTest, FramesLandInTheSurfaceWithTheirColoursAndTimes) {
     EXPECT_EQ(movie->frameTimeMs(), -1);
 }
 
-TEST(MovieDecoderTest, FramesAreShownWhenTheirTimeComesAndPauseHoldsTheClock) {
+TEST(MovieDecoderTest, FramesAreShownWhenTheirTimeComesAndPauseHoldsTheClock)
+{
     auto movie = openMovie(silentMovie());
     ASSERT_TRUE(movie);
     auto show = [&] {
@@ -166,7 +180,8 @@ TEST(MovieDecoderTest, FramesAreShownWhenTheirTimeComesAndPauseHoldsTheClock) {
     EXPECT_EQ(movie->frameTimeMs(), 400);
 }
 
-TEST(MovieDecoderTest, CopiesAreCutToTheSurface) {
+TEST(MovieDecoderTest, CopiesAreCutToTheSurface)
+{
     auto movie = openMovie(silentMovie());
     ASSERT_TRUE(movie);
     Surface surface(40, 30, 4);
@@ -175,8 +190,7 @@ TEST(MovieDecoderTest, CopiesAreCutToTheSurface) {
     ASSERT_TRUE(movie->decodeFrame());
 
     // Larger than the surface and hanging over its top left.
-    ASSERT_TRUE(movie->copyToBuffer(surface.bytes.data(), surface.pitch, 40, 30, -10, -20,
-                                    MoviePixelFormat::xrgb8888));
+    ASSERT_TRUE(movie->copyToBuffer(surface.bytes.data(), surface.pitch, 40, 30, -10, -20, MoviePixelFormat::xrgb8888));
     expectColourNear(surface.raw(0, 0), fixtures::quadrantColour(0, 0), 12);   // movie (10, 20)
     expectColourNear(surface.raw(39, 29), fixtures::quadrantColour(0, 3), 12); // movie (49, 49)
     expectColourNear(surface.raw(39, 0), fixtures::quadrantColour(0, 1), 12);  // movie (49, 20)
@@ -184,8 +198,8 @@ TEST(MovieDecoderTest, CopiesAreCutToTheSurface) {
     // Entirely outside: nothing written, but no failure either.
     Surface untouched(40, 30, 2);
     for (auto [x, y] : {std::pair{40, 0}, std::pair{-64, 0}, std::pair{0, 30}, std::pair{0, -64}}) {
-        EXPECT_TRUE(movie->copyToBuffer(untouched.bytes.data(), untouched.pitch, 40, 30, x, y,
-                                        MoviePixelFormat::rgb565));
+        EXPECT_TRUE(
+            movie->copyToBuffer(untouched.bytes.data(), untouched.pitch, 40, 30, x, y, MoviePixelFormat::rgb565));
     }
     for (uint8_t b : untouched.bytes)
         ASSERT_EQ(b, 0xab);
@@ -196,7 +210,8 @@ TEST(MovieDecoderTest, CopiesAreCutToTheSurface) {
     EXPECT_FALSE(movie->copyToBuffer(surface.bytes.data(), surface.pitch, 0, 30, 0, 0, MoviePixelFormat::xrgb8888));
 }
 
-TEST(MovieDecoderTest, SoundPlaysThroughTheMixerFromTheFirstFrame) {
+TEST(MovieDecoderTest, SoundPlaysThroughTheMixerFromTheFirstFrame)
+{
     auto device = AudioDevice::openOffline();
     AudioMixer& mixer = device->mixer();
     auto movie = openMovie(movieWithSound(), &mixer);
@@ -242,7 +257,8 @@ TEST(MovieDecoderTest, SoundPlaysThroughTheMixerFromTheFirstFrame) {
     EXPECT_TRUE(silent->decodeFrame());
 }
 
-TEST(MovieDecoderTest, OtherFilesAreRefused) {
+TEST(MovieDecoderTest, OtherFilesAreRefused)
+{
     const Bytes wav = fixtures::pcm16Wav(1, 22050, std::vector<int16_t>(1000, 5));
     const Bytes garbage(5000, 0x42);
     const Bytes cut(silentMovie().begin(), silentMovie().begin() + 100);

@@ -10,7 +10,8 @@ using namespace platform;
 
 namespace {
 
-TEST(SpatialAudioTest, DistanceAttenuatesAndTheSideSetsTheBalance) {
+TEST(SpatialAudioTest, DistanceAttenuatesAndTheSideSetsTheBalance)
+{
     struct Case {
         const char* what;
         AudioVector position; // listener at (0, 0, 0) facing +z, up +y
@@ -42,7 +43,8 @@ TEST(SpatialAudioTest, DistanceAttenuatesAndTheSideSetsTheBalance) {
     }
 }
 
-TEST(SpatialAudioTest, OrientationDecidesWhichSideIsRight) {
+TEST(SpatialAudioTest, OrientationDecidesWhichSideIsRight)
+{
     AudioListener listener;
     listener.position = {100, 0, 100};
 

@@ -45,7 +45,7 @@ std::string describe(const std::vector<Rect>& rects)
         if (!s.empty())
             s += ' ';
         s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-             std::to_string(r.bottom) + ")";
+            std::to_string(r.bottom) + ")";
     }
     return s.empty() ? "(none)" : s;
 }

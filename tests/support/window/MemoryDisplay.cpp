@@ -5,8 +5,7 @@
 
 namespace windowtest {
 
-MemoryDisplay::MemoryDisplay(int32_t width, int32_t height)
-    : back_(makeRef<Image32>(Size{width, height}))
+MemoryDisplay::MemoryDisplay(int32_t width, int32_t height) : back_(makeRef<Image32>(Size{width, height}))
 {
     fill(Color32::black);
 }
@@ -59,8 +58,7 @@ void MemoryDisplay::present(const Region& dirty, const Region* leaveOut)
         ++leaveOutCount;
 }
 
-std::unique_ptr<DrawContext> MemoryDisplay::createDrawContext(Image* target, const Region& region,
-                                                              const Point& origin)
+std::unique_ptr<DrawContext> MemoryDisplay::createDrawContext(Image* target, const Region& region, const Point& origin)
 {
     if (log_)
         return std::make_unique<RecordingDrawContext>(target, region, origin, log_);

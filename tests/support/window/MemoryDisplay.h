@@ -38,8 +38,7 @@ public:
     void present(const Region& dirty, const Region* leaveOut) override;
     bool isPageFlipped() const override { return false; }
     bool isFullscreen() const override { return false; }
-    std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region,
-                                                   const Point& origin) override;
+    std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region, const Point& origin) override;
     void lockBackBuffer() override;
     void unlockBackBuffer() override;
 
@@ -51,9 +50,9 @@ public:
     void recordInto(std::shared_ptr<DrawLog> log) { log_ = std::move(log); }
 
     // What the display was asked, for the tests to look at and reset.
-    std::vector<Region> presented;     // every region presented, in order
-    int32_t leaveOutCount = 0;         // presents that named a region to leave out
-    std::vector<Cursor*> cursorsSet;   // every cursor handed over (null: hidden)
+    std::vector<Region> presented;   // every region presented, in order
+    int32_t leaveOutCount = 0;       // presents that named a region to leave out
+    std::vector<Cursor*> cursorsSet; // every cursor handed over (null: hidden)
     bool cursorThreaded = false;
     int32_t lockDepth = 0;
     int32_t lockCount = 0;

@@ -34,7 +34,11 @@ struct Journal {
     std::vector<std::string> paintOrder() const;
     // The clip of the first paint of the window (empty when it was not painted).
     std::vector<Rect> clipOf(const std::string& name) const;
-    void clear() { lines.clear(); paints.clear(); }
+    void clear()
+    {
+        lines.clear();
+        paints.clear();
+    }
 };
 
 class ProbeWindow : public WWindow {

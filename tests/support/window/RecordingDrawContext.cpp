@@ -62,8 +62,7 @@ DrawContext& RecordingDrawContext::setPixel(const Point& p, const Color32& colou
 
 DrawContext& RecordingDrawContext::line(const Point& p0, const Point& p1, const Color32& colour, const Rect* clip)
 {
-    note("line",
-         Rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x) + 1, std::max(p0.y, p1.y) + 1},
+    note("line", Rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x) + 1, std::max(p0.y, p1.y) + 1},
          clip);
     return target() ? DrawContext::line(p0, p1, colour, clip) : *this;
 }
@@ -87,8 +86,7 @@ DrawContext& RecordingDrawContext::rect(const Rect& r, const Color32& colour, bo
     return target() ? DrawContext::rect(r, colour, filled, clip) : *this;
 }
 
-DrawContext& RecordingDrawContext::drawImage(Image& source, const Point& at, const Rect* sourceRect,
-                                             const Rect* clip)
+DrawContext& RecordingDrawContext::drawImage(Image& source, const Point& at, const Rect* sourceRect, const Rect* clip)
 {
     const int32_t w = sourceRect ? sourceRect->width() : source.width();
     const int32_t h = sourceRect ? sourceRect->height() : source.height();

@@ -12,7 +12,7 @@
 namespace halcyx {
 class WWindowManager;
 class Display;
-}
+} // namespace halcyx
 
 namespace windowtest {
 

@@ -78,7 +78,10 @@ public:
         log.push_back(format("release %d ch%d m%04x", e.keyCode, e.character, e.modifiers));
         times.push_back(e.time);
     }
-    void onMove(const MouseMoveEvent& e) { log.push_back(format("move %d,%d m%04x", e.point.x, e.point.y, e.modifiers)); }
+    void onMove(const MouseMoveEvent& e)
+    {
+        log.push_back(format("move %d,%d m%04x", e.point.x, e.point.y, e.modifiers));
+    }
     void onPress(const MousePressEvent& e)
     {
         log.push_back(format("down %d at %d,%d m%04x", e.button, e.point.x, e.point.y, e.modifiers));
@@ -93,7 +96,10 @@ public:
         log.push_back(format("double %d at %d,%d m%04x", e.button, e.point.x, e.point.y, e.modifiers));
         times.push_back(e.time);
     }
-    void onWheel(const MouseWheelEvent& e) { log.push_back(format("wheel %+.1f at %d,%d", e.delta, e.point.x, e.point.y)); }
+    void onWheel(const MouseWheelEvent& e)
+    {
+        log.push_back(format("wheel %+.1f at %d,%d", e.delta, e.point.x, e.point.y));
+    }
     void onClose(const DisplayCloseEvent& e) { closed.push_back(e.display); }
 
     std::vector<std::string> log;
@@ -230,7 +236,8 @@ TEST_F(Win32WindowTest, KeyEventsKeepTheModifierWord)
          {key(MessageKind::keyDown, 21, kKeyFlagRightAlt | kKeyFlagExtended),
           key(MessageKind::keyUp, 21, kKeyFlagRightAlt | kKeyFlagExtended)},
          {"press 21 ch0 m1140", "release 21 ch0 m1000"}},
-        {"left alt", {key(MessageKind::keyDown, 20, kKeyFlagLeftAlt), key(MessageKind::keyUp, 20, kKeyFlagLeftAlt)},
+        {"left alt",
+         {key(MessageKind::keyDown, 20, kKeyFlagLeftAlt), key(MessageKind::keyUp, 20, kKeyFlagLeftAlt)},
          {"press 20 ch0 m00c0", "release 20 ch0 m0000"}},
         {"right control",
          {key(MessageKind::keyDown, 19, kKeyFlagRightCtrl | kKeyFlagExtended),
@@ -241,9 +248,8 @@ TEST_F(Win32WindowTest, KeyEventsKeepTheModifierWord)
           key(MessageKind::keyDown, 65, kKeyFlagRepeat), key(MessageKind::keyUp, 65)},
          {"press 65 ch97 m0000", "press 65 ch97 m2000", "press 65 ch97 m2000", "release 65 ch97 m0000"}},
         {"shift gives capitals",
-         {key(MessageKind::keyDown, 16, kKeyFlagLeftShift), key(MessageKind::keyDown, 65),
-          key(MessageKind::keyUp, 65), key(MessageKind::keyUp, 16, kKeyFlagLeftShift),
-          key(MessageKind::keyDown, 65)},
+         {key(MessageKind::keyDown, 16, kKeyFlagLeftShift), key(MessageKind::keyDown, 65), key(MessageKind::keyUp, 65),
+          key(MessageKind::keyUp, 16, kKeyFlagLeftShift), key(MessageKind::keyDown, 65)},
          {"press 16 ch0 m0003", "press 65 ch65 m0003", "release 65 ch65 m0003", "release 16 ch0 m0000",
           "press 65 ch97 m0000"}},
         {"arrows of the cluster, then the keypad without num lock",
@@ -251,7 +257,8 @@ TEST_F(Win32WindowTest, KeyEventsKeepTheModifierWord)
           key(MessageKind::keyDown, 152), key(MessageKind::keyUp, 152)},
          {"press 26 ch0 m1000", "release 26 ch0 m1000", "press 152 ch56 m0000", "release 152 ch56 m0000"}},
         {"keypad enter", {key(MessageKind::keyDown, 155, kKeyFlagExtended)}, {"press 155 ch0 m1000"}},
-        {"num lock toggles its bit", {key(MessageKind::keyDown, 33, kKeyFlagExtended), key(MessageKind::keyUp, 33, kKeyFlagExtended)},
+        {"num lock toggles its bit",
+         {key(MessageKind::keyDown, 33, kKeyFlagExtended), key(MessageKind::keyUp, 33, kKeyFlagExtended)},
          {"press 33 ch0 m1400", "release 33 ch0 m1400"}},
     };
     for (const Case& c : cases) {
@@ -301,11 +308,11 @@ TEST_F(Win32WindowTest, MouseEventsWhileActive)
     window.handleMessage(wheel);
     wheel.wheelDelta = -1.0f;
     window.handleMessage(wheel);
-    EXPECT_EQ(catcher.take(), (std::vector<std::string>{
-                                  "press 18 ch0 m0018", "move 10,20 m0018", "down 1 at 10,20 m0018",
-                                  "up 1 at 10,20 m0018", "down 1 at 11,20 m0018", "double 1 at 11,20 m0018",
-                                  "up 1 at 11,20 m0018", "down 3 at 1,2 m0018", "double 3 at 1,2 m0018",
-                                  "wheel +1.0 at 7,8", "wheel -1.0 at 7,8"}));
+    EXPECT_EQ(catcher.take(),
+              (std::vector<std::string>{"press 18 ch0 m0018", "move 10,20 m0018", "down 1 at 10,20 m0018",
+                                        "up 1 at 10,20 m0018", "down 1 at 11,20 m0018", "double 1 at 11,20 m0018",
+                                        "up 1 at 11,20 m0018", "down 3 at 1,2 m0018", "double 3 at 1,2 m0018",
+                                        "wheel +1.0 at 7,8", "wheel -1.0 at 7,8"}));
 }
 
 // Closing only asks: one deferred "display close" for the display, and the
@@ -376,20 +383,44 @@ TEST_F(Win32WindowTest, WindowHappeningsReachTheDisplay)
         {"paint, windowed", WindowMode::fixedWindow, false, {message(MessageKind::paint)}, {"refresh"}, true},
         {"paint while busy", WindowMode::fixedWindow, true, {message(MessageKind::paint)}, {}, true},
         {"paint, full screen", WindowMode::fullscreen, false, {message(MessageKind::paint)}, {}, true},
-        {"desktop change, windowed", WindowMode::resizableWindow, false, {message(MessageKind::desktopChanged)},
-         {"rebuild 800x600"}, true},
-        {"desktop change while busy", WindowMode::resizableWindow, true, {message(MessageKind::desktopChanged)},
-         {}, true},
-        {"desktop change, full screen", WindowMode::fullscreen, false, {message(MessageKind::desktopChanged)},
-         {}, true},
-        {"minimise, then restore", WindowMode::resizableWindow, false,
-         {message(MessageKind::minimized), sized(800, 600)}, {"rebuild 800x600"}, true},
+        {"desktop change, windowed",
+         WindowMode::resizableWindow,
+         false,
+         {message(MessageKind::desktopChanged)},
+         {"rebuild 800x600"},
+         true},
+        {"desktop change while busy",
+         WindowMode::resizableWindow,
+         true,
+         {message(MessageKind::desktopChanged)},
+         {},
+         true},
+        {"desktop change, full screen",
+         WindowMode::fullscreen,
+         false,
+         {message(MessageKind::desktopChanged)},
+         {},
+         true},
+        {"minimise, then restore",
+         WindowMode::resizableWindow,
+         false,
+         {message(MessageKind::minimized), sized(800, 600)},
+         {"rebuild 800x600"},
+         true},
         {"minimise", WindowMode::fullscreen, false, {message(MessageKind::minimized)}, {}, false},
-        {"size, full screen", WindowMode::fullscreen, false, {message(MessageKind::minimized), sized(800, 600)},
-         {}, true},
+        {"size, full screen",
+         WindowMode::fullscreen,
+         false,
+         {message(MessageKind::minimized), sized(800, 600)},
+         {},
+         true},
         {"size while busy", WindowMode::resizableWindow, true, {sized(800, 600)}, {}, true},
-        {"focus of a framed window", WindowMode::resizableWindow, false,
-         {message(MessageKind::focusLost), message(MessageKind::focusGained)}, {}, true},
+        {"focus of a framed window",
+         WindowMode::resizableWindow,
+         false,
+         {message(MessageKind::focusLost), message(MessageKind::focusGained)},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,8 +442,8 @@ TEST_F(Win32WindowTest, FailedRebuildsAreFatalOnDesktopChangeAndReturn)
     for (WindowMode mode : {WindowMode::resizableWindow, WindowMode::fullscreen}) {
         auto display = openDisplay(mode);
         display->results = {false};
-        const WindowMessage m = message(mode == WindowMode::fullscreen ? MessageKind::focusGained
-                                                                       : MessageKind::desktopChanged);
+        const WindowMessage m =
+            message(mode == WindowMode::fullscreen ? MessageKind::focusGained : MessageKind::desktopChanged);
         display->window().handleMessage(m);
         EXPECT_EQ(display->take().size(), 1u);
         EXPECT_TRUE(reported("**fatal error**: Could not create display buffers"));

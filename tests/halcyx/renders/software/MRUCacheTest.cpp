@@ -70,8 +70,8 @@ private:
 TEST(MRUCache, EvictsTheLeastRecentlyUsedOverTheBudget)
 {
     int32_t alive = 0;
-    RefPtr<TestCache> cache = makeRef<TestCache>(100, 10, std::map<int32_t, uint32_t>{{1, 60}, {2, 60}, {3, 60}},
-                                                 &alive);
+    RefPtr<TestCache> cache =
+        makeRef<TestCache>(100, 10, std::map<int32_t, uint32_t>{{1, 60}, {2, 60}, {3, 60}}, &alive);
     ASSERT_NE(cache->get(1), nullptr);
     // 120 with only one older entry: nothing goes.
     ASSERT_NE(cache->get(2), nullptr);
@@ -93,8 +93,8 @@ TEST(MRUCache, EvictsTheLeastRecentlyUsedOverTheBudget)
 TEST(MRUCache, AHitMovesItsEntryToTheFront)
 {
     int32_t alive = 0;
-    RefPtr<TestCache> cache = makeRef<TestCache>(
-        100, 10, std::map<int32_t, uint32_t>{{1, 40}, {2, 40}, {3, 40}}, &alive);
+    RefPtr<TestCache> cache =
+        makeRef<TestCache>(100, 10, std::map<int32_t, uint32_t>{{1, 40}, {2, 40}, {3, 40}}, &alive);
     Object* first = cache->get(1);
     cache->get(2);
     EXPECT_EQ(cache->get(1), first);
@@ -110,7 +110,7 @@ TEST(MRUCache, KeysOutsideTheTableAndFailedLoadsGiveNothing)
 {
     int32_t alive = 0;
     RefPtr<TestCache> cache = makeRef<TestCache>(0, 4, std::map<int32_t, uint32_t>{{3, 10}, {4, 10}}, &alive);
-    EXPECT_EQ(cache->get(4), nullptr);  // key == table size
+    EXPECT_EQ(cache->get(4), nullptr); // key == table size
     EXPECT_EQ(cache->get(-1), nullptr);
     EXPECT_TRUE(cache->loads.empty());
     // Key 2 has nothing to load: nothing is cached, the next get tries again.
@@ -138,8 +138,8 @@ TEST(MRUCache, WithoutABudgetNothingIsEvicted)
 TEST(MRUCache, APinnedObjectAtTheBackStopsEviction)
 {
     int32_t alive = 0;
-    RefPtr<TestCache> cache = makeRef<TestCache>(
-        100, 10, std::map<int32_t, uint32_t>{{1, 60}, {2, 60}, {3, 60}, {4, 60}}, &alive);
+    RefPtr<TestCache> cache =
+        makeRef<TestCache>(100, 10, std::map<int32_t, uint32_t>{{1, 60}, {2, 60}, {3, 60}, {4, 60}}, &alive);
     cache->pinned = {1};
     cache->get(1);
     cache->get(2);
@@ -155,8 +155,8 @@ TEST(MRUCache, DestructionReleasesEveryObjectWithoutRemoveCalls)
 {
     int32_t alive = 0;
     {
-        RefPtr<TestCache> cache = makeRef<TestCache>(
-            0, 10, std::map<int32_t, uint32_t>{{1, 5}, {2, 5}, {3, 5}}, &alive);
+        RefPtr<TestCache> cache =
+            makeRef<TestCache>(0, 10, std::map<int32_t, uint32_t>{{1, 5}, {2, 5}, {3, 5}}, &alive);
         cache->get(1);
         cache->get(2);
         cache->get(3);

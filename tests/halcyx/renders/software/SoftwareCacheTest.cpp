@@ -59,8 +59,7 @@ TEST_F(SoftwareCacheTest, ATileFarAboveTheTableGrowsItToJustAboveTheTile)
 {
     for (int32_t i = 0; i < 299; ++i)
         map.addMissingTile();
-    const uint16_t tile = map.addTile({makeSolid(8, 8, Color32::green), makeSolid(6, 6, Color32::blue)},
-                                      {Point{1, 2}});
+    const uint16_t tile = map.addTile({makeSolid(8, 8, Color32::green), makeSolid(6, 6, Color32::blue)}, {Point{1, 2}});
     ASSERT_EQ(tile, 300);
     RefPtr<SoftwareTileCache> cache = makeRef<SoftwareTileCache>(&map, 0, 0);
     EXPECT_EQ(cache->keyCount(), 0);

@@ -134,8 +134,9 @@ inline RefPtr<ImageZAR> makePicture(int32_t width, int32_t height, const std::ve
 // A picture of one colour (index 1) and one alpha everywhere.
 inline RefPtr<ImageZAR> makeSolid(int32_t width, int32_t height, Color32 colour, uint8_t alpha = 255)
 {
-    return makePicture(width, height, {Color32::rgb(0, 0, 0), colour},
-                       [alpha](int32_t, int32_t) { return Texel{1, alpha}; });
+    return makePicture(width, height, {Color32::rgb(0, 0, 0), colour}, [alpha](int32_t, int32_t) {
+        return Texel{1, alpha};
+    });
 }
 
 // The map: a tile set whose files live in memory (tile 0 unused), and a sprite table.
@@ -256,9 +257,9 @@ private:
 // 3 boots, 4 black (shadow), 5 white; of layer 3: 1 white, 2 light grey.
 inline RefPtr<Sprite> makeSoldier(const std::string& fileName)
 {
-    const std::vector<Color32> body = {Color32::rgb(0, 0, 0),       Color32::rgb(230, 190, 150),
-                                       Color32::rgb(70, 80, 110),    Color32::rgb(60, 40, 20),
-                                       Color32::rgb(0, 0, 0),        Color32::rgb(255, 255, 255)};
+    const std::vector<Color32> body = {Color32::rgb(0, 0, 0),     Color32::rgb(230, 190, 150),
+                                       Color32::rgb(70, 80, 110), Color32::rgb(60, 40, 20),
+                                       Color32::rgb(0, 0, 0),     Color32::rgb(255, 255, 255)};
     const std::vector<Color32> tabard = {Color32::rgb(0, 0, 0), Color32::rgb(255, 255, 255),
                                          Color32::rgb(200, 200, 200)};
     auto bodyPixel = [](int32_t x, int32_t y) -> Texel {
@@ -296,14 +297,12 @@ inline RefPtr<Sprite> makeSoldier(const std::string& fileName)
         cell.extent = Rect{-10, -38, 10, 2};
         cell.layers[0].x = 0;
         cell.layers[0].y = 0;
-        cell.layers[0].picture = makePicture(20, 40, body, [&](int32_t x, int32_t y) {
-            return bodyPixel(mirrored ? 19 - x : x, y);
-        });
+        cell.layers[0].picture =
+            makePicture(20, 40, body, [&](int32_t x, int32_t y) { return bodyPixel(mirrored ? 19 - x : x, y); });
         cell.layers[3].x = 4;
         cell.layers[3].y = 10;
-        cell.layers[3].picture = makePicture(12, 12, tabard, [&](int32_t x, int32_t y) {
-            return tabardPixel(mirrored ? 11 - x : x, y);
-        });
+        cell.layers[3].picture =
+            makePicture(12, 12, tabard, [&](int32_t x, int32_t y) { return tabardPixel(mirrored ? 11 - x : x, y); });
     }
     RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(fileName.c_str()));
     sprite->addAnimation(animation.get());
@@ -350,8 +349,9 @@ struct FixtureContent {
 // The diamond of a 64 x 32 ground tile: inside, a soft edge, or outside.
 inline uint8_t diamondAlpha(int32_t x, int32_t y)
 {
-    const float d = 1.0f - (std::abs(static_cast<float>(x) + 0.5f - 32.0f) / 32.0f +
-                            std::abs(static_cast<float>(y) + 0.5f - 16.0f) / 16.0f);
+    const float d = 1.0f -
+        (std::abs(static_cast<float>(x) + 0.5f - 32.0f) / 32.0f +
+         std::abs(static_cast<float>(y) + 0.5f - 16.0f) / 16.0f);
     if (d < 0.0f)
         return 0;
     return d < 0.07f ? 160 : 255;
@@ -366,8 +366,8 @@ inline FixtureContent makeContent(FixtureMap& map, MemoryFiles& files)
     c.grass = map.addTile({makePicture(64, 32, greens, [](int32_t x, int32_t y) {
         return Texel{static_cast<uint8_t>(1 + ((x / 4 + y / 2 + (x * y) % 3) % 4)), diamondAlpha(x, y)};
     })});
-    const std::vector<Color32> greys = {Color32::rgb(0, 0, 0), Color32::rgb(120, 118, 112),
-                                        Color32::rgb(150, 146, 138), Color32::rgb(96, 94, 90)};
+    const std::vector<Color32> greys = {Color32::rgb(0, 0, 0), Color32::rgb(120, 118, 112), Color32::rgb(150, 146, 138),
+                                        Color32::rgb(96, 94, 90)};
     c.stone = map.addTile({makePicture(64, 32, greys, [](int32_t x, int32_t y) {
         const bool joint = (y % 8 == 0) || ((x + (y / 8) * 8) % 16 == 0);
         return Texel{static_cast<uint8_t>(joint ? 3 : 1 + (x + y) % 2), diamondAlpha(x, y)};
@@ -382,12 +382,12 @@ inline FixtureContent makeContent(FixtureMap& map, MemoryFiles& files)
         }));
     }
     c.water = map.addTile(waves, {Point{0, 1}, Point{0, 2}});
-    c.crate = map.addTile({makePicture(32, 32, {Color32::rgb(0, 0, 0), Color32::rgb(255, 255, 255),
-                                                Color32::rgb(0, 0, 255)},
-                                       [](int32_t x, int32_t y) {
-                                           const bool cross = x == y || x == 31 - y;
-                                           return Texel{static_cast<uint8_t>(cross && x > 2 && x < 29 ? 2 : 1), 255};
-                                       })});
+    c.crate =
+        map.addTile({makePicture(32, 32, {Color32::rgb(0, 0, 0), Color32::rgb(255, 255, 255), Color32::rgb(0, 0, 255)},
+                                 [](int32_t x, int32_t y) {
+                                     const bool cross = x == y || x == 31 - y;
+                                     return Texel{static_cast<uint8_t>(cross && x > 2 && x < 29 ? 2 : 1), 255};
+                                 })});
     c.missing = map.addMissingTile();
     RefPtr<Sprite> soldier = makeSoldier("fixture/soldier.spr");
     c.soldier = map.addSprite(*soldier, files);
@@ -404,8 +404,8 @@ inline void makeScene(const FixtureContent& c, Scene& scene)
     constexpr int32_t cx = ViewWidth / 2;
     constexpr int32_t cy = ViewHeight / 2;
     auto corners = [&](int32_t x, int32_t y, int32_t w, int32_t h) -> CornerLights* {
-        scene.lights.push_back(CornerLights{lightAt(x, y), lightAt(x + w, y), lightAt(x + w, y + h),
-                                            lightAt(x, y + h)});
+        scene.lights.push_back(
+            CornerLights{lightAt(x, y), lightAt(x + w, y), lightAt(x + w, y + h), lightAt(x, y + h)});
         return &scene.lights.back();
     };
     for (int32_t j = 0; j < 15; ++j) {
@@ -465,14 +465,14 @@ inline void makeScene(const FixtureContent& c, Scene& scene)
         scene.sprites.push_back(s);
     }
     scene.projection.setOrigin(Vector3(0.0f, 0.0f, 0.0f));
-    scene.boxes.push_back(Scene::Box{IntegerBox{Integer3(-10, 0, -10), Integer3(10, 12, 10)},
-                                     ColorVector(1.0f, 1.0f, 0.0f), false});
-    scene.boxes.push_back(Scene::Box{IntegerBox{Integer3(20, 0, -30), Integer3(34, 6, -16)},
-                                     ColorVector(0.2f, 0.8f, 1.0f), true});
-    scene.boxes.push_back(Scene::Box{IntegerBox{Integer3(-40, 0, 10), Integer3(-30, 20, 18)},
-                                     ColorVector(1.0f, 0.4f, 0.2f), false});
-    scene.boxes.push_back(Scene::Box{IntegerBox{Integer3(30, 0, 20), Integer3(40, 4, 40)},
-                                     ColorVector(0.9f, 0.9f, 0.9f), true});
+    scene.boxes.push_back(
+        Scene::Box{IntegerBox{Integer3(-10, 0, -10), Integer3(10, 12, 10)}, ColorVector(1.0f, 1.0f, 0.0f), false});
+    scene.boxes.push_back(
+        Scene::Box{IntegerBox{Integer3(20, 0, -30), Integer3(34, 6, -16)}, ColorVector(0.2f, 0.8f, 1.0f), true});
+    scene.boxes.push_back(
+        Scene::Box{IntegerBox{Integer3(-40, 0, 10), Integer3(-30, 20, 18)}, ColorVector(1.0f, 0.4f, 0.2f), false});
+    scene.boxes.push_back(
+        Scene::Box{IntegerBox{Integer3(30, 0, 20), Integer3(40, 4, 40)}, ColorVector(0.9f, 0.9f, 0.9f), true});
 
     // Probe crates at screen (8, 8), (48, 8) and (88, 8); the probe soldier's
     // anchor at (140, 48), so its tabard's top-left pixel lands on (144, 58).
@@ -535,8 +535,8 @@ public:
             fileManager.setCreated(true);
             fileManager.create();
         }
-        defaultCornerLights = CornerLights{ColorVector::white, ColorVector::white, ColorVector::white,
-                                           ColorVector::white};
+        defaultCornerLights =
+            CornerLights{ColorVector::white, ColorVector::white, ColorVector::white, ColorVector::white};
         files_ = makeRef<MemoryFiles>();
         fileManager.addDevice(files_.get());
         content_ = makeContent(map_, *files_);

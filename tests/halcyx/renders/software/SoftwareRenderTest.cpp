@@ -124,7 +124,8 @@ protected:
         cell.layers[3].x = 2;
         cell.layers[3].y = 1;
         cell.layers[3].picture = makeSolid(2, 2, Color32::white);
-        RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(("sprites/s" + std::to_string(++sprites) + ".spr").c_str()));
+        RefPtr<Sprite> sprite =
+            makeRef<Sprite>(WideString::fromUtf8(("sprites/s" + std::to_string(++sprites) + ".spr").c_str()));
         sprite->addAnimation(a.get());
         return map.addSprite(*sprite, *files);
     }
@@ -232,8 +233,8 @@ TEST_F(SoftwareRenderTest, SubdividedTilesAreDrawnAsFourQuadrants)
     EXPECT_EQ(at(14, 0), grey(135));
     // Column 15 starts the second quadrant at the top midpoint's light, 127.
     EXPECT_EQ(at(15, 0), grey(126));
-    EXPECT_EQ(at(15, 4), grey(126));  // third quadrant: the centre
-    EXPECT_EQ(at(0, 4), grey(254));   // fourth quadrant: the left midpoint
+    EXPECT_EQ(at(15, 4), grey(126)); // third quadrant: the centre
+    EXPECT_EQ(at(0, 4), grey(254));  // fourth quadrant: the left midpoint
     // Second quadrant, last column: 32512 - 15 x 2032 = 2032, and 255 x 2032 / 65536 = 7.9.
     EXPECT_EQ(at(30, 0), grey(7));
     EXPECT_EQ(at(31, 0), kBackground);
@@ -248,8 +249,9 @@ TEST_F(SoftwareRenderTest, SubdividedTilesAreDrawnAsFourQuadrants)
 TEST_F(SoftwareRenderTest, AntialiasedTilesBlendTheirEdges)
 {
     // Alpha 100 and 200 over black.
-    const uint16_t tile = map.addTile({makePicture(2, 1, {Color32::black, Color32::white},
-                                                   [](int32_t x, int32_t) { return Texel{1, uint8_t(x ? 200 : 100)}; })});
+    const uint16_t tile = map.addTile({makePicture(2, 1, {Color32::black, Color32::white}, [](int32_t x, int32_t) {
+        return Texel{1, uint8_t(x ? 200 : 100)};
+    })});
     CornerLights light = uniform(1.0f);
     const struct {
         bool aaTiles;
@@ -257,7 +259,7 @@ TEST_F(SoftwareRenderTest, AntialiasedTilesBlendTheirEdges)
         Color32 first;
         Color32 second;
     } cases[] = {
-        {true, false, grey(99), grey(199)},  // 255 x 100 / 256, 255 x 200 / 256
+        {true, false, grey(99), grey(199)}, // 255 x 100 / 256, 255 x 200 / 256
         {false, false, kBackground, grey(255)},
         {true, true, kBackground, grey(255)},
     };
@@ -276,20 +278,20 @@ TEST_F(SoftwareRenderTest, AntialiasedTilesBlendTheirEdges)
 
 TEST_F(SoftwareRenderTest, TheFramePicksImageAndOffsetAndTheViewOffsetMovesTheTile)
 {
-    const uint16_t tile = map.addTile({makeSolid(2, 2, Color32::red), makeSolid(2, 2, Color32::green),
-                                       makeSolid(2, 2, Color32::blue)},
-                                      {Point{1, 0}, Point{0, 3}});
+    const uint16_t tile =
+        map.addTile({makeSolid(2, 2, Color32::red), makeSolid(2, 2, Color32::green), makeSolid(2, 2, Color32::blue)},
+                    {Point{1, 0}, Point{0, 3}});
     CornerLights light = uniform(1.0f);
-    render->setViewportCentered(Rect{0, 0, 20, 10});  // view offset (10, 5)
+    render->setViewportCentered(Rect{0, 0, 20, 10}); // view offset (10, 5)
     TileRenderInfo t = tileAt(tile, 2, 1, &light);
-    t.frame = 4;  // image 4 % 3 = 1, offset 4 % 2 = 0
+    t.frame = 4; // image 4 % 3 = 1, offset 4 % 2 = 0
     render->drawTile(t);
     EXPECT_EQ(at(2 + 1 + 10, 1 + 0 + 5), Color32::green);
     EXPECT_EQ(changedPixels(), 4);
     // Blend and checkerboard: the blend colour pulls the palette halfway
     // to blue; only pixels with x + y odd are drawn.
     clear();
-    t.frame = 3;  // image 0, offset (0, 3)
+    t.frame = 3; // image 0, offset (0, 3)
     t.blendColour = ColorVector(0.0f, 0.0f, 1.0f);
     t.blendAmount = 0.5f;
     t.checker = true;
@@ -303,7 +305,9 @@ TEST_F(SoftwareRenderTest, TheFramePicksImageAndOffsetAndTheViewOffsetMovesTheTi
 TEST_F(SoftwareRenderTest, TileHitTestsReadTheFirstImage)
 {
     const uint16_t tile = map.addTile({makePicture(3, 1, {Color32::black, Color32::white},
-                                                   [](int32_t x, int32_t) { return Texel{1, uint8_t(x * 100)}; }),
+                                                   [](int32_t x, int32_t) {
+                                                       return Texel{1, uint8_t(x * 100)};
+                                                   }),
                                        makeSolid(3, 1, Color32::white)},
                                       {Point{5, 5}});
     EXPECT_FLOAT_EQ(render->tileHitTest(tile, Point{2, 0}), 200.0f / 255.0f);
@@ -332,7 +336,9 @@ TEST_F(SoftwareRenderTest, SpriteOpacityBecomesAByteOfOpacityTimes256)
         float opacity;
         Color32 pixel;
     } cases[] = {
-        {1.0f, grey(255)}, {2.0f, grey(255)}, {0.5f, grey(127)},  // 128: 255 x 128 / 256
+        {1.0f, grey(255)},
+        {2.0f, grey(255)},
+        {0.5f, grey(127)}, // 128: 255 x 128 / 256
         {-0.25f, kBackground},
     };
     for (const auto& c : cases) {
@@ -375,7 +381,7 @@ TEST_F(SoftwareRenderTest, LayersAreTintedAndPlacedByTheirOffsets)
     SpriteTints tints;
     tints.layers[0] = SpriteTint{ColorVector(0.0f, 0.0f, 1.0f), 0.5f, 0.0f};
     tints.layers[3] = SpriteTint{ColorVector(1.0f, 0.0f, 0.0f), 1.0f, 0.0f};
-    render->setViewportCentered(Rect{0, 0, 40, 20});  // view offset (20, 10)
+    render->setViewportCentered(Rect{0, 0, 40, 20}); // view offset (20, 10)
     SpriteRenderInfo s;
     s.sprite = sprite;
     s.x = -10;
@@ -384,7 +390,7 @@ TEST_F(SoftwareRenderTest, LayersAreTintedAndPlacedByTheirOffsets)
     render->drawSprite(s);
     // The anchor alone places the layers (the cell's extent is not added):
     // layer 0 at (10, 5), layer 3 at (12, 6).
-    const Color32 base = Color32::rgb(127, 127, 255);  // halfway to (0, 0, 1)
+    const Color32 base = Color32::rgb(127, 127, 255); // halfway to (0, 0, 1)
     EXPECT_EQ(at(10, 5), base);
     EXPECT_EQ(at(13, 8), base);
     EXPECT_EQ(at(12, 6), Color32::rgb(255, 0, 0));
@@ -420,7 +426,7 @@ TEST_F(SoftwareRenderTest, SpriteEdgesFollowTheAntialiasingSetting)
         SpriteRenderInfo s;
         s.sprite = sprite;
         render->drawSprite(s);
-        EXPECT_EQ(at(0, 0), aa ? grey(39) : grey(255));  // 255 x 40 / 256
+        EXPECT_EQ(at(0, 0), aa ? grey(39) : grey(255)); // 255 x 40 / 256
     }
 }
 
@@ -448,8 +454,11 @@ TEST_F(SoftwareRenderTest, MissingSpritePartsDrawNothing)
     s.sprite = sprite;
     const struct {
         uint16_t sprite, animation, direction, frame;
-    } misses[] = {{0, 0, 0, 0}, {static_cast<uint16_t>(sprite + 1), 0, 0, 0}, {sprite, 1, 0, 0},
-                  {sprite, 0, 1, 0}, {sprite, 0, 0, 1}};
+    } misses[] = {{0, 0, 0, 0},
+                  {static_cast<uint16_t>(sprite + 1), 0, 0, 0},
+                  {sprite, 1, 0, 0},
+                  {sprite, 0, 1, 0},
+                  {sprite, 0, 0, 1}};
     for (const auto& m : misses) {
         SCOPED_TRACE(testing::Message() << m.sprite << m.animation << m.direction << m.frame);
         s.sprite = m.sprite;
@@ -467,7 +476,7 @@ TEST_F(SoftwareRenderTest, SpriteHitTestsFindTheFirstLayerWithAPixel)
     const uint16_t sprite = addTwoLayerSprite(Color32::white, 100);
     SpriteRenderInfo s;
     s.sprite = sprite;
-    s.x = 30;  // the position does not matter: the point is relative to the anchor
+    s.x = 30; // the position does not matter: the point is relative to the anchor
     EXPECT_FLOAT_EQ(render->spriteHitTest(s, Point{0, 0}), 100.0f / 255.0f);
     EXPECT_FLOAT_EQ(render->spriteHitTest(s, Point{3, 2}), 100.0f / 255.0f);
     // Layer 3 covers (2..3, 1..2) and (4, 2) lies beyond layer 0 only in x.
@@ -482,17 +491,17 @@ TEST_F(SoftwareRenderTest, BoxesDrawTwelveEdgesOrThreeFacesAndNineEdges)
 {
     IsoProjection projection;
     projection.setOrigin(Vector3(0.0f, 0.0f, 0.0f));
-    render->setViewportCentered(Rect{0, 0, 64, 48});  // view offset (32, 24)
+    render->setViewportCentered(Rect{0, 0, 64, 48}); // view offset (32, 24)
     // Corners on the screen, before the view offset: x = 6 (x - z),
     // y = -3 (x + z) - 7.5 y cut toward zero. A (0, -19), B (-24, -7),
     // C (24, -7), D (0, 4), E (0, -12), F (-24, 0), G (24, 0), H (0, 12).
     const IntegerBox box{Integer3(-2, 0, -2), Integer3(2, 1, 2)};
     const ColorVector colour(1.0f, 0.5f, 0.0f);
     const Color32 edge = Color32::rgb(255, 127, 0);
-    const Color32 hidden = Color32::rgb(114, 57, 0);  // x 0.45
-    const Color32 top = Color32::rgb(229, 114, 0);    // x 0.9
-    const Color32 sideX0 = Color32::rgb(127, 63, 0);  // x 0.5
-    const Color32 sideZ0 = Color32::rgb(178, 89, 0);  // x 0.7
+    const Color32 hidden = Color32::rgb(114, 57, 0); // x 0.45
+    const Color32 top = Color32::rgb(229, 114, 0);   // x 0.9
+    const Color32 sideX0 = Color32::rgb(127, 63, 0); // x 0.5
+    const Color32 sideZ0 = Color32::rgb(178, 89, 0); // x 0.7
 
     render->drawBox3D(box, projection, colour, false);
     EXPECT_EQ(at(32, 5), edge) << "A";
