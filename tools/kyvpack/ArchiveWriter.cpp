@@ -1,4 +1,5 @@
 #include "tools/kyvpack/ArchiveWriter.h"
+#include "tools/kyvpack/ZipBytes.h"
 
 #include <zlib.h>
 
@@ -11,18 +12,6 @@ constexpr uint16_t dosDate = 0x0021;            // 1980-01-01
 constexpr uint16_t zipVersion = 20;             // 2.0: deflate
 constexpr uint16_t utf8Names = 0x0800;          // general-purpose flag bit 11
 constexpr uint64_t maximumArchive = 0x7FFFFFFF; // the file layer's positions are 32-bit
-
-void put16(std::string& out, uint32_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 // The fields the local header and the central directory entry of a member
 // share: version needed, flags, method, time and date, CRC, both sizes, the

@@ -5,6 +5,8 @@
 // Extra folder entries (names ending in '/') go after the others.
 #include <zlib.h>
 
+#include "tools/kyvpack/ZipBytes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,19 +18,10 @@
 
 namespace {
 
+using kyvpack::put16;
+using kyvpack::put32;
+
 namespace fs = std::filesystem;
-
-void put16(std::string& out, uint32_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 struct Entry {
     std::string name; // '/' separators; a folder's ends in '/'
