@@ -9,19 +9,11 @@ namespace kyv {
 
 using namespace halcyx;
 
-namespace {
-// The start value: length x fraction, cut toward zero, within 0..length.
-int32_t startValue(float fraction)
-{
-    return toIntChecked(static_cast<float>(WKYVSlider::kLength) * fraction, 0, WKYVSlider::kLength, 0);
-}
-} // namespace
-
 WKYVSlider::WKYVSlider(WWindow* parent, Point position, float fraction, EventCallback callback)
     : WHorizontalSlider(parent, position, kLength, 0, callback)
 {
     knobImage_ = imageProxyCache.getProxy(WideString("gui/misc/slider"), 0);
-    setValue(startValue(fraction));
+    setValue(fractionOfLength(fraction, kLength));
     setPressSound(WideString("sound/game/BUTN_Slider.wav"));
 }
 

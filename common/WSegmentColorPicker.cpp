@@ -22,13 +22,6 @@ constexpr int32_t kHeight = 70;
 constexpr int32_t kPlainHeight = 50;
 constexpr int32_t kChipSize = 8;
 
-// A fraction as a slider value: length x fraction cut toward zero, kept on
-// the track (not a number gives 0).
-int32_t sliderValue(int32_t length, float fraction)
-{
-    return toIntChecked(static_cast<float>(length) * fraction, 0, length, 0);
-}
-
 // The preset table of a kind, or null for kinds without presets.
 const std::vector<SpriteTint>* presetsOf(int32_t kind)
 {
@@ -102,8 +95,8 @@ SpriteTint WSegmentColorPicker::getColor() const
 void WSegmentColorPicker::setColor(const SpriteTint& tint)
 {
     swatchButton_->setColor(tint.colour);
-    amountSlider_->setValue(sliderValue(amountSlider_->length(), tint.amount));
-    desaturationSlider_->setValue(sliderValue(desaturationSlider_->length(), tint.desaturation));
+    amountSlider_->setValue(fractionOfLength(tint.amount, amountSlider_->length()));
+    desaturationSlider_->setValue(fractionOfLength(tint.desaturation, desaturationSlider_->length()));
 }
 
 void WSegmentColorPicker::onChildChanged(const Event&)

@@ -20,13 +20,6 @@ constexpr int32_t kHeight = 264;
 constexpr int32_t kRepaintMs = 100;
 constexpr int32_t kMarkerRadius = 6;
 
-// Fraction × length cut toward zero and kept within 0..length, so that an
-// overbright or non-numeric component stays on the picker.
-int32_t toPosition(float fraction, int32_t length)
-{
-    return toIntChecked(static_cast<float>(length) * fraction, 0, length, 0);
-}
-
 } // namespace
 
 WColorPicker::WColorPicker(WWindow* parent, const Point& position, const ColorVector& color,
@@ -134,9 +127,9 @@ void WColorPicker::setColor(const ColorVector& color)
     default:
         break;
     }
-    cursorPos_.x = toPosition(x, fieldRect_.width());
-    cursorPos_.y = toPosition(y, fieldRect_.height());
-    barPos_ = toPosition(valueToFraction(allowOverbright_, b), barRect_.height());
+    cursorPos_.x = fractionOfLength(x, fieldRect_.width());
+    cursorPos_.y = fractionOfLength(y, fieldRect_.height());
+    barPos_ = fractionOfLength(valueToFraction(allowOverbright_, b), barRect_.height());
     currentColor_ = color;
     clampPositions();
     invalidate();

@@ -12,12 +12,8 @@ int32_t toIntChecked(double value, int32_t low, int32_t high, int32_t ifNaN)
         return low;
     if (value >= static_cast<double>(high))
         return high;
-    const auto truncated = static_cast<int32_t>(value);
-    if (truncated < low)
-        return low;
-    if (truncated > high)
-        return high;
-    return truncated;
+    // Strictly between the bounds, so the cut toward zero stays within them.
+    return static_cast<int32_t>(value);
 }
 
 float clampFraction(float fraction)

@@ -22,4 +22,12 @@ inline int32_t toIntChecked(double value)
 // A fraction limited to 0..1; not a number counts as 0.
 float clampFraction(float fraction);
 
+// A fraction of a length (a slider's track, a picker's field): length x
+// fraction in float, cut toward zero and kept within 0..length; not a number
+// gives 0.
+inline int32_t fractionOfLength(float fraction, int32_t length)
+{
+    return toIntChecked(static_cast<float>(length) * fraction, 0, length, 0);
+}
+
 } // namespace halcyx
