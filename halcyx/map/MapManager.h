@@ -24,6 +24,7 @@
 namespace halcyx {
 
 class MapEntity;
+class MapSearch;
 class Sprite;
 class Status;
 class Tile;
@@ -170,7 +171,9 @@ public:
     // True when the left object may be drawn before the right one.
     static bool drawsBefore(const MapObjectCore& left, const MapObjectCore& right, bool strict);
 
-    // Search ids.
+    // Searches.
+    // Walks a search over the regions its box covers until every one is visited or the search is done.
+    void runSearch(MapSearch& search);
     // The next id of the program's search counter; when the counter wraps,
     // every map's stamps are cleared and the ids start again.
     static int32_t nextSearchId();

@@ -16,6 +16,7 @@ namespace halcyx {
 
 class MapEntity;
 class MapManager;
+class MapSearch;
 
 class MapRegion {
 public:
@@ -66,6 +67,8 @@ public:
     void addToCells(MapObjectCore& object, const IntegerBox& box);
     // Removes the first entry of the object from every cell the box covers.
     void removeFromCells(MapObjectCore& object, const IntegerBox& box);
+    // Walks a search over the cells of the region its box or segment covers.
+    void search(MapSearch& search);
     // Sets every listed and owned object's search stamp to 0.
     void clearStamps();
 
