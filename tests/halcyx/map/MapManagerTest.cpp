@@ -93,6 +93,29 @@ TEST_F(MapManagerTest, BuildGridMakesRegionsAndKeepsTheMapForAnEmptyBox)
     EXPECT_EQ(map.regionAt(-1, -2)->origin(), Integer3(-256, 0, -512));
 }
 
+TEST_F(MapManagerTest, ResizeKeepsTheRegionsTheNewGridCovers)
+{
+    map.placeTile(record({10, 0, 10}, 31), Integer3(), false);
+    MapEntity across;
+    map.moveObject(across, IntegerBox{{500, 0, 8}, {520, 4, 16}}); // regions (1, 0) and (2, 0)
+    MapRegion* kept = map.regionAt(0, 0);
+    MapRegion* middle = map.regionAt(1, 0);
+    map.resizeGrid(IntegerBox{{-256, 0, 0}, {512, 0, 512}});
+    EXPECT_EQ(map.grid().minX, -1);
+    EXPECT_EQ(map.regionAt(0, 0), kept);
+    EXPECT_EQ(map.regionAt(1, 0), middle);
+    EXPECT_EQ(map.regionAt(2, 0), nullptr);
+    EXPECT_EQ(map.regionAt(-1, 0)->origin(), Integer3(-256, 0, 0));
+    ASSERT_EQ(kept->tiles().size(), 1u);
+    EXPECT_EQ(kept->tiles()[0]->serial, 31);
+    // The entity is still listed where the grid still reaches.
+    EXPECT_EQ(middle->entities().size(), 1u);
+    EXPECT_EQ(middle->cell(30, 1).size(), 1u);
+    EXPECT_FALSE(across.footprint.isZero());
+    map.removeObject(across);
+    EXPECT_TRUE(middle->cell(30, 1).empty());
+}
+
 TEST_F(MapManagerTest, BoundsBeyondSixteenBitGridsAreRefused)
 {
     g_warnings.clear();
