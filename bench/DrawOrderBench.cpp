@@ -1,7 +1,10 @@
 // The map's draw-order sort of 10,000 placed tiles (a 100 x 100 floor of
 // 6 x 1 x 6 tiles with a wall on every seventh) against std::sort of the same
-// far depths. Both start each run from the same shuffled order. Goal: the
-// fix-up pass keeps the sort within a small factor of the plain key sort.
+// far depths. Both start each run from the same shuffled order. The fix-up
+// pass compares each tile with every tile whose depth range overlaps its own
+// (a few hundred on this dense map), so it costs tens of key sorts. Goal: the
+// whole map, as the editor and the map loader sort it, well under 50 ms; the
+// view sorts only the few hundred objects it shows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
