@@ -82,6 +82,8 @@ public:
     void setTagName(const halcyx::WideString& name);
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
+    // Every problem reported for this entity, empty when none was.
+    const halcyx::WideString& problemLog() const { return problemLog_; }
     // True once the entity asked to go and waits to be destroyed.
     bool isRemovalRequested() const { return removalRequested_ != 0; }
 
@@ -1236,6 +1238,7 @@ protected:
     halcyx::WideString customName_;
     halcyx::WideString displayName_;
     halcyx::WideString tagName_;
+    halcyx::WideString problemLog_;
     EntityHandle ownHandle_;
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one
