@@ -960,8 +960,8 @@ public:
     virtual void setGuiSlot(int32_t /*slot*/) {}
     // Plain entity: 0 (Actor, Vehicle override).
     virtual int32_t getGuiSlot() { return 0; }
-    // Plain entity: no items (Actor, Container, Inventory, Vehicle override).
-    virtual std::vector<EntityHandle> listItems(bool /*deep*/) { return {}; }
+    // Plain entity: no items: the list is emptied (Actor, Container, Inventory, Vehicle override).
+    virtual void listItems(std::vector<EntityHandle>& items) { items.clear(); }
     // Plain entity: the null handle (Actor, Container, Inventory, Vehicle override).
     virtual EntityHandle getInventory() { return EntityHandle(); }
     // Plain entity: reports and destroys the given inventory (Actor override).
@@ -987,7 +987,7 @@ public:
     // Plain entity: the shared neutral weapon mode (VehicleWeapon, Weapon override).
     virtual const WeaponMode* getWeaponMode();
     // Plain entity: does nothing (VehicleWeapon, Weapon override).
-    virtual void cycleMode(bool /*quiet*/) {}
+    virtual void cycleMode(bool /*backwards*/) {}
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
     virtual bool vehicleWeaponReserved1(int32_t /*value*/) { return false; }
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
