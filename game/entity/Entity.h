@@ -33,7 +33,7 @@ class AttributeChanges;
 class Attributes;
 class CharacterBlock;
 class CombatMessage;
-class GameCommand;
+struct GameCommand;
 class Stats;
 class WeaponMode;
 class WorldZone;
@@ -82,8 +82,8 @@ public:
     void setTagName(const halcyx::WideString& name);
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
-    // Every problem reported for this entity, empty when none was.
-    const halcyx::WideString& problemLog() const { return problemLog_; }
+    // The errors logged against the entity; empty when nothing was logged.
+    const halcyx::WideString& errorLog() const { return errorLog_; }
     // True once the entity asked to go and waits to be destroyed.
     bool isRemovalRequested() const { return removalRequested_ != 0; }
 
@@ -936,8 +936,8 @@ public:
     virtual float getPauseTime() { return 0.0f; }
     // Plain entity: -1 (Actor, WayPoint override).
     virtual int32_t getNextWaypoint() { return -1; }
-    // Reserved; plain entity: -1.
-    virtual int32_t entityReserved12() { return -1; }
+    // Plain entity: -1; a waypoint answers its index (only waypoints are asked).
+    virtual int32_t waypointIndex() { return -1; }
     // Plain entity: an empty text (WayPoint override).
     virtual halcyx::WideString getNextWaypointList() { return halcyx::WideString(); }
     // Plain entity: an empty text (WayPoint override).
@@ -1238,11 +1238,11 @@ protected:
     halcyx::WideString customName_;
     halcyx::WideString displayName_;
     halcyx::WideString tagName_;
-    halcyx::WideString problemLog_;
     EntityHandle ownHandle_;
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one
     int32_t playerIndex_ = 0;
+    halcyx::WideString errorLog_;
     uint8_t broken_ = 0;
     uint8_t removalRequested_ = 0;
 
