@@ -388,7 +388,7 @@ public:
     virtual float controllerReserved8(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
     // Reserved; plain entity: the null handle (Controller override).
     virtual EntityHandle controllerReserved9(int32_t /*value1*/, int32_t /*value2*/) { return EntityHandle(); }
-    // Reserved; plain entity: null handle (releases its string argument) (Controller override).
+    // Reserved; plain entity: the null handle; the text is taken by value and dropped (Controller override).
     virtual EntityHandle controllerReserved10(int32_t /*value*/, halcyx::WideString /*text*/) { return EntityHandle(); }
     // Reserved; plain entity: 0.0 (Controller override).
     virtual float controllerReserved11(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
