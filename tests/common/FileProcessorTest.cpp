@@ -93,6 +93,15 @@ TEST_F(FileProcessorTest, CollectsAFoldersOwnFilesInListingOrderBeforeThoseOfIts
     EXPECT_EQ(paths(outside), (std::vector<std::string>{native + "/y.png"}));
 }
 
+TEST_F(FileProcessorTest, ALinkedFolderIsNotEnteredSoALinkBackUpTheTreeEnds)
+{
+    touch("top/x.png");
+    touch("top/inner/y.png");
+    std::filesystem::create_directory_symlink(folder / "top", folder / "top/inner/back");
+    FileProcessor processor(WideString("top"), WideString("png"), true);
+    EXPECT_EQ(paths(processor), (std::vector<std::string>{"top/x.png", "top/inner/y.png"}));
+}
+
 TEST_F(FileProcessorTest, AFolderThatCannotBeListedIsReportedAndCollectsNothing)
 {
     halcyx::test::WarningCapture warnings;
