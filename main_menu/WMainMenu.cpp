@@ -54,6 +54,20 @@ constexpr const char16_t* entryMarker = u"~ZQWPPP";
 
 const WideString introMission("A");
 
+// Screens that replace the title screen go under the menu manager; without
+// one (a title screen on its own) under the title screen's parent.
+halcyx::WWindow* screenParent(halcyx::WWindow* title)
+{
+    return menuManager ? static_cast<halcyx::WWindow*>(menuManager) : title->parent();
+}
+
+// The root window's area, which the full-screen tools cover.
+Rect rootArea(const halcyx::WWindow* title)
+{
+    const halcyx::WWindow* root = title->manager();
+    return root ? Rect{0, 0, root->width(), root->height()} : Rect{0, 0, title->width(), title->height()};
+}
+
 } // namespace
 
 WMainMenu::WMainMenu(halcyx::WWindow* parent) : WWindow(parent, Rect{0, 0, 800, 600})
@@ -223,24 +237,6 @@ void WMainMenu::openContentTools(const halcyx::Event&)
 {
     WContentTools::run(*this);
 }
-
-// Screens that replace the title screen go under the menu manager; without
-// one (a title screen on its own) under the title screen's parent.
-namespace {
-
-halcyx::WWindow* screenParent(halcyx::WWindow* title)
-{
-    return menuManager ? static_cast<halcyx::WWindow*>(menuManager) : title->parent();
-}
-
-// The root window's area, which the full-screen tools cover.
-Rect rootArea(const halcyx::WWindow* title)
-{
-    const halcyx::WWindow* root = title->manager();
-    return root ? Rect{0, 0, root->width(), root->height()} : Rect{0, 0, title->width(), title->height()};
-}
-
-} // namespace
 
 void WMainMenu::startGameSetup(const halcyx::Event&)
 {

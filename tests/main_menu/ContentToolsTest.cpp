@@ -235,6 +235,10 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         else if (kyv::openLogWindow && kyv::openLogWindow->parent() == title)
             opened = "log";
         EXPECT_EQ(opened, c.opens);
+        if (opened == "grapher") {
+            menuManager->firstChild()->requestClose(kExitOk);
+            EXPECT_EQ(screenKind(), "main") << "closing the grapher brings a title screen back";
+        }
         EXPECT_EQ(bed.manager().modalTop(), nullptr);
         if (kyv::openLogWindow)
             kyv::openLogWindow->close(kExitCancel);
