@@ -81,6 +81,26 @@ TEST_F(GrapherTest, TwoReplotsOfARandomSourceGiveTheSamePicture)
     EXPECT_EQ(plotFrames(*grapher, 5), first);
 }
 
+TEST_F(GrapherTest, TheStartingPlotIsTheDiagonalWhitenedCyanNearTheMiddleAndWhiteFarOut)
+{
+    WGrapher* grapher = open();
+    plotFrames(*grapher, 1); // t from -2 to 3: the whole width
+    // Near each point the sweep passes (x = 200 t + 400, y = 300 - 200 t).
+    auto colourNear = [&](Point p, Color32 wanted) {
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                if (grapher->canvas()->getPixel(Point{p.x + dx, p.y + dy}) == wanted)
+                    return true;
+        return false;
+    };
+    const Color32 whitenedCyan = Color32::rgb(191, 255, 255); // |Y - 0.5| small
+    const Color32 white = Color32::rgb(255, 255, 255);        // |Y - 0.5| > 0.5
+    EXPECT_TRUE(colourNear(Point{500, 200}, whitenedCyan)) << "t = 0.5, upper right of the origin";
+    EXPECT_TRUE(colourNear(Point{200, 500}, white)) << "t = -1, lower left";
+    EXPECT_TRUE(colourNear(Point{650, 50}, white)) << "t = 1.25";
+    EXPECT_FALSE(colourNear(Point{200, 100}, whitenedCyan)) << "nothing off the diagonal";
+}
+
 TEST_F(GrapherTest, ZoomScalesTheUnitSquareAndZoomOutUndoesIt)
 {
     WGrapher* grapher = open();
