@@ -1,10 +1,10 @@
 // The process entry of the game executable.
-#include "common/LogMessage.h"
+#include "common/LogList.h"
 #include "halcyx/app/ProcessEntry.h"
 #include "main/GameMain.h"
 #include "platform/MessageBox.h"
 
 int main(int argc, char** argv)
 {
-    return halcyx::processMain(argc, argv, &kyv::main, &kyv::logMessage, &platform::showErrorBox);
+    return halcyx::processMain(argc, argv, &kyv::main, &kyv::addLogLine, &platform::showErrorBox);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "common/FileProcessor.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"
 #include "common/Options.h"
@@ -11,22 +12,30 @@
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVText.h"
 #include "common/WMovieWindow.h"
+#include "common/WLog.h"
 #include "common/WPopupHelp.h"
+#include "game/gui/NotAvailable.h"
 #include "game/gui/WOptionsWindow.h"
+#include "game/gui/WSaveLoad.h"
 #include "game/world/World.h"
 #include "halcyx/app/Application.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/gui/WFileDialog.h"
 #include "halcyx/gui/WPicture.h"
+#include "halcyx/gui/WStatus.h"
 #include "halcyx/math/ColorVector.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WWindowManager.h"
 #include "halcyx/window/WindowEvent.h"
 #include "common/ApplicationTexts.h"
+#include "main_menu/ConvertPngFile.h"
 #include "main_menu/FrontEnd.h"
+#include "main_menu/WContentTools.h"
 #include "main_menu/WCreditsRoller.h"
+#include "main_menu/WGrapher.h"
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WQuotesRoller.h"
 #include "main_menu/WSingleMain.h"
@@ -44,6 +53,20 @@ namespace {
 constexpr const char16_t* entryMarker = u"~ZQWPPP";
 
 const WideString introMission("A");
+
+// Screens that replace the title screen go under the menu manager; without
+// one (a title screen on its own) under the title screen's parent.
+halcyx::WWindow* screenParent(halcyx::WWindow* title)
+{
+    return menuManager ? static_cast<halcyx::WWindow*>(menuManager) : title->parent();
+}
+
+// The root window's area, which the full-screen tools cover.
+Rect rootArea(const halcyx::WWindow* title)
+{
+    const halcyx::WWindow* root = title->manager();
+    return root ? Rect{0, 0, root->width(), root->height()} : Rect{0, 0, title->width(), title->height()};
+}
 
 } // namespace
 
@@ -125,6 +148,8 @@ bool WMainMenu::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers modifi
         closeCancel(halcyx::WindowEvent(this));
     else if (keyCode == 'L' && (modifiers & halcyx::kModAlt) != 0)
         quickLoad(halcyx::WindowEvent(this));
+    else if (keyCode == 'T' && (modifiers & halcyx::kModAlt) != 0)
+        openContentTools(halcyx::WindowEvent(this));
     return true;
 }
 
@@ -206,6 +231,81 @@ void WMainMenu::openCredits(const halcyx::Event&)
         (new WCreditsRoller(this, WideString("gui/back/render1.jpg"), WideString("locale/gui/credits.txt"), false))
             ->runModal();
     }
+}
+
+void WMainMenu::openContentTools(const halcyx::Event&)
+{
+    WContentTools::run(*this);
+}
+
+void WMainMenu::startGameSetup(const halcyx::Event&)
+{
+    runClientMode(Client::kHostGame);
+}
+
+void WMainMenu::startWorldEditor(const halcyx::Event&)
+{
+    runClientMode(Client::kWorldEditor);
+}
+
+void WMainMenu::startCampaignEditor(const halcyx::Event&)
+{
+    // The campaign editor (WCampaignMain) is created here under the menu manager.
+    showNotAvailable(this);
+}
+
+void WMainMenu::startSpriteEditor(const halcyx::Event&)
+{
+    // The sprite editor (WSpriteEditor) is created here under the menu manager over the root's area.
+    showNotAvailable(this);
+}
+
+void WMainMenu::startTileEditor(const halcyx::Event&)
+{
+    // The tile editor (WTileMain) is created here under the menu manager over the root's area.
+    showNotAvailable(this);
+}
+
+void WMainMenu::startEntityEditor(const halcyx::Event&)
+{
+    // Here the current world goes into editor mode and the entity editor
+    // (WEntityEditor) is created under the menu manager over the root's area.
+    showNotAvailable(this);
+}
+
+void WMainMenu::startGrapher(const halcyx::Event&)
+{
+    new WGrapher(screenParent(this), rootArea(this)); // replaces the title screen
+}
+
+void WMainMenu::openLog(const halcyx::Event&)
+{
+    new WLog(this); // the window tree owns it
+}
+
+void WMainMenu::loadGameFromList(const halcyx::Event&)
+{
+    auto* screen = new WSaveLoad(this, false);
+    if (screen->runModal() != halcyx::kExitOk)
+        return;
+    loadSavedGame(menuManager, screen->chosenPath, false, false);
+}
+
+void WMainMenu::convertPngToZar(const halcyx::Event&)
+{
+    WideString path(".png");
+    if (!halcyx::WFileDialog::askOpen(this, path, WideString("Open png to convert")))
+        return;
+    if (!convertWholeFolder) {
+        convertPngFile(path);
+        return;
+    }
+    WideString folder;
+    halcyx::splitPath(path, &folder, nullptr, nullptr);
+    FileProcessor files(folder, WideString("png"), convertSubFolders);
+    auto* status = new halcyx::WStatus(this); // the window tree owns it; finish ends it
+    files.run(&convertPngFile, *status);
+    status->finish();
 }
 
 } // namespace kyv

@@ -1,8 +1,8 @@
 #pragma once
 // The title screen: on its first showing in a run it plays the intro
 // movies, then offers six entries (intro, single player, multiplayer,
-// options, credits, exit), Alt+L for the quick save and Escape to leave the
-// game.
+// options, credits, exit), Alt+L for the quick save, Alt+T for the content
+// tools and Escape to leave the game.
 #include <cstdint>
 
 #include "halcyx/time/Timer.h"
@@ -34,7 +34,7 @@ public:
 
     // Asks the application to quit when the menu agrees to close; never closes itself.
     void requestClose(int32_t code) override;
-    // Escape: the exit entry; Alt+L: quickLoad; every key is consumed.
+    // Escape: the exit entry; Alt+L: quickLoad; Alt+T: openContentTools; every key is consumed.
     bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
 
     // The tool-tip window, the background, the title texts and the six entries.
@@ -53,6 +53,37 @@ public:
     void openMultiplayer(const halcyx::Event& event);
     void openOptions(const halcyx::Event& event);
     void openCredits(const halcyx::Event& event);
+
+    // The content-tools dialog over the title screen, whose buttons run the starters below.
+    void openContentTools(const halcyx::Event& event);
+
+    // Tool starters. The editors not built yet show the "not available yet"
+    // box over the title screen in their place.
+    // The local server with the host set-up screen (client mode 0).
+    void startGameSetup(const halcyx::Event& event);
+    // The local server with the world editor (client mode 2).
+    void startWorldEditor(const halcyx::Event& event);
+    // The campaign editor under the menu manager.
+    void startCampaignEditor(const halcyx::Event& event);
+    // The sprite editor under the menu manager, as large as the root.
+    void startSpriteEditor(const halcyx::Event& event);
+    // The tile editor under the menu manager, as large as the root.
+    void startTileEditor(const halcyx::Event& event);
+    // The entity editor under the menu manager, as large as the root, the world in editor mode.
+    void startEntityEditor(const halcyx::Event& event);
+    // The grapher under the menu manager, as large as the root.
+    void startGrapher(const halcyx::Event& event);
+    // The log window over the title screen.
+    void openLog(const halcyx::Event& event);
+    // The save/load screen in load mode; a chosen file is loaded as a saved game.
+    void loadGameFromList(const halcyx::Event& event);
+    // Asks for a PNG file and converts it (or, with the whole-folder option,
+    // every PNG file of its folder, the sub-folders' too with that option) to ZAR.
+    void convertPngToZar(const halcyx::Event& event);
+
+    // The converter's options, as the content-tools dialog's boxes left them.
+    bool convertWholeFolder = false;
+    bool convertSubFolders = false;
 
     // One-shot; calls quickLoad when the intro is still to be offered.
     halcyx::Timer startTimer;

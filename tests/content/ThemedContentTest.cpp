@@ -327,7 +327,20 @@ TEST_F(ThemedContentTest, TheTextsTheFrontEndLooksUpAreThere)
                             "titleCD2",
                             "titleCD3",
                             "copyright",
-                            "frontEnd_notAvailable"})
+                            "frontEnd_notAvailable",
+                            "contentTools_title",
+                            "contentTools_gameSetup",
+                            "contentTools_worldEditor",
+                            "contentTools_campaignEditor",
+                            "contentTools_spriteEditor",
+                            "contentTools_tileEditor",
+                            "contentTools_entityEditor",
+                            "contentTools_grapher",
+                            "contentTools_log",
+                            "contentTools_loadGame",
+                            "contentTools_convertPng",
+                            "contentTools_wholeFolder",
+                            "contentTools_subFolders"})
         EXPECT_FALSE(gui.value(WideString(key)).isEmpty()) << key;
     Dictionary rules;
     ASSERT_TRUE(rules.load(WideString("locale/game/misc.txt")));

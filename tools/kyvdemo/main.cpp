@@ -6,6 +6,7 @@
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
 #include "ThemedDemo.h"
+#include "ToolsDemo.h"
 #include "WidgetsDemo.h"
 #include "WindowsDemo.h"
 
@@ -24,6 +25,7 @@ const Command kCommands[] = {
     {"dialogs", "dialogs [--png out.png] [--data <data-folder>]", runDialogsDemo},
     {"themed", "themed [--png out.png] [--data <data-folder>]", runThemedDemo},
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
+    {"tools", "tools [--png out.png] [--data <data-folder>]", runToolsDemo},
 };
 
 int usage()
