@@ -10,6 +10,18 @@ void World::logMessage(const halcyx::WideString& text, int32_t level)
         messageHandler_(text, level);
 }
 
+const Player* World::findPlayer(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= players.size())
+        return nullptr;
+    return &players[static_cast<size_t>(index)];
+}
+
+float currentGameTime()
+{
+    return currentWorld ? currentWorld->gameTime : 0.0f;
+}
+
 void recreateWorld()
 {
     if (!currentWorld)

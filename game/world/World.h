@@ -1,10 +1,14 @@
 #pragma once
-// The least of the world that start-up and the shell need: the current
-// world, its map, its message handler and the two session flags. The world
-// subsystem replaces this with the full world.
+// The least of the world that start-up, the shell and the game's dialogs
+// need: the current world, its map, its message handler, the two session
+// flags, the game time and the player table. The world subsystem replaces
+// this with the full world.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "game/world/Player.h"
 
 #include "halcyx/string/WideString.h"
 #include "halcyx/map/MapManager.h"
@@ -23,8 +27,16 @@ public:
     // Sets (or with an empty function removes) the message handler.
     void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
 
+    // The player with the index, or null when the index names no player record.
+    const Player* findPlayer(int32_t index) const;
+
     uint8_t sessionFlag = 0;
     uint8_t editorMode = 0;
+    // Seconds of game time: the ticks run times the tick length; it stands
+    // still while the world does not tick.
+    float gameTime = 0.0f;
+    // The players in the order of their index.
+    std::vector<Player> players;
 
 private:
     halcyx::MapManager map_;
@@ -33,6 +45,9 @@ private:
 
 // The current world; null before start-up and after shut-down.
 extern std::unique_ptr<World> currentWorld;
+
+// The current world's game time; 0 while no world exists.
+float currentGameTime();
 
 // Replaces the current world by a new one that takes over the two flags and
 // the render of the old world's map; nothing when there is no current world.
