@@ -28,6 +28,10 @@ public:
     Point projectUnscaled(const Integer3& map) const;
     // A map point given as floats on the screen, unrounded (z 0).
     Vector3 projectFloatUnscaled(const Vector3& map) const;
+    // The map point at a height (map units) that projects to a screen point.
+    Integer3 unproject(const Point& screen, int32_t height) const;
+    // The world point at a height (world units) that projects to a screen point.
+    Vector3 unprojectFloat(const Point& screen, float height) const;
 
     // Screen pixels per map unit of height.
     float heightScale() const { return heightScale_; }
@@ -53,5 +57,9 @@ private:
     int32_t screenOffsetX_ = 0;
     int32_t screenOffsetY_ = 0;
 };
+
+// The program's projection with the default settings, which map objects'
+// screen rectangles are computed with whatever a map draws with.
+const IsoProjection& defaultProjection();
 
 } // namespace halcyx

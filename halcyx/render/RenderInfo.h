@@ -59,6 +59,20 @@ struct SpriteRenderInfo {
     bool checkerPhase = false; // the other half of the checkerboard
 };
 
+// One entity to draw, handed to the entity's own drawing operation.
+struct EntityRenderInfo {
+    int32_t reserved = 0; // set to 0 by the map
+    int32_t x = 0;        // left and top of the entity's screen rectangle
+    int32_t y = 0;
+    CornerLights* lights = nullptr; // light at the image's corners
+    ColorVector blendColour;        // overlay colour
+    float blendAmount = 0.0f;       // overlay strength
+    float alpha = 1.0f;             // 0..1
+    bool drawSprite = false;        // the sprite itself is drawn
+    bool secondPass = false;        // drawn in the view's second pass
+    bool sensedOnly = false;        // known only by sensing, not seen
+};
+
 // Four white corners, filled in when the render manager is created.
 extern CornerLights defaultCornerLights;
 // Moves the view of the frame; the map sets it during its frame update.

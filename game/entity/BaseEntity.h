@@ -1,0 +1,39 @@
+#pragma once
+// The part of every entity that stands on the map: its frame and position
+// and the destroyed flag, with the picture operations (init, sequence and
+// sprite). The sprite, sequence player and map placement come with the
+// entity's picture; until then these answer neutrally.
+#include <cstdint>
+
+#include "halcyx/map/MapEntity.h"
+#include "halcyx/math/Matrix3.h"
+#include "halcyx/math/Vector3.h"
+#include "halcyx/string/WideString.h"
+
+namespace kyv {
+
+class BaseEntity : public halcyx::MapEntity {
+public:
+    // Never made by itself: the base of Entity.
+    BaseEntity() = default;
+    ~BaseEntity() override;
+
+    // Resets the frame, the position, the map part (the table index stays) and the destroyed flag.
+    virtual void init();
+    // Plays the named sequence of the sprite; false (no sprite yet).
+    virtual bool setSequence(const halcyx::WideString& name);
+    // Takes the named sprite; false (no sprite yet).
+    virtual bool setSprite(const halcyx::WideString& name);
+
+    // True once the table has destroyed the entity.
+    bool isDestroyed() const { return destroyed_ != 0; }
+
+    halcyx::Matrix3 orientation; // the entity's frame; the third row is its forward axis
+    halcyx::Vector3 position;    // world position in world units
+
+protected:
+    friend class EntityTable;
+    uint8_t destroyed_ = 0; // set by the entity table; stops map placement
+};
+
+} // namespace kyv

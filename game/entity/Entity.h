@@ -1,0 +1,1251 @@
+#pragma once
+// Every object of the game world is an Entity: characters, vehicles, items,
+// doors, lights, effects, AI brains and controllers, waypoints and spawn
+// points. The classes share the one table of operations below; Entity gives
+// each a neutral default and every class overrides what concerns it, so a
+// caller asks any entity without knowing its class. Operations named
+// <class>ReservedN are held for the class named (and its kin) until it
+// brings its own name and meaning.
+#include <cstdint>
+#include <vector>
+
+#include "game/core/AttackCheck.h"
+#include "game/entity/BaseEntity.h"
+#include "game/entity/UseResult.h"
+#include "game/entity/handle/EntityHandle.h"
+#include "game/entity/stream/EntityStreamStruct.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/Matrix3.h"
+#include "halcyx/math/Point.h"
+#include "halcyx/math/Vector3.h"
+#include "halcyx/string/WideString.h"
+
+namespace halcyx {
+class BOStream;
+class Render;
+class Stream;
+} // namespace halcyx
+
+namespace kyv {
+
+class ActorStatus;
+class AttributeChanges;
+class Attributes;
+class CharacterBlock;
+class CombatMessage;
+class GameCommand;
+class Stats;
+class WeaponMode;
+class WorldZone;
+
+class Entity : public BaseEntity, public EntityStreamStruct {
+public:
+    // The factory of an entity class, registered under its name.
+    class ClassType {
+    public:
+        constexpr ClassType() = default;
+        virtual ~ClassType() = default;
+
+        // A new entity of the class. In the world it goes into the current entity table,
+        // which owns it (null when there is no table or it refuses); otherwise the caller owns it.
+        virtual Entity* create(bool inWorld) const;
+        // The class name: "Entity".
+        virtual halcyx::WideString name() const;
+        // The class kind: 0.
+        virtual int32_t kind() const;
+    };
+
+    // Entity's own class type.
+    static const ClassType ClassTypeEntity;
+
+    // A plain entity, not in a table, initialised.
+    Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+    // Run by the table that owns the entity.
+    ~Entity() override;
+
+    // The neutral reply of the interaction operations: code 64 (does nothing).
+    static UseResult defaultUseResult();
+    // The neutral reply of the attack queries: chance 0, raw chance 0, failure flags 255.
+    static AttackCheck defaultCombatReply();
+
+    // The entity's index in its table (0 while in none).
+    uint16_t tableIndex() const { return tileIndex; }
+    // The handle that names this entity.
+    EntityHandle handle() const { return ownHandle_; }
+    // The class name ("Entity" here; each class stores its own).
+    const halcyx::WideString& className() const { return className_; }
+    // The tag name by which triggers find the entity.
+    const halcyx::WideString& tagName() const { return tagName_; }
+    // Renames the entity in the current table's tag registry.
+    void setTagName(const halcyx::WideString& name);
+    // The index of the owning player record.
+    int32_t playerIndex() const { return playerIndex_; }
+    // True once the entity asked to go and waits to be destroyed.
+    bool isRemovalRequested() const { return removalRequested_ != 0; }
+
+    // Resets the picture, the map part and the entity's own values; the names and links stay.
+    void init() override;
+    // The property list; empty until the entity's properties come.
+    void describeProperties(EntityStream& stream) override;
+
+    // ---- Life cycle, sequences and sound
+    // Reserved; plain entity: does nothing.
+    virtual void entityReserved1() {}
+    // Plain entity: registers the tag name, tells an owned trap it is attached (Actor, BaseAI, Breakable, CaptureItem and 12 more override).
+    virtual void postLoad();
+    // Plain entity: does nothing (Actor, Container, Radiation, Sneak, Vehicle override).
+    virtual void onSpawn() {}
+    // Reserved; plain entity: does nothing (Actor, Container override).
+    virtual void actorReserved1() {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved2() {}
+    // Plain entity: destroys what it owns and leaves play (Actor, BaseAI, CombatFX, Container and 9 more override).
+    virtual void destroy();
+    // Plain entity: asks to go: destroyed at the first tick it is not shown.
+    virtual void remove();
+    // Plain entity: destroys (the reason is ignored).
+    virtual void removeWithReason(const halcyx::WideString& reason);
+    // Plain entity: does nothing yet (needs the map searches).
+    virtual void explode();
+    // Reserved; plain entity: does nothing (CaptureInvItem, CaptureItem override).
+    virtual void captureInvItemReserved1() {}
+    // Plain entity: does nothing (Actor override).
+    virtual void setRestartSnapshot(bool /*keep*/) {}
+    // Plain entity: does nothing (Actor override).
+    virtual void keepRestartSnapshot() {}
+    // Plain entity: asks to go (remove) (Actor, Alarm, BaseAI, Breakable and 25 more override).
+    virtual void reset();
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved3(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (RotatingDoor override).
+    virtual void rotatingDoorReserved1() {}
+    // Plain entity: does nothing (Actor, CombatFX, Container, Deathtrap and 9 more override).
+    virtual void onSequenceEnd() {}
+    // Reserved; plain entity: does nothing.
+    virtual void entityReserved2() {}
+    // Reserved; plain entity: does nothing.
+    virtual void entityReserved3() {}
+    // Reserved; plain entity: does nothing.
+    virtual void entityReserved4(int32_t /*value*/) {}
+    // Plain entity: 0 (no sprite).
+    virtual int32_t hitTestSprite(halcyx::Render& /*render*/, const halcyx::Point& /*point*/) { return 0; }
+    // Plain entity: does nothing yet (needs the world clock) (Actor, Light override).
+    virtual void update();
+    // Plain entity: does nothing (Actor, BaseAI, Breakable, CaptureItem and 23 more override).
+    virtual void think() {}
+    // Plain entity: does nothing (BaseAI, Consumable, Door, Radiation and 4 more override).
+    virtual void gameThink() {}
+    // Plain entity: does nothing (Actor, CombatFX, Container, Door and 8 more override).
+    virtual void playSound(int32_t /*event*/) {}
+    // Plain entity: an empty text (Actor, Container, VehicleWeapon, Weapon override).
+    virtual halcyx::WideString getRustleSound() { return halcyx::WideString(); }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved4(int32_t /*value*/) {}
+    // Reserved; plain entity: the zero vector.
+    virtual halcyx::Vector3 entityReserved5() { return halcyx::Vector3(); }
+    // Reserved; plain entity: does nothing (Light override).
+    virtual void lightReserved1(int32_t /*value*/) {}
+
+    // ---- Links and names
+    // Plain entity: stores the Attached link (Light override).
+    virtual void setAttached(EntityHandle attached);
+    // Plain entity: stores the custom name.
+    virtual void setCustomName(const halcyx::WideString& name);
+    // Plain entity: the custom name.
+    virtual halcyx::WideString getCustomName();
+    // Plain entity: the display name.
+    virtual halcyx::WideString getDisplayName();
+    // Plain entity: an empty text (Actor override).
+    virtual halcyx::WideString getHealthText() { return halcyx::WideString(); }
+    // Reserved; plain entity: an empty text.
+    virtual halcyx::WideString entityReserved6() { return halcyx::WideString(); }
+    // Plain entity: the display name (items override).
+    virtual halcyx::WideString getName();
+
+    // ---- Type tests
+    // Plain entity: false (Consumable, Keys, Lockpick, RepairObject and 4 more override).
+    virtual bool isUsableItem() { return false; }
+    // Plain entity: false (Trap override).
+    virtual bool isTimerMine() { return false; }
+    // Plain entity: false (Trap, TrapTrigger override).
+    virtual bool isTriggerMine() { return false; }
+    // Plain entity: false (items override).
+    virtual bool isCollectable() { return false; }
+    // Reserved; plain entity: false (Book, Consumable, Trap override).
+    virtual bool bookReserved1() { return false; }
+    // Plain entity: false (SkillConsumable override).
+    virtual bool isSkillConsumable() { return false; }
+    // Plain entity: false (Armour override).
+    virtual bool isArmour() { return false; }
+    // Plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool isWeapon() { return false; }
+    // Plain entity: false (Ammo override).
+    virtual bool isAmmo() { return false; }
+    // Plain entity: false (Keys override).
+    virtual bool isKey() { return false; }
+    // Plain entity: false (Container override).
+    virtual bool isContainer() { return false; }
+    // Plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool isUnarmedWeapon() { return false; }
+    // Plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool isMeleeWeapon() { return false; }
+    // Plain entity: false (BaseAI override).
+    virtual bool isAI() { return false; }
+    // Plain entity: false (Controller override).
+    virtual bool isController() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isActor() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved5() { return false; }
+    // Plain entity: false (Light override).
+    virtual bool isLight() { return false; }
+    // Plain entity: false (Vehicle override).
+    virtual bool isVehicle() { return false; }
+    // Plain entity: false (VehicleController override).
+    virtual bool isVehicleController() { return false; }
+    // Plain entity: false (VehicleWeapon override).
+    virtual bool isVehicleWeapon() { return false; }
+    // Plain entity: false (usables, Actor, Book, CaptureItem and 11 more override).
+    virtual bool isUsable() { return false; }
+    // Plain entity: false (Actor, Vehicle override).
+    virtual bool isDead() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isAIControlled() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved6() { return false; }
+    // Plain entity: false (Trap override).
+    virtual bool isTrap() { return false; }
+    // Plain entity: false (SentryAI override).
+    virtual bool isSentryAI() { return false; }
+    // Plain entity: false (Geiger override).
+    virtual bool isGeiger() { return false; }
+    // Plain entity: false (WayPoint override).
+    virtual bool isWayPoint() { return false; }
+    // Plain entity: false (SpawnPoint override).
+    virtual bool isSpawnPoint() { return false; }
+    // Plain entity: false (Alarm override).
+    virtual bool isAlarm() { return false; }
+    // Plain entity: false (CombatFX, Overlay, Unusable override).
+    virtual bool isUnusable() { return false; }
+    // Plain entity: false (ScienceSwitch, Switch override).
+    virtual bool isSwitch() { return false; }
+    // Plain entity: false (Door, RotatingDoor override).
+    virtual bool isDoor() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isGunTurret() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved7() { return false; }
+    // Plain entity: false (Breakable, StateBreakable override).
+    virtual bool isBreakable() { return false; }
+    // Plain entity: false (CaptureInvItem, CaptureItem override).
+    virtual bool isCaptureItem() { return false; }
+    // Plain entity: false (Door, RotatingDoor override).
+    virtual bool isTrapDoor() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved8() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isPopupTurret() { return false; }
+    // Reserved; plain entity: true (CaptureInvItem override).
+    virtual bool captureInvItemReserved2() { return true; }
+
+    // ---- Items
+    // Plain entity: "other" (items override).
+    virtual halcyx::WideString getItemCategory() { return halcyx::WideString("other"); }
+    // Plain entity: the default use result (Actor, Alarm, Book, CaptureItem and 18 more override).
+    virtual UseResult use(EntityHandle /*user*/, EntityHandle /*target*/) { return defaultUseResult(); }
+    // Plain entity: the null handle (items override).
+    virtual EntityHandle splitStack(int32_t /*count*/) { return EntityHandle(); }
+    // Plain entity: false (items override).
+    virtual bool mergeStack(EntityHandle /*item*/, int32_t /*count*/) { return false; }
+    // Reserved; plain entity: false (items override).
+    virtual bool itemReserved1(int32_t /*value*/) { return false; }
+    // Plain entity: true (items override).
+    virtual bool canBeRemoved() { return true; }
+    // Plain entity: does nothing (items override).
+    virtual void setCanBeRemoved(bool /*removable*/) {}
+    // Plain entity: does nothing (items override).
+    virtual void setBeenApplied(bool /*applied*/) {}
+    // Plain entity: false (items override).
+    virtual bool isUnique() { return false; }
+    // Plain entity: does nothing (items override).
+    virtual void setUnique(bool /*unique*/) {}
+    // Reserved; plain entity: true (items override).
+    virtual bool itemReserved2(int32_t /*value*/) { return true; }
+    // Plain entity: the shared all-zero requirements (items override).
+    virtual const Stats* getRequirements();
+    // Plain entity: does nothing (items override).
+    virtual void setHolder(EntityHandle /*holder*/, int32_t /*slot*/) {}
+    // Reserved; plain entity: does nothing (items override).
+    virtual void itemReserved3(int32_t /*value1*/, int32_t /*value2*/) {}
+    // Reserved; plain entity: does nothing (Trap override).
+    virtual void trapReserved1(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (CaptureInvItem, Trap override).
+    virtual void captureInvItemReserved3(int32_t /*value*/) {}
+    // Plain entity: 0 (items, Actor override).
+    virtual int32_t getQuantity() { return 0; }
+    // Plain entity: 0 (items override).
+    virtual int32_t getNLCount() { return 0; }
+    // Plain entity: false (items override).
+    virtual bool isLootable() { return false; }
+    // Plain entity: does nothing (Actor override).
+    virtual void setLink(EntityHandle /*link*/) {}
+    // Plain entity: 0 (items, Actor, Inventory override).
+    virtual int32_t getValueBase() { return 0; }
+    // Plain entity: 0 (items override).
+    virtual int32_t getRankRequirement() { return 0; }
+    // Plain entity: 0.0 (items, Actor, Inventory override).
+    virtual float getTotalWeight() { return 0.0f; }
+    // Plain entity: does nothing (items override).
+    virtual void setQuantity(int32_t /*quantity*/) {}
+    // Plain entity: does nothing (items override).
+    virtual void setNLCount(int32_t /*count*/) {}
+    // Plain entity: sets Broken; false when it already was.
+    virtual bool markBroken();
+    // Plain entity: Broken.
+    virtual bool isBroken();
+    // Plain entity: clears Broken; false when it was not set.
+    virtual bool clearBroken();
+    // Plain entity: 15 (PowerNode, Trap override).
+    virtual int32_t getArmourClass() { return 15; }
+
+    // ---- Controllers
+    // Plain entity: does nothing (Controller override).
+    virtual void startMission() {}
+    // Plain entity: false (Controller override).
+    virtual bool addUnit(EntityHandle /*unit*/) { return false; }
+    // Plain entity: false (Controller override).
+    virtual bool removeUnit(EntityHandle /*unit*/) { return false; }
+    // Plain entity: does nothing (Controller override).
+    virtual void setMoveTypePriority(int32_t /*priority*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void setWorkingZone(const WorldZone& /*zone*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void setRetreatZone(const WorldZone& /*zone*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void setMoveTargetTag(const halcyx::WideString& /*tag*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void setAggression(int32_t /*value*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void setCommunicate(int32_t /*value*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void setMobility(int32_t /*value*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void setRandomMove(bool /*random*/, int32_t /*count*/) {}
+    // Plain entity: 0 (Controller override).
+    virtual int32_t getMoveTypePriority() { return 0; }
+    // Plain entity: does nothing (Controller override).
+    virtual void getWorkingZone(WorldZone& /*zone*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void getRetreatZone(WorldZone& /*zone*/) {}
+    // Plain entity: an empty text (Controller override).
+    virtual halcyx::WideString getMoveTargetTag() { return halcyx::WideString(); }
+    // Plain entity: 0 (Controller override).
+    virtual int32_t getAggression() { return 0; }
+    // Plain entity: 0 (Controller override).
+    virtual int32_t getCommunicate() { return 0; }
+    // Plain entity: 0 (Controller override).
+    virtual int32_t getMobility() { return 0; }
+    // Plain entity: false (Controller override).
+    virtual bool isRandomMove() { return false; }
+    // Plain entity: an empty text (Controller override).
+    virtual halcyx::WideString getMoveType() { return halcyx::WideString(); }
+    // Plain entity: does nothing (Controller override).
+    virtual void setMoveType(const halcyx::WideString& /*type*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void moveDeactivate() {}
+    // Plain entity: does nothing (Controller override).
+    virtual void moveWaypoints(bool /*random*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void moveStationary() {}
+    // Plain entity: does nothing (Controller override).
+    virtual void movePerimeterZone() {}
+    // Plain entity: does nothing (Controller override).
+    virtual void moveFollow(const halcyx::WideString& /*tag*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void moveFlee() {}
+    // Reserved; plain entity: does nothing (Controller override).
+    virtual void controllerReserved1() {}
+    // Reserved; plain entity: does nothing (Controller override).
+    virtual void controllerReserved2(int32_t /*value1*/, int32_t /*value2*/) {}
+    // Reserved; plain entity: an empty text (Controller override).
+    virtual halcyx::WideString controllerReserved3() { return halcyx::WideString(); }
+    // Reserved; plain entity: does nothing (Controller override).
+    virtual void controllerReserved4(int32_t /*value*/) {}
+    // Plain entity: does nothing (Controller override).
+    virtual void sayTaunt(EntityHandle /*unit*/, const halcyx::WideString& /*taunt*/) {}
+    // Reserved; plain entity: 0.0 (Controller override).
+    virtual float controllerReserved5(int32_t /*value*/) { return 0.0f; }
+    // Reserved; plain entity: an empty text (Controller override).
+    virtual halcyx::WideString controllerReserved6(int32_t /*value*/) { return halcyx::WideString(); }
+    // Reserved; plain entity: false (Controller override).
+    virtual bool controllerReserved7(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: 0.0 (Controller override).
+    virtual float controllerReserved8(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
+    // Reserved; plain entity: the null handle (Controller override).
+    virtual EntityHandle controllerReserved9(int32_t /*value1*/, int32_t /*value2*/) { return EntityHandle(); }
+    // Reserved; plain entity: null handle (releases its string argument) (Controller override).
+    virtual EntityHandle controllerReserved10(int32_t /*value*/, halcyx::WideString /*text*/) { return EntityHandle(); }
+    // Reserved; plain entity: 0.0 (Controller override).
+    virtual float controllerReserved11(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
+    // Reserved; plain entity: false (Controller override).
+    virtual bool controllerReserved12() { return false; }
+    // Reserved; plain entity: 0.0 (Controller override).
+    virtual float controllerReserved13(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Controller override).
+    virtual float controllerReserved14(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Controller override).
+    virtual float controllerReserved15(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
+    // Reserved; plain entity: the forward axis of the entity a handle names (Controller override).
+    virtual halcyx::Vector3 controllerReserved16(EntityHandle entity);
+    // Plain entity: 0 (Controller override).
+    virtual int64_t onTookDamage(EntityHandle /*unit*/) { return 0; }
+    // Reserved; plain entity: does nothing (Controller override).
+    virtual void controllerReserved17(int32_t /*value1*/, int32_t /*value2*/) {}
+    // Reserved; plain entity: false (Controller override).
+    virtual bool controllerReserved18(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/) { return false; }
+
+    // ---- AI
+    // Reserved; plain entity: true (BaseAI override).
+    virtual bool baseAIReserved1() { return true; }
+    // Reserved; plain entity: does nothing (BaseAI, Controller override).
+    virtual void baseAIReserved2(int32_t /*value*/) {}
+    // Plain entity: does nothing (BaseAI override).
+    virtual void setController(EntityHandle /*controller*/) {}
+    // Plain entity: the null handle (BaseAI override).
+    virtual EntityHandle getController() { return EntityHandle(); }
+    // Reserved; plain entity: does nothing (Actor, BaseAI override).
+    virtual void actorReserved9(int32_t /*value*/) {}
+    // Reserved; plain entity: an empty text (Actor, BaseAI override).
+    virtual halcyx::WideString actorReserved10() { return halcyx::WideString(); }
+    // Plain entity: does nothing (Actor, Vehicle override).
+    virtual void stopMoving(bool /*immediately*/) {}
+    // Plain entity: the null handle (BaseAI override).
+    virtual EntityHandle getTarget() { return EntityHandle(); }
+    // Plain entity: false (BaseAI override).
+    virtual bool isEngaged() { return false; }
+    // Plain entity: false (Actor, BaseAI override).
+    virtual bool isSleeping() { return false; }
+    // Plain entity: does nothing (BaseAI override).
+    virtual void setSleeping(bool /*sleeping*/) {}
+    // Reserved; plain entity: does nothing (BaseAI override).
+    virtual void baseAIReserved3(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (BaseAI override).
+    virtual void baseAIReserved4(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (BaseAI override).
+    virtual void baseAIReserved5() {}
+    // Reserved; plain entity: false (BaseAI override).
+    virtual bool baseAIReserved6(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: does nothing (BaseAI override).
+    virtual void baseAIReserved7(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (BaseAI override).
+    virtual void baseAIReserved8(int32_t /*value*/) {}
+    // Plain entity: "None" (BaseAI override).
+    virtual halcyx::WideString getTaunts() { return halcyx::WideString("None"); }
+    // Plain entity: false (BaseAI override).
+    virtual bool isAlert() { return false; }
+
+    // ---- Sentries
+    // Plain entity: does nothing (SentryAI override).
+    virtual void clearSentryTarget() {}
+    // Plain entity: does nothing (SentryAI override).
+    virtual void setSentryMode(int32_t /*mode*/) {}
+    // Plain entity: 0 (SentryAI override).
+    virtual int32_t getSentryMode() { return 0; }
+    // Plain entity: does nothing (SentryAI override).
+    virtual void setSentryAccuracy(int32_t /*accuracy*/) {}
+    // Plain entity: 0 (SentryAI override).
+    virtual int32_t getSentryAccuracy() { return 0; }
+    // Plain entity: does nothing (SentryAI override).
+    virtual void setSentryLocation(int32_t /*location*/) {}
+    // Plain entity: 0 (SentryAI override).
+    virtual int32_t getSentryLocation() { return 0; }
+    // Plain entity: does nothing (SentryAI override).
+    virtual void setSentryTarget(EntityHandle /*target*/, int32_t /*location*/) {}
+    // Reserved; plain entity: does nothing (SentryAI override).
+    virtual void sentryAIReserved1(int32_t /*value*/) {}
+
+    // ---- Characters: attributes, rank, actions and posture
+    // Plain entity: 0 (Actor override).
+    virtual AttributeChanges* getAttributeChanges() { return 0; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved11(int32_t /*value*/) {}
+    // Plain entity: false (Actor override).
+    virtual bool applyAttributeChanges(const AttributeChanges& /*changes*/, bool /*announce*/) { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool applyCharacter(const CharacterBlock& /*character*/, bool /*keepItems*/, bool /*keepPosition*/)
+    {
+        return false;
+    }
+    // Plain entity: -1 (Actor override).
+    virtual int32_t getStartIndex() { return -1; }
+    // Plain entity: does nothing (Actor override).
+    virtual void setStartIndex(int32_t /*index*/) {}
+    // Plain entity: 0.0 (Actor override).
+    virtual float getDamageFraction() { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved12() { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved13() { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved14() { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved15() { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved16() { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved17() { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved18() { return 0.0f; }
+    // Reserved; plain entity: does nothing (Consumable override).
+    virtual void consumableReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
+    // Reserved; plain entity: does nothing (Consumable override).
+    virtual void consumableReserved2(int32_t /*value1*/, int32_t /*value2*/) {}
+    // Reserved; plain entity: does nothing (Consumable override).
+    virtual void consumableReserved3() {}
+    // Reserved; plain entity: 0.0 (Consumable override).
+    virtual float consumableReserved4(int32_t /*value*/) { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Consumable override).
+    virtual float consumableReserved5(int32_t /*value*/) { return 0.0f; }
+    // Reserved; plain entity: 0.0.
+    virtual float entityReserved7(int32_t /*value*/) { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Consumable override).
+    virtual float consumableReserved6(int32_t /*value*/) { return 0.0f; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved19() { return false; }
+    // Plain entity: an empty text (Actor override).
+    virtual halcyx::WideString getRankName() { return halcyx::WideString(); }
+    // Plain entity: 0 (Actor override).
+    virtual int32_t getRankNumber() { return 0; }
+    // Plain entity: 0 (Actor override).
+    virtual int32_t compareRank(EntityHandle /*other*/) { return 0; }
+    // Reserved; plain entity: an empty text (Actor override).
+    virtual halcyx::WideString actorReserved20() { return halcyx::WideString(); }
+    // Plain entity: 0 (Actor override).
+    virtual int32_t getReputation() { return 0; }
+    // Plain entity: 0 (Actor override).
+    virtual int32_t getMissionsCompleted() { return 0; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved21(int32_t /*value*/) {}
+    // Plain entity: does nothing (Actor override).
+    virtual void addReputation(int32_t /*amount*/) {}
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved22() { return false; }
+    // Reserved; plain entity: 0 (Actor override).
+    virtual int32_t actorReserved23(int32_t /*value*/) { return 0; }
+    // Plain entity: does nothing (Actor, Vehicle override).
+    virtual void setAction(const halcyx::WideString& /*action*/, bool /*force*/) {}
+    // Plain entity: an empty text (Actor, Container, Door, PowerNode and 2 more override).
+    virtual halcyx::WideString getCurrentAction() { return halcyx::WideString(); }
+    // Plain entity: false (Actor, Vehicle override).
+    virtual bool isIdle() { return false; }
+    // Plain entity: false (Actor, Vehicle override).
+    virtual bool isMoving() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isClimbing() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isIdleOrMoving() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isKnockedDown() { return false; }
+    // Plain entity: does nothing (Actor override).
+    virtual void getUp() {}
+    // Reserved; plain entity: false (Actor, Vehicle override).
+    virtual bool actorReserved24() { return false; }
+    // Reserved; plain entity: false (Actor, Vehicle override).
+    virtual bool actorReserved25() { return false; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved26(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved27(int32_t /*value*/) {}
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved28() { return false; }
+    // Reserved; plain entity: 1.0 (Actor override).
+    virtual float actorReserved29() { return 1.0f; }
+    // Plain entity: false (Actor override).
+    virtual bool isOverloaded() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isStanding() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isCrouching() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isProne() { return false; }
+    // Plain entity: 0 (Actor override).
+    virtual int32_t getSelectedStance() { return 0; }
+    // Plain entity: does nothing (Actor override).
+    virtual void changePosture(int32_t /*posture*/) {}
+    // Plain entity: false (Actor, Trap override).
+    virtual bool isHidden() { return false; }
+    // Plain entity: an empty text (Actor override).
+    virtual halcyx::WideString getPosture() { return halcyx::WideString(); }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved30(int32_t /*value*/) {}
+    // Plain entity: false (Actor override).
+    virtual bool isBurrowed() { return false; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved31(int32_t /*value*/) {}
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved32(int32_t /*value1*/, int32_t /*value2*/) { return false; }
+
+    // ---- Skills and trading
+    // Plain entity: the default use result (items, Actor, Container, Door and 4 more override).
+    virtual UseResult applySkill(const halcyx::WideString& /*skill*/, EntityHandle /*user*/, EntityHandle /*tool*/)
+    {
+        return defaultUseResult();
+    }
+    // Plain entity: an empty text (Actor override).
+    virtual halcyx::WideString getActiveSkillName() { return halcyx::WideString(); }
+    // Reserved; plain entity: the null handle (Actor override).
+    virtual EntityHandle actorReserved33() { return EntityHandle(); }
+    // Reserved; plain entity: 0 (Actor override).
+    virtual int32_t actorReserved34() { return 0; }
+    // Plain entity: true only for "None" (Lockpick, RepairObject, SkillConsumable override).
+    virtual bool appliesSkill(const halcyx::WideString& skill);
+    // Plain entity: false (items, Actor, Container, Door and 4 more override).
+    virtual bool getApplicableSkill(halcyx::WideString& /*skill*/) { return false; }
+    // Plain entity: false (items, usables, Actor override).
+    virtual bool isUsableBy(EntityHandle /*user*/, bool /*quiet*/) { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isGeneral() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isRecruitMaster() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isQuarterMaster() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool canBarter() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool bartersInScrip() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool canGamble() { return false; }
+    // Plain entity: 0 (RepairObject override).
+    virtual int32_t getRepairDifficulty() { return 0; }
+    // Plain entity: 0.0 (Actor override).
+    virtual float getKnockDownChance(EntityHandle /*attacker*/) { return 0.0f; }
+    // Plain entity: does nothing (Actor override).
+    virtual void wakeUp() {}
+
+    // ---- Actions, combat and equipment
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved35(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved36(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved37(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved38(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved39(int32_t /*value*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved40(int32_t /*value*/) { return defaultUseResult(); }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved41(int32_t /*value*/) {}
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved42(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved43(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved44(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved45(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved46(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved47(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved48(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved49(int32_t /*value*/) { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isStunned(bool /*includeKnockedOut*/) { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isUnconscious() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved50() { return false; }
+    // Reserved; plain entity: -1 (Actor override).
+    virtual int32_t actorReserved51(int32_t /*value*/) { return -1; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved52() { return false; }
+    // Plain entity: does nothing (Actor, ScenaryMove, Unusable, Vehicle override).
+    virtual void moveStep() {}
+    // Plain entity: does nothing (Actor, Vehicle, VehicleWeapon override).
+    virtual void moveTo(const halcyx::Vector3& /*target*/, float /*range*/, bool /*run*/, bool /*alongPath*/,
+                        bool /*quiet*/)
+    {
+    }
+    // Plain entity: the entity's position (Actor override).
+    virtual halcyx::Vector3 getPosition();
+    // Reserved; plain entity: the null handle (Actor override).
+    virtual EntityHandle actorReserved53() { return EntityHandle(); }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved54(int32_t /*value1*/, int32_t /*value2*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved55(int32_t /*value1*/, int32_t /*value2*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved56(int32_t /*value1*/, int32_t /*value2*/) { return false; }
+    // Reserved; plain entity: false.
+    virtual bool entityReserved8(int32_t /*value*/) { return false; }
+    // Plain entity: false (Actor, Breakable, PowerNode, ScienceSwitch and 3 more override).
+    virtual bool isAlive() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isKnockedOut() { return false; }
+    // Reserved; plain entity: false (Vehicle override).
+    virtual bool vehicleReserved1() { return false; }
+    // Plain entity: the default use result (Actor override).
+    virtual UseResult pickUp(EntityHandle /*item*/, bool /*quiet*/) { return defaultUseResult(); }
+    // Plain entity: does nothing (Actor override).
+    virtual void onSequenceHook() {}
+    // Reserved; plain entity: the default use result.
+    virtual UseResult entityReserved9(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default combat reply (Actor override).
+    virtual AttackCheck actorReserved57(int32_t /*value1*/, int32_t /*value2*/) { return defaultCombatReply(); }
+    // Reserved; plain entity: the default combat reply (Actor override).
+    virtual AttackCheck actorReserved58(int32_t /*value*/) { return defaultCombatReply(); }
+    // Plain entity: the default combat reply (Actor, VehicleWeapon override).
+    virtual AttackCheck requestAttack(EntityHandle /*target*/, int32_t /*location*/, bool /*ignoreTargetBlock*/)
+    {
+        return defaultCombatReply();
+    }
+    // Reserved; plain entity: the default combat reply (Actor, VehicleWeapon override).
+    virtual AttackCheck actorReserved59(int32_t /*value*/) { return defaultCombatReply(); }
+    // Plain entity: does nothing (Actor, Breakable, Door, PowerNode and 4 more override).
+    virtual void takeDamage(CombatMessage& /*message*/) {}
+    // Plain entity: does nothing (Actor override).
+    virtual void onHearCombat(const CombatMessage& /*message*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved60(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/,
+                                 int32_t /*value5*/, int32_t /*value6*/)
+    {
+    }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved61(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/) {}
+    // Reserved; plain entity: does nothing (Actor, Trap override).
+    virtual void actorReserved62(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved63(int32_t /*value*/) {}
+    // Reserved; plain entity: false.
+    virtual bool entityReserved10() { return false; }
+    // Plain entity: does nothing (Actor, Deathtrap, VehicleWeapon override).
+    virtual void attack(const halcyx::Integer3& /*offset*/) {}
+    // Plain entity: the null handle (Actor override).
+    virtual EntityHandle getActiveItem() { return EntityHandle(); }
+    // Reserved; plain entity: the null handle (Actor override).
+    virtual EntityHandle actorReserved64() { return EntityHandle(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved65() { return defaultUseResult(); }
+    // Plain entity: the default use result (Actor override).
+    virtual UseResult reload(int32_t /*hand*/, bool /*quiet*/) { return defaultUseResult(); }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved66() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved67() { return false; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved68() {}
+    // Plain entity: does nothing (Actor override).
+    virtual void onLevelUp(int32_t /*level*/) {}
+    // Reserved; plain entity: the null handle (Actor override).
+    virtual EntityHandle actorReserved69() { return EntityHandle(); }
+    // Reserved; plain entity: 0 (Actor override).
+    virtual int32_t actorReserved70(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
+    // Reserved; plain entity: 0 (Actor override).
+    virtual int32_t actorReserved71(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
+    // Reserved; plain entity: 0 (Actor, Inventory override).
+    virtual int32_t actorReserved72(int32_t /*value*/) { return 0; }
+    // Plain entity: the default use result (Actor override).
+    virtual UseResult equipItem(EntityHandle /*item*/, EntityHandle& /*replaced*/, int32_t /*slot*/, bool /*quiet*/)
+    {
+        return defaultUseResult();
+    }
+    // Plain entity: the default use result (Actor override).
+    virtual UseResult unequipSlot(int32_t /*slot*/, EntityHandle& /*removed*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved73(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Plain entity: the default use result (Actor, Container, Inventory, Vehicle override).
+    virtual UseResult addItem(EntityHandle /*item*/, EntityHandle& /*holder*/, int32_t /*count*/, bool /*force*/)
+    {
+        return defaultUseResult();
+    }
+    // Plain entity: the default use result (Actor, Container, Inventory, Vehicle override).
+    virtual UseResult removeItem(EntityHandle /*item*/, EntityHandle& /*removed*/, int32_t /*count*/, int32_t /*flags*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved74(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved75(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved76(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved77(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved78(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved79(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved80(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved81(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved82(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor, Container, Vehicle override).
+    virtual UseResult actorReserved83(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
+    {
+        return defaultUseResult();
+    }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved84(int32_t /*value1*/, int32_t /*value2*/) { return defaultUseResult(); }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved85(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved86() {}
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved87(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved88() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved89() { return false; }
+    // Plain entity: the null handle (Actor override).
+    virtual EntityHandle getItemInSlot(int32_t /*slot*/) { return EntityHandle(); }
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved90(int32_t /*value*/) { return defaultUseResult(); }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved91(EntityHandle /*item*/) { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved92(EntityHandle /*item*/) { return false; }
+    // Reserved; plain entity: false (Actor, Inventory override).
+    virtual bool actorReserved93(EntityHandle /*item*/) { return false; }
+    // Reserved; plain entity: false (Actor, Inventory override).
+    virtual bool actorReserved94(EntityHandle /*item*/) { return false; }
+    // Reserved; plain entity: true when either item acceptance test accepts (Container override).
+    virtual bool containerReserved1(EntityHandle item);
+    // Reserved; plain entity: true when either handle acceptance test accepts.
+    virtual bool entityReserved11(EntityHandle item);
+    // Reserved; plain entity: the default use result (Actor override).
+    virtual UseResult actorReserved95(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
+    {
+        return defaultUseResult();
+    }
+    // Plain entity: the default use result (Actor override).
+    virtual UseResult canEquip(EntityHandle /*item*/) { return defaultUseResult(); }
+    // Plain entity: the default use result (Actor override).
+    virtual UseResult checkRange(EntityHandle /*target*/) { return defaultUseResult(); }
+    // Reserved; plain entity: an empty text (Actor override).
+    virtual halcyx::WideString actorReserved96() { return halcyx::WideString(); }
+
+    // ---- Attributes, status, experience and waypoints
+    // Plain entity: the shared all-zero attributes (Actor, Breakable, StateBreakable, Vehicle override).
+    virtual const Attributes* getAttributes();
+    // Reserved; plain entity: the shared all-zero attributes (Actor override).
+    virtual const Attributes* actorReserved97();
+    // Plain entity: the shared all-zero attributes (Actor override).
+    virtual const Attributes* getModifierAttributes();
+    // Plain entity: the shared all-zero attributes (Actor override).
+    virtual const Attributes* getBaseAttributes();
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved98(int32_t /*value*/) {}
+    // Plain entity: the shared all-zero status (Actor, Breakable, StateBreakable, Vehicle override).
+    virtual const ActorStatus* getStatus();
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved99(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved100(int32_t /*value*/) {}
+    // Plain entity: does nothing (Actor override).
+    virtual void realTimeUpdate(float /*seconds*/) {}
+    // Plain entity: 0.0 (Actor override).
+    virtual float getActionPoints() { return 0.0f; }
+    // Plain entity: 0.0 (Actor override).
+    virtual float getActionPointFraction() { return 0.0f; }
+    // Plain entity: does nothing (Actor override).
+    virtual void onRoundEnd(int32_t /*round*/) {}
+    // Plain entity: false (Actor override).
+    virtual bool isMale() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isFemale() { return false; }
+    // Plain entity: "Male", "Female" or "Thing".
+    virtual halcyx::WideString getSexName();
+    // Plain entity: "None" (Actor override).
+    virtual halcyx::WideString getRaceType() { return halcyx::WideString("None"); }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved101(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved102(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/) {}
+    // Reserved; plain entity: 0 (Actor, Vehicle override).
+    virtual int32_t actorReserved103(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/) { return 0; }
+    // Plain entity: false (Actor override).
+    virtual bool gainExperience(int32_t /*amount*/) { return false; }
+    // Plain entity: 0 (Actor override).
+    virtual int32_t getLevel() { return 0; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved104() {}
+    // Plain entity: does nothing (Actor override).
+    virtual void checkLevelUp() {}
+    // Plain entity: -1 (Actor override).
+    virtual int32_t getLevelFromExperience() { return -1; }
+    // Plain entity: 0 (Actor override).
+    virtual int32_t experienceWorth() { return 0; }
+    // Plain entity: does nothing (Actor override).
+    virtual void addRadiation(int32_t /*amount*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved105(int32_t /*value*/) {}
+    // Plain entity: does nothing (Actor override).
+    virtual void checkOverdose(int32_t /*amount*/) {}
+    // Plain entity: does nothing (Actor override).
+    virtual void slowUpdate(int64_t /*gameTimeMs*/) {}
+    // Plain entity: false (Actor override).
+    virtual bool isAlwaysFriend() { return false; }
+    // Plain entity: does nothing (Actor override).
+    virtual void applyStatusChange(const ActorStatus& /*change*/, bool /*announce*/) {}
+    // Plain entity: 0 (Actor override).
+    virtual int32_t getHitPoints() { return 0; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved106() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isOverdosed() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved107() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isIrradiated() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isPoisoned() { return false; }
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved108() { return false; }
+    // Plain entity: 0.0 (WayPoint override).
+    virtual float getPauseTime() { return 0.0f; }
+    // Plain entity: -1 (Actor, WayPoint override).
+    virtual int32_t getNextWaypoint() { return -1; }
+    // Reserved; plain entity: -1.
+    virtual int32_t entityReserved12() { return -1; }
+    // Plain entity: an empty text (WayPoint override).
+    virtual halcyx::WideString getNextWaypointList() { return halcyx::WideString(); }
+    // Plain entity: an empty text (WayPoint override).
+    virtual halcyx::WideString getWaypointAction() { return halcyx::WideString(); }
+    // Plain entity: false (WayPoint override).
+    virtual bool getRepeatAction() { return false; }
+    // Plain entity: false (WayPoint override).
+    virtual bool getUseDirection() { return false; }
+    // Plain entity: does nothing (Actor override).
+    virtual void setNextWaypoint(int32_t /*waypoint*/) {}
+    // Reserved; plain entity: the zero vector (Actor override).
+    virtual halcyx::Vector3 actorReserved109() { return halcyx::Vector3(); }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved110(int32_t /*value*/) {}
+    // Plain entity: the zero vector (Actor override).
+    virtual halcyx::Vector3 getAttackDirection() { return halcyx::Vector3(); }
+
+    // ---- Inventory
+    // Plain entity: does nothing (Actor override).
+    virtual void setGuiSlot(int32_t /*slot*/) {}
+    // Plain entity: 0 (Actor, Vehicle override).
+    virtual int32_t getGuiSlot() { return 0; }
+    // Plain entity: no items (Actor, Container, Inventory, Vehicle override).
+    virtual std::vector<EntityHandle> listItems(bool /*deep*/) { return {}; }
+    // Plain entity: the null handle (Actor, Container, Inventory, Vehicle override).
+    virtual EntityHandle getInventory() { return EntityHandle(); }
+    // Plain entity: reports and destroys the given inventory (Actor override).
+    virtual void setInventory(EntityHandle inventory);
+    // Reserved; plain entity: does nothing (Inventory override).
+    virtual void inventoryReserved1() {}
+    // Reserved; plain entity: the null handle (Actor override).
+    virtual EntityHandle actorReserved111() { return EntityHandle(); }
+    // Reserved; plain entity: reports and destroys the given inventory (Actor override).
+    virtual void actorReserved112(EntityHandle inventory);
+    // Plain entity: does nothing (Actor override).
+    virtual void clearCommands(bool /*all*/) {}
+
+    // ---- Weapons and ammunition
+    // Plain entity: 0 (Breakable, StateBreakable, Trap, Vehicle and 2 more override).
+    virtual int32_t getMinDamage(EntityHandle /*user*/) { return 0; }
+    // Plain entity: 0 (Breakable, StateBreakable, Trap, Vehicle and 2 more override).
+    virtual int32_t getMaxDamage(EntityHandle /*user*/) { return 0; }
+    // Plain entity: does nothing (VehicleWeapon, Weapon override).
+    virtual void setModeIndex(int32_t /*index*/) {}
+    // Plain entity: 0 (VehicleWeapon, Weapon override).
+    virtual int32_t getModeCount() { return 0; }
+    // Plain entity: the shared neutral weapon mode (VehicleWeapon, Weapon override).
+    virtual const WeaponMode* getWeaponMode();
+    // Plain entity: does nothing (VehicleWeapon, Weapon override).
+    virtual void cycleMode(bool /*quiet*/) {}
+    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved1(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved2() { return false; }
+    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved3(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved4() { return false; }
+    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved5() { return false; }
+    // Reserved; plain entity: false (Ammo, Trap, VehicleWeapon, Weapon override).
+    virtual bool ammoReserved1() { return false; }
+    // Reserved; plain entity: 0 (Ammo, Trap, VehicleWeapon, Weapon override).
+    virtual int32_t ammoReserved2() { return 0; }
+    // Reserved; plain entity: 0 (Geiger, SkillConsumable, Trap, TrapTrigger and 3 more override).
+    virtual int32_t geigerReserved1(int32_t /*value*/) { return 0; }
+    // Plain entity: the default use result (VehicleWeapon, Weapon override).
+    virtual UseResult loadAmmo(EntityHandle /*user*/, EntityHandle /*ammo*/) { return defaultUseResult(); }
+    // Reserved; plain entity: the null handle (VehicleWeapon, Weapon override).
+    virtual EntityHandle vehicleWeaponReserved6(int32_t /*value1*/, int32_t /*value2*/) { return EntityHandle(); }
+    // Plain entity: an empty text (Ammo, VehicleWeapon, Weapon override).
+    virtual halcyx::WideString getAmmoType() { return halcyx::WideString(); }
+    // Plain entity: an empty text (VehicleWeapon, Weapon override).
+    virtual halcyx::WideString getWeaponPerk() { return halcyx::WideString(); }
+    // Plain entity: 0.0 (Breakable, StateBreakable, Trap, VehicleWeapon, Weapon override).
+    virtual float getDamageRadius() { return 0.0f; }
+    // Plain entity: an empty text (Ammo, VehicleWeapon, Weapon override).
+    virtual halcyx::WideString getImpactFx() { return halcyx::WideString(); }
+    // Reserved; plain entity: an empty text (Ammo, VehicleWeapon, Weapon override).
+    virtual halcyx::WideString ammoReserved3() { return halcyx::WideString(); }
+    // Plain entity: an empty text (VehicleWeapon, Weapon override).
+    virtual halcyx::WideString getProjectileSprite() { return halcyx::WideString(); }
+    // Plain entity: an empty text (Ammo, Breakable, Deathtrap, StateBreakable and 3 more override).
+    virtual halcyx::WideString getBaseDamageType() { return halcyx::WideString(); }
+    // Plain entity: an empty text (Ammo, Breakable, StateBreakable, Trap and 2 more override).
+    virtual halcyx::WideString getSpecialDamageType() { return halcyx::WideString(); }
+    // Plain entity: an empty text (Ammo, Breakable, StateBreakable, Trap and 3 more override).
+    virtual halcyx::WideString getAmmoVariant() { return halcyx::WideString(); }
+    // Reserved; plain entity: 0 (SkillConsumable, VehicleWeapon, Weapon override).
+    virtual int32_t skillConsumableReserved1() { return 0; }
+    // Reserved; plain entity: 0 (SkillConsumable, VehicleWeapon, Weapon override).
+    virtual int32_t skillConsumableReserved2() { return 0; }
+    // Plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool destroysUser() { return false; }
+    // Reserved; plain entity: the null handle (VehicleWeapon, Weapon override).
+    virtual EntityHandle vehicleWeaponReserved7(int32_t /*value*/) { return EntityHandle(); }
+    // Plain entity: false (Actor, Container, Inventory, Vehicle override).
+    virtual bool containsItem(EntityHandle /*item*/) { return false; }
+    // Reserved; plain entity: 0.0 (VehicleWeapon, Weapon override).
+    virtual float vehicleWeaponReserved8() { return 0.0f; }
+    // Plain entity: 0.0 (VehicleWeapon, Weapon override).
+    virtual float getRange(EntityHandle /*user*/) { return 0.0f; }
+    // Reserved; plain entity: 0.0 (VehicleWeapon, Weapon override).
+    virtual float vehicleWeaponReserved9() { return 0.0f; }
+    // Plain entity: 0 (Breakable, StateBreakable, Trap, VehicleWeapon, Weapon override).
+    virtual int32_t getAverageDamage() { return 0; }
+    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved10() { return false; }
+    // Reserved; plain entity: true (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved11() { return true; }
+    // Reserved; plain entity: true (VehicleWeapon, Weapon override).
+    virtual bool vehicleWeaponReserved12(int32_t /*value1*/, int32_t /*value2*/) { return true; }
+
+    // ---- Traps
+    // Plain entity: false (Geiger, Trap override).
+    virtual bool isArmed() { return false; }
+    // Plain entity: 0 (Trap override).
+    virtual int32_t triggerFrequency() { return 0; }
+    // Plain entity: does nothing (Trap override).
+    virtual void setTimer(float /*seconds*/, bool /*start*/) {}
+    // Plain entity: -1.0 (Trap override).
+    virtual float getTimer() { return -1.0f; }
+    // Plain entity: does nothing (Trap, TrapTrigger override).
+    virtual void setCounter(int32_t /*frequency*/, bool /*start*/) {}
+    // Plain entity: does nothing (Trap override).
+    virtual void detonate() {}
+    // Plain entity: whether the Trap link names a trap.
+    virtual bool hasTrap();
+    // Reserved; plain entity: false (Trap override).
+    virtual bool trapReserved2(int32_t /*value*/) { return false; }
+    // Plain entity: stores the Trap link.
+    virtual void setTrap(EntityHandle trap);
+    // Plain entity: does nothing (Trap override).
+    virtual void onAttached(EntityHandle /*previous*/, EntityHandle /*holder*/, int32_t /*slot*/) {}
+    // Reserved; plain entity: does nothing (Trap override).
+    virtual void trapReserved3() {}
+
+    // ---- Alarms and doors
+    // Reserved; plain entity: false (Alarm override).
+    virtual bool alarmReserved1(int32_t /*value*/) { return false; }
+    // Plain entity: false (Door, RotatingDoor override).
+    virtual bool isOpen() { return false; }
+    // Plain entity: false (Door, RotatingDoor override).
+    virtual bool isClosed() { return false; }
+    // Plain entity: false (Door, RotatingDoor override).
+    virtual bool isLocked() { return false; }
+    // Reserved; plain entity: false (Door, RotatingDoor override).
+    virtual bool doorReserved1(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Door, RotatingDoor override).
+    virtual bool doorReserved2(int32_t /*value*/) { return false; }
+
+    // ---- Effects and physics
+    // Reserved; plain entity: does nothing (CombatFX override).
+    virtual void combatFXReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
+    // Reserved; plain entity: does nothing (Unusable override).
+    virtual void unusableReserved1(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/,
+                                   int32_t /*value5*/, int32_t /*value6*/)
+    {
+    }
+    // Reserved; plain entity: does nothing (CombatFX override).
+    virtual void combatFXReserved2(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Unusable override).
+    virtual void unusableReserved2(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/) {}
+    // Reserved; plain entity: does nothing (CombatFX override).
+    virtual void combatFXReserved3(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (CombatFX, ScenarySpawn override).
+    virtual void combatFXReserved4() {}
+    // Reserved; plain entity: does nothing (CombatFX override).
+    virtual void combatFXReserved5(int32_t /*value*/) {}
+    // Plain entity: does nothing (CombatFX override).
+    virtual void spawnBloodSpray(const halcyx::Vector3& /*position*/) {}
+    // Plain entity: does nothing (CombatFX override).
+    virtual void spawnBloodTrail(const halcyx::Vector3& /*from*/, const halcyx::Vector3& /*to*/) {}
+    // Plain entity: does nothing (CombatFX override).
+    virtual void spawnBloodPool(const halcyx::Vector3& /*position*/) {}
+    // Reserved; plain entity: does nothing (ScenaryMove override).
+    virtual void scenaryMoveReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
+    // Plain entity: does nothing (Physics override).
+    virtual void setPhysicsFlags(bool /*gravity*/, bool /*collide*/, bool /*bounce*/, bool /*roll*/,
+                                 bool /*stopOnGround*/, bool /*destroyOnStop*/)
+    {
+    }
+    // Plain entity: does nothing (Physics override).
+    virtual void setMotion(const halcyx::Vector3& /*velocity*/, const halcyx::Vector3& /*spin*/, float /*restitution*/,
+                           float /*friction*/, float /*lifetime*/, EntityHandle /*thrower*/)
+    {
+    }
+    // Plain entity: 0.0.
+    virtual float getRestitution(const halcyx::Vector3& /*normal*/, float /*speed*/) { return 0.0f; }
+    // Reserved; plain entity: 0.0 (Actor override).
+    virtual float actorReserved113(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved114() {}
+
+    // ---- Overlays and vehicles
+    // Reserved; plain entity: false (Overlay override).
+    virtual bool overlayReserved1() { return false; }
+    // Plain entity: does nothing yet (needs overlays) (Overlay override).
+    virtual void playOverlay(const halcyx::WideString& sprite, const halcyx::WideString& sequence,
+                             const halcyx::Matrix3& orientation);
+    // Plain entity: false (Vehicle override).
+    virtual bool isUnoccupied() { return false; }
+    // Reserved; plain entity: false (Vehicle override).
+    virtual bool vehicleReserved2(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Vehicle override).
+    virtual bool vehicleReserved3(int32_t /*value*/) { return false; }
+    // Reserved; plain entity: false (Vehicle override).
+    virtual bool vehicleReserved4(int32_t /*value*/) { return false; }
+    // Plain entity: the null handle (Vehicle override).
+    virtual EntityHandle getDriver() { return EntityHandle(); }
+    // Reserved; plain entity: does nothing (Vehicle override).
+    virtual void vehicleReserved5(int32_t /*value*/) {}
+    // Reserved; plain entity: false (Vehicle override).
+    virtual bool vehicleReserved6(int32_t /*value*/) { return false; }
+    // Plain entity: false (Vehicle override).
+    virtual bool isReversing() { return false; }
+    // Reserved; plain entity: false (Vehicle override).
+    virtual bool vehicleReserved7(int32_t /*value1*/, int32_t /*value2*/) { return false; }
+    // Plain entity: does nothing (Vehicle override).
+    virtual void setExitPoint(const halcyx::Vector3& /*point*/) {}
+
+    // ---- Actors in the world
+    // Reserved; plain entity: true (Actor override).
+    virtual bool actorReserved115() { return true; }
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved116() {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved117() {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved118(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved119(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved120(int32_t /*value*/) {}
+
+    // ---- Ownership, activity and speech
+    // Plain entity: true while the map lists it (Actor, Controller override).
+    virtual bool isOnMap();
+    // Plain entity: appends the Trap link (Actor, Container, Inventory, Vehicle and 2 more override).
+    virtual void collectOwnedEntities(std::vector<EntityHandle>& owned);
+    // Plain entity: 0 (Actor, Breakable, StateBreakable, Trap, Vehicle override).
+    virtual int32_t queryQuantity(int32_t /*quantity*/, const halcyx::WideString& /*argument*/) { return 0; }
+    // Reserved; plain entity: does nothing (Actor, ScienceSwitch, StateBreakable, Vehicle override).
+    virtual void actorReserved121(int32_t /*value*/) {}
+    // Plain entity: does nothing (Actor, Alarm, Container, Deathtrap and 9 more override).
+    virtual void setActive(bool /*active*/) {}
+    // Plain entity: false (Actor, Alarm, Container, Deathtrap and 9 more override).
+    virtual bool isActive() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool scriptEventsEnabled() { return false; }
+    // Reserved; plain entity: does nothing (Door, RotatingDoor override).
+    virtual void doorReserved3(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved122() {}
+    // Plain entity: an empty text (Actor override).
+    virtual halcyx::WideString randomSpeech() { return halcyx::WideString(); }
+    // Plain entity: an empty text (Actor override).
+    virtual halcyx::WideString clickSpeech() { return halcyx::WideString(); }
+
+    // ---- Commands and turns
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved123(int32_t /*value*/) {}
+    // Reserved; plain entity: does nothing (Actor override).
+    virtual void actorReserved124(int32_t /*value*/) {}
+    // Plain entity: does nothing (Actor, VehicleWeapon, Weapon override).
+    virtual void doCommand(const GameCommand& /*command*/) {}
+    // Reserved; plain entity: false (Actor, Vehicle override).
+    virtual bool actorReserved125() { return false; }
+    // Plain entity: does nothing (Actor, Vehicle override).
+    virtual void setHavingTurn(bool /*havingTurn*/) {}
+    // Plain entity: false (Actor, Vehicle override).
+    virtual bool isHavingTurn() { return false; }
+    // Plain entity: does nothing (Actor override).
+    virtual void setOverwatch(bool /*overwatch*/) {}
+    // Plain entity: false (Actor, BaseAI override).
+    virtual bool isOverwatch() { return false; }
+    // Plain entity: does nothing (Actor, Vehicle override).
+    virtual void onTurnStart() {}
+    // Plain entity: does nothing (Actor override).
+    virtual void onTurnEnd() {}
+    // Reserved; plain entity: false (Actor override).
+    virtual bool actorReserved126() { return false; }
+
+    // ---- Storage, messages and class
+    // Plain entity: true (no properties yet).
+    virtual bool writePropertyBlock(halcyx::BOStream& out);
+    // Plain entity: true (no record yet) (Actor override).
+    virtual bool writeChecksumState(halcyx::BOStream& out);
+    // Plain entity: true (no record yet) (items, usables, Actor, BaseAI and 20 more override).
+    virtual bool stream(halcyx::Stream& stream);
+    // Plain entity: reports the text.
+    virtual void printMessage(const halcyx::WideString& text);
+    // Plain entity: Entity's class type (items, usables, Actor, BaseAI and 23 more override).
+    virtual const ClassType& getClassType();
+
+protected:
+    halcyx::WideString className_;
+    halcyx::WideString customName_;
+    halcyx::WideString displayName_;
+    halcyx::WideString tagName_;
+    EntityHandle ownHandle_;
+    EntityHandle attached_; // the Attached link
+    EntityHandle trap_;     // the Trap link: an entity owned by this one
+    int32_t playerIndex_ = 0;
+    uint8_t broken_ = 0;
+    uint8_t removalRequested_ = 0;
+
+private:
+    friend class EntityTable;
+    uint8_t reached_ = 0; // mark of the table's leak search
+};
+
+} // namespace kyv

@@ -1,0 +1,174 @@
+#include "halcyx/map/MapObjectCore.h"
+
+#include "halcyx/map/Tile.h"
+#include "halcyx/math/Conversion.h"
+#include "halcyx/render/IsoProjection.h"
+
+namespace halcyx {
+
+namespace {
+
+int32_t mapObjectSerialCounter = 0;
+
+// Depth along the view axis: (ground sum - height x sqrt(2/3)) x 10 sqrt(2/3).
+int32_t viewDepth(int32_t x, int32_t z, int32_t y)
+{
+    const float ground = static_cast<float>(static_cast<int64_t>(x) + z);
+    const float height = static_cast<float>(y) * 0.8164966f;
+    return toIntChecked((ground - height) * 8.164966f);
+}
+
+// A screen coordinate plus an image edge, held to the 32-bit range.
+int32_t screenEdge(int32_t at, int32_t edge)
+{
+    const int64_t sum = static_cast<int64_t>(at) + edge;
+    return static_cast<int32_t>(sum < INT32_MIN ? INT32_MIN : (sum > INT32_MAX ? INT32_MAX : sum));
+}
+
+} // namespace
+
+MapObjectCore::MapObjectCore(const MapObjectCore& other)
+    : tileIndex(other.tileIndex),
+      flags(other.flags),
+      box(other.box),
+      imageRect(other.imageRect),
+      pvsGroup(other.pvsGroup),
+      group(other.group),
+      floorGroup(other.floorGroup),
+      userGroup(other.userGroup),
+      drawOrder(other.drawOrder),
+      kind(other.kind),
+      stamp(other.stamp),
+      screenBounds(other.screenBounds),
+      serial(other.serial)
+{
+}
+
+MapObjectCore& MapObjectCore::operator=(const MapObjectCore& other)
+{
+    if (this == &other)
+        return *this;
+    tileIndex = other.tileIndex;
+    flags = other.flags;
+    box = other.box;
+    imageRect = other.imageRect;
+    pvsGroup = other.pvsGroup;
+    group = other.group;
+    floorGroup = other.floorGroup;
+    userGroup = other.userGroup;
+    drawOrder = other.drawOrder;
+    kind = other.kind;
+    stamp = other.stamp;
+    screenBounds = other.screenBounds;
+    serial = other.serial;
+    return *this;
+}
+
+MapObjectCore::~MapObjectCore()
+{
+    clearRenderLink();
+}
+
+void MapObjectCore::clearRenderLink()
+{
+    if (renderLink != nullptr && *renderLink == this)
+        *renderLink = nullptr;
+    renderLink = nullptr;
+}
+
+int32_t MapObjectCore::newSerial()
+{
+    // Wraps like the 32-bit counter it is, without signed overflow.
+    mapObjectSerialCounter = static_cast<int32_t>(static_cast<uint32_t>(mapObjectSerialCounter) + 1u);
+    return mapObjectSerialCounter;
+}
+
+int32_t MapObjectCore::serialCounter()
+{
+    return mapObjectSerialCounter;
+}
+
+void MapObjectCore::duplicate(const MapObjectCore& other)
+{
+    tileIndex = other.tileIndex;
+    flags = other.flags;
+    box = other.box;
+    imageRect = other.imageRect;
+    pvsGroup = other.pvsGroup;
+    group = other.group;
+    floorGroup = other.floorGroup;
+    userGroup = other.userGroup;
+    drawOrder = other.drawOrder;
+    kind = KindPlacedTile;
+    clearRenderLink();
+    stamp = 0;
+    serial = newSerial();
+    updateScreenBounds();
+}
+
+void MapObjectCore::assign(const MapObjectCore& other)
+{
+    tileIndex = other.tileIndex;
+    serial = other.serial;
+    group = other.group;
+    userGroup = other.userGroup;
+    box = other.box;
+    flags = other.flags;
+}
+
+void MapObjectCore::initFromTile(uint16_t tileIndex_, const Tile* tile, const Integer3& position, int16_t userGroup_,
+                                 int16_t /*ignoredGroup*/, int32_t serial_)
+{
+    tileIndex = tileIndex_;
+    clearRenderLink();
+    kind = 0;
+    flags = 0;
+    stamp = 0;
+    pvsGroup = 0;
+    group = 0;
+    floorGroup = 0;
+    drawOrder = 0;
+    userGroup = userGroup_;
+    serial = serial_ != 0 ? serial_ : newSerial();
+    kind |= KindPlacedTile;
+    box.minimum = position;
+    if (tile == nullptr)
+        return;
+    flags = tile->flags;
+    changeTile(tile);
+}
+
+void MapObjectCore::changeTile(const Tile* tile)
+{
+    if (tile == nullptr)
+        return;
+    uint16_t word = tile->flags;
+    if ((flags & FlagKeptOnChange) != 0)
+        word |= FlagKeptOnChange;
+    word = static_cast<uint16_t>((word & ~FlagFromOldWord) | (flags & FlagFromOldWord));
+    flags = word;
+    box.maximum = Integer3(box.minimum.x + tile->size[0], box.minimum.y + tile->size[1], box.minimum.z + tile->size[2]);
+    imageRect =
+        Rect{-tile->anchor.x, -tile->anchor.y, tile->imageSize.x - tile->anchor.x, tile->imageSize.y - tile->anchor.y};
+    updateScreenBounds();
+}
+
+void MapObjectCore::updateScreenBounds()
+{
+    // Always through the program's default projection, whatever a map draws with.
+    const IsoProjection& projection = defaultProjection();
+    const int64_t s = projection.tileScale();
+    const float a = static_cast<float>(-(static_cast<int64_t>(box.minimum.x) * s));
+    const float c = static_cast<float>(-(static_cast<int64_t>(box.minimum.z) * s));
+    const float b = -(static_cast<float>(box.minimum.y) * projection.heightScale());
+    const int32_t sx = toIntChecked(2.0f * c - 2.0f * a);
+    const int32_t sy = toIntChecked(c + b + a);
+    screenBounds.left = screenEdge(sx, imageRect.left);
+    screenBounds.right = screenEdge(sx, imageRect.right);
+    screenBounds.top = screenEdge(sy, imageRect.top);
+    screenBounds.bottom = screenEdge(sy, imageRect.bottom);
+    screenBounds.nearDepth = viewDepth(box.minimum.x, box.minimum.z, box.maximum.y);
+    screenBounds.farDepth = viewDepth(box.maximum.x, box.maximum.z, box.minimum.y);
+}
+
+} // namespace halcyx

@@ -1,0 +1,40 @@
+#pragma once
+// One building block of the map: a box of map units with an image drawn at
+// the box's projected minimum corner. Placed tiles copy its flag word, sizes
+// and image placement. Reading and writing tile files come with the tile set.
+#include <cstdint>
+
+#include "halcyx/math/Point.h"
+#include "halcyx/memory/RefCount.h"
+
+namespace halcyx {
+
+class Tile : public Object {
+public:
+    // Reference count 1, every field 0.
+    Tile() = default;
+    // The sizes (x, height, z), anchor, image size (x width, y height) and
+    // material; flags and type 0, shape from the sizes.
+    Tile(uint8_t sizeX, uint8_t sizeY, uint8_t sizeZ, const Point& anchor, const Point& imageSize, uint8_t material);
+
+    // "Tile".
+    WideString className() const override;
+    // The size of a tile record.
+    uint32_t memorySize() const override;
+
+    // The shape class (0 to 5) of three sizes.
+    static int32_t tileShape(uint8_t a, uint8_t b, uint8_t c);
+
+    uint16_t flags = 0;   // flag word copied into every placed tile
+    int32_t shape = 0;    // shape class derived from the sizes
+    uint8_t size[3] = {}; // extent along x, y (height) and z in map units
+    Point anchor;         // the image pixel on the box's projected minimum corner
+    Point imageSize;      // image width (x) and height (y) in pixels
+    uint8_t type = 0;     // 0 Wall, 1 Floor, 2 Object, 3 Stair, 4 Roof
+    uint8_t material = 0; // 0 Stone, 1 Gravel, 2 Metal, 3 Wood, 4 Water, 5 Snow
+
+protected:
+    ~Tile() override = default;
+};
+
+} // namespace halcyx
