@@ -82,6 +82,8 @@ public:
     void setTagName(const halcyx::WideString& name);
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
+    // The errors logged against the entity; empty when nothing was logged.
+    const halcyx::WideString& errorLog() const { return errorLog_; }
     // True once the entity asked to go and waits to be destroyed.
     bool isRemovalRequested() const { return removalRequested_ != 0; }
 
@@ -934,8 +936,8 @@ public:
     virtual float getPauseTime() { return 0.0f; }
     // Plain entity: -1 (Actor, WayPoint override).
     virtual int32_t getNextWaypoint() { return -1; }
-    // Reserved; plain entity: -1.
-    virtual int32_t entityReserved12() { return -1; }
+    // Plain entity: -1; a waypoint answers its index (only waypoints are asked).
+    virtual int32_t waypointIndex() { return -1; }
     // Plain entity: an empty text (WayPoint override).
     virtual halcyx::WideString getNextWaypointList() { return halcyx::WideString(); }
     // Plain entity: an empty text (WayPoint override).
@@ -1240,6 +1242,7 @@ protected:
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one
     int32_t playerIndex_ = 0;
+    halcyx::WideString errorLog_;
     uint8_t broken_ = 0;
     uint8_t removalRequested_ = 0;
 

@@ -4,6 +4,16 @@ namespace kyv {
 
 std::unique_ptr<World> currentWorld;
 
+World::World()
+{
+    entities.makeCurrent();
+}
+
+World::~World()
+{
+    entities.reset();
+}
+
 void World::logMessage(const halcyx::WideString& text, int32_t level)
 {
     if (messageHandler_)
