@@ -182,6 +182,12 @@ void WEntityList::refresh()
 
 void WEntityList::showInfo(Entity& entity)
 {
+    shownInfo_ = infoText(entity);
+    infoList_->setText(shownInfo_);
+}
+
+WideString WEntityList::infoText(Entity& entity)
+{
     const WideString errorLog = entity.errorLog();
     const WideString displayName = entity.getDisplayName();
     WideString text;
@@ -208,7 +214,7 @@ void WEntityList::showInfo(Entity& entity)
     text = text + WideString("\n<Cy><Jc>Portrait:<C->\n<img:gui/char/") + displayName + WideString("><Jl>");
     if (!errorLog.isEmpty())
         text = text + WideString("\n\n<Cr>Error Log:<Cw>\n\n") + errorLog;
-    infoList_->setText(text);
+    return text;
 }
 
 void WEntityList::goTo(Entity& entity)

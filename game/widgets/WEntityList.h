@@ -44,6 +44,8 @@ public:
     void refresh();
     // Fills the information sheet for the entity.
     void showInfo(Entity& entity);
+    // The marked-up text of an entity's information sheet.
+    static halcyx::WideString infoText(Entity& entity);
     // Centres the map view on the entity, or on the first bound entity that holds it.
     void goTo(Entity& entity);
 
@@ -52,6 +54,8 @@ public:
     int32_t filterMode() const { return filterMode_; }
     halcyx::WListBox* entityList() const { return entityList_; }
     halcyx::WTextList* infoList() const { return infoList_; }
+    // The text the sheet shows (empty before the first showInfo).
+    const halcyx::WideString& shownInfo() const { return shownInfo_; }
     halcyx::WGroupBox* filterGroup() const { return filterGroup_; }
     // The check box of a filter mode.
     halcyx::WCheckBox* filterBox(int32_t mode) const;
@@ -76,6 +80,7 @@ private:
     halcyx::WTextList* infoList_ = nullptr;
     halcyx::WGroupBox* filterGroup_ = nullptr;
     halcyx::WCheckBox* filterBoxes_[4] = {};
+    halcyx::WideString shownInfo_;
     int32_t filterMode_ = FilterError;
     uint64_t nextRefresh_ = 0;
 };

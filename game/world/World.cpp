@@ -1,5 +1,7 @@
 #include "game/world/World.h"
 
+#include "game/entity/Entity.h"
+
 namespace kyv {
 
 std::unique_ptr<World> currentWorld;
@@ -12,6 +14,16 @@ World::World()
 World::~World()
 {
     entities.reset();
+}
+
+void World::collectEntityHandles(std::vector<EntityHandle>& handles) const
+{
+    // Destroyed entities wait in their slots for the sweep: they are not live.
+    std::vector<EntityHandle> occupied;
+    entities.collectEntityHandles(occupied);
+    for (EntityHandle handle : occupied)
+        if (!entities.lookup(handle)->isDestroyed())
+            handles.push_back(handle);
 }
 
 void World::logMessage(const halcyx::WideString& text, int32_t level)

@@ -38,7 +38,7 @@ public:
     void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
 
     // Appends the handles of all live entities in table order, without the null entity.
-    void collectEntityHandles(std::vector<EntityHandle>& handles) const { entities.collectEntityHandles(handles); }
+    void collectEntityHandles(std::vector<EntityHandle>& handles) const;
     // The player with the index, or null when the index names no player record.
     const Player* findPlayer(int32_t index) const;
 
