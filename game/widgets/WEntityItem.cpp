@@ -1,6 +1,7 @@
 #include "game/widgets/WEntityItem.h"
 
 #include "game/entity/Entity.h"
+#include "game/widgets/WEntityList.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WindowEvent.h"
 
@@ -8,12 +9,24 @@ namespace kyv {
 
 using namespace halcyx;
 
-WEntityItem::WEntityItem(EntityHandle handle, const WideString& text, const EventCallback& selectCallback,
-                         const EventCallback& activateCallback, const EventCallback& rightClickCallback)
-    : WStdItem(Point{0, 18}, nullptr, text, selectCallback, activateCallback),
-      handle_(handle),
-      rightClickCallback_(rightClickCallback)
+WEntityItem::WEntityItem(EntityHandle handle, const WideString& text, WEntityList* owner)
+    : WStdItem(Point{0, 18}, nullptr, text, EventCallback(), EventCallback()), owner_(owner), handle_(handle)
 {
+    selectCallback_ = EventCallback(this, &WEntityItem::onSelected);
+    activateCallback_ = EventCallback(this, &WEntityItem::onGoTo);
+    rightClickCallback_ = EventCallback(this, &WEntityItem::onGoTo);
+}
+
+void WEntityItem::onSelected(const WindowEvent&)
+{
+    if (owner_)
+        owner_->showInfo(*entity());
+}
+
+void WEntityItem::onGoTo(const WindowEvent&)
+{
+    if (owner_)
+        owner_->goTo(*entity());
 }
 
 WEntityItem::~WEntityItem() = default;

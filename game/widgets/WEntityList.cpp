@@ -18,7 +18,6 @@
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/time/Clock.h"
-#include "halcyx/window/WindowEvent.h"
 
 namespace kyv {
 
@@ -172,9 +171,7 @@ void WEntityList::refresh()
     std::vector<WListItem*> items;
     items.reserve(rows.size());
     for (const Row& row : rows)
-        items.push_back(new WEntityItem(row.handle, row.text, EventCallback(this, &WEntityList::onRowSelected),
-                                        EventCallback(this, &WEntityList::onRowGoTo),
-                                        EventCallback(this, &WEntityList::onRowGoTo)));
+        items.push_back(new WEntityItem(row.handle, row.text, this));
     const int32_t topIndex = entityList_->getScrollOffset() / kEntityRowHeight;
     entityList_->setItems(items);
     entityList_->scrollToIndex(std::min(topIndex, static_cast<int32_t>(items.size()) - 1));
@@ -234,18 +231,6 @@ void WEntityList::goTo(Entity& entity)
             return;
         }
     }
-}
-
-void WEntityList::onRowSelected(const WindowEvent& event)
-{
-    if (auto* row = dynamic_cast<WEntityItem*>(event.source))
-        showInfo(*row->entity());
-}
-
-void WEntityList::onRowGoTo(const WindowEvent& event)
-{
-    if (auto* row = dynamic_cast<WEntityItem*>(event.source))
-        goTo(*row->entity());
 }
 
 void WEntityList::draw(DrawContext& context)

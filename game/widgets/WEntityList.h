@@ -16,7 +16,6 @@ class WCheckBox;
 class WGroupBox;
 class WListBox;
 class WTextList;
-class WindowEvent;
 } // namespace halcyx
 
 namespace kyv {
@@ -71,9 +70,6 @@ private:
     void onBound(const halcyx::CheckBoxChangeEvent& event);
     void onTagged(const halcyx::CheckBoxChangeEvent& event);
     void onError(const halcyx::CheckBoxChangeEvent& event);
-    // The rows' callbacks: select shows the sheet, activate and right click go to the entity.
-    void onRowSelected(const halcyx::WindowEvent& event);
-    void onRowGoTo(const halcyx::WindowEvent& event);
 
     halcyx::WListBox* entityList_ = nullptr;
     WMapWindow* mapView_ = nullptr;
