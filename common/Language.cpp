@@ -110,4 +110,24 @@ void exportNameTexts(const Dictionary& table)
     }
 }
 
+WideString Language::getEntityName(const WideString& customName, const WideString& displayName, bool isActor,
+                                   const Dictionary* missionText) const
+{
+    // The entity's values come from the caller, so that the text tables need
+    // nothing of the entities.
+    if (!customName.isEmpty())
+        return customName;
+    if (displayName.isEmpty())
+        return WideString();
+    const WideString key = WideString("name_") + displayName;
+    WideString name = isActor ? characters_.value(key) : items_.value(key);
+    if (name.isEmpty() && missionText)
+        name = missionText->value(key);
+    if (name.isEmpty() && !isActor)
+        name = characters_.value(key);
+    if (name.isEmpty() && isActor)
+        name = displayName;
+    return name;
+}
+
 } // namespace kyv

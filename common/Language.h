@@ -27,6 +27,10 @@ public:
     halcyx::WideString errorText(const halcyx::WideString& key) const;
     // The error text whose key is the exception's message.
     halcyx::WideString errorText(const halcyx::Exception& error) const;
+    // The name to show for an entity, given its custom name, its Display Name, whether it is
+    // an actor and the current world's mission text table (null without a world).
+    halcyx::WideString getEntityName(const halcyx::WideString& customName, const halcyx::WideString& displayName,
+                                     bool isActor, const halcyx::Dictionary* missionText) const;
 
     // The tables.
     const halcyx::Dictionary& guiText() const { return guiText_; }

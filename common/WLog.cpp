@@ -1,9 +1,8 @@
 #include "common/WLog.h"
 
 #include "common/LogList.h"
+#include "common/WTextBox.h"
 #include "halcyx/gui/WButton.h"
-#include "halcyx/gui/WTextList.h"
-#include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
 
 namespace kyv {
@@ -14,9 +13,8 @@ WLog::WLog(halcyx::WWindow* parent) : WDialog(parent, halcyx::Rect{0, 0, 800, 20
 {
     const int32_t w = width();
     const int32_t h = height();
-    halcyx::Style* look = style();
     // Children: the window tree owns them.
-    textBox_ = new halcyx::WTextList(this, halcyx::Rect{5, 30, w - 5, h - 5}, look ? look->consoleFont() : nullptr);
+    textBox_ = new WTextBox(this, halcyx::Rect{5, 30, w - 5, h - 5});
     new halcyx::WButton(this, halcyx::Rect{w - 25, 5, w - 5, 25}, halcyx::EventCallback(this, &WWindow::closeOk),
                         halcyx::WideString("X"));
     for (const halcyx::WideString& line : logList)
@@ -34,11 +32,7 @@ WLog::~WLog()
 
 void WLog::addLine(const halcyx::WideString& text)
 {
-    // The pane lays out marked-up text: each log line is one paragraph of it.
-    halcyx::WideString line = text;
-    if (line.isEmpty() || line[line.length() - 1] != u'\n')
-        line = line + u"\n";
-    textBox_->appendText(line, 1);
+    textBox_->addLine(text);
 }
 
 } // namespace kyv

@@ -3,11 +3,9 @@
 // it while it is open. At most one is open: a new one closes the one before.
 #include "halcyx/gui/WDialog.h"
 
-namespace halcyx {
-class WTextList;
-}
-
 namespace kyv {
+
+class WTextBox;
 
 class WLog : public halcyx::WDialog {
 public:
@@ -21,12 +19,11 @@ public:
     void addLine(const halcyx::WideString& text);
 
     // The pane that shows the lines.
-    halcyx::WTextList* textBox() const { return textBox_; }
+    WTextBox* textBox() const { return textBox_; }
 
 private:
-    // The log's text box. The message panels' WTextBox takes this place once
-    // it is part of the widget set.
-    halcyx::WTextList* textBox_ = nullptr;
+    // The log's text box (a child of the dialog).
+    WTextBox* textBox_ = nullptr;
 };
 
 // The log window that is open, or null.

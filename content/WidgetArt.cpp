@@ -386,6 +386,55 @@ Canvas colourSwatch()
     return canvas;
 }
 
+// A round keypad button: a steel disc in a dark ring; pressed, it sinks and
+// its rim glows amber.
+Canvas roundButton(int32_t size, bool pressed)
+{
+    Canvas canvas(size, size);
+    const float c = static_cast<float>(size) / 2;
+    canvas.disc(c, c, c - 0.5f, rim);
+    canvas.disc(c, c, c - 2.0f, pressed ? steelBottom : steelTop);
+    canvas.disc(c - 1.0f, c - 1.5f, c - 5.0f, withAlpha(steelLight, pressed ? 40 : 70));
+    canvas.disc(c, c, c - 6.0f, pressed ? well : steelBottom);
+    if (pressed)
+        canvas.glow(c, c, c, withAlpha(amber, 110));
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// The number dialog backing: 320 x 250, the title at (76, 9, 246, 36), the
+// item row's well at (19, 44, 158, 117), the counter's screen at the top
+// right, the keypad below it and the Done and Cancel buttons at the left.
+Canvas multiTakeBacking()
+{
+    Canvas canvas(320, 250);
+    panel(canvas, 0x3A7E);
+    canvas.fill(72, 7, 250, 38, hex(0x000000, 70));
+    canvas.bevel(72, 7, 250, 38, withAlpha(rim, 200), withAlpha(steelLight, 90));
+    screen(canvas, 19, 44, 158, 117);
+    screen(canvas, 176, 42, 306, 70);
+    hazard(canvas, 14, 124, 160, 128, 8, 2);
+    canvas.fill(172, 92, 306, 93, withAlpha(amber, 150));
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// The pick list backing: 610 x 230, the title at (40, 16, 240, 38), the
+// list's screen at (36, 47, 276, 181), Done and Cancel at y 190 and the
+// description panel at (310, 20, 598, 200).
+Canvas perksBacking()
+{
+    Canvas canvas(610, 230);
+    panel(canvas, 0x9E7C5);
+    canvas.fill(36, 14, 276, 40, hex(0x000000, 70));
+    canvas.fill(40, 41, 240, 43, withAlpha(amber, 170));
+    screen(canvas, 34, 47, 278, 183);
+    screen(canvas, 306, 18, 600, 202);
+    hazard(canvas, 14, 47, 26, 183, 8, 1);
+    canvas.clearTransparent();
+    return canvas;
+}
+
 } // namespace
 
 int generateWidgetArt(const GeneratorContext& context)
@@ -415,6 +464,12 @@ int generateWidgetArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "back/error.zar", errorBacking());
     pictures.emplace_back(gui / "back/input_single.zar", inputBacking());
     pictures.emplace_back(gui / "misc/drop_down.zar", dropDown());
+    pictures.emplace_back(gui / "back/multi-take.zar", multiTakeBacking());
+    pictures.emplace_back(gui / "back/Perks.zar", perksBacking());
+    pictures.emplace_back(gui / "btn/roundsm_up.zar", roundButton(30, false));
+    pictures.emplace_back(gui / "btn/roundsm_dn.zar", roundButton(30, true));
+    pictures.emplace_back(gui / "btn/roundlg_up.zar", roundButton(52, false));
+    pictures.emplace_back(gui / "btn/roundlg_dn.zar", roundButton(52, true));
     pictures.emplace_back(gui / "misc/multiplayer_color.zar", colourSwatch());
     for (const auto& [path, canvas] : pictures)
         if (!canvas.writeZar(path))

@@ -54,6 +54,42 @@ void Client::startLocalGame(const halcyx::WideString& path)
     playStandIn(kLocalGame, path);
 }
 
+void Client::queueCommand(EntityHandle actor, GameCommand command)
+{
+    // The protocol sends the list with the next command frame once play has
+    // begun; until the server runs here the commands only collect.
+    command.actorIndex = actor.index();
+    outgoing_.push_back(command);
+}
+
+void Client::commandUse(EntityHandle actor, EntityHandle item, EntityHandle target, bool run)
+{
+    GameCommand command;
+    command.code = kCommandUse;
+    command.handleA = target;
+    command.handleB = item;
+    command.parameter = run ? GameCommand::kFlagRun : 0u;
+    queueCommand(actor, command);
+}
+
+void Client::commandSetTimer(EntityHandle item, EntityHandle actor, int32_t seconds)
+{
+    GameCommand command;
+    command.code = kCommandSetTimer;
+    command.handleB = item;
+    command.parameter = static_cast<uint32_t>(seconds) << GameCommand::kValueShift;
+    queueCommand(actor, command);
+}
+
+void Client::commandSetFrequency(EntityHandle item, EntityHandle actor, int32_t frequency)
+{
+    GameCommand command;
+    command.code = kCommandSetFrequency;
+    command.handleB = item;
+    command.parameter = static_cast<uint32_t>(frequency) << GameCommand::kValueShift;
+    queueCommand(actor, command);
+}
+
 void Client::runLobbyGame(Network*)
 {
     // The lobby's multiplayer game and its end screens run here.

@@ -6,7 +6,10 @@
 // returns, as a game that ended at once would.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "game/entity/handle/EntityHandle.h"
+#include "game/net/GameCommand.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
@@ -48,6 +51,22 @@ public:
     // Runs the multiplayer game that a lobby program launched.
     void runLobbyGame(Network* network);
 
+    // Command codes the client queues.
+    static constexpr uint8_t kCommandUse = 4;
+    static constexpr uint8_t kCommandSetTimer = 26;
+    static constexpr uint8_t kCommandSetFrequency = 27;
+
+    // Stamps the acting entity's index into the command and appends it to the outgoing list.
+    void queueCommand(EntityHandle actor, GameCommand command);
+    // Queues code 4: the actor uses the item (handle B) on the target (handle A); bit 0 run.
+    void commandUse(EntityHandle actor, EntityHandle item, EntityHandle target, bool run);
+    // Queues code 26: the item's (handle B) timer is set to the seconds (value from bit 3).
+    void commandSetTimer(EntityHandle item, EntityHandle actor, int32_t seconds);
+    // Queues code 27: the item's (handle B) frequency is set (value from bit 3).
+    void commandSetFrequency(EntityHandle item, EntityHandle actor, int32_t frequency);
+    // The commands queued and not yet sent, oldest first.
+    const std::vector<GameCommand>& outgoingCommands() const { return outgoing_; }
+
     // The client's window (null without a parent); owned by the window tree.
     halcyx::WWindow* window() const { return window_; }
 
@@ -59,6 +78,7 @@ private:
     void playStandIn(Mode mode, const halcyx::WideString& path);
 
     halcyx::WWindow* window_ = nullptr;
+    std::vector<GameCommand> outgoing_;
 };
 
 } // namespace kyv

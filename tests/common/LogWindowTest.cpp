@@ -7,9 +7,8 @@
 #include "common/LogList.h"
 #include "common/WLog.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WButton.h"
-#include "halcyx/gui/WTextList.h"
+#include "common/WTextBox.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/common/WidgetTestHelpers.h"
 #include "tests/support/TestFiles.h"
@@ -93,8 +92,8 @@ protected:
     static std::vector<std::string> shown(const WLog* log)
     {
         std::vector<std::string> lines;
-        for (const FormattedLine& line : log->textBox()->formattedText().lines()) {
-            std::string text = line.text.toUtf8();
+        for (const WideString& line : log->textBox()->lines()) {
+            std::string text = line.toUtf8();
             if (!text.empty() && text.back() == '\n')
                 text.pop_back();
             if (!text.empty())

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DemoSupport.h"
+#include "GameDialogsDemo.h"
 #include "common/LogList.h"
 #include "common/WLog.h"
 #include "halcyx/event/InputEvents.h"
@@ -41,10 +42,12 @@ void placeLog(WWindowManager& root)
     log->moveTo(Point{0, root.height() - log->height()});
 }
 
-// Further tool windows of the screenshot are placed here, over the grapher
-// and beside the log window.
-void placeFurtherWindows(WWindowManager&)
+// The stack-count dialog over the grapher's right half and a perk pick list
+// beside the log window.
+void placeFurtherWindows(WWindowManager& root)
 {
+    demo::placeGameDialogs(&root, Point{root.width() * 3 / 4, root.height() / 3},
+                           Rect{root.width() / 2, root.height() / 2, root.width(), root.height()});
 }
 
 } // namespace

@@ -1,0 +1,169 @@
+// The pick lists: order by key, the first row picked by Return, the
+// description panel following the selection, an empty list, and the perk
+// picker's choice of perks.
+#include <set>
+
+#include "common/WKYVListBox.h"
+#include "game/core/PerkTable.h"
+#include "game/core/Perks.h"
+#include "game/gui/WKadloDesc.h"
+#include "game/widgets/DialogKeys.h"
+#include "game/widgets/WPickList.h"
+#include "game/widgets/WPickPerk.h"
+#include "halcyx/gui/WStdItem.h"
+#include "tests/game/widgets/GameWidgetsKit.h"
+
+namespace gamewidgetstest {
+namespace {
+
+using namespace kyv;
+using namespace kyv::dialogkeys;
+
+// A perk block that offers the perks of a set of table indices.
+class OfferedPerks : public Perks {
+public:
+    explicit OfferedPerks(std::set<int32_t> offered) : offered_(std::move(offered)) {}
+    bool isAvailable(int32_t index, int32_t level) const override
+    {
+        lastLevel = level;
+        return offered_.count(index) != 0;
+    }
+    mutable int32_t lastLevel = -1;
+
+private:
+    std::set<int32_t> offered_;
+};
+
+// A pick list that writes down what it picked.
+class RecordingPickList : public WPickList {
+public:
+    using WPickList::WPickList;
+    void picked(const WideString& key) override { pickedKeys.push_back(narrow(key)); }
+    std::vector<std::string> pickedKeys;
+};
+
+class PickListTest : public GameWidgetsFixture {
+protected:
+    PickListTest()
+    {
+        // Names sort the other way round from their keys.
+        loadTables("genericGui_done = {Done}\r\ngenericGui_cancel = {Cancel}\r\nchar_pickPerk = {Pick a perk}\r\n",
+                   "name_Zed = {Aaa}\r\nname_alpha = {Zzz}\r\nname_beta = {Mmm}\r\n"
+                   "name_awareness = {Zz Awareness}\r\nname_toughness = {Aa Toughness}\r\n"
+                   "name_sniper = {Mm Sniper}\r\n");
+    }
+
+    static std::vector<std::string> rowKeys(const WPickList* list)
+    {
+        std::vector<std::string> keys;
+        for (const WListItem* row : list->keyList()->getItems())
+            keys.push_back(narrow(row->extraText()));
+        return keys;
+    }
+    static std::vector<std::string> rowTexts(const WPickList* list)
+    {
+        std::vector<std::string> texts;
+        for (const WListItem* row : list->keyList()->getItems())
+            texts.push_back(narrow(row->text()));
+        return texts;
+    }
+    static std::vector<WideString> keys(std::initializer_list<const char*> list)
+    {
+        std::vector<WideString> out;
+        for (const char* k : list)
+            out.emplace_back(k);
+        return out;
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(PickListTest, RowsFollowTheKeysNotTheNamesAndReturnPicksTheFirstAtOnce)
+{
+    auto* list = new RecordingPickList(&bed.manager(), WideString("Title"));
+    EXPECT_EQ(list->rect(),
+              (Rect{(800 - kPerksBackSize.x) / 2, (600 - kPerksBackSize.y) / 2, (800 + kPerksBackSize.x) / 2,
+                    (600 + kPerksBackSize.y) / 2}));
+    // Sorted by the case-sensitive key order: capitals first.
+    list->fill(keys({"beta", "alpha", "missing", "Zed"}), true);
+    EXPECT_EQ(rowKeys(list), (Strings{"Zed", "alpha", "beta", "missing"}));
+    // A key without a name text gives an empty row.
+    EXPECT_EQ(rowTexts(list), (Strings{"Aaa", "Zzz", "Mmm", ""}));
+    EXPECT_EQ(list->keyList()->getSelectedIndex(), 0);
+    EXPECT_EQ(narrow(list->descPanel()->shownKey()), "Zed");
+    EXPECT_EQ(narrow(list->descPanel()->name()), "Aaa");
+
+    bed.input().idle(2).key(kReturn).idle(2);
+    EXPECT_EQ(list->runModal(), kExitOk);
+    EXPECT_EQ(list->pickedKeys, (Strings{"Zed"}));
+}
+
+TEST_F(PickListTest, UnsortedKeysKeepTheirOrderAndSelectingARowDescribesIt)
+{
+    auto* list = new RecordingPickList(&bed.manager(), WideString("Title"));
+    list->fill(keys({"beta", "missing", "alpha"}), false);
+    EXPECT_EQ(rowKeys(list), (Strings{"beta", "missing", "alpha"}));
+
+    // A click on the third row selects it and shows it in the panel; Done picks it.
+    bed.frames(1);
+    WListItem* third = list->keyList()->getItems()[2];
+    const Point at = third->getScreenPosition();
+    bed.input().idle(2).click(Point{at.x + 5, at.y + 5}).idle(2).then([&] {
+        EXPECT_EQ(narrow(list->descPanel()->shownKey()), "alpha");
+        list->done();
+    });
+    EXPECT_EQ(list->runModal(), kExitOk);
+    EXPECT_EQ(list->pickedKeys, (Strings{"alpha"}));
+}
+
+TEST_F(PickListTest, AnEmptyListPicksNothingAndOnlyCancels)
+{
+    for (uint8_t closeKey : {kEscape, uint8_t{0}}) {
+        auto* list = new RecordingPickList(&bed.manager(), WideString("Title"));
+        list->fill({}, true);
+        EXPECT_TRUE(list->keyList()->getItems().empty());
+        EXPECT_EQ(list->keyList()->getSelectedItem(), nullptr);
+        EXPECT_TRUE(narrow(list->descPanel()->shownKey()).empty());
+        bed.input().idle(2).key(kReturn).then([&] {
+            list->done();
+            EXPECT_FALSE(list->isClosing());
+        });
+        if (closeKey)
+            bed.input().key(closeKey);
+        else
+            bed.input().then([&] { list->requestClose(kExitCancel); }); // the Cancel button's callback
+        bed.input().idle(2);
+        EXPECT_EQ(list->runModal(), kExitCancel);
+        EXPECT_TRUE(list->pickedKeys.empty());
+    }
+}
+
+TEST_F(PickListTest, ThePerkPickerOffersTheAvailablePerksByKeyAndStoresThePick)
+{
+    // Table indices 0 "awareness", 10 "toughness", 21 "sniper" and an unused record.
+    ASSERT_STREQ(perkTable[0].name, "awareness");
+    ASSERT_STREQ(perkTable[10].name, "toughness");
+    ASSERT_STREQ(perkTable[21].name, "sniper");
+    ASSERT_STREQ(perkTable[kPerkCount - 1].name, "");
+    const OfferedPerks perks({21, 0, 10, kPerkCount - 1});
+
+    WideString result("unchanged");
+    auto* picker = new WPickPerk(&bed.manager(), &result, perks, 7, false);
+    EXPECT_EQ(perks.lastLevel, 7);
+    EXPECT_EQ(rowKeys(picker), (Strings{"awareness", "sniper", "toughness"}));
+    EXPECT_EQ(rowTexts(picker), (Strings{"Zz Awareness", "Mm Sniper", "Aa Toughness"}));
+    picker->keyList()->selectIndex(2, true);
+    bed.input().idle(2).key(kReturn).idle(2);
+    EXPECT_EQ(picker->runModal(), kExitOk);
+    EXPECT_EQ(narrow(result), "toughness");
+
+    // Show all lists every perk with a key, whatever the block says; Cancel leaves the result.
+    auto* all = new WPickPerk(&bed.manager(), &result, OfferedPerks({}), 1, true);
+    EXPECT_EQ(all->keyList()->getItems().size(), 101u);
+    bed.input().idle(2).key(kEscape).idle(2);
+    EXPECT_EQ(all->runModal(), kExitCancel);
+    EXPECT_EQ(narrow(result), "toughness");
+}
+
+} // namespace
+} // namespace gamewidgetstest
