@@ -4,9 +4,11 @@
 
 #include "DemoSupport.h"
 #include "GameDialogsDemo.h"
+#include "common/Language.h"
 #include "common/LogList.h"
 #include "common/WLog.h"
 #include "halcyx/event/InputEvents.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/window/WWindowManager.h"
 #include "halcyx/window/WindowEvent.h"
 #include "main_menu/WGrapher.h"
@@ -42,12 +44,11 @@ void placeLog(WWindowManager& root)
     log->moveTo(Point{0, root.height() - log->height()});
 }
 
-// The stack-count dialog over the grapher's right half and a perk pick list
-// beside the log window.
+// The stack-count dialog at the top right and a perk pick list in the
+// middle, both over the grapher and above the log window.
 void placeFurtherWindows(WWindowManager& root)
 {
-    demo::placeGameDialogs(&root, Point{root.width() * 3 / 4, root.height() / 3},
-                           Rect{root.width() / 2, root.height() / 2, root.width(), root.height()});
+    demo::placeGameDialogs(&root, Point{root.width() - 170, 130}, Rect{0, 100, root.width(), root.height() - 140});
 }
 
 } // namespace
@@ -61,6 +62,9 @@ int runToolsDemo(int argc, char** argv)
     screen.timers = true;
     if (!screen.open("tools", options.dataFolder))
         return 1;
+    // Captions and perk names come from the text tables of the content.
+    if (fileManager.exists(WideString("locale/gui/gui_text.txt")))
+        kyv::language.load(WideString("locale"));
 
     int result = 0;
     {
