@@ -12,6 +12,7 @@
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "halcyx/render/Render.h"
 #include "halcyx/text/Dictionary.h"
 
 namespace kyv {
@@ -182,8 +183,30 @@ TEST_F(WorldObjectTest, PrintMessageReachesTheListWithTheTickInMultiplayer)
     world().handler = nullptr;
 }
 
+// A render that draws nothing.
+class IdleRender : public halcyx::Render {
+public:
+    IdleRender() : Render(nullptr) {}
+    void drawTile(halcyx::TileRenderInfo&) override {}
+    void preloadTiles(halcyx::Status*) override {}
+    float tileHitTest(uint16_t, const halcyx::Point&) override { return 0.0f; }
+    void drawSprite(halcyx::SpriteRenderInfo&) override {}
+    float spriteHitTest(const halcyx::SpriteRenderInfo&, const halcyx::Point&) override { return 0.0f; }
+    void drawBox3D(const halcyx::IntegerBox&, const halcyx::IsoProjection&, const halcyx::ColorVector&, bool) override
+    {
+    }
+    void drawString(halcyx::DrawContext&, halcyx::Style*, const WideString&, const halcyx::Point&,
+                    const halcyx::ColorVector&) override
+    {
+    }
+    void drawSpriteTinted(halcyx::DrawContext&, halcyx::SpriteRenderInfo&) override {}
+    void purge() override {}
+};
+
 TEST_F(WorldObjectTest, RecreationKeepsTheFlagsAndStartsAfresh)
 {
+    halcyx::RefPtr<halcyx::Render> render = halcyx::makeRef<IdleRender>();
+    world().map().setRender(render.get());
     world().sessionFlag = 1;
     world().editorFlag = 1;
     world().tickCount = 99;
@@ -192,6 +215,7 @@ TEST_F(WorldObjectTest, RecreationKeepsTheFlagsAndStartsAfresh)
     ASSERT_TRUE(World::current);
     EXPECT_EQ(world().sessionFlag, 1);
     EXPECT_EQ(world().editorFlag, 1);
+    EXPECT_EQ(world().map().render(), render.get());
     EXPECT_EQ(world().tickCount, 0);
     EXPECT_EQ(world().players.size(), 2u);
 
@@ -199,6 +223,7 @@ TEST_F(WorldObjectTest, RecreationKeepsTheFlagsAndStartsAfresh)
     recreateWorld();
     EXPECT_FALSE(World::current) << "nothing to replace, nothing made";
     World::current = std::move(none);
+    world().map().setRender(nullptr);
 }
 
 TEST_F(WorldObjectTest, TheLanguageFilterReachesTheSpeechTable)
