@@ -93,6 +93,7 @@ void World::clear()
 void World::reset()
 {
     clear();
+    map_.reset();
     entities_.makeCurrent();
 
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());
@@ -200,6 +201,11 @@ void recreateWorld()
 void World::collectEntityHandles(std::vector<EntityHandle>& out) const
 {
     entities_.collectEntityHandles(out);
+}
+
+void World::loadSelectionSprite()
+{
+    circleSprite = map_.getSpriteIndex(WideString("sprites/misc/circle.spr"));
 }
 
 GameTime World::gameTime() const
@@ -486,11 +492,12 @@ void World::slowPass()
         lastSlowPassMs = gameTimeMs;
     if (gameTimeMs < lastSlowPassMs + period)
         return;
-    const int64_t elapsed = gameTimeMs - lastSlowPassMs;
+    const float periods =
+        static_cast<float>(static_cast<double>(gameTimeMs - lastSlowPassMs) / static_cast<double>(period));
     for (uint32_t i = 0; i < entities_.slotCount(); ++i) {
         Entity* entity = entities_.slot(i).entity;
         if (entity && entity->isActor())
-            entity->slowUpdate(elapsed);
+            entity->slowUpdate(periods);
     }
     lastSlowPassMs = gameTimeMs;
 }
