@@ -11,6 +11,7 @@
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/render/Render.h"
 #include "halcyx/text/Dictionary.h"
@@ -106,6 +107,24 @@ TEST_F(WorldObjectTest, ResetGivesTheDefaultSidesAndAlignment)
     EXPECT_EQ(world().gameTimeMs, 1);
     EXPECT_FLOAT_EQ(world().worldTime, 0.0001f);
     EXPECT_EQ(world().nextAlignmentDriftMs, 30001);
+}
+
+// The team names come from the language's text tables, here the built-in English and Chinese ones.
+TEST_F(WorldObjectTest, DefaultTeamNamesAreATextKey)
+{
+    halcyx::fileManager.create();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    language.load(WideString("locale_zh"));
+    world().reset();
+    EXPECT_EQ(world().teams[3].name.toUtf8(),
+              "\xE6\x88\x98\xE9\x98\x9F"
+              "3");
+    language.load(WideString("locale"));
+    world().reset();
+    EXPECT_EQ(world().teams[1].name.toUtf8(), "Team 1");
+    EXPECT_EQ(world().teams[8].name.toUtf8(), "Team 8");
+    EXPECT_EQ(world().teams[0].name.toUtf8(), "No Team");
+    halcyx::fileManager.setSearchPath(WideString());
 }
 
 TEST_F(WorldObjectTest, HumanAgainstComputerReadsTheComputerRow)
