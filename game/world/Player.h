@@ -1,6 +1,6 @@
 #pragma once
 // The least of a player that the world's set-up and match logic use: the
-// seat (joined, team), the outcome, the name and control type, and the squad
+// seat (active, team), the outcome, the name and control type, and the squad
 // operations of a match. The players' own record replaces it.
 #include <cstdint>
 
@@ -11,7 +11,7 @@ namespace kyv {
 
 // The seat description the lobby exchanges.
 struct PlayerInfo {
-    uint8_t joined = 0;
+    uint8_t active = 0; // a connected participant holds the seat (joined)
     uint16_t team = 0;
 };
 

@@ -610,7 +610,7 @@ bool World::checkLastSide()
     const Player* first = nullptr;
     const Player* last = nullptr;
     for (Player& player : players) {
-        if (!player.info.joined) {
+        if (!player.info.active) {
             player.hasWon = 0;
             continue;
         }
@@ -627,7 +627,7 @@ bool World::checkLastSide()
         return false;
     roundNumber = options.numGames;
     for (Player& player : players)
-        player.hasWon = player.info.joined;
+        player.hasWon = player.info.active;
     announceOutcome(sideOf(last->playerIndex, last->info.team));
     return true;
 }
@@ -637,7 +637,7 @@ void World::checkElimination()
     ScoreTable* table = scoreTable();
     if (options.respawning) {
         for (Player& player : players) {
-            if (!player.info.joined || player.hasLivingActor())
+            if (!player.info.active || player.hasLivingActor())
                 continue;
             player.respawnMembers();
             if (handler)

@@ -283,7 +283,7 @@ TEST_F(WorldTickTest, TheCountdownRestartsWithEachMatch)
         for (uint16_t team : {1, 2}) {
             Player player;
             player.playerIndex = static_cast<int32_t>(world().players.size());
-            player.info.joined = 1;
+            player.info.active = 1;
             player.info.team = team;
             world().players.push_back(player);
         }
@@ -326,7 +326,7 @@ TEST_F(WorldTickTest, TwoSeatsOfOneTeamAreOneSide)
     for (uint16_t team : {4, 4}) {
         Player player;
         player.playerIndex = static_cast<int32_t>(world().players.size());
-        player.info.joined = 1;
+        player.info.active = 1;
         player.info.team = team;
         world().players.push_back(player);
     }
