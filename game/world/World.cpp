@@ -404,6 +404,9 @@ void World::updateFrame(int64_t nowMs, TickGate* gate, TickServer* server)
     float dt = static_cast<float>(nowMs - lastFrameMs) * 0.001f;
     if (!(dt < maxFrameStep))
         dt = maxFrameStep;
+    // A frame stamped before the last one adds nothing: the accumulator never shrinks.
+    if (dt < 0.0f)
+        dt = 0.0f;
     lastFrameMs = nowMs;
     if ((mode == 1 || mode == 2) && fastTurn)
         dt *= 5.0f;
@@ -463,7 +466,31 @@ void World::updateTurnMode()
 {
     if (mode != 1 && mode != 2)
         return;
-    // The turn order's own checks come with the turn-based modes.
+    checkTurnOrder();
+    checkTurnTimer();
+    fastTurn = 0;
+    if (!multiplayer && options.fastTurnBased) {
+        EntityHandle active = currentTurnHandle();
+        Entity* unit = active.get();
+        if (unit->isAIControlled() && unit->isMoving())
+            fastTurn = 1;
+    }
+}
+
+void World::checkTurnOrder()
+{
+    // The turn order comes with the turn-based modes.
+}
+
+void World::checkTurnTimer()
+{
+    // The turn timer comes with the turn-based modes.
+}
+
+EntityHandle World::currentTurnHandle()
+{
+    // No turn order yet: no active turn group.
+    return EntityHandle();
 }
 
 void World::realTimePass()

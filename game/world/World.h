@@ -135,8 +135,14 @@ public:
     void clearPausedFlag() { paused = 0; }
 
     // ---- The tick's passes, in their order
-    // Turn-mode checks (turn-based modes only).
+    // Turn-mode checks (turn-based modes only); fast turns while a computer unit moves.
     void updateTurnMode();
+    // Checks the turn order of the turn-based modes.
+    void checkTurnOrder();
+    // Checks the turn timer of the turn-based modes.
+    void checkTurnTimer();
+    // The unit of the active turn group (null when none).
+    EntityHandle currentTurnHandle();
     // Every third tick in real time: actors advance by the real-time factor.
     void realTimePass();
     // Once per period of game time: actors catch up on slow changes.

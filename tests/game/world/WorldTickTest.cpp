@@ -117,6 +117,7 @@ TEST_F(WorldTickTest, FrameTimeIsCutAndScaled)
         {"catch-up step 1 adds a quarter", 40, 1, 0, 0, 0.05f},
         {"a computer's turn runs five times faster", 250, 0, 1, 1, 0.5f},
         {"a squad turn without fast turns runs as it is", 60, 0, 2, 0, 0.06f},
+        {"a frame stamped in the past adds nothing", -40, 0, 0, 0, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
