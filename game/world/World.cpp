@@ -200,7 +200,12 @@ void recreateWorld()
 
 void World::collectEntityHandles(std::vector<EntityHandle>& out) const
 {
-    entities_.collectEntityHandles(out);
+    // Destroyed entities wait in their slots for the sweep: they are not live.
+    std::vector<EntityHandle> occupied;
+    entities_.collectEntityHandles(occupied);
+    for (EntityHandle handle : occupied)
+        if (!entities_.lookup(handle)->isDestroyed())
+            out.push_back(handle);
 }
 
 void World::loadSelectionSprite()
@@ -243,6 +248,13 @@ void World::setLocalPlayerSource(LocalPlayerSource source)
 Player* World::localPlayer()
 {
     return localPlayerSource ? localPlayerSource(*this) : nullptr;
+}
+
+const Player* World::findPlayer(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= players.size())
+        return nullptr;
+    return &players[static_cast<size_t>(index)];
 }
 
 Player* World::playerAt(int32_t index)

@@ -75,7 +75,7 @@ public:
     void setMapEnabled(bool enabled) { mapEnabled_ = enabled ? 1 : 0; }
     // The entity table.
     EntityTable& entities() { return entities_; }
-    // Appends the handle of every entity but the null entity, in table order.
+    // Appends the handle of every live entity (not destroyed, not the null entity), in table order.
     void collectEntityHandles(std::vector<EntityHandle>& out) const;
     // The game clock of the current game time (not tripled).
     GameTime gameTime() const;
@@ -95,6 +95,8 @@ public:
     Player* localPlayer();
     // The player with the index; null when the index is negative or not below the player count.
     Player* playerAt(int32_t index);
+    // The same for reading only.
+    const Player* findPlayer(int32_t index) const;
     // How player a feels about player b, -10 to 10.
     int8_t getPlayerAlignment(int32_t a, int32_t b);
     // Sets how player a feels about player b (the cell getPlayerAlignment reads).

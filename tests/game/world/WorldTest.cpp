@@ -272,7 +272,7 @@ public:
     explicit Unit(int32_t player) { playerIndex_ = player; }
 };
 
-TEST_F(WorldObjectTest, ACommandsActingUnitMustBeTheSeats)
+TEST_F(WorldObjectTest, ACommandsActingUnitMustBeTheSeatsAndOnlyLiveEntitiesAreListed)
 {
     const int32_t seat = addPlayer(1, 2);
     const int32_t otherSeat = addPlayer(2, 2);
@@ -287,8 +287,15 @@ TEST_F(WorldObjectTest, ACommandsActingUnitMustBeTheSeats)
     EXPECT_FALSE(world().isUnitOfSeat(seat, EntityHandle()));
     EXPECT_FALSE(world().isUnitOfSeat(99, ownHandle)) << "no such seat";
     EXPECT_FALSE(world().isUnitOfSeat(seat, EntityHandle(ownHandle.index(), ownHandle.serial() + 1)));
+    std::vector<EntityHandle> live;
+    world().collectEntityHandles(live);
+    EXPECT_EQ(live.size(), 2u);
     world().entities().destroyEntity(ownHandle);
     EXPECT_FALSE(world().isUnitOfSeat(seat, ownHandle)) << "a destroyed unit acts no more";
+    live.clear();
+    world().collectEntityHandles(live);
+    ASSERT_EQ(live.size(), 1u) << "a destroyed entity waiting for the sweep is not listed";
+    EXPECT_EQ(live[0].value(), foreign->handle().value());
 }
 
 } // namespace
