@@ -36,8 +36,8 @@ WideString numberText(int32_t value)
 std::vector<EntityHandle> liveEntities()
 {
     std::vector<EntityHandle> handles;
-    if (currentWorld)
-        currentWorld->collectEntityHandles(handles);
+    if (World::current)
+        World::current->collectEntityHandles(handles);
     return handles;
 }
 
@@ -193,7 +193,7 @@ WideString WEntityList::infoText(Entity& entity)
     text = text + WideString("\n<Cy>className:<C-> ") + entity.className() + WideString("\n<Cy>displayName:<C-> ") +
         displayName;
     const WideString locale = language.getEntityName(entity.getCustomName(), displayName, entity.isActor(),
-                                                     currentWorld ? &currentWorld->missionText : nullptr);
+                                                     World::current ? &World::current->speechText : nullptr);
     if (locale.isEmpty())
         text = text + WideString("\n<Cr>Locale not found<C->");
     else
@@ -203,7 +203,7 @@ WideString WEntityList::infoText(Entity& entity)
     const WideString tag = entity.tagName();
     if (!tag.isEmpty())
         text = text + WideString("\n<Cy>Tag:<C-> \"") + tag + WideString("\"");
-    const Player* player = currentWorld ? currentWorld->findPlayer(entity.playerIndex()) : nullptr;
+    const Player* player = World::current ? World::current->findPlayer(entity.playerIndex()) : nullptr;
     text = text + WideString("\n<Cy>Player:<C-> ") + numberText(entity.playerIndex()) + WideString(". ") +
         (player ? player->name : WideString());
     if (entity.isWayPoint())

@@ -38,7 +38,7 @@ WKYVFrequency::~WKYVFrequency() = default;
 int32_t WKYVFrequency::lastFrequencyOf(int32_t playerIndex, int32_t fallback)
 {
     // The index comes from an entity and may name no record: look it up checked.
-    const Player* player = currentWorld ? currentWorld->findPlayer(playerIndex) : nullptr;
+    const Player* player = World::current ? World::current->findPlayer(playerIndex) : nullptr;
     if (!player)
         return fallback;
     return std::clamp(player->lastFrequency, 0, kModulus - 1);

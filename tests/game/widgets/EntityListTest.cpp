@@ -20,11 +20,11 @@ protected:
     EntityListTest()
     {
         loadTables("", "", "name_crate = {Supply crate}\r\n", "name_raider = {Raider}\r\n");
-        currentWorld = std::make_unique<World>();
-        currentWorld->players = {Player{WideString("Ann"), 0}, Player{WideString("Bo"), 0}};
+        World::current = std::make_unique<World>();
+        setPlayers({{"Ann", 0}, {"Bo", 0}});
         map = new WMapWindow(screen, Rect{0, 0, 800, 600});
     }
-    ~EntityListTest() override { currentWorld.reset(); }
+    ~EntityListTest() override { World::current.reset(); }
 
     WEntityList* open()
     {
@@ -94,7 +94,7 @@ TEST_F(EntityListTest, AWorldWithoutErrorsOrWithoutAWorldListsNothing)
     addEntity("Container", "crate", 0);
     WEntityList* list = open();
     EXPECT_TRUE(rows(list).empty());
-    currentWorld.reset();
+    World::current.reset();
     list->setFilterMode(WEntityList::FilterAll);
     EXPECT_TRUE(rows(list).empty());
 }
@@ -169,9 +169,9 @@ TEST_F(EntityListTest, EntityNamesComeFromTheTablesByKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.displayName);
-        currentWorld->missionText.clear();
+        World::current->speechText.clear();
         if (*c.mission)
-            currentWorld->missionText.insert(WideString("name_barrel"), WideString(c.mission));
+            World::current->speechText.insert(WideString("name_barrel"), WideString(c.mission));
         TestEntity* entity = addEntity("Thing", c.displayName, 0);
         entity->actor = c.actor;
         entity->setCustom(c.custom);
@@ -258,7 +258,7 @@ TEST_F(EntityListTest, AGoneEntityShowsAsTheNullEntityUntilTheRefreshThirtySecon
     EXPECT_EQ(rows(list).size(), 40u);
     // Drawing the row found its entity gone: the handle is cleared.
     EXPECT_TRUE(goneRow->handle().isNull());
-    EXPECT_EQ(&*goneRow->entity(), &currentWorld->entities.nullEntity());
+    EXPECT_EQ(&*goneRow->entity(), &World::current->entities().nullEntity());
 
     list->entityList()->scrollToIndex(10);
     bed.clock().advance(20);

@@ -3,8 +3,10 @@
 // their own (gui texts and rules texts given by the test) loaded into the
 // game's language, and the backgrounds of the dialogs.
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Language.h"
@@ -83,7 +85,7 @@ protected:
     TestEntity* addEntity(const char* className, const char* displayName, int32_t player)
     {
         auto* entity = static_cast<TestEntity*>(
-            kyv::currentWorld->entities.addEntity(std::make_unique<TestEntity>(className, displayName, player)));
+            kyv::World::current->entities().addEntity(std::make_unique<TestEntity>(className, displayName, player)));
         EXPECT_NE(entity, nullptr);
         return entity;
     }
@@ -103,5 +105,17 @@ protected:
         kyv::language.load(WideString("locale"));
     }
 };
+
+// The current world's player table: one player per name, with the
+// frequency it last set.
+inline void setPlayers(std::initializer_list<std::pair<const char*, int32_t>> players)
+{
+    kyv::World::current->players.clear();
+    for (const auto& [name, frequency] : players) {
+        kyv::Player& player = kyv::World::current->players.emplace_back();
+        player.name = halcyx::WideString(name);
+        player.lastFrequency = frequency;
+    }
+}
 
 } // namespace gamewidgetstest

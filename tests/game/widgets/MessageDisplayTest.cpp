@@ -14,8 +14,8 @@ constexpr int32_t kLine = 13;
 
 class CurrentTextBoxTest : public ThemedFixture {
 protected:
-    CurrentTextBoxTest() { currentWorld = std::make_unique<World>(); }
-    ~CurrentTextBoxTest() override { currentWorld.reset(); }
+    CurrentTextBoxTest() { World::current = std::make_unique<World>(); }
+    ~CurrentTextBoxTest() override { World::current.reset(); }
 
     WCurrentTextBox* box(int32_t height) { return new WCurrentTextBox(screen, Rect{0, 0, 300, height}); }
     static std::vector<std::string> shown(const WCurrentTextBox* b)
@@ -25,7 +25,7 @@ protected:
             out.push_back(narrow(m));
         return out;
     }
-    void setGameTime(float seconds) { currentWorld->gameTime = seconds; }
+    void setGameTime(float seconds) { World::current->worldTime = seconds; }
 };
 
 using Lines = std::vector<std::string>;
@@ -83,7 +83,7 @@ TEST_F(CurrentTextBoxTest, NewerLinesPushOutTheOldestBeforeItExpires)
 
 TEST_F(CurrentTextBoxTest, WorksWithNoWorld)
 {
-    currentWorld.reset();
+    World::current.reset();
     WCurrentTextBox* b = box(3 * kLine + 6);
     b->addMessage(WideString("a"), 5.0f);
     b->addMessage(WideString("b"), 0.0f);

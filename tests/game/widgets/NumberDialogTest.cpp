@@ -23,12 +23,12 @@ protected:
     NumberDialogTest()
     {
         loadTables("genericGui_done = {Done}\r\ngenericGui_cancel = {Cancel}\r\n", "");
-        currentWorld = std::make_unique<World>();
-        currentWorld->players = {Player{WideString("Ann"), 120}, Player{WideString("Bo"), 345}};
+        World::current = std::make_unique<World>();
+        setPlayers({{"Ann", 120}, {"Bo", 345}});
         actor = addEntity("Actor", "soldier", 1);
         actor->actor = true;
     }
-    ~NumberDialogTest() override { currentWorld.reset(); }
+    ~NumberDialogTest() override { World::current.reset(); }
 
     // Types the text: digits, '.', 'b' for backspace, 'A' for the A key.
     void type(const std::string& keys)
