@@ -26,32 +26,36 @@ const char* const kPlayerTag = "<Player>";
 // Prints a bookkeeping message through the world.
 void reportToWorld(const char* text)
 {
-    if (currentWorld)
-        currentWorld->logMessage(halcyx::WideString(text), 0);
+    if (World* world = World::current.get())
+        world->printMessage("%s", text);
 }
 
 // True in a multiplayer session.
 bool isMultiplayerWorld()
 {
-    return false;
+    World* world = World::current.get();
+    return world != nullptr && world->multiplayer != 0;
 }
 
 // True when kills earn experience in this session (a multiplayer game asks its options).
 bool killsEarnExperience()
 {
-    return true;
+    World* world = World::current.get();
+    return world == nullptr || !world->multiplayer || world->options.allowXP;
 }
 
 // True while the world runs in real time (mode 0).
 bool isRealTimeWorld()
 {
-    return true;
+    World* world = World::current.get();
+    return world == nullptr || world->mode == 0;
 }
 
 // The player record at an index; null when there is none.
-Player* worldPlayerAt(int32_t /*index*/)
+Player* worldPlayerAt(int32_t index)
 {
-    return nullptr;
+    World* world = World::current.get();
+    return world != nullptr ? world->playerAt(index) : nullptr;
 }
 
 // ---- Record fields.
@@ -348,7 +352,8 @@ void Player::reinsertMember(int32_t i)
 
 int32_t Player::selectionStamp()
 {
-    return 1;
+    World* world = World::current.get();
+    return world != nullptr ? world->frameNumber + 1 : 1;
 }
 
 void Player::clearSelection()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/world/PlayerGroup.h"
 #include "game/world/PlayerInfo.h"
 #include "game/world/TeamRecord.h"
+#include "game/world/World.h"
 #include "halcyx/file/ByteReader.h"
 #include "halcyx/format/TaggedHeader.h"
 #include "tests/game/world/SquadFixture.h"
@@ -142,8 +144,14 @@ TEST(PlayerRecord, EveryVersionReadsItsFieldsAndNoMore)
 
 class PlayerRoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override { table_.makeCurrent(); }
-    EntityTable table_;
+    void SetUp() override
+    {
+        World::current = std::make_unique<World>();
+        World::current->reset();
+    }
+    void TearDown() override { World::current.reset(); }
+
+    EntityTable& table() { return World::current->entities(); }
 };
 
 TEST_F(PlayerRoundTrip, WritesAndReadsBackEveryStoredField)
@@ -152,9 +160,9 @@ TEST_F(PlayerRoundTrip, WritesAndReadsBackEveryStoredField)
     player.name = WideString("Raiders");
     player.playerIndex = 2;
     ASSERT_NE(player.setComputer(), nullptr);
-    test::SquadUnit* a = test::addUnit(table_);
-    test::SquadUnit* b = test::addUnit(table_);
-    test::SquadUnit* c = test::addUnit(table_);
+    test::SquadUnit* a = test::addUnit(table());
+    test::SquadUnit* b = test::addUnit(table());
+    test::SquadUnit* c = test::addUnit(table());
     player.addMember(a->handle());
     player.addMember(b->handle());
     player.addMember(c->handle());

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/SentryAI.h"
 #include "game/world/Player.h"
 #include "game/world/SavedSelection.h"
+#include "game/world/World.h"
+#include "halcyx/memory/ErrorReport.h"
 #include "tests/game/world/SquadFixture.h"
 
 namespace kyv {
@@ -37,15 +40,33 @@ public:
     int32_t starts = 0;
 };
 
+std::string g_reports;
+void captureReport(const char* text)
+{
+    g_reports += text;
+}
+
 class PlayerSquadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        table_.makeCurrent();
+        g_reports.clear();
+        halcyx::setReportSink(captureReport);
+        World::current = std::make_unique<World>();
+        World::current->reset();
         human_.setHuman();
     }
+    void TearDown() override
+    {
+        World::current.reset();
+        World::clearMessageQueue();
+        halcyx::setReportSink(nullptr);
+    }
 
-    SquadUnit* unit(int32_t order = 0) { return test::addUnit(table_, order); }
+    World& world() { return *World::current; }
+    EntityTable& table() { return world().entities(); }
+
+    SquadUnit* unit(int32_t order = 0) { return test::addUnit(table(), order); }
     std::vector<int32_t> orders(Player& player)
     {
         std::vector<int32_t> out;
@@ -54,7 +75,6 @@ protected:
         return out;
     }
 
-    EntityTable table_;
     Player human_;
 };
 
@@ -125,7 +145,7 @@ TEST_F(PlayerSquadTest, ListLookups)
 
 TEST_F(PlayerSquadTest, RemovingZeroesTheOrderNumberAndTellsTheController)
 {
-    auto* recorder = static_cast<RecordingController*>(table_.addEntity(std::make_unique<RecordingController>()));
+    auto* recorder = static_cast<RecordingController*>(table().addEntity(std::make_unique<RecordingController>()));
     Player computer;
     computer.controller = recorder->handle();
     computer.setComputer();
@@ -144,6 +164,17 @@ TEST_F(PlayerSquadTest, RemovingZeroesTheOrderNumberAndTellsTheController)
     computer.removeMember(a->handle()); // no longer a member: nothing changes
     EXPECT_EQ(computer.memberCount(), 1);
     EXPECT_EQ(recorder->removed.size(), 1u);
+    EXPECT_NE(g_reports.find("Member was not in this players squad"), std::string::npos);
+
+    // A stale entry is reported and stays; the walk goes on to the unit.
+    SquadUnit* c = unit();
+    computer.addMember(c->handle());
+    b->destroy();
+    g_reports.clear();
+    computer.removeMember(c->handle());
+    EXPECT_NE(g_reports.find("FIX ME: null member in player!!"), std::string::npos);
+    EXPECT_EQ(g_reports.find("Member was not"), std::string::npos);
+    EXPECT_EQ(computer.memberCount(), 1);
 }
 
 TEST_F(PlayerSquadTest, ControlTypesOutsideZeroToThreeChangeNothing)
@@ -153,7 +184,7 @@ TEST_F(PlayerSquadTest, ControlTypesOutsideZeroToThreeChangeNothing)
         EXPECT_EQ(human_.setControlType(type), nullptr);
         EXPECT_TRUE(human_.isHuman());
     }
-    const int32_t before = table_.countEntities();
+    const int32_t before = table().countEntities();
     human_.playerIndex = 3;
     Controller* controller = human_.setComputer();
     ASSERT_NE(controller, nullptr);
@@ -166,12 +197,12 @@ TEST_F(PlayerSquadTest, ControlTypesOutsideZeroToThreeChangeNothing)
     human_.setNoControl();
     EXPECT_TRUE(human_.hasNoControl());
     EXPECT_EQ(human_.setComputer(), controller);
-    EXPECT_EQ(table_.countEntities(), before + 1);
+    EXPECT_EQ(table().countEntities(), before + 1);
 }
 
 TEST_F(PlayerSquadTest, ComputerSquadSortsByCharismaStably)
 {
-    auto* recorder = static_cast<RecordingController*>(table_.addEntity(std::make_unique<RecordingController>()));
+    auto* recorder = static_cast<RecordingController*>(table().addEntity(std::make_unique<RecordingController>()));
     Player computer;
     computer.controller = recorder->handle();
     computer.setComputer();
@@ -206,7 +237,7 @@ TEST_F(PlayerSquadTest, ComputerSquadSortsByCharismaStably)
 TEST_F(PlayerSquadTest, HumanSquadGetsSentryBrains)
 {
     SquadUnit* plain = unit(1);
-    Entity* oldBrain = table_.addEntity(std::make_unique<Entity>());
+    Entity* oldBrain = table().addEntity(std::make_unique<Entity>());
     const EntityHandle oldBrainHandle = oldBrain->handle();
     plain->brain = oldBrainHandle;
     SquadUnit* kept = unit(2);
@@ -287,6 +318,57 @@ TEST_F(PlayerSquadTest, KillsInRealTimeAwardExperienceAtOnce)
     EXPECT_EQ(alive->gained.size(), 1u);
 }
 
+TEST_F(PlayerSquadTest, MultiplayerKillsAndTurnBasedPlay)
+{
+    world().multiplayer = 1;
+    world().options.allowXP = true;
+    world().players.resize(4);
+    for (int32_t i = 0; i < 4; ++i)
+        world().players[static_cast<size_t>(i)].playerIndex = i;
+    world().players[2].info.team = 3; // the killer's team mate
+    world().players[3].info.team = 4;
+    human_.playerIndex = 1;
+    human_.info.team = 3;
+    SquadUnit* member = unit(1);
+    human_.addMember(member->handle());
+    struct Case {
+        const char* what;
+        int32_t victimPlayer;
+        bool allowXP;
+        bool credited;
+    };
+    const Case cases[] = {
+        {"a team mate's unit", 2, true, false},
+        {"an enemy's unit", 3, true, true},
+        {"a unit of no player", 9, true, true},
+        {"experience switched off", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world().options.allowXP = c.allowXP;
+        member->gained.clear();
+        SquadUnit* victim = unit();
+        victim->worth = 10;
+        victim->setOwner(c.victimPlayer);
+        human_.creditKill(victim->handle());
+        EXPECT_EQ(member->gained, c.credited ? std::vector<int32_t>{10} : std::vector<int32_t>{});
+    }
+
+    // In a turn-based mode the experience waits for the end of the turn.
+    world().mode = 1;
+    world().options.allowXP = true;
+    member->gained.clear();
+    SquadUnit* victim = unit();
+    victim->worth = 7;
+    human_.creditKill(victim->handle());
+    human_.creditKill(victim->handle());
+    EXPECT_TRUE(member->gained.empty());
+    EXPECT_EQ(human_.pendingExperience, 14.0f);
+    human_.awardExperience();
+    EXPECT_EQ(member->gained, std::vector<int32_t>{14});
+    EXPECT_EQ(human_.pendingExperience, 0.0f);
+}
+
 TEST_F(PlayerSquadTest, SavedSelectionComesBack)
 {
     SquadUnit* a = unit(1);
@@ -306,7 +388,7 @@ TEST_F(PlayerSquadTest, SavedSelectionComesBack)
     EXPECT_TRUE(a->isSelected());
     EXPECT_FALSE(b->isSelected());
     EXPECT_TRUE(c->isSelected());
-    EXPECT_EQ(b->selectionStamp, Player::selectionStamp());
+    EXPECT_EQ(b->selectionStamp, world().frameNumber + 1);
 
     // With every stored unit dead nothing changes.
     a->alive = false;
