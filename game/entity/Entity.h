@@ -33,7 +33,8 @@ class AttributeChanges;
 class Attributes;
 class CharacterBlock;
 class CombatMessage;
-class GameCommand;
+struct GameCommand;
+class QuantityDescription;
 class Stats;
 class WeaponMode;
 class WorldZone;
@@ -82,6 +83,8 @@ public:
     void setTagName(const halcyx::WideString& name);
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
+    // The errors logged against the entity; empty when nothing was logged.
+    const halcyx::WideString& errorLog() const { return errorLog_; }
     // True once the entity asked to go and waits to be destroyed.
     bool isRemovalRequested() const { return removalRequested_ != 0; }
 
@@ -385,7 +388,7 @@ public:
     virtual float controllerReserved8(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
     // Reserved; plain entity: the null handle (Controller override).
     virtual EntityHandle controllerReserved9(int32_t /*value1*/, int32_t /*value2*/) { return EntityHandle(); }
-    // Reserved; plain entity: null handle (releases its string argument) (Controller override).
+    // Reserved; plain entity: the null handle; the text is taken by value and dropped (Controller override).
     virtual EntityHandle controllerReserved10(int32_t /*value*/, halcyx::WideString /*text*/) { return EntityHandle(); }
     // Reserved; plain entity: 0.0 (Controller override).
     virtual float controllerReserved11(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
@@ -871,7 +874,7 @@ public:
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved100(int32_t /*value*/) {}
     // Plain entity: does nothing (Actor override).
-    virtual void realTimeUpdate(float /*seconds*/) {}
+    virtual void realTimeUpdate(float /*factor*/) {}
     // Plain entity: 0.0 (Actor override).
     virtual float getActionPoints() { return 0.0f; }
     // Plain entity: 0.0 (Actor override).
@@ -911,7 +914,7 @@ public:
     // Plain entity: does nothing (Actor override).
     virtual void checkOverdose(int32_t /*amount*/) {}
     // Plain entity: does nothing (Actor override).
-    virtual void slowUpdate(int64_t /*gameTimeMs*/) {}
+    virtual void slowUpdate(float /*periods*/) {}
     // Plain entity: false (Actor override).
     virtual bool isAlwaysFriend() { return false; }
     // Plain entity: does nothing (Actor override).
@@ -934,8 +937,8 @@ public:
     virtual float getPauseTime() { return 0.0f; }
     // Plain entity: -1 (Actor, WayPoint override).
     virtual int32_t getNextWaypoint() { return -1; }
-    // Reserved; plain entity: -1.
-    virtual int32_t entityReserved12() { return -1; }
+    // Plain entity: -1; a waypoint answers its index (only waypoints are asked).
+    virtual int32_t waypointIndex() { return -1; }
     // Plain entity: an empty text (WayPoint override).
     virtual halcyx::WideString getNextWaypointList() { return halcyx::WideString(); }
     // Plain entity: an empty text (WayPoint override).
@@ -958,8 +961,8 @@ public:
     virtual void setGuiSlot(int32_t /*slot*/) {}
     // Plain entity: 0 (Actor, Vehicle override).
     virtual int32_t getGuiSlot() { return 0; }
-    // Plain entity: no items (Actor, Container, Inventory, Vehicle override).
-    virtual std::vector<EntityHandle> listItems(bool /*deep*/) { return {}; }
+    // Plain entity: no items: the list is emptied (Actor, Container, Inventory, Vehicle override).
+    virtual void listItems(std::vector<EntityHandle>& items) { items.clear(); }
     // Plain entity: the null handle (Actor, Container, Inventory, Vehicle override).
     virtual EntityHandle getInventory() { return EntityHandle(); }
     // Plain entity: reports and destroys the given inventory (Actor override).
@@ -985,7 +988,7 @@ public:
     // Plain entity: the shared neutral weapon mode (VehicleWeapon, Weapon override).
     virtual const WeaponMode* getWeaponMode();
     // Plain entity: does nothing (VehicleWeapon, Weapon override).
-    virtual void cycleMode(bool /*quiet*/) {}
+    virtual void cycleMode(bool /*backwards*/) {}
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
     virtual bool vehicleWeaponReserved1(int32_t /*value*/) { return false; }
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
@@ -1114,17 +1117,18 @@ public:
     // Reserved; plain entity: does nothing (ScenaryMove override).
     virtual void scenaryMoveReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
     // Plain entity: does nothing (Physics override).
-    virtual void setPhysicsFlags(bool /*gravity*/, bool /*collide*/, bool /*bounce*/, bool /*roll*/,
-                                 bool /*stopOnGround*/, bool /*destroyOnStop*/)
+    virtual void setPhysicsFlags(uint8_t /*collide*/, uint8_t /*gravity*/, uint8_t /*stopOnContact*/,
+                                 uint8_t /*unused*/, uint8_t /*flag3*/, uint8_t /*flag4*/)
     {
     }
     // Plain entity: does nothing (Physics override).
-    virtual void setMotion(const halcyx::Vector3& /*velocity*/, const halcyx::Vector3& /*spin*/, float /*restitution*/,
-                           float /*friction*/, float /*lifetime*/, EntityHandle /*thrower*/)
+    virtual void setMotion(const halcyx::Vector3& /*velocity*/, const halcyx::Vector3& /*acceleration*/,
+                           int32_t /*motionTag*/, const halcyx::Vector3& /*motionVector*/, int32_t /*unused1*/,
+                           int32_t /*unused2*/)
     {
     }
     // Plain entity: 0.0.
-    virtual float getRestitution(const halcyx::Vector3& /*normal*/, float /*speed*/) { return 0.0f; }
+    virtual float getRestitution(int32_t /*value*/, const halcyx::Vector3& /*velocity*/) { return 0.0f; }
     // Reserved; plain entity: 0.0 (Actor override).
     virtual float actorReserved113(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
     // Reserved; plain entity: does nothing (Actor override).
@@ -1177,7 +1181,7 @@ public:
     // Plain entity: appends the Trap link (Actor, Container, Inventory, Vehicle and 2 more override).
     virtual void collectOwnedEntities(std::vector<EntityHandle>& owned);
     // Plain entity: 0 (Actor, Breakable, StateBreakable, Trap, Vehicle override).
-    virtual int32_t queryQuantity(int32_t /*quantity*/, const halcyx::WideString& /*argument*/) { return 0; }
+    virtual int32_t queryQuantity(const QuantityDescription& /*quantity*/, const WorldZone& /*zone*/) { return 0; }
     // Reserved; plain entity: does nothing (Actor, ScienceSwitch, StateBreakable, Vehicle override).
     virtual void actorReserved121(int32_t /*value*/) {}
     // Plain entity: does nothing (Actor, Alarm, Container, Deathtrap and 9 more override).
@@ -1254,6 +1258,7 @@ protected:
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one
     int32_t playerIndex_ = 0;
+    halcyx::WideString errorLog_;
     uint8_t broken_ = 0;
     uint8_t removalRequested_ = 0;
 

@@ -93,6 +93,7 @@ void World::clear()
 void World::reset()
 {
     clear();
+    map_.reset();
     entities_.makeCurrent();
 
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());
@@ -199,7 +200,17 @@ void recreateWorld()
 
 void World::collectEntityHandles(std::vector<EntityHandle>& out) const
 {
-    entities_.collectEntityHandles(out);
+    // Destroyed entities wait in their slots for the sweep: they are not live.
+    std::vector<EntityHandle> occupied;
+    entities_.collectEntityHandles(occupied);
+    for (EntityHandle handle : occupied)
+        if (!entities_.lookup(handle)->isDestroyed())
+            out.push_back(handle);
+}
+
+void World::loadSelectionSprite()
+{
+    circleSprite = map_.getSpriteIndex(WideString("sprites/misc/circle.spr"));
 }
 
 GameTime World::gameTime() const
@@ -237,6 +248,13 @@ void World::setLocalPlayerSource(LocalPlayerSource source)
 Player* World::localPlayer()
 {
     return localPlayerSource ? localPlayerSource(*this) : nullptr;
+}
+
+const Player* World::findPlayer(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= players.size())
+        return nullptr;
+    return &players[static_cast<size_t>(index)];
 }
 
 Player* World::playerAt(int32_t index)
@@ -398,6 +416,9 @@ void World::updateFrame(int64_t nowMs, TickGate* gate, TickServer* server)
     float dt = static_cast<float>(nowMs - lastFrameMs) * 0.001f;
     if (!(dt < maxFrameStep))
         dt = maxFrameStep;
+    // A frame stamped before the last one adds nothing: the accumulator never shrinks.
+    if (dt < 0.0f)
+        dt = 0.0f;
     lastFrameMs = nowMs;
     if ((mode == 1 || mode == 2) && fastTurn)
         dt *= 5.0f;
@@ -457,7 +478,31 @@ void World::updateTurnMode()
 {
     if (mode != 1 && mode != 2)
         return;
-    // The turn order's own checks come with the turn-based modes.
+    checkTurnOrder();
+    checkTurnTimer();
+    fastTurn = 0;
+    if (!multiplayer && options.fastTurnBased) {
+        EntityHandle active = currentTurnHandle();
+        Entity* unit = active.get();
+        if (unit->isAIControlled() && unit->isMoving())
+            fastTurn = 1;
+    }
+}
+
+void World::checkTurnOrder()
+{
+    // The turn order comes with the turn-based modes.
+}
+
+void World::checkTurnTimer()
+{
+    // The turn timer comes with the turn-based modes.
+}
+
+EntityHandle World::currentTurnHandle()
+{
+    // No turn order yet: no active turn group.
+    return EntityHandle();
 }
 
 void World::realTimePass()
@@ -486,11 +531,12 @@ void World::slowPass()
         lastSlowPassMs = gameTimeMs;
     if (gameTimeMs < lastSlowPassMs + period)
         return;
-    const int64_t elapsed = gameTimeMs - lastSlowPassMs;
+    const float periods =
+        static_cast<float>(static_cast<double>(gameTimeMs - lastSlowPassMs) / static_cast<double>(period));
     for (uint32_t i = 0; i < entities_.slotCount(); ++i) {
         Entity* entity = entities_.slot(i).entity;
         if (entity && entity->isActor())
-            entity->slowUpdate(elapsed);
+            entity->slowUpdate(periods);
     }
     lastSlowPassMs = gameTimeMs;
 }

@@ -75,12 +75,14 @@ public:
     void setMapEnabled(bool enabled) { mapEnabled_ = enabled ? 1 : 0; }
     // The entity table.
     EntityTable& entities() { return entities_; }
-    // Appends the handle of every entity but the null entity, in table order.
+    // Appends the handle of every live entity (not destroyed, not the null entity), in table order.
     void collectEntityHandles(std::vector<EntityHandle>& out) const;
     // The game clock of the current game time (not tripled).
     GameTime gameTime() const;
     // Sets the handler (null: none) and offers it the messages queued while there was none.
     void setHandler(WorldHandler* newHandler);
+    // Looks the selection circle up in the map's sprite table (loading it on first use) and keeps its index.
+    void loadSelectionSprite();
     // Gives the mission's speech table the language's text filter (null: none).
     void setSpeechFilter(const halcyx::Dictionary* filter);
 
@@ -93,6 +95,8 @@ public:
     Player* localPlayer();
     // The player with the index; null when the index is negative or not below the player count.
     Player* playerAt(int32_t index);
+    // The same for reading only.
+    const Player* findPlayer(int32_t index) const;
     // How player a feels about player b, -10 to 10.
     int8_t getPlayerAlignment(int32_t a, int32_t b);
     // Sets how player a feels about player b (the cell getPlayerAlignment reads).
@@ -133,8 +137,14 @@ public:
     void clearPausedFlag() { paused = 0; }
 
     // ---- The tick's passes, in their order
-    // Turn-mode checks (turn-based modes only).
+    // Turn-mode checks (turn-based modes only); fast turns while a computer unit moves.
     void updateTurnMode();
+    // Checks the turn order of the turn-based modes.
+    void checkTurnOrder();
+    // Checks the turn timer of the turn-based modes.
+    void checkTurnTimer();
+    // The unit of the active turn group (null when none).
+    EntityHandle currentTurnHandle();
     // Every third tick in real time: actors advance by the real-time factor.
     void realTimePass();
     // Once per period of game time: actors catch up on slow changes.
@@ -175,68 +185,69 @@ public:
     static int32_t countdown();
 
     // ---- Members
-    WorldHandler* handler = nullptr;
-    float maxFrameStep = 0.1f;
-    float tickLength = 0.07f;
-    float roundSeconds = 7.0f;
-    int32_t alignmentDriftInterval = 30000;
-    int32_t roundNumber = 0;
-    int32_t outcomeTick = -1;
-    uint8_t missionOver = 0;
-    uint8_t paused = 0;
-    int32_t pauseCount = 0;
-    int64_t lastFrameMs = 0;
-    float accumulator = 0.0f;
-    int32_t tickCount = 0; // ticks run (the tick number)
-    int32_t frameNumber = 0;
-    int32_t seedBase = 0;
-    float worldTime = 0.0001f;
-    int64_t gameTimeMs = 1;
-    int64_t matchEndMs = 0;
-    uint8_t sessionFlag = 0;
-    uint8_t editorFlag = 0;
-    TriggerManager triggers;
-    halcyx::Dictionary speechText;
-    uint8_t missionFlagA = 0;
-    uint8_t missionFlagB = 0;
-    uint8_t missionFlagC = 0;
-    uint8_t missionFlagD = 0;
-    uint8_t missionFlagE = 0;
-    int32_t mode = 0;
-    uint8_t earlyDays = 0;
-    uint8_t fastTurn = 0;
-    float roundsPerSecond = 1.0f / 7.0f;
-    float realTimeFraction = 0.0f;
-    int32_t realTimePeriod = 3;
-    int64_t lastSlowPassMs = 0;
-    halcyx::Vector3 windDirection{1.0f, 0.0f, 1.0f};
-    float windSpeed = 1.0f;
-    int64_t nextWindChange = 0;
-    std::array<TeamRecord, 9> teams;
-    std::unique_ptr<ScoreTable> scores;
-    EntityHandle watchHandle;
-    uint8_t watchFlag = 0;
-    int64_t nextAlignmentDriftMs = 0;
-    AlignmentMatrix initialAlignment;
-    AlignmentMatrix alignment;
-    uint8_t inFrame = 0;
-    uint8_t forceStartHour = 0;
-    int32_t startHour = 9;
-    uint8_t darkness = 0;
-    float ambientVolume = 0.0f;
-    halcyx::WideString ambientMusic;
-    float ambientMisc = 0.0f;
-    int32_t overlayCount = 0;
-    int32_t musicState = 0;
-    float turnDeadline = 0.0f;
-    std::array<float, 9> battleMusicWeights{};
-    MissionHeader header;
-    halcyx::Random random;
-    std::vector<Player> players;
-    GameOptions options;
-    uint8_t multiplayer = 0;
-    int32_t forcedSpawnIndex = -1;
-    int32_t sessionValue2 = 0;
+    WorldHandler* handler = nullptr;                 // the in-game screen; null outside a mission
+    float maxFrameStep = 0.1f;                       // longest frame time one frame feeds into the ticks (s)
+    float tickLength = 0.07f;                        // world time per tick (s)
+    float roundSeconds = 7.0f;                       // game time one round of combat turns stands for (s)
+    int32_t alignmentDriftInterval = 30000;          // game time between two alignment drift steps (ms)
+    int32_t roundNumber = 0;                         // rounds played in a multiplayer match
+    int32_t outcomeTick = -1;                        // tick of the next round or the match's end; -1 none
+    uint8_t missionOver = 0;                         // the match was decided without a winner message
+    uint8_t paused = 0;                              // paused (single player stops ticking)
+    int32_t pauseCount = 0;                          // nesting count of pause requests
+    int64_t lastFrameMs = 0;                         // time of the previous frame (ms)
+    float accumulator = 0.0f;                        // frame time fed to the ticks (s); never reduced
+    int32_t tickCount = 0;                           // ticks run (the tick number)
+    int32_t frameNumber = 0;                         // frames in which ticks were considered
+    int32_t seedBase = 0;                            // base of the per-tick seed, from the command frame
+    float worldTime = 0.0001f;                       // tickCount x tickLength (s): entity and AI timers
+    int64_t gameTimeMs = 1;                          // game time (ms): clock, timers, slow pass
+    int64_t matchEndMs = 0;                          // game time at which a timed match ends
+    uint8_t sessionFlag = 0;                         // belongs to a running game session (kept by recreation)
+    uint8_t editorFlag = 0;                          // the world editor's document (kept by recreation)
+    TriggerManager triggers;                         // the mission's triggers
+    halcyx::Dictionary speechText;                   // the mission's speech and briefing text
+    uint8_t missionFlagA = 0;                        // an objective was added (cleared by the screens)
+    uint8_t missionFlagB = 0;                        // "Nuke Triggers on Exit"
+    uint8_t missionFlagC = 0;                        // "Is Bunker"
+    uint8_t missionFlagD = 0;                        // "Allow Vehicles"
+    uint8_t missionFlagE = 0;                        // the minimap is jammed
+    int32_t mode = 0;                                // 0 real time, 1 individual turns, 2 squad turns
+    uint8_t earlyDays = 0;                           // single player, fewer than 3 clock days passed
+    uint8_t fastTurn = 0;                            // a computer unit moves in its turn
+    float roundsPerSecond = 1.0f / 7.0f;             // 1 / roundSeconds
+    float realTimeFraction = 0.0f;                   // base factor of the real-time pass (0.03)
+    int32_t realTimePeriod = 3;                      // ticks between two real-time passes
+    int64_t lastSlowPassMs = 0;                      // game time of the last slow pass
+    halcyx::Vector3 windDirection{1.0f, 0.0f, 1.0f}; // the wind; its length is the speed
+    float windSpeed = 1.0f;                          // 0.5 to 1.8
+    int64_t nextWindChange = 0;                      // world time of the next wind change (whole s)
+    std::array<TeamRecord, 9> teams;                 // index 0 "No Team"
+    std::unique_ptr<ScoreTable> scores;              // match scores, made on first use
+    EntityHandle watchHandle;                        // kept for actors and trigger actions
+    uint8_t watchFlag = 0;                           // kept with watchHandle
+    int64_t nextAlignmentDriftMs = 0;                // game time of the next drift step
+    AlignmentMatrix initialAlignment;                // the alignment as designed
+    AlignmentMatrix alignment;                       // the live alignment
+    uint8_t inFrame = 0;                             // the frame update runs ticks
+    uint8_t forceStartHour = 0;                      // the clock starts at startHour
+    int32_t startHour = 9;                           // hour of the clock's start
+    uint8_t darkness = 0;                            // forced darkness
+    float ambientVolume = 0.0f;                      // world time before which no ambient track starts
+    halcyx::WideString ambientMusic;                 // the mission music
+    float ambientMisc = 0.0f;                        // world time before which no overlay starts
+    int32_t overlayCount = 0;                        // number of overlays
+    int32_t musicState = 0;                          // 0 calm, 1 battle music, 2 battle music closing
+    float turnDeadline = 0.0f;                       // worldTime + 20 when combat is asked in multiplayer
+    std::array<float, 9> battleMusicWeights{};       // battle-music kinds around the view
+    MissionHeader header;                            // the mission description
+    halcyx::Random random;                           // the world generator (reseeded every tick)
+    uint16_t circleSprite = 0;                       // the selection circle in the map's sprite table
+    std::vector<Player> players;                     // index 0 the "no player" entry
+    GameOptions options;                             // the session's game rules
+    uint8_t multiplayer = 0;                         // a multiplayer session
+    int32_t forcedSpawnIndex = -1;                   // forced spawn index; -1 none
+    int32_t sessionValue2 = 0;                       // 0 after a reset
 
 private:
     // Offers the queued messages, oldest first, until the handler refuses one.

@@ -110,7 +110,13 @@ const std::vector<DefaultCase> kDefaults = {
     {"controller handle query", [](Entity& e) { return text(e.controllerReserved10(1, WideString("x"))); }, "handle 0"},
     // vectors and lists
     {"getAttackDirection", [](Entity& e) { return text(e.getAttackDirection()); }, text(halcyx::Vector3())},
-    {"listItems", [](Entity& e) { return text(static_cast<int32_t>(e.listItems(true).size())); }, "0"},
+    {"listItems",
+     [](Entity& e) {
+         std::vector<EntityHandle> items{EntityHandle(2, 1)};
+         e.listItems(items);
+         return text(static_cast<int32_t>(items.size()));
+     },
+     "0"},
     // the neutral replies
     {"use", [](Entity& e) { return text(e.use(EntityHandle(), EntityHandle())); }, kUse},
     {"applySkill", [](Entity& e) { return text(e.applySkill(WideString("traps"), EntityHandle(), EntityHandle())); },

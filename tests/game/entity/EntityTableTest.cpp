@@ -244,6 +244,33 @@ TEST_F(EntityTableTest, DumpsListEntitiesAndLeaks)
     EXPECT_FALSE(placed->isDestroyed());
 }
 
+TEST_F(EntityTableTest, AnEntityWithoutInventoryDestroysTheOneItIsGiven)
+{
+    Entity* holder = add();
+    Entity* inventory = add();
+    holder->setInventory(inventory->handle());
+    EXPECT_TRUE(inventory->isDestroyed());
+    EXPECT_NE(g_reports.find("destroying inv"), std::string::npos) << g_reports;
+    holder->setInventory(EntityHandle(9, 9)); // stale: the null entity, nothing happens
+    EXPECT_FALSE(holder->isDestroyed());
+}
+
+TEST_F(EntityTableTest, LoadingRegistersTheTagNameAndAskingToGoWaits)
+{
+    Entity* loaded = add();
+    loaded->setTagName(WideString("door"));
+    table_.removeTagged(WideString("door"), loaded->handle()); // as read from a file: not yet registered
+    loaded->postLoad();
+    std::vector<EntityHandle> found;
+    table_.findTaggedEntities(WideString("door"), found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], loaded->handle());
+
+    loaded->reset(); // single-player play: goes once it is not shown
+    EXPECT_TRUE(loaded->isRemovalRequested());
+    EXPECT_FALSE(loaded->isDestroyed());
+}
+
 TEST_F(EntityTableTest, NextOfClassWrapsRound)
 {
     Entity* a = add();

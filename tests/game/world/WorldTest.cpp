@@ -11,7 +11,9 @@
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "halcyx/render/Render.h"
 #include "halcyx/text/Dictionary.h"
 
 namespace kyv {
@@ -107,6 +109,24 @@ TEST_F(WorldObjectTest, ResetGivesTheDefaultSidesAndAlignment)
     EXPECT_EQ(world().nextAlignmentDriftMs, 30001);
 }
 
+// The team names come from the language's text tables, here the built-in English and Chinese ones.
+TEST_F(WorldObjectTest, DefaultTeamNamesAreATextKey)
+{
+    halcyx::fileManager.create();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    language.load(WideString("locale_zh"));
+    world().reset();
+    EXPECT_EQ(world().teams[3].name.toUtf8(),
+              "\xE6\x88\x98\xE9\x98\x9F"
+              "3");
+    language.load(WideString("locale"));
+    world().reset();
+    EXPECT_EQ(world().teams[1].name.toUtf8(), "Team 1");
+    EXPECT_EQ(world().teams[8].name.toUtf8(), "Team 8");
+    EXPECT_EQ(world().teams[0].name.toUtf8(), "No Team");
+    halcyx::fileManager.setSearchPath(WideString());
+}
+
 TEST_F(WorldObjectTest, HumanAgainstComputerReadsTheComputerRow)
 {
     const int32_t human = addPlayer(2, 2);
@@ -182,8 +202,30 @@ TEST_F(WorldObjectTest, PrintMessageReachesTheListWithTheTickInMultiplayer)
     world().handler = nullptr;
 }
 
+// A render that draws nothing.
+class IdleRender : public halcyx::Render {
+public:
+    IdleRender() : Render(nullptr) {}
+    void drawTile(halcyx::TileRenderInfo&) override {}
+    void preloadTiles(halcyx::Status*) override {}
+    float tileHitTest(uint16_t, const halcyx::Point&) override { return 0.0f; }
+    void drawSprite(halcyx::SpriteRenderInfo&) override {}
+    float spriteHitTest(const halcyx::SpriteRenderInfo&, const halcyx::Point&) override { return 0.0f; }
+    void drawBox3D(const halcyx::IntegerBox&, const halcyx::IsoProjection&, const halcyx::ColorVector&, bool) override
+    {
+    }
+    void drawString(halcyx::DrawContext&, halcyx::Style*, const WideString&, const halcyx::Point&,
+                    const halcyx::ColorVector&) override
+    {
+    }
+    void drawSpriteTinted(halcyx::DrawContext&, halcyx::SpriteRenderInfo&) override {}
+    void purge() override {}
+};
+
 TEST_F(WorldObjectTest, RecreationKeepsTheFlagsAndStartsAfresh)
 {
+    halcyx::RefPtr<halcyx::Render> render = halcyx::makeRef<IdleRender>();
+    world().map().setRender(render.get());
     world().sessionFlag = 1;
     world().editorFlag = 1;
     world().tickCount = 99;
@@ -192,6 +234,7 @@ TEST_F(WorldObjectTest, RecreationKeepsTheFlagsAndStartsAfresh)
     ASSERT_TRUE(World::current);
     EXPECT_EQ(world().sessionFlag, 1);
     EXPECT_EQ(world().editorFlag, 1);
+    EXPECT_EQ(world().map().render(), render.get());
     EXPECT_EQ(world().tickCount, 0);
     EXPECT_EQ(world().players.size(), 2u);
 
@@ -199,6 +242,7 @@ TEST_F(WorldObjectTest, RecreationKeepsTheFlagsAndStartsAfresh)
     recreateWorld();
     EXPECT_FALSE(World::current) << "nothing to replace, nothing made";
     World::current = std::move(none);
+    world().map().setRender(nullptr);
 }
 
 TEST_F(WorldObjectTest, TheLanguageFilterReachesTheSpeechTable)
@@ -228,7 +272,7 @@ public:
     explicit Unit(int32_t player) { playerIndex_ = player; }
 };
 
-TEST_F(WorldObjectTest, ACommandsActingUnitMustBeTheSeats)
+TEST_F(WorldObjectTest, ACommandsActingUnitMustBeTheSeatsAndOnlyLiveEntitiesAreListed)
 {
     const int32_t seat = addPlayer(1, 2);
     const int32_t otherSeat = addPlayer(2, 2);
@@ -243,8 +287,15 @@ TEST_F(WorldObjectTest, ACommandsActingUnitMustBeTheSeats)
     EXPECT_FALSE(world().isUnitOfSeat(seat, EntityHandle()));
     EXPECT_FALSE(world().isUnitOfSeat(99, ownHandle)) << "no such seat";
     EXPECT_FALSE(world().isUnitOfSeat(seat, EntityHandle(ownHandle.index(), ownHandle.serial() + 1)));
+    std::vector<EntityHandle> live;
+    world().collectEntityHandles(live);
+    EXPECT_EQ(live.size(), 2u);
     world().entities().destroyEntity(ownHandle);
     EXPECT_FALSE(world().isUnitOfSeat(seat, ownHandle)) << "a destroyed unit acts no more";
+    live.clear();
+    world().collectEntityHandles(live);
+    ASSERT_EQ(live.size(), 1u) << "a destroyed entity waiting for the sweep is not listed";
+    EXPECT_EQ(live[0].value(), foreign->handle().value());
 }
 
 } // namespace
