@@ -99,15 +99,31 @@ bool readCount(halcyx::BIStream& in, uint32_t itemBytes, uint32_t& count)
     return in.fits(static_cast<uint64_t>(count) * itemBytes);
 }
 
+// Room reserved ahead of a list read from a file: a stream that cannot tell
+// its length passes every count, so the list grows as its items arrive.
+constexpr uint32_t kReserveLimit = 4096;
+
 bool readPositions(halcyx::BIStream& in, std::vector<halcyx::Vector3>& out)
 {
     uint32_t count = 0;
     if (!readCount(in, 12, count))
         return false;
     out.clear();
-    out.reserve(count);
+    out.reserve(std::min(count, kReserveLimit));
     for (uint32_t i = 0; i < count && !in.failed(); ++i)
         out.push_back(readVector(in));
+    return !in.failed();
+}
+
+bool readCounters(halcyx::BIStream& in, std::vector<uint32_t>& out)
+{
+    uint32_t count = 0;
+    if (!readCount(in, 4, count))
+        return false;
+    out.clear();
+    out.reserve(std::min(count, kReserveLimit));
+    for (uint32_t i = 0; i < count && !in.failed(); ++i)
+        out.push_back(in.readUInt());
     return !in.failed();
 }
 
@@ -216,13 +232,7 @@ bool Player::read(halcyx::BIStream& in)
         pendingExperience = in.readFloat();
         seatTaken = in.readByte();
         viewPosition = readVector(in);
-        uint32_t count = 0;
-        if (!readCount(in, 4, count))
-            return false;
-        counters.assign(count, 0);
-        for (uint32_t& value : counters)
-            value = in.readUInt();
-        if (!readPositions(in, killPositions) || !readPositions(in, deathPositions))
+        if (!readCounters(in, counters) || !readPositions(in, killPositions) || !readPositions(in, deathPositions))
             return false;
         if (!info.read(in))
             return false;

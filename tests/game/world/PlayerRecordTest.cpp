@@ -278,6 +278,44 @@ TEST(PlayerRecord, RefusesDamagedRecords)
     }
 }
 
+// A file that reads like its inner one but cannot tell its length, as a
+// decompressing stream cannot: every count passes the length check.
+class LengthlessFile : public halcyx::File {
+public:
+    explicit LengthlessFile(const std::string& bytes) : inner_(halcyx::makeRef<halcyx::StringFile>(halcyx::String()))
+    {
+        inner_->write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        inner_->seek(0);
+    }
+    int32_t read(void* buffer, int32_t n) override { return inner_->read(buffer, n); }
+    int32_t write(const void*, int32_t) override { return -1; }
+    int32_t length() override { return -1; }
+    int32_t tell() override { return inner_->tell(); }
+
+private:
+    halcyx::RefPtr<halcyx::StringFile> inner_;
+};
+
+TEST(PlayerRecord, HugeCountsInAStreamWithoutLengthFailWithoutReservingThem)
+{
+    // A version-8 record whose counter count claims four billion entries.
+    std::string bytes = olderPlayerRecord(8);
+    Written w;
+    writeHeader(w.out, "<Player>", 8);
+    const size_t header = w.bytes().size();
+    // Name, type, view, tally, controller; five groups (three flags, then one of
+    // version 2 and three empty ones); experience, seat flag, view again.
+    const size_t groups = 24 + 22 + 3 * 21;
+    const size_t countersAt = header + 10 + 4 + 12 + 4 + 4 + groups + 4 + 1 + 12;
+    ASSERT_EQ(bytes.substr(countersAt, 4), std::string("\x02\0\0\0", 4));
+    for (size_t i = 0; i < 4; ++i)
+        bytes[countersAt + i] = static_cast<char>(0xFF);
+    auto file = halcyx::makeRef<LengthlessFile>(bytes.substr(0, countersAt + 40));
+    BIStream in(file.get(), true);
+    Player player;
+    EXPECT_FALSE(player.read(in));
+}
+
 TEST(PlayerRecord, RefusesCountsTheFileCannotHold)
 {
     Written w;
