@@ -27,9 +27,22 @@ public:
 
     // True once the table has destroyed the entity.
     bool isDestroyed() const { return destroyed_ != 0; }
+    // True while the selected bit of the drawing flags is set.
+    bool isSelected() const { return (drawFlags & DrawSelected) != 0; }
+    // Sets or clears the selected bit and stamps the change with a frame number.
+    void setSelected(bool selected, int32_t stamp)
+    {
+        drawFlags = static_cast<uint8_t>(selected ? drawFlags | DrawSelected : drawFlags & ~DrawSelected);
+        selectionStamp = stamp;
+    }
+
+    // Bit of `drawFlags`: the unit is selected.
+    static constexpr uint8_t DrawSelected = 0x40;
 
     halcyx::Matrix3 orientation; // the entity's frame; the third row is its forward axis
     halcyx::Vector3 position;    // world position in world units
+    uint8_t drawFlags = 0;       // the map view's drawing flags; DrawSelected
+    int32_t selectionStamp = 0;  // world frame number + 1 at the last change of selection
 
 protected:
     friend class EntityTable;

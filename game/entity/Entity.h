@@ -1223,6 +1223,20 @@ public:
     // Reserved; plain entity: false (Actor override).
     virtual bool actorReserved126() { return false; }
 
+    // ---- Squads
+    // Plain entity: 0 (units override): the position in its player's squad order.
+    virtual int32_t getOrderNumber() { return 0; }
+    // Plain entity: does nothing (units override).
+    virtual void setOrderNumber(int32_t /*order*/) {}
+    // Plain entity: the null handle (units override): the AI brain that drives the unit.
+    virtual EntityHandle getBrain() { return EntityHandle(); }
+    // Plain entity: does nothing (units override).
+    virtual void setBrain(EntityHandle /*brain*/) {}
+    // Plain entity: the null handle (Actor override): what setLink stored.
+    virtual EntityHandle getLink() { return EntityHandle(); }
+    // Plain entity: does nothing (units override): dies the named death ("Explode"...).
+    virtual void kill(const halcyx::WideString& /*deathKind*/) {}
+
     // ---- Storage, messages and class
     // Plain entity: true (no properties yet).
     virtual bool writePropertyBlock(halcyx::BOStream& out);

@@ -1,18 +1,601 @@
 #include "game/world/Player.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "game/core/Attributes.h"
+#include "game/core/Stats.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityTable.h"
+#include "game/entity/ai/Controller.h"
+#include "game/entity/ai/SentryAI.h"
+#include "game/world/World.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
+#include "halcyx/math/Conversion.h"
+
 namespace kyv {
+
+namespace {
+
+const char* const kPlayerTag = "<Player>";
+
+// ---- What the squad asks of the world.
+
+// Prints a bookkeeping message through the world.
+void reportToWorld(const char* text)
+{
+    if (World* world = World::current.get())
+        world->printMessage("%s", text);
+}
+
+// True in a multiplayer session.
+bool isMultiplayerWorld()
+{
+    World* world = World::current.get();
+    return world != nullptr && world->multiplayer != 0;
+}
+
+// True when kills earn experience in this session (a multiplayer game asks its options).
+bool killsEarnExperience()
+{
+    World* world = World::current.get();
+    return world == nullptr || !world->multiplayer || world->options.allowXP;
+}
+
+// True while the world runs in real time (mode 0).
+bool isRealTimeWorld()
+{
+    World* world = World::current.get();
+    return world == nullptr || world->mode == 0;
+}
+
+// The player record at an index; null when there is none.
+Player* worldPlayerAt(int32_t index)
+{
+    World* world = World::current.get();
+    return world != nullptr ? world->playerAt(index) : nullptr;
+}
+
+// ---- Record fields.
+
+void writeVector(halcyx::BOStream& out, const halcyx::Vector3& v)
+{
+    out.writeFloat(v.x);
+    out.writeFloat(v.y);
+    out.writeFloat(v.z);
+}
+
+halcyx::Vector3 readVector(halcyx::BIStream& in)
+{
+    halcyx::Vector3 v;
+    v.x = in.readFloat();
+    v.y = in.readFloat();
+    v.z = in.readFloat();
+    return v;
+}
+
+void writeHandle(halcyx::BOStream& out, EntityHandle handle)
+{
+    out.writeUShort(handle.index());
+    out.writeUShort(handle.serial());
+}
+
+EntityHandle readHandle(halcyx::BIStream& in)
+{
+    const uint16_t index = in.readUShort();
+    const uint16_t serial = in.readUShort();
+    return EntityHandle(index, serial);
+}
+
+// Reads a u32 count of items of `itemBytes` each; false (the stream failed) when
+// the file cannot hold them.
+bool readCount(halcyx::BIStream& in, uint32_t itemBytes, uint32_t& count)
+{
+    count = in.readUInt();
+    if (in.failed())
+        return false;
+    return in.fits(static_cast<uint64_t>(count) * itemBytes);
+}
+
+// Room reserved ahead of a list read from a file: a stream that cannot tell
+// its length passes every count, so the list grows as its items arrive.
+constexpr uint32_t kReserveLimit = 4096;
+
+bool readPositions(halcyx::BIStream& in, std::vector<halcyx::Vector3>& out)
+{
+    uint32_t count = 0;
+    if (!readCount(in, 12, count))
+        return false;
+    out.clear();
+    out.reserve(std::min(count, kReserveLimit));
+    for (uint32_t i = 0; i < count && !in.failed(); ++i)
+        out.push_back(readVector(in));
+    return !in.failed();
+}
+
+bool readCounters(halcyx::BIStream& in, std::vector<uint32_t>& out)
+{
+    uint32_t count = 0;
+    if (!readCount(in, 4, count))
+        return false;
+    out.clear();
+    out.reserve(std::min(count, kReserveLimit));
+    for (uint32_t i = 0; i < count && !in.failed(); ++i)
+        out.push_back(in.readUInt());
+    return !in.failed();
+}
+
+void writePositions(halcyx::BOStream& out, const std::vector<halcyx::Vector3>& positions)
+{
+    out.writeUInt(static_cast<uint32_t>(positions.size()));
+    for (const halcyx::Vector3& p : positions)
+        writeVector(out, p);
+}
+
+// The charisma a computer squad is ordered by.
+int32_t charismaOf(EntityHandle unit)
+{
+    const Attributes* attributes = unit.get()->getAttributes();
+    return attributes != nullptr ? attributes->stats.value(Stats::Charisma) : 0;
+}
+
+} // namespace
+
+Player::Player() : groups(GroupCount)
+{
+}
+
+Player::~Player() = default;
+
+Controller* Player::controllerEntity() const
+{
+    return Controller::fromHandle(controller);
+}
+
+// ---- Records
 
 void Player::reset()
 {
+    viewPosition = halcyx::Vector3();
+    controlType_ = ControlNone;
     name = halcyx::WideString();
-    controlType_ = 0;
+    if (controller.isValid())
+        controller.get()->destroy();
+    pendingExperience = 0.0f;
 }
 
-void Player::setControlType(int32_t type)
+bool Player::write(halcyx::BOStream& out) const
 {
-    if (type == controlType_ || type < 0 || type > 3)
+    halcyx::TaggedHeader header;
+    header.tag = halcyx::String(kPlayerTag);
+    header.version = RecordVersion;
+    halcyx::writeTaggedHeader(header, out);
+    out.writeWideString(name);
+    out.writeUInt(static_cast<uint32_t>(controlType_));
+    writeVector(out, viewPosition);
+    out.writeUInt(static_cast<uint32_t>(tally));
+    writeHandle(out, controller);
+    for (const PlayerGroup& group : groups)
+        group.write(out, members);
+    out.writeFloat(pendingExperience);
+    out.writeByte(seatTaken);
+    writeVector(out, viewPosition);
+    out.writeUInt(static_cast<uint32_t>(counters.size()));
+    for (uint32_t count : counters)
+        out.writeUInt(count);
+    writePositions(out, killPositions);
+    writePositions(out, deathPositions);
+    info.write(out);
+    writeHandle(out, linkA);
+    writeHandle(out, linkB);
+    out.writeUInt(static_cast<uint32_t>(extra));
+    return !out.failed();
+}
+
+bool Player::read(halcyx::BIStream& in)
+{
+    reset();
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || header.tag != halcyx::String(kPlayerTag))
+        return false;
+    const int32_t version = header.version;
+    in.readWideString(name);
+    const uint32_t type = in.readUInt();
+    if (type > static_cast<uint32_t>(ControlAllowed))
+        return false;
+    controlType_ = static_cast<int32_t>(type);
+    viewPosition = readVector(in);
+    tally = static_cast<int32_t>(in.readUInt());
+    if (version > 1)
+        controller = readHandle(in);
+    if (version == 3 || version == 4) {
+        const uint16_t team = in.readUShort();
+        if (team > PlayerInfo::MaxTeam)
+            return false;
+        info.team = team;
+    }
+    if (version > 3) {
+        // Older records hold ten groups; only the first five exist now.
+        const int32_t stored = version <= 7 ? 10 : GroupCount;
+        for (int32_t i = 0; i < stored; ++i) {
+            PlayerGroup group;
+            if (!group.read(in))
+                return false;
+            if (i < GroupCount)
+                groups[i] = std::move(group);
+        }
+    }
+    if (version > 4) {
+        pendingExperience = in.readFloat();
+        seatTaken = in.readByte();
+        viewPosition = readVector(in);
+        if (!readCounters(in, counters) || !readPositions(in, killPositions) || !readPositions(in, deathPositions))
+            return false;
+        if (!info.read(in))
+            return false;
+    }
+    if (version > 5) {
+        linkA = readHandle(in);
+        linkB = readHandle(in);
+    }
+    if (version > 6)
+        extra = static_cast<int32_t>(in.readUInt());
+    return !in.failed();
+}
+
+// ---- Squad
+
+EntityHandle Player::getMember(int32_t i) const
+{
+    if (i < 0 || i >= memberCount())
+        return EntityHandle();
+    return members[static_cast<size_t>(i)];
+}
+
+EntityHandle Player::getActorMember(int32_t i)
+{
+    int32_t actors = 0;
+    for (EntityHandle& member : members) {
+        Entity* unit = member.get(); // a stale entry becomes null here
+        if (!unit->isActor())
+            continue;
+        if (actors == i)
+            return member;
+        ++actors;
+    }
+    return EntityHandle();
+}
+
+void Player::setMember(int32_t i, EntityHandle unit)
+{
+    if (i >= 0 && i < memberCount())
+        members[static_cast<size_t>(i)] = unit;
+}
+
+void Player::replaceMember(EntityHandle old, EntityHandle replacement)
+{
+    auto it = std::find(members.begin(), members.end(), old);
+    if (it != members.end())
+        *it = replacement;
+}
+
+int32_t Player::findMember(EntityHandle unit) const
+{
+    auto it = std::find(members.begin(), members.end(), unit);
+    if (it == members.end())
+        return memberCount() + 1;
+    return static_cast<int32_t>(it - members.begin());
+}
+
+void Player::addMember(EntityHandle unit)
+{
+    if (!unit.isValid())
         return;
+    if (!isHuman()) {
+        members.push_back(unit);
+        if (isComputer())
+            if (Controller* c = controllerEntity())
+                c->addUnit(unit);
+        return;
+    }
+    Entity* entity = unit.get();
+    const int32_t order = entity->getOrderNumber();
+    if (order >= 1) {
+        auto it = std::find_if(members.begin(), members.end(),
+                               [order](EntityHandle member) { return member.get()->getOrderNumber() >= order; });
+        members.insert(it, unit);
+        return;
+    }
+    members.push_back(unit);
+    // A unit without a place goes last, two above the largest order number.
+    int32_t largest = 0;
+    for (EntityHandle member : members)
+        largest = std::max(largest, member.get()->getOrderNumber());
+    entity->setOrderNumber(largest + 2);
+}
+
+void Player::removeMember(EntityHandle unit)
+{
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (!it->isValid()) {
+            reportToWorld("FIX ME: null member in player!!");
+            continue;
+        }
+        if (*it != unit)
+            continue;
+        it->get()->setOrderNumber(0);
+        if (Controller* c = controllerEntity())
+            c->removeUnit(unit);
+        members.erase(it);
+        return;
+    }
+    reportToWorld("Member was not in this players squad");
+}
+
+void Player::swapMembers(int32_t i, int32_t j)
+{
+    EntityHandle a = getMember(i);
+    EntityHandle b = getMember(j);
+    if (!a.isValid() || !b.isValid() || a == b)
+        return;
+    const int32_t orderA = a.get()->getOrderNumber();
+    const int32_t orderB = b.get()->getOrderNumber();
+    removeMember(a);
+    removeMember(b);
+    a.get()->setOrderNumber(orderB);
+    b.get()->setOrderNumber(orderA);
+    addMember(a);
+    addMember(b);
+}
+
+void Player::reinsertMember(int32_t i)
+{
+    EntityHandle unit = getMember(i);
+    if (!unit.isValid())
+        return;
+    removeMember(unit);
+    addMember(unit);
+}
+
+int32_t Player::selectionStamp()
+{
+    World* world = World::current.get();
+    return world != nullptr ? world->frameNumber + 1 : 1;
+}
+
+void Player::clearSelection()
+{
+    const int32_t stamp = selectionStamp();
+    for (EntityHandle member : members)
+        if (member.isValid())
+            member.get()->setSelected(false, stamp);
+}
+
+halcyx::Vector3 Player::averagePosition() const
+{
+    halcyx::Vector3 sum;
+    int32_t count = 0;
+    for (EntityHandle member : members) {
+        Entity* unit = member.get();
+        if (unit->isActor() && unit->isAlive()) {
+            sum += unit->getPosition();
+            ++count;
+        }
+    }
+    if (count == 0)
+        return halcyx::Vector3();
+    return sum / static_cast<float>(count);
+}
+
+// ---- Control
+
+Controller* Player::setControlType(int32_t type)
+{
+    if (type == controlType_ || type < ControlNone || type > ControlAllowed)
+        return nullptr;
+    Controller* answer = nullptr;
+    if (type == ControlComputer) {
+        if (!controller.isValid()) {
+            Controller* created = Controller::createInWorld();
+            controller = created != nullptr ? created->handle() : EntityHandle();
+        }
+        answer = controllerEntity();
+        if (answer != nullptr)
+            answer->setPlayerIndex(playerIndex);
+    }
     controlType_ = type;
+    return answer;
+}
+
+// ---- Missions and rounds
+
+void Player::prepareSquad()
+{
+    tally = 0;
+    roundsWon = 0;
+    if (!isHuman()) {
+        // Lowest charisma first; equals keep their squad order.
+        std::vector<std::pair<int32_t, EntityHandle>> keyed;
+        keyed.reserve(members.size());
+        for (EntityHandle member : members)
+            keyed.emplace_back(charismaOf(member), member);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            members[i] = keyed[i].second;
+    }
+    if (isComputer())
+        if (Controller* c = controllerEntity())
+            c->startMission();
+    if (isHuman()) {
+        for (EntityHandle member : members) {
+            if (!member.isValid())
+                continue;
+            Entity* unit = member.get();
+            EntityHandle brain = unit->getBrain();
+            if (brain.isValid() && brain.get()->isSentryAI())
+                continue;
+            if (brain.isValid())
+                brain.get()->destroy();
+            SentryAI* sentry = SentryAI::createInWorld();
+            unit->setBrain(sentry != nullptr ? sentry->handle() : EntityHandle());
+            if (sentry != nullptr)
+                sentry->setUnit(member);
+        }
+    }
+    for (PlayerGroup& group : groups) {
+        group.handles.clear();
+        for (size_t i = 0; i < group.flags.size(); ++i) {
+            EntityHandle member = getMember(static_cast<int32_t>(i));
+            if (group.flags[i] != 0 && !member.isNull())
+                group.handles.push_back(member);
+        }
+    }
+}
+
+void Player::resetStatistics()
+{
+    tally = 0;
+    hasWon = 0;
+    killPositions.clear();
+    deathPositions.clear();
+    counters.clear();
+    info.observer = 0;
+    if (info.active)
+        return;
+    for (EntityHandle member : members)
+        if (member.isValid() && member.get()->isActor())
+            member.get()->destroy();
+}
+
+void Player::snapshotMembers()
+{
+    for (EntityHandle member : members)
+        if (member.isValid())
+            member.get()->keepRestartSnapshot();
+}
+
+void Player::respawnMembers()
+{
+    for (EntityHandle member : members)
+        if (member.isValid() && member.get()->isActor())
+            member.get()->reset();
+    // Placing the squad needs a spawn point of the team; spawn points come
+    // with spawning, so the squad stays where the reset left it.
+}
+
+void Player::explodeMembers()
+{
+    for (EntityHandle member : members) {
+        if (!member.isValid() || !member.get()->isAlive())
+            continue;
+        member.get()->setRestartSnapshot(false);
+        member.get()->kill(halcyx::WideString("Explode"));
+    }
+    info.active = 0;
+}
+
+bool Player::hasLivingActor() const
+{
+    for (EntityHandle member : members) {
+        Entity* unit = member.get();
+        if (unit->isActor() && (unit->isAlive() || (unit->isKnockedOut() && !unit->isDead())))
+            return true;
+    }
+    return false;
+}
+
+void Player::clearMemberLinks()
+{
+    for (EntityHandle member : members)
+        if (member.isValid())
+            member.get()->setLink(EntityHandle());
+}
+
+void Player::collectVisionSources(std::vector<EntityHandle>& out) const
+{
+    for (EntityHandle member : members) {
+        Entity* unit = member.get();
+        if (!unit->isActor() || !unit->isAlive())
+            continue;
+        EntityHandle link = unit->getLink();
+        if (link.isValid())
+            out.push_back(link);
+        else if (!unit->footprint.isZero())
+            out.push_back(member);
+    }
+    if (linkB.isValid())
+        out.push_back(linkB);
+}
+
+void Player::captureCharacters()
+{
+    // The character records themselves come with the character rules; the
+    // slots are handed out here.
+    for (size_t i = 0; i < members.size(); ++i) {
+        EntityHandle member = members[i];
+        Entity* unit = member.get();
+        if (!unit->isActor())
+            break;
+        unit->setStartIndex(static_cast<int32_t>(i));
+    }
+}
+
+// ---- Statistics and experience
+
+void Player::countEvent(int32_t i)
+{
+    if (i < 0)
+        return;
+    const size_t at = static_cast<size_t>(i);
+    if (counters.size() <= at)
+        counters.resize(at + 1, 0);
+    ++counters[at];
+}
+
+uint32_t Player::eventCount(int32_t i) const
+{
+    if (i < 0 || static_cast<size_t>(i) >= counters.size())
+        return 0;
+    return counters[static_cast<size_t>(i)];
+}
+
+void Player::creditKill(EntityHandle victim)
+{
+    if (!isHuman())
+        return;
+    if (isMultiplayerWorld() && !killsEarnExperience())
+        return;
+    if (!victim.isValid())
+        return;
+    Entity* dead = victim.get();
+    if (dead->isVehicle()) {
+        EntityHandle driver = dead->getDriver();
+        dead = driver.get();
+    }
+    if (isMultiplayerWorld()) {
+        const Player* other = worldPlayerAt(dead->playerIndex());
+        if (other != nullptr && info.team != 0 && other->info.team == info.team)
+            return;
+    }
+    pendingExperience += static_cast<float>(dead->experienceWorth());
+    if (isRealTimeWorld())
+        awardExperience();
+}
+
+void Player::awardExperience()
+{
+    if (!isHuman() || pendingExperience == 0.0f)
+        return;
+    // The campaign's doubling of experience in single player comes with the campaign.
+    const int32_t amount = halcyx::toIntChecked(pendingExperience);
+    for (EntityHandle member : members)
+        if (member.isValid() && member.get()->isAlive())
+            member.get()->gainExperience(amount);
+    // The "gainExperience" notice for the first member comes with the rules' notices.
+    pendingExperience = 0.0f;
 }
 
 } // namespace kyv

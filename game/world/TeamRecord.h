@@ -1,26 +1,42 @@
 #pragma once
-// The least of a team that the world's set-up and match logic use: its
-// name, whether it takes part in automatic team choice, and its win flag.
-// The teams' own record replaces it.
+// One of the world's nine teams (index 0 is "No Team"): its name, whether
+// automatic team choice may use it, its round counters and win flag.
 #include <cstdint>
 
 #include "halcyx/string/WideString.h"
+
+namespace halcyx {
+class BIStream;
+class BOStream;
+} // namespace halcyx
 
 namespace kyv {
 
 class TeamRecord {
 public:
-    // Empty name, enabled, no win.
-    void reset()
-    {
-        name = halcyx::WideString();
-        enabled = 1;
-        wins = 0;
-    }
+    // Number of teams of a world, "No Team" included.
+    static constexpr int32_t Count = 9;
+    // Version of the "<Team>" record written.
+    static constexpr int32_t RecordVersion = 2;
+
+    // Empty name, enabled, everything else 0.
+    TeamRecord() = default;
+
+    // Empty name, `enabled` 1, counters, wins and value 0.
+    void reset();
+    // Zeroes the first counter and `wins` (the next round of a match).
+    void clearRound();
+    // Writes the "<Team>" record; false when the stream failed.
+    bool write(halcyx::BOStream& out) const;
+    // Resets the record, then reads a "<Team>" record; false on another tag or a stream error.
+    bool read(halcyx::BIStream& in);
 
     halcyx::WideString name;
-    uint8_t enabled = 1;
-    uint8_t wins = 0;
+    uint8_t enabled = 1;      // takes part in automatic team choice
+    int32_t roundCounter = 0; // zeroed by reset and by the next round (not stored)
+    int32_t matchCounter = 0; // zeroed by reset (not stored)
+    uint8_t wins = 0;         // declared winner by a trigger; zeroed by the next round (not stored)
+    int32_t value = 0;        // stored from record version 2 on
 };
 
 } // namespace kyv

@@ -1,0 +1,38 @@
+#pragma once
+// The brain of a human player's unit. Only what the players of the world ask
+// of it is here yet; the AI gives it its behaviour.
+#include "game/entity/Entity.h"
+
+namespace kyv {
+
+class SentryAI : public Entity {
+public:
+    // The class type ("SentryAI"); creating it in the world runs init and onSpawn.
+    class ClassType : public Entity::ClassType {
+    public:
+        Entity* create(bool inWorld) const override;
+        halcyx::WideString name() const override;
+    };
+    static const ClassType ClassTypeSentryAI;
+
+    // An initialised brain, not in a table.
+    SentryAI();
+
+    // A new brain in the current entity table, initialised and spawned; null when it fails.
+    static SentryAI* createInWorld();
+    // True: a sentry brain.
+    bool isSentryAI() override { return true; }
+
+    // The unit the brain drives.
+    EntityHandle unit() const { return unit_; }
+    // Links the brain to the unit it drives.
+    void setUnit(EntityHandle unit) { unit_ = unit; }
+
+    // The brain's class type.
+    const Entity::ClassType& getClassType() override;
+
+private:
+    EntityHandle unit_;
+};
+
+} // namespace kyv
