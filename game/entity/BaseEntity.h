@@ -28,6 +28,11 @@ public:
     // True once the table has destroyed the entity.
     bool isDestroyed() const { return destroyed_ != 0; }
 
+    // Bits of drawingFlags the entity itself reads or sets (the map view keeps the others).
+    static constexpr uint8_t DrawSeen = 0x08;  // seen
+    static constexpr uint8_t DrawShown = 0x10; // drawn this frame
+
+    uint8_t drawingFlags = 0;    // the map view's drawing flags of the entity
     halcyx::Matrix3 orientation; // the entity's frame; the third row is its forward axis
     halcyx::Vector3 position;    // world position in world units
 
