@@ -29,10 +29,10 @@ public:
     bool isDestroyed() const { return destroyed_ != 0; }
 
     // Bits of drawingFlags the entity itself reads or sets (the map view keeps the others).
-    static constexpr uint8_t DrawSeen = 0x08;  // seen
-    static constexpr uint8_t DrawShown = 0x10; // drawn this frame
+    static constexpr uint8_t DrawingSeen = 0x08;  // seen
+    static constexpr uint8_t DrawingShown = 0x10; // drawn this frame
 
-    uint8_t drawingFlags = 0;    // the map view's drawing flags of the entity
+    uint8_t drawingFlags = 0;    // the map view's drawing flags
     halcyx::Matrix3 orientation; // the entity's frame; the third row is its forward axis
     halcyx::Vector3 position;    // world position in world units
 

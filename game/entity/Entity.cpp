@@ -38,12 +38,11 @@ public:
 };
 DetachedNullEntity detachedNullEntity;
 
-// The world entities ask; without one, the answers of no world.
-EntityWorld& world()
+// The world entities live in; null when none, and then nothing is told,
+// time stands at 0, the light is full and no one is related.
+EntityWorld* world()
 {
-    static EntityWorld noWorld;
-    EntityWorld* current = EntityWorld::current();
-    return current != nullptr ? *current : noWorld;
+    return EntityWorld::current();
 }
 
 // A printf-style text as a wide string.
@@ -116,9 +115,9 @@ void Entity::init()
     playerIndex_ = 0;
     broken_ = 0;
     removalRequested_ = 0;
+    nextEngineThink_ = 0.0f;
     lightStamp_ = -1;
     lightLevel_ = 1.0f;
-    nextEngineThink_ = 0.0f;
     nextGameThink_ = 0;
     seed_ = 0;
     overlay_ = EntityHandle();
@@ -148,7 +147,8 @@ void Entity::destroy()
     EntityTable* table = EntityTable::current();
     if (table != nullptr)
         table->removeTagged(tagName_, ownHandle_);
-    world().takeOffMap(*this);
+    if (EntityWorld* current = world())
+        current->takeOffMap(*this);
     if (table != nullptr)
         table->destroyEntity(ownHandle_);
     // The trap is destroyed with its owner: a trap two entities share goes with the first of them.
@@ -160,7 +160,8 @@ void Entity::destroy()
 // entity is not shown, so that nothing vanishes before the player's eyes.
 void Entity::remove()
 {
-    if (world().isMultiplayerGame())
+    EntityWorld* current = world();
+    if (current != nullptr && current->isMultiplayerGame())
         destroy();
     else
         removalRequested_ = 1;
@@ -182,15 +183,17 @@ void Entity::reset()
 
 void Entity::update()
 {
-    EntityWorld& current = world();
-    if (nextEngineThink_ != 0.0f && !(nextEngineThink_ > current.currentWorldTime())) {
+    EntityWorld* current = world();
+    const float worldTime = current != nullptr ? current->entityWorldTime() : 0.0f;
+    const int64_t gameClock = current != nullptr ? current->gameClockMs() : 0;
+    if (nextEngineThink_ != 0.0f && !(nextEngineThink_ > worldTime)) {
         nextEngineThink_ = 0.0f;
         think();
     }
     // gameThink schedules its next run itself (or clears it).
-    if (nextGameThink_ != 0 && nextGameThink_ <= current.gameClockMs())
+    if (nextGameThink_ != 0 && nextGameThink_ <= gameClock)
         gameThink();
-    if (removalRequested_ != 0 && (drawingFlags & DrawShown) == 0)
+    if (removalRequested_ != 0 && (drawingFlags & DrawingShown) == 0)
         destroy();
 }
 
@@ -352,7 +355,7 @@ void Entity::playOverlay(const halcyx::WideString& sprite, const halcyx::WideStr
     created->setAttached(ownHandle_);
     created->playOverlay(sprite, sequence, orientation);
     if (!(isAlive() && isActor()))
-        created->drawingFlags |= DrawSeen;
+        created->drawingFlags |= DrawingSeen;
 }
 
 bool Entity::isOnMap()
@@ -389,10 +392,10 @@ void Entity::markReachable()
 
 float Entity::getLightLevel()
 {
-    EntityWorld& current = world();
-    const int32_t tick = current.tickNumber();
+    EntityWorld* current = world();
+    const int32_t tick = current != nullptr ? current->tickNumber() : 0;
     if (lightStamp_ != tick) {
-        lightLevel_ = current.getEntityLightLevel(*this);
+        lightLevel_ = current != nullptr ? current->getEntityLightLevel(*this) : 1.0f;
         lightStamp_ = tick;
     }
     return lightLevel_;
@@ -400,7 +403,8 @@ float Entity::getLightLevel()
 
 bool Entity::seesEntity(EntityHandle target)
 {
-    return world().recordsSight(ownHandle_, target);
+    EntityWorld* current = world();
+    return current != nullptr && current->recordsSight(ownHandle_, target);
 }
 
 int32_t Entity::getVisibility(EntityHandle target, bool perceive, bool ignoreHiding)
@@ -460,7 +464,8 @@ int32_t Entity::getFeelingTowards(EntityHandle target)
     }
     if (!target.isValid() || !selfHandle.isValid())
         return 0;
-    return world().getPlayerAlignment(self->playerIndex(), other->playerIndex());
+    EntityWorld* current = world();
+    return current != nullptr ? current->getPlayerAlignment(self->playerIndex(), other->playerIndex()) : 0;
 }
 
 bool Entity::isEnemyOf(EntityHandle target)
@@ -490,12 +495,14 @@ bool Entity::isScrip()
 
 void Entity::floatText(const halcyx::WideString& text, halcyx::Color32 colour)
 {
-    world().showFloatText(ownHandle_, text, colour);
+    if (EntityWorld* current = world())
+        current->showFloatText(ownHandle_, text, colour);
 }
 
 void Entity::postLogMessage(int32_t level, int32_t value1, int32_t value2, const halcyx::WideString& text)
 {
-    world().addLogLine(ownHandle_, level, text, value1, value2);
+    if (EntityWorld* current = world())
+        current->addLogLine(ownHandle_, level, text, value1, value2);
 }
 
 void Entity::debugMessage(const char* format, ...)
@@ -541,7 +548,8 @@ bool Entity::stream(halcyx::Stream&)
 void Entity::printMessage(const halcyx::WideString& text)
 {
     HX_WARNING("%s", text.toUtf8().c_str());
-    world().postEntityMessage(ownHandle_, messageColour(), text);
+    if (EntityWorld* current = world())
+        current->postEntityMessage(ownHandle_, messageColour(), text);
 }
 
 const Entity::ClassType& Entity::getClassType()

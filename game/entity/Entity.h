@@ -99,9 +99,8 @@ public:
     const halcyx::WideString& errorLog() const { return errorLog_; }
     // True once the entity asked to go and waits to be destroyed.
     bool isRemovalRequested() const { return removalRequested_ != 0; }
-    // The world time (seconds) at which think is due; 0: not scheduled.
+    // World time (seconds) at which think is due; 0: not scheduled.
     float nextEngineThink() const { return nextEngineThink_; }
-    // Schedules think at a world time (0: not at all).
     void setNextEngineThink(float time) { nextEngineThink_ = time; }
     // The game clock (ms) at which gameThink is due; 0: not scheduled.
     int64_t nextGameThink() const { return nextGameThink_; }
@@ -1311,9 +1310,9 @@ protected:
     halcyx::WideString errorLog_;
     uint8_t broken_ = 0;
     uint8_t removalRequested_ = 0;
+    float nextEngineThink_ = 0.0f; // Next Engine Think: world time think is due; 0 none
     int32_t lightStamp_ = -1;      // tick at which lightLevel_ was asked of the world
     float lightLevel_ = 1.0f;      // cached light at the entity
-    float nextEngineThink_ = 0.0f; // world time at which think is due; 0: not scheduled
     int64_t nextGameThink_ = 0;    // game clock at which gameThink is due; 0: not scheduled
     int32_t seed_ = 0;             // the entity's random stream
     EntityHandle overlay_;         // the overlay started by playOverlay

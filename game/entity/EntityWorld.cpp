@@ -10,4 +10,14 @@ EntityWorld::~EntityWorld()
         current_ = nullptr;
 }
 
+EntityWorld* EntityWorld::current()
+{
+    return current_;
+}
+
+void EntityWorld::makeCurrentEntityWorld()
+{
+    current_ = this;
+}
+
 } // namespace kyv

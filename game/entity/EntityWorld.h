@@ -1,14 +1,21 @@
 #pragma once
-// What an entity asks of the world it lives in: the session kind, the
-// clocks, the map, the players' alignment and the in-game screen's hooks.
-// The world implements it and makes itself current; entities reach it
-// through EntityWorld::current(). The answers here are those of no world:
-// single-player, time standing at 0, no map, no relations, nobody listening.
+// What an entity asks of the world it lives in: the world time that its
+// think is scheduled by, the frame number its redraw stamps carry and the
+// map it stands on. The entity core sits below the world, so the world
+// answers through this interface and makes itself the current one.
+// Further questions about the session, the clocks, the players' alignment
+// and the in-game screen's hooks answer as no world would until the world
+// gives them its own answer: single-player, the game clock at 0, tick 0,
+// full light, nothing seen, no relations, nobody listening.
 #include <cstdint>
 
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/string/WideString.h"
+
+namespace halcyx {
+class MapManager;
+}
 
 namespace kyv {
 
@@ -19,30 +26,34 @@ public:
     EntityWorld() = default;
     EntityWorld(const EntityWorld&) = delete;
     EntityWorld& operator=(const EntityWorld&) = delete;
-    // Stops being current when it is.
+    // Stops being the current one.
     virtual ~EntityWorld();
 
-    // The world entities ask now (null: none).
-    static EntityWorld* current() { return current_; }
-    // Makes a world current (null: none).
-    static void setCurrent(EntityWorld* world) { current_ = world; }
+    // The world entities live in now (null when none).
+    static EntityWorld* current();
+    // Makes this the world entities live in.
+    void makeCurrentEntityWorld();
+
+    // The world time in seconds (the tick number x 0.07).
+    virtual float entityWorldTime() const = 0;
+    // The number of the frame being drawn.
+    virtual int32_t entityFrameNumber() const = 0;
+    // The map the entities stand on.
+    virtual halcyx::MapManager& entityMap() = 0;
 
     // True in a multiplayer game: entities asked to go leave at once.
-    virtual bool isMultiplayerGame() { return false; }
-    // The world time in seconds (tick number x seconds per tick).
-    virtual float currentWorldTime() { return 0.0f; }
+    virtual bool isMultiplayerGame() const { return false; }
     // The game clock in milliseconds; it stands still in the turn-based modes.
-    virtual int64_t gameClockMs() { return 0; }
+    virtual int64_t gameClockMs() const { return 0; }
     // The number of ticks run.
-    virtual int32_t tickNumber() { return 0; }
+    virtual int32_t tickNumber() const { return 0; }
     // Takes a destroyed entity off the map, redrawing its screen area when the map is shown.
     virtual void takeOffMap(Entity& /*entity*/) {}
-
-    // The light at an entity, 0 to 1 (the world's lights; full light without them).
+    // The light at an entity, 0 to 1.
     virtual float getEntityLightLevel(Entity& /*entity*/) { return 1.0f; }
     // True when the world's visibility table records that the viewer sees the target.
     virtual bool recordsSight(EntityHandle /*viewer*/, EntityHandle /*target*/) { return false; }
-    // How player a feels about player b, -10 to 10 (0 without players).
+    // How player a feels about player b, -10 to 10.
     virtual int8_t getPlayerAlignment(int32_t /*a*/, int32_t /*b*/) { return 0; }
 
     // Posts a game message from an entity: shown by the in-game screen, or queued for it.

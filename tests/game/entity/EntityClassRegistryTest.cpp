@@ -135,9 +135,14 @@ const Recorded::ClassTypeRecorded Recorded::ClassTypeRecordedInstance;
 
 TEST(EntityClassRegistry, CreateOutOfTheWorldOnlyConstructsInTheWorldAddsInitsAndSpawns)
 {
+    const Entity::ClassType& type = Recorded::ClassTypeRecordedInstance;
+    ASSERT_EQ(EntityTable::current(), nullptr);
+    g_calls.clear();
+    EXPECT_EQ(type.create(true), nullptr) << "no world to add it to";
+    EXPECT_EQ(g_calls, std::vector<std::string>({"construct"}));
+
     EntityTable table;
     table.makeCurrent();
-    const Entity::ClassType& type = Recorded::ClassTypeRecordedInstance;
     g_calls.clear();
     std::unique_ptr<Entity> loose(type.create(false));
     ASSERT_NE(loose, nullptr);

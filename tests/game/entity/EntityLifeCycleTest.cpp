@@ -94,7 +94,7 @@ TEST_F(EntityLifeCycleTest, GameThinkRunsAtItsClockAndNotAgainWhileTheClockStand
 TEST_F(EntityLifeCycleTest, AskingToGoWaitsUntilNotShownInSinglePlayerAndIsAtOnceInMultiplayer)
 {
     Thinker* shown = add();
-    shown->drawingFlags = Entity::DrawShown;
+    shown->drawingFlags = Entity::DrawingShown;
     const EntityHandle handle = shown->handle();
     shown->remove();
     shown->update();
@@ -113,7 +113,7 @@ TEST_F(EntityLifeCycleTest, AskingToGoWaitsUntilNotShownInSinglePlayerAndIsAtOnc
 
     world_.multiplayer = true;
     Thinker* other = add();
-    other->drawingFlags = Entity::DrawShown;
+    other->drawingFlags = Entity::DrawingShown;
     const EntityHandle otherHandle = other->handle();
     other->remove();
     EXPECT_FALSE(otherHandle.isValid());

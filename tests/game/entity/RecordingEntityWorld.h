@@ -8,17 +8,20 @@
 #include <vector>
 
 #include "game/entity/EntityWorld.h"
+#include "halcyx/map/MapManager.h"
 
 namespace kyv {
 
 class RecordingEntityWorld : public EntityWorld {
 public:
-    RecordingEntityWorld() { EntityWorld::setCurrent(this); }
+    RecordingEntityWorld() { makeCurrentEntityWorld(); }
 
-    bool isMultiplayerGame() override { return multiplayer; }
-    float currentWorldTime() override { return worldTime; }
-    int64_t gameClockMs() override { return gameClock; }
-    int32_t tickNumber() override { return tick; }
+    float entityWorldTime() const override { return worldTime; }
+    int32_t entityFrameNumber() const override { return 0; }
+    halcyx::MapManager& entityMap() override { return map; }
+    bool isMultiplayerGame() const override { return multiplayer; }
+    int64_t gameClockMs() const override { return gameClock; }
+    int32_t tickNumber() const override { return tick; }
     void takeOffMap(Entity&) override { ++takenOffMap; }
     float getEntityLightLevel(Entity&) override
     {
@@ -70,6 +73,7 @@ public:
     std::vector<std::pair<EntityHandle, EntityHandle>> sightings;
     std::map<std::pair<int32_t, int32_t>, int8_t> alignment;
     std::vector<std::string> messages;
+    halcyx::MapManager map;
 };
 
 } // namespace kyv
