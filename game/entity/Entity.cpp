@@ -12,6 +12,7 @@
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
+#include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
@@ -147,8 +148,9 @@ void Entity::destroy()
     EntityTable* table = EntityTable::current();
     if (table != nullptr)
         table->removeTagged(tagName_, ownHandle_);
+    // (Redrawing the screen area it leaves comes with the map view.)
     if (EntityWorld* current = world())
-        current->takeOffMap(*this);
+        current->entityMap().removeObject(*this);
     if (table != nullptr)
         table->destroyEntity(ownHandle_);
     // The trap is destroyed with its owner: a trap two entities share goes with the first of them.

@@ -47,8 +47,6 @@ public:
     virtual int64_t gameClockMs() const { return 0; }
     // The number of ticks run.
     virtual int32_t tickNumber() const { return 0; }
-    // Takes a destroyed entity off the map, redrawing its screen area when the map is shown.
-    virtual void takeOffMap(Entity& /*entity*/) {}
     // The light at an entity, 0 to 1.
     virtual float getEntityLightLevel(Entity& /*entity*/) { return 1.0f; }
     // True when the world's visibility table records that the viewer sees the target.

@@ -94,6 +94,8 @@ TEST_F(EntityLifeCycleTest, GameThinkRunsAtItsClockAndNotAgainWhileTheClockStand
 TEST_F(EntityLifeCycleTest, AskingToGoWaitsUntilNotShownInSinglePlayerAndIsAtOnceInMultiplayer)
 {
     Thinker* shown = add();
+    world_.map.moveObject(*shown, halcyx::IntegerBox{{0, 0, 0}, {4, 4, 4}});
+    ASSERT_TRUE(shown->isOnMap());
     shown->drawingFlags = Entity::DrawingShown;
     const EntityHandle handle = shown->handle();
     shown->remove();
@@ -109,7 +111,7 @@ TEST_F(EntityLifeCycleTest, AskingToGoWaitsUntilNotShownInSinglePlayerAndIsAtOnc
     shown->update();
     EXPECT_EQ(shown->calls, std::vector<std::string>({"think 0.000000", "gameThink", "destroy"}));
     EXPECT_FALSE(handle.isValid());
-    EXPECT_EQ(world_.takenOffMap, 1);
+    EXPECT_FALSE(shown->isOnMap());
 
     world_.multiplayer = true;
     Thinker* other = add();
@@ -125,13 +127,14 @@ TEST_F(EntityLifeCycleTest, AskingToGoWaitsUntilNotShownInSinglePlayerAndIsAtOnc
 TEST_F(EntityLifeCycleTest, AnEntityDestroyedByItsThinkIsNotDestroyedAgain)
 {
     Thinker* entity = add();
+    world_.map.moveObject(*entity, halcyx::IntegerBox{{8, 0, 8}, {12, 4, 12}});
     entity->destroyOnThink = true;
     entity->remove();
     entity->setNextEngineThink(1.0f);
     world_.worldTime = 1.0f;
     entity->update();
     EXPECT_EQ(entity->calls, std::vector<std::string>({"think 0.000000", "destroy"}));
-    EXPECT_EQ(world_.takenOffMap, 1);
+    EXPECT_FALSE(entity->isOnMap());
 }
 
 TEST_F(EntityLifeCycleTest, ASharedTrapIsDestroyedOnceWithTheFirstOwner)

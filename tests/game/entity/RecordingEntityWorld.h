@@ -14,7 +14,11 @@ namespace kyv {
 
 class RecordingEntityWorld : public EntityWorld {
 public:
-    RecordingEntityWorld() { makeCurrentEntityWorld(); }
+    RecordingEntityWorld()
+    {
+        map.buildGrid(halcyx::IntegerBox{{-256, 0, -256}, {512, 256, 512}});
+        makeCurrentEntityWorld();
+    }
 
     float entityWorldTime() const override { return worldTime; }
     int32_t entityFrameNumber() const override { return 0; }
@@ -22,7 +26,6 @@ public:
     bool isMultiplayerGame() const override { return multiplayer; }
     int64_t gameClockMs() const override { return gameClock; }
     int32_t tickNumber() const override { return tick; }
-    void takeOffMap(Entity&) override { ++takenOffMap; }
     float getEntityLightLevel(Entity&) override
     {
         ++lightQueries;
@@ -69,7 +72,6 @@ public:
     int32_t tick = 0;
     float light = 0.5f;
     int32_t lightQueries = 0;
-    int32_t takenOffMap = 0;
     std::vector<std::pair<EntityHandle, EntityHandle>> sightings;
     std::map<std::pair<int32_t, int32_t>, int8_t> alignment;
     std::vector<std::string> messages;
