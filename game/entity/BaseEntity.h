@@ -39,6 +39,11 @@ public:
     // Bit of `drawFlags`: the unit is selected.
     static constexpr uint8_t DrawSelected = 0x40;
 
+    // Bits of drawingFlags the entity itself reads or sets (the map view keeps the others).
+    static constexpr uint8_t DrawingSeen = 0x08;  // seen
+    static constexpr uint8_t DrawingShown = 0x10; // drawn this frame
+
+    uint8_t drawingFlags = 0;    // the map view's drawing flags
     halcyx::Matrix3 orientation; // the entity's frame; the third row is its forward axis
     halcyx::Vector3 position;    // world position in world units
     uint8_t drawFlags = 0;       // the map view's drawing flags; DrawSelected

@@ -61,6 +61,7 @@ const char* const kTeamNameKey = "misc_teamName";
 World::World()
 {
     entities_.makeCurrent();
+    makeCurrentEntityWorld();
     // The construction seed is a fixed one: the tick reseeds the generator
     // before every draw of the simulation, and nothing here reads a clock.
     random.seed = 0u * 214013u + 2531011u;
@@ -95,6 +96,7 @@ void World::reset()
     clear();
     map_.reset();
     entities_.makeCurrent();
+    makeCurrentEntityWorld();
 
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());
     accumulator = 0.0f;
@@ -366,6 +368,23 @@ void World::postMessage(const GameMessage& message)
     queue.push_back(message);
 }
 
+void World::postEntityMessage(EntityHandle source, halcyx::Color32 colour, const WideString& text)
+{
+    postMessage(GameMessage{source, colour, text});
+}
+
+void World::showFloatText(EntityHandle entity, const WideString& text, halcyx::Color32 colour)
+{
+    if (handler)
+        handler->floatText(entity, text, colour);
+}
+
+void World::addLogLine(EntityHandle entity, int32_t level, const WideString& text, int32_t value1, int32_t value2)
+{
+    if (handler)
+        handler->unitLogMessage(entity, level, text, value1, value2);
+}
+
 void World::announceMessage(const WideString& text, int32_t level)
 {
     if (current && current->handler)
@@ -462,6 +481,7 @@ void World::seedTick()
 void World::tick()
 {
     entities_.makeCurrent();
+    makeCurrentEntityWorld();
     updateTurnMode();
     realTimePass();
     slowPass();

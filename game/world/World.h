@@ -17,6 +17,7 @@
 #include "campaign/GameTime.h"
 #include "common/GameOptions.h"
 #include "game/entity/EntityTable.h"
+#include "game/entity/EntityWorld.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/world/AlignmentMatrix.h"
 #include "game/world/GameMessage.h"
@@ -37,7 +38,7 @@ class TickGate;
 class TickServer;
 class WorldHandler;
 
-class World {
+class World : public EntityWorld {
 public:
     // The one world; null only before start-up has created it and after shut-down.
     static std::unique_ptr<World> current;
@@ -51,7 +52,7 @@ public:
     static constexpr int32_t outcomeDelayTicks = 150;
     static constexpr int32_t matchOverRepeatTicks = 100;
 
-    // Constructs every member and makes the entity table current; does not reset.
+    // Constructs every member and makes itself and the entity table current; does not reset.
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -98,13 +99,34 @@ public:
     // The same for reading only.
     const Player* findPlayer(int32_t index) const;
     // How player a feels about player b, -10 to 10.
-    int8_t getPlayerAlignment(int32_t a, int32_t b);
+    int8_t getPlayerAlignment(int32_t a, int32_t b) override;
     // Sets how player a feels about player b (the cell getPlayerAlignment reads).
     void setPlayerAlignment(int8_t value, int32_t a, int32_t b);
     // True when the unit names a live entity of the seat's player: the check a command's acting unit must pass.
     bool isUnitOfSeat(int32_t seat, EntityHandle unit);
     // The score table; at tick 0 built afresh on every call.
     ScoreTable* scoreTable();
+
+    // ---- What the world's entities ask of it
+    // The world time in seconds.
+    float entityWorldTime() const override { return worldTime; }
+    // The number of the frame being drawn.
+    int32_t entityFrameNumber() const override { return frameNumber; }
+    // The map.
+    halcyx::MapManager& entityMap() override { return map_; }
+    // True in a multiplayer session.
+    bool isMultiplayerGame() const override { return multiplayer != 0; }
+    // The game clock in milliseconds.
+    int64_t gameClockMs() const override { return gameTimeMs; }
+    // The number of ticks run.
+    int32_t tickNumber() const override { return tickCount; }
+    // Posts the entity's text as a game message from it.
+    void postEntityMessage(EntityHandle source, halcyx::Color32 colour, const halcyx::WideString& text) override;
+    // Hands a float text over the entity to the handler (nothing without one).
+    void showFloatText(EntityHandle entity, const halcyx::WideString& text, halcyx::Color32 colour) override;
+    // Hands a message-log line of the entity to the handler (nothing without one).
+    void addLogLine(EntityHandle entity, int32_t level, const halcyx::WideString& text, int32_t value1,
+                    int32_t value2) override;
 
     // ---- Messages
     // Formats a message printf-style, logs it and posts it in the message colour.
