@@ -1,11 +1,127 @@
 #include "halcyx/map/MapManager.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "halcyx/file/FileManager.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/imageformat/Status.h"
+#include "halcyx/map/MapEntity.h"
+#include "halcyx/map/Tile.h"
+#include "halcyx/memory/ErrorReport.h"
+#include "halcyx/sprite/Sprite.h"
+
 namespace halcyx {
+
+namespace {
+
+// The program's search counter: the last id handed to a search or a draw-order pass.
+int32_t mapSearchCounter = 1;
+
+// Every map alive, so that a wrap of the counter can clear all their stamps.
+std::vector<MapManager*>& liveMaps()
+{
+    static std::vector<MapManager*> maps;
+    return maps;
+}
+
+// Region indices covered by coordinates: the minimum floors, the maximum rounds up.
+int64_t regionFloor(int64_t v)
+{
+    return v >> 8;
+}
+
+int64_t regionCeil(int64_t v)
+{
+    return (v + 255) >> 8;
+}
+
+// The grid of bounds, or false when it does not fit the map's 16-bit region arithmetic.
+bool gridOf(const Integer3& minimum, const Integer3& maximum, MapManager::Grid& grid)
+{
+    const int64_t minX = regionFloor(minimum.x);
+    const int64_t maxX = regionCeil(maximum.x);
+    const int64_t minZ = regionFloor(minimum.z);
+    const int64_t maxZ = regionCeil(maximum.z);
+    const auto fits = [](int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    if (!fits(minX) || !fits(maxX) || !fits(minZ) || !fits(maxZ))
+        return false;
+    // Grid positions are numbered in 16 bits: every entry must have its own number.
+    if (std::max<int64_t>(maxX - minX, 0) * std::max<int64_t>(maxZ - minZ, 0) > INT16_MAX)
+        return false;
+    grid.minX = static_cast<int16_t>(minX);
+    grid.maxX = static_cast<int16_t>(maxX);
+    grid.minY = 0;
+    grid.maxY = 1;
+    grid.minZ = static_cast<int16_t>(minZ);
+    grid.maxZ = static_cast<int16_t>(maxZ);
+    return true;
+}
+
+// A coordinate plus an offset held to the 32-bit range.
+int32_t shifted(int32_t v, int64_t offset)
+{
+    const int64_t s = v + offset;
+    return static_cast<int32_t>(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+MapManager::MapManager() : bounds_{{0, 0, 0}, {2560, 0, 2560}}
+{
+    std::memset(levelVisible_, 0xFF, sizeof levelVisible_);
+    tileNames_.reserve(2000);
+    tileTable_.reserve(2000);
+    liveMaps().push_back(this);
+    reset();
+}
 
 MapManager::~MapManager()
 {
+    std::vector<MapManager*>& maps = liveMaps();
+    maps.erase(std::remove(maps.begin(), maps.end(), this), maps.end());
+    // The regions go first: their tiles unlink from cells that still exist.
+    std::vector<std::unique_ptr<MapRegion>> regions = std::move(regions_);
+    regions_.clear();
+    regions.clear();
     if (render_ && render_->map() == this)
         render_->setMap(nullptr);
+}
+
+// Life cycle ---------------------------------------------------------------------
+
+void MapManager::deleteRegions()
+{
+    // Entities that stood in the regions are off the map from now on.
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            for (MapEntity* entity : region->entities())
+                entity->footprint = MapObject::Footprint{};
+    // Out of the grid before they are freed, so no tile unlinks from a freed neighbour.
+    std::vector<std::unique_ptr<MapRegion>> regions = std::move(regions_);
+    regions_.clear();
+    regions.clear();
+}
+
+void MapManager::releaseContent()
+{
+    deleteRegions();
+    tileTable_.clear();
+    tileNames_.clear();
+    sprites_.clear();
+    spriteIndex_.clear();
+    if (render_)
+        render_->purge();
+}
+
+bool MapManager::reset()
+{
+    releaseContent();
+    tileNames_.push_back(String());
+    tileTable_.push_back(makeRef<Tile>());
+    sprites_.push_back(makeRef<Sprite>(WideString()));
+    spriteIndex_[String()] = 0;
+    return true;
 }
 
 void MapManager::setRender(Render* render)
@@ -18,6 +134,608 @@ void MapManager::setRender(Render* render)
         render_->setMap(this);
         render_->purge();
     }
+}
+
+// Region grid --------------------------------------------------------------------
+
+bool MapManager::setBounds(const Integer3& minimum, const Integer3& maximum)
+{
+    Grid grid;
+    if (!gridOf(minimum, maximum, grid)) {
+        HX_WARNING("Map bounds (%d, %d)-(%d, %d) make too large a region grid", minimum.x, minimum.z, maximum.x,
+                   maximum.z);
+        return false;
+    }
+    bounds_ = IntegerBox{{minimum.x, 0, minimum.z}, {maximum.x, 256, maximum.z}};
+    grid_ = grid;
+    return true;
+}
+
+void MapManager::buildGrid(const IntegerBox& bounds)
+{
+    if (static_cast<int64_t>(bounds.maximum.z) - bounds.minimum.z < 1 ||
+        static_cast<int64_t>(bounds.maximum.x) - bounds.minimum.x < 1)
+        return;
+    Grid grid;
+    if (!gridOf(bounds.minimum, bounds.maximum, grid)) {
+        setBounds(bounds.minimum, bounds.maximum); // warns, keeps the old map
+        return;
+    }
+    releaseContent();
+    reset();
+    setBounds(bounds.minimum, bounds.maximum);
+    const int32_t width = grid_.maxX - grid_.minX;
+    const int32_t count = width * (grid_.maxZ - grid_.minZ) * (grid_.maxY - grid_.minY);
+    regions_.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const Integer3 origin((i % width + grid_.minX) * MapRegion::Size, 0,
+                              (i / width + grid_.minZ) * MapRegion::Size);
+        regions_[static_cast<size_t>(i)] = std::make_unique<MapRegion>(this, origin);
+    }
+}
+
+void MapManager::rebuildGrid()
+{
+    const IntegerBox bounds = bounds_;
+    buildGrid(bounds);
+}
+
+void MapManager::resizeGrid(const IntegerBox& bounds)
+{
+    if (static_cast<int64_t>(bounds.maximum.z) - bounds.minimum.z < 1 ||
+        static_cast<int64_t>(bounds.maximum.x) - bounds.minimum.x < 1) {
+        buildGrid(bounds);
+        return;
+    }
+    const Grid old = grid_;
+    if (!setBounds(bounds.minimum, bounds.maximum))
+        return;
+    std::vector<std::unique_ptr<MapRegion>> oldRegions = std::move(regions_);
+    const int32_t oldWidth = old.maxX - old.minX;
+    const bool oldInside = old.minY <= 0 && old.maxY > 0 && !oldRegions.empty();
+    const int32_t width = grid_.maxX - grid_.minX;
+    const int32_t count = width * (grid_.maxZ - grid_.minZ);
+    regions_.clear();
+    regions_.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = i % width + grid_.minX;
+        const int32_t z = i / width + grid_.minZ;
+        if (oldInside && x >= old.minX && x < old.maxX && z >= old.minZ && z < old.maxZ) {
+            const size_t j = static_cast<size_t>(oldWidth * (z - old.minZ) + (x - old.minX));
+            if (j < oldRegions.size() && oldRegions[j]) {
+                regions_[static_cast<size_t>(i)] = std::move(oldRegions[j]);
+                continue;
+            }
+        }
+        regions_[static_cast<size_t>(i)] =
+            std::make_unique<MapRegion>(this, Integer3(x * MapRegion::Size, 0, z * MapRegion::Size));
+    }
+    // Entities that stood in a region left behind are listed again over the new grid.
+    std::vector<MapEntity*> moved;
+    for (std::unique_ptr<MapRegion>& region : oldRegions)
+        if (region)
+            for (MapEntity* entity : region->entities())
+                if (std::find(moved.begin(), moved.end(), entity) == moved.end())
+                    moved.push_back(entity);
+    for (MapEntity* entity : moved) {
+        const MapObject::Footprint f = entity->footprint;
+        removeObject(*entity);
+        moveObject(*entity, IntegerBox{{f.minX, 0, f.minZ}, {f.maxX, 0, f.maxZ}});
+    }
+    // The regions left behind unlink their tiles from the kept ones as they go.
+    oldRegions.clear();
+    viewMoved_ = true;
+}
+
+MapRegion* MapManager::regionAt(int32_t x, int32_t z) const
+{
+    if (regions_.empty() || grid_.minY > 0 || grid_.maxY <= 0)
+        return nullptr;
+    if (x < grid_.minX || x >= grid_.maxX || z < grid_.minZ || z >= grid_.maxZ)
+        return nullptr;
+    const size_t i = static_cast<size_t>((grid_.maxX - grid_.minX) * (z - grid_.minZ) + (x - grid_.minX));
+    return i < regions_.size() ? regions_[i].get() : nullptr;
+}
+
+template <class F>
+void MapManager::forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const
+{
+    const int64_t x0 = std::max<int64_t>(regionFloor(minX), grid_.minX);
+    const int64_t x1 = std::min<int64_t>(regionCeil(maxX), grid_.maxX);
+    const int64_t z0 = std::max<int64_t>(regionFloor(minZ), grid_.minZ);
+    const int64_t z1 = std::min<int64_t>(regionCeil(maxZ), grid_.maxZ);
+    for (int64_t x = x0; x < x1; ++x)
+        for (int64_t z = z0; z < z1; ++z)
+            if (MapRegion* region = regionAt(static_cast<int32_t>(x), static_cast<int32_t>(z)))
+                f(*region);
+}
+
+// Objects on the map ---------------------------------------------------------------
+
+void MapManager::moveObject(MapEntity& object, const IntegerBox& box)
+{
+    const MapObject::Footprint footprint{box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z};
+    if (footprint == object.footprint)
+        return;
+    if (!object.footprint.isZero())
+        removeObject(object);
+    object.footprint = footprint;
+    // A stamp from before the search counter last wrapped must not hide the object.
+    object.stamp = 0;
+    if (object.isUnbounded()) {
+        unbounded_.push_back(&object);
+        return;
+    }
+    forEachRegionOver(footprint.minX, footprint.minZ, footprint.maxX, footprint.maxZ,
+                      [&](MapRegion& region) { region.linkObject(object, footprint); });
+    viewMoved_ = true;
+}
+
+void MapManager::removeObject(MapEntity& object)
+{
+    if (object.footprint.isZero())
+        return;
+    const MapObject::Footprint footprint = object.footprint;
+    // Both lists are cleaned whatever the placement byte says now, so that a
+    // flag changed while on the map leaves no entry behind.
+    unbounded_.erase(std::remove(unbounded_.begin(), unbounded_.end(), &object), unbounded_.end());
+    forEachRegionOver(footprint.minX, footprint.minZ, footprint.maxX, footprint.maxZ,
+                      [&](MapRegion& region) { region.unlinkObject(object, footprint); });
+    object.footprint = MapObject::Footprint{};
+    viewMoved_ = true;
+}
+
+void MapManager::linkToCells(MapObjectCore& object)
+{
+    const IntegerBox& box = object.box;
+    object.stamp = 0;
+    forEachRegionOver(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z,
+                      [&](MapRegion& region) { region.addToCells(object, box); });
+    viewMoved_ = true;
+}
+
+void MapManager::unlinkFromCells(MapObjectCore& object)
+{
+    const IntegerBox& box = object.box;
+    forEachRegionOver(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z,
+                      [&](MapRegion& region) { region.removeFromCells(object, box); });
+    viewMoved_ = true;
+}
+
+// Placed tiles -----------------------------------------------------------------------
+
+void MapManager::placeTile(const MapObjectCore& record, const Integer3& offset, bool select)
+{
+    const int64_t x = static_cast<int64_t>(record.box.minimum.x) + offset.x;
+    const int64_t y = static_cast<int64_t>(record.box.minimum.y) + offset.y;
+    const int64_t z = static_cast<int64_t>(record.box.minimum.z) + offset.z;
+    if (x < bounds_.minimum.x || x >= bounds_.maximum.x || y < bounds_.minimum.y || y >= bounds_.maximum.y ||
+        z < bounds_.minimum.z || z >= bounds_.maximum.z)
+        return;
+    const int64_t cx = std::clamp<int64_t>(x, 0, 65536);
+    const int64_t cz = std::clamp<int64_t>(z, 0, 65536);
+    MapRegion* region = regionAt(static_cast<int32_t>(cx >> 8), static_cast<int32_t>(cz >> 8));
+    if (region == nullptr)
+        return;
+    auto placed = std::make_unique<MapObjectCore>();
+    placed->initFromTile(record.tileIndex, tile(record.tileIndex),
+                         Integer3(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)),
+                         record.userGroup, record.group, record.serial);
+    placed->flags = record.flags;
+    if (select)
+        placed->kind |= MapObjectCore::KindSelected;
+    region->addTile(std::move(placed));
+}
+
+void MapManager::forEachRecordCall(const std::vector<MapObjectCore>& records, const Integer3& offset, bool select)
+{
+    for (const MapObjectCore& record : records)
+        placeTile(record, offset, select);
+}
+
+void MapManager::pasteAt(const std::vector<MapObjectCore>& records, const Integer3& position, bool select)
+{
+    // The corner comes from the records being pasted.
+    if (records.empty())
+        return;
+    Integer3 corner = records.front().box.minimum;
+    for (const MapObjectCore& r : records) {
+        corner.x = std::min(corner.x, r.box.minimum.x);
+        corner.y = std::min(corner.y, r.box.minimum.y);
+        corner.z = std::min(corner.z, r.box.minimum.z);
+    }
+    int64_t dx = static_cast<int64_t>(position.x) - corner.x;
+    const int64_t dy = static_cast<int64_t>(position.y) - corner.y;
+    int64_t dz = static_cast<int64_t>(position.z) - corner.z;
+    if (snapStep_ != NoSnap && snapStep_ > 1) {
+        const int64_t n = snapStep_;
+        const int64_t m = n / 2;
+        dx = n * ((dx + (dx < 1 ? -m : m)) / n);
+        dz = n * ((dz + (dz > 0 ? m : -m)) / n);
+    }
+    const auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    forEachRecordCall(records, Integer3(held(dx), held(dy), held(dz)), select);
+}
+
+void MapManager::moveTiles(std::vector<MapObjectCore>& records, const Integer3& offset)
+{
+    forEachRegion(records);
+    for (MapObjectCore& r : records) {
+        r.box.minimum.x = shifted(r.box.minimum.x, offset.x);
+        r.box.minimum.y = shifted(r.box.minimum.y, offset.y);
+        r.box.minimum.z = shifted(r.box.minimum.z, offset.z);
+    }
+    forEachRecordCall(records, Integer3(), true);
+}
+
+void MapManager::moveSelection(const Integer3& offset)
+{
+    if (countSelected() == 0)
+        return;
+    std::vector<MapObjectCore> moved;
+    cutSelectedTiles(moved);
+    forEachRecordCall(moved, offset, true);
+    for (MapObjectCore& r : moved)
+        r.clearRenderLink();
+}
+
+void MapManager::getClipBuffer(std::vector<MapObjectCore>& records) const
+{
+    records = clipBuffer_;
+}
+
+void MapManager::setClipBuffer(const std::vector<MapObjectCore>& records)
+{
+    clipBuffer_ = records;
+}
+
+void MapManager::addDisplacedTile(const MapObjectCore& record)
+{
+    displacedTiles_.push_back(record);
+}
+
+void MapManager::getDisplacedTiles(std::vector<MapObjectCore>& records) const
+{
+    records = displacedTiles_;
+}
+
+void MapManager::clearDisplacedTiles()
+{
+    for (MapObjectCore& r : displacedTiles_)
+        r.clearRenderLink();
+    displacedTiles_.clear();
+}
+
+void MapManager::forEachTile(const std::function<void(MapObjectCore&)>& function)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->forEachTile(function);
+}
+
+// Fan-outs -------------------------------------------------------------------------
+
+int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->selectOnly(records);
+    return 0;
+}
+
+int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->toggleSelection(records);
+    return 0;
+}
+
+int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
+{
+    int32_t count = 0;
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            count += region->deselect(records);
+    return count;
+}
+
+void MapManager::clearSelection()
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->clearSelection();
+}
+
+int32_t MapManager::collectInBox(const IntegerBox& box, std::vector<MapObjectCore>& out, bool skipFloors)
+{
+    int32_t count = 0;
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            count += region->collectInBox(box, out, skipFloors);
+    return count;
+}
+
+int32_t MapManager::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors)
+{
+    int32_t count = 0;
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            count += region->collectVisible(out, skipFloors);
+    return count;
+}
+
+void MapManager::removeSelected()
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->removeSelected();
+}
+
+void MapManager::setSelectedGroup(int16_t index, bool building)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->setSelectedGroup(index, building);
+}
+
+void MapManager::selectByGroup(int16_t index, bool building, bool keep)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->selectByGroup(index, building, keep);
+}
+
+void MapManager::clearGroupFromTiles(int16_t index, bool building)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->clearGroupFromTiles(index, building);
+}
+
+void MapManager::forEachRegion(const std::vector<MapObjectCore>& records)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->removeMatching(records);
+}
+
+void MapManager::setSelectedFlags(uint16_t mask, bool set)
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->setSelectedFlags(mask, set);
+}
+
+int32_t MapManager::countSelected() const
+{
+    int32_t count = 0;
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            count += region->selectedCount();
+    return count;
+}
+
+void MapManager::copySelectedTiles(std::vector<MapObjectCore>& records) const
+{
+    records.reserve(records.size() + static_cast<size_t>(std::max(countSelected(), 0)));
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->copySelected(records);
+}
+
+void MapManager::cutSelectedTiles(std::vector<MapObjectCore>& records)
+{
+    copySelectedTiles(records);
+    removeSelected();
+}
+
+// Tile set and sprite table ------------------------------------------------------------
+
+Tile* MapManager::tile(uint16_t index) const
+{
+    if (index == 0 || index >= tileTable_.size())
+        return nullptr;
+    return tileTable_[index].get();
+}
+
+uint16_t MapManager::getSpriteIndex(const WideString& name)
+{
+    const String key = name.toNarrow();
+    const auto found = spriteIndex_.find(key);
+    if (found != spriteIndex_.end())
+        return found->second;
+    // Remembered as 0 first: a sprite that cannot be had is never tried again.
+    spriteIndex_[key] = 0;
+    if (sprites_.size() > UINT16_MAX) {
+        HX_WARNING("The sprite table is full: %s", key.c_str());
+        return 0;
+    }
+    BIStream in(fileManager.open(name, openRead).detach(), false);
+    if (!in.good())
+        return 0;
+    RefPtr<Sprite> sprite = makeRef<Sprite>(name);
+    if (!sprite->read(in))
+        return 0;
+    const uint16_t index = static_cast<uint16_t>(sprites_.size());
+    sprites_.push_back(std::move(sprite));
+    spriteIndex_[key] = index;
+    return index;
+}
+
+// Draw order ------------------------------------------------------------------------
+
+void MapManager::sortTiles(Status* status)
+{
+    if (status != nullptr)
+        status->setTitle(WideString("Sorting..."));
+    std::vector<MapObjectCore*> all;
+    const size_t count = regions_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (status != nullptr)
+            status->setFraction(static_cast<float>(i) / static_cast<float>(count));
+        if (regions_[i])
+            for (const std::unique_ptr<MapObjectCore>& t : regions_[i]->tiles())
+                if (t)
+                    all.push_back(t.get());
+    }
+    sortDrawOrder(all, true);
+}
+
+bool MapManager::drawsBefore(const MapObjectCore& l, const MapObjectCore& r, bool strict)
+{
+    if (l.drawOrder != 0 && r.drawOrder != 0)
+        return l.drawOrder < r.drawOrder;
+    const IntegerBox& a = l.box;
+    const IntegerBox& b = r.box;
+    if (!strict) {
+        if (a.maximum.y <= b.minimum.y && !r.isPlacedTile())
+            return true;
+        if (a.minimum.y >= b.maximum.y && !l.isPlacedTile())
+            return false;
+    }
+    const MapObjectCore::ScreenBounds& ls = l.screenBounds;
+    const MapObjectCore::ScreenBounds& rs = r.screenBounds;
+    if (ls.right <= rs.left || ls.left >= rs.right || ls.bottom <= rs.top || ls.top >= rs.bottom)
+        return true;
+    if (a.minimum.x >= b.maximum.x || a.maximum.y <= b.minimum.y || a.minimum.z >= b.maximum.z)
+        return true;
+    if (b.minimum.x >= a.maximum.x || b.maximum.y <= a.minimum.y || b.minimum.z >= a.maximum.z)
+        return false;
+    if (strict)
+        return true;
+    if (a.maximum.y != b.maximum.y)
+        return a.maximum.y < b.maximum.y;
+    if (ls.nearDepth != rs.nearDepth)
+        return ls.nearDepth > rs.nearDepth;
+    if (l.isPlacedTile() != r.isPlacedTile())
+        return l.isPlacedTile();
+    const bool lLate = (l.kind & MapObjectCore::KindDrawLate) != 0;
+    const bool rLate = (r.kind & MapObjectCore::KindDrawLate) != 0;
+    if (lLate != rLate)
+        return rLate;
+    return l.tileIndex < r.tileIndex;
+}
+
+void MapManager::sortDrawOrder(std::vector<MapObjectCore*>& objects, bool numbering)
+{
+    // Farthest first; equal depths keep their given order, so every run sorts alike.
+    std::stable_sort(objects.begin(), objects.end(), [](const MapObjectCore* a, const MapObjectCore* b) {
+        return a->screenBounds.farDepth > b->screenBounds.farDepth;
+    });
+    const size_t n = objects.size();
+    // Every stamp is a fresh id of the search counter, so no search after the
+    // pass mistakes a stamp of the pass for its own.
+    int32_t stamp = nextSearchId();
+    size_t q = 0;
+    size_t w = 0;
+    bool strict = false;
+    while (q < n) {
+        size_t found = n;
+        for (size_t r = q + 1; r < n; ++r) {
+            const MapObjectCore& at = *objects[q];
+            const MapObjectCore& other = *objects[r];
+            const bool overlap = other.screenBounds.nearDepth < at.screenBounds.farDepth &&
+                at.screenBounds.nearDepth < other.screenBounds.farDepth;
+            if (!overlap) {
+                if (r >= w || q >= w)
+                    break;
+                continue;
+            }
+            if (!drawsBefore(at, other, strict)) {
+                found = r;
+                break;
+            }
+        }
+        if (found == n) {
+            stamp = nextSearchId();
+            strict = false;
+            ++q;
+            continue;
+        }
+        w = std::max(w, found);
+        objects[q]->stamp = stamp;
+        std::swap(objects[q], objects[found]);
+        if (objects[q]->stamp != stamp)
+            continue;
+        // The element came back to q: a cycle. Retry strictly once, then leave it.
+        stamp = nextSearchId();
+        if (!strict) {
+            strict = true;
+            continue;
+        }
+        strict = false;
+        ++q;
+    }
+    if (numbering)
+        for (size_t i = 0; i < n; ++i)
+            objects[i]->drawOrder = static_cast<uint32_t>(i + 1);
+}
+
+// Search ids --------------------------------------------------------------------------
+
+int32_t MapManager::nextSearchId()
+{
+    uint32_t next = static_cast<uint32_t>(mapSearchCounter) + 1u;
+    if (next == 0) {
+        // Every id has been used: no stamp written so far may match a new one.
+        for (MapManager* map : liveMaps())
+            map->clearStamps();
+        next = 2;
+    }
+    mapSearchCounter = static_cast<int32_t>(next);
+    return mapSearchCounter;
+}
+
+int32_t MapManager::searchCounter()
+{
+    return mapSearchCounter;
+}
+
+void MapManager::setSearchCounter(int32_t value)
+{
+    mapSearchCounter = value;
+}
+
+void MapManager::clearStamps()
+{
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->clearStamps();
+    for (MapEntity* entity : unbounded_)
+        entity->stamp = 0;
+    for (MapObjectCore& r : clipBuffer_)
+        r.stamp = 0;
+    for (MapObjectCore& r : displacedTiles_)
+        r.stamp = 0;
+}
+
+// What the renders read ------------------------------------------------------------------
+
+uint16_t MapManager::tileCount() const
+{
+    return static_cast<uint16_t>(tileNames_.size());
+}
+
+BIStream MapManager::openTileStream(uint16_t /*tile*/)
+{
+    // No tile files are read yet: every tile answers a stream without a file.
+    return BIStream(nullptr, false);
+}
+
+RefPtr<RenderTileData> MapManager::readTileData(BIStream& /*in*/)
+{
+    return nullptr;
+}
+
+uint32_t MapManager::spriteCount() const
+{
+    return static_cast<uint32_t>(sprites_.size());
+}
+
+Sprite* MapManager::sprite(uint32_t number) const
+{
+    return number < sprites_.size() ? sprites_[number].get() : nullptr;
 }
 
 } // namespace halcyx

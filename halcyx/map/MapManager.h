@@ -1,27 +1,231 @@
 #pragma once
-// The least of the map that start-up needs: the render it draws through.
-// The map subsystem replaces this with the full map.
+// The engine map of one world: the region grid with its cells, the objects
+// that lie outside it, the tile set and the sprite table the entities draw
+// with, the editors' record buffers, the projection and the render that
+// draws the map. Objects are placed, moved and removed here, placed tiles
+// pasted and sorted into draw order; searches walk its regions.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "halcyx/map/MapObjectCore.h"
+#include "halcyx/map/MapRegion.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/IntegerBox.h"
 #include "halcyx/memory/RefCount.h"
+#include "halcyx/render/IsoProjection.h"
 #include "halcyx/render/Render.h"
+#include "halcyx/render/RenderMap.h"
+#include "halcyx/string/String.h"
 
 namespace halcyx {
 
-class MapManager {
+class MapEntity;
+class MapSearch;
+class Sprite;
+class Status;
+class Tile;
+
+class MapManager : public RenderMap {
 public:
-    MapManager() = default;
+    // The region grid in region indices, maximum exclusive.
+    struct Grid {
+        int16_t minX = 0;
+        int16_t minY = 0;
+        int16_t minZ = 0;
+        int16_t maxX = 0;
+        int16_t maxY = 0;
+        int16_t maxZ = 0;
+    };
+    // `snapStep` that switches snapping off.
+    static constexpr uint16_t NoSnap = 99;
+
+    // Default bounds (0, 0, 0)-(2560, 0, 2560), no regions, the index-0 entries installed.
+    MapManager();
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
-    // Tells the render it draws no map any more.
-    ~MapManager();
+    // Releases the content and tells the render it draws no map any more.
+    ~MapManager() override;
 
+    // Life cycle.
+    // Deletes the regions, releases tiles and sprites and empties their tables.
+    void releaseContent();
+    // releaseContent, then installs the empty tile and sprite of index 0; true.
+    bool reset();
     // Keeps the render (retained), releases the one held before and tells the
     // new render it draws this map (its caches are emptied). Null: none.
     void setRender(Render* render);
     // The render held, or null.
     Render* render() const { return render_.get(); }
 
+    // Region grid.
+    // Stores the bounds (y forced to 0..256) and derives the grid; bounds
+    // whose grid does not fit 16-bit arithmetic are refused with a warning (false).
+    bool setBounds(const Integer3& minimum, const Integer3& maximum);
+    // A new empty map of empty regions over the bounds; an empty or refused box keeps the old map.
+    void buildGrid(const IntegerBox& bounds);
+    // buildGrid with the current bounds.
+    void rebuildGrid();
+    // New bounds keeping the regions (and their tiles) the new grid still covers.
+    void resizeGrid(const IntegerBox& bounds);
+    // The map's extent in map units.
+    const IntegerBox& bounds() const { return bounds_; }
+    // The region grid.
+    const Grid& grid() const { return grid_; }
+    // The region at grid column x and row z, or null outside the grid or where none exists.
+    MapRegion* regionAt(int32_t x, int32_t z) const;
+    // Every grid entry in order (x fastest), null where no region exists.
+    const std::vector<std::unique_ptr<MapRegion>>& regions() const { return regions_; }
+
+    // Objects on the map.
+    // Lists an object by the box's ground rectangle (or among the unbounded
+    // objects); the same footprint again changes nothing.
+    void moveObject(MapEntity& object, const IntegerBox& box);
+    // Takes an object off the map; its footprint becomes 0.
+    void removeObject(MapEntity& object);
+    // Lists an object in the cells its box covers, in every region.
+    void linkToCells(MapObjectCore& object);
+    // Removes the object's first entry from every cell its box covers.
+    void unlinkFromCells(MapObjectCore& object);
+    // The objects listed outside the grid.
+    const std::vector<MapEntity*>& unbounded() const { return unbounded_; }
+
+    // Placed tiles.
+    // Places a new tile made from a record moved by an offset, when inside
+    // the bounds and a region; selected on request.
+    void placeTile(const MapObjectCore& record, const Integer3& offset, bool select);
+    // placeTile for each record in order.
+    void forEachRecordCall(const std::vector<MapObjectCore>& records, const Integer3& offset, bool select);
+    // Places the records with their smallest corner at the position (x and z
+    // snapped to `snapStep`); nothing for no records.
+    void pasteAt(const std::vector<MapObjectCore>& records, const Integer3& position, bool select);
+    // Moves the placed tiles of the records by an offset, keeping their serials (records shifted too).
+    void moveTiles(std::vector<MapObjectCore>& records, const Integer3& offset);
+    // Moves the selected tiles by an offset, still selected.
+    void moveSelection(const Integer3& offset);
+    // The paste step for x and z (1 at first; NoSnap: none).
+    uint16_t snapStep() const { return snapStep_; }
+    void setSnapStep(uint16_t step) { snapStep_ = step; }
+    // Copies the clip buffer into a vector.
+    void getClipBuffer(std::vector<MapObjectCore>& records) const;
+    // Makes the clip buffer a copy of a vector.
+    void setClipBuffer(const std::vector<MapObjectCore>& records);
+    // True when the clip buffer holds records.
+    bool hasClip() const { return !clipBuffer_.empty(); }
+    // Appends a copy of a tile that an editor placement replaced.
+    void addDisplacedTile(const MapObjectCore& record);
+    // Copies the replaced tiles into a vector.
+    void getDisplacedTiles(std::vector<MapObjectCore>& records) const;
+    // Forgets the replaced tiles.
+    void clearDisplacedTiles();
+    // Calls the function for every placed tile of every region.
+    void forEachTile(const std::function<void(MapObjectCore&)>& function);
+
+    // Fan-outs over the regions in order.
+    // Selects only the tiles whose serials match; 0.
+    int32_t selectOnly(const std::vector<MapObjectCore>& records);
+    // Flips the selection of the matching tiles; 0.
+    int32_t toggleSelection(const std::vector<MapObjectCore>& records);
+    // Deselects the matching tiles; returns the count.
+    int32_t deselect(const std::vector<MapObjectCore>& records);
+    // Deselects every tile.
+    void clearSelection();
+    // Appends copies of the tiles overlapping a box on visible levels; returns the count.
+    int32_t collectInBox(const IntegerBox& box, std::vector<MapObjectCore>& out, bool skipFloors);
+    // Appends copies of the tiles on visible levels; returns the count.
+    int32_t collectVisible(std::vector<MapObjectCore>& out, bool skipFloors);
+    // Removes the selected tiles.
+    void removeSelected();
+    // Gives the selected tiles a building group (building) or user group.
+    void setSelectedGroup(int16_t index, bool building);
+    // Selects the tiles of a group, after clearing the selection unless kept.
+    void selectByGroup(int16_t index, bool building, bool keep);
+    // Sets a building or user group to 0 on the tiles that have it.
+    void clearGroupFromTiles(int16_t index, bool building);
+    // Removes the tiles whose serials match the records.
+    void forEachRegion(const std::vector<MapObjectCore>& records);
+    // Sets or clears mask bits in the flags of the selected tiles.
+    void setSelectedFlags(uint16_t mask, bool set);
+    // The number of selected tiles.
+    int32_t countSelected() const;
+    // Appends copies of the selected tiles.
+    void copySelectedTiles(std::vector<MapObjectCore>& records) const;
+    // copySelectedTiles, then removes the selected tiles.
+    void cutSelectedTiles(std::vector<MapObjectCore>& records);
+
+    // Tile set and sprite table.
+    // The tile of an index, or null for index 0 and beyond the set.
+    Tile* tile(uint16_t index) const;
+    // The index of a sprite file in the sprite table, loading it on first
+    // use; 0 (for good) when it cannot be opened or read.
+    uint16_t getSpriteIndex(const WideString& name);
+
+    // Draw order.
+    // Sorts every region's tiles into one draw order and numbers them.
+    void sortTiles(Status* status);
+    // Reorders objects into drawing order, first drawn first; numbering writes 1, 2, 3...
+    static void sortDrawOrder(std::vector<MapObjectCore*>& objects, bool numbering);
+    // True when the left object may be drawn before the right one.
+    static bool drawsBefore(const MapObjectCore& left, const MapObjectCore& right, bool strict);
+
+    // Searches.
+    // Walks a search over the regions its box covers until every one is visited or the search is done.
+    void runSearch(MapSearch& search);
+    // The next id of the program's search counter; when the counter wraps,
+    // every map's stamps are cleared and the ids start again.
+    static int32_t nextSearchId();
+    // The last id handed out.
+    static int32_t searchCounter();
+    // Sets the counter (the next id is one more).
+    static void setSearchCounter(int32_t value);
+    // Sets the search stamp of every object of the map to 0.
+    void clearStamps();
+
+    // View.
+    // The projection the map draws with.
+    IsoProjection& projection() { return projection_; }
+    // True after an object was linked into or unlinked from cells.
+    bool viewMoved() const { return viewMoved_; }
+    void setViewMoved(bool moved) { viewMoved_ = moved; }
+    // True when the editor shows a height (map units, modulo 256).
+    bool isLevelVisible(int32_t height) const { return levelVisible_[static_cast<uint8_t>(height & 0xFF)] != 0; }
+    // Shows or hides a height in the editor.
+    void setLevelVisible(int32_t height, bool visible)
+    {
+        levelVisible_[static_cast<uint8_t>(height & 0xFF)] = visible ? 0xFF : 0;
+    }
+
+    // What the renders read: the tile set (empty until tile files are read) and the sprite table.
+    uint16_t tileCount() const override;
+    BIStream openTileStream(uint16_t tile) override;
+    RefPtr<RenderTileData> readTileData(BIStream& in) override;
+    uint32_t spriteCount() const override;
+    Sprite* sprite(uint32_t number) const override;
+
 private:
+    // Every region index range (x and z) a ground rectangle overlaps, limited to the grid.
+    template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
+    // Deletes the regions (their entities leave the map).
+    void deleteRegions();
+
     RefPtr<Render> render_;
+    IsoProjection projection_;
+    uint8_t levelVisible_[256];
+    bool viewMoved_ = false;
+    IntegerBox bounds_;
+    Grid grid_;
+    std::vector<std::unique_ptr<MapRegion>> regions_;
+    uint16_t snapStep_ = 1;
+    std::vector<String> tileNames_;
+    std::vector<RefPtr<Tile>> tileTable_;
+    std::map<String, uint16_t> spriteIndex_;
+    std::deque<RefPtr<Sprite>> sprites_;
+    std::vector<MapEntity*> unbounded_;
+    std::vector<MapObjectCore> clipBuffer_;
+    std::vector<MapObjectCore> displacedTiles_;
 };
 
 } // namespace halcyx

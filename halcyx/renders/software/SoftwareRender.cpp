@@ -9,7 +9,7 @@
 #include "halcyx/math/Conversion.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/render/DrawContext.h"
-#include "halcyx/renders/software/RenderMap.h"
+#include "halcyx/render/RenderMap.h"
 #include "halcyx/renders/software/RenderSettings.h"
 #include "halcyx/sprite/SpriteAnimation.h"
 

@@ -2,7 +2,7 @@
 
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BIStream.h"
-#include "halcyx/renders/software/RenderMap.h"
+#include "halcyx/render/RenderMap.h"
 #include "halcyx/sprite/Sprite.h"
 
 namespace halcyx {

@@ -1,6 +1,6 @@
 #include "halcyx/renders/software/SoftwareTileCache.h"
 
-#include "halcyx/renders/software/RenderMap.h"
+#include "halcyx/render/RenderMap.h"
 
 namespace halcyx {
 

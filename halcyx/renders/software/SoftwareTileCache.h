@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "halcyx/renders/software/MRUCache.h"
-#include "halcyx/renders/software/RenderTileData.h"
+#include "halcyx/render/RenderTileData.h"
 
 namespace halcyx {
 

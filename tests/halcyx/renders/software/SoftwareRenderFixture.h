@@ -33,7 +33,7 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/render/IsoProjection.h"
 #include "halcyx/render/RenderInfo.h"
-#include "halcyx/renders/software/RenderMap.h"
+#include "halcyx/render/RenderMap.h"
 #include "halcyx/renders/software/SoftwareRender.h"
 #include "halcyx/sprite/Sprite.h"
 

@@ -1,4 +1,4 @@
-#include "halcyx/renders/software/RenderTileData.h"
+#include "halcyx/render/RenderTileData.h"
 
 namespace halcyx {
 

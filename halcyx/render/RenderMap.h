@@ -6,7 +6,7 @@
 
 #include "halcyx/format/BIStream.h"
 #include "halcyx/memory/RefCount.h"
-#include "halcyx/renders/software/RenderTileData.h"
+#include "halcyx/render/RenderTileData.h"
 
 namespace halcyx {
 

@@ -1,0 +1,143 @@
+#include "game/search/DirSearch.h"
+
+#include "game/search/MapObjectEntity.h"
+#include "halcyx/map/MapObjectCore.h"
+
+namespace kyv {
+
+using halcyx::Integer3;
+using halcyx::IntegerBox;
+using halcyx::MapObjectCore;
+
+namespace {
+
+// Actors narrower than this (map units in x) never occupy neighbours.
+constexpr int32_t SmallActorWidth = 12;
+
+IntegerBox moved(const IntegerBox& box, int dx, int dy, int dz)
+{
+    return IntegerBox{Integer3(box.minimum.x + dx, box.minimum.y + dy, box.minimum.z + dz),
+                      Integer3(box.maximum.x + dx, box.maximum.y + dy, box.maximum.z + dz)};
+}
+
+} // namespace
+
+DirSearch::DirSearch(const IntegerBox& subjectBox, MapObjectCore* subject, uint8_t ignoreEntities_, uint8_t allowClimb_,
+                     uint8_t doorsPassable_)
+    : MapSearch(Integer3(subjectBox.minimum.x - 1, subjectBox.minimum.y - 2, subjectBox.minimum.z - 1),
+                Integer3(subjectBox.maximum.x + 1, subjectBox.maximum.y + 2, subjectBox.maximum.z + 1), subject),
+      ignoreEntities(ignoreEntities_),
+      allowClimb(allowClimb_),
+      doorsPassable(doorsPassable_)
+{
+    includeEthereal = 0;
+    includeTrellis = 1;
+    boxMode = 1;
+    outerBox = IntegerBox{Integer3(subjectBox.minimum.x - 1, subjectBox.minimum.y, subjectBox.minimum.z - 1),
+                          Integer3(subjectBox.maximum.x + 1, subjectBox.maximum.y + 2, subjectBox.maximum.z + 1)};
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -2; dy <= 1; ++dy)
+            for (int dz = -1; dz <= 1; ++dz)
+                neighbours[index(dx, dy, dz)].box = moved(subjectBox, dx, dy, dz);
+}
+
+void DirSearch::visit(MapObjectCore& object)
+{
+    if (!admit(object) || !meets(object.box))
+        return;
+    const bool isTile = object.isPlacedTile();
+    bool actorOrVehicle = false;
+    if (!isTile) {
+        Entity& entity = entityOfMapObject(object);
+        actorOrVehicle = entity.isActor() || entity.isVehicle();
+        if (!ignoreEntities) {
+            const int64_t width = static_cast<int64_t>(object.box.maximum.x) - object.box.minimum.x;
+            if (entity.isActor() && width < SmallActorWidth)
+                return;
+            if (doorsPassable && entity.isDoor() && !entity.isLocked() && entity.isUsable())
+                return;
+        }
+    }
+    const int lowestLayer = -2;
+    const int highestLayer = halcyx::boxesOverlap(object.box, outerBox) ? 1 : -1;
+    const bool solid = (object.flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = lowestLayer; dy <= highestLayer; ++dy) {
+            for (int dz = -1; dz <= 1; ++dz) {
+                Neighbour& n = neighbours[index(dx, dy, dz)];
+                if (n.occupied || !halcyx::boxesOverlap(object.box, n.box))
+                    continue;
+                n.occupied = 1;
+                n.object = &object;
+                n.solid = solid ? 1 : 0;
+                if (dy == -1 || dy == 0)
+                    hasFooting = 1;
+                if (dy == -2 || ladderFound || !allowClimb || !(object.flags & FlagClimbable))
+                    continue;
+                // A ladder wider in x than deep in z is climbed from its -z
+                // side (the +z neighbour), any other from its -x side.
+                const bool wideInX = static_cast<int64_t>(object.box.maximum.x) - object.box.minimum.x >
+                    static_cast<int64_t>(object.box.maximum.z) - object.box.minimum.z;
+                if (wideInX && dx == 0 && dz == 1)
+                    ladderFound = n.box.minimum.x < object.box.maximum.x && n.box.maximum.x > n.box.minimum.x;
+                else if (!wideInX && dx == 1 && dz == 0)
+                    ladderFound = n.box.minimum.z < object.box.maximum.z && n.box.maximum.z > n.box.minimum.z;
+            }
+        }
+    }
+}
+
+void DirSearch::finish()
+{
+    const Neighbour& twoDown = neighbours[TwoDown];
+    const bool ladderBelow =
+        ladderFound && twoDown.occupied && twoDown.object && (twoDown.object->flags & FlagClimbable);
+    Neighbour& oneDown = neighbours[OneDown];
+    if (!oneDown.occupied && (twoDown.occupied || ladderFound))
+        oneDown.reachable = 1;
+    Neighbour& oneUp = neighbours[OneUp];
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dz = -1; dz <= 1; ++dz) {
+            if (dx == 0 && dz == 0)
+                continue;
+            Neighbour& level = neighbours[index(dx, 0, dz)];
+            const Neighbour& below = neighbours[index(dx, -1, dz)];
+            const Neighbour& twoBelow = neighbours[index(dx, -2, dz)];
+            if (!level.reachable && !level.occupied && hasFooting &&
+                ((below.occupied && below.solid) || (twoBelow.occupied && twoBelow.solid) || ladderBelow))
+                level.reachable = 1;
+            // A step: the unit stands on something, beside it is an obstacle
+            // one unit high with free space above it.
+            if (!oneUp.reachable && !oneUp.occupied &&
+                (ladderFound || (!neighbours[index(dx, 1, dz)].occupied && oneDown.occupied && level.occupied)))
+                oneUp.reachable = 1;
+        }
+    }
+    // A diagonal move needs both orthogonal moves beside it.
+    auto unreachable = [this](int n) { neighbours[n].reachable = 0; };
+    if (!neighbours[index(-1, 0, 0)].reachable) {
+        unreachable(index(-1, 0, -1));
+        unreachable(index(-1, 0, 1));
+    }
+    if (!neighbours[index(0, 0, 1)].reachable) {
+        unreachable(index(-1, 0, 1));
+        unreachable(index(1, 0, 1));
+    }
+    if (!neighbours[index(0, 0, -1)].reachable) {
+        unreachable(index(-1, 0, -1));
+        unreachable(index(1, 0, -1));
+    }
+    if (!neighbours[index(1, 0, 0)].reachable) {
+        unreachable(index(1, 0, -1));
+        unreachable(index(1, 0, 1));
+    }
+    firstReachable = NeighbourCount;
+    for (int n = 0; n < NeighbourCount; ++n) {
+        if (neighbours[n].reachable) {
+            firstReachable = n;
+            break;
+        }
+    }
+}
+
+} // namespace kyv

@@ -1,0 +1,24 @@
+#pragma once
+// Counts and marks the objects whose boxes overlap a subject's. Built with
+// the subject's box as the corners and the subject as the asker; the user
+// sets includeEthereal and includeTrellis, clears the subject's intersection
+// mark and count before the walk.
+#include <cstdint>
+
+#include "halcyx/map/MapSearch.h"
+
+namespace halcyx {
+
+class CheckIntersect : public MapSearch {
+public:
+    using MapSearch::MapSearch;
+
+    // For every object that passes the common test: counts it and sets the
+    // intersection mark on it and on the subject.
+    void visit(MapObjectCore& object) override;
+
+    MapObjectCore* subject = nullptr; // the object whose overlaps are counted
+    int32_t count = 0;                // the overlapping objects met
+};
+
+} // namespace halcyx

@@ -1,0 +1,131 @@
+#pragma once
+// One 256 x 256 square of the map's ground, full height: the placed tiles it
+// owns, the entities that stand in it and its 32 x 32 cells of 8 x 8 map
+// units, each listing the map objects whose ground rectangle covers it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "halcyx/map/MapObject.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/IntegerBox.h"
+
+namespace halcyx {
+
+class MapEntity;
+class MapManager;
+class MapSearch;
+
+class MapRegion {
+public:
+    static constexpr int32_t Size = 256;        // map units along x and z
+    static constexpr int32_t CellSize = 8;      // map units of a cell along x and z
+    static constexpr int32_t CellsPerSide = 32; // cells along x and z
+
+    // Cells from first (inclusive) to end (exclusive) on each axis.
+    struct CellRange {
+        int32_t firstX = 0;
+        int32_t endX = 0;
+        int32_t firstZ = 0;
+        int32_t endZ = 0;
+    };
+
+    // An empty region of a manager with its minimum corner.
+    MapRegion(MapManager* manager, const Integer3& origin);
+    MapRegion(const MapRegion&) = delete;
+    MapRegion& operator=(const MapRegion&) = delete;
+    // Frees the owned tiles (see clear).
+    ~MapRegion();
+
+    // The minimum corner in map units (multiples of 256).
+    const Integer3& origin() const { return origin_; }
+    // The manager that owns the region.
+    MapManager* manager() const { return manager_; }
+    // The cells a ground rectangle covers, limited to the region; false when it covers none.
+    bool cellRange(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, CellRange& range) const;
+    // The objects listed in a cell (0..31 each), in list order.
+    const std::vector<MapObjectCore*>& cell(int32_t cx, int32_t cz) const
+    {
+        return cells_[static_cast<size_t>(cx * CellsPerSide + cz)];
+    }
+    // The owned placed tiles, in order.
+    const std::vector<std::unique_ptr<MapObjectCore>>& tiles() const { return tiles_; }
+    // The entities that stand in the region.
+    const std::vector<MapEntity*>& entities() const { return entities_; }
+    // The number of owned tiles that are selected.
+    int32_t selectedCount() const { return selectedCount_; }
+
+    // Unlinks every owned tile from the cells and frees it; forgets the entities.
+    void clear();
+    // Lists an entity in the cells its footprint covers and among the entities.
+    void linkObject(MapEntity& entity, const MapObject::Footprint& footprint);
+    // Takes an entity out of the cells its footprint covers and out of the entities.
+    void unlinkObject(MapEntity& entity, const MapObject::Footprint& footprint);
+    // Appends an object to every cell the box covers.
+    void addToCells(MapObjectCore& object, const IntegerBox& box);
+    // Removes the first entry of the object from every cell the box covers.
+    void removeFromCells(MapObjectCore& object, const IntegerBox& box);
+    // Walks a search over the cells of the region its box or segment covers.
+    void search(MapSearch& search);
+    // Sets every listed and owned object's search stamp to 0.
+    void clearStamps();
+
+    // Owns a placed tile from now on and lists it in the cells of every region its box covers.
+    void addTile(std::unique_ptr<MapObjectCore> tile);
+    // Removes and frees the owned tiles whose serials match the records.
+    void removeMatching(const std::vector<MapObjectCore>& records);
+    // Sets (or toggles) the selection of the tiles whose serials match;
+    // returns the count changed without toggle, 0 with it.
+    int32_t setSelection(const std::vector<MapObjectCore>& records, bool value, bool toggle);
+    // Clears the selection, then selects the matching tiles; 0.
+    int32_t selectOnly(const std::vector<MapObjectCore>& records);
+    // Flips the selection of the matching tiles; 0.
+    int32_t toggleSelection(const std::vector<MapObjectCore>& records);
+    // Deselects the matching tiles; returns the count.
+    int32_t deselect(const std::vector<MapObjectCore>& records);
+    // Deselects every owned tile.
+    void clearSelection();
+    // Appends copies of the owned tiles overlapping the box on visible
+    // levels (floors skipped on request); returns the count.
+    int32_t collectInBox(const IntegerBox& box, std::vector<MapObjectCore>& out, bool skipFloors) const;
+    // As collectInBox without the box; returns the count.
+    int32_t collectVisible(std::vector<MapObjectCore>& out, bool skipFloors) const;
+    // Appends copies of the selected placed tiles.
+    void copySelected(std::vector<MapObjectCore>& out) const;
+    // Removes and frees the selected tiles.
+    void removeSelected();
+    // Sets or clears mask bits in the flags of the selected tiles.
+    void setSelectedFlags(uint16_t mask, bool set);
+    // Gives the selected tiles a building group (building) or user group.
+    void setSelectedGroup(int16_t index, bool building);
+    // Selects the tiles of a building or user group, after clearing the selection unless kept.
+    void selectByGroup(int16_t index, bool building, bool keep);
+    // Sets the building or user group to 0 where it equals the index.
+    void clearGroupFromTiles(int16_t index, bool building);
+    // Calls the function for every owned placed tile.
+    void forEachTile(const std::function<void(MapObjectCore&)>& function);
+
+private:
+    // Frees an owned tile after unlinking it from the cells; leaves its entry empty.
+    void dropTile(std::unique_ptr<MapObjectCore>& tile);
+    // Removes the empty entries of the tile list, order kept.
+    void compactTiles();
+    // Hands an unselected tile with exactly the same box as the one being
+    // deselected to the manager's displaced tiles and frees it.
+    void dropDuplicate(const MapObjectCore& tile);
+    // The tile is on a visible level and not a floor skipped on request.
+    bool collectable(const MapObjectCore& tile, bool skipFloors) const;
+    // Every owned tile whose serial matches one of the records.
+    template <class F> void forMatching(const std::vector<MapObjectCore>& records, F&& f);
+
+    MapManager* manager_;
+    Integer3 origin_;
+    std::vector<std::unique_ptr<MapObjectCore>> tiles_;
+    std::vector<MapEntity*> entities_;
+    int32_t selectedCount_ = 0;
+    std::array<std::vector<MapObjectCore*>, CellsPerSide * CellsPerSide> cells_;
+};
+
+} // namespace halcyx

@@ -1,0 +1,199 @@
+#include "halcyx/map/MapSearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "halcyx/image/ImageDraw.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/MapObjectCore.h"
+#include "halcyx/map/MapRegion.h"
+#include "halcyx/math/Rect.h"
+
+namespace halcyx {
+
+MapSearch::MapSearch(const Integer3& cornerA, const Integer3& cornerB, MapObjectCore* subject)
+{
+    box.minimum =
+        Integer3(std::min(cornerA.x, cornerB.x), std::min(cornerA.y, cornerB.y), std::min(cornerA.z, cornerB.z));
+    box.maximum =
+        Integer3(std::max(cornerA.x, cornerB.x), std::max(cornerA.y, cornerB.y), std::max(cornerA.z, cornerB.z));
+    searchId = MapManager::nextSearchId();
+    if (subject)
+        subject->stamp = searchId;
+}
+
+bool MapSearch::admit(MapObjectCore& object) const
+{
+    if (!includeEthereal && (object.flags & FlagEthereal))
+        return false;
+    if (!includeTrellis && (object.flags & FlagTrellis))
+        return false;
+    if (object.stamp == searchId)
+        return false;
+    object.stamp = searchId;
+    return true;
+}
+
+IntegerBox MapSearch::testBox(const MapObjectCore& object, bool windowRule) const
+{
+    IntegerBox b = object.box;
+    if (windowRule && !includeEthereal && (object.flags & FlagWindow)) {
+        // The product is formed wide: the height of a box may take all 32 bits.
+        const int64_t height = static_cast<int64_t>(b.maximum.y) - b.minimum.y;
+        b.maximum.y = static_cast<int32_t>(b.minimum.y + height * 5 / 12);
+    }
+    return b;
+}
+
+bool MapSearch::meets(const IntegerBox& test) const
+{
+    if (boxMode)
+        return boxesOverlap(test, box);
+    Segment3 clipped = segment;
+    clipped.clipToBox(test);
+    return !(clipped == Segment3());
+}
+
+bool MapSearch::commonTest(MapObjectCore& object, bool windowRule)
+{
+    if (!admit(object))
+        return false;
+    return meets(testBox(object, windowRule));
+}
+
+bool boxesOverlap(const IntegerBox& a, const IntegerBox& b)
+{
+    return a.maximum.x > b.minimum.x && a.minimum.x < b.maximum.x && a.maximum.y > b.minimum.y &&
+        a.minimum.y < b.maximum.y && a.maximum.z > b.minimum.z && a.minimum.z < b.maximum.z;
+}
+
+namespace {
+
+// Visits every object of one cell in list order.
+void searchCell(const MapRegion& region, MapSearch& search, int32_t cx, int32_t cz)
+{
+    // The clipper may round an end onto the square's edge: a cell beyond the
+    // region has no list.
+    if (cx < 0 || cx >= MapRegion::CellsPerSide || cz < 0 || cz >= MapRegion::CellsPerSide)
+        return;
+    // By index: a visit must not move objects between cells, but if one
+    // does, the walk stays inside the list.
+    const std::vector<MapObjectCore*>& list = region.cell(cx, cz);
+    for (size_t i = 0; i < list.size(); ++i)
+        search.visit(*list[i]);
+}
+
+// Visits the cells the search's box covers in the region, x outer, z inner,
+// until `done` is set.
+void searchCells(const MapRegion& region, MapSearch& search)
+{
+    const IntegerBox& box = search.box;
+    MapRegion::CellRange r;
+    if (!region.cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
+        return;
+    for (int32_t x = r.firstX; x < r.endX; ++x) {
+        for (int32_t z = r.firstZ; z < r.endZ; ++z) {
+            searchCell(region, search, x, z);
+            if (search.done)
+                return;
+        }
+    }
+}
+
+} // namespace
+
+// The walk. Regions are chosen by flooring the box to whole regions (a
+// minimum of -1 selects region -1), cells inside a region by truncating
+// toward zero; the region overlap test keeps a box that stops short of a
+// region out of that region's cell 0.
+
+void MapManager::runSearch(MapSearch& search)
+{
+    const Grid& g = grid();
+    // Region indices are formed wide and limited to the grid: a region
+    // outside the grid is never searched, so the order of the searched ones
+    // and where `done` stops the walk stay those of the full range.
+    const IntegerBox& box = search.box;
+    const int64_t firstX = std::max<int64_t>(static_cast<int64_t>(box.minimum.x) >> 8, g.minX);
+    const int64_t endX = std::min<int64_t>((static_cast<int64_t>(box.maximum.x) + 255) >> 8, g.maxX);
+    const int64_t firstZ = std::max<int64_t>(static_cast<int64_t>(box.minimum.z) >> 8, g.minZ);
+    const int64_t endZ = std::min<int64_t>((static_cast<int64_t>(box.maximum.z) + 255) >> 8, g.maxZ);
+    for (int64_t x = firstX; x < endX; ++x) {
+        for (int64_t z = firstZ; z < endZ; ++z) {
+            if (MapRegion* region = regionAt(static_cast<int32_t>(x), static_cast<int32_t>(z)))
+                region->search(search);
+            if (search.done)
+                return;
+        }
+    }
+}
+
+void MapRegion::search(MapSearch& search)
+{
+    const IntegerBox& box = search.box;
+    const int64_t ox = origin_.x;
+    const int64_t oy = origin_.y;
+    const int64_t oz = origin_.z;
+    if (!(oy + Size > box.minimum.y && oy < box.maximum.y && ox + Size > box.minimum.x && ox < box.maximum.x &&
+          oz + Size > box.minimum.z && oz < box.maximum.z))
+        return;
+    if (search.boxMode) {
+        searchCells(*this, search);
+        return;
+    }
+    // The segment's ground projection, cut to the region's square.
+    const Segment3& s = search.segment;
+    const Rect clipped = clipSegment(Rect{s.p0.x, s.p0.z, s.p1.x, s.p1.z},
+                                     Rect{origin_.x, origin_.z, origin_.x + Size, origin_.z + Size});
+    if (clipped.isZero())
+        return;
+    // Along an axis the segment's cells are those of its box.
+    if (clipped.left == clipped.right || clipped.top == clipped.bottom) {
+        searchCells(*this, search);
+        return;
+    }
+    // Bresenham along the major axis (x when both differences are equal),
+    // the ends ordered so that the major coordinate ascends.
+    const bool majorX = std::abs(static_cast<int64_t>(clipped.right) - clipped.left) >=
+        std::abs(static_cast<int64_t>(clipped.bottom) - clipped.top);
+    int32_t a0 = majorX ? clipped.left : clipped.top;
+    int32_t b0 = majorX ? clipped.top : clipped.left;
+    int32_t a1 = majorX ? clipped.right : clipped.bottom;
+    int32_t b1 = majorX ? clipped.bottom : clipped.right;
+    if (a0 > a1) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const int32_t majorSpan = a1 - a0;
+    const int32_t minorSpan = std::abs(b1 - b0);
+    const int32_t minorStep = b1 > b0 ? 1 : -1;
+    int32_t error = 2 * minorSpan - majorSpan;
+    auto cellOf = [&](int32_t a, int32_t b) {
+        const int32_t x = majorX ? a : b;
+        const int32_t z = majorX ? b : a;
+        return std::pair<int32_t, int32_t>((x - origin_.x) / CellSize, (z - origin_.z) / CellSize);
+    };
+    std::pair<int32_t, int32_t> last = cellOf(a0, b0);
+    searchCell(*this, search, last.first, last.second);
+    if (search.done)
+        return;
+    for (int32_t a = a0, b = b0; a < a1;) {
+        ++a;
+        if (error >= 0) {
+            b += minorStep;
+            error += 2 * (minorSpan - majorSpan);
+        } else {
+            error += 2 * minorSpan;
+        }
+        const std::pair<int32_t, int32_t> cell = cellOf(a, b);
+        if (cell == last)
+            continue;
+        last = cell;
+        searchCell(*this, search, cell.first, cell.second);
+        if (search.done)
+            return;
+    }
+}
+
+} // namespace halcyx

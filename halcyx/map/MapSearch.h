@@ -1,0 +1,66 @@
+#pragma once
+// A question asked of the map: the space it asks about (a box, or a segment
+// inside that box) and the test it applies to each map object the walk
+// meets (MapManager::runSearch). Each object is tested at most once per
+// search: the walk stamps it with the search's id. Built on the caller's
+// stack, run once, its results read afterwards.
+#include <cstdint>
+
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/IntegerBox.h"
+#include "halcyx/math/Segment3.h"
+
+namespace halcyx {
+
+class MapObjectCore;
+
+class MapSearch {
+public:
+    // Flag-word bits the searches read.
+    static constexpr uint16_t FlagEthereal = 0x0001;
+    static constexpr uint16_t FlagWindow = 0x0004;
+    static constexpr uint16_t FlagCover = 0x0008;
+    static constexpr uint16_t FlagClimbable = 0x0010;
+    static constexpr uint16_t FlagTrellis = 0x0800;
+
+    // The box spanned by two opposite corners (in either order), box mode,
+    // trellis objects included, ethereal ones not; takes a new search id and
+    // stamps the subject (may be null) with it, so the asker never meets itself.
+    MapSearch(const Integer3& cornerA, const Integer3& cornerB, MapObjectCore* subject);
+    MapSearch(const MapSearch&) = delete;
+    MapSearch& operator=(const MapSearch&) = delete;
+    virtual ~MapSearch() = default;
+
+    // Tests one object the walk meets (once per cell that lists it) and
+    // records what it finds; sets `done` to end the walk.
+    virtual void visit(MapObjectCore& object) = 0;
+
+    uint8_t includeTrellis = 1;  // 0: objects with the trellis flag are skipped
+    uint8_t includeEthereal = 0; // 0: ethereal objects skipped, windows count with their lower 5/12
+    uint8_t done = 0;            // set by visit to end the walk
+    IntegerBox box;              // the space asked about (map units)
+    Segment3 segment;            // the segment asked about when boxMode is 0
+    int32_t searchId = 0;        // stamped on every object tested
+    uint8_t boxMode = 1;         // 1: the box is asked about; 0: the segment
+
+protected:
+    // The common test every kind but the sphere search applies: the ethereal
+    // and trellis filters, the stamp, the window rule (when windowRule is set)
+    // and the box or segment test. True when the object passes.
+    bool commonTest(MapObjectCore& object, bool windowRule);
+    // The ethereal and trellis filters, then the stamp: false when the object
+    // is filtered out or was already tested by this search (else stamps it).
+    bool admit(MapObjectCore& object) const;
+    // The box the object is tested with: its own, a window's cut to the lower
+    // 5/12 of its height when windowRule is set and ethereal objects are not included.
+    IntegerBox testBox(const MapObjectCore& object, bool windowRule) const;
+    // True when the box meets the search's box (strictly, on every axis) in
+    // box mode, or the search's segment in segment mode.
+    bool meets(const IntegerBox& testBox) const;
+};
+
+// True when the two boxes overlap strictly on all three axes (boxes that only
+// share a face do not).
+bool boxesOverlap(const IntegerBox& a, const IntegerBox& b);
+
+} // namespace halcyx
