@@ -1,12 +1,14 @@
 #include "game/entity/Entity.h"
 
 #include <memory>
+#include <string>
 
 #include "game/core/ActorStatus.h"
 #include "game/core/Attributes.h"
 #include "game/core/Stats.h"
 #include "game/core/WeaponMode.h"
 #include "game/entity/EntityTable.h"
+#include "game/entity/EntityWorld.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
@@ -91,6 +93,153 @@ void Entity::init()
     playerIndex_ = 0;
     broken_ = 0;
     removalRequested_ = 0;
+    nextEngineThink_ = 0.0f;
+    pendingSoundCue_ = -1;
+}
+
+int32_t Entity::operandCount(int16_t code)
+{
+    switch (code) {
+    case CodeAttackAt:
+        return 3;
+    case CodeJump:
+    case CodeDelay:
+    case CodePause:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool Entity::setSequence(const halcyx::WideString& name)
+{
+    if (!BaseEntity::setSequence(name))
+        return false;
+    // An unscheduled entity shows the first frame at its next update.
+    if (nextEngineThink_ == 0.0f)
+        nextEngineThink_ = currentWorldTime();
+    advanceSequence();
+    return true;
+}
+
+bool Entity::setSequenceFromParts(const halcyx::WideString& a, const halcyx::WideString& b, const halcyx::WideString& c,
+                                  const halcyx::WideString& d)
+{
+    const halcyx::WideString ab = a + b;
+    for (const halcyx::WideString& name : {ab + c + d, ab + c, ab + d, ab}) {
+        if (setSequence(name))
+            return true;
+    }
+    // The entity's debug message: class and display name in front of the text.
+    const std::string text = "Sequence:" + a.toUtf8() + b.toUtf8() + c.toUtf8() + d.toUtf8() +
+        " could not be set for entity:" + displayName_.toUtf8();
+    printMessage(className_ + halcyx::WideString(": ") + displayName_ + halcyx::WideString(": ") +
+                 halcyx::WideString::fromUtf8(text.c_str()));
+    return false;
+}
+
+// Steps that a callback starts from inside another step (a sequence set at
+// its end, which steps again) nest only this deep, so a sequence that ends
+// at once and is set again from its own end cannot recurse without bound.
+constexpr uint8_t maxNestedSequenceSteps = 8;
+
+void Entity::advanceSequence()
+{
+    if (sequenceDepth_ >= maxNestedSequenceSteps)
+        return;
+    ++sequenceDepth_;
+    stepSequence();
+    --sequenceDepth_;
+}
+
+void Entity::stepSequence()
+{
+    if (pendingSoundCue_ != -1) {
+        const int32_t cue = pendingSoundCue_;
+        pendingSoundCue_ = -1;
+        playSound(cue);
+    }
+    const uint32_t serial = sequenceSerial_;
+    sequenceFrame = static_cast<uint16_t>(sequenceFrame + 1);
+    if (sequenceFrame >= frameList_.size()) {
+        onSequenceEnd();
+        updateFacing();
+        return;
+    }
+    int32_t codes = 0;
+    while (frameList_[sequenceFrame] < 0) {
+        // A list of codes that jump or loop back never reaches a frame: the step gives up.
+        if (++codes > MaxCodesPerStep)
+            return;
+        const int16_t code = frameList_[sequenceFrame];
+        const size_t first = static_cast<size_t>(sequenceFrame) + 1;
+        const size_t operands = static_cast<size_t>(operandCount(code));
+        // A code whose operands run past the end ends the sequence without acting.
+        if (first + operands > frameList_.size()) {
+            sequenceFrame = static_cast<uint16_t>(frameList_.size());
+            onSequenceEnd();
+            return;
+        }
+        int16_t operand[3] = {0, 0, 0};
+        for (size_t i = 0; i < operands; ++i)
+            operand[i] = frameList_[first + i];
+        sequenceFrame = static_cast<uint16_t>(first + operands);
+        switch (code) {
+        case CodeSequenceHook:
+            onSequenceHook();
+            break;
+        case CodeSoundA:
+        case CodeSoundB:
+        case CodeSoundC:
+            if (sequenceRunning_ != 0)
+                playSound(code);
+            else
+                pendingSoundCue_ = code;
+            break;
+        case CodeAttackAt:
+            attack(halcyx::Integer3(operand[0], operand[1], operand[2]));
+            break;
+        case CodeAttack:
+            attack(halcyx::Integer3());
+            break;
+        case CodeOverlay:
+            playOverlay(spriteName_, sequenceName_, orientation);
+            break;
+        case CodeJump:
+            sequenceFrame = static_cast<uint16_t>(operand[0]);
+            break;
+        case CodeLoop:
+            sequenceFrame = 0;
+            break;
+        case CodeDelay:
+            sequenceDelay = static_cast<uint16_t>(operand[0]);
+            break;
+        case CodePause:
+            // The next step starts with the entry after the operand: the frame the pause postpones.
+            sequenceFrame = static_cast<uint16_t>(sequenceFrame - 1);
+            nextEngineThink_ = currentWorldTime() + static_cast<float>(operand[0]) * 0.001f;
+            return;
+        default:
+            break;
+        }
+        // A callback that set another sequence has taken that sequence's first step already.
+        if (sequenceSerial_ != serial)
+            return;
+        if (sequenceFrame >= frameList_.size()) {
+            onSequenceEnd();
+            return;
+        }
+    }
+    animationFrame = static_cast<uint16_t>(frameList_[sequenceFrame]);
+    sequenceRunning_ = 1;
+    nextEngineThink_ = currentWorldTime() + static_cast<float>(sequenceDelay) * 0.001f;
+    updateFacing();
+}
+
+float Entity::currentWorldTime()
+{
+    EntityWorld* world = EntityWorld::current();
+    return world != nullptr ? world->entityWorldTime() : 0.0f;
 }
 
 void Entity::describeProperties(EntityStream&)
