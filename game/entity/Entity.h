@@ -1283,11 +1283,12 @@ protected:
     float nextEngineThink_ = 0.0f; // Next Engine Think: world time think is due; 0 none
     int32_t pendingSoundCue_ = -1; // cue held back by the sequence player
 
+    // The world time of the current world; 0 without one.
+    static float currentWorldTime();
+
 private:
     // advanceSequence's step itself.
     void stepSequence();
-    // The world time of the current world; 0 without one.
-    static float currentWorldTime();
 
     friend class EntityTable;
     uint8_t reached_ = 0;       // mark of the table's leak search
