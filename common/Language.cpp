@@ -68,6 +68,9 @@ void Language::setFilter(const Dictionary* filter)
 {
     for (Dictionary* table : {&guiText_, &reason_, &combat_, &rules_, &items_, &taunts_, &characters_})
         table->setSubstitutionTable(filter);
+    filter_ = filter;
+    if (speechFilterHook_)
+        speechFilterHook_(filter);
 }
 
 WideString Language::errorText(const WideString& key) const

@@ -21,8 +21,15 @@ public:
     halcyx::WideString localePath(const halcyx::WideString& path) const;
     // The gui text of the key; "" when the table lacks it.
     halcyx::WideString text(const halcyx::WideString& key) const;
-    // Sets (or with null removes) the filter of the filtered tables.
+    // Called with the filter whenever it changes: the world passes it on to its speech table.
+    using SpeechFilterHook = void (*)(const halcyx::Dictionary* filter);
+
+    // Sets (or with null removes) the filter of the filtered tables and of the world's speech table.
     void setFilter(const halcyx::Dictionary* filter);
+    // The filter set last (null: none).
+    const halcyx::Dictionary* filter() const { return filter_; }
+    // Sets the hook that passes the filter on to the world's speech table (null: none).
+    void setSpeechFilterHook(SpeechFilterHook hook) { speechFilterHook_ = hook; }
     // The error text of the key from the error tables, read afresh; the key itself when none has it.
     halcyx::WideString errorText(const halcyx::WideString& key) const;
     // The error text whose key is the exception's message.
@@ -61,6 +68,8 @@ private:
     halcyx::Dictionary taunts_;
     halcyx::WideString localeFolder_;
     halcyx::Dictionary characters_;
+    const halcyx::Dictionary* filter_ = nullptr;
+    SpeechFilterHook speechFilterHook_ = nullptr;
 };
 
 // Writes, for every "name_" entry of the table, "gui/kadlo/<name>.txt" holding

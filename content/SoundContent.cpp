@@ -66,6 +66,13 @@ std::vector<SoundRecipe> recipes()
              const double tone = std::sin(2 * kPi * frequency * t) + 0.25 * std::sin(4 * kPi * frequency * t);
              return 0.5 * tone * std::exp(-t * 20) * fades(local, half, 40, 80);
          }},
+        // The match countdown's beep: 1 kHz with a touch of its octave, 120 ms, a hard start and a short tail.
+        {"game/guiCountDown.wav", 22050, 1, 2646,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const double t = static_cast<double>(i) / rate;
+             const double tone = std::sin(2 * kPi * 1000 * t) + 0.2 * std::sin(4 * kPi * 1000 * t);
+             return 0.5 * tone * fades(i, frames, 22, 660);
+         }},
         // One second of 440 Hz at half level, for checking sound output.
         {"test/tone440.wav", 44100, 2, 44100,
          [](int32_t i, int32_t rate, int32_t frames) {

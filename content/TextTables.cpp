@@ -66,7 +66,10 @@ std::vector<Table> tables()
           {"titleCD1", "the Cindermarch Skirmark disc 1."},
           {"titleCD2", "the Cindermarch Skirmark disc 2."},
           {"titleCD3", "the Cindermarch Skirmark disc 3."},
-          {"frontEnd_notAvailable", "This part is not available yet."}}},
+          {"frontEnd_notAvailable", "This part is not available yet."},
+          {"misc_victory", "Victory!"},
+          {"misc_failure", "Defeat."},
+          {"misc_teamName", "Team %d"}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
         {"game/reason.txt", "Why an order cannot be carried out.", {}},
         {"game/combat.txt", "Lines of the combat log.", {}},
@@ -86,14 +89,54 @@ std::vector<Table> tables()
     };
 }
 
+// The Chinese locale differs from the English one in these texts (UTF-8 here).
+const Entries& chineseTexts()
+{
+    static const Entries texts = {
+        {"misc_teamName", "\xE6\x88\x98\xE9\x98\x9F%d"}, // "team" and the team number
+    };
+    return texts;
+}
+
+// UTF-8 text as a UTF-16 little-endian file with its byte-order mark (characters of the basic plane).
+std::string utf16File(const std::string& utf8)
+{
+    std::string bytes = "\xFF\xFE";
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<uint8_t>(utf8[i]);
+        uint32_t c = lead;
+        size_t length = 1;
+        if (lead >= 0xE0 && i + 2 < utf8.size()) {
+            c = (lead & 0x0Fu) << 12 | (static_cast<uint8_t>(utf8[i + 1]) & 0x3Fu) << 6 |
+                (static_cast<uint8_t>(utf8[i + 2]) & 0x3Fu);
+            length = 3;
+        } else if (lead >= 0xC0 && i + 1 < utf8.size()) {
+            c = (lead & 0x1Fu) << 6 | (static_cast<uint8_t>(utf8[i + 1]) & 0x3Fu);
+            length = 2;
+        }
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+        i += length;
+    }
+    return bytes;
+}
+
 } // namespace
 
 int generateTextTables(const GeneratorContext& context)
 {
-    for (const Table& table : tables()) {
+    for (Table table : tables()) {
         const fs::path path = context.output / "core/locale" / table.path;
         if (!writeFile(path, tableText(table)))
             return fail("cannot write " + path.string());
+
+        for (auto& [key, value] : table.entries)
+            for (const auto& [chineseKey, chineseValue] : chineseTexts())
+                if (key == chineseKey)
+                    value = chineseValue;
+        const fs::path chinese = context.output / "core/locale_zh" / table.path;
+        if (!writeFile(chinese, utf16File(tableText(table))))
+            return fail("cannot write " + chinese.string());
     }
     return 0;
 }

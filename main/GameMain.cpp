@@ -2,6 +2,7 @@
 
 #include "common/StartupFlags.h"
 #include "common/UserFolders.h"
+#include "game/entity/classes/EntityClassList.h"
 #include "halcyx/display/DisplayOptions.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/string/Exception.h"
@@ -159,6 +160,8 @@ void parseShortOptions(const halcyx::String& argument)
 
 void main(std::vector<WideString>& arguments)
 {
+    // Entity classes are known before any other work.
+    registerEntityClasses();
     try {
         GameApplication application;
         parseOptions(arguments);

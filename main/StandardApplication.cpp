@@ -86,7 +86,7 @@ StandardApplication::~StandardApplication()
 
 bool StandardApplication::init()
 {
-    currentWorld = std::make_unique<World>();
+    World::current = std::make_unique<World>();
     campaignData = std::make_unique<CampaignData>();
     halcyx::traceMessage("    StandardApplication::init()\n");
     // SIGTERM, SIGINT and SIGHUP end the run as the window's close does.
@@ -178,7 +178,7 @@ bool StandardApplication::init()
     windowManager_->setCursorMode(options.display.cursorMode);
     writeProgress("Done: new WWindowManager()\n");
 
-    currentWorld->map().setRender(render_.get());
+    World::current->map().setRender(render_.get());
 
     if (soundEnabled) {
         soundStarted_ = halcyx::soundManager.init();
@@ -207,8 +207,8 @@ void StandardApplication::uninit()
     if (display_)
         display_->destroy();
     windowManager_.reset();
-    if (currentWorld)
-        currentWorld->map().setRender(nullptr);
+    if (World::current)
+        World::current->map().setRender(nullptr);
     render_ = nullptr;
     display_ = nullptr;
 
@@ -231,7 +231,7 @@ void StandardApplication::uninit()
     InstallMedia::reset();
     destroyManager(halcyx::fileManager);
 
-    currentWorld.reset();
+    World::current.reset();
     campaignData.reset();
 }
 
@@ -358,8 +358,8 @@ void StandardApplication::takeScreenshot()
         }
         file->flush();
     }
-    if (currentWorld)
-        currentWorld->logMessage(language.text(WideString("log_printScreen")), 0);
+    if (World::current)
+        World::current->logMessage(language.text(WideString("log_printScreen")), 0);
 }
 
 void StandardApplication::handleKeyRelease(const halcyx::KeyReleaseEvent& event)

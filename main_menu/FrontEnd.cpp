@@ -59,9 +59,9 @@ private:
 
 void clearSessionFlags()
 {
-    if (currentWorld) {
-        currentWorld->sessionFlag = 0;
-        currentWorld->editorMode = 0;
+    if (World::current) {
+        World::current->sessionFlag = 0;
+        World::current->editorFlag = 0;
     }
 }
 

@@ -52,9 +52,9 @@ WMainMenu::WMainMenu(halcyx::WWindow* parent) : WWindow(parent, Rect{0, 0, 800, 
     recreateWorld();
     if (campaignData)
         campaignData->reset();
-    if (currentWorld) {
-        currentWorld->sessionFlag = 0;
-        currentWorld->editorMode = 0;
+    if (World::current) {
+        World::current->sessionFlag = 0;
+        World::current->editorFlag = 0;
     }
     if (introShown)
         buildMenu();

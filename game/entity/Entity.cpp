@@ -1,5 +1,8 @@
 #include "game/entity/Entity.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -7,8 +10,10 @@
 #include "game/core/Attributes.h"
 #include "game/core/Stats.h"
 #include "game/core/WeaponMode.h"
+#include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
+#include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
@@ -34,15 +39,34 @@ public:
     ~DetachedNullEntity() override { EntityHandle::setDetachedNullEntity(nullptr); }
 };
 DetachedNullEntity detachedNullEntity;
+
+// The world entities live in; null when none, and then nothing is told,
+// time stands at 0, the light is full and no one is related.
+EntityWorld* world()
+{
+    return EntityWorld::current();
+}
+
+// A printf-style text as a wide string.
+halcyx::WideString formatText(const char* format, va_list args)
+{
+    char buffer[2048];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    return halcyx::WideString::fromUtf8(buffer);
+}
 } // namespace
 
 const Entity::ClassType Entity::ClassTypeEntity;
 
+// A plain entity created in the world is initialised again once it has its
+// slot, as every other class is, so that its own handle names that slot.
 Entity* Entity::ClassType::create(bool inWorld) const
 {
-    auto entity = std::make_unique<Entity>();
-    if (!inWorld)
-        return entity.release();
+    return createEntity<Entity>(inWorld);
+}
+
+Entity* Entity::ClassType::addToCurrentTable(std::unique_ptr<Entity> entity)
+{
     EntityTable* table = EntityTable::current();
     return table != nullptr ? table->addEntity(std::move(entity)) : nullptr;
 }
@@ -95,6 +119,11 @@ void Entity::init()
     removalRequested_ = 0;
     nextEngineThink_ = 0.0f;
     pendingSoundCue_ = -1;
+    lightStamp_ = -1;
+    lightLevel_ = 1.0f;
+    nextGameThink_ = 0;
+    seed_ = 0;
+    overlay_ = EntityHandle();
 }
 
 int32_t Entity::operandCount(int16_t code)
@@ -130,11 +159,8 @@ bool Entity::setSequenceFromParts(const halcyx::WideString& a, const halcyx::Wid
         if (setSequence(name))
             return true;
     }
-    // The entity's debug message: class and display name in front of the text.
-    const std::string text = "Sequence:" + a.toUtf8() + b.toUtf8() + c.toUtf8() + d.toUtf8() +
-        " could not be set for entity:" + displayName_.toUtf8();
-    printMessage(className_ + halcyx::WideString(": ") + displayName_ + halcyx::WideString(": ") +
-                 halcyx::WideString::fromUtf8(text.c_str()));
+    debugMessage("Sequence:%s%s%s%s could not be set for entity:%s", a.toUtf8().c_str(), b.toUtf8().c_str(),
+                 c.toUtf8().c_str(), d.toUtf8().c_str(), displayName_.toUtf8().c_str());
     return false;
 }
 
@@ -263,20 +289,28 @@ void Entity::destroy()
     collectOwnedEntities(owned);
     for (EntityHandle& handle : owned)
         handle.get()->destroy();
-    // Leaving the map waits for the world's map manager.
-    if (EntityTable* table = EntityTable::current()) {
+    EntityTable* table = EntityTable::current();
+    if (table != nullptr)
         table->removeTagged(tagName_, ownHandle_);
+    // (Redrawing the screen area it leaves comes with the map view.)
+    if (EntityWorld* current = world())
+        current->entityMap().removeObject(*this);
+    if (table != nullptr)
         table->destroyEntity(ownHandle_);
-    }
+    // The trap is destroyed with its owner: a trap two entities share goes with the first of them.
     if (trap_.isValid())
         trap_.get()->destroy();
 }
 
-// Always the single-player way until the world tells a multiplayer game apart:
-// the entity goes at the first tick at which it is not shown.
+// In a multiplayer game at once; otherwise at the first tick at which the
+// entity is not shown, so that nothing vanishes before the player's eyes.
 void Entity::remove()
 {
-    removalRequested_ = 1;
+    EntityWorld* current = world();
+    if (current != nullptr && current->isMultiplayerGame())
+        destroy();
+    else
+        removalRequested_ = 1;
 }
 
 void Entity::removeWithReason(const halcyx::WideString&)
@@ -295,6 +329,18 @@ void Entity::reset()
 
 void Entity::update()
 {
+    EntityWorld* current = world();
+    const float worldTime = current != nullptr ? current->entityWorldTime() : 0.0f;
+    const int64_t gameClock = current != nullptr ? current->gameClockMs() : 0;
+    if (nextEngineThink_ != 0.0f && !(nextEngineThink_ > worldTime)) {
+        nextEngineThink_ = 0.0f;
+        think();
+    }
+    // gameThink schedules its next run itself (or clears it).
+    if (nextGameThink_ != 0 && nextGameThink_ <= gameClock)
+        gameThink();
+    if (removalRequested_ != 0 && (drawingFlags & DrawingShown) == 0)
+        destroy();
 }
 
 void Entity::setAttached(EntityHandle attached)
@@ -438,8 +484,24 @@ void Entity::setTrap(EntityHandle trap)
     trap_ = trap;
 }
 
-void Entity::playOverlay(const halcyx::WideString&, const halcyx::WideString&, const halcyx::Matrix3&)
+// The overlay class is found by name: until it registers, no overlay is made
+// and the link stays null.
+void Entity::playOverlay(const halcyx::WideString& sprite, const halcyx::WideString& sequence,
+                         const halcyx::Matrix3& orientation)
 {
+    if (overlay_.isValid())
+        overlay_.get()->destroy();
+    overlay_ = EntityHandle();
+    EntityClassRegistry& registry = EntityClassRegistry::global();
+    const Entity::ClassType* type = registry.classAt(registry.findClass(halcyx::WideString("Overlay")));
+    Entity* created = type != nullptr ? type->create(true) : nullptr;
+    if (created == nullptr)
+        return;
+    overlay_ = created->handle();
+    created->setAttached(ownHandle_);
+    created->playOverlay(sprite, sequence, orientation);
+    if (!(isAlive() && isActor()))
+        created->drawingFlags |= DrawingSeen;
 }
 
 bool Entity::isOnMap()
@@ -451,6 +513,167 @@ void Entity::collectOwnedEntities(std::vector<EntityHandle>& owned)
 {
     if (trap_.isValid())
         owned.push_back(trap_);
+}
+
+bool Entity::ownsEntity(EntityHandle handle)
+{
+    if (!handle.isValid())
+        return false;
+    std::vector<EntityHandle> owned;
+    collectOwnedEntities(owned);
+    return std::find(owned.begin(), owned.end(), handle) != owned.end();
+}
+
+void Entity::markReachable()
+{
+    reached_ = 1;
+    std::vector<EntityHandle> owned;
+    collectOwnedEntities(owned);
+    for (EntityHandle& handle : owned) {
+        Entity* entity = handle.get();
+        if (entity->reached_ == 0)
+            entity->markReachable();
+    }
+}
+
+float Entity::getLightLevel()
+{
+    EntityWorld* current = world();
+    const int32_t tick = current != nullptr ? current->tickNumber() : 0;
+    if (lightStamp_ != tick) {
+        lightLevel_ = current != nullptr ? current->getEntityLightLevel(*this) : 1.0f;
+        lightStamp_ = tick;
+    }
+    return lightLevel_;
+}
+
+bool Entity::seesEntity(EntityHandle target)
+{
+    EntityWorld* current = world();
+    return current != nullptr && current->recordsSight(ownHandle_, target);
+}
+
+int32_t Entity::getVisibility(EntityHandle target, bool perceive, bool ignoreHiding)
+{
+    Entity* other = target.get(); // a stale target becomes the null handle and entity
+    if (other->isHidden() && !other->isFriendOf(ownHandle_) && !ignoreHiding)
+        return 0;
+    int32_t sensed = 0;
+    if (perceive && !other->isDead()) {
+        const int32_t perception = getAttributes()->stats.value(Stats::Perception);
+        if (perception >= 1) {
+            const halcyx::Vector3 d = other->getPosition() - getPosition();
+            const float reach = 1.2f * static_cast<float>(perception);
+            if (d.y > -1.0f && d.y < 2.5f && reach * reach > d.x * d.x + d.y * d.y + d.z * d.z)
+                sensed = 2;
+        }
+    }
+    return seesEntity(target) ? 1 : sensed;
+}
+
+bool Entity::canSee(EntityHandle target)
+{
+    return getVisibility(target, false, false) == 1;
+}
+
+// Every entity draws from one shared generator, set to the entity's own
+// stream on each call. The stream is the entity's seed alone, so no clock
+// reading ever reaches a draw.
+halcyx::Random& Entity::random()
+{
+    static halcyx::Random shared;
+    seed_ = static_cast<int32_t>(static_cast<uint32_t>(seed_) + tableIndex());
+    shared.seed = static_cast<uint32_t>(seed_);
+    return shared;
+}
+
+// A vehicle of player 0 answers for its driver and is answered for by it;
+// without a driver it has no side.
+int32_t Entity::getFeelingTowards(EntityHandle target)
+{
+    Entity* self = this;
+    EntityHandle selfHandle = ownHandle_;
+    if (isVehicle() && playerIndex_ == 0) {
+        EntityHandle driver = getDriver();
+        if (driver.isValid()) {
+            selfHandle = driver;
+            self = driver.get();
+        }
+    }
+    Entity* other = target.get();
+    if (other->isVehicle() && other->playerIndex() == 0) {
+        EntityHandle driver = other->getDriver();
+        if (driver.isValid()) {
+            target = driver;
+            other = driver.get();
+        }
+    }
+    if (!target.isValid() || !selfHandle.isValid())
+        return 0;
+    EntityWorld* current = world();
+    return current != nullptr ? current->getPlayerAlignment(self->playerIndex(), other->playerIndex()) : 0;
+}
+
+bool Entity::isEnemyOf(EntityHandle target)
+{
+    return getFeelingTowards(target) < 0;
+}
+
+bool Entity::isFriendOf(EntityHandle target)
+{
+    return getFeelingTowards(target) > 0;
+}
+
+bool Entity::isNeutralTo(EntityHandle target)
+{
+    return getFeelingTowards(target) == 0;
+}
+
+bool Entity::isPullTabs()
+{
+    return getDisplayName() == halcyx::WideString("pullTabs");
+}
+
+bool Entity::isScrip()
+{
+    return getDisplayName() == halcyx::WideString("scripKYV");
+}
+
+void Entity::floatText(const halcyx::WideString& text, halcyx::Color32 colour)
+{
+    if (EntityWorld* current = world())
+        current->showFloatText(ownHandle_, text, colour);
+}
+
+void Entity::postLogMessage(int32_t level, int32_t value1, int32_t value2, const halcyx::WideString& text)
+{
+    if (EntityWorld* current = world())
+        current->addLogLine(ownHandle_, level, text, value1, value2);
+}
+
+void Entity::debugMessage(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const halcyx::WideString text = formatText(format, args);
+    va_end(args);
+    printMessage(className_ + halcyx::WideString(": ") + getDisplayName() + halcyx::WideString(": ") + text);
+}
+
+void Entity::reportProblem(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const halcyx::WideString text = formatText(format, args);
+    va_end(args);
+    printMessage(className_ + halcyx::WideString(": ") + getDisplayName() + halcyx::WideString(": ") + text);
+    errorLog_ += text;
+    errorLog_ += halcyx::WideString("\n");
+}
+
+halcyx::Color32 Entity::messageColour()
+{
+    return halcyx::Color32::rgb(0, 255, 255);
 }
 
 bool Entity::writePropertyBlock(halcyx::BOStream&)
@@ -468,10 +691,11 @@ bool Entity::stream(halcyx::Stream&)
     return true;
 }
 
-// Posting the text as a game message of this entity waits for the world's message queue.
 void Entity::printMessage(const halcyx::WideString& text)
 {
     HX_WARNING("%s", text.toUtf8().c_str());
+    if (EntityWorld* current = world())
+        current->postEntityMessage(ownHandle_, messageColour(), text);
 }
 
 const Entity::ClassType& Entity::getClassType()

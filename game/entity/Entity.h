@@ -7,6 +7,7 @@
 // <class>ReservedN are held for the class named (and its kin) until it
 // brings its own name and meaning.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/core/AttackCheck.h"
@@ -16,7 +17,9 @@
 #include "game/entity/stream/EntityStreamStruct.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/Matrix3.h"
+#include "halcyx/math/Color32.h"
 #include "halcyx/math/Point.h"
+#include "halcyx/math/Random.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
 
@@ -54,6 +57,13 @@ public:
         virtual halcyx::WideString name() const;
         // The class kind: 0.
         virtual int32_t kind() const;
+
+    protected:
+        // A new entity of class T: out of the world as constructed; in the world added to
+        // the current entity table, then init and onSpawn run (null when the table refuses it).
+        template <class T> static Entity* createEntity(bool inWorld);
+        // Adds an entity to the current entity table; null (the entity deleted) when there is none or it refuses.
+        static Entity* addToCurrentTable(std::unique_ptr<Entity> entity);
     };
 
     // Entity's own class type.
@@ -83,10 +93,63 @@ public:
     void setTagName(const halcyx::WideString& name);
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
+    // Gives the entity to another player record.
+    void setPlayerIndex(int32_t index) { playerIndex_ = index; }
     // The errors logged against the entity; empty when nothing was logged.
     const halcyx::WideString& errorLog() const { return errorLog_; }
     // True once the entity asked to go and waits to be destroyed.
     bool isRemovalRequested() const { return removalRequested_ != 0; }
+    // World time (seconds) at which think is due; 0: not scheduled.
+    float nextEngineThink() const { return nextEngineThink_; }
+    void setNextEngineThink(float time) { nextEngineThink_ = time; }
+    // The game clock (ms) at which gameThink is due; 0: not scheduled.
+    int64_t nextGameThink() const { return nextGameThink_; }
+    // Schedules gameThink at a game clock time (0: not at all).
+    void setNextGameThink(int64_t timeMs) { nextGameThink_ = timeMs; }
+    // The overlay started by playOverlay.
+    EntityHandle overlay() const { return overlay_; }
+
+    // ---- Ownership, light, sight and chance
+    // True when the handle names an entity this one owns (a valid handle other than the null one).
+    bool ownsEntity(EntityHandle handle);
+    // Marks the entity and, through the owned entities not yet marked, all it owns.
+    void markReachable();
+    // True once markReachable reached the entity.
+    bool isMarkedReachable() const { return reached_ != 0; }
+    // The light at the entity, 0 to 1, asked of the world at most once per tick.
+    float getLightLevel();
+    // True when the world's visibility table records that this entity sees the target.
+    bool seesEntity(EntityHandle target);
+    // How this entity perceives the target: 1 seen, 2 sensed close by, 0 neither.
+    int32_t getVisibility(EntityHandle target, bool perceive, bool ignoreHiding);
+    // True when the entity sees the target (visibility 1 without perceiving or seeing through hiding).
+    bool canSee(EntityHandle target);
+    // The shared generator set to this entity's stream (its seed advanced by its table index).
+    halcyx::Random& random();
+
+    // ---- Relations and messages
+    // How the entity feels about the target, -10 to 10; a driverless vehicle of player 0 feels nothing.
+    int32_t getFeelingTowards(EntityHandle target);
+    // True when the feeling towards the target is below 0.
+    bool isEnemyOf(EntityHandle target);
+    // True when the feeling towards the target is above 0.
+    bool isFriendOf(EntityHandle target);
+    // True when the feeling towards the target is 0.
+    bool isNeutralTo(EntityHandle target);
+    // True when the display name is the pull-tab currency's.
+    bool isPullTabs();
+    // True when the display name is the scrip currency's.
+    bool isScrip();
+    // Shows a text over the entity while it is shown (with an in-game screen).
+    void floatText(const halcyx::WideString& text, halcyx::Color32 colour);
+    // Adds a line for the entity to the message log (with an in-game screen).
+    void postLogMessage(int32_t level, int32_t value1, int32_t value2, const halcyx::WideString& text);
+    // Prints a formatted message prefixed with the class and display names.
+    void debugMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // As debugMessage, and keeps the text (one line each) in the entity's problem log.
+    void reportProblem(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The colour of the entity's game messages: opaque cyan.
+    static halcyx::Color32 messageColour();
 
     // Control codes of the frame lists (negative entries), with their operands.
     static constexpr int16_t CodeSequenceHook = -45; // onSequenceHook
@@ -105,9 +168,6 @@ public:
     // Operand entries that follow a control code.
     static int32_t operandCount(int16_t code);
 
-    // World time (seconds) at which think is due; 0: not scheduled.
-    float nextEngineThink() const { return nextEngineThink_; }
-    void setNextEngineThink(float time) { nextEngineThink_ = time; }
     // The sound cue held back until the sequence has shown a frame; -1 for none.
     int32_t pendingSoundCue() const { return pendingSoundCue_; }
     // Plays the named sequence and takes its first step at once (scheduling think when unscheduled).
@@ -140,7 +200,7 @@ public:
     virtual void remove();
     // Plain entity: destroys (the reason is ignored).
     virtual void removeWithReason(const halcyx::WideString& reason);
-    // Plain entity: does nothing yet (needs the map searches).
+    // Plain entity: does nothing yet (the entities in its box come with the map searches).
     virtual void explode();
     // Reserved; plain entity: does nothing (CaptureInvItem, CaptureItem override).
     virtual void captureInvItemReserved1() {}
@@ -167,7 +227,7 @@ public:
     {
         return spriteHitValue(render, point);
     }
-    // Plain entity: does nothing yet (needs the world clock) (Actor, Light override).
+    // Plain entity: runs think and gameThink when due, then goes when asked to and not shown (Actor, Light override).
     virtual void update();
     // Plain entity: does nothing (Actor, BaseAI, Breakable, CaptureItem and 23 more override).
     virtual void think() {}
@@ -1170,7 +1230,7 @@ public:
     // ---- Overlays and vehicles
     // Reserved; plain entity: false (Overlay override).
     virtual bool overlayReserved1() { return false; }
-    // Plain entity: does nothing yet (needs overlays) (Overlay override).
+    // Plain entity: replaces its overlay by a new one playing the sequence (Overlay override).
     virtual void playOverlay(const halcyx::WideString& sprite, const halcyx::WideString& sequence,
                              const halcyx::Matrix3& orientation);
     // Plain entity: false (Vehicle override).
@@ -1263,7 +1323,7 @@ public:
     virtual bool writeChecksumState(halcyx::BOStream& out);
     // Plain entity: true (no record yet) (items, usables, Actor, BaseAI and 20 more override).
     virtual bool stream(halcyx::Stream& stream);
-    // Plain entity: reports the text.
+    // Plain entity: reports the text and posts it as the entity's game message.
     virtual void printMessage(const halcyx::WideString& text);
     // Plain entity: Entity's class type (items, usables, Actor, BaseAI and 23 more override).
     virtual const ClassType& getClassType();
@@ -1282,6 +1342,11 @@ protected:
     uint8_t removalRequested_ = 0;
     float nextEngineThink_ = 0.0f; // Next Engine Think: world time think is due; 0 none
     int32_t pendingSoundCue_ = -1; // cue held back by the sequence player
+    int32_t lightStamp_ = -1;      // tick at which lightLevel_ was asked of the world
+    float lightLevel_ = 1.0f;      // cached light at the entity
+    int64_t nextGameThink_ = 0;    // game clock at which gameThink is due; 0: not scheduled
+    int32_t seed_ = 0;             // the entity's random stream
+    EntityHandle overlay_;         // the overlay started by playOverlay
 
     // The world time of the current world; 0 without one.
     static float currentWorldTime();
@@ -1294,5 +1359,18 @@ private:
     uint8_t reached_ = 0;       // mark of the table's leak search
     uint8_t sequenceDepth_ = 0; // steps of the sequence player under way (a callback may start another)
 };
+
+template <class T> Entity* Entity::ClassType::createEntity(bool inWorld)
+{
+    auto entity = std::make_unique<T>();
+    if (!inWorld)
+        return entity.release();
+    Entity* added = addToCurrentTable(std::move(entity));
+    if (added != nullptr) {
+        added->init();
+        added->onSpawn();
+    }
+    return added;
+}
 
 } // namespace kyv

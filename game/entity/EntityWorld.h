@@ -3,13 +3,23 @@
 // think is scheduled by, the frame number its redraw stamps carry and the
 // map it stands on. The entity core sits below the world, so the world
 // answers through this interface and makes itself the current one.
+// Further questions about the session, the clocks, the players' alignment
+// and the in-game screen's hooks answer as no world would until the world
+// gives them its own answer: single-player, the game clock at 0, tick 0,
+// full light, nothing seen, no relations, nobody listening.
 #include <cstdint>
+
+#include "game/entity/handle/EntityHandle.h"
+#include "halcyx/math/Color32.h"
+#include "halcyx/string/WideString.h"
 
 namespace halcyx {
 class MapManager;
 }
 
 namespace kyv {
+
+class Entity;
 
 class EntityWorld {
 public:
@@ -30,6 +40,34 @@ public:
     virtual int32_t entityFrameNumber() const = 0;
     // The map the entities stand on.
     virtual halcyx::MapManager& entityMap() = 0;
+
+    // True in a multiplayer game: entities asked to go leave at once.
+    virtual bool isMultiplayerGame() const { return false; }
+    // The game clock in milliseconds; it stands still in the turn-based modes.
+    virtual int64_t gameClockMs() const { return 0; }
+    // The number of ticks run.
+    virtual int32_t tickNumber() const { return 0; }
+    // The light at an entity, 0 to 1.
+    virtual float getEntityLightLevel(Entity& /*entity*/) { return 1.0f; }
+    // True when the world's visibility table records that the viewer sees the target.
+    virtual bool recordsSight(EntityHandle /*viewer*/, EntityHandle /*target*/) { return false; }
+    // How player a feels about player b, -10 to 10.
+    virtual int8_t getPlayerAlignment(int32_t /*a*/, int32_t /*b*/) { return 0; }
+
+    // Posts a game message from an entity: shown by the in-game screen, or queued for it.
+    virtual void postEntityMessage(EntityHandle /*source*/, halcyx::Color32 /*colour*/,
+                                   const halcyx::WideString& /*text*/)
+    {
+    }
+    // Shows a text over the entity while it is shown (with an in-game screen).
+    virtual void showFloatText(EntityHandle /*entity*/, const halcyx::WideString& /*text*/, halcyx::Color32 /*colour*/)
+    {
+    }
+    // Adds a line for the entity to the message log (with an in-game screen).
+    virtual void addLogLine(EntityHandle /*entity*/, int32_t /*level*/, const halcyx::WideString& /*text*/,
+                            int32_t /*value1*/, int32_t /*value2*/)
+    {
+    }
 
 private:
     static EntityWorld* current_;

@@ -51,18 +51,7 @@ const Physics::ClassType Physics::ClassTypePhysics;
 
 Entity* Physics::ClassType::create(bool inWorld) const
 {
-    auto entity = std::make_unique<Physics>();
-    if (!inWorld)
-        return entity.release();
-    EntityTable* table = EntityTable::current();
-    if (table == nullptr)
-        return nullptr;
-    Entity* added = table->addEntity(std::move(entity));
-    if (added != nullptr) {
-        added->init();
-        added->onSpawn();
-    }
-    return added;
+    return createEntity<Physics>(inWorld);
 }
 
 halcyx::WideString Physics::ClassType::name() const

@@ -1,41 +1,276 @@
 #pragma once
-// The least of the world that start-up and the shell need: the current
-// world, its map, its message handler and the two session flags. The world
-// subsystem replaces this with the full world.
+// The model of the mission being played or edited: the map, the entity
+// table, the players and teams with their alignments, the mission's tables,
+// the triggers and the fixed-step tick state. Exactly one world exists at a
+// time (World::current); recreateWorld replaces it with a fresh one.
+//
+// The world advances in ticks of 0.07 s of world time. Once per frame the
+// game client hands it the frame's time (updateFrame); whole ticks run while
+// the lock-step gate allows them. Everything a tick does depends only on the
+// world, the command frame and the world generator, which is reseeded every
+// tick, and every pass walks the entity table in index order.
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <vector>
 
-#include "halcyx/string/WideString.h"
+#include "campaign/GameTime.h"
+#include "common/GameOptions.h"
+#include "game/entity/EntityTable.h"
+#include "game/entity/EntityWorld.h"
+#include "game/entity/handle/EntityHandle.h"
+#include "game/world/AlignmentMatrix.h"
+#include "game/world/GameMessage.h"
+#include "game/world/MissionHeader.h"
+#include "game/world/Player.h"
+#include "game/world/ScoreTable.h"
+#include "game/world/TeamRecord.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/math/Random.h"
+#include "halcyx/math/Vector3.h"
+#include "halcyx/string/WideString.h"
+#include "halcyx/text/Dictionary.h"
+#include "script/TriggerManager.h"
 
 namespace kyv {
 
-class World {
-public:
-    // Receives the texts of logMessage (the in-game screen's message list).
-    using MessageHandler = std::function<void(const halcyx::WideString& text, int32_t level)>;
+class TickGate;
+class TickServer;
+class WorldHandler;
 
+class World : public EntityWorld {
+public:
+    // The one world; null only before start-up has created it and after shut-down.
+    static std::unique_ptr<World> current;
+
+    // Holds at most this many undelivered messages while no handler takes them; older ones go first.
+    static constexpr size_t messageQueueLimit = 256;
+    // Game time between two slow passes: one game hour, 30 s in a multiplayer session.
+    static constexpr int64_t slowPassPeriodMs = 3600000;
+    static constexpr int64_t slowPassPeriodMultiplayerMs = 30000;
+    // Ticks from an announced outcome to the next round or the match's end, and between repeats of the end.
+    static constexpr int32_t outcomeDelayTicks = 150;
+    static constexpr int32_t matchOverRepeatTicks = 100;
+
+    // Constructs every member and makes itself and the entity table current; does not reset.
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    // Clears the world and destroys its members.
+    virtual ~World();
+
+    // ---- Life cycle
+    // Empties the world for a new mission: tick state, teams, players, alignment, tables, wind.
+    void reset();
+    // Releases what refers to other managers: entities, map objects, scores, triggers, snapshot.
+    void clear();
+
+    // ---- Services
+    // The world's random generator; every random decision of the simulation draws from it.
+    halcyx::Random& rng() { return random; }
     // The map of the world.
     halcyx::MapManager& map() { return map_; }
-    // Hands the text and the level to the message handler; nothing without one.
-    void logMessage(const halcyx::WideString& text, int32_t level);
-    // Sets (or with an empty function removes) the message handler.
-    void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
+    // True when the map takes part in the frame update (a mission or editor map is open).
+    bool isMapEnabled() const { return mapEnabled_ != 0; }
+    // Lets the map take part in the frame update, or not.
+    void setMapEnabled(bool enabled) { mapEnabled_ = enabled ? 1 : 0; }
+    // The entity table.
+    EntityTable& entities() { return entities_; }
+    // Appends the handle of every entity but the null entity, in table order.
+    void collectEntityHandles(std::vector<EntityHandle>& out) const;
+    // The game clock of the current game time (not tripled).
+    GameTime gameTime() const;
+    // Sets the handler (null: none) and offers it the messages queued while there was none.
+    void setHandler(WorldHandler* newHandler);
+    // Gives the mission's speech table the language's text filter (null: none).
+    void setSpeechFilter(const halcyx::Dictionary* filter);
 
+    // ---- Players, teams and alignment
+    // Finds the local client's player record in a world (null: none known).
+    using LocalPlayerSource = Player* (*)(World& world);
+    // Sets how the world finds the local client's player (the in-game screen; null: none).
+    static void setLocalPlayerSource(LocalPlayerSource source);
+    // The local client's player record; null when none is known.
+    Player* localPlayer();
+    // The player with the index; null when the index is negative or not below the player count.
+    Player* playerAt(int32_t index);
+    // How player a feels about player b, -10 to 10.
+    int8_t getPlayerAlignment(int32_t a, int32_t b) override;
+    // Sets how player a feels about player b (the cell getPlayerAlignment reads).
+    void setPlayerAlignment(int8_t value, int32_t a, int32_t b);
+    // True when the unit names a live entity of the seat's player: the check a command's acting unit must pass.
+    bool isUnitOfSeat(int32_t seat, EntityHandle unit);
+    // The score table; at tick 0 built afresh on every call.
+    ScoreTable* scoreTable();
+
+    // ---- What the world's entities ask of it
+    // The world time in seconds.
+    float entityWorldTime() const override { return worldTime; }
+    // The number of the frame being drawn.
+    int32_t entityFrameNumber() const override { return frameNumber; }
+    // The map.
+    halcyx::MapManager& entityMap() override { return map_; }
+    // True in a multiplayer session.
+    bool isMultiplayerGame() const override { return multiplayer != 0; }
+    // The game clock in milliseconds.
+    int64_t gameClockMs() const override { return gameTimeMs; }
+    // The number of ticks run.
+    int32_t tickNumber() const override { return tickCount; }
+    // Posts the entity's text as a game message from it.
+    void postEntityMessage(EntityHandle source, halcyx::Color32 colour, const halcyx::WideString& text) override;
+    // Hands a float text over the entity to the handler (nothing without one).
+    void showFloatText(EntityHandle entity, const halcyx::WideString& text, halcyx::Color32 colour) override;
+    // Hands a message-log line of the entity to the handler (nothing without one).
+    void addLogLine(EntityHandle entity, int32_t level, const halcyx::WideString& text, int32_t value1,
+                    int32_t value2) override;
+
+    // ---- Messages
+    // Formats a message printf-style, logs it and posts it in the message colour.
+    void printMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Hands the message to the handler, the queued ones first, or queues it.
+    void postMessage(const GameMessage& message);
+    // Shows a text on screen and in the message list (with a handler).
+    static void announceMessage(const halcyx::WideString& text, int32_t level);
+    // Shows a text in the message list only (with a handler).
+    static void logMessage(const halcyx::WideString& text, int32_t level);
+    // Drops every queued message.
+    static void clearMessageQueue();
+    // The number of queued messages.
+    static size_t queuedMessageCount();
+
+    // ---- Frames and ticks
+    // Runs the ticks that are due by the frame's time, through the gate (and the server when hosting).
+    void updateFrame(int64_t nowMs, TickGate* gate, TickServer* server);
+    // One tick of work in fixed order.
+    void tick();
+    // Reseeds the generator with seedBase + tickCount; every fifth tick empties the line-of-sight cache.
+    void seedTick();
+    // Marks the frame update running, or over.
+    void beginFrame() { inFrame = 1; }
+    void endFrame() { inFrame = 0; }
+    // Counts a pause request (true) or its end (false); answers the new count.
+    int32_t setPaused(bool pause);
+    // Sets or clears the pause flag directly.
+    void setPausedFlag() { paused = 1; }
+    void clearPausedFlag() { paused = 0; }
+
+    // ---- The tick's passes, in their order
+    // Turn-mode checks (turn-based modes only).
+    void updateTurnMode();
+    // Every third tick in real time: actors advance by the real-time factor.
+    void realTimePass();
+    // Once per period of game time: actors catch up on slow changes.
+    void slowPass();
+    // Every entity's update, then the sweep of the destroyed ones.
+    void thinkEntities();
+    // Ambient sound and mission music.
+    void updateAmbience();
+    // Moves the live alignment toward the designed one when due.
+    void driftAlignment();
+    // The clock pass (every 120 ticks).
+    void updateClock();
+    // Turns and varies the wind when due.
+    void updateWind();
+
+    // ---- Match logic (multiplayer)
+    // Outcome, rounds, countdown, victory and failure checks.
+    void updateMatch();
+    // Decides the outcome for the winning side (-1: from the players' own flags) and announces it.
+    void announceOutcome(int32_t side);
+    // Seconds left until the match ends; -1 without a time limit or outside multiplayer.
+    float timeLeft() const;
+    // Ends the round at the outcome tick: the next round or the end of the match.
+    void endRound();
+    // When only one side has joined seats, decides the match for it; true when decided.
+    bool checkLastSide();
+    // Respawns eliminated seats, or decides the match when one side stands.
+    void checkElimination();
+    // Decides the match when the best score reaches the points limit.
+    void checkScoreLimit();
+    // Decides the match when time is up.
+    void timeUp();
+    // Captures the mission state for the later rounds of a match.
+    void captureRoundStart();
+    // Starts the next round of a match.
+    void startNextRound();
+    // The countdown counter shared by all matches of a run, restarted with each match.
+    static int32_t countdown();
+
+    // ---- Members
+    WorldHandler* handler = nullptr;
+    float maxFrameStep = 0.1f;
+    float tickLength = 0.07f;
+    float roundSeconds = 7.0f;
+    int32_t alignmentDriftInterval = 30000;
+    int32_t roundNumber = 0;
+    int32_t outcomeTick = -1;
+    uint8_t missionOver = 0;
+    uint8_t paused = 0;
+    int32_t pauseCount = 0;
+    int64_t lastFrameMs = 0;
+    float accumulator = 0.0f;
+    int32_t tickCount = 0; // ticks run (the tick number)
+    int32_t frameNumber = 0;
+    int32_t seedBase = 0;
+    float worldTime = 0.0001f;
+    int64_t gameTimeMs = 1;
+    int64_t matchEndMs = 0;
     uint8_t sessionFlag = 0;
-    uint8_t editorMode = 0;
+    uint8_t editorFlag = 0;
+    TriggerManager triggers;
+    halcyx::Dictionary speechText;
+    uint8_t missionFlagA = 0;
+    uint8_t missionFlagB = 0;
+    uint8_t missionFlagC = 0;
+    uint8_t missionFlagD = 0;
+    uint8_t missionFlagE = 0;
+    int32_t mode = 0;
+    uint8_t earlyDays = 0;
+    uint8_t fastTurn = 0;
+    float roundsPerSecond = 1.0f / 7.0f;
+    float realTimeFraction = 0.0f;
+    int32_t realTimePeriod = 3;
+    int64_t lastSlowPassMs = 0;
+    halcyx::Vector3 windDirection{1.0f, 0.0f, 1.0f};
+    float windSpeed = 1.0f;
+    int64_t nextWindChange = 0;
+    std::array<TeamRecord, 9> teams;
+    std::unique_ptr<ScoreTable> scores;
+    EntityHandle watchHandle;
+    uint8_t watchFlag = 0;
+    int64_t nextAlignmentDriftMs = 0;
+    AlignmentMatrix initialAlignment;
+    AlignmentMatrix alignment;
+    uint8_t inFrame = 0;
+    uint8_t forceStartHour = 0;
+    int32_t startHour = 9;
+    uint8_t darkness = 0;
+    float ambientVolume = 0.0f;
+    halcyx::WideString ambientMusic;
+    float ambientMisc = 0.0f;
+    int32_t overlayCount = 0;
+    int32_t musicState = 0;
+    float turnDeadline = 0.0f;
+    std::array<float, 9> battleMusicWeights{};
+    MissionHeader header;
+    halcyx::Random random;
+    std::vector<Player> players;
+    GameOptions options;
+    uint8_t multiplayer = 0;
+    int32_t forcedSpawnIndex = -1;
+    int32_t sessionValue2 = 0;
 
 private:
+    // Offers the queued messages, oldest first, until the handler refuses one.
+    void deliverQueuedMessages();
+
     halcyx::MapManager map_;
-    MessageHandler messageHandler_;
+    uint8_t mapEnabled_ = 0; // the map's enabled byte, until the map keeps it
+    EntityTable entities_;
 };
 
-// The current world; null before start-up and after shut-down.
-extern std::unique_ptr<World> currentWorld;
-
-// Replaces the current world by a new one that takes over the two flags and
-// the render of the old world's map; nothing when there is no current world.
+// Replaces the current world by a fresh, reset one that keeps the session and
+// editor flags and the map's render; nothing when there is no current world.
 void recreateWorld();
 
 } // namespace kyv

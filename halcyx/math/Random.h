@@ -12,6 +12,8 @@ class Random {
 public:
     uint32_t seed = 0;
 
+    // One step: the 15-bit value 0 to 32767.
+    uint32_t next() { return step(); }
     // Next value in [0, 1): one step, the 15-bit value x 0.000030518.
     float unit();
     // a + unit x (b - a), one step.

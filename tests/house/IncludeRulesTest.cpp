@@ -13,7 +13,8 @@ namespace {
 const fs::path root = KYV_SOURCE_DIR;
 
 // The folders of the libraries; the includes between them make the library graph.
-const std::vector<std::string> libraryRoots = {"halcyx", "common", "game", "main_menu", "main", "campaign", "platform"};
+const std::vector<std::string> libraryRoots = {"halcyx", "common",   "game",   "main_menu",
+                                               "main",   "campaign", "script", "platform"};
 
 bool under(const std::string& path, const std::string& folder)
 {
@@ -57,7 +58,7 @@ TEST(HouseIncludes, TheEngineIncludesNoGameCode)
     for (const Include& include : scanIncludes(root, {"halcyx", "tests/halcyx"})) {
         if (!include.quoted)
             continue;
-        for (const char* game : {"common", "game", "main_menu", "main", "campaign"})
+        for (const char* game : {"common", "game", "main_menu", "main", "campaign", "script"})
             EXPECT_FALSE(under(include.target, game))
                 << include.file << ":" << include.line << " includes " << include.target;
     }

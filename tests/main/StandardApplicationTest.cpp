@@ -26,6 +26,7 @@
 #include "campaign/CampaignData.h"
 #include "main/StandardApplication.h"
 #include "game/world/World.h"
+#include "game/world/WorldHandler.h"
 #include "platform/DebugOutput.h"
 
 namespace kyv {
@@ -281,14 +282,21 @@ TEST_F(HeadlessStart, StartsInOrderTakesScreenshotsOnReleaseAndSavesTheSettings)
     ASSERT_NE(application.display(), nullptr);
     ASSERT_NE(application.render(), nullptr);
     ASSERT_NE(application.windowManager(), nullptr);
-    ASSERT_TRUE(currentWorld);
-    EXPECT_EQ(currentWorld->map().render(), application.render());
+    ASSERT_TRUE(World::current);
+    EXPECT_EQ(World::current->map().render(), application.render());
 
-    std::vector<WideString> logged;
-    currentWorld->setMessageHandler([&](const WideString& text, int32_t level) {
-        EXPECT_EQ(level, 0);
-        logged.push_back(text);
-    });
+    // Records the message-list lines the world hands the in-game screen.
+    struct LogRecorder : WorldHandler {
+        void message(const WideString& text, int32_t level, bool onScreen) override
+        {
+            EXPECT_EQ(level, 0);
+            EXPECT_FALSE(onScreen);
+            logged.push_back(text);
+        }
+        std::vector<WideString> logged;
+    } recorder;
+    std::vector<WideString>& logged = recorder.logged;
+    World::current->setHandler(&recorder);
     for (int frame = 0; frame < 3; ++frame) {
         application.poll();
         application.update();
@@ -318,7 +326,7 @@ TEST_F(HeadlessStart, StartsInOrderTakesScreenshotsOnReleaseAndSavesTheSettings)
 
     application.uninit();
     EXPECT_EQ(application.display(), nullptr);
-    EXPECT_FALSE(currentWorld);
+    EXPECT_FALSE(World::current);
     EXPECT_FALSE(campaignData);
     EXPECT_FALSE(halcyx::fileManager.isCreated());
     EXPECT_TRUE(fs::exists("kyv.cfg"));

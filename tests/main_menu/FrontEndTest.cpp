@@ -65,8 +65,8 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
         campaignData->coreMissions.clear();
         if (c.campaign)
             campaignData->coreMissions.push_back(WideString("m01"));
-        currentWorld->sessionFlag = 1;
-        currentWorld->editorMode = 1;
+        World::current->sessionFlag = 1;
+        World::current->editorFlag = 1;
         if (c.box)
             answerNextBox();
 
@@ -101,8 +101,8 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
             EXPECT_EQ(games[0].mode, Client::kLocalGame);
             EXPECT_EQ(games[0].path, c.pending);
         }
-        EXPECT_EQ(currentWorld->sessionFlag, 0);
-        EXPECT_EQ(currentWorld->editorMode, 0);
+        EXPECT_EQ(World::current->sessionFlag, 0);
+        EXPECT_EQ(World::current->editorFlag, 0);
         EXPECT_EQ(bed.app().exitCode(), 0);
         bed.input().clear();
         clearScreen();

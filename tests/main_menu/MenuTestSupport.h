@@ -151,7 +151,7 @@ protected:
         soundManager.setRandomMusic(false);
         soundManager.setMusicVolume(100);
 
-        currentWorld = std::make_unique<World>();
+        World::current = std::make_unique<World>();
         campaignData = std::make_unique<CampaignData>();
         resetFrontEndGlobals();
         options.playedIntro = true;
@@ -180,7 +180,7 @@ protected:
         timeManager.setCreated(false);
         fileManager.setSearchPath(WideString());
         campaignData.reset();
-        currentWorld.reset();
+        World::current.reset();
     }
 
     static void resetFrontEndGlobals()

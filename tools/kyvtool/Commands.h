@@ -12,5 +12,7 @@ using Arguments = std::vector<std::string>;
 int animImport(const Arguments& arguments);
 // sprite-info <file.spr>: lists a sprite's sequences, frames, rotations and layers.
 int spriteInfo(const Arguments& arguments);
+// play --frames N [--frame-ms M]: runs a fresh world for N frames and prints one line per tick.
+int play(const Arguments& arguments);
 
 } // namespace kyvtool

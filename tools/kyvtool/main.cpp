@@ -29,6 +29,10 @@ const Command commands[] = {
     {"sound-render",
      "sound-render <sound-file> <out.wav> [--seconds N]\n      plays the sound offline into a WAV file (44.1 kHz stereo) and prints its peak and rms level",
      kyvtool::soundRender},
+    {"play",
+     "play --frames N [--frame-ms M]\n      runs a fresh world for N frames of M ms (100) through the local lock-step gate and\n"
+     "      prints one line per tick: tick, world time, game time in ms, generator state, wind",
+     kyvtool::play},
 };
 
 int usage(FILE* out)

@@ -1,0 +1,32 @@
+#include "game/entity/classes/EntityClassList.h"
+
+#include "game/entity/Entity.h"
+#include "game/entity/EntityClassRegistry.h"
+#include "game/entity/Physics.h"
+
+namespace kyv {
+
+namespace {
+
+// Registry order: the AI classes, the actor and vehicle classes, the placed
+// classes that are not used and those that are, the collectable items, the
+// capture items, and last the entity core's own classes. A class takes its
+// place in this order when it comes.
+const Entity::ClassType* const entityClasses[] = {
+    &Physics::ClassTypePhysics,
+    &Entity::ClassTypeEntity,
+};
+
+} // namespace
+
+void registerEntityClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    for (const Entity::ClassType* type : entityClasses)
+        registerEntityClass(type);
+}
+
+} // namespace kyv
