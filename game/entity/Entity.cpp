@@ -119,6 +119,7 @@ void Entity::init()
     removalRequested_ = 0;
     nextEngineThink_ = 0.0f;
     pendingSoundCue_ = -1;
+    entityFlags_ = static_cast<uint8_t>(entityFlags_ & ~0x03);
     lightStamp_ = -1;
     lightLevel_ = 1.0f;
     nextGameThink_ = 0;
@@ -260,6 +261,52 @@ void Entity::stepSequence()
     sequenceRunning_ = 1;
     nextEngineThink_ = currentWorldTime() + static_cast<float>(sequenceDelay) * 0.001f;
     updateFacing();
+}
+
+// The selection marker under the entity waits for the in-game screen's local
+// player; the map's drawing record carries no highlight yet.
+void Entity::fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info)
+{
+    if (sprite() == nullptr)
+        return;
+    const bool fading = isFadingIn();
+    const bool hidden = isHidden();
+    if (!fading && !hidden) {
+        drawFrame(render, info, &tints);
+        return;
+    }
+    // The ghost look: each tint 75 % of the way to white, both extra values 1.
+    halcyx::SpriteTints ghost;
+    for (int32_t layer = 0; layer < 4; ++layer) {
+        const halcyx::ColorVector& colour = tints.layers[layer].colour;
+        ghost.layers[layer].colour =
+            halcyx::ColorVector(colour.r + (1.0f - colour.r) * 0.75f, colour.g + (1.0f - colour.g) * 0.75f,
+                                colour.b + (1.0f - colour.b) * 0.75f);
+        ghost.layers[layer].amount = 1.0f;
+        ghost.layers[layer].desaturation = 1.0f;
+    }
+    halcyx::EntityRenderInfo drawn = info;
+    if (!fading) {
+        drawn.alpha = info.alpha * 0.5f;
+        drawFrame(render, drawn, &ghost);
+        return;
+    }
+    // Fading in: from the ghost toward the own tints by the progress; drawn opaque.
+    const float progress = info.alpha;
+    halcyx::SpriteTints blended;
+    for (int32_t layer = 0; layer < 4; ++layer) {
+        const halcyx::SpriteTint& from = ghost.layers[layer];
+        const halcyx::SpriteTint& to = tints.layers[layer];
+        blended.layers[layer].colour = halcyx::ColorVector(from.colour.r + (to.colour.r - from.colour.r) * progress,
+                                                           from.colour.g + (to.colour.g - from.colour.g) * progress,
+                                                           from.colour.b + (to.colour.b - from.colour.b) * progress);
+        blended.layers[layer].amount = from.amount + (to.amount - from.amount) * progress;
+        blended.layers[layer].desaturation = from.desaturation + (to.desaturation - from.desaturation) * progress;
+    }
+    drawn.alpha = 1.0f;
+    if (progress >= 1.0f)
+        entityFlags_ = static_cast<uint8_t>(entityFlags_ & ~FlagFadeIn);
+    drawFrame(render, drawn, &blended);
 }
 
 float Entity::currentWorldTime()

@@ -178,6 +178,15 @@ public:
     // One step of the sequence player: acts on the control codes up to the next frame and shows it.
     void advanceSequence();
 
+    // Bit of the entity's flags: a fade-in is running (its progress is the drawing record's alpha).
+    static constexpr uint8_t FlagFadeIn = 0x01;
+    // Starts a fade-in from the ghost look.
+    void startFadeIn() { entityFlags_ |= FlagFadeIn; }
+    // True while a fade-in runs.
+    bool isFadingIn() const { return (entityFlags_ & FlagFadeIn) != 0; }
+    // Draws the frame: hidden entities as ghosts at half opacity, a fade-in from the ghost to the own tints.
+    void fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info) override;
+
     // Resets the picture, the map part and the entity's own values; the names and links stay.
     void init() override;
     // The property list; empty until the entity's properties come.
@@ -1342,6 +1351,7 @@ protected:
     uint8_t removalRequested_ = 0;
     float nextEngineThink_ = 0.0f; // Next Engine Think: world time think is due; 0 none
     int32_t pendingSoundCue_ = -1; // cue held back by the sequence player
+    uint8_t entityFlags_ = 0;      // FlagFadeIn
     int32_t lightStamp_ = -1;      // tick at which lightLevel_ was asked of the world
     float lightLevel_ = 1.0f;      // cached light at the entity
     int64_t nextGameThink_ = 0;    // game clock at which gameThink is due; 0: not scheduled

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "halcyx/memory/ErrorReport.h"
+#include "halcyx/render/Render.h"
 #include "halcyx/sprite/SpriteAnimation.h"
 #include "tests/game/entity/EntityWorldFixture.h"
 
@@ -350,4 +351,94 @@ TEST_F(BaseEntityTest, FloorMaterialNeedsATileObjectUnderneath)
     world->map.linkToCells(floor);
     EXPECT_EQ(entity.getFloorMaterial(), -1);
     world->map.unlinkFromCells(floor);
+}
+
+namespace {
+
+// Keeps a copy of every sprite frame it is asked to draw, with its tints.
+class RecordingRender : public halcyx::Render {
+public:
+    struct Drawn {
+        halcyx::SpriteRenderInfo info;
+        halcyx::SpriteTints tints;
+    };
+    RecordingRender() : Render(nullptr) {}
+    void drawTile(halcyx::TileRenderInfo&) override {}
+    void preloadTiles(halcyx::Status*) override {}
+    float tileHitTest(uint16_t, const halcyx::Point&) override { return 0.0f; }
+    void drawSprite(halcyx::SpriteRenderInfo& info) override { drawn.push_back(Drawn{info, *info.tints}); }
+    float spriteHitTest(const halcyx::SpriteRenderInfo&, const halcyx::Point&) override { return 0.5f; }
+    void drawBox3D(const halcyx::IntegerBox&, const halcyx::IsoProjection&, const halcyx::ColorVector&, bool) override
+    {
+    }
+    void drawString(halcyx::DrawContext&, halcyx::Style*, const WideString&, const halcyx::Point&,
+                    const halcyx::ColorVector&) override
+    {
+    }
+    void drawSpriteTinted(halcyx::DrawContext&, halcyx::SpriteRenderInfo&) override {}
+    void purge() override {}
+    std::vector<Drawn> drawn;
+};
+
+class Hiding : public SequenceEntity {
+public:
+    bool isHidden() override { return hidden; }
+    bool hidden = false;
+};
+
+} // namespace
+
+// Drawing hands the render the current frame with the own tints; a hidden
+// entity is a ghost (tints 75 % toward white) at half opacity, and a fade-in
+// goes from the ghost to the own tints by its progress, drawn opaque.
+TEST_F(BaseEntityTest, DrawingUsesTheOwnGhostOrFadingTints)
+{
+    RefPtr<halcyx::Sprite> unit = makeUnitSprite("sprites/unit.spr");
+    serveSprite(*unit);
+    auto& entity = *static_cast<Hiding*>(world->table.addEntity(std::make_unique<Hiding>()));
+    RefPtr<RecordingRender> render = halcyx::makeRef<RecordingRender>();
+    halcyx::EntityRenderInfo info;
+    info.x = 30;
+    info.y = 40;
+    info.alpha = 0.5f;
+    entity.fillRenderInfo(*render, info);
+    EXPECT_TRUE(render->drawn.empty()) << "drawn without a sprite";
+
+    ASSERT_TRUE(entity.setSprite(WideString("sprites/unit.spr")));
+    entity.tints.layers[BaseEntity::TintBase].colour = halcyx::ColorVector(0.2f, 0.6f, 1.0f);
+    entity.orientation.setRow(2, Vector3(1.0f, 0.0f, 0.0f));
+    entity.updateFacing();
+    entity.fillRenderInfo(*render, info);
+    ASSERT_EQ(render->drawn.size(), 1u);
+    const halcyx::SpriteRenderInfo& plain = render->drawn[0].info;
+    EXPECT_EQ(plain.sprite, entity.spriteIndex());
+    EXPECT_EQ(plain.direction, 2);
+    EXPECT_EQ(plain.frame, entity.animationFrame);
+    EXPECT_EQ(plain.x, 30);
+    EXPECT_EQ(plain.opacity, 0.5f);
+    EXPECT_EQ(render->drawn[0].tints.layers[0].colour, halcyx::ColorVector(0.2f, 0.6f, 1.0f));
+    EXPECT_EQ(entity.hitTestSprite(*render, halcyx::Point{1, 1}), 127);
+
+    entity.hidden = true;
+    entity.fillRenderInfo(*render, info);
+    ASSERT_EQ(render->drawn.size(), 2u);
+    EXPECT_EQ(render->drawn[1].info.opacity, 0.25f);
+    const halcyx::SpriteTint& ghost = render->drawn[1].tints.layers[0];
+    EXPECT_FLOAT_EQ(ghost.colour.r, 0.8f);
+    EXPECT_FLOAT_EQ(ghost.colour.g, 0.9f);
+    EXPECT_EQ(ghost.amount, 1.0f);
+    EXPECT_EQ(render->drawn[1].tints.layers[3].colour, halcyx::ColorVector(1.0f, 1.0f, 1.0f));
+
+    entity.hidden = false;
+    entity.startFadeIn();
+    entity.fillRenderInfo(*render, info);
+    ASSERT_EQ(render->drawn.size(), 3u);
+    EXPECT_EQ(render->drawn[2].info.opacity, 1.0f);
+    EXPECT_FLOAT_EQ(render->drawn[2].tints.layers[0].colour.r, 0.5f);
+    EXPECT_FLOAT_EQ(render->drawn[2].tints.layers[0].amount, 0.5f);
+    EXPECT_TRUE(entity.isFadingIn());
+    info.alpha = 1.0f;
+    entity.fillRenderInfo(*render, info);
+    EXPECT_FLOAT_EQ(render->drawn[3].tints.layers[0].colour.r, 0.2f);
+    EXPECT_FALSE(entity.isFadingIn());
 }
