@@ -4,6 +4,7 @@
 #include "game/entity/Entity.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapObjectCore.h"
+#include "halcyx/math/Vector3.h"
 
 namespace kyv {
 
@@ -11,6 +12,15 @@ namespace kyv {
 inline Entity& entityOfMapObject(halcyx::MapObjectCore& object)
 {
     return static_cast<Entity&>(static_cast<halcyx::MapEntity&>(static_cast<halcyx::MapObject&>(object)));
+}
+
+// Where the entity of a map object stands, in world units: the reader of
+// entity positions the sphere search is given (SphereSearch::setPositionReader).
+inline halcyx::Vector3 entityPosition(const halcyx::MapObjectCore& object)
+{
+    return static_cast<const Entity&>(
+               static_cast<const halcyx::MapEntity&>(static_cast<const halcyx::MapObject&>(object)))
+        .position;
 }
 
 } // namespace kyv

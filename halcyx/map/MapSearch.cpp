@@ -1,3 +1,6 @@
+// The search record with its common test, and the walk that carries a
+// search over the map: the manager's pass over the regions
+// (MapManager::runSearch) and a region's pass over its cells (MapRegion::search).
 #include "halcyx/map/MapSearch.h"
 
 #include <algorithm>
@@ -107,7 +110,6 @@ void searchCells(const MapRegion& region, MapSearch& search)
 // minimum of -1 selects region -1), cells inside a region by truncating
 // toward zero; the region overlap test keeps a box that stops short of a
 // region out of that region's cell 0.
-
 void MapManager::runSearch(MapSearch& search)
 {
     const Grid& g = grid();

@@ -7,6 +7,7 @@
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/imageformat/Status.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapRegion.h"
@@ -91,6 +92,29 @@ TEST_F(MapManagerTest, BuildGridMakesRegionsAndKeepsTheMapForAnEmptyBox)
     EXPECT_EQ(map.grid().minX, -1);
     EXPECT_EQ(map.grid().minZ, -2);
     EXPECT_EQ(map.regionAt(-1, -2)->origin(), Integer3(-256, 0, -512));
+}
+
+TEST_F(MapManagerTest, ResizeKeepsTheRegionsTheNewGridCovers)
+{
+    map.placeTile(record({10, 0, 10}, 31), Integer3(), false);
+    MapEntity across;
+    map.moveObject(across, IntegerBox{{500, 0, 8}, {520, 4, 16}}); // regions (1, 0) and (2, 0)
+    MapRegion* kept = map.regionAt(0, 0);
+    MapRegion* middle = map.regionAt(1, 0);
+    map.resizeGrid(IntegerBox{{-256, 0, 0}, {512, 0, 512}});
+    EXPECT_EQ(map.grid().minX, -1);
+    EXPECT_EQ(map.regionAt(0, 0), kept);
+    EXPECT_EQ(map.regionAt(1, 0), middle);
+    EXPECT_EQ(map.regionAt(2, 0), nullptr);
+    EXPECT_EQ(map.regionAt(-1, 0)->origin(), Integer3(-256, 0, 0));
+    ASSERT_EQ(kept->tiles().size(), 1u);
+    EXPECT_EQ(kept->tiles()[0]->serial, 31);
+    // The entity is still listed where the grid still reaches.
+    EXPECT_EQ(middle->entities().size(), 1u);
+    EXPECT_EQ(middle->cell(30, 1).size(), 1u);
+    EXPECT_FALSE(across.footprint.isZero());
+    map.removeObject(across);
+    EXPECT_TRUE(middle->cell(30, 1).empty());
 }
 
 TEST_F(MapManagerTest, BoundsBeyondSixteenBitGridsAreRefused)
@@ -275,6 +299,25 @@ TEST_F(MapManagerTest, MovingTilesKeepsTheirSerials)
     EXPECT_EQ(map.countSelected(), 0);
 }
 
+TEST_F(MapManagerTest, DeselectingATileDroppedOntoAnotherReplacesIt)
+{
+    map.placeTile(record({40, 0, 40}, 1), Integer3(), false);
+    map.placeTile(record({40, 0, 48}, 3), Integer3(), false);
+    map.placeTile(record({40, 0, 40}, 2), Integer3(), true);
+    EXPECT_EQ(map.deselect({record({}, 2)}), 1);
+    std::vector<int32_t> serials;
+    map.forEachTile([&](MapObjectCore& t) { serials.push_back(t.serial); });
+    EXPECT_EQ(serials, (std::vector<int32_t>{3, 2}));
+    std::vector<MapObjectCore> displaced;
+    map.getDisplacedTiles(displaced);
+    ASSERT_EQ(displaced.size(), 1u);
+    EXPECT_EQ(displaced[0].serial, 1);
+    map.clearDisplacedTiles();
+    map.getDisplacedTiles(displaced);
+    EXPECT_TRUE(displaced.empty());
+    EXPECT_EQ(map.countSelected(), 0);
+}
+
 TEST_F(MapManagerTest, DrawOrderTies)
 {
     // Interpenetrating boxes with equal tops and near depths: the last rules decide.
@@ -353,6 +396,28 @@ TEST_F(MapManagerTest, DrawOrderFarFirstAndACycleEnds)
     std::vector<MapObjectCore*> again{&high, &farTile, &nearTile};
     MapManager::sortDrawOrder(again, false);
     EXPECT_EQ(again, w);
+}
+
+TEST_F(MapManagerTest, SortTilesNumbersEveryRegionsTiles)
+{
+    struct Recording : Status {
+        void setTitle(const WideString& t) override { title = t; }
+        void setFraction(float f) override { fractions.push_back(f); }
+        WideString title;
+        std::vector<float> fractions;
+    } status;
+    map.placeTile(record({10, 0, 10}, 0), Integer3(), false);
+    map.placeTile(record({600, 0, 300}, 0), Integer3(), false);
+    map.placeTile(record({20, 0, 10}, 0), Integer3(), false);
+    map.sortTiles(&status);
+    std::vector<uint32_t> numbers;
+    map.forEachTile([&](MapObjectCore& t) { numbers.push_back(t.drawOrder); });
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(status.title, WideString("Sorting..."));
+    ASSERT_EQ(status.fractions.size(), 6u);
+    EXPECT_EQ(status.fractions[3], 0.5f);
+    map.sortTiles(nullptr);
 }
 
 TEST_F(MapManagerTest, SortStampsAreNeverAnIdOfALaterSearch)
