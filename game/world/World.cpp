@@ -94,6 +94,7 @@ void World::clear()
 void World::reset()
 {
     clear();
+    map_.reset();
     entities_.makeCurrent();
     makeCurrentEntityWorld();
 
@@ -202,6 +203,11 @@ void recreateWorld()
 void World::collectEntityHandles(std::vector<EntityHandle>& out) const
 {
     entities_.collectEntityHandles(out);
+}
+
+void World::loadSelectionSprite()
+{
+    circleSprite = map_.getSpriteIndex(WideString("sprites/misc/circle.spr"));
 }
 
 GameTime World::gameTime() const
@@ -506,11 +512,12 @@ void World::slowPass()
         lastSlowPassMs = gameTimeMs;
     if (gameTimeMs < lastSlowPassMs + period)
         return;
-    const int64_t elapsed = gameTimeMs - lastSlowPassMs;
+    const float periods =
+        static_cast<float>(static_cast<double>(gameTimeMs - lastSlowPassMs) / static_cast<double>(period));
     for (uint32_t i = 0; i < entities_.slotCount(); ++i) {
         Entity* entity = entities_.slot(i).entity;
         if (entity && entity->isActor())
-            entity->slowUpdate(elapsed);
+            entity->slowUpdate(periods);
     }
     lastSlowPassMs = gameTimeMs;
 }

@@ -82,6 +82,8 @@ public:
     GameTime gameTime() const;
     // Sets the handler (null: none) and offers it the messages queued while there was none.
     void setHandler(WorldHandler* newHandler);
+    // Looks the selection circle up in the map's sprite table (loading it on first use) and keeps its index.
+    void loadSelectionSprite();
     // Gives the mission's speech table the language's text filter (null: none).
     void setSpeechFilter(const halcyx::Dictionary* filter);
 
@@ -254,6 +256,7 @@ public:
     std::array<float, 9> battleMusicWeights{};
     MissionHeader header;
     halcyx::Random random;
+    uint16_t circleSprite = 0;
     std::vector<Player> players;
     GameOptions options;
     uint8_t multiplayer = 0;

@@ -354,5 +354,28 @@ TEST_F(ThemedContentTest, TheTextsTheFrontEndLooksUpAreThere)
     }
 }
 
+// The match's texts in the English and the Chinese tables, and its countdown beep.
+TEST_F(ThemedContentTest, TheMatchTextsAndCountdownAreThere)
+{
+    Dictionary english;
+    ASSERT_TRUE(english.load(WideString("locale/gui/gui_text.txt")));
+    EXPECT_FALSE(english.value(WideString("misc_victory")).isEmpty());
+    EXPECT_FALSE(english.value(WideString("misc_failure")).isEmpty());
+    EXPECT_EQ(english.value(WideString("misc_teamName")).toUtf8(), "Team %d");
+    Dictionary chinese;
+    ASSERT_TRUE(chinese.load(WideString("locale_zh/gui/gui_text.txt")));
+    EXPECT_EQ(chinese.value(WideString("misc_teamName")).toUtf8(), "\xE6\x88\x98\xE9\x98\x9F%d");
+    EXPECT_EQ(chinese.value(WideString("sentinel")).toUtf8(), "!");
+    EXPECT_EQ(chinese.value(WideString("misc_victory")).toUtf8(), english.value(WideString("misc_victory")).toUtf8());
+
+    RefPtr<File> file = fileManager.open(WideString("sound/game/guiCountDown.wav"), openRead);
+    ASSERT_TRUE(file);
+    FileMediaSource source(file);
+    const std::shared_ptr<const platform::PcmBuffer> pcm = platform::decodeAudio(source);
+    ASSERT_TRUE(pcm);
+    EXPECT_GT(pcm->frames(), pcm->sampleRate / 20);
+    EXPECT_LT(pcm->frames(), pcm->sampleRate / 2);
+}
+
 } // namespace
 } // namespace halcyx::test

@@ -55,9 +55,9 @@ class CountingActor : public Entity {
 public:
     bool isActor() override { return true; }
     void realTimeUpdate(float factor) override { realTimeFactors.push_back(factor); }
-    void slowUpdate(int64_t elapsedMs) override { slowCalls.push_back(elapsedMs); }
+    void slowUpdate(float periods) override { slowCalls.push_back(periods); }
     std::vector<float> realTimeFactors;
-    std::vector<int64_t> slowCalls;
+    std::vector<float> slowCalls;
 };
 
 class WorldTickTest : public ::testing::Test {
@@ -231,7 +231,8 @@ TEST_F(WorldTickTest, SlowPassRunsOncePerPeriodAndOnePeriodAfterALoad)
     EXPECT_TRUE(actor->slowCalls.empty());
     world().gameTimeMs = 2 * World::slowPassPeriodMs + 5;
     world().slowPass();
-    EXPECT_EQ(actor->slowCalls, (std::vector<int64_t>{2 * World::slowPassPeriodMs + 5}));
+    ASSERT_EQ(actor->slowCalls.size(), 1u);
+    EXPECT_NEAR(actor->slowCalls[0], 2.0f, 1e-5f) << "two periods and 5 ms passed";
     EXPECT_EQ(world().lastSlowPassMs, world().gameTimeMs);
 
     // A save whose last pass lies in the future: the next pass comes one period later, not at once.
