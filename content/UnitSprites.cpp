@@ -25,7 +25,6 @@ namespace kyvcontent {
 
 namespace {
 
-constexpr float unitPi = 3.14159265358979f;
 constexpr int32_t unitRotations = 8;
 constexpr int32_t unitFrameWidth = 48;
 constexpr int32_t unitFrameHeight = 64;
@@ -83,9 +82,11 @@ struct Pose {
 Canvas paintUnit(int32_t rotation, const Pose& pose, bool teamLayer)
 {
     Canvas canvas(unitFrameWidth, unitFrameHeight);
-    const float angle = static_cast<float>(rotation) * 2.0f * unitPi / static_cast<float>(unitRotations);
-    const float fx = std::sin(angle);
-    const float fz = std::cos(angle);
+    // The forward axis of each direction, exact, so every build paints the same pixels.
+    constexpr float half = 0.70710678f;
+    constexpr float sines[unitRotations] = {0.0f, half, 1.0f, half, 0.0f, -half, -1.0f, -half};
+    const float fx = sines[rotation % unitRotations];
+    const float fz = sines[(rotation + 2) % unitRotations];
     const float dx = (fx - fz) * 0.7f;
     const float dy = (fx + fz) * 0.35f;
     const float footX = static_cast<float>(unitFootX);
