@@ -18,6 +18,7 @@
 #include "content/SpriteArchive.h"
 #include "content/StyleContent.h"
 #include "content/TextTables.h"
+#include "content/UnitSprites.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -38,6 +39,8 @@ const Generator generators[] = {
     {"text", "the nine locale text tables with their sentinels (core/locale/...)", kyvcontent::generateTextTables},
     {"cursors", "the game cursor table (core/gui/cursors.cfg), pictures staged for the sprite archive",
      kyvcontent::generateGameCursors},
+    {"units", "the selection circle and a unit sprite, staged for the sprite archive (sprites/misc, sprites/units)",
+     kyvcontent::generateUnitSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},

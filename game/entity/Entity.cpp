@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "game/core/ActorStatus.h"
 #include "game/core/Attributes.h"
@@ -117,11 +118,201 @@ void Entity::init()
     broken_ = 0;
     removalRequested_ = 0;
     nextEngineThink_ = 0.0f;
+    pendingSoundCue_ = -1;
+    entityFlags_ = static_cast<uint8_t>(entityFlags_ & ~0x03);
     lightStamp_ = -1;
     lightLevel_ = 1.0f;
     nextGameThink_ = 0;
     seed_ = 0;
     overlay_ = EntityHandle();
+}
+
+int32_t Entity::operandCount(int16_t code)
+{
+    switch (code) {
+    case CodeAttackAt:
+        return 3;
+    case CodeJump:
+    case CodeDelay:
+    case CodePause:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool Entity::setSequence(const halcyx::WideString& name)
+{
+    if (!BaseEntity::setSequence(name))
+        return false;
+    // An unscheduled entity shows the first frame at its next update.
+    if (nextEngineThink_ == 0.0f)
+        nextEngineThink_ = currentWorldTime();
+    advanceSequence();
+    return true;
+}
+
+bool Entity::setSequenceFromParts(const halcyx::WideString& a, const halcyx::WideString& b, const halcyx::WideString& c,
+                                  const halcyx::WideString& d)
+{
+    const halcyx::WideString ab = a + b;
+    for (const halcyx::WideString& name : {ab + c + d, ab + c, ab + d, ab}) {
+        if (setSequence(name))
+            return true;
+    }
+    debugMessage("Sequence:%s%s%s%s could not be set for entity:%s", a.toUtf8().c_str(), b.toUtf8().c_str(),
+                 c.toUtf8().c_str(), d.toUtf8().c_str(), displayName_.toUtf8().c_str());
+    return false;
+}
+
+// Steps that a callback starts from inside another step (a sequence set at
+// its end, which steps again) nest only this deep, so a sequence that ends
+// at once and is set again from its own end cannot recurse without bound.
+constexpr uint8_t maxNestedSequenceSteps = 8;
+
+void Entity::advanceSequence()
+{
+    if (sequenceDepth_ >= maxNestedSequenceSteps)
+        return;
+    ++sequenceDepth_;
+    stepSequence();
+    --sequenceDepth_;
+}
+
+void Entity::stepSequence()
+{
+    if (pendingSoundCue_ != -1) {
+        const int32_t cue = pendingSoundCue_;
+        pendingSoundCue_ = -1;
+        playSound(cue);
+    }
+    const uint32_t serial = sequenceSerial_;
+    sequenceFrame = static_cast<uint16_t>(sequenceFrame + 1);
+    if (sequenceFrame >= frameList_.size()) {
+        onSequenceEnd();
+        updateFacing();
+        return;
+    }
+    int32_t codes = 0;
+    while (frameList_[sequenceFrame] < 0) {
+        // A list of codes that jump or loop back never reaches a frame: the step gives up.
+        if (++codes > MaxCodesPerStep)
+            return;
+        const int16_t code = frameList_[sequenceFrame];
+        const size_t first = static_cast<size_t>(sequenceFrame) + 1;
+        const size_t operands = static_cast<size_t>(operandCount(code));
+        // A code whose operands run past the end ends the sequence without acting.
+        if (first + operands > frameList_.size()) {
+            sequenceFrame = static_cast<uint16_t>(frameList_.size());
+            onSequenceEnd();
+            return;
+        }
+        int16_t operand[3] = {0, 0, 0};
+        for (size_t i = 0; i < operands; ++i)
+            operand[i] = frameList_[first + i];
+        sequenceFrame = static_cast<uint16_t>(first + operands);
+        switch (code) {
+        case CodeSequenceHook:
+            onSequenceHook();
+            break;
+        case CodeSoundA:
+        case CodeSoundB:
+        case CodeSoundC:
+            if (sequenceRunning_ != 0)
+                playSound(code);
+            else
+                pendingSoundCue_ = code;
+            break;
+        case CodeAttackAt:
+            attack(halcyx::Integer3(operand[0], operand[1], operand[2]));
+            break;
+        case CodeAttack:
+            attack(halcyx::Integer3());
+            break;
+        case CodeOverlay:
+            playOverlay(spriteName_, sequenceName_, orientation);
+            break;
+        case CodeJump:
+            sequenceFrame = static_cast<uint16_t>(operand[0]);
+            break;
+        case CodeLoop:
+            sequenceFrame = 0;
+            break;
+        case CodeDelay:
+            sequenceDelay = static_cast<uint16_t>(operand[0]);
+            break;
+        case CodePause:
+            // The next step starts with the entry after the operand: the frame the pause postpones.
+            sequenceFrame = static_cast<uint16_t>(sequenceFrame - 1);
+            nextEngineThink_ = currentWorldTime() + static_cast<float>(operand[0]) * 0.001f;
+            return;
+        default:
+            break;
+        }
+        // A callback that set another sequence has taken that sequence's first step already.
+        if (sequenceSerial_ != serial)
+            return;
+        if (sequenceFrame >= frameList_.size()) {
+            onSequenceEnd();
+            return;
+        }
+    }
+    animationFrame = static_cast<uint16_t>(frameList_[sequenceFrame]);
+    sequenceRunning_ = 1;
+    nextEngineThink_ = currentWorldTime() + static_cast<float>(sequenceDelay) * 0.001f;
+    updateFacing();
+}
+
+// The selection marker under the entity waits for the in-game screen's local
+// player; the map's drawing record carries no highlight yet.
+void Entity::fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info)
+{
+    if (sprite() == nullptr)
+        return;
+    const bool fading = isFadingIn();
+    const bool hidden = isHidden();
+    if (!fading && !hidden) {
+        drawFrame(render, info, &tints);
+        return;
+    }
+    // The ghost look: each tint 75 % of the way to white, both extra values 1.
+    halcyx::SpriteTints ghost;
+    for (int32_t layer = 0; layer < 4; ++layer) {
+        const halcyx::ColorVector& colour = tints.layers[layer].colour;
+        ghost.layers[layer].colour =
+            halcyx::ColorVector(colour.r + (1.0f - colour.r) * 0.75f, colour.g + (1.0f - colour.g) * 0.75f,
+                                colour.b + (1.0f - colour.b) * 0.75f);
+        ghost.layers[layer].amount = 1.0f;
+        ghost.layers[layer].desaturation = 1.0f;
+    }
+    halcyx::EntityRenderInfo drawn = info;
+    if (!fading) {
+        drawn.alpha = info.alpha * 0.5f;
+        drawFrame(render, drawn, &ghost);
+        return;
+    }
+    // Fading in: from the ghost toward the own tints by the progress; drawn opaque.
+    const float progress = info.alpha;
+    halcyx::SpriteTints blended;
+    for (int32_t layer = 0; layer < 4; ++layer) {
+        const halcyx::SpriteTint& from = ghost.layers[layer];
+        const halcyx::SpriteTint& to = tints.layers[layer];
+        blended.layers[layer].colour = halcyx::ColorVector(from.colour.r + (to.colour.r - from.colour.r) * progress,
+                                                           from.colour.g + (to.colour.g - from.colour.g) * progress,
+                                                           from.colour.b + (to.colour.b - from.colour.b) * progress);
+        blended.layers[layer].amount = from.amount + (to.amount - from.amount) * progress;
+        blended.layers[layer].desaturation = from.desaturation + (to.desaturation - from.desaturation) * progress;
+    }
+    drawn.alpha = 1.0f;
+    if (progress >= 1.0f)
+        entityFlags_ = static_cast<uint8_t>(entityFlags_ & ~FlagFadeIn);
+    drawFrame(render, drawn, &blended);
+}
+
+float Entity::currentWorldTime()
+{
+    EntityWorld* world = EntityWorld::current();
+    return world != nullptr ? world->entityWorldTime() : 0.0f;
 }
 
 void Entity::describeProperties(EntityStream&)

@@ -151,6 +151,42 @@ public:
     // The colour of the entity's game messages: opaque cyan.
     static halcyx::Color32 messageColour();
 
+    // Control codes of the frame lists (negative entries), with their operands.
+    static constexpr int16_t CodeSequenceHook = -45; // onSequenceHook
+    static constexpr int16_t CodeSoundA = -44;       // a sound cue
+    static constexpr int16_t CodeAttackAt = -43;     // attack with the next three entries
+    static constexpr int16_t CodeAttack = -42;       // attack with zeros
+    static constexpr int16_t CodeSoundB = -41;       // a sound cue
+    static constexpr int16_t CodeSoundC = -40;       // a sound cue
+    static constexpr int16_t CodeOverlay = -6;       // playOverlay with the own sprite and sequence
+    static constexpr int16_t CodeJump = -5;          // go to the entry the next entry names
+    static constexpr int16_t CodeLoop = -4;          // go to the first entry
+    static constexpr int16_t CodeDelay = -3;         // the next entry becomes the frame delay (ms)
+    static constexpr int16_t CodePause = -2;         // wait the next entry's milliseconds, showing nothing
+    // The control codes one step acts on at most before it gives up showing a frame.
+    static constexpr int32_t MaxCodesPerStep = 64;
+    // Operand entries that follow a control code.
+    static int32_t operandCount(int16_t code);
+
+    // The sound cue held back until the sequence has shown a frame; -1 for none.
+    int32_t pendingSoundCue() const { return pendingSoundCue_; }
+    // Plays the named sequence and takes its first step at once (scheduling think when unscheduled).
+    bool setSequence(const halcyx::WideString& name) override;
+    // Plays the first of a+b+c+d, a+b+c, a+b+d and a+b that exists; false (reported) when none does.
+    bool setSequenceFromParts(const halcyx::WideString& a, const halcyx::WideString& b, const halcyx::WideString& c,
+                              const halcyx::WideString& d);
+    // One step of the sequence player: acts on the control codes up to the next frame and shows it.
+    void advanceSequence();
+
+    // Bit of the entity's flags: a fade-in is running (its progress is the drawing record's alpha).
+    static constexpr uint8_t FlagFadeIn = 0x01;
+    // Starts a fade-in from the ghost look.
+    void startFadeIn() { entityFlags_ |= FlagFadeIn; }
+    // True while a fade-in runs.
+    bool isFadingIn() const { return (entityFlags_ & FlagFadeIn) != 0; }
+    // Draws the frame: hidden entities as ghosts at half opacity, a fade-in from the ghost to the own tints.
+    void fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info) override;
+
     // Resets the picture, the map part and the entity's own values; the names and links stay.
     void init() override;
     // The property list; empty until the entity's properties come.
@@ -195,8 +231,11 @@ public:
     virtual void entityReserved3() {}
     // Reserved; plain entity: does nothing.
     virtual void entityReserved4(int32_t /*value*/) {}
-    // Plain entity: 0 (no sprite).
-    virtual int32_t hitTestSprite(halcyx::Render& /*render*/, const halcyx::Point& /*point*/) { return 0; }
+    // Plain entity: the render's hit value of the current frame at the point; 0 without a sprite.
+    virtual int32_t hitTestSprite(halcyx::Render& render, const halcyx::Point& point)
+    {
+        return spriteHitValue(render, point);
+    }
     // Plain entity: runs think and gameThink when due, then goes when asked to and not shown (Actor, Light override).
     virtual void update();
     // Plain entity: does nothing (Actor, BaseAI, Breakable, CaptureItem and 23 more override).
@@ -1325,15 +1364,24 @@ protected:
     uint8_t broken_ = 0;
     uint8_t removalRequested_ = 0;
     float nextEngineThink_ = 0.0f; // Next Engine Think: world time think is due; 0 none
+    int32_t pendingSoundCue_ = -1; // cue held back by the sequence player
+    uint8_t entityFlags_ = 0;      // FlagFadeIn
     int32_t lightStamp_ = -1;      // tick at which lightLevel_ was asked of the world
     float lightLevel_ = 1.0f;      // cached light at the entity
     int64_t nextGameThink_ = 0;    // game clock at which gameThink is due; 0: not scheduled
     int32_t seed_ = 0;             // the entity's random stream
     EntityHandle overlay_;         // the overlay started by playOverlay
 
+    // The world time of the current world; 0 without one.
+    static float currentWorldTime();
+
 private:
+    // advanceSequence's step itself.
+    void stepSequence();
+
     friend class EntityTable;
-    uint8_t reached_ = 0; // mark of the table's leak search
+    uint8_t reached_ = 0;       // mark of the table's leak search
+    uint8_t sequenceDepth_ = 0; // steps of the sequence player under way (a callback may start another)
 };
 
 template <class T> Entity* Entity::ClassType::createEntity(bool inWorld)

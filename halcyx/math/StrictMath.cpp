@@ -181,6 +181,57 @@ double strictExp(double x)
     return std::ldexp(sum, toIntChecked(n)); // |n| <= 1075
 }
 
+namespace {
+
+// Arc tangent of t in [0, 1]: above tan(pi/8) through atan t = pi/4 +
+// atan((t - 1) / (t + 1)), then the series t - t^3/3 + t^5/5 ... with |t| at
+// most 0.4143, so 24 terms reach the last place.
+double atanKernel(double t)
+{
+    constexpr double kTanPiOver8 = 0.41421356237309504880;
+    constexpr double kPiOver4 = 0.78539816339744830962;
+    double base = 0.0;
+    if (t > kTanPiOver8) {
+        base = kPiOver4;
+        t = (t - 1.0) / (t + 1.0);
+    }
+    const double t2 = t * t;
+    double sum = 0.0;
+    for (int k = 23; k >= 0; --k) {
+        const double term = 1.0 / static_cast<double>(2 * k + 1);
+        sum = sum * t2 + ((k & 1) != 0 ? -term : term);
+    }
+    return base + t * sum;
+}
+
+} // namespace
+
+double strictAtan2(double y, double x)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kPiOver2 = 1.57079632679489661923;
+    if (std::isnan(x) || std::isnan(y)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    double angle = 0.0;
+    if (ax == 0.0 && ay == 0.0) {
+        angle = 0.0;
+    } else if (std::isinf(ax) || std::isinf(ay)) {
+        // Only the directions of the infinite parts count.
+        angle = std::isinf(ax) ? (std::isinf(ay) ? kPi / 4.0 : 0.0) : kPiOver2;
+    } else if (ay <= ax) {
+        angle = atanKernel(ay / ax);
+    } else {
+        angle = kPiOver2 - atanKernel(ax / ay);
+    }
+    if (std::signbit(x)) {
+        angle = kPi - angle;
+    }
+    return std::signbit(y) ? -angle : angle;
+}
+
 float strictLog(float x)
 {
     return static_cast<float>(strictLog(static_cast<double>(x)));
@@ -192,6 +243,10 @@ float strictSin(float x)
 float strictCos(float x)
 {
     return static_cast<float>(strictCos(static_cast<double>(x)));
+}
+float strictAtan2(float y, float x)
+{
+    return static_cast<float>(strictAtan2(static_cast<double>(y), static_cast<double>(x)));
 }
 float strictSqrt(float x)
 {

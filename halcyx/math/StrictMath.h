@@ -16,6 +16,8 @@ float strictSin(float x);
 float strictCos(float x);
 // Square root (correctly rounded by the hardware, so already strict).
 float strictSqrt(float x);
+// The angle of the point (x, y) from the positive x axis, in -pi..pi (y first, as the C library has it).
+float strictAtan2(float y, float x);
 
 // The same in double precision (used by the float forms).
 double strictLog(double x);
@@ -23,5 +25,6 @@ double strictSin(double x);
 double strictCos(double x);
 // e to the power x; +infinity above 709, 0 below -745, not a number stays.
 double strictExp(double x);
+double strictAtan2(double y, double x);
 
 } // namespace halcyx

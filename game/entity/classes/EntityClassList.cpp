@@ -2,6 +2,7 @@
 
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
+#include "game/entity/Physics.h"
 
 namespace kyv {
 
@@ -12,6 +13,7 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
+    &Physics::ClassTypePhysics,
     &Entity::ClassTypeEntity,
 };
 

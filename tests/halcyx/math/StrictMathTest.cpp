@@ -45,6 +45,13 @@ TEST(StrictMath, AgreesWithTheLibraryToTheLastPlace)
         SCOPED_TRACE(x);
         ASSERT_NEAR(strictExp(x) / std::exp(x), 1.0, 1e-14);
     }
+    for (float y = -20.0f; y <= 20.0f; y += 0.37f) {
+        for (float x = -20.0f; x <= 20.0f; x += 0.41f) {
+            SCOPED_TRACE(testing::Message() << y << ", " << x);
+            const double expected = std::atan2(static_cast<double>(y), static_cast<double>(x));
+            ASSERT_LE(ulpDistance(strictAtan2(y, x), static_cast<float>(expected)), 1);
+        }
+    }
     for (double x : {1e-300, 0.5, 1.5, 7.25, 1e10, 1e300}) {
         EXPECT_NEAR(strictLog(x) / std::log(x), 1.0, 1e-15);
     }
@@ -65,6 +72,16 @@ TEST(StrictMath, SpecialValues)
     EXPECT_EQ(strictExp(710.0), std::numeric_limits<double>::infinity());
     EXPECT_EQ(strictExp(-746.0), 0.0);
     EXPECT_TRUE(std::isnan(strictExp(std::numeric_limits<double>::quiet_NaN())));
+    // The axes and the quadrants' signs, as the C library answers them.
+    const float pi = 3.14159265f;
+    EXPECT_EQ(strictAtan2(0.0f, 0.0f), 0.0f);
+    EXPECT_EQ(strictAtan2(1.0f, 0.0f), pi / 2.0f);
+    EXPECT_EQ(strictAtan2(-1.0f, 0.0f), -pi / 2.0f);
+    EXPECT_EQ(strictAtan2(0.0f, -1.0f), pi);
+    EXPECT_EQ(strictAtan2(-0.0f, -1.0f), -pi);
+    EXPECT_EQ(strictAtan2(1.0f, inf), 0.0f);
+    EXPECT_EQ(strictAtan2(inf, -1.0f), pi / 2.0f);
+    EXPECT_TRUE(std::isnan(strictAtan2(std::numeric_limits<float>::quiet_NaN(), 1.0f)));
     // Huge angles stay finite and in range.
     EXPECT_LE(std::fabs(strictSin(3.0e38f)), 1.0f);
 }
