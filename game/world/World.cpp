@@ -6,9 +6,11 @@
 
 #include "common/Language.h"
 #include "game/entity/Entity.h"
+#include "game/search/MapObjectEntity.h"
 #include "game/world/TickGate.h"
 #include "game/world/TickServer.h"
 #include "game/world/WorldHandler.h"
+#include "halcyx/map/SphereSearch.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/Matrix3.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -62,6 +64,8 @@ World::World()
 {
     entities_.makeCurrent();
     makeCurrentEntityWorld();
+    // Sphere searches find entities where they stand, not by their boxes.
+    halcyx::SphereSearch::setPositionReader(&entityPosition);
     // The construction seed is a fixed one: the tick reseeds the generator
     // before every draw of the simulation, and nothing here reads a clock.
     random.seed = 0u * 214013u + 2531011u;

@@ -12,6 +12,7 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
+#include "halcyx/map/SphereSearch.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
@@ -154,6 +155,17 @@ TEST_F(WorldEntityTest, EntityMessagesWaitInTheQueueForTheScreen)
                   {"message " + id + " " + std::to_string(halcyx::Color32::rgb(0, 255, 255).value()) + " jammed",
                    "float " + id + " -3"}));
     world().setHandler(nullptr);
+}
+
+TEST_F(WorldEntityTest, SphereSearchesReadWhereTheWorldsEntitiesStand)
+{
+    // The box lies near the origin; the entity stands 20 world units away.
+    Entity* entity = add<Entity>();
+    entity->box = halcyx::IntegerBox{{0, 0, 0}, {8, 8, 8}};
+    entity->position = halcyx::Vector3(20.0f, 0.0f, 1.0f);
+    const halcyx::Vector3 seen = halcyx::SphereSearch::positionOf(*entity);
+    EXPECT_EQ(seen.x, 20.0f);
+    EXPECT_EQ(seen.z, 1.0f);
 }
 
 } // namespace
