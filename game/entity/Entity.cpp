@@ -168,12 +168,17 @@ bool Entity::setSequenceFromParts(const halcyx::WideString& a, const halcyx::Wid
 // Steps that a callback starts from inside another step (a sequence set at
 // its end, which steps again) nest only this deep, so a sequence that ends
 // at once and is set again from its own end cannot recurse without bound.
+// All steps under one outermost step share one budget of steps and codes, so
+// callbacks that step again from every code cannot multiply the work.
 constexpr uint8_t maxNestedSequenceSteps = 8;
+constexpr int32_t sequenceWorkBudget = 4 * Entity::MaxCodesPerStep;
 
 void Entity::advanceSequence()
 {
     if (sequenceDepth_ >= maxNestedSequenceSteps)
         return;
+    if (sequenceDepth_ == 0)
+        sequenceBudget_ = sequenceWorkBudget;
     ++sequenceDepth_;
     stepSequence();
     --sequenceDepth_;
@@ -181,6 +186,8 @@ void Entity::advanceSequence()
 
 void Entity::stepSequence()
 {
+    if (--sequenceBudget_ < 0)
+        return;
     if (pendingSoundCue_ != -1) {
         const int32_t cue = pendingSoundCue_;
         pendingSoundCue_ = -1;
@@ -196,7 +203,7 @@ void Entity::stepSequence()
     int32_t codes = 0;
     while (frameList_[sequenceFrame] < 0) {
         // A list of codes that jump or loop back never reaches a frame: the step gives up.
-        if (++codes > MaxCodesPerStep)
+        if (++codes > MaxCodesPerStep || --sequenceBudget_ < 0)
             return;
         const int16_t code = frameList_[sequenceFrame];
         const size_t first = static_cast<size_t>(sequenceFrame) + 1;

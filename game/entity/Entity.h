@@ -1380,8 +1380,9 @@ private:
     void stepSequence();
 
     friend class EntityTable;
-    uint8_t reached_ = 0;       // mark of the table's leak search
-    uint8_t sequenceDepth_ = 0; // steps of the sequence player under way (a callback may start another)
+    uint8_t reached_ = 0;        // mark of the table's leak search
+    uint8_t sequenceDepth_ = 0;  // steps of the sequence player under way (a callback may start another)
+    int32_t sequenceBudget_ = 0; // steps and codes left to the steps under one outermost step
 };
 
 template <class T> Entity* Entity::ClassType::createEntity(bool inWorld)

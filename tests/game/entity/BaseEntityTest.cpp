@@ -213,6 +213,25 @@ TEST_F(BaseEntityTest, ASequenceSetAgainFromItsEndDoesNotRecurseWithoutBound)
     EXPECT_LE(entity.events.size(), 16u);
 }
 
+// A callback that steps again from every code it is called for cannot
+// multiply the work: the steps under one outer step share one budget.
+TEST_F(BaseEntityTest, StepsFromInsideEveryCodeShareOneBudget)
+{
+    class Eager : public SequenceEntity {
+    public:
+        void onSequenceHook() override
+        {
+            SequenceEntity::onSequenceHook();
+            advanceSequence();
+        }
+    };
+    Eager& entity = *static_cast<Eager*>(world->table.addEntity(std::make_unique<Eager>()));
+    entity.setFrameList({-45, -4, -4}, {0.0f, 0.0f, 0.0f});
+    entity.advanceSequence();
+    EXPECT_GE(entity.events.size(), 8u);
+    EXPECT_LE(entity.events.size(), static_cast<size_t>(4 * Entity::MaxCodesPerStep));
+}
+
 TEST_F(BaseEntityTest, SpriteGivesOffsetBoxAndDefaultSequence)
 {
     RefPtr<halcyx::Sprite> unit = makeUnitSprite("sprites/unit.spr");
