@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/ActorStatus.h"
 #include "game/core/Attributes.h"
@@ -13,6 +14,7 @@
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
+#include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -372,8 +374,30 @@ void Entity::removeWithReason(const halcyx::WideString&)
     destroy();
 }
 
+// Asks every entity whose map box touches this one's to go, with the reason
+// "explode". The finds are taken as handles first: an entity that goes on the
+// way is met again as the null entity.
 void Entity::explode()
 {
+    if (isDestroyed())
+        return;
+    EntityWorld* current = world();
+    if (current == nullptr)
+        return;
+    const halcyx::Integer3 low{std::min(box.minimum.x, box.maximum.x), std::min(box.minimum.y, box.maximum.y),
+                               std::min(box.minimum.z, box.maximum.z)};
+    const halcyx::Integer3 high{std::max(box.minimum.x, box.maximum.x), std::max(box.minimum.y, box.maximum.y),
+                                std::max(box.minimum.z, box.maximum.z)};
+    halcyx::ListCollision search(low, high, this);
+    current->entityMap().runSearch(search);
+    std::vector<EntityHandle> found;
+    for (halcyx::MapObjectCore* object : search.results)
+        if (!object->isPlacedTile())
+            found.push_back(
+                static_cast<Entity&>(static_cast<halcyx::MapEntity&>(static_cast<halcyx::MapObject&>(*object)))
+                    .handle());
+    for (EntityHandle handle : found)
+        handle->removeWithReason(halcyx::WideString("explode"));
 }
 
 void Entity::reset()

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/Attributes.h"
@@ -135,6 +136,46 @@ TEST_F(EntityLifeCycleTest, AnEntityDestroyedByItsThinkIsNotDestroyedAgain)
     entity->update();
     EXPECT_EQ(entity->calls, std::vector<std::string>({"think 0.000000", "destroy"}));
     EXPECT_FALSE(entity->isOnMap());
+}
+
+// Records the reasons it is asked to go with.
+class Bystander : public Entity {
+public:
+    void removeWithReason(const WideString& reason) override
+    {
+        reasons.push_back(reason.toUtf8());
+        Entity::removeWithReason(reason);
+    }
+    std::vector<std::string> reasons;
+};
+
+TEST_F(EntityLifeCycleTest, ExplodingAsksEveryEntityTouchingItsBoxToGoButNotItself)
+{
+    auto place = [this](Entity& entity, const halcyx::IntegerBox& box) {
+        entity.box = box;
+        world_.map.moveObject(entity, box);
+    };
+    Bystander* bomb = add<Bystander>();
+    Bystander* near = add<Bystander>();
+    Bystander* far = add<Bystander>();
+    place(*bomb, {{0, 0, 0}, {8, 4, 8}});
+    place(*near, {{6, 0, 6}, {10, 4, 10}});
+    place(*far, {{40, 0, 40}, {44, 4, 44}});
+    // The box's corners may be given either way round.
+    std::swap(bomb->box.minimum.x, bomb->box.maximum.x);
+    const EntityHandle nearHandle = near->handle();
+    bomb->explode();
+    EXPECT_EQ(near->reasons, std::vector<std::string>({"explode"}));
+    EXPECT_FALSE(nearHandle.isValid());
+    EXPECT_TRUE(far->reasons.empty());
+    EXPECT_TRUE(bomb->reasons.empty());
+
+    // A destroyed entity explodes no more.
+    Bystander* second = add<Bystander>();
+    place(*second, {{40, 0, 40}, {42, 4, 42}});
+    second->destroy();
+    second->explode();
+    EXPECT_TRUE(far->reasons.empty());
 }
 
 TEST_F(EntityLifeCycleTest, ASharedTrapIsDestroyedOnceWithTheFirstOwner)
