@@ -80,22 +80,29 @@ std::vector<IntegerBox> queryBoxes(int32_t cells)
     return boxes;
 }
 
-void BM_BoxSearchCells(benchmark::State& state)
+// Runs the query on n x n-cell boxes (n the benchmark's argument), one box an
+// iteration; the query answers how many objects it found.
+template <class Query> void runBoxQueries(benchmark::State& state, Query query)
 {
-    SearchMapFixture& f = fixture();
     const int32_t side = static_cast<int32_t>(state.range(0));
     const std::vector<IntegerBox> boxes = queryBoxes(side);
     size_t i = 0;
     int64_t found = 0;
-    for (auto _ : state) {
-        const IntegerBox& b = boxes[i++ % boxes.size()];
-        ListCollision search(b.minimum, b.maximum, nullptr);
-        f.map.runSearch(search);
-        found += static_cast<int64_t>(search.results.size());
-        benchmark::DoNotOptimize(search.results.data());
-    }
+    for (auto _ : state)
+        found += static_cast<int64_t>(query(boxes[i++ % boxes.size()]));
     state.counters["cells"] = static_cast<double>(side * side);
     state.counters["found/search"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+void BM_BoxSearchCells(benchmark::State& state)
+{
+    SearchMapFixture& f = fixture();
+    runBoxQueries(state, [&f](const IntegerBox& b) {
+        ListCollision search(b.minimum, b.maximum, nullptr);
+        f.map.runSearch(search);
+        benchmark::DoNotOptimize(search.results.data());
+        return search.results.size();
+    });
 }
 BENCHMARK(BM_BoxSearchCells)->Arg(1)->Arg(2)->Arg(8);
 
@@ -103,21 +110,14 @@ BENCHMARK(BM_BoxSearchCells)->Arg(1)->Arg(2)->Arg(8);
 void BM_BoxScanAllObjects(benchmark::State& state)
 {
     SearchMapFixture& f = fixture();
-    const int32_t side = static_cast<int32_t>(state.range(0));
-    const std::vector<IntegerBox> boxes = queryBoxes(side);
-    size_t i = 0;
-    int64_t found = 0;
-    for (auto _ : state) {
-        const IntegerBox& b = boxes[i++ % boxes.size()];
+    runBoxQueries(state, [&f](const IntegerBox& b) {
         std::vector<MapObjectCore*> results;
         for (MapObjectCore* o : f.all)
             if (boxesOverlap(o->box, b))
                 results.push_back(o);
-        found += static_cast<int64_t>(results.size());
         benchmark::DoNotOptimize(results.data());
-    }
-    state.counters["cells"] = static_cast<double>(side * side);
-    state.counters["found/search"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+        return results.size();
+    });
 }
 BENCHMARK(BM_BoxScanAllObjects)->Arg(1)->Arg(2)->Arg(8);
 
@@ -131,20 +131,27 @@ std::vector<IntegerBox> unitBoxes()
     return boxes;
 }
 
-void BM_DirSearchExpansion(benchmark::State& state)
+// Runs a neighbour search around one unit box an iteration, handing it its
+// objects through `feed`, and finishes it.
+template <class Feed> void runDirSearches(benchmark::State& state, Feed feed)
 {
-    SearchMapFixture& f = fixture();
     const std::vector<IntegerBox> boxes = unitBoxes();
     size_t i = 0;
     int64_t reachable = 0;
     for (auto _ : state) {
         kyv::DirSearch search(boxes[i++ % boxes.size()], nullptr, 0, 0, 0);
-        f.map.runSearch(search);
+        feed(search);
         search.finish();
         reachable += search.firstReachable;
         benchmark::DoNotOptimize(search.neighbours.data());
     }
     benchmark::DoNotOptimize(reachable);
+}
+
+void BM_DirSearchExpansion(benchmark::State& state)
+{
+    SearchMapFixture& f = fixture();
+    runDirSearches(state, [&f](kyv::DirSearch& search) { f.map.runSearch(search); });
 }
 BENCHMARK(BM_DirSearchExpansion);
 
@@ -152,18 +159,10 @@ BENCHMARK(BM_DirSearchExpansion);
 void BM_DirSearchVisitAllObjects(benchmark::State& state)
 {
     SearchMapFixture& f = fixture();
-    const std::vector<IntegerBox> boxes = unitBoxes();
-    size_t i = 0;
-    int64_t reachable = 0;
-    for (auto _ : state) {
-        kyv::DirSearch search(boxes[i++ % boxes.size()], nullptr, 0, 0, 0);
+    runDirSearches(state, [&f](kyv::DirSearch& search) {
         for (MapObjectCore* o : f.all)
             search.visit(*o);
-        search.finish();
-        reachable += search.firstReachable;
-        benchmark::DoNotOptimize(search.neighbours.data());
-    }
-    benchmark::DoNotOptimize(reachable);
+    });
 }
 BENCHMARK(BM_DirSearchVisitAllObjects);
 

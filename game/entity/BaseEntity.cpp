@@ -218,7 +218,7 @@ void BaseEntity::faceRotation(int32_t rotations)
     stampRedraw();
 }
 
-void BaseEntity::stepRotationBack()
+void BaseEntity::stepRotation(bool forward)
 {
     if (sprite() == nullptr) {
         imageRect = halcyx::Rect();
@@ -227,27 +227,21 @@ void BaseEntity::stepRotationBack()
         return;
     }
     const int32_t rotations = rotationCount();
-    int32_t rotation = animationRotation - 1;
+    int32_t rotation = animationRotation + (forward ? 1 : -1);
     if (rotation < 0 || rotation >= rotations)
-        rotation = rotations - 1;
+        rotation = forward ? 0 : rotations - 1;
     animationRotation = static_cast<int8_t>(rotation);
     faceRotation(rotations);
 }
 
+void BaseEntity::stepRotationBack()
+{
+    stepRotation(false);
+}
+
 void BaseEntity::stepRotationForward()
 {
-    if (sprite() == nullptr) {
-        imageRect = halcyx::Rect();
-        updateScreenBounds();
-        stampRedraw();
-        return;
-    }
-    const int32_t rotations = rotationCount();
-    int32_t rotation = animationRotation + 1;
-    if (rotation >= rotations || rotation < 0)
-        rotation = 0;
-    animationRotation = static_cast<int8_t>(rotation);
-    faceRotation(rotations);
+    stepRotation(true);
 }
 
 void BaseEntity::updateMapPlacement()

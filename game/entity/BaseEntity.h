@@ -125,6 +125,8 @@ protected:
     int32_t rotationCount() const;
     // Turns to the direction picture `animationRotation` of n.
     void faceRotation(int32_t rotations);
+    // Turns one direction picture forward or back, wrapping round; without a sprite, clears the image.
+    void stepRotation(bool forward);
     // Draws the current frame with these tints.
     void drawFrame(halcyx::Render& render, const halcyx::EntityRenderInfo& info, halcyx::SpriteTints* drawTints);
 

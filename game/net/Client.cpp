@@ -72,22 +72,23 @@ void Client::commandUse(EntityHandle actor, EntityHandle item, EntityHandle targ
     queueCommand(actor, command);
 }
 
-void Client::commandSetTimer(EntityHandle item, EntityHandle actor, int32_t seconds)
+void Client::queueItemValue(uint8_t code, EntityHandle item, EntityHandle actor, int32_t value)
 {
     GameCommand command;
-    command.code = kCommandSetTimer;
+    command.code = code;
     command.handleB = item;
-    command.parameter = static_cast<uint32_t>(seconds) << GameCommand::kValueShift;
+    command.parameter = static_cast<uint32_t>(value) << GameCommand::kValueShift;
     queueCommand(actor, command);
+}
+
+void Client::commandSetTimer(EntityHandle item, EntityHandle actor, int32_t seconds)
+{
+    queueItemValue(kCommandSetTimer, item, actor, seconds);
 }
 
 void Client::commandSetFrequency(EntityHandle item, EntityHandle actor, int32_t frequency)
 {
-    GameCommand command;
-    command.code = kCommandSetFrequency;
-    command.handleB = item;
-    command.parameter = static_cast<uint32_t>(frequency) << GameCommand::kValueShift;
-    queueCommand(actor, command);
+    queueItemValue(kCommandSetFrequency, item, actor, frequency);
 }
 
 void Client::runLobbyGame(Network*)

@@ -76,6 +76,8 @@ public:
 private:
     // The stand-in game of the mode and path.
     void playStandIn(Mode mode, const halcyx::WideString& path);
+    // Queues the code with the item as handle B and the value from bit 3 of the parameter.
+    void queueItemValue(uint8_t code, EntityHandle item, EntityHandle actor, int32_t value);
 
     halcyx::WWindow* window_ = nullptr;
     std::vector<GameCommand> outgoing_;

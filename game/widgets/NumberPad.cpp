@@ -7,6 +7,7 @@
 #include "common/WKYVLargeText.h"
 #include "game/gui/WIIBase.h"
 #include "halcyx/gui/WImageButton.h"
+#include "halcyx/gui/WPicture.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WWindow.h"
 
@@ -17,6 +18,20 @@ using namespace halcyx;
 Point NumberPad::centeredTopLeft(const Point& center, const Point& size)
 {
     return Point{center.x - size.x / 2, center.y - size.y / 2};
+}
+
+Point NumberPad::centerOver(const WWindow* parent)
+{
+    return parent ? Point{parent->width() / 2, parent->height() / 2} : Point{0, 0};
+}
+
+void NumberPad::addBackground(WWindow* dialog, const Point& center)
+{
+    auto* back = new WPicture(dialog, Point{0, 0}, WideString(kBackground));
+    back->setMouseTransparent(true);
+    const Point size{back->width(), back->height()};
+    const Point at = centeredTopLeft(center, size);
+    dialog->setRect(Rect{at.x, at.y, at.x + size.x, at.y + size.y});
 }
 
 WImageButton* NumberPad::addRoundButton(WWindow* dialog, const Point& at, bool large, const WideString& caption,

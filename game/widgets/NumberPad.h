@@ -27,6 +27,10 @@ public:
 
     // The top-left corner of a dialog of the size centred on the point.
     static halcyx::Point centeredTopLeft(const halcyx::Point& center, const halcyx::Point& size);
+    // Where a dialog opened over the parent is centred: its middle, or the origin without a parent.
+    static halcyx::Point centerOver(const halcyx::WWindow* parent);
+    // Lays the background art under the dialog and sizes the dialog to it, centred on the point.
+    static void addBackground(halcyx::WWindow* dialog, const halcyx::Point& center);
     // A circular button (small or large) with a centred yellow caption in the large font.
     static halcyx::WImageButton* addRoundButton(halcyx::WWindow* dialog, const halcyx::Point& at, bool large,
                                                 const halcyx::WideString& caption,

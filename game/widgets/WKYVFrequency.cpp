@@ -7,30 +7,20 @@
 #include "game/net/Client.h"
 #include "game/widgets/DialogKeys.h"
 #include "game/world/World.h"
-#include "halcyx/gui/WPicture.h"
-#include "halcyx/gui/WidgetEvents.h"
-#include "halcyx/gui/WidgetSound.h"
 #include "halcyx/window/ExitCode.h"
 
 namespace kyv {
 
 using namespace halcyx;
 
-WKYVFrequency::WKYVFrequency(WWindow* parent, const Point& center, EntityHandle item) : WWindow(parent)
+WKYVFrequency::WKYVFrequency(WWindow* parent, const Point& center, EntityHandle item) : NumberDialog(kModulus, parent)
 {
-    auto* back = new WPicture(this, Point{0, 0}, WideString(NumberPad::kBackground));
-    back->setMouseTransparent(true);
-    const Point size{back->width(), back->height()};
-    const Point at = NumberPad::centeredTopLeft(center, size);
-    setRect(Rect{at.x, at.y, at.x + size.x, at.y + size.y});
-    digitButtons_ =
-        NumberPad::addFrame(this, "misc_setFrequency", item, EventCallback(this, &WKYVFrequency::digitPressed),
-                            EventCallback(this, &WKYVFrequency::clear));
+    NumberPad::addBackground(this, center);
+    addPad("misc_setFrequency", item);
     valueSpinner_ = new WKYVSpinnerLarge(this, Point{250, 46}, 3);
     EntityHandle resolved = item;
     setEnteredValue(lastFrequencyOf(resolved.get()->playerIndex(), 0));
-    freshEntry_ = true;
-    setFocus();
+    beginEntry();
 }
 
 WKYVFrequency::~WKYVFrequency() = default;
@@ -44,68 +34,19 @@ int32_t WKYVFrequency::lastFrequencyOf(int32_t playerIndex, int32_t fallback)
     return std::clamp(player->lastFrequency, 0, kModulus - 1);
 }
 
-void WKYVFrequency::setEnteredValue(int32_t value)
+void WKYVFrequency::showValue(bool rolling)
 {
-    enteredValue_ = std::clamp(value, 0, kModulus - 1);
-    valueSpinner_->setValue(enteredValue_);
+    if (rolling)
+        valueSpinner_->rollToValue(enteredValue());
+    else
+        valueSpinner_->setValue(enteredValue());
 }
 
-void WKYVFrequency::updateDisplay()
+bool WKYVFrequency::editKey(uint8_t keyCode)
 {
-    valueSpinner_->rollToValue(enteredValue_);
-}
-
-void WKYVFrequency::enterDigit(int32_t digit)
-{
-    enteredValue_ = NumberPad::enterDigit(enteredValue_, digit, kModulus, freshEntry_);
-    updateDisplay();
-}
-
-void WKYVFrequency::clearValue()
-{
-    enteredValue_ = 0;
-    freshEntry_ = false;
-    updateDisplay();
-}
-
-void WKYVFrequency::digitPressed(const ButtonPressEvent& event)
-{
-    const int32_t digit = NumberPad::digitOf(digitButtons_, event.source);
-    if (digit >= 0)
-        enterDigit(digit);
-}
-
-void WKYVFrequency::clear(const ButtonPressEvent&)
-{
-    clearValue();
-}
-
-bool WKYVFrequency::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers)
-{
-    bool sound = false;
-    if (keyCode == dialogkeys::kReturn || keyCode == dialogkeys::kPadEnter) {
-        requestClose(kExitOk);
-    } else if (keyCode == dialogkeys::kEscape) {
-        requestClose(kExitCancel);
-    } else if (keyCode == dialogkeys::kBack) {
-        enteredValue_ /= 10;
-        updateDisplay();
-        sound = true;
-    }
-    if (character == '.') {
-        clearValue();
-        sound = true;
-    } else if (character >= '0' && character <= '9') {
-        enterDigit(character - '0');
-        sound = true;
-    }
-    if (sound)
-        playWidgetSound(WideString(NumberPad::kNumberSound));
-    return true;
-}
-
-bool WKYVFrequency::onKeyRelease(uint8_t, uint8_t, KeyModifiers)
-{
+    if (keyCode != dialogkeys::kBack)
+        return false;
+    dropLastDigit();
     return true;
 }
 
@@ -115,8 +56,7 @@ void WKYVFrequency::askFrequency(WWindow* parent, Client& client, EntityHandle a
     Entity* entity = resolvedItem.get();
     if (!entity->isTriggerMine())
         return;
-    const Point center = parent ? Point{parent->width() / 2, parent->height() / 2} : Point{0, 0};
-    auto* dialog = new WKYVFrequency(parent, center, item);
+    auto* dialog = new WKYVFrequency(parent, NumberPad::centerOver(parent), item);
     // The acting character's player's last frequency replaces the item's player's one when there is one.
     EntityHandle resolvedActor = actor;
     dialog->setEnteredValue(lastFrequencyOf(resolvedActor.get()->playerIndex(), dialog->enteredValue()));

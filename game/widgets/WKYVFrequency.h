@@ -5,19 +5,15 @@
 #include <cstdint>
 
 #include "game/entity/handle/EntityHandle.h"
-#include "game/widgets/NumberPad.h"
+#include "game/widgets/NumberDialog.h"
 #include "halcyx/window/WWindow.h"
-
-namespace halcyx {
-class ButtonPressEvent;
-}
 
 namespace kyv {
 
 class Client;
 class WKYVSpinnerLarge;
 
-class WKYVFrequency : public halcyx::WWindow {
+class WKYVFrequency : public NumberDialog<halcyx::WWindow> {
 public:
     // The entry's limit: at most the last three digits typed remain.
     static constexpr int32_t kModulus = 1000;
@@ -26,11 +22,6 @@ public:
     WKYVFrequency(halcyx::WWindow* parent, const halcyx::Point& center, EntityHandle item);
     ~WKYVFrequency() override;
 
-    // Return and "npenter" close with Ok, Escape with Cancel; back, '.' and digits edit. Consumed.
-    bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
-    // Consumed.
-    bool onKeyRelease(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
-
     // For a trigger mine or trap trigger: asks for the frequency, starting from the actor's
     // player's last one, and queues the set-frequency command (and the use command for a trap).
     static void askFrequency(halcyx::WWindow* parent, Client& client, EntityHandle actor, EntityHandle item);
@@ -38,27 +29,15 @@ public:
     // the fallback when no world or no player record has that index.
     static int32_t lastFrequencyOf(int32_t playerIndex, int32_t fallback);
 
-    int32_t enteredValue() const { return enteredValue_; }
-    // Sets the number and shows it at once.
-    void setEnteredValue(int32_t value);
-    bool freshEntry() const { return freshEntry_; }
-    const NumberPad::DigitButtons& digitButtons() const { return digitButtons_; }
     WKYVSpinnerLarge* valueSpinner() const { return valueSpinner_; }
 
-    // Shows the number on the counter.
-    void updateDisplay();
-    // The callbacks of the digit buttons and Clear.
-    void digitPressed(const halcyx::ButtonPressEvent& event);
-    void clear(const halcyx::ButtonPressEvent& event);
+protected:
+    void showValue(bool rolling) override;
+    // Back drops the last digit.
+    bool editKey(uint8_t keyCode) override;
 
 private:
-    void enterDigit(int32_t digit);
-    void clearValue();
-
-    NumberPad::DigitButtons digitButtons_{};
     WKYVSpinnerLarge* valueSpinner_ = nullptr;
-    int32_t enteredValue_ = 0;
-    bool freshEntry_ = false;
 };
 
 } // namespace kyv

@@ -10,9 +10,9 @@
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/SentryAI.h"
 #include "game/world/World.h"
+#include "game/world/RecordHeader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
-#include "halcyx/format/TaggedHeader.h"
 #include "halcyx/math/Conversion.h"
 
 namespace kyv {
@@ -168,10 +168,7 @@ void Player::reset()
 
 bool Player::write(halcyx::BOStream& out) const
 {
-    halcyx::TaggedHeader header;
-    header.tag = halcyx::String(kPlayerTag);
-    header.version = RecordVersion;
-    halcyx::writeTaggedHeader(header, out);
+    RecordHeader::write(kPlayerTag, RecordVersion, out);
     out.writeWideString(name);
     out.writeUInt(static_cast<uint32_t>(controlType_));
     writeVector(out, viewPosition);
@@ -197,11 +194,9 @@ bool Player::write(halcyx::BOStream& out) const
 bool Player::read(halcyx::BIStream& in)
 {
     reset();
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(kPlayerTag))
+    int32_t version = 0;
+    if (!RecordHeader::read(kPlayerTag, in, version))
         return false;
-    const int32_t version = header.version;
     in.readWideString(name);
     const uint32_t type = in.readUInt();
     if (type > static_cast<uint32_t>(ControlAllowed))

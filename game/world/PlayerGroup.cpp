@@ -4,9 +4,9 @@
 
 #include "game/entity/Entity.h"
 #include "game/entity/EntityTable.h"
+#include "game/world/RecordHeader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
-#include "halcyx/format/TaggedHeader.h"
 
 namespace kyv {
 
@@ -27,10 +27,7 @@ void PlayerGroup::clear()
 
 bool PlayerGroup::write(halcyx::BOStream& out, const std::vector<EntityHandle>& members) const
 {
-    halcyx::TaggedHeader header;
-    header.tag = halcyx::String(kGroupTag);
-    header.version = RecordVersion;
-    halcyx::writeTaggedHeader(header, out);
+    RecordHeader::write(kGroupTag, RecordVersion, out);
     out.writeUInt(static_cast<uint32_t>(members.size()));
     for (EntityHandle member : members) {
         const bool in = member.isValid() && member.get()->isAlive() && contains(member);
@@ -41,9 +38,8 @@ bool PlayerGroup::write(halcyx::BOStream& out, const std::vector<EntityHandle>& 
 
 bool PlayerGroup::read(halcyx::BIStream& in)
 {
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(kGroupTag))
+    int32_t version = 0;
+    if (!RecordHeader::read(kGroupTag, in, version))
         return false;
     const uint32_t count = in.readUInt();
     // A squad never holds more units than the entity table has slots.
@@ -52,7 +48,7 @@ bool PlayerGroup::read(halcyx::BIStream& in)
     std::vector<uint8_t> read(count);
     if (count > 0)
         in.read(read.data(), static_cast<int32_t>(count));
-    if (header.version == 2)
+    if (version == 2)
         in.readByte();
     if (in.failed())
         return false;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "game/world/RecordHeader.h"
 #include "halcyx/file/ByteReader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
-#include "halcyx/format/TaggedHeader.h"
 
 namespace kyv {
 
@@ -84,10 +84,7 @@ bool PlayerInfo::fromBytes(halcyx::ByteReader& in)
 
 bool PlayerInfo::write(halcyx::BOStream& out) const
 {
-    halcyx::TaggedHeader header;
-    header.tag = halcyx::String(kInfoTag);
-    header.version = RecordVersion;
-    halcyx::writeTaggedHeader(header, out);
+    RecordHeader::write(kInfoTag, RecordVersion, out);
     out.writeByte(active);
     out.writeByte(ready);
     out.writeByte(loaded);
@@ -102,9 +99,8 @@ bool PlayerInfo::write(halcyx::BOStream& out) const
 
 bool PlayerInfo::read(halcyx::BIStream& in)
 {
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(kInfoTag))
+    int32_t version = 0;
+    if (!RecordHeader::read(kInfoTag, in, version))
         return false;
     PlayerInfo info = *this;
     info.active = in.readByte();

@@ -1,8 +1,8 @@
 #include "game/world/TeamRecord.h"
 
+#include "game/world/RecordHeader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
-#include "halcyx/format/TaggedHeader.h"
 
 namespace kyv {
 
@@ -23,10 +23,7 @@ void TeamRecord::clearRound()
 
 bool TeamRecord::write(halcyx::BOStream& out) const
 {
-    halcyx::TaggedHeader header;
-    header.tag = halcyx::String(kTeamTag);
-    header.version = RecordVersion;
-    halcyx::writeTaggedHeader(header, out);
+    RecordHeader::write(kTeamTag, RecordVersion, out);
     out.writeWideString(name);
     out.writeByte(enabled);
     out.writeInt(value);
@@ -36,13 +33,12 @@ bool TeamRecord::write(halcyx::BOStream& out) const
 bool TeamRecord::read(halcyx::BIStream& in)
 {
     reset();
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(kTeamTag))
+    int32_t version = 0;
+    if (!RecordHeader::read(kTeamTag, in, version))
         return false;
     in.readWideString(name);
     enabled = in.readByte();
-    if (header.version >= 2)
+    if (version >= 2)
         value = in.readInt();
     return !in.failed();
 }

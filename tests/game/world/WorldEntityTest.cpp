@@ -13,16 +13,12 @@
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/map/SphereSearch.h"
-#include "halcyx/memory/ErrorReport.h"
+#include "tests/game/world/WorldFixture.h"
 
 namespace kyv {
 namespace {
 
 using halcyx::WideString;
-
-void quietReport(const char*)
-{
-}
 
 // Counts its thinks.
 class Ticking : public Entity {
@@ -55,33 +51,9 @@ public:
     std::vector<std::string> lines;
 };
 
-class WorldEntityTest : public ::testing::Test {
+class WorldEntityTest : public test::WorldFixture {
 protected:
-    void SetUp() override
-    {
-        halcyx::setReportSink(quietReport);
-        World::clearMessageQueue();
-        World::current = std::make_unique<World>();
-        world().reset();
-    }
-    void TearDown() override
-    {
-        World::current.reset();
-        World::clearMessageQueue();
-        halcyx::setReportSink(nullptr);
-    }
-
-    World& world() { return *World::current; }
     template <class T> T* add() { return static_cast<T*>(world().entities().addEntity(std::make_unique<T>())); }
-    int32_t addPlayer(uint16_t team, int32_t controlType)
-    {
-        Player player;
-        player.playerIndex = static_cast<int32_t>(world().players.size());
-        player.info.team = team;
-        player.setControlType(controlType);
-        world().players.push_back(player);
-        return player.playerIndex;
-    }
 };
 
 TEST_F(WorldEntityTest, AnEntityCreatedByClassNameLivesInTheCurrentWorld)

@@ -12,48 +12,16 @@
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/render/Render.h"
 #include "halcyx/text/Dictionary.h"
+#include "tests/game/world/WorldFixture.h"
 
 namespace kyv {
 namespace {
 
 using halcyx::WideString;
 
-void silentReport(const char*)
-{
-}
-
-class WorldObjectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        halcyx::setReportSink(silentReport);
-        World::clearMessageQueue();
-        World::current = std::make_unique<World>();
-        World::current->reset();
-    }
-    void TearDown() override
-    {
-        World::current.reset();
-        World::clearMessageQueue();
-        halcyx::setReportSink(nullptr);
-    }
-
-    World& world() { return *World::current; }
-
-    // Adds a player with a team and a control type; answers its index.
-    int32_t addPlayer(uint16_t team, int32_t controlType)
-    {
-        Player player;
-        player.playerIndex = static_cast<int32_t>(world().players.size());
-        player.info.team = team;
-        player.setControlType(controlType);
-        world().players.push_back(player);
-        return player.playerIndex;
-    }
-};
+using WorldObjectTest = test::WorldFixture;
 
 // Takes messages while it is open; records the texts it took, in order.
 class RecordingHandler : public WorldHandler {

@@ -10,14 +10,10 @@
 #include "game/world/TickServer.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
-#include "halcyx/memory/ErrorReport.h"
+#include "tests/game/world/WorldFixture.h"
 
 namespace kyv {
 namespace {
-
-void quietReport(const char*)
-{
-}
 
 // A gate with a fixed catch-up step that counts the frames it runs.
 class CountingGate : public LocalTickGate {
@@ -60,24 +56,14 @@ public:
     std::vector<float> slowCalls;
 };
 
-class WorldTickTest : public ::testing::Test {
+class WorldTickTest : public test::WorldFixture {
 protected:
     void SetUp() override
     {
-        halcyx::setReportSink(quietReport);
-        World::current = std::make_unique<World>();
-        world().reset();
+        WorldFixture::SetUp();
         world().setMapEnabled(true);
         world().lastFrameMs = 0;
     }
-    void TearDown() override
-    {
-        World::current.reset();
-        World::clearMessageQueue();
-        halcyx::setReportSink(nullptr);
-    }
-
-    World& world() { return *World::current; }
 
     CountingGate gate;
 };

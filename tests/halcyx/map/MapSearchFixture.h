@@ -1,7 +1,7 @@
 #pragma once
-// A small map built in code for the search tests: regions -1 to 1 on x and
-// z, placed tiles owned by the fixture and linked into the cells by their
-// boxes, and plain map entities placed by their boxes.
+// Small maps built in code for the search tests: placed tiles owned by the
+// fixture and linked into the cells by their boxes, and entities placed by
+// their boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,10 +46,13 @@ public:
     MapObjectCore* stopAt = nullptr;
 };
 
-class SearchMap : public ::testing::Test {
+// A map over the grid box with placed tiles and entities of EntityBase (or
+// classes derived from it), all owned by the fixture and taken off the map
+// when it ends.
+template <class EntityBase> class MapFixture : public ::testing::Test {
 protected:
-    SearchMap() { map.buildGrid(IntegerBox{{-256, 0, -256}, {512, 256, 512}}); }
-    ~SearchMap() override
+    explicit MapFixture(const IntegerBox& grid) { map.buildGrid(grid); }
+    ~MapFixture() override
     {
         for (MapObjectCore& tile : tiles)
             map.unlinkFromCells(tile);
@@ -57,7 +60,7 @@ protected:
             map.removeObject(*entity);
     }
 
-    // A placed tile with the box, listed in the cells it covers.
+    // A placed tile with the box and flags, listed in the cells it covers.
     MapObjectCore& tile(const Integer3& minimum, const Integer3& maximum, uint16_t flags = 0)
     {
         MapObjectCore& t = tiles.emplace_back();
@@ -67,10 +70,12 @@ protected:
         map.linkToCells(t);
         return t;
     }
-    // A map entity with the box, placed on the map by it.
-    MapEntity& entity(const Integer3& minimum, const Integer3& maximum, uint16_t flags = 0)
+    // An entity of the class with the box and flags, placed on the map by it.
+    template <class E = EntityBase> E& entity(const Integer3& minimum, const Integer3& maximum, uint16_t flags = 0)
     {
-        MapEntity& e = *entities.emplace_back(std::make_unique<MapEntity>());
+        auto owned = std::make_unique<E>();
+        E& e = *owned;
+        entities.push_back(std::move(owned));
         e.flags = flags;
         e.box = IntegerBox{minimum, maximum};
         map.moveObject(e, e.box);
@@ -79,7 +84,13 @@ protected:
 
     MapManager map;
     std::deque<MapObjectCore> tiles;
-    std::vector<std::unique_ptr<MapEntity>> entities;
+    std::vector<std::unique_ptr<EntityBase>> entities;
+};
+
+// Regions -1 to 1 on x and z, with plain map entities.
+class SearchMap : public MapFixture<MapEntity> {
+protected:
+    SearchMap() : MapFixture(IntegerBox{{-256, 0, -256}, {512, 256, 512}}) {}
 };
 
 } // namespace searchtest

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "halcyx/map/CheckIntersect.h"
 #include "halcyx/map/FlagSearch.h"
@@ -66,53 +67,28 @@ struct KindCase {
         finds;
 };
 
-template <class Search> bool runAndFind(MapManager& map, Search& s, MapObjectCore& object)
+template <class Search>
+bool findWith(MapManager& map, MapObjectCore& object, const IntegerBox& box, uint8_t includeEthereal,
+              uint8_t includeTrellis)
 {
+    Search s(box.minimum, box.maximum, nullptr);
+    if constexpr (std::is_same_v<Search, FlagSearch>)
+        s.mask = 0xFFFF;
+    s.includeEthereal = includeEthereal;
+    s.includeTrellis = includeTrellis;
     map.runSearch(s);
-    if constexpr (requires { s.results; })
+    if constexpr (std::is_same_v<Search, CheckIntersect>)
+        return s.count == 1 && (object.kind & MapObjectCore::KindIntersects);
+    else if constexpr (requires { s.results; })
         return std::find(s.results.begin(), s.results.end(), &object) != s.results.end();
     else
         return s.result == &object;
 }
 
 const KindCase boxKinds[] = {
-    {"TouchSearch",
-     [](MapManager& map, MapObjectCore& o, const IntegerBox& b, uint8_t e, uint8_t t) {
-         TouchSearch s(b.minimum, b.maximum, nullptr);
-         s.includeEthereal = e;
-         s.includeTrellis = t;
-         return runAndFind(map, s, o);
-     }},
-    {"ListCollision",
-     [](MapManager& map, MapObjectCore& o, const IntegerBox& b, uint8_t e, uint8_t t) {
-         ListCollision s(b.minimum, b.maximum, nullptr);
-         s.includeEthereal = e;
-         s.includeTrellis = t;
-         return runAndFind(map, s, o);
-     }},
-    {"LineSearch",
-     [](MapManager& map, MapObjectCore& o, const IntegerBox& b, uint8_t e, uint8_t t) {
-         LineSearch s(b.minimum, b.maximum, nullptr);
-         s.includeEthereal = e;
-         s.includeTrellis = t;
-         return runAndFind(map, s, o);
-     }},
-    {"FlagSearch",
-     [](MapManager& map, MapObjectCore& o, const IntegerBox& b, uint8_t e, uint8_t t) {
-         FlagSearch s(b.minimum, b.maximum, nullptr);
-         s.mask = 0xFFFF;
-         s.includeEthereal = e;
-         s.includeTrellis = t;
-         return runAndFind(map, s, o);
-     }},
-    {"CheckIntersect",
-     [](MapManager& map, MapObjectCore& o, const IntegerBox& b, uint8_t e, uint8_t t) {
-         CheckIntersect s(b.minimum, b.maximum, nullptr);
-         s.includeEthereal = e;
-         s.includeTrellis = t;
-         map.runSearch(s);
-         return s.count == 1 && (o.kind & MapObjectCore::KindIntersects);
-     }},
+    {"TouchSearch", findWith<TouchSearch>},       {"ListCollision", findWith<ListCollision>},
+    {"LineSearch", findWith<LineSearch>},         {"FlagSearch", findWith<FlagSearch>},
+    {"CheckIntersect", findWith<CheckIntersect>},
 };
 
 TEST_F(SearchKinds, EtherealAndTrellisObjectsAreSkippedUnlessIncluded)
