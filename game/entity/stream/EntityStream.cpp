@@ -359,8 +359,8 @@ bool readPayload(BIStream& in, std::array<int16_t, 2>& range, uint32_t)
 // The editor kind of a property kind, or 0 when it has none.
 int32_t editorKind(int32_t kind)
 {
-    static constexpr int32_t table[27] = {0, 2,  3,  4,  5,  6,  10, 9,  11, 12, 13, 0,  0, 0,
-                                          0, 15, 16, 17, 18, 19, 20, 21, 22, 0,  0,  23, 24};
+    static constexpr int32_t table[27] = {0, 2, 3,  4,  5,  6,  10, 9,  11, 12, 13, 0,  0, 0,
+                                          0, 0, 15, 16, 17, 18, 19, 20, 21, 22, 0,  23, 24};
     return kind >= 0 && kind < 27 ? table[kind] : 0;
 }
 

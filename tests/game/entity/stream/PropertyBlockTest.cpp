@@ -105,6 +105,30 @@ std::map<WideString, EntityStream::KeyEntry> entriesOf(const std::string& bytes)
     return stream.keyMap();
 }
 
+TEST(PropertyBlock, CollectGivesEachKindItsEditorKindAndSlot)
+{
+    AllKinds a;
+    a.player = 6;
+    a.choice = "op1";
+    std::vector<ToolBarParam> params;
+    EntityStream().collectValues(a, params, 0, false);
+    std::vector<int32_t> kinds;
+    for (const ToolBarParam& p : params)
+        kinds.push_back(p.kind);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{4, 2, 3, 4, 16, 17, 6, 10, 9, 5, 11, 12, 19, 21}));
+    EXPECT_EQ(params[4].player, 6);
+    EXPECT_TRUE(params[11].choice == WideString("op1"));
+    EXPECT_EQ(params[11].choiceListHeight, 100);
+
+    ToolBarParam newValue;
+    newValue.assign(params[4]);
+    newValue.player = 9;
+    ToolBarParam oldValue;
+    EntityStream().applyValue(a, 4, 0, newValue, oldValue, false);
+    EXPECT_EQ(a.player, 9);
+    EXPECT_EQ(oldValue.player, 6);
+}
+
 TEST(PropertyBlock, DefaultsAloneStoreOnlyTheExtraRecord)
 {
     struct Flat : EntityStreamStruct {
