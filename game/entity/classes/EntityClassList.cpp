@@ -2,6 +2,7 @@
 
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
+#include "game/entity/LinkHack.h"
 #include "game/entity/Physics.h"
 
 namespace kyv {
@@ -15,6 +16,7 @@ namespace {
 const Entity::ClassType* const entityClasses[] = {
     &Physics::ClassTypePhysics,
     &Entity::ClassTypeEntity,
+    &LinkHack::ClassTypeLinkHack,
 };
 
 } // namespace
