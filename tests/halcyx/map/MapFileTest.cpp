@@ -308,6 +308,51 @@ TEST_F(MapBlockTest, BoundsMoveToTheOriginAndTheRegionCountMustMatch)
     EXPECT_TRUE(warnings.saw("Unknown tile file type"));
 }
 
+TEST_F(MapBlockTest, CountsBeyondWhatRemainsFailTheStream)
+{
+    const std::vector<int32_t> bounds = {0, 0, 0, 256, 0, 256};
+    std::string names = blockHead(50, bounds);
+    names.replace(header("<mapManager>", 50).size() + 9 * 4 + 6 * 4, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+    const std::string groupsHuge = bytesOf([](BOStream& out) { out.writeUInt(0x7FFFFFFF); });
+    const std::string usersHuge = bytesOf([](BOStream& out) {
+        out.writeUInt(0);
+        out.writeUInt(0x7FFFFFFF);
+    });
+    const std::string listHuge = bytesOf([](BOStream& out) {
+        out.writeUInt(1);
+        out.writeWideString(WideString("g"));
+        out.writeInt(0x7FFFFFFF);
+    });
+    const std::string blocks[] = {names + emptyRegions(1), blockHead(50, bounds) + emptyRegions(1) + groupsHuge,
+                                  blockHead(50, bounds) + emptyRegions(1) + usersHuge,
+                                  blockHead(50, bounds) + emptyRegions(1) + listHuge,
+                                  blockHead(50, bounds) + emptyRegions(1) + std::string(3, '\0')};
+    for (const std::string& bytes : blocks) {
+        MapManager back;
+        BIStream in = streamOver(bytes);
+        EXPECT_FALSE(back.read(in, nullptr, 0, 1, 1));
+        EXPECT_TRUE(in.failed());
+    }
+}
+
+TEST_F(RegionTest, APlacedTileOutsideTheSetStaysEmpty)
+{
+    MapObjectCore outside = placedRecord(900, IntegerBox{{10, 0, 10}, {16, 1, 16}}, 1);
+    BIStream in = streamOver(header("<region>", 8) + bytesOf([&](BOStream& out) {
+                                 out.writeUInt(1);
+                                 outside.writeRecord(out);
+                             }));
+    ASSERT_TRUE(region().read(in));
+    ASSERT_EQ(region().tiles().size(), 1u);
+    EXPECT_EQ(map.tile(900), nullptr);
+    EXPECT_TRUE(map.isTileEmpty(900));
+    EXPECT_FALSE(map.openTileStream(900).good());
+    map.compactTileSet();
+    const uint16_t index = region().tiles()[0]->tileIndex;
+    EXPECT_GE(index, map.tileSetSize());
+    EXPECT_TRUE(map.isTileEmpty(index));
+}
+
 TEST_F(MapBlockTest, OldGroupTablesAndTileFiles)
 {
     const std::vector<int32_t> bounds = {0, 0, 0, 256, 0, 256};
