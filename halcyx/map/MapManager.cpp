@@ -938,7 +938,11 @@ bool MapManager::readGroups(BIStream& in, std::vector<MapGroup>& table, int64_t 
 {
     // A group record holds at least its name's count (and two list counts from version 8).
     const uint64_t smallest = version >= 8 ? 12 : 4;
-    if (n < 0 || !in.fits(static_cast<uint64_t>(n) * smallest))
+    if (n < 0) {
+        in.addState(Stream::Fail);
+        return false;
+    }
+    if (!in.fits(static_cast<uint64_t>(n) * smallest))
         return false;
     for (int64_t i = 0; i < n && !in.failed(); ++i) {
         table.emplace_back();

@@ -323,7 +323,10 @@ TEST_F(MapBlockTest, CountsBeyondWhatRemainsFailTheStream)
         out.writeWideString(WideString("g"));
         out.writeInt(0x7FFFFFFF);
     });
-    const std::string blocks[] = {names + emptyRegions(1), blockHead(50, bounds) + emptyRegions(1) + groupsHuge,
+    const std::string groupsNegative = bytesOf([](BOStream& out) { out.writeUInt(0x80000000u); });
+    const std::string blocks[] = {names + emptyRegions(1),
+                                  blockHead(50, bounds) + emptyRegions(1) + groupsHuge,
+                                  blockHead(50, bounds) + emptyRegions(1) + groupsNegative,
                                   blockHead(50, bounds) + emptyRegions(1) + usersHuge,
                                   blockHead(50, bounds) + emptyRegions(1) + listHuge,
                                   blockHead(50, bounds) + emptyRegions(1) + std::string(3, '\0')};
