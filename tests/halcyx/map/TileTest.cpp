@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "halcyx/image/Image32.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
 #include "halcyx/map/TileData.h"
+#include "halcyx/renders/software/SoftwareTileCache.h"
 #include "tests/halcyx/map/MapFileTestSupport.h"
 
 using namespace halcyx;
@@ -198,6 +200,33 @@ TEST_F(TileSetTest, CompactionDropsUnusedEntriesAndRenumbers)
     std::sort(placed.begin(), placed.end());
     const std::vector<std::pair<uint16_t, int32_t>> expected = {{1, 2}, {2, 4}, {3, 6}, {3, 6}};
     EXPECT_EQ(placed, expected);
+}
+
+TEST_F(TileSetTest, TheRenderCacheReadsTheMapsTileFiles)
+{
+    RefPtr<Image32> picture = makeRef<Image32>(Size{12, 10});
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 12; ++x)
+            picture->setPixel(Point{x, y}, Color32::rgb(200, 40, 40));
+    RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(picture.get(), 0);
+    RefPtr<TileData> pictures = makeRef<TileData>(zar.get(), 0, 0);
+    pictures->addImage(zar.get(), 0, 2);
+    content.write("tiles/red.til", tileBytes(6, 1, 6) + bytesOf([&](BOStream& out) { pictures->write(out); }));
+    content.write("tiles/bare.til", tileBytes(6, 1, 6)); // no pictures after the tile block
+    const uint16_t red = map.addTileName(String("tiles/red.til"));
+    const uint16_t bare = map.addTileName(String("tiles/bare.til"));
+
+    RefPtr<SoftwareTileCache> cache = makeRef<SoftwareTileCache>(&map, 1 << 20, 4);
+    const RenderTileData* data = cache->get(red);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->images().size(), 2u);
+    EXPECT_EQ(data->imageForFrame(1)->width(), 12);
+    EXPECT_EQ(data->offsetForFrame(1).y, 2);
+    EXPECT_EQ(data->imageForFrame(0)->getPixel(Point{3, 3}).value() & 0xFFFFFF,
+              Color32::rgb(200, 40, 40).value() & 0xFFFFFF);
+    test::WarningCapture warnings;
+    EXPECT_EQ(cache->get(bare), nullptr);
+    EXPECT_EQ(cache->get(static_cast<uint16_t>(map.tileSetSize())), nullptr); // beyond the set: nothing drawn
 }
 
 } // namespace
