@@ -202,6 +202,20 @@ TEST_F(RegionTest, SharedFacesAreNotMarkedOverlapsAre)
     EXPECT_EQ(marked, 2);
 }
 
+TEST_F(RegionTest, PurgeRemovesTilesWithoutFilesOrSize)
+{
+    content.write("tiles/flat.til", tileBytes(6, 0, 6));
+    const uint16_t flat = map.addTileName(String("tiles/flat.til"));
+    const uint16_t gone = map.addTileName(String("tiles/gone.til"));
+    add(placedRecord(1, IntegerBox{{10, 0, 10}, {16, 1, 16}}, 1));
+    add(placedRecord(flat, IntegerBox{{30, 0, 10}, {36, 1, 16}}, 2));
+    add(placedRecord(gone, IntegerBox{{50, 0, 10}, {56, 1, 16}}, 3));
+    EXPECT_EQ(map.purgeMissingTiles(), 2);
+    ASSERT_EQ(region().tiles().size(), 1u);
+    EXPECT_EQ(region().tiles()[0]->tileIndex, 1);
+    EXPECT_TRUE(region().cell(1, 1).size() == 1 && region().cell(6, 1).empty());
+}
+
 // The map block ---------------------------------------------------------------------
 
 class MapBlockTest : public RegionTest {};
