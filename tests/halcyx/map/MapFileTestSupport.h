@@ -63,6 +63,8 @@ public:
     ContentFolder(const ContentFolder&) = delete;
     ContentFolder& operator=(const ContentFolder&) = delete;
 
+    // The folder.
+    const test::fs::path& path() const { return folder_; }
     // Writes a file under the folder.
     void write(const std::string& name, const std::string& bytes) const { test::writeBytes(folder_ / name, bytes); }
 

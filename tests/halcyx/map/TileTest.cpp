@@ -171,11 +171,17 @@ TEST_F(TileSetTest, NamesLeavingTheContentFoldersAreRefused)
 {
     test::WarningCapture warnings;
     content.write("tiles/floor.til", tileBytes(6, 1, 6));
-    for (const char* name : {"../floor.til", "/etc/passwd", "tiles/../../floor.til", "C:\\tiles\\floor.til"}) {
-        const uint16_t index = map.addTileName(String(name));
+    // Real tile files outside the content folder, reachable only by climbing out or by an absolute name.
+    test::writeBytes(content.path().parent_path() / "outside.til", tileBytes(6, 1, 6));
+    const std::string absolute = (content.path() / "tiles" / "floor.til").string();
+    const std::string climbing = "tiles/../../" + content.path().filename().string() + "/tiles/floor.til";
+    for (const std::string& name : {std::string("../outside.til"), std::string("tiles/../../outside.til"), absolute,
+                                    climbing, std::string("C:\\tiles\\floor.til")}) {
+        const uint16_t index = map.addTileName(String(name.c_str()));
         EXPECT_EQ(map.tile(index), nullptr) << name;
         EXPECT_FALSE(map.openTileStream(index).good()) << name;
     }
+    EXPECT_NE(map.tile(map.addTileName(String("tiles/floor.til"))), nullptr);
 }
 
 TEST_F(TileSetTest, CompactionDropsUnusedEntriesAndRenumbers)
