@@ -892,12 +892,14 @@ bool MapManager::write(BOStream& out, Status* status, int32_t base, int32_t scal
     out.writeInt(unitsOf(cameraBounds[2]));
     out.writeInt(128);
     out.writeInt(unitsOf(cameraBounds[3]));
+    // Tiles not loaded yet are loaded first: a stand-in renames its entry, and the name is stored so.
+    for (size_t i = 1; i < tileNames_.size(); ++i)
+        if (!tileTable_[i] && !tileNames_[i].isEmpty())
+            loadTile(static_cast<uint16_t>(i));
     out.writeUInt(static_cast<uint32_t>(tileNames_.size()));
     for (const String& name : tileNames_)
         out.writeString(name);
     for (size_t i = 1; i < tileNames_.size(); ++i) {
-        if (!tileTable_[i])
-            loadTile(static_cast<uint16_t>(i));
         // An entry without a tile is stored as an empty one, so the block stays readable.
         RefPtr<Tile> t = tileTable_[i] ? tileTable_[i] : makeRef<Tile>();
         t->write(out);

@@ -267,6 +267,20 @@ TEST_F(MapBlockTest, RoundTripKeepsTilesRegionsLightingAndGroups)
     EXPECT_EQ(in.peek(), -1);
 }
 
+TEST_F(MapBlockTest, AStandInTakenWhileWritingIsStoredUnderItsName)
+{
+    content.write("tiles/SPECIAL_no_tile.til", tileBytes(4, 4, 4));
+    const uint16_t gone = map.addTileName(String("tiles/gone.til"));
+    ASSERT_EQ(map.tile(gone), nullptr);
+    const std::string bytes = bytesOf([&](BOStream& out) { EXPECT_TRUE(map.write(out, nullptr, 0, 1, 1)); });
+    MapManager back;
+    BIStream in = streamOver(bytes);
+    ASSERT_TRUE(back.read(in, nullptr, 0, 1, 1));
+    EXPECT_EQ(std::string(back.getTileName(gone).c_str()), "tiles/SPECIAL_no_tile.til");
+    ASSERT_NE(back.tile(gone), nullptr);
+    EXPECT_EQ(back.tile(gone)->size[0], 4);
+}
+
 // A block of a version up to the region count, with the given bounds.
 std::string blockHead(int32_t version, const std::vector<int32_t>& bounds)
 {
