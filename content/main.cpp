@@ -18,6 +18,7 @@
 #include "content/SpriteArchive.h"
 #include "content/StyleContent.h"
 #include "content/TextTables.h"
+#include "content/TileContent.h"
 #include "content/UnitSprites.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
@@ -54,6 +55,8 @@ const Generator generators[] = {
     {"rolls", "the credits, quotes and caption texts (core/locale/gui, core/tables, core/gui/back)",
      kyvcontent::generateFrontEndTexts},
     {"intro", "the intro movies (core/movie/intro.bik, core/movie/ss00.bik)", kyvcontent::generateIntroMovies},
+    {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
+     kyvcontent::generateTiles},
 };
 
 int32_t warningToStandardError(const char* line)

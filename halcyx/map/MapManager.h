@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "halcyx/map/MapGroup.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "halcyx/map/MapRegion.h"
 #include "halcyx/math/Integer3.h"
@@ -23,6 +24,7 @@
 
 namespace halcyx {
 
+class BOStream;
 class MapEntity;
 class MapSearch;
 class Sprite;
@@ -159,6 +161,46 @@ public:
     // Tile set and sprite table.
     // The tile of an index, or null for index 0 and beyond the set.
     Tile* tile(uint16_t index) const;
+    // Names of the stand-ins for a tile file that does not open and one that cannot be read.
+    static const char* const NoTileName;
+    static const char* const CorruptTileName;
+    // The number of tile-set entries, entry 0 included.
+    size_t tileSetSize() const { return tileNames_.size(); }
+    // The entry's file name, empty beyond the set.
+    String getTileName(uint16_t index) const;
+    // (Re)reads the entry's tile from its file, falling back to the special
+    // tiles; true when a tile was read.
+    bool loadTile(uint16_t index);
+    // Appends an entry and reads its tile when the file opens (else a null tile); its index.
+    uint16_t addTileName(const String& name);
+    // The first entry with the name, 0 when none.
+    uint16_t findTileName(const String& name) const;
+    // Empties the name and tile of an entry (not 0, inside the set).
+    void clearTileEntry(uint16_t index);
+    // True for index 0, beyond the set, a tile that cannot be loaded or one with a size 0.
+    bool isTileEmpty(uint16_t index);
+    // Drops the entries no placed tile uses and renumbers the placed tiles.
+    void compactTileSet();
+    // Removes every placed tile whose tile file is missing or whose tile is empty; the count.
+    int32_t purgeMissingTiles();
+
+    // Lighting and camera bounds as the map file stores them.
+    float ambientColour[3] = {};
+    float sunColour[3] = {};
+    float sunDirection[3] = {};
+    float cameraBounds[4] = {}; // world units: minimum x, minimum z, maximum x, maximum z
+    // The building groups (entry 0 the default group) and the user groups (entry 0 none).
+    std::vector<MapGroup> groups;
+    std::vector<MapGroup> userGroups;
+
+    // Map file.
+    // Newest "<mapManager>" version.
+    static constexpr int32_t Version = 50;
+    // Writes the "<mapManager>" block; true when the stream is good.
+    bool write(BOStream& out, Status* status, int32_t base, int32_t scale, int32_t maximum);
+    // Reads a "<mapManager>" block of version 1 to 50 into the map; true when read and the stream is good.
+    bool read(BIStream& in, Status* status, int32_t base, int32_t scale, int32_t maximum);
+
     // The index of a sprite file in the sprite table, loading it on first
     // use; 0 (for good) when it cannot be opened or read.
     uint16_t getSpriteIndex(const WideString& name);
@@ -210,6 +252,12 @@ private:
     template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
+    // Reads the group tables of a block version.
+    void readGroupTables(BIStream& in, int32_t version);
+    // Reads n group records onto the end of a table; false when n cannot fit.
+    static bool readGroups(BIStream& in, std::vector<MapGroup>& table, int64_t n, int32_t version);
+    // Sets a status's progress.
+    static void progress(Status* status, int32_t done, int32_t maximum);
 
     RefPtr<Render> render_;
     IsoProjection projection_;

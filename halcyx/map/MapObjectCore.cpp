@@ -1,5 +1,8 @@
 #include "halcyx/map/MapObjectCore.h"
 
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+
 #include "halcyx/map/Tile.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/render/IsoProjection.h"
@@ -104,6 +107,77 @@ void MapObjectCore::duplicate(const MapObjectCore& other)
     stamp = 0;
     serial = newSerial();
     updateScreenBounds();
+}
+
+void MapObjectCore::readRecord(BIStream& in, const Integer3& origin, int32_t version)
+{
+    clearRenderLink();
+    stamp = 0;
+    serial = newSerial();
+    kind = KindPlacedTile;
+    pvsGroup = 0;
+    floorGroup = 0;
+    userGroup = 0;
+    drawOrder = 0;
+    tileIndex = in.readUShort();
+    if (version <= 2) {
+        box.minimum.x = origin.x + in.readByte();
+        box.minimum.y = origin.y + in.readByte();
+        box.minimum.z = origin.z + in.readByte();
+        group = in.readShort();
+        in.readByte();
+        box.maximum.x = box.minimum.x + in.readByte();
+        box.maximum.y = box.minimum.y + in.readByte();
+        box.maximum.z = box.minimum.z + in.readByte();
+        flags = 0;
+    } else {
+        flags = version >= 8 ? in.readUShort() : in.readByte();
+        box.minimum.x = in.readInt();
+        box.minimum.y = in.readInt();
+        box.minimum.z = in.readInt();
+        box.maximum.x = in.readInt();
+        box.maximum.y = in.readInt();
+        box.maximum.z = in.readInt();
+    }
+    imageRect.left = in.readInt();
+    imageRect.top = in.readInt();
+    imageRect.right = in.readInt();
+    imageRect.bottom = in.readInt();
+    if (version >= 3) {
+        if (version >= 7)
+            pvsGroup = in.readShort();
+        else
+            in.readByte();
+        group = in.readShort();
+        if (version >= 4)
+            floorGroup = in.readShort();
+        if (version >= 6)
+            userGroup = in.readShort();
+        if (version >= 5)
+            drawOrder = in.readUInt();
+    }
+    updateScreenBounds();
+}
+
+void MapObjectCore::writeRecord(BOStream& out) const
+{
+    out.writeUShort(tileIndex);
+    out.writeUShort(flags);
+    out.writeInt(box.minimum.x);
+    out.writeInt(box.minimum.y);
+    out.writeInt(box.minimum.z);
+    out.writeInt(box.maximum.x);
+    out.writeInt(box.maximum.y);
+    out.writeInt(box.maximum.z);
+    out.writeInt(imageRect.left);
+    out.writeInt(imageRect.top);
+    out.writeInt(imageRect.right);
+    out.writeInt(imageRect.bottom);
+    out.writeShort(pvsGroup);
+    out.writeShort(group);
+    out.writeShort(floorGroup);
+    out.writeShort(userGroup);
+    out.writeUInt(drawOrder);
 }
 
 void MapObjectCore::assign(const MapObjectCore& other)

@@ -12,6 +12,8 @@
 
 namespace halcyx {
 
+class BIStream;
+class BOStream;
 class Tile;
 
 class MapObjectCore {
@@ -61,6 +63,14 @@ public:
     void changeTile(const Tile* tile);
     // Recomputes `screenBounds` from the box and image through the default projection.
     void updateScreenBounds();
+    // Bytes of the stored part of a placed tile (tile index through draw order).
+    static constexpr int32_t RecordSize = 56;
+    // Reads a placed tile in the layout of a "<region>" version (1 to 8) as a
+    // new placed tile: new serial, kind 1, bounds recomputed; old layouts place
+    // their box relative to the region's origin.
+    void readRecord(BIStream& in, const Integer3& origin, int32_t version);
+    // Writes the stored part in the newest layout.
+    void writeRecord(BOStream& out) const;
 
     // True for a placed tile (kind bit 0).
     bool isPlacedTile() const { return (kind & KindPlacedTile) != 0; }

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "halcyx/file/FileManager.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
+#include "halcyx/map/CheckIntersect.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
+#include "halcyx/memory/ErrorReport.h"
 
 namespace halcyx {
 
@@ -133,7 +139,107 @@ void MapRegion::addTile(std::unique_ptr<MapObjectCore> tile)
     if (added.isSelected())
         ++selectedCount_;
     manager_->linkToCells(added);
-    // The overlap marking of the editor runs here once the searches mark intersections.
+    markIntersections(added);
+}
+
+bool MapRegion::markIntersections(MapObjectCore& tile)
+{
+    tile.kind &= static_cast<uint8_t>(~MapObjectCore::KindIntersects);
+    CheckIntersect check(tile.box.minimum, tile.box.maximum, &tile);
+    check.includeEthereal = 1;
+    check.includeTrellis = 1;
+    check.boxMode = 1;
+    check.subject = &tile;
+    manager_->runSearch(check);
+    return check.count > 0;
+}
+
+int32_t MapRegion::checkIntersections()
+{
+    int32_t overlapping = 0;
+    for (std::unique_ptr<MapObjectCore>& tile : tiles_)
+        if (tile && markIntersections(*tile))
+            ++overlapping;
+    return overlapping;
+}
+
+void MapRegion::collectEntities(std::vector<MapObjectCore*>& entities, std::vector<MapObjectCore*>& others) const
+{
+    for (MapEntity* entity : entities_)
+        entities.push_back(entity);
+    for (const std::vector<MapObjectCore*>& list : cells_)
+        for (MapObjectCore* object : list)
+            if (!object->isPlacedTile())
+                others.push_back(object);
+}
+
+int32_t MapRegion::purgeMissingTiles()
+{
+    int32_t removed = 0;
+    for (std::unique_ptr<MapObjectCore>& tile : tiles_) {
+        if (!tile)
+            continue;
+        const String name = manager_->getTileName(tile->tileIndex);
+        if (!fileManager.exists(WideString(name.c_str())) || manager_->isTileEmpty(tile->tileIndex)) {
+            if (tile->isSelected())
+                --selectedCount_;
+            dropTile(tile);
+            ++removed;
+        }
+    }
+    compactTiles();
+    return removed;
+}
+
+bool MapRegion::write(BOStream& out) const
+{
+    writeTaggedHeader(TaggedHeader{String("<region>"), Version}, out);
+    uint32_t count = 0;
+    for (const std::unique_ptr<MapObjectCore>& tile : tiles_)
+        if (tile)
+            ++count;
+    out.writeUInt(count);
+    for (const std::unique_ptr<MapObjectCore>& tile : tiles_)
+        if (tile)
+            tile->writeRecord(out);
+    return out.good();
+}
+
+bool MapRegion::read(BIStream& in)
+{
+    clear();
+    TaggedHeader header;
+    readTaggedHeader(header, in);
+    if (header.tag != String("<region>") || header.version < 1 || header.version > Version) {
+        HX_WARNING("Unknown tile file type");
+        in.addState(Stream::Fail);
+        return false;
+    }
+    const int32_t version = header.version;
+    const uint32_t count = in.readUInt();
+    // The smallest record of the version: a count that cannot fit in what remains is refused.
+    const uint64_t smallest = version >= 8 ? MapObjectCore::RecordSize : version >= 3 ? 46 : 27;
+    if (in.failed() || !in.fits(uint64_t(count) * smallest))
+        return false;
+    tiles_.reserve(count);
+    for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+        auto tile = std::make_unique<MapObjectCore>();
+        tile->readRecord(in, origin_, version);
+        if (in.failed())
+            break;
+        if (version < 8 && manager_->isTileEmpty(tile->tileIndex))
+            continue;
+        MapObjectCore& added = *tile;
+        tiles_.push_back(std::move(tile));
+        manager_->linkToCells(added);
+    }
+    // Farthest first; ties keep the file's order so every reader builds the same list.
+    std::stable_sort(tiles_.begin(), tiles_.end(),
+                     [](const std::unique_ptr<MapObjectCore>& a, const std::unique_ptr<MapObjectCore>& b) {
+                         return a->screenBounds.farDepth > b->screenBounds.farDepth;
+                     });
+    selectedCount_ = 0;
+    return !in.failed();
 }
 
 template <class F> void MapRegion::forMatching(const std::vector<MapObjectCore>& records, F&& f)

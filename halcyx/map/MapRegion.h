@@ -14,6 +14,8 @@
 
 namespace halcyx {
 
+class BIStream;
+class BOStream;
 class MapEntity;
 class MapManager;
 class MapSearch;
@@ -106,8 +108,25 @@ public:
     void clearGroupFromTiles(int16_t index, bool building);
     // Calls the function for every owned placed tile.
     void forEachTile(const std::function<void(MapObjectCore&)>& function);
+    // Marks every owned tile that overlaps another object (and that object);
+    // returns the number of owned tiles that overlap any.
+    int32_t checkIntersections();
+    // Appends the entities' map parts, and every cell entry that is not a placed tile.
+    void collectEntities(std::vector<MapObjectCore*>& entities, std::vector<MapObjectCore*>& others) const;
+    // Removes the owned tiles whose tile file is missing or whose tile is empty; returns the count.
+    int32_t purgeMissingTiles();
+
+    // Newest "<region>" version.
+    static constexpr int32_t Version = 8;
+    // Writes the "<region>" block; true when the stream is good.
+    bool write(BOStream& out) const;
+    // Clears the region, then reads a "<region>" block of version 1 to 8; a
+    // wrong tag or version, a count beyond what remains or a short read fail the stream.
+    bool read(BIStream& in);
 
 private:
+    // Runs the intersection marking for one owned tile; true when it overlaps anything.
+    bool markIntersections(MapObjectCore& tile);
     // Frees an owned tile after unlinking it from the cells; leaves its entry empty.
     void dropTile(std::unique_ptr<MapObjectCore>& tile);
     // Removes the empty entries of the tile list, order kept.

@@ -1,13 +1,16 @@
 #pragma once
 // One building block of the map: a box of map units with an image drawn at
 // the box's projected minimum corner. Placed tiles copy its flag word, sizes
-// and image placement. Reading and writing tile files come with the tile set.
+// and image placement. Stored as the "<tile>" block at the start of a tile file.
 #include <cstdint>
 
 #include "halcyx/math/Point.h"
 #include "halcyx/memory/RefCount.h"
 
 namespace halcyx {
+
+class BIStream;
+class BOStream;
 
 class Tile : public Object {
 public:
@@ -24,6 +27,14 @@ public:
 
     // The shape class (0 to 5) of three sizes.
     static int32_t tileShape(uint8_t a, uint8_t b, uint8_t c);
+
+    // Newest "<tile>" version, and the oldest one read.
+    static constexpr int32_t Version = 10;
+    static constexpr int32_t OldestVersion = 6;
+    // Reads a "<tile>" block; its version, or -1 (stream failed) for a wrong tag or version.
+    int32_t read(BIStream& in);
+    // Writes a "<tile>" block of the newest version; true when the stream is good.
+    bool write(BOStream& out) const;
 
     uint16_t flags = 0;   // flag word copied into every placed tile
     int32_t shape = 0;    // shape class derived from the sizes
