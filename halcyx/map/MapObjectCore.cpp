@@ -51,6 +51,16 @@ MapObjectCore& MapObjectCore::operator=(const MapObjectCore& other)
 {
     if (this == &other)
         return *this;
+    copyTileFields(other);
+    kind = other.kind;
+    stamp = other.stamp;
+    screenBounds = other.screenBounds;
+    serial = other.serial;
+    return *this;
+}
+
+void MapObjectCore::copyTileFields(const MapObjectCore& other)
+{
     tileIndex = other.tileIndex;
     flags = other.flags;
     box = other.box;
@@ -60,11 +70,6 @@ MapObjectCore& MapObjectCore::operator=(const MapObjectCore& other)
     floorGroup = other.floorGroup;
     userGroup = other.userGroup;
     drawOrder = other.drawOrder;
-    kind = other.kind;
-    stamp = other.stamp;
-    screenBounds = other.screenBounds;
-    serial = other.serial;
-    return *this;
 }
 
 MapObjectCore::~MapObjectCore()
@@ -93,15 +98,7 @@ int32_t MapObjectCore::serialCounter()
 
 void MapObjectCore::duplicate(const MapObjectCore& other)
 {
-    tileIndex = other.tileIndex;
-    flags = other.flags;
-    box = other.box;
-    imageRect = other.imageRect;
-    pvsGroup = other.pvsGroup;
-    group = other.group;
-    floorGroup = other.floorGroup;
-    userGroup = other.userGroup;
-    drawOrder = other.drawOrder;
+    copyTileFields(other);
     kind = KindPlacedTile;
     clearRenderLink();
     stamp = 0;

@@ -101,6 +101,10 @@ public:
     int32_t stamp = 0;                    // last search id or sort stamp written on the record
     ScreenBounds screenBounds;
     int32_t serial = 0;
+
+private:
+    // Copies the tile's part: tile index, flags, box, image, groups and draw order.
+    void copyTileFields(const MapObjectCore& other);
 };
 
 } // namespace halcyx

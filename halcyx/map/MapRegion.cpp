@@ -86,24 +86,24 @@ void MapRegion::compactTiles()
     tiles_.erase(std::remove(tiles_.begin(), tiles_.end(), nullptr), tiles_.end());
 }
 
-void MapRegion::addToCells(MapObjectCore& object, const IntegerBox& box)
+template <class Action> void MapRegion::forEachCellUnder(const IntegerBox& box, Action action)
 {
     CellRange r;
     if (!cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
         return;
     for (int32_t x = r.firstX; x < r.endX; ++x)
         for (int32_t z = r.firstZ; z < r.endZ; ++z)
-            cells_[static_cast<size_t>(x * CellsPerSide + z)].push_back(&object);
+            action(cells_[static_cast<size_t>(x * CellsPerSide + z)]);
+}
+
+void MapRegion::addToCells(MapObjectCore& object, const IntegerBox& box)
+{
+    forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) { cell.push_back(&object); });
 }
 
 void MapRegion::removeFromCells(MapObjectCore& object, const IntegerBox& box)
 {
-    CellRange r;
-    if (!cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
-        return;
-    for (int32_t x = r.firstX; x < r.endX; ++x)
-        for (int32_t z = r.firstZ; z < r.endZ; ++z)
-            removeFirst(cells_[static_cast<size_t>(x * CellsPerSide + z)], &object);
+    forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) { removeFirst(cell, &object); });
 }
 
 void MapRegion::linkObject(MapEntity& entity, const MapObject::Footprint& f)

@@ -138,6 +138,8 @@ private:
     bool collectable(const MapObjectCore& tile, bool skipFloors) const;
     // Every owned tile whose serial matches one of the records.
     template <class F> void forMatching(const std::vector<MapObjectCore>& records, F&& f);
+    // Runs the action on the list of every cell the box's ground covers.
+    template <class Action> void forEachCellUnder(const IntegerBox& box, Action action);
 
     MapManager* manager_;
     Integer3 origin_;
