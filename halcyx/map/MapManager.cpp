@@ -868,6 +868,56 @@ int32_t MapManager::purgeMissingTiles()
     return removed;
 }
 
+// Lighting ----------------------------------------------------------------------------
+
+namespace {
+
+// Copies n floats and answers whether any of them changed.
+bool storeLightingValues(float* stored, const float* value, int n)
+{
+    bool changed = false;
+    for (int i = 0; i < n; ++i) {
+        changed = changed || stored[i] != value[i];
+        stored[i] = value[i];
+    }
+    return changed;
+}
+
+} // namespace
+
+void MapManager::setCameraBounds(const IntegerBox& box)
+{
+    lighting.cameraBounds[0] = static_cast<float>(box.minimum.x) * 0.25f;
+    lighting.cameraBounds[1] = static_cast<float>(box.minimum.z) * 0.25f;
+    lighting.cameraBounds[2] = static_cast<float>(box.maximum.x) * 0.25f;
+    lighting.cameraBounds[3] = static_cast<float>(box.maximum.z) * 0.25f;
+}
+
+void MapManager::setAmbientLight(const float colour[3])
+{
+    if (storeLightingValues(lighting.ambientColour, colour, 3))
+        markLightingChanged();
+}
+
+void MapManager::setSunColour(const float colour[3])
+{
+    if (storeLightingValues(lighting.sunColour, colour, 3))
+        markLightingChanged();
+}
+
+void MapManager::setOverlayLight(const float colour[3], float strength)
+{
+    const bool changed = storeLightingValues(lighting.overlayColour, colour, 3) || lighting.overlayStrength != strength;
+    lighting.overlayStrength = strength;
+    if (changed)
+        markLightingChanged();
+}
+
+void MapManager::setSunDirection(const float direction[3])
+{
+    storeLightingValues(lighting.sunDirection, direction, 3);
+}
+
 // Map file ---------------------------------------------------------------------------
 
 void MapManager::progress(Status* status, int32_t done, int32_t maximum)
@@ -879,19 +929,19 @@ void MapManager::progress(Status* status, int32_t done, int32_t maximum)
 bool MapManager::write(BOStream& out, Status* status, int32_t base, int32_t scale, int32_t maximum)
 {
     writeTaggedHeader(TaggedHeader{String("<mapManager>"), Version}, out);
-    for (float v : ambientColour)
+    for (float v : lighting.ambientColour)
         out.writeFloat(v);
-    for (float v : sunColour)
+    for (float v : lighting.sunColour)
         out.writeFloat(v);
-    for (float v : sunDirection)
+    for (float v : lighting.sunDirection)
         out.writeFloat(v);
     const auto unitsOf = [](float v) { return toIntChecked(static_cast<double>(v) * 4.0); };
-    out.writeInt(unitsOf(cameraBounds[0]));
+    out.writeInt(unitsOf(lighting.cameraBounds[0]));
     out.writeInt(128);
-    out.writeInt(unitsOf(cameraBounds[1]));
-    out.writeInt(unitsOf(cameraBounds[2]));
+    out.writeInt(unitsOf(lighting.cameraBounds[1]));
+    out.writeInt(unitsOf(lighting.cameraBounds[2]));
     out.writeInt(128);
-    out.writeInt(unitsOf(cameraBounds[3]));
+    out.writeInt(unitsOf(lighting.cameraBounds[3]));
     // Tiles not loaded yet are loaded first: a stand-in renames its entry, and the name is stored so.
     for (size_t i = 1; i < tileNames_.size(); ++i)
         if (!tileTable_[i] && !tileNames_[i].isEmpty())
@@ -1017,21 +1067,22 @@ bool MapManager::read(BIStream& in, Status* status, int32_t base, int32_t scale,
     }
     const int32_t version = header.version;
     if (version >= 12) {
-        for (float& v : ambientColour)
+        for (float& v : lighting.ambientColour)
             v = in.readFloat();
-        for (float& v : sunColour)
+        for (float& v : lighting.sunColour)
             v = in.readFloat();
         for (int i = 0; i < 3; ++i)
             in.readFloat(); // the sun direction is the map's own
     }
     if (version >= 18) {
-        int32_t box[6];
-        for (int32_t& v : box)
-            v = in.readInt();
-        cameraBounds[0] = static_cast<float>(box[0]) * 0.25f;
-        cameraBounds[1] = static_cast<float>(box[2]) * 0.25f;
-        cameraBounds[2] = static_cast<float>(box[3]) * 0.25f;
-        cameraBounds[3] = static_cast<float>(box[5]) * 0.25f;
+        IntegerBox box;
+        box.minimum.x = in.readInt();
+        box.minimum.y = in.readInt();
+        box.minimum.z = in.readInt();
+        box.maximum.x = in.readInt();
+        box.maximum.y = in.readInt();
+        box.maximum.z = in.readInt();
+        setCameraBounds(box);
     }
     const uint32_t names = in.readUInt();
     // Every name takes at least its count; the set is numbered in 16 bits.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "halcyx/map/LightingSettings.h"
 #include "halcyx/map/MapGroup.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "halcyx/map/MapRegion.h"
@@ -184,11 +185,22 @@ public:
     // Removes every placed tile whose tile file is missing or whose tile is empty; the count.
     int32_t purgeMissingTiles();
 
-    // Lighting and camera bounds as the map file stores them.
-    float ambientColour[3] = {};
-    float sunColour[3] = {};
-    float sunDirection[3] = {};
-    float cameraBounds[4] = {}; // world units: minimum x, minimum z, maximum x, maximum z
+    // Lighting.
+    // The lighting settings, stored with the map (the sun direction is the map's own).
+    LightingSettings lighting;
+    // Stores the ground rectangle of a box (map units) as the camera bounds in world units.
+    void setCameraBounds(const IntegerBox& box);
+    // Store a setting; a new value marks the lighting as changed.
+    void setAmbientLight(const float colour[3]);
+    void setSunColour(const float colour[3]);
+    void setOverlayLight(const float colour[3], float strength);
+    // Stores the sun direction; the view notices a new one itself.
+    void setSunDirection(const float direction[3]);
+    // Marks the lighting as changed for the next view update.
+    void markLightingChanged() { lightingDirty_ = true; }
+    // True while a lighting change waits for the view; clearLightingChanged forgets it.
+    bool lightingChanged() const { return lightingDirty_; }
+    void clearLightingChanged() { lightingDirty_ = false; }
     // The building groups (entry 0 the default group) and the user groups (entry 0 none).
     std::vector<MapGroup> groups;
     std::vector<MapGroup> userGroups;
@@ -263,6 +275,7 @@ private:
     IsoProjection projection_;
     uint8_t levelVisible_[256];
     bool viewMoved_ = false;
+    bool lightingDirty_ = false;
     IntegerBox bounds_;
     Grid grid_;
     std::vector<std::unique_ptr<MapRegion>> regions_;

@@ -225,13 +225,13 @@ TEST_F(MapBlockTest, RoundTripKeepsTilesRegionsLightingAndGroups)
     add(placedRecord(1, IntegerBox{{10, 0, 10}, {16, 1, 16}}, 1));
     map.regionAt(1, 1)->addTile(
         std::make_unique<MapObjectCore>(placedRecord(2, IntegerBox{{300, 0, 300}, {320, 10, 320}}, 2)));
-    map.ambientColour[1] = 0.5f;
-    map.sunColour[2] = 0.25f;
-    map.sunDirection[0] = 1.0f;
-    map.cameraBounds[0] = 10.3f;
-    map.cameraBounds[1] = 20.0f;
-    map.cameraBounds[2] = 30.9f;
-    map.cameraBounds[3] = 40.0f;
+    map.lighting.ambientColour[1] = 0.5f;
+    map.lighting.sunColour[2] = 0.25f;
+    map.lighting.sunDirection[0] = 1.0f;
+    map.lighting.cameraBounds[0] = 10.3f;
+    map.lighting.cameraBounds[1] = 20.0f;
+    map.lighting.cameraBounds[2] = 30.9f;
+    map.lighting.cameraBounds[3] = 40.0f;
     map.groups.resize(3);
     map.groups[0].name = WideString("Defualt Group");
     map.groups[2].children = {1, 7};
@@ -241,7 +241,7 @@ TEST_F(MapBlockTest, RoundTripKeepsTilesRegionsLightingAndGroups)
     const std::string bytes = bytesOf([&](BOStream& out) { EXPECT_TRUE(map.write(out, nullptr, 0, 100, 100)); });
 
     MapManager back;
-    back.sunDirection[0] = 0.75f;
+    back.lighting.sunDirection[0] = 0.75f;
     BIStream in = streamOver(bytes);
     ASSERT_TRUE(back.read(in, nullptr, 0, 100, 100));
     EXPECT_EQ(back.tileSetSize(), 3u);
@@ -251,13 +251,13 @@ TEST_F(MapBlockTest, RoundTripKeepsTilesRegionsLightingAndGroups)
     EXPECT_EQ(back.regions().size(), 4u);
     EXPECT_EQ(back.regionAt(0, 0)->tiles().size(), 1u);
     EXPECT_EQ(back.regionAt(1, 1)->tiles().size(), 1u);
-    EXPECT_EQ(back.ambientColour[1], 0.5f);
-    EXPECT_EQ(back.sunColour[2], 0.25f);
-    EXPECT_EQ(back.sunDirection[0], 0.75f); // the map's own sun direction stays
-    EXPECT_EQ(back.cameraBounds[0], 10.25f);
-    EXPECT_EQ(back.cameraBounds[1], 20.0f);
-    EXPECT_EQ(back.cameraBounds[2], 30.75f);
-    EXPECT_EQ(back.cameraBounds[3], 40.0f);
+    EXPECT_EQ(back.lighting.ambientColour[1], 0.5f);
+    EXPECT_EQ(back.lighting.sunColour[2], 0.25f);
+    EXPECT_EQ(back.lighting.sunDirection[0], 0.75f); // the map's own sun direction stays
+    EXPECT_EQ(back.lighting.cameraBounds[0], 10.25f);
+    EXPECT_EQ(back.lighting.cameraBounds[1], 20.0f);
+    EXPECT_EQ(back.lighting.cameraBounds[2], 30.75f);
+    EXPECT_EQ(back.lighting.cameraBounds[3], 40.0f);
     ASSERT_EQ(back.groups.size(), 3u);
     EXPECT_EQ(back.groups[2].children, (std::vector<int32_t>{1, 7}));
     EXPECT_EQ(back.groups[2].secondList, (std::vector<int32_t>{4}));

@@ -1,0 +1,11 @@
+#include "halcyx/map/MapLightManager.h"
+
+namespace halcyx {
+
+MapLightManager::~MapLightManager() = default;
+
+void MapLightManager::gatherLights(Render*, std::vector<MapEntity*>&, std::vector<MapEntity*>&, int32_t)
+{
+}
+
+} // namespace halcyx
