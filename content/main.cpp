@@ -17,6 +17,7 @@
 #include "content/SoundContent.h"
 #include "content/SpriteArchive.h"
 #include "content/StyleContent.h"
+#include "content/ItemTables.h"
 #include "content/TextTables.h"
 #include "content/TileContent.h"
 #include "content/UnitSprites.h"
@@ -57,6 +58,7 @@ const Generator generators[] = {
     {"intro", "the intro movies (core/movie/intro.bik, core/movie/ss00.bik)", kyvcontent::generateIntroMovies},
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
+    {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
 };
 
 int32_t warningToStandardError(const char* line)
