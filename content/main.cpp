@@ -11,6 +11,7 @@
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
+#include "content/ItemTables.h"
 #include "content/MovieContent.h"
 #include "content/MusicContent.h"
 #include "content/SceneArt.h"
@@ -57,6 +58,7 @@ const Generator generators[] = {
     {"intro", "the intro movies (core/movie/intro.bik, core/movie/ss00.bik)", kyvcontent::generateIntroMovies},
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
+    {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -91,6 +91,10 @@ public:
     const halcyx::WideString& tagName() const { return tagName_; }
     // Renames the entity in the current table's tag registry.
     void setTagName(const halcyx::WideString& name);
+    // The entity file the entity was read from ("EntPath"); empty when none.
+    const halcyx::WideString& entPath() const { return entPath_; }
+    // Sets the entity file the entity stands for.
+    void setEntPath(const halcyx::WideString& path) { entPath_ = path; }
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
     // Gives the entity to another player record.
@@ -1356,6 +1360,7 @@ protected:
     halcyx::WideString customName_;
     halcyx::WideString displayName_;
     halcyx::WideString tagName_;
+    halcyx::WideString entPath_;
     EntityHandle ownHandle_;
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one

@@ -1,0 +1,39 @@
+#include "content/ItemTables.h"
+
+#include <string>
+
+#include "content/ContentFiles.h"
+
+namespace kyvcontent {
+namespace {
+
+// The entity files of the items a character keeps in a multiplayer game:
+// money, the basic weapons, their ammunition and the common supplies. Paths
+// are written as the items' entity paths are, one token each (no blanks).
+const char* const multiplayerItems[] = {
+    "entities/items/money/scrip.ent",        "entities/items/weapons/pistol.ent",
+    "entities/items/weapons/rifle.ent",      "entities/items/weapons/knife.ent",
+    "entities/items/ammo/pistol_rounds.ent", "entities/items/ammo/rifle_rounds.ent",
+    "entities/items/supplies/medkit.ent",    "entities/items/supplies/stimpack.ent",
+};
+
+std::string multiplayerItemsText()
+{
+    std::string text = "// The item entity files a character may take into a multiplayer game.\r\n"
+                       "MultiplayerItems = {";
+    for (const char* path : multiplayerItems)
+        text += std::string("\r\n    ") + path;
+    return text + "\r\n}\r\n";
+}
+
+} // namespace
+
+int generateItemTables(const GeneratorContext& context)
+{
+    const std::filesystem::path path = context.output / "core" / "tables" / "multiplayer items.txt";
+    if (!writeFile(path, multiplayerItemsText()))
+        return fail("cannot write " + path.string());
+    return 0;
+}
+
+} // namespace kyvcontent
