@@ -66,9 +66,10 @@ World::World()
     makeCurrentEntityWorld();
     // Sphere searches find entities where they stand, not by their boxes.
     halcyx::SphereSearch::setPositionReader(&entityPosition);
-    // The construction seed is a fixed one: the tick reseeds the generator
-    // before every draw of the simulation, and nothing here reads a clock.
-    random.seed = 0u * 214013u + 2531011u;
+    // The construction seed is a fixed one (the generator's first state from
+    // seed 0): the tick reseeds the generator before every draw of the
+    // simulation, and nothing here reads a clock.
+    random.seed = 2531011u;
     roundsPerSecond = 1.0f / roundSeconds;
     realTimeFraction = roundsPerSecond * (static_cast<float>(realTimePeriod) * tickLength);
     // The language's text filter reaches the speech table of whichever world is current.
