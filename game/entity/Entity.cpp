@@ -14,6 +14,7 @@
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
+#include "game/entity/MapObjectEntity.h"
 #include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -393,9 +394,7 @@ void Entity::explode()
     std::vector<EntityHandle> found;
     for (halcyx::MapObjectCore* object : search.results)
         if (!object->isPlacedTile())
-            found.push_back(
-                static_cast<Entity&>(static_cast<halcyx::MapEntity&>(static_cast<halcyx::MapObject&>(*object)))
-                    .handle());
+            found.push_back(entityOfMapObject(*object).handle());
     for (EntityHandle handle : found)
         handle->removeWithReason(halcyx::WideString("explode"));
 }

@@ -1,6 +1,6 @@
 #include "game/search/DirSearch.h"
 
-#include "game/search/MapObjectEntity.h"
+#include "game/entity/MapObjectEntity.h"
 #include "halcyx/map/MapObjectCore.h"
 
 namespace kyv {

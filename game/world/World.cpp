@@ -6,7 +6,7 @@
 
 #include "common/Language.h"
 #include "game/entity/Entity.h"
-#include "game/search/MapObjectEntity.h"
+#include "game/entity/MapObjectEntity.h"
 #include "game/world/TickGate.h"
 #include "game/world/TickServer.h"
 #include "game/world/WorldHandler.h"

@@ -2,7 +2,7 @@
 // positions from the entities themselves.
 #include <gtest/gtest.h>
 
-#include "game/search/MapObjectEntity.h"
+#include "game/entity/MapObjectEntity.h"
 #include "halcyx/map/SphereSearch.h"
 #include "tests/game/search/SearchEntities.h"
 
