@@ -408,8 +408,9 @@ void MapManager::buildGroups(Status* status)
     }
 
     // Links to the groups directly above: each higher rectangle over a
-    // group's rectangle that no nearer one already covers.
-    for (size_t q = rects.size(); q-- > 1;) {
+    // group's rectangle that no nearer one already covers. Every rectangle
+    // is visited, the first too, so the first group links to the groups above it.
+    for (size_t q = rects.size(); q-- > 0;) {
         Region covered;
         const GroupRect& below = rects[q];
         for (size_t d = q; d < rects.size(); ++d) {
