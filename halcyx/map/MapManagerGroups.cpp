@@ -102,27 +102,41 @@ private:
     std::map<std::tuple<uint16_t, int32_t, int32_t>, std::vector<float>> cache_;
 };
 
-// Adds a candidate's coverage inside G's rectangle to the buffer over G's rectangle.
-void addCoverage(const Rect& g, const Rect& s, const std::vector<float>& sCoverage, std::vector<float>& buffer)
-{
-    const Rect inside = s.intersected(g);
-    const int64_t gw = static_cast<int64_t>(g.right) - g.left;
-    const int64_t sw = static_cast<int64_t>(s.right) - s.left;
-    for (int32_t y = inside.top; y < inside.bottom; ++y) {
-        const size_t gRow = static_cast<size_t>((static_cast<int64_t>(y) - g.top) * gw);
-        const size_t sRow = static_cast<size_t>((static_cast<int64_t>(y) - s.top) * sw);
-        for (int32_t x = inside.left; x < inside.right; ++x)
-            buffer[gRow + static_cast<size_t>(static_cast<int64_t>(x) - g.left)] +=
-                sCoverage[sRow + static_cast<size_t>(static_cast<int64_t>(x) - s.left)];
-    }
-}
+// A tile in front with its picture's rectangle and coverage.
+struct CoverLayer {
+    Rect rect;
+    const std::vector<float>* coverage = nullptr;
+};
 
-// True when some pixel the tile covers well is covered little by the tiles in front.
-bool seenThrough(const std::vector<float>& own, const std::vector<float>& buffer)
+// True when some pixel that the tile covers well is covered little by the
+// layers in front. Each pixel sums the layers in their order, as a coverage
+// buffer over the tile would, and stops once it is covered: the values are
+// never negative, so the sum only grows.
+bool seenThrough(const Rect& g, const std::vector<float>& own, const std::vector<CoverLayer>& layers)
 {
-    for (size_t i = 0; i < own.size(); ++i)
-        if (own[i] > VisibilityOwnCoverage && buffer[i] < VisibilityCovered)
-            return true;
+    const int64_t w = static_cast<int64_t>(g.right) - g.left;
+    const int64_t h = static_cast<int64_t>(g.bottom) - g.top;
+    for (int64_t v = 0; v < h; ++v) {
+        const int32_t y = static_cast<int32_t>(g.top + v);
+        for (int64_t u = 0; u < w; ++u) {
+            if (!(own[static_cast<size_t>(v * w + u)] > VisibilityOwnCoverage))
+                continue;
+            const int32_t x = static_cast<int32_t>(g.left + u);
+            float sum = 0.0f;
+            for (const CoverLayer& layer : layers) {
+                const Rect& r = layer.rect;
+                if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+                    continue;
+                const int64_t lw = static_cast<int64_t>(r.right) - r.left;
+                sum += (*layer.coverage)[static_cast<size_t>((static_cast<int64_t>(y) - r.top) * lw +
+                                                             (static_cast<int64_t>(x) - r.left))];
+                if (!(sum < VisibilityCovered))
+                    break;
+            }
+            if (sum < VisibilityCovered)
+                return true;
+        }
+    }
     return false;
 }
 
@@ -458,7 +472,7 @@ void MapManager::buildVisibility(Status* status, Render* render)
 
     CoverageCache coverage(*render);
     std::vector<size_t> candidates;
-    std::vector<float> buffer;
+    std::vector<CoverLayer> layers;
     bool warnedLarge = false;
     const size_t last = list.size() - 1;
     for (size_t g = 0; g < last; ++g) {
@@ -490,7 +504,6 @@ void MapManager::buildVisibility(Status* status, Render* render)
         const int32_t w = gRect.width();
         const int32_t h = gRect.height();
         const std::vector<float>& own = coverage.coverage(front.tileIndex, w, h);
-        buffer.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
         resetGroupStates();
         // Lowest first; equal heights keep their draw order.
         std::stable_sort(candidates.begin(), candidates.end(),
@@ -499,19 +512,17 @@ void MapManager::buildVisibility(Status* status, Render* render)
         int32_t hidden = 0;
         int32_t answer = 0;
         for (;;) {
-            std::fill(buffer.begin(), buffer.end(), 0.0f);
-            int32_t counted = 0;
+            layers.clear();
             int32_t topGroup = 0;
             for (size_t c : candidates) {
                 const MapObjectCore& s = *list[c];
                 if (getGroupState(s.group, true) != 0)
                     continue;
-                ++counted;
                 topGroup = s.group;
                 const Rect& sRect = screens[c];
-                addCoverage(gRect, sRect, coverage.coverage(s.tileIndex, sRect.width(), sRect.height()), buffer);
+                layers.push_back(CoverLayer{sRect, &coverage.coverage(s.tileIndex, sRect.width(), sRect.height())});
             }
-            if (counted == 0 || seenThrough(own, buffer))
+            if (layers.empty() || seenThrough(gRect, own, layers))
                 break;
             setGroupState(topGroup, 1, true, false, 0, 0);
             if (getGroupState(topGroup, true) != 1)

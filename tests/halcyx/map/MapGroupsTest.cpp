@@ -385,6 +385,7 @@ TEST_F(MapGroupBuildTest, VisibilityOfATinyBuilding)
         {"a roof hides the floor", 1.0f, {10}, 0, 0, {-1}},
         {"a trellis lets it show", 0.35f, {10}, 0, -1, {-1}},
         {"two storeys: hidden down to the lower one", 1.0f, {5, 10}, 0, 0, {-1, -1}},
+        {"two trellises cover together, one alone does not", 0.35f, {5, 10}, 0, 1, {-1, -1}},
         {"a floor kept out of the build keeps its value", 1.0f, {10}, 0x0080, -2, {-1}},
     };
     for (const Case& c : cases) {
