@@ -57,20 +57,20 @@ bool groupRectsMeet(const Rect& a, const Rect& b)
 }
 
 // The ground rectangle of a placed tile.
-Rect groundRect(const MapObjectCore& tile)
+Rect groupGroundRect(const MapObjectCore& tile)
 {
     return Rect{tile.box.minimum.x, tile.box.minimum.z, tile.box.maximum.x, tile.box.maximum.z};
 }
 
 // The screen rectangle of a map object.
-Rect screenRect(const MapObjectCore& object)
+Rect pvsScreenRect(const MapObjectCore& object)
 {
     const MapObjectCore::ScreenBounds& s = object.screenBounds;
     return Rect{s.left, s.top, s.right, s.bottom};
 }
 
 // The pixel count of a rectangle; 0 for an empty one.
-int64_t pixelCount(const Rect& r)
+int64_t pvsPixelCount(const Rect& r)
 {
     if (r.isEmpty())
         return 0;
@@ -79,9 +79,9 @@ int64_t pixelCount(const Rect& r)
 
 // The coverage of a tile over a screen rectangle of its size, asked of the
 // render once per tile number and size.
-class CoverageCache {
+class PvsCoverageCache {
 public:
-    explicit CoverageCache(Render& render) : render_(render) {}
+    explicit PvsCoverageCache(Render& render) : render_(render) {}
 
     // Coverage values, row by row, of a tile's image over w x h pixels.
     const std::vector<float>& coverage(uint16_t tile, int32_t w, int32_t h)
@@ -103,7 +103,7 @@ private:
 };
 
 // A tile in front with its picture's rectangle and coverage.
-struct CoverLayer {
+struct PvsCoverLayer {
     Rect rect;
     const std::vector<float>* coverage = nullptr;
 };
@@ -112,7 +112,7 @@ struct CoverLayer {
 // layers in front. Each pixel sums the layers in their order, as a coverage
 // buffer over the tile would, and stops once it is covered: the values are
 // never negative, so the sum only grows.
-bool seenThrough(const Rect& g, const std::vector<float>& own, const std::vector<CoverLayer>& layers)
+bool pvsSeenThrough(const Rect& g, const std::vector<float>& own, const std::vector<PvsCoverLayer>& layers)
 {
     const int64_t w = static_cast<int64_t>(g.right) - g.left;
     const int64_t h = static_cast<int64_t>(g.bottom) - g.top;
@@ -123,7 +123,7 @@ bool seenThrough(const Rect& g, const std::vector<float>& own, const std::vector
                 continue;
             const int32_t x = static_cast<int32_t>(g.left + u);
             float sum = 0.0f;
-            for (const CoverLayer& layer : layers) {
+            for (const PvsCoverLayer& layer : layers) {
                 const Rect& r = layer.rect;
                 if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
                     continue;
@@ -371,7 +371,7 @@ void MapManager::buildGroups(Status* status)
             const int32_t level = placed->box.minimum.y;
             if (level < 0 || level >= GroupLevels)
                 continue;
-            levels[static_cast<size_t>(level)].addRect(groundRect(*placed));
+            levels[static_cast<size_t>(level)].addRect(groupGroundRect(*placed));
         }
     }
 
@@ -401,7 +401,7 @@ void MapManager::buildGroups(Status* status)
             if (!placed)
                 continue;
             MapObjectCore& t = *placed;
-            const Rect ground = groundRect(t);
+            const Rect ground = groupGroundRect(t);
             const int32_t y = t.box.minimum.y;
             t.group = 0;
             t.floorGroup = 0;
@@ -461,7 +461,7 @@ void MapManager::buildVisibility(Status* status, Render* render)
     sortDrawOrder(list, false);
     std::vector<Rect> screens(list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        screens[i] = screenRect(*list[i]);
+        screens[i] = pvsScreenRect(*list[i]);
 
     if (status != nullptr)
         status->setTitle(WideString("Building PVS Phase 2"));
@@ -470,9 +470,9 @@ void MapManager::buildVisibility(Status* status, Render* render)
     if (list.size() < 2)
         return;
 
-    CoverageCache coverage(*render);
+    PvsCoverageCache coverage(*render);
     std::vector<size_t> candidates;
-    std::vector<CoverLayer> layers;
+    std::vector<PvsCoverLayer> layers;
     bool warnedLarge = false;
     const size_t last = list.size() - 1;
     for (size_t g = 0; g < last; ++g) {
@@ -490,10 +490,10 @@ void MapManager::buildVisibility(Status* status, Render* render)
             if (depth >= VisibilityDepthReach)
                 break;
             if (other.group != front.group && Region::overlaps(screens[t], gRect) &&
-                pixelCount(screens[t]) <= VisibilityMaxPixels)
+                pvsPixelCount(screens[t]) <= VisibilityMaxPixels)
                 candidates.push_back(t);
         }
-        if (candidates.empty() || pixelCount(gRect) > VisibilityMaxPixels) {
+        if (candidates.empty() || pvsPixelCount(gRect) > VisibilityMaxPixels) {
             if (!candidates.empty() && !warnedLarge) {
                 HX_WARNING("A tile's picture is too large for the visibility build");
                 warnedLarge = true;
@@ -520,9 +520,9 @@ void MapManager::buildVisibility(Status* status, Render* render)
                     continue;
                 topGroup = s.group;
                 const Rect& sRect = screens[c];
-                layers.push_back(CoverLayer{sRect, &coverage.coverage(s.tileIndex, sRect.width(), sRect.height())});
+                layers.push_back(PvsCoverLayer{sRect, &coverage.coverage(s.tileIndex, sRect.width(), sRect.height())});
             }
-            if (layers.empty() || seenThrough(gRect, own, layers))
+            if (layers.empty() || pvsSeenThrough(gRect, own, layers))
                 break;
             setGroupState(topGroup, 1, true, false, 0, 0);
             if (getGroupState(topGroup, true) != 1)

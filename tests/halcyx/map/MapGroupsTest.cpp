@@ -14,7 +14,7 @@
 using namespace halcyx;
 using namespace maptest;
 
-namespace {
+namespace mapgroupstest {
 
 // A tile file's bytes: sizes, the image anchor and size.
 std::string groupTileBytes(uint8_t x, uint8_t y, uint8_t z, Point anchor, Point image)
@@ -509,4 +509,4 @@ TEST_F(MapGroupBuildTest, ChecksCountOverlapsAndReportObjectsListedOnlyInCells)
     m.map.removeObject(listed);
 }
 
-} // namespace
+} // namespace mapgroupstest
