@@ -2,7 +2,6 @@
 // the building of the groups from the placed tiles, the visibility build that
 // tells each tile which group hides it, and the map's consistency checks.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -40,6 +39,110 @@ struct GroupRect {
     Rect rect;
     int32_t level = 0;
     int32_t group = 0;
+};
+
+// The group rectangles by ground cells, so that a look-up visits only the
+// rectangles near an area; each cell lists rectangle numbers in order.
+class GroupRectIndex {
+public:
+    explicit GroupRectIndex(const std::vector<GroupRect>& rects)
+    {
+        if (rects.empty())
+            return;
+        int64_t maxX = INT64_MIN;
+        int64_t maxZ = INT64_MIN;
+        for (const GroupRect& r : rects) {
+            minX_ = std::min<int64_t>(minX_, r.rect.left);
+            minZ_ = std::min<int64_t>(minZ_, r.rect.top);
+            maxX = std::max<int64_t>(maxX, r.rect.right);
+            maxZ = std::max<int64_t>(maxZ, r.rect.bottom);
+        }
+        // Cells of at least 8 map units, at most 256 along an axis.
+        sizeX_ = std::max<int64_t>(8, (maxX - minX_ + 255) / 256);
+        sizeZ_ = std::max<int64_t>(8, (maxZ - minZ_ + 255) / 256);
+        cols_ = std::max<int64_t>(1, (maxX - minX_ + sizeX_ - 1) / sizeX_);
+        rows_ = std::max<int64_t>(1, (maxZ - minZ_ + sizeZ_ - 1) / sizeZ_);
+        cells_.resize(static_cast<size_t>(cols_ * rows_));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i].rect;
+            const Span c = span(r.left, r.top, r.right, r.bottom);
+            for (int64_t z = c.firstRow; z < c.endRow; ++z)
+                for (int64_t x = c.firstColumn; x < c.endColumn; ++x)
+                    cells_[static_cast<size_t>(z * cols_ + x)].push_back(static_cast<uint32_t>(i));
+        }
+    }
+
+    // The numbers, ascending, of the rectangles from `first` on that may
+    // share ground with the area (left and top inclusive, right and bottom exclusive).
+    void query(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t first,
+               std::vector<uint32_t>& out) const
+    {
+        out.clear();
+        const Span c = span(left, top, right, bottom);
+        for (int64_t z = c.firstRow; z < c.endRow; ++z)
+            for (int64_t x = c.firstColumn; x < c.endColumn; ++x) {
+                const std::vector<uint32_t>& cell = cells_[static_cast<size_t>(z * cols_ + x)];
+                out.insert(out.end(), std::lower_bound(cell.begin(), cell.end(), first), cell.end());
+            }
+        if (c.endRow - c.firstRow > 1 || c.endColumn - c.firstColumn > 1) {
+            std::sort(out.begin(), out.end());
+            out.erase(std::unique(out.begin(), out.end()), out.end());
+        }
+    }
+    // The last rectangle number near the area that the test accepts; -1 for none.
+    template <class Accept>
+    int64_t findLast(int64_t left, int64_t top, int64_t right, int64_t bottom, Accept&& accept) const
+    {
+        int64_t best = -1;
+        const Span c = span(left, top, right, bottom);
+        for (int64_t z = c.firstRow; z < c.endRow; ++z)
+            for (int64_t x = c.firstColumn; x < c.endColumn; ++x) {
+                const std::vector<uint32_t>& cell = cells_[static_cast<size_t>(z * cols_ + x)];
+                for (auto it = cell.rbegin(); it != cell.rend() && int64_t(*it) > best; ++it)
+                    if (accept(*it)) {
+                        best = *it;
+                        break;
+                    }
+            }
+        return best;
+    }
+    // The first rectangle number near a point that the test accepts; -1 for none.
+    template <class Accept> int64_t findFirst(int64_t x, int64_t z, Accept&& accept) const
+    {
+        const Span c = span(x, z, x + 1, z + 1);
+        if (c.endRow == 0)
+            return -1;
+        for (uint32_t i : cells_[static_cast<size_t>(c.firstRow * cols_ + c.firstColumn)])
+            if (accept(i))
+                return i;
+        return -1;
+    }
+
+private:
+    // Cells from first (inclusive) to end (exclusive) on each axis.
+    struct Span {
+        int64_t firstColumn = 0;
+        int64_t endColumn = 0;
+        int64_t firstRow = 0;
+        int64_t endRow = 0;
+    };
+    // The cells an area covers; none for an empty area or an empty index.
+    Span span(int64_t left, int64_t top, int64_t right, int64_t bottom) const
+    {
+        if (cells_.empty() || left >= right || top >= bottom)
+            return Span{};
+        const auto column = [&](int64_t x) { return std::clamp<int64_t>((x - minX_) / sizeX_, 0, cols_ - 1); };
+        const auto row = [&](int64_t z) { return std::clamp<int64_t>((z - minZ_) / sizeZ_, 0, rows_ - 1); };
+        return Span{column(left), column(right - 1) + 1, row(top), row(bottom - 1) + 1};
+    }
+
+    int64_t minX_ = INT64_MAX;
+    int64_t minZ_ = INT64_MAX;
+    int64_t sizeX_ = 8;
+    int64_t sizeZ_ = 8;
+    int64_t cols_ = 0;
+    int64_t rows_ = 0;
+    std::vector<std::vector<uint32_t>> cells_;
 };
 
 // A coordinate moved by one map unit, held to the 32-bit range.
@@ -156,37 +259,42 @@ MapGroup newBuildingGroup(int32_t index)
 bool buildLevelGroups(const Region& level, int32_t levelIndex, std::vector<GroupRect>& out,
                       const std::function<int32_t()>& openGroup)
 {
-    std::vector<Rect> working;
+    std::vector<GroupRect> working;
     working.reserve(level.count());
     for (const Rect& r : level)
-        working.push_back(Rect{groupEdgeOut(r.left, -1), groupEdgeOut(r.top, -1), groupEdgeOut(r.right, 1),
-                               groupEdgeOut(r.bottom, 1)});
-    std::vector<size_t> remaining(working.size());
-    for (size_t i = 0; i < remaining.size(); ++i)
-        remaining[i] = i;
-    const size_t first = out.size();
-    size_t head = first;
+        working.push_back(GroupRect{Rect{groupEdgeOut(r.left, -1), groupEdgeOut(r.top, -1), groupEdgeOut(r.right, 1),
+                                         groupEdgeOut(r.bottom, 1)},
+                                    levelIndex, 0});
+    const GroupRectIndex index(working);
+    std::vector<bool> taken(working.size(), false);
+    size_t left = working.size();
+    size_t nextFree = 0;
+    size_t head = out.size();
     int32_t current = -1;
-    std::vector<size_t> kept;
-    while (!remaining.empty()) {
+    std::vector<uint32_t> near;
+    const auto take = [&](size_t i) {
+        taken[i] = true;
+        --left;
+        out.push_back(GroupRect{working[i].rect, levelIndex, current});
+    };
+    while (left > 0) {
         if (head == out.size()) {
             current = openGroup();
             if (current < 0)
                 return false;
-            out.push_back(GroupRect{working[remaining.front()], levelIndex, current});
-            remaining.erase(remaining.begin());
+            while (taken[nextFree])
+                ++nextFree;
+            take(nextFree);
             continue;
         }
-        // Every working rectangle meeting this result rectangle joins, in list order.
-        kept.clear();
+        // Every working rectangle meeting this result rectangle joins, in
+        // list order; those touching it from outside lie in the cells one unit around it.
         const Rect reached = out[head].rect;
-        for (size_t i : remaining) {
-            if (groupRectsMeet(working[i], reached))
-                out.push_back(GroupRect{working[i], levelIndex, current});
-            else
-                kept.push_back(i);
-        }
-        remaining.swap(kept);
+        index.query(int64_t(reached.left) - 1, int64_t(reached.top) - 1, int64_t(reached.right) + 1,
+                    int64_t(reached.bottom) + 1, 0, near);
+        for (uint32_t i : near)
+            if (!taken[i] && groupRectsMeet(working[i].rect, reached))
+                take(i);
         ++head;
     }
     return true;
@@ -394,6 +502,7 @@ void MapManager::buildGroups(Status* status)
 
     // Each tile's group is the highest group under it; its floor group the
     // first group at least two levels below that holds the tile's centre.
+    const GroupRectIndex index(rects);
     for (const std::unique_ptr<MapRegion>& region : regions_) {
         if (!region)
             continue;
@@ -405,29 +514,33 @@ void MapManager::buildGroups(Status* status)
             const int32_t y = t.box.minimum.y;
             t.group = 0;
             t.floorGroup = 0;
-            for (auto it = rects.rbegin(); it != rects.rend(); ++it)
-                if (it->level <= y && Region::overlaps(it->rect, ground)) {
-                    t.group = static_cast<int16_t>(it->group);
-                    break;
-                }
+            const int64_t above = index.findLast(ground.left, ground.top, ground.right, ground.bottom, [&](uint32_t i) {
+                return rects[i].level <= y && Region::overlaps(rects[i].rect, ground);
+            });
+            if (above >= 0)
+                t.group = static_cast<int16_t>(rects[static_cast<size_t>(above)].group);
             const int64_t cx = (static_cast<int64_t>(t.box.minimum.x) + t.box.maximum.x) / 2;
             const int64_t cz = (static_cast<int64_t>(t.box.minimum.z) + t.box.maximum.z) / 2;
-            for (const GroupRect& r : rects)
-                if (static_cast<int64_t>(r.level) + 1 < y && cx >= r.rect.left && cx < r.rect.right &&
-                    cz >= r.rect.top && cz < r.rect.bottom && r.group != t.group) {
-                    t.floorGroup = static_cast<int16_t>(r.group);
-                    break;
-                }
+            const int64_t under = index.findFirst(cx, cz, [&](uint32_t i) {
+                const GroupRect& r = rects[i];
+                return static_cast<int64_t>(r.level) + 1 < y && cx >= r.rect.left && cx < r.rect.right &&
+                    cz >= r.rect.top && cz < r.rect.bottom && r.group != t.group;
+            });
+            if (under >= 0)
+                t.floorGroup = static_cast<int16_t>(rects[static_cast<size_t>(under)].group);
         }
     }
 
     // Links to the groups directly above: each higher rectangle over a
     // group's rectangle that no nearer one already covers. Every rectangle
     // is visited, the first too, so the first group links to the groups above it.
+    std::vector<uint32_t> near;
     for (size_t q = rects.size(); q-- > 0;) {
         Region covered;
         const GroupRect& below = rects[q];
-        for (size_t d = q; d < rects.size(); ++d) {
+        index.query(below.rect.left, below.rect.top, below.rect.right, below.rect.bottom, static_cast<uint32_t>(q),
+                    near);
+        for (uint32_t d : near) {
             const GroupRect& above = rects[d];
             if (above.level <= below.level || !Region::overlaps(above.rect, below.rect))
                 continue;

@@ -195,6 +195,35 @@ TEST_F(MapGroupBuildTest, ChildLinksSkipGroupsHiddenBehindNearerOnes)
     EXPECT_FALSE(m.map.isAbove(3, 2));
 }
 
+TEST_F(MapGroupBuildTest, GroupsEndWhereTileFieldsCanNoLongerNameThem)
+{
+    // 1024 slabs a level (32 x 32, 4 map units apart) on 32 levels: one
+    // component more than a tile's 16-bit group field can name. The last
+    // opens no group; its slab takes the group below it.
+    GroupMap m;
+    for (int32_t level = 0; level < 32; ++level)
+        for (int32_t i = 0; i < 1024; ++i) {
+            MapObjectCore record;
+            record.tileIndex = Slab;
+            record.box.minimum = Integer3((i % 32) * 6, level, (i / 32) * 6);
+            m.map.placeTile(record, Integer3(), false);
+        }
+    std::vector<MapObjectCore*> slabs(32 * 1024, nullptr);
+    m.map.forEachTile([&](MapObjectCore& t) {
+        slabs[static_cast<size_t>(t.box.minimum.y * 1024 + t.box.minimum.z / 6 * 32 + t.box.minimum.x / 6)] = &t;
+    });
+    test::WarningCapture warnings;
+    m.map.buildGroups(nullptr);
+    ASSERT_EQ(m.map.groups.size(), 32768u);
+    EXPECT_EQ(m.map.getGroupName(32767, true), WideString("g32767"));
+    EXPECT_TRUE(warnings.saw("more than 32767 building groups"));
+    EXPECT_EQ(slabs[0]->group, 1);
+    EXPECT_EQ(m.map.groups[1].children, std::vector<int32_t>{1025});
+    EXPECT_EQ(slabs[32766]->group, 32767);
+    EXPECT_EQ(slabs[32767]->group, slabs[32767 - 1024]->group);
+    EXPECT_EQ(slabs[32767]->floorGroup, slabs[1023]->group);
+}
+
 // Groups 0 to 3 where 1 and 2 hold each other as children.
 void linkTwoInALoop(MapManager& map)
 {
