@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/map/MapManager.h"
@@ -346,26 +347,32 @@ void MapManager::setGroupState(int32_t index, int32_t state, bool building, bool
             userGroups[static_cast<size_t>(index)].state = state;
         return;
     }
-    if (index < 0 || static_cast<size_t>(index) >= groups.size())
-        return;
-    MapGroup& group = groups[static_cast<size_t>(index)];
-    if (recursive && group.stamp == stamp)
-        return;
-    group.stamp = stamp;
-    if (state == 1) {
-        group.state = 1;
-        if (group.expiry == 0)
-            group.expiry = timeMs + GroupHoldMs;
-    } else if (state != 6) {
-        group.state = state;
+    // The children are visited depth first in list order, as nested calls
+    // would visit them, but from a list of their own: links read from a file
+    // may chain far deeper than the call stack reaches.
+    std::vector<std::pair<int32_t, int32_t>> pending{{index, state}}; // group, state
+    while (!pending.empty()) {
+        const auto [at, value] = pending.back();
+        pending.pop_back();
+        if (at < 0 || static_cast<size_t>(at) >= groups.size())
+            continue;
+        MapGroup& group = groups[static_cast<size_t>(at)];
+        if (recursive && group.stamp == stamp)
+            continue;
+        group.stamp = stamp;
+        if (value == 1) {
+            group.state = 1;
+            if (group.expiry == 0)
+                group.expiry = timeMs + GroupHoldMs;
+        } else if (value != 6) {
+            group.state = value;
+        }
+        if (!recursive)
+            continue;
+        const int32_t passed = value == 6 ? 1 : value;
+        for (auto it = group.children.rbegin(); it != group.children.rend(); ++it)
+            pending.emplace_back(static_cast<uint16_t>(*it), passed);
     }
-    if (!recursive)
-        return;
-    const int32_t passed = state == 6 ? 1 : state;
-    // A copy: the table does not change size here, but the list is the group's own.
-    const std::vector<int32_t> children = group.children;
-    for (int32_t child : children)
-        setGroupState(static_cast<uint16_t>(child), passed, true, true, timeMs, stamp);
 }
 
 bool MapManager::updateGroups(int64_t timeMs, int32_t stamp)

@@ -262,6 +262,20 @@ TEST(MapGroupStateTest, RecursionStopsAtGroupsAlreadyCarryingTheStamp)
     EXPECT_FALSE(map.isAbove(1, 9));
 }
 
+TEST(MapGroupStateTest, ALongChainOfLinksIsFollowedToItsEnd)
+{
+    // A table read from a file may link every group to the next one.
+    MapManager map;
+    map.groups.assign(65536, MapGroup{});
+    for (int32_t i = 1; i < 65535; ++i)
+        map.groups[static_cast<size_t>(i)].children = {i + 1};
+    map.setGroupState(1, 6, true, true, 0, 1);
+    EXPECT_EQ(map.getGroupState(1, true), 0);
+    EXPECT_EQ(map.getGroupState(2, true), 1);
+    EXPECT_EQ(map.getGroupState(65535, true), 1);
+    EXPECT_TRUE(map.isAbove(65535, 1));
+}
+
 TEST(MapGroupStateTest, AHiddenGroupHoldsTwoSecondsAndStaysWhileStamped)
 {
     MapManager map;
