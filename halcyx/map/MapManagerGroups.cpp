@@ -31,7 +31,9 @@ constexpr float VisibilityOwnCoverage = 0.3f;
 constexpr float VisibilityCovered = 0.4f;
 // Screen rectangles larger than this many pixels take no part in the
 // visibility build (no tile image comes near it; a damaged record might).
-constexpr int64_t VisibilityMaxPixels = int64_t(1) << 22;
+constexpr int64_t VisibilityMaxPixels = int64_t(1) << 20;
+// Coverage values kept between tiles before the cache starts afresh.
+constexpr size_t VisibilityCacheValues = size_t(1) << 24;
 // Tiles per progress step of the visibility build.
 constexpr int32_t VisibilityProgressStep = 200;
 
@@ -193,6 +195,7 @@ public:
         std::vector<float>& values = cache_[std::make_tuple(tile, w, h)];
         if (values.empty() && w > 0 && h > 0) {
             values.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+            held_ += values.size();
             for (int32_t v = 0; v < h; ++v)
                 for (int32_t u = 0; u < w; ++u)
                     values[static_cast<size_t>(v) * static_cast<size_t>(w) + static_cast<size_t>(u)] =
@@ -200,9 +203,19 @@ public:
         }
         return values;
     }
+    // Forgets every value once more than a limit are held (pictures of many
+    // odd sizes); the values handed out before are gone then.
+    void trim(size_t limit)
+    {
+        if (held_ > limit) {
+            cache_.clear();
+            held_ = 0;
+        }
+    }
 
 private:
     Render& render_;
+    size_t held_ = 0;
     std::map<std::tuple<uint16_t, int32_t, int32_t>, std::vector<float>> cache_;
 };
 
@@ -268,17 +281,17 @@ bool buildLevelGroups(const Region& level, int32_t levelIndex, std::vector<Group
                                     levelIndex, 0});
     const GroupRectIndex index(working);
     std::vector<bool> taken(working.size(), false);
-    size_t left = working.size();
+    size_t waiting = working.size();
     size_t nextFree = 0;
     size_t head = out.size();
     int32_t current = -1;
     std::vector<uint32_t> near;
     const auto take = [&](size_t i) {
         taken[i] = true;
-        --left;
+        --waiting;
         out.push_back(GroupRect{working[i].rect, levelIndex, current});
     };
-    while (left > 0) {
+    while (waiting > 0) {
         if (head == out.size()) {
             current = openGroup();
             if (current < 0)
@@ -623,6 +636,7 @@ void MapManager::buildVisibility(Status* status, Render* render)
         }
         const int32_t w = gRect.width();
         const int32_t h = gRect.height();
+        coverage.trim(VisibilityCacheValues);
         const std::vector<float>& own = coverage.coverage(front.tileIndex, w, h);
         resetGroupStates();
         // Lowest first; equal heights keep their draw order.
