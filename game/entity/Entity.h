@@ -95,6 +95,10 @@ public:
     const halcyx::WideString& entPath() const { return entPath_; }
     // Sets the entity file the entity stands for.
     void setEntPath(const halcyx::WideString& path) { entPath_ = path; }
+    // The entity's number within a run of clean entity records; -1 when none is assigned.
+    int32_t streamNumber() const { return streamNumber_; }
+    // Sets the entity's number within a run of clean entity records.
+    void setStreamNumber(int32_t number) { streamNumber_ = number; }
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
     // Gives the entity to another player record.
@@ -1376,6 +1380,7 @@ protected:
     int64_t nextGameThink_ = 0;    // game clock at which gameThink is due; 0: not scheduled
     int32_t seed_ = 0;             // the entity's random stream
     EntityHandle overlay_;         // the overlay started by playOverlay
+    int32_t streamNumber_ = -1;    // number within a run of clean records; -1 none
 
     // The world time of the current world; 0 without one.
     static float currentWorldTime();
