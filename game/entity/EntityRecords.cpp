@@ -7,7 +7,7 @@
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
-#include "game/entity/stream/EntityStream.h"
+#include "game/entity/stream/EntityReadFlags.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"
@@ -23,21 +23,6 @@ namespace kyv {
 namespace {
 
 constexpr const char* registrySource = "game/entity/entity_registry";
-
-bool legacyEntityFormat = false;
-
-// Sets a process-wide flag for the life of the object and restores its previous value after.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value) : flag_(flag), previous_(flag) { flag_ = value; }
-    ~FlagScope() { flag_ = previous_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 // Reads a tagged header; true when its tag is the entity record's and its version lies in [low, high].
 bool readEntityHeader(halcyx::BIStream& in, int32_t low, int32_t high, int32_t& version)
@@ -64,30 +49,6 @@ Entity* createInWorld(const Entity::ClassType& type)
     return entity;
 }
 
-bool writeProperties(Entity& entity, halcyx::BOStream& out, bool deep)
-{
-    EntityStream stream;
-    stream.setOwner(entity.handle());
-    return stream.writeBlock(entity, out, deep);
-}
-
-bool readProperties(Entity& entity, halcyx::BIStream& in, bool deep)
-{
-    EntityStream stream;
-    stream.setOwner(entity.handle());
-    return stream.readBlock(entity, in, deep, false);
-}
-
-bool writeStreamRecord(Entity& entity, halcyx::BOStream& out, bool /*deep*/)
-{
-    return entity.stream(out) && !out.failed();
-}
-
-bool readStreamRecord(Entity& entity, halcyx::BIStream& in)
-{
-    return entity.stream(in) && !in.failed();
-}
-
 // True when the entity may be stored: neither destroyed nor of the plain Entity class (the null entity is both).
 bool isStorable(Entity& entity)
 {
@@ -95,11 +56,6 @@ bool isStorable(Entity& entity)
 }
 
 } // namespace
-
-bool isLegacyEntityFormat()
-{
-    return legacyEntityFormat;
-}
 
 bool writeEntity(halcyx::BOStream& out, EntityHandle handle)
 {
@@ -115,10 +71,10 @@ bool writeEntity(halcyx::BOStream& out, EntityHandle handle)
     out.writeWideString(entity.getClassType().name());
     if (out.failed())
         return false;
-    return writeProperties(entity, out, true);
+    return entity.writeProperties(out, true);
 }
 
-EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool /*reloadTemplate*/, int32_t /*level*/)
+EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool reloadTemplate, int32_t /*level*/)
 {
     int32_t version = 0;
     if (!readEntityHeader(in, 1, EntityRecordVersion, version)) {
@@ -135,12 +91,18 @@ EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool /*r
     if (entity == nullptr)
         return EntityHandle();
     const EntityHandle handle = entity->handle();
-    FlagScope legacy(legacyEntityFormat, version == 1 ? true : legacyEntityFormat);
-    if (!readProperties(*entity, in, true)) {
+    EntityReadFlags::Scoped legacy(EntityReadFlags::legacyEntityFormat,
+                                   version == 1 ? true : EntityReadFlags::legacyEntityFormat);
+    if (!entity->readProperties(in, true, false)) {
         entity->destroy();
         return EntityHandle();
     }
     entity->setEntPath(path.isEmpty() ? entity->entPath() : path);
+    if (reloadTemplate) {
+        EntityReadFlags::Scoped reload(EntityReadFlags::templateReload, true);
+        entity->reloadEntPath();
+    }
+    // (An actor's pending hand-slot items and its level are the actor's own, once it exists.)
     entity->postLoad();
     return handle;
 }
@@ -221,6 +183,12 @@ void startCleanRecordRun()
 bool cleanWriteEntity(halcyx::BOStream& out, EntityHandle handle, bool deep)
 {
     halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(EntityRecordTag), CleanEntityRecordVersion}, out);
+    // The null entity (or a stale link) is number 0 in every run and with
+    // either flag, so it never reads back as a new plain entity.
+    if (!handle.isValid()) {
+        out.writeInt(0);
+        return !out.failed();
+    }
     Entity& entity = *handle.get();
     if (!deep) {
         if (entity.streamNumber() >= 0) {
@@ -234,7 +202,7 @@ bool cleanWriteEntity(halcyx::BOStream& out, EntityHandle handle, bool deep)
     out.writeWideString(entity.getClassType().name());
     if (out.failed())
         return false;
-    return writeStreamRecord(entity, out, deep);
+    return entity.writeStreamRecord(out, deep);
 }
 
 EntityHandle cleanReadEntity(halcyx::BIStream& in)
@@ -259,7 +227,7 @@ EntityHandle cleanReadEntity(halcyx::BIStream& in)
     const EntityHandle handle = entity->handle();
     if (world != nullptr)
         world->recordStreamIndex(handle);
-    if (!readStreamRecord(*entity, in)) {
+    if (!entity->readStreamRecord(in)) {
         halcyx::reportErrorAt(halcyx::warningChannel, registrySource, __LINE__, "failed to cleanRead Entity");
         entity->destroy();
         return EntityHandle();
@@ -280,7 +248,7 @@ bool writeEntityReference(halcyx::BOStream& out, EntityHandle handle)
     out.writeUShort(static_cast<uint16_t>(index));
     if (out.failed())
         return false;
-    return writeProperties(entity, out, false);
+    return entity.writeProperties(out, false);
 }
 
 bool readEntityReference(halcyx::BIStream& in, Entity*& slotEntity, uint16_t index)
@@ -306,9 +274,7 @@ bool readEntityReference(halcyx::BIStream& in, Entity*& slotEntity, uint16_t ind
     entity->tileIndex = index;
     entity->init();
     entity->serial = halcyx::MapObjectCore::newSerial();
-    EntityStream stream;
-    stream.setOwner(entity->handle());
-    if (!stream.readBlock(*entity, in, false, false)) {
+    if (!entity->readProperties(in, false, false)) {
         // An entity that the table holds at its slot goes through the table;
         // one outside it is deleted here with the slot left empty.
         EntityTable* table = EntityTable::current();

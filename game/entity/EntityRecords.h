@@ -32,9 +32,6 @@ inline constexpr uint16_t NoEntityClass = 0xFFFF;
 // The longest entity or character file read.
 inline constexpr int32_t MaxEntityFileLength = 64 * 1024 * 1024;
 
-// True only while the property block of a version-1 entity record is read.
-bool isLegacyEntityFormat();
-
 // ---- Entity records and files
 // Writes an entity record; the null entity, a destroyed one or a plain Entity is reported and writes nothing (false).
 bool writeEntity(halcyx::BOStream& out, EntityHandle handle);

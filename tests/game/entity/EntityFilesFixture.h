@@ -22,6 +22,7 @@
 #include "game/entity/EntityWorld.h"
 #include "game/entity/MultiplayerItemTable.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/file/FileDevice.h"
 #include "halcyx/file/FileManager.h"
@@ -50,18 +51,18 @@ public:
         kyv::Entity::describeProperties(stream);
         stream.intProperty("quantity", quantity, 1, 3, 0);
         if (stream.mode() == kyv::EntityStream::Read)
-            legacySeen = legacySeen || kyv::isLegacyEntityFormat();
+            legacySeen = legacySeen || kyv::EntityReadFlags::legacyEntityFormat;
     }
     // Set once a block was read in the legacy format.
     static inline bool legacySeen = false;
-    // Its own record: the quantity.
-    bool stream(halcyx::Stream& stream) override
+    // Its own record: the entity's, then the quantity.
+    void stream(StreamContext& context) override
     {
-        if (auto* out = dynamic_cast<halcyx::BOStream*>(&stream))
-            out->writeInt(quantity);
-        else if (auto* in = dynamic_cast<halcyx::BIStream*>(&stream))
-            quantity = in->readInt();
-        return !stream.failed();
+        kyv::Entity::stream(context);
+        if (context.output != nullptr)
+            context.output->writeInt(quantity);
+        else if (context.input != nullptr)
+            quantity = context.input->readInt();
     }
     const kyv::Entity::ClassType& getClassType() override { return type; }
 

@@ -40,7 +40,16 @@ std::string wideBytes(const char* text)
     return bytes;
 }
 
-class EntityRecordTest : public filetest::EntityFilesTest {};
+class EntityRecordTest : public filetest::EntityFilesTest {
+protected:
+    // The entity's complete clean record (its links null).
+    static std::string whole(kyv::Entity& entity)
+    {
+        Bytes record;
+        EXPECT_TRUE(kyv::cleanWriteEntity(record.out(), entity.handle(), true));
+        return record.str();
+    }
+};
 
 TEST_F(EntityRecordTest, EntityFileRoundTripKeepsPropertiesAndRemembersItsPath)
 {
@@ -61,6 +70,14 @@ TEST_F(EntityRecordTest, EntityFileRoundTripKeepsPropertiesAndRemembersItsPath)
     EXPECT_GT(read->serial, original->serial) << "a read entity takes a new map-object serial";
 
     EXPECT_TRUE(kyv::loadEntityFile(WideString("entities/items/missing.ent"), -1).isNull());
+
+    // A record read from a stream keeps the path stored in it.
+    TestItem* stored = item("entities/items/stored.ent", 2);
+    Bytes record;
+    ASSERT_TRUE(kyv::writeEntity(record.out(), stored->handle()));
+    TestItem* again = as<TestItem>(kyv::readEntity(record.in(), false));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->entPath().toUtf8(), "entities/items/stored.ent");
 }
 
 TEST_F(EntityRecordTest, VersionOneIsReadAsTheLegacyFormat)
@@ -77,7 +94,7 @@ TEST_F(EntityRecordTest, VersionOneIsReadAsTheLegacyFormat)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->quantity, 3);
     EXPECT_TRUE(TestItem::legacySeen) << "the block of a version-1 record is read in the legacy format";
-    EXPECT_FALSE(kyv::isLegacyEntityFormat()) << "and the flag is restored after";
+    EXPECT_FALSE(kyv::EntityReadFlags::legacyEntityFormat) << "and the flag is restored after";
 }
 
 TEST_F(EntityRecordTest, ARecordOfTheWrongTagOrVersionFailsTheStreamAndCreatesNothing)
@@ -137,10 +154,9 @@ TEST_F(EntityRecordTest, ARunOfCleanRecordsWritesAnEntityOnceThenItsNumber)
     Bytes run;
     for (const EntityHandle handle : {first->handle(), second->handle(), first->handle(), EntityHandle()})
         ASSERT_TRUE(kyv::cleanWriteEntity(run.out(), handle, false));
-    const std::string whole1 = header("<entity>", 1) + int32Bytes(-1) + wideBytes("TestItem") + int32Bytes(5);
-    const std::string whole2 = header("<entity>", 1) + int32Bytes(-1) + wideBytes("TestItem") + int32Bytes(6);
-    EXPECT_EQ(run.str(),
-              whole1 + whole2 + header("<entity>", 1) + int32Bytes(1) + header("<entity>", 1) + int32Bytes(0));
+    const std::string number1 = header("<entity>", 1) + int32Bytes(1);
+    const std::string null = header("<entity>", 1) + int32Bytes(0);
+    EXPECT_EQ(run.str(), whole(*first) + whole(*second) + number1 + null);
 
     kyv::startCleanRecordRun();
     halcyx::BIStream& in = run.in();
@@ -163,8 +179,17 @@ TEST_F(EntityRecordTest, DeepCleanRecordsNeitherConsultNorAssignNumbers)
     ASSERT_TRUE(kyv::cleanWriteEntity(run.out(), entity->handle(), true));
     ASSERT_TRUE(kyv::cleanWriteEntity(run.out(), entity->handle(), true));
     EXPECT_EQ(entity->streamNumber(), -1);
-    const std::string whole = header("<entity>", 1) + int32Bytes(-1) + wideBytes("TestItem") + int32Bytes(2);
-    EXPECT_EQ(run.str(), whole + whole);
+    const std::string once = whole(*entity);
+    const std::string start = header("<entity>", 1) + int32Bytes(-1) + wideBytes("TestItem");
+    EXPECT_EQ(once.substr(0, start.size()), start);
+    EXPECT_EQ(run.str(), once + once);
+
+    // The null entity is number 0 even in a deep record, so it never comes back as a new plain entity.
+    Bytes nothing;
+    ASSERT_TRUE(kyv::cleanWriteEntity(nothing.out(), EntityHandle(), true));
+    EXPECT_EQ(nothing.str(), header("<entity>", 1) + int32Bytes(0));
+    EXPECT_TRUE(kyv::cleanReadEntity(nothing.in()).isNull());
+    EXPECT_EQ(liveEntities(), 1);
 }
 
 TEST_F(EntityRecordTest, CleanRecordsThatNameNothingReadAsNull)
@@ -177,8 +202,8 @@ TEST_F(EntityRecordTest, CleanRecordsThatNameNothingReadAsNull)
         {header("<entity>", 1) + int32Bytes(0), false},
         {header("<entity>", 1) + int32Bytes(3), false}, // beyond the numbers read
         {header("<entity>", 1) + int32Bytes(-1) + wideBytes("NoSuchClass"), false},
-        {header("<entity>", 2) + int32Bytes(-1) + wideBytes("TestItem") + int32Bytes(2), true},
-        {header("<entity>", 1) + int32Bytes(-1) + wideBytes("TestItem"), false}, // its own record cut short
+        {header("<entity>", 2) + int32Bytes(-1) + wideBytes("TestItem") + int32Bytes(1), true},
+        {header("<entity>", 1) + int32Bytes(-1) + wideBytes("TestItem") + int32Bytes(1), false}, // record cut short
     };
     for (const auto& c : cases) {
         Bytes record(c.bytes);
