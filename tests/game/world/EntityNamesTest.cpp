@@ -36,8 +36,8 @@ protected:
         WorldFixture::SetUp();
         const fs::path folder = halcyx::test::scratchFolder();
         const std::map<std::string, std::string> tables = {
-            {"game/characters.txt", "name_Raider = Raider Boss\r\ndesc_Raider = A raider.\r\n"},
-            {"game/items.txt", "name_Knife = Combat Knife\r\ndesc_Knife = Sharp.\r\n"},
+            {"game/characters.txt", "name_Raider = {Raider Boss}\r\ndesc_Raider = {A raider.}\r\n"},
+            {"game/items.txt", "name_Knife = {Combat Knife}\r\ndesc_Knife = {Sharp.}\r\n"},
         };
         for (const char* table :
              {"gui/gui_text.txt", "gui/help_text.txt", "game/reason.txt", "game/combat.txt", "game/characters.txt",
