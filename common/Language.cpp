@@ -133,4 +133,40 @@ WideString Language::getEntityName(const WideString& customName, const WideStrin
     return name;
 }
 
+WideString Language::getEntityDescription(const WideString& customName, const WideString& displayName, bool isActor,
+                                          const Dictionary* missionText) const
+{
+    if (!customName.isEmpty() || displayName.isEmpty())
+        return WideString();
+    const WideString key = WideString("desc_") + displayName;
+    WideString description;
+    if (isActor)
+        description = characters_.value(key);
+    else if (key == WideString("desc_mouseDebacle"))
+        description = mouseText();
+    else
+        description = items_.value(key);
+    if (description.isEmpty() && missionText)
+        description = missionText->value(key);
+    return description;
+}
+
+WideString Language::mouseText()
+{
+    // The file holds 16-bit little-endian characters; a last odd byte is dropped.
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString("gui/misc/mouse.txt"), halcyx::openRead);
+    if (!file)
+        return WideString();
+    const int32_t length = file->length();
+    if (length <= 0 || length > 1024 * 1024)
+        return WideString();
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (file->read(bytes.data(), length) != length)
+        return WideString();
+    std::u16string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    return WideString(text.c_str(), static_cast<uint32_t>(text.size()));
+}
+
 } // namespace kyv

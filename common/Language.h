@@ -34,10 +34,13 @@ public:
     halcyx::WideString errorText(const halcyx::WideString& key) const;
     // The error text whose key is the exception's message.
     halcyx::WideString errorText(const halcyx::Exception& error) const;
-    // The name to show for an entity, given its custom name, its Display Name, whether it is
+    // The name to show for an entity, given its "customName", its "Display Name", whether it is
     // an actor and the current world's mission text table (null without a world).
     halcyx::WideString getEntityName(const halcyx::WideString& customName, const halcyx::WideString& displayName,
                                      bool isActor, const halcyx::Dictionary* missionText) const;
+    // The description to show for an entity, given the same values.
+    halcyx::WideString getEntityDescription(const halcyx::WideString& customName, const halcyx::WideString& displayName,
+                                            bool isActor, const halcyx::Dictionary* missionText) const;
 
     // The tables.
     const halcyx::Dictionary& guiText() const { return guiText_; }
@@ -57,6 +60,8 @@ public:
     const halcyx::WideString& localeFolder() const { return localeFolder_; }
 
 private:
+    // The text of "gui/misc/mouse.txt" (16-bit characters); empty when it cannot be read.
+    static halcyx::WideString mouseText();
     // Loads one table and ends the process when its sentinel is not there.
     void loadChecked(halcyx::Dictionary& table, const char* path);
 

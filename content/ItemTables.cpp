@@ -1,5 +1,6 @@
 #include "content/ItemTables.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/ContentFiles.h"
@@ -27,6 +28,12 @@ std::string multiplayerItemsText()
 }
 
 } // namespace
+
+const std::vector<std::string>& multiplayerItemPaths()
+{
+    static const std::vector<std::string> paths(std::begin(multiplayerItems), std::end(multiplayerItems));
+    return paths;
+}
 
 int generateItemTables(const GeneratorContext& context)
 {

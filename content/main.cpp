@@ -8,6 +8,7 @@
 
 #include "content/Generator.h"
 #include "content/ButtonSounds.h"
+#include "content/EntityTemplates.h"
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
@@ -59,6 +60,8 @@ const Generator generators[] = {
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
+    {"entities", "the entity templates of the multiplayer items (core/entities/items/...)",
+     kyvcontent::generateEntityTemplates},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -244,16 +244,21 @@ void BaseEntity::stepRotationForward()
     stepRotation(true);
 }
 
-void BaseEntity::updateMapPlacement()
+void BaseEntity::moveBoxToPosition()
 {
-    if (isDestroyed())
-        return;
     const halcyx::Vector3 corner = position + offset;
     const halcyx::Integer3 near(toMapUnits(corner.x), toMapUnits(corner.y), toMapUnits(corner.z));
     const halcyx::Integer3 shift(near.x - box.minimum.x, near.y - box.minimum.y, near.z - box.minimum.z);
     box.minimum = near;
     box.maximum = halcyx::Integer3(box.maximum.x + shift.x, box.maximum.y + shift.y, box.maximum.z + shift.z);
     updateScreenBounds();
+}
+
+void BaseEntity::updateMapPlacement()
+{
+    if (isDestroyed())
+        return;
+    moveBoxToPosition();
     if (EntityWorld* world = EntityWorld::current())
         world->entityMap().moveObject(*this, box);
     stampRedraw();

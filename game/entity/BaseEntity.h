@@ -57,6 +57,8 @@ public:
     void updateFacing();
     // Moves the map box to the position and tells the map (nothing once destroyed).
     void updateMapPlacement();
+    // Moves the map box to the position and updates the screen bounds, without telling the map.
+    void moveBoxToPosition();
     // Turns one direction picture back or forward, with the frame to match.
     void stepRotationBack();
     void stepRotationForward();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,25 @@
 #include "game/core/Stats.h"
 #include "game/core/WeaponMode.h"
 #include "game/entity/EntityClassRegistry.h"
+#include "game/entity/EntityLinkService.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/MapObjectEntity.h"
+#include "game/entity/stream/EntityReadFlags.h"
+#include "game/entity/stream/EntityStream.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
 #include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/math/Matrix34.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "halcyx/memory/RefCount.h"
+#include "halcyx/sprite/Sprite.h"
+#include "halcyx/text/TOStream.h"
 
 namespace kyv {
 
@@ -42,6 +56,9 @@ public:
     ~DetachedNullEntity() override { EntityHandle::setDetachedNullEntity(nullptr); }
 };
 DetachedNullEntity detachedNullEntity;
+
+// The link properties answer through the entity layer from the start.
+[[maybe_unused]] const bool linksInstalled = (EntityLinks::install(&EntityLinkService::standard()), true);
 
 // The world entities live in; null when none, and then nothing is told,
 // time stands at 0, the light is full and no one is related.
@@ -128,6 +145,10 @@ void Entity::init()
     nextGameThink_ = 0;
     seed_ = 0;
     overlay_ = EntityHandle();
+    vehicle_ = EntityHandle();
+    gsid_ = 0;
+    xpFlag_ = 0;
+    templateReloaded_ = 0;
 }
 
 int32_t Entity::operandCount(int16_t code)
@@ -323,10 +344,6 @@ float Entity::currentWorldTime()
 {
     EntityWorld* world = EntityWorld::current();
     return world != nullptr ? world->entityWorldTime() : 0.0f;
-}
-
-void Entity::describeProperties(EntityStream&)
-{
 }
 
 void Entity::postLoad()
@@ -753,19 +770,458 @@ halcyx::Color32 Entity::messageColour()
     return halcyx::Color32::rgb(0, 255, 255);
 }
 
-bool Entity::writePropertyBlock(halcyx::BOStream&)
+// ---- Properties
+
+void Entity::describeProperties(EntityStream& s)
 {
+    const bool reading = s.mode() == EntityStream::Read;
+    const bool readsBack = reading || s.mode() == EntityStream::Apply;
+
+    s.rectProperty("ImageRect", imageRect, halcyx::Rect{}, 0);
+    int32_t motileFlags = flags;
+    s.intProperty("motileflags", motileFlags, 0, 3, 0);
+    flags = static_cast<uint16_t>(motileFlags);
+    bool bound = isOnMap();
+    s.boolProperty("bound", bound, false, 1, 0);
+    halcyx::Matrix34 frame(orientation, position);
+    s.frameProperty("frame", frame, halcyx::Matrix34(), 0);
+    if (reading && !s.skipInstance())
+        placeAtReadPosition(frame.translation, bound);
+
+    s.group("Name");
+    s.stringProperty("Display Name", displayName_, "Object", 4, {}, 0, 2);
+    s.textProperty("customName", customName_, "", 2);
+    s.textProperty("Item Type", itemType_, "None", 0);
+    halcyx::WideString tag = tagName_;
+    s.textProperty("Tag Name", tag, "", 3);
+    // A read name is registered by postLoad; an edited one moves in the registry at once.
+    if (tag.compare(tagName_) != 0) {
+        if (reading)
+            tagName_ = tag;
+        else
+            setTagName(tag);
+    }
+    bool broken = broken_ != 0;
+    s.boolProperty("Broken", broken, false, 1, 3);
+    broken_ = broken ? 1 : 0;
+    s.intProperty("Player Index", playerIndex_, 0, 3, 3);
+
+    s.group("Image");
+    halcyx::WideString spriteName = spriteName_;
+    s.spriteProperty("Sprite", spriteName, "", 2);
+    int32_t index = sequenceIndex;
+    int32_t frameNumber = sequenceFrame;
+    int32_t delay = sequenceDelay;
+    int32_t shown = animationFrame;
+    int32_t rotation = animationRotation;
+    s.intProperty("sequenceIndex", index, 0, 3, 0);
+    s.intProperty("sequenceFrame", frameNumber, 0, 3, 0);
+    s.intProperty("sequenceDelay", delay, DefaultSequenceDelay, 3, 0);
+    s.intProperty("animationFrame", shown, 0, 3, 0);
+    s.intProperty("animationRotation", rotation, 0, 3, 3);
+    sequenceIndex = static_cast<uint16_t>(index);
+    sequenceFrame = static_cast<uint16_t>(frameNumber);
+    sequenceDelay = static_cast<uint16_t>(delay);
+    animationFrame = static_cast<uint16_t>(shown);
+    animationRotation = static_cast<int8_t>(rotation);
+    const int32_t tintFlags = isCollectable() || isTrap() ? 2 : 3;
+    const halcyx::SpriteTint white{halcyx::ColorVector(1.0f, 1.0f, 1.0f), 0.0f, 0.0f};
+    s.tintProperty("Base", tints.layers[TintBase], white, tintFlags);
+    s.tintProperty("Skin", tints.layers[TintSkin], white, tintFlags);
+    s.tintProperty("Hair", tints.layers[TintHair], white, tintFlags);
+    s.tintProperty("Team", tints.layers[TintTeam], white, tintFlags);
+    s.intProperty("gsid", gsid_, 0, 3, 0);
+    s.floatProperty("Next Engine Think", nextEngineThink_, 0.0f, 2, 0);
+    s.int64Property("NextGameThink", nextGameThink_, 0);
+    bool fading = removalRequested_ != 0;
+    s.boolProperty("doFadeDest", fading, false, 1, 0);
+    removalRequested_ = fading ? 1 : 0;
+    // A re-read template must not replace the path it was read from, unless a clone is made.
+    if (!EntityReadFlags::templateReload || EntityReadFlags::cloning)
+        s.textProperty("EntPath", entPath_, "", 0);
+
+    // A mutual attachment stays mutual: the partner named after the read names this entity.
+    Entity* partner = !ownHandle_.isNull() && attached_.isValid() ? attached_.get() : nullptr;
+    const bool mutual = partner != nullptr && partner->attached_ == ownHandle_;
+    s.entityProperty("Attached", attached_, false);
+    if (readsBack && mutual && attached_.isValid()) {
+        Entity* now = attached_.get();
+        if (!now->isDestroyed())
+            now->attached_ = ownHandle_;
+    }
+    if (readsBack)
+        restoreSpriteAfterRead(spriteName);
+
+    s.entityFileProperty("Trap", trap_, 1);
+    s.entityProperty("Vehicle", vehicle_, false);
+    s.intProperty("seed", seed_, tableIndex(), 3, 0);
+    bool xp = xpFlag_ != 0;
+    s.boolProperty("xpflag", xp, false, 1, 0);
+    xpFlag_ = xp ? 1 : 0;
+}
+
+void Entity::placeAtReadPosition(const halcyx::Vector3& readPosition, bool bound)
+{
+    position = readPosition;
+    if (isOnMap())
+        updateMapPlacement();
+    else
+        moveBoxToPosition();
+    if (bound)
+        updateMapPlacement();
+}
+
+void Entity::restoreSpriteAfterRead(const halcyx::WideString& name)
+{
+    const uint16_t index = sequenceIndex;
+    const uint16_t frameNumber = sequenceFrame;
+    const uint16_t shown = animationFrame;
+    const int8_t rotation = animationRotation;
+    setSprite(name);
+    setSequenceByIndex(index);
+    sequenceIndex = index;
+    sequenceFrame = frameNumber;
+    animationFrame = shown;
+    animationRotation = rotation;
+    if (sprite() != nullptr)
+        faceReadRotation();
+    updateFacing();
+}
+
+void Entity::faceReadRotation()
+{
+    const int32_t rotations = rotationCount();
+    int32_t rotation = animationRotation;
+    if (rotation >= rotations)
+        rotation -= rotations;
+    if (rotation >= rotations || rotation < 0)
+        rotation = 0;
+    animationRotation = static_cast<int8_t>(rotation);
+    faceRotation(rotations);
+}
+
+ToolBarParam Entity::applyPropertyValues(const std::vector<ToolBarParam>& params, int32_t index, bool editorSet)
+{
+    ToolBarParam oldValue;
+    if (index < 0 || static_cast<std::size_t>(index) >= params.size())
+        return oldValue;
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    stream.applyValue(*this, index, 0, params[static_cast<std::size_t>(index)], oldValue, editorSet);
+    return oldValue;
+}
+
+void Entity::getPropertyValues(std::vector<ToolBarParam>& params, bool editorSet)
+{
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    stream.collectValues(*this, params, 0, editorSet);
+}
+
+bool Entity::readProperties(halcyx::BIStream& in, bool deep, bool skipInstance)
+{
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    return stream.readBlock(*this, in, deep, skipInstance);
+}
+
+bool Entity::writeProperties(halcyx::BOStream& out, bool deep)
+{
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    return stream.writeBlock(*this, out, deep);
+}
+
+bool Entity::writeChecksumProperties(halcyx::BOStream& out)
+{
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    return stream.writeChecksum(*this, out);
+}
+
+bool Entity::printProperties(halcyx::TOStream& text, bool headerRow, std::vector<uint8_t>& columnFlags)
+{
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    return stream.dumpRow(*this, columnFlags, text, 0, headerRow);
+}
+
+void Entity::toggleColumnFlag(std::vector<uint8_t>& columnFlags, int32_t index)
+{
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    stream.toggleColumn(*this, columnFlags, index, 0);
+}
+
+void Entity::listColumns(std::vector<uint8_t>& columnFlags, std::vector<ToolBarParam>& params)
+{
+    EntityStream stream;
+    stream.setOwner(ownHandle_);
+    stream.listColumns(*this, columnFlags, params, 0);
+}
+
+bool Entity::writePropertyBlock(halcyx::BOStream& out)
+{
+    writeProperties(out, false);
     return true;
 }
 
-bool Entity::writeChecksumState(halcyx::BOStream&)
+bool Entity::writeChecksumState(halcyx::BOStream& out)
 {
+    out.writeFloat(position.x);
+    out.writeFloat(position.y);
+    out.writeFloat(position.z);
+    out.writeWideString(spriteName_);
+    out.writeUShort(sequenceIndex);
+    out.writeUShort(sequenceFrame);
+    out.writeInt(playerIndex_);
+    out.writeInt(getStatus()->bandageLevel);
     return true;
 }
 
-bool Entity::stream(halcyx::Stream&)
+// ---- The binary record
+
+bool Entity::readStreamRecord(halcyx::BIStream& in)
 {
-    return true;
+    StreamContext context;
+    context.input = &in;
+    context.deep = true;
+    stream(context);
+    return !in.failed();
+}
+
+bool Entity::writeStreamRecord(halcyx::BOStream& out, bool deep)
+{
+    StreamContext context;
+    context.output = &out;
+    context.deep = deep;
+    context.owner = ownHandle_;
+    stream(context);
+    return out.good();
+}
+
+void Entity::stream(StreamContext& context)
+{
+    if (context.input != nullptr) {
+        halcyx::BIStream& in = *context.input;
+        if (in.readInt() != 1) {
+            HX_WARNING("incorrect version");
+            // Nothing after the version can be placed: the caller must not read on.
+            in.addState(halcyx::Stream::Fail);
+            return;
+        }
+        halcyx::Rect rect;
+        rect.left = in.readInt();
+        rect.top = in.readInt();
+        rect.right = in.readInt();
+        rect.bottom = in.readInt();
+        const auto motileFlags = static_cast<uint16_t>(in.readShort());
+        const bool bound = in.readByte() != 0;
+        halcyx::Matrix34 frame;
+        for (float& m : frame.rotation.m)
+            m = in.readFloat();
+        frame.translation.x = in.readFloat();
+        frame.translation.y = in.readFloat();
+        frame.translation.z = in.readFloat();
+        halcyx::WideString display, custom, item, tag, spriteName, path;
+        in.readWideString(display).readWideString(custom).readWideString(item).readWideString(tag);
+        const uint8_t broken = in.readByte();
+        const int32_t player = in.readInt();
+        in.readWideString(spriteName);
+        const auto index = static_cast<uint16_t>(in.readShort());
+        const auto frameNumber = static_cast<uint16_t>(in.readShort());
+        const auto delay = static_cast<uint16_t>(in.readShort());
+        const auto shown = static_cast<uint16_t>(in.readShort());
+        const auto rotation = static_cast<int8_t>(in.readByte());
+        halcyx::SpriteTints readTints;
+        for (halcyx::SpriteTint& tint : readTints.layers) {
+            tint.colour.r = in.readFloat();
+            tint.colour.g = in.readFloat();
+            tint.colour.b = in.readFloat();
+            tint.amount = in.readFloat();
+            tint.desaturation = in.readFloat();
+        }
+        const float engineThink = in.readFloat();
+        const int64_t gameThink = in.readInt64();
+        in.readWideString(path);
+        // A record cut short changes nothing.
+        if (in.failed())
+            return;
+        imageRect = rect;
+        flags = motileFlags;
+        displayName_ = display;
+        customName_ = custom;
+        itemType_ = item;
+        tagName_ = tag;
+        broken_ = broken;
+        playerIndex_ = player;
+        sequenceIndex = index;
+        sequenceFrame = frameNumber;
+        sequenceDelay = delay;
+        animationFrame = shown;
+        animationRotation = rotation;
+        tints = readTints;
+        nextEngineThink_ = engineThink;
+        nextGameThink_ = gameThink;
+        entPath_ = path;
+        placeAtReadPosition(frame.translation, bound);
+
+        readRecordLink(in, attached_);
+        // The read sequence's record and direction first; setting the sprite then restarts "default".
+        EntityWorld* current = world();
+        spriteIndex_ = current != nullptr ? current->entityMap().getSpriteIndex(spriteName) : 0;
+        if (sprite() != nullptr && sequenceIndex < sprite()->getSequenceCount()) {
+            takeSequence(sequenceIndex, sprite()->getSequence(sequenceIndex).name.toWide());
+            sequenceFrame = frameNumber;
+            faceReadRotation();
+        }
+        setSprite(spriteName);
+        readRecordLink(in, trap_);
+        readRecordLink(in, vehicle_);
+        return;
+    }
+    if (context.output == nullptr)
+        return;
+    halcyx::BOStream& out = *context.output;
+    out.writeInt(1);
+    out.writeInt(imageRect.left);
+    out.writeInt(imageRect.top);
+    out.writeInt(imageRect.right);
+    out.writeInt(imageRect.bottom);
+    out.writeShort(static_cast<int16_t>(flags));
+    out.writeByte(isOnMap() ? 1 : 0);
+    for (float m : orientation.m)
+        out.writeFloat(m);
+    out.writeFloat(position.x);
+    out.writeFloat(position.y);
+    out.writeFloat(position.z);
+    out.writeWideString(displayName_);
+    out.writeWideString(customName_);
+    out.writeWideString(itemType_);
+    out.writeWideString(tagName_);
+    out.writeByte(broken_);
+    out.writeInt(playerIndex_);
+    out.writeWideString(spriteName_);
+    out.writeShort(static_cast<int16_t>(sequenceIndex));
+    out.writeShort(static_cast<int16_t>(sequenceFrame));
+    out.writeShort(static_cast<int16_t>(sequenceDelay));
+    out.writeShort(static_cast<int16_t>(animationFrame));
+    out.writeByte(static_cast<uint8_t>(animationRotation));
+    for (const halcyx::SpriteTint& tint : tints.layers) {
+        out.writeFloat(tint.colour.r);
+        out.writeFloat(tint.colour.g);
+        out.writeFloat(tint.colour.b);
+        out.writeFloat(tint.amount);
+        out.writeFloat(tint.desaturation);
+    }
+    out.writeFloat(nextEngineThink_);
+    out.writeInt64(nextGameThink_);
+    out.writeWideString(entPath_);
+    writeRecordLink(out, attached_, context);
+    writeRecordLink(out, trap_, context);
+    writeRecordLink(out, vehicle_, context);
+}
+
+// Only an entity this one owns goes for the one read: the entity it is
+// attached to and the vehicle it rides in belong to others.
+void Entity::readRecordLink(halcyx::BIStream& in, EntityHandle& link)
+{
+    if (in.failed())
+        return;
+    if (link.isValid() && ownsEntity(link))
+        link.get()->destroy();
+    EntityLinks* links = EntityLinks::current();
+    link = links != nullptr ? links->cleanReadEntity(in) : EntityHandle();
+}
+
+void Entity::writeRecordLink(halcyx::BOStream& out, EntityHandle link, const StreamContext& context)
+{
+    EntityLinks* links = EntityLinks::current();
+    if (links == nullptr)
+        return;
+    EntityHandle owner = context.owner;
+    const bool owned = owner.isValid() && owner.get()->ownsEntity(link);
+    if (context.deep && !owned)
+        link = EntityHandle();
+    links->cleanWriteEntity(out, link, context.deep);
+}
+
+// ---- Templates and clones
+
+void Entity::reloadEntPath()
+{
+    if (entPath_.isEmpty())
+        return;
+    EntityReadFlags::Scoped reload(EntityReadFlags::templateReload, true);
+    templateReloaded_ = 1;
+    // A template saved from the editor may carry its drive and core folder.
+    const halcyx::WideString corePrefix(":/kyv/core/");
+    if (entPath_.length() >= 14 && entPath_[0] == u'/' && entPath_.substr(2, 11).compare(corePrefix) == 0) {
+        debugMessage("entPath being stripped: %s", entPath_.toUtf8().c_str());
+        entPath_ = entPath_.substr(13, entPath_.length() - 13);
+    }
+    // Paths from data stay inside the content folders.
+    if (!halcyx::isContentPath(halcyx::normalisePath(entPath_))) {
+        reportProblem("Refused entity path outside the content folders: %s", entPath_.toUtf8().c_str());
+        return;
+    }
+    halcyx::WideString folder;
+    halcyx::splitPath(entPath_, &folder, nullptr, nullptr);
+    if (folder.substr(0, 8).compare(halcyx::WideString("entities")) != 0)
+        debugMessage("Invalid entity path: %s", entPath_.toUtf8().c_str());
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(entPath_, halcyx::openRead);
+    if (!file) {
+        reportProblem("File does not exist: %s", entPath_.toUtf8().c_str());
+        return;
+    }
+    halcyx::BIStream in(file.get(), true);
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || std::strcmp(header.tag.c_str(), "<entity>") != 0 ||
+        (header.version != 1 && header.version != 2)) {
+        reportProblem("Invalid file format: %s", entPath_.toUtf8().c_str());
+        return;
+    }
+    halcyx::WideString name;
+    in.readWideString(name);
+    EntityClassRegistry& registry = EntityClassRegistry::global();
+    const Entity::ClassType* type = in.failed() ? nullptr : registry.classAt(registry.findClass(name));
+    if (type != nullptr && type == &getClassType()) {
+        readProperties(in, true, true);
+        return;
+    }
+    HX_WARNING("entity '%s' should be type %s, exiting override", getDisplayName().toUtf8().c_str(),
+               name.toUtf8().c_str());
+}
+
+EntityHandle Entity::clone()
+{
+    if (isDestroyed())
+        return EntityHandle();
+    EntityReadFlags::Scoped cloning(EntityReadFlags::cloning, true);
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    bool written = false;
+    {
+        halcyx::BOStream out(file.get(), true);
+        written = writeProperties(out, true);
+    }
+    if (!written)
+        return EntityHandle();
+    halcyx::BIStream in(file.get(), true);
+    in.seek(0);
+    Entity* copy = getClassType().create(true);
+    if (copy == nullptr)
+        return EntityHandle();
+    if (!copy->readProperties(in, true, false)) {
+        copy->destroy();
+        return EntityHandle();
+    }
+    copy->serial = halcyx::MapObjectCore::newSerial();
+    copy->templateReloaded_ = templateReloaded_;
+    EntityTable* table = EntityTable::current();
+    if (table != nullptr && !tagName_.isEmpty())
+        table->addTagged(tagName_, copy->handle());
+    return copy->handle();
 }
 
 void Entity::printMessage(const halcyx::WideString& text)

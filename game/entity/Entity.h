@@ -15,6 +15,7 @@
 #include "game/entity/UseResult.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/entity/stream/EntityStreamStruct.h"
+#include "game/entity/stream/ToolBarParam.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/Matrix3.h"
@@ -24,9 +25,10 @@
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
+class BIStream;
 class BOStream;
 class Render;
-class Stream;
+class TOStream;
 } // namespace halcyx
 
 namespace kyv {
@@ -91,10 +93,25 @@ public:
     const halcyx::WideString& tagName() const { return tagName_; }
     // Renames the entity in the current table's tag registry.
     void setTagName(const halcyx::WideString& name);
-    // The entity file the entity was read from ("EntPath"); empty when none.
+    // The entity file the entity was read from (the "EntPath" property); empty when none.
     const halcyx::WideString& entPath() const { return entPath_; }
     // Sets the entity file the entity stands for.
     void setEntPath(const halcyx::WideString& path) { entPath_ = path; }
+    // The entity's number within a run of clean entity records; -1 when none is assigned.
+    int32_t streamNumber() const { return streamNumber_; }
+    // Sets the entity's number within a run of clean entity records.
+    void setStreamNumber(int32_t number) { streamNumber_ = number; }
+    // The item type ("Item Type").
+    const halcyx::WideString& itemType() const { return itemType_; }
+    // The entity this one is attached to ("Attached").
+    EntityHandle attached() const { return attached_; }
+    // The trap this entity owns ("Trap").
+    EntityHandle trap() const { return trap_; }
+    // The vehicle the entity rides in ("Vehicle").
+    EntityHandle vehicle() const { return vehicle_; }
+    void setVehicle(EntityHandle vehicle) { vehicle_ = vehicle; }
+    // True once reloadEntPath has re-read the entity's template.
+    bool isTemplateReloaded() const { return templateReloaded_ != 0; }
     // The index of the owning player record.
     int32_t playerIndex() const { return playerIndex_; }
     // Gives the entity to another player record.
@@ -193,8 +210,41 @@ public:
 
     // Resets the picture, the map part and the entity's own values; the names and links stay.
     void init() override;
-    // The property list; empty until the entity's properties come.
+    // The property list: placement, names, picture, timers, entity path and links.
     void describeProperties(EntityStream& stream) override;
+
+    // ---- Properties, records and templates
+    // Stores the parameter at index into its property (editorSet: the world editor's sheet); answers the old value.
+    ToolBarParam applyPropertyValues(const std::vector<ToolBarParam>& params, int32_t index, bool editorSet);
+    // One editor record per visible property.
+    void getPropertyValues(std::vector<ToolBarParam>& params, bool editorSet);
+    // Reads an "<esh>" block (deep: owned entities embedded; skipInstance: placement values kept).
+    bool readProperties(halcyx::BIStream& in, bool deep, bool skipInstance);
+    // Writes the "<esh>" block; true when the stream stays good.
+    bool writeProperties(halcyx::BOStream& out, bool deep);
+    // Writes every property for the world's checksum.
+    bool writeChecksumProperties(halcyx::BOStream& out);
+    // Writes one text row of the chosen columns (names when headerRow).
+    bool printProperties(halcyx::TOStream& text, bool headerRow, std::vector<uint8_t>& columnFlags);
+    // Flips the column flag of the property at index.
+    void toggleColumnFlag(std::vector<uint8_t>& columnFlags, int32_t index);
+    // Lists every property as a column choice and clears every column flag.
+    void listColumns(std::vector<uint8_t>& columnFlags, std::vector<ToolBarParam>& params);
+    // The streams and flags of the entity's own binary record.
+    struct StreamContext {
+        halcyx::BIStream* input = nullptr;  // set when reading
+        halcyx::BOStream* output = nullptr; // set when writing
+        bool deep = false;                  // owned linked entities written whole, others as null
+        EntityHandle owner;                 // whose owned entities are written whole
+    };
+    // Reads a binary record (deep, no owner); true when the stream stays good.
+    bool readStreamRecord(halcyx::BIStream& in);
+    // Writes the binary record with this entity as owner; true when the stream stays good.
+    bool writeStreamRecord(halcyx::BOStream& out, bool deep);
+    // Re-reads the entity's template file ("EntPath"), keeping the placement values.
+    void reloadEntPath();
+    // A new entity of the same class with the same property values and owned copies; null on failure.
+    EntityHandle clone();
 
     // ---- Life cycle, sequences and sound
     // Reserved; plain entity: does nothing.
@@ -1344,12 +1394,12 @@ public:
     virtual void kill(const halcyx::WideString& /*deathKind*/) {}
 
     // ---- Storage, messages and class
-    // Plain entity: true (no properties yet).
+    // Plain entity: writes the property block (not deep); true.
     virtual bool writePropertyBlock(halcyx::BOStream& out);
-    // Plain entity: true (no record yet) (Actor override).
+    // Plain entity: position, sprite name, sequence, frame, player and bandage level, keyless; true (Actor override).
     virtual bool writeChecksumState(halcyx::BOStream& out);
-    // Plain entity: true (no record yet) (items, usables, Actor, BaseAI and 20 more override).
-    virtual bool stream(halcyx::Stream& stream);
+    // Plain entity: reads or writes the binary record of version 1 (items, usables, Actor, BaseAI and 20 more override).
+    virtual void stream(StreamContext& context);
     // Plain entity: reports the text and posts it as the entity's game message.
     virtual void printMessage(const halcyx::WideString& text);
     // Plain entity: Entity's class type (items, usables, Actor, BaseAI and 23 more override).
@@ -1361,6 +1411,7 @@ protected:
     halcyx::WideString displayName_;
     halcyx::WideString tagName_;
     halcyx::WideString entPath_;
+    halcyx::WideString itemType_;
     EntityHandle ownHandle_;
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one
@@ -1376,6 +1427,11 @@ protected:
     int64_t nextGameThink_ = 0;    // game clock at which gameThink is due; 0: not scheduled
     int32_t seed_ = 0;             // the entity's random stream
     EntityHandle overlay_;         // the overlay started by playOverlay
+    int32_t streamNumber_ = -1;    // number within a run of clean records; -1 none
+    EntityHandle vehicle_;         // the Vehicle link
+    int32_t gsid_ = 0;
+    uint8_t xpFlag_ = 0;
+    uint8_t templateReloaded_ = 0; // set by reloadEntPath
 
     // The world time of the current world; 0 without one.
     static float currentWorldTime();
@@ -1383,6 +1439,15 @@ protected:
 private:
     // advanceSequence's step itself.
     void stepSequence();
+    // Takes a read position: the box follows it, and the map is told when the entity is or was bound to it.
+    void placeAtReadPosition(const halcyx::Vector3& readPosition, bool bound);
+    // Sets the sprite again after a read and puts back the read sequence, frame and direction.
+    void restoreSpriteAfterRead(const halcyx::WideString& name);
+    // Turns to the read direction picture, brought into the current animation's range.
+    void faceReadRotation();
+    // Reads or writes one link of the binary record.
+    void readRecordLink(halcyx::BIStream& in, EntityHandle& link);
+    void writeRecordLink(halcyx::BOStream& out, EntityHandle link, const StreamContext& context);
 
     friend class EntityTable;
     uint8_t reached_ = 0;        // mark of the table's leak search

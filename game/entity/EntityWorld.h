@@ -8,6 +8,7 @@
 // gives them its own answer: single-player, the game clock at 0, tick 0,
 // full light, nothing seen, no relations, nobody listening.
 #include <cstdint>
+#include <vector>
 
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/math/Color32.h"
@@ -68,9 +69,25 @@ public:
                             int32_t /*value1*/, int32_t /*value2*/)
     {
     }
+    // Prints a game message for the player (the entity files' complaints); reported only without a screen.
+    virtual void printGameMessage(const halcyx::WideString& text);
+
+    // ---- Numbering of a run of clean entity records
+    // Answers the next number for an entity written as a clean record, then counts on.
+    int32_t nextStreamNumber() { return nextStreamNumber_++; }
+    // Appends the entity's table index to the stream index map: its number is its position there.
+    void recordStreamIndex(EntityHandle handle);
+    // The entity read under a stream number; null for 0 or less, a number past the map, index 0 or an empty slot.
+    EntityHandle entityForStreamIndex(int32_t number);
+    // Starts a run of records: the map holds only the null entity and the counter stands at 1.
+    void resetStreamNumbering();
+    // The stream index map (stream number to table index).
+    const std::vector<int32_t>& streamIndexMap() const { return streamIndexMap_; }
 
 private:
     static EntityWorld* current_;
+    int32_t nextStreamNumber_ = 1;
+    std::vector<int32_t> streamIndexMap_{0};
 };
 
 } // namespace kyv

@@ -37,8 +37,12 @@ const std::vector<WideString>& MultiplayerItemTable::items()
 
 bool MultiplayerItemTable::isMultiplayerItem(EntityHandle item)
 {
+    return isListed(item.get()->entPath());
+}
+
+bool MultiplayerItemTable::isListed(const WideString& path)
+{
     ensureLoaded();
-    const WideString& path = item.get()->entPath();
     // The comparison ignores case only for this call; the setting is restored
     // however it was before.
     struct IgnoreCase {
@@ -51,10 +55,20 @@ bool MultiplayerItemTable::isMultiplayerItem(EntityHandle item)
     return false;
 }
 
-bool isMultiplayerItem(EntityHandle item)
+MultiplayerItemTable& MultiplayerItemTable::global()
 {
     static MultiplayerItemTable table;
-    return table.isMultiplayerItem(item);
+    return table;
+}
+
+bool isMultiplayerItem(EntityHandle item)
+{
+    return MultiplayerItemTable::global().isMultiplayerItem(item);
+}
+
+bool isMultiplayerItemPath(const WideString& path)
+{
+    return MultiplayerItemTable::global().isListed(path);
 }
 
 } // namespace kyv

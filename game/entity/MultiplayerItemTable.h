@@ -19,6 +19,10 @@ public:
 
     // True when the entity's entity file is listed, ignoring letter case; loads the table first if needed.
     bool isMultiplayerItem(EntityHandle item);
+    // True when the entity file is listed, ignoring letter case; loads the table first if needed.
+    bool isListed(const halcyx::WideString& path);
+    // The process-wide table.
+    static MultiplayerItemTable& global();
     // The listed entity files in file order (loading the table first if needed).
     const std::vector<halcyx::WideString>& items();
 
@@ -34,5 +38,7 @@ private:
 
 // The process-wide table's answer for the item.
 bool isMultiplayerItem(EntityHandle item);
+// The process-wide table's answer for an entity file.
+bool isMultiplayerItemPath(const halcyx::WideString& path);
 
 } // namespace kyv

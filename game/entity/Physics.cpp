@@ -6,6 +6,7 @@
 
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
+#include "game/entity/stream/EntityStream.h"
 #include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/math/Conversion.h"
@@ -98,6 +99,18 @@ void Physics::setPhysicsFlags(uint8_t collide, uint8_t gravity, uint8_t stopOnCo
     physicsFlags_ = static_cast<uint8_t>((physicsFlags_ & 0xE0) | (collide & 1) | ((gravity & 1) << 1) |
                                          ((stopOnContact & 1) << 2) | ((flag3 & 1) << 3) | ((flag4 & 1) << 4));
     updateTime();
+}
+
+// Saved games carry the motion: a physics entity read back goes on moving
+// its attached entity where it left off.
+void Physics::describeProperties(EntityStream& stream)
+{
+    Entity::describeProperties(stream);
+    stream.vector3Property("velocity", velocity_, halcyx::Vector3(), 0);
+    stream.vector3Property("acceleration", acceleration_, halcyx::Vector3(), 0);
+    int32_t flagBits = physicsFlags_;
+    stream.intProperty("physicsFlags", flagBits, 0, 3, 0);
+    physicsFlags_ = static_cast<uint8_t>(flagBits);
 }
 
 void Physics::setMotion(const halcyx::Vector3& velocity, const halcyx::Vector3& acceleration, int32_t motionTag,

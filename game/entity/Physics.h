@@ -51,6 +51,8 @@ public:
     // Takes the velocity, acceleration, motion tag and motion vector.
     void setMotion(const halcyx::Vector3& velocity, const halcyx::Vector3& acceleration, int32_t motionTag,
                    const halcyx::Vector3& motionVector, int32_t unused1, int32_t unused2) override;
+    // Entity's properties, then the velocity, acceleration and physics flags, so motion survives a save.
+    void describeProperties(EntityStream& stream) override;
     // The physics factory.
     const Entity::ClassType& getClassType() override;
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/Language.h"
 #include "game/entity/Entity.h"
 #include "game/gui/WMapWindow.h"
 #include "game/widgets/WEntityItem.h"
+#include "game/world/EntityNames.h"
 #include "game/world/World.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -192,8 +192,7 @@ WideString WEntityList::infoText(Entity& entity)
         text = WideString("<Cr>** Errors logged **  See further below...<C->");
     text = text + WideString("\n<Cy>className:<C-> ") + entity.className() + WideString("\n<Cy>displayName:<C-> ") +
         displayName;
-    const WideString locale = language.getEntityName(entity.getCustomName(), displayName, entity.isActor(),
-                                                     World::current ? &World::current->speechText : nullptr);
+    const WideString locale = getEntityName(entity);
     if (locale.isEmpty())
         text = text + WideString("\n<Cr>Locale not found<C->");
     else

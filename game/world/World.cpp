@@ -331,6 +331,11 @@ ScoreTable* World::scoreTable()
 
 // ---- Messages
 
+void World::printGameMessage(const WideString& text)
+{
+    printMessage("%s", text.toUtf8().c_str());
+}
+
 void World::printMessage(const char* format, ...)
 {
     char buffer[2048];

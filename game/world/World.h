@@ -127,6 +127,8 @@ public:
     // Hands a message-log line of the entity to the handler (nothing without one).
     void addLogLine(EntityHandle entity, int32_t level, const halcyx::WideString& text, int32_t value1,
                     int32_t value2) override;
+    // Prints the text as a game message (printMessage).
+    void printGameMessage(const halcyx::WideString& text) override;
 
     // ---- Messages
     // Formats a message printf-style, logs it and posts it in the message colour.

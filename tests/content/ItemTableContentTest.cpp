@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/EntityTable.h"
 #include "game/entity/MultiplayerItemTable.h"
+#include "game/entity/classes/EntityClassList.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/format/BOStream.h"
 
 namespace {
 
@@ -27,6 +33,34 @@ TEST(ItemTableContent, MultiplayerItemsAreEntityFiles)
         EXPECT_EQ(item.rfind("entities/items/", 0), 0u) << item;
         EXPECT_EQ(item.substr(item.size() - 4), ".ent") << item;
     }
+}
+
+// Every listed item has its template, which loads as an entity of that file
+// and is stored again byte for byte as the generator wrote it.
+TEST(ItemTableContent, EveryListedItemHasATemplateThatStoresAsItWasRead)
+{
+    kyv::registerEntityClasses();
+    fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    kyv::EntityTable table;
+    table.makeCurrent();
+    kyv::MultiplayerItemTable items;
+    ASSERT_FALSE(items.items().empty());
+    for (const WideString& path : items.items()) {
+        RefPtr<File> file = fileManager.open(path, openRead);
+        ASSERT_TRUE(file) << path.toUtf8();
+        std::string written(static_cast<size_t>(file->length()), '\0');
+        ASSERT_EQ(file->read(written.data(), file->length()), file->length());
+
+        kyv::EntityHandle item = kyv::loadEntityFile(path, -1);
+        ASSERT_TRUE(item.isValid()) << path.toUtf8();
+        EXPECT_EQ(item->entPath(), path);
+        EXPECT_FALSE(item->getDisplayName().isEmpty());
+        auto again = RefPtr<StringFile>::adopt(new StringFile(String()));
+        BOStream out(again.get(), true);
+        ASSERT_TRUE(kyv::writeEntity(out, item));
+        EXPECT_EQ(std::string(again->text().c_str(), again->text().length()), written) << path.toUtf8();
+    }
+    fileManager.setSearchPath(WideString());
 }
 
 } // namespace

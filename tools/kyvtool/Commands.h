@@ -12,6 +12,10 @@ using Arguments = std::vector<std::string>;
 int animImport(const Arguments& arguments);
 // sprite-info <file.spr>: lists a sprite's sequences, frames, rotations and layers.
 int spriteInfo(const Arguments& arguments);
+// entity-make <description> <out.ent> [--path <content path>]: writes an entity file made from a short description.
+int entityMake(const Arguments& arguments);
+// entity-dump <file.ent> [--save <out.ent>]: prints the entity's text dump (and stores it again).
+int entityDump(const Arguments& arguments);
 // play --frames N [--frame-ms M]: runs a fresh world for N frames and prints one line per tick.
 int play(const Arguments& arguments);
 

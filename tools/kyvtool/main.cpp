@@ -33,6 +33,15 @@ const Command commands[] = {
      "play --frames N [--frame-ms M]\n      runs a fresh world for N frames of M ms (100) through the local lock-step gate and\n"
      "      prints one line per tick: tick, world time, game time in ms, generator state, wind",
      kyvtool::play},
+    {"entity-make",
+     "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"
+     "      the entity editor's sheet separated by ';' (\"Physics; Display Name = knife\"); --path\n"
+     "      gives the entity path the template records (its own file as the game names it)",
+     kyvtool::entityMake},
+    {"entity-dump",
+     "entity-dump <file.ent> [--save <out.ent>]\n      prints the class and the property rows of the entity an entity file holds;\n"
+     "      --save writes the entity read to another entity file",
+     kyvtool::entityDump},
 };
 
 int usage(FILE* out)

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "game/entity/stream/EntityLinks.h"
+#include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStreamStruct.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
+#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/text/TOStream.h"
 
@@ -24,6 +27,9 @@ namespace {
 constexpr int32_t kindNestedBlock = 11;
 constexpr int32_t kindItemList = 7;
 constexpr int32_t kindChoice = 9;
+constexpr int32_t kindText = 4;
+constexpr int32_t kindEntityFile = 10;
+constexpr int32_t kindReference = 12;
 // Smallest entry: an empty key (4), the kind (4) and the length (4).
 constexpr uint64_t smallestEntryBytes = 12;
 constexpr int cellWidth = 15;
@@ -1036,6 +1042,250 @@ void EntityStream::structProperty(const char* name, EntityStreamStruct& record, 
         index_ = nested.index_;
         return;
     }
+}
+
+// ---- 64-bit values and entity links.
+
+void EntityStream::int64Property(const char* name, int64_t& field, int64_t defaultValue)
+{
+    const std::string low = std::string(name) + "Lo";
+    const std::string high = std::string(name) + "Hi";
+    const auto bits = static_cast<uint64_t>(field);
+    const auto defaultBits = static_cast<uint64_t>(defaultValue);
+    auto lowHalf = static_cast<int32_t>(static_cast<uint32_t>(bits));
+    auto highHalf = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
+    intProperty(low.c_str(), lowHalf, static_cast<int32_t>(static_cast<uint32_t>(defaultBits)), 3, 0);
+    intProperty(high.c_str(), highHalf, static_cast<int32_t>(static_cast<uint32_t>(defaultBits >> 32)), 3, 0);
+    field = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(highHalf)) << 32) |
+                                 static_cast<uint32_t>(lowHalf));
+}
+
+void EntityStream::entityProperty(const char* name, EntityHandle& link, bool owned)
+{
+    // A template re-read touches only what the placed entity owns.
+    if (EntityReadFlags::templateReload && !owned)
+        return;
+    switch (mode_) {
+    case Read:
+        if (EntityReadFlags::templateReload)
+            mergeLink(name, link);
+        else if (!deep_)
+            readReference(name, link);
+        else if (EntityReadFlags::legacyEntityFormat)
+            linkedRecordView(name, link);
+        else
+            readEmbedded(name, link);
+        return;
+    case Write:
+        if (deep_ && EntityReadFlags::legacyEntityFormat)
+            linkedRecordView(name, link);
+        else
+            writeLink(name, link);
+        return;
+    default:
+        linkedRecordView(name, link);
+        return;
+    }
+}
+
+void EntityStream::entityFileProperty(const char* name, EntityHandle& link, int32_t flags)
+{
+    EntityLinks* links = EntityLinks::current();
+    if (mode_ == Read || mode_ == Write) {
+        if (!EntityReadFlags::templateReload) {
+            entityProperty(name, link, false);
+        } else if ((flags & FlagWorldEditor) == 0) {
+            entityProperty(name, link, true);
+            if (links != nullptr && link.isValid())
+                links->setQuantity(link, 1);
+        }
+        return;
+    }
+    if (!isVisible(flags))
+        return;
+    if (!link.isValid())
+        link = EntityHandle();
+    WideString path = links != nullptr ? links->entPath(link) : WideString();
+    stringProperty(name, path, "", kindEntityFile, {}, 0, flags);
+    if (mode_ != Apply || links == nullptr)
+        return;
+    // Any edit of the sheet makes the linked entity anew from its file.
+    if (link.isValid())
+        links->destroy(link);
+    link = EntityHandle();
+    if (path.isEmpty())
+        return;
+    link = links->loadEntityFile(path);
+    if (link.isValid())
+        links->setQuantity(link, 1);
+    else
+        link = EntityHandle();
+}
+
+EntityStream::EntryRead EntityStream::readRecordEntry(const char* name, String& bytes)
+{
+    if (input_->failed())
+        return EntryRead::Damaged;
+    const auto found = keyMap_.find(WideString(name));
+    if (found == keyMap_.end())
+        return EntryRead::Missing;
+    if (found->second.kind != kindText)
+        return EntryRead::OtherKind;
+    uint32_t length = 0;
+    int32_t start = 0;
+    if (!seekEntry(name, kindText, length, start))
+        return EntryRead::Damaged;
+    const int32_t end = start + static_cast<int32_t>(length > MaxEntryLength ? 0 : length);
+    if (length > MaxEntryLength) {
+        input_->seek(end);
+        return EntryRead::Damaged;
+    }
+    input_->readString(bytes);
+    if (input_->failed())
+        return EntryRead::Damaged;
+    if (input_->tell() != end) {
+        input_->seek(end);
+        return EntryRead::Damaged;
+    }
+    return EntryRead::Read;
+}
+
+// The merge read of a template reload: the linked entity stays where its
+// class still matches and takes the embedded record's values, placement
+// values kept.
+void EntityStream::mergeLink(const char* name, EntityHandle& link)
+{
+    EntityLinks* links = EntityLinks::current();
+    if (links == nullptr)
+        return;
+    String bytes;
+    switch (readRecordEntry(name, bytes)) {
+    case EntryRead::Missing:
+        if (link.isValid())
+            links->destroy(link);
+        return;
+    case EntryRead::Read:
+        break;
+    default:
+        return;
+    }
+    auto file = halcyx::makeRef<halcyx::StringFile>(bytes);
+    BIStream in(file.get(), true);
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || std::strcmp(header.tag.c_str(), "<entity>") != 0 ||
+        (header.version != 1 && header.version != 2)) {
+        HX_WARNING("Invalid file format");
+        const EntityHandle fresh = links->loadEntityFile(links->entPath(link));
+        if (fresh.isValid()) {
+            links->destroy(link);
+            link = fresh;
+        }
+        return;
+    }
+    WideString className;
+    in.readWideString(className);
+    if (in.failed())
+        className = WideString();
+    if (!link.isValid() || links->className(link).compare(className) != 0) {
+        if (link.isValid())
+            links->destroy(link);
+        link = links->create(className);
+        if (!link.isValid()) {
+            link = EntityHandle();
+            return;
+        }
+    }
+    EntityStreamStruct* linked = links->record(link);
+    if (linked == nullptr)
+        return;
+    {
+        // An inventory's own links merge as well; any other entity's block is read plainly.
+        const bool inventory = links->className(link).compare(WideString("Inventory")) == 0;
+        EntityReadFlags::Scoped reload(EntityReadFlags::templateReload, inventory && EntityReadFlags::templateReload);
+        EntityStream nested;
+        nested.setOwner(link);
+        nested.readBlock(*linked, in, true, true);
+    }
+    const EntityHandle fromTemplate = links->loadEntityFile(links->entPath(link));
+    if (fromTemplate.isValid() && links->className(fromTemplate).compare(links->className(link)) != 0) {
+        links->destroy(link);
+        link = fromTemplate;
+        return;
+    }
+    links->reloadEntPath(link);
+    if (fromTemplate.isValid())
+        links->destroy(fromTemplate);
+}
+
+void EntityStream::readReference(const char* name, EntityHandle& link)
+{
+    if (skipInstance_)
+        return;
+    link = EntityHandle();
+    uint32_t length = 0;
+    int32_t start = 0;
+    if (!seekEntry(name, kindReference, length, start) || length != 4)
+        return;
+    const uint16_t index = input_->readUShort();
+    const uint16_t serial = input_->readUShort();
+    if (!input_->failed())
+        link = EntityHandle(index, serial);
+}
+
+void EntityStream::readEmbedded(const char* name, EntityHandle& link)
+{
+    EntityLinks* links = EntityLinks::current();
+    String bytes;
+    if (links == nullptr || readRecordEntry(name, bytes) != EntryRead::Read)
+        return;
+    // Only an entity this one owns goes for the embedded one: the entity it is
+    // attached to or rides in belongs to someone else.
+    if (link.isValid() && links->owns(owner_, link))
+        links->destroy(link);
+    auto file = halcyx::makeRef<halcyx::StringFile>(bytes);
+    BIStream in(file.get(), true);
+    link = links->readEntity(in);
+    if (!link.isValid())
+        link = EntityHandle();
+}
+
+void EntityStream::writeLink(const char* name, EntityHandle& link)
+{
+    if (!deep_) {
+        // A stale link is stored as the null one.
+        const EntityHandle stored = link.isValid() ? link : EntityHandle();
+        writeEntryHead(name, kindReference, 4);
+        output_->writeUShort(stored.index());
+        output_->writeUShort(stored.serial());
+        ++index_;
+        return;
+    }
+    EntityLinks* links = EntityLinks::current();
+    if (links == nullptr || !link.isValid() || !links->owns(owner_, link))
+        return;
+    auto file = halcyx::makeRef<halcyx::StringFile>(String());
+    bool written = false;
+    {
+        BOStream out(file.get(), true);
+        written = links->writeEntity(out, link);
+    }
+    if (!written)
+        return;
+    const String bytes = bytesOf(*file);
+    writeEntryHead(name, kindText, bytes.length() + 4);
+    output_->writeString(bytes);
+    ++index_;
+}
+
+void EntityStream::linkedRecordView(const char* name, EntityHandle& link)
+{
+    if (!link.isValid())
+        link = EntityHandle();
+    EntityLinks* links = EntityLinks::current();
+    EntityStreamStruct* linked = links != nullptr ? links->inlineRecord(link) : nullptr;
+    if (linked != nullptr)
+        structProperty(name, *linked, false);
 }
 
 } // namespace kyv

@@ -17,6 +17,7 @@
 #include "halcyx/math/Rect.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/render/RenderInfo.h"
+#include "halcyx/string/String.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
@@ -112,6 +113,14 @@ public:
     void section(const char* name);
     // A nested record; a hidden one takes no part in apply and collect passes.
     void structProperty(const char* name, EntityStreamStruct& record, bool hidden);
+    // A 64-bit value as two int properties, name + "Lo" (low half) then name + "Hi".
+    void int64Property(const char* name, int64_t& field, int64_t defaultValue);
+    // A link to another entity: a reference (kind 12), or in a deep block the
+    // owned entity's whole "<entity>" record (kind 4).
+    void entityProperty(const char* name, EntityHandle& link, bool owned);
+    // A link shown in the editors as the entity file of the linked entity
+    // (kind 10); choosing another file replaces the linked entity.
+    void entityFileProperty(const char* name, EntityHandle& link, int32_t flags);
 
     // ---- State.
     Mode mode() const { return mode_; }
@@ -145,6 +154,18 @@ private:
     void dumpCell(const char* text);
     void columnStep(const char* name);
     void enterNested(EntityStream& nested) const;
+    // What a kind-4 entry read gave.
+    enum class EntryRead { Missing, OtherKind, Damaged, Read };
+    // Reads the string of a kind-4 entry; a damaged entry leaves input at the entry's end.
+    EntryRead readRecordEntry(const char* name, halcyx::String& bytes);
+    // The link properties' read passes: a template reload's merge, a reference, an embedded record.
+    void mergeLink(const char* name, EntityHandle& link);
+    void readReference(const char* name, EntityHandle& link);
+    void readEmbedded(const char* name, EntityHandle& link);
+    // Writes the link as a reference, or embeds the owned linked entity in a deep block.
+    void writeLink(const char* name, EntityHandle& link);
+    // Shows an inline-shown linked entity's properties as a nested record under the name.
+    void linkedRecordView(const char* name, EntityHandle& link);
 
     std::map<halcyx::WideString, KeyEntry> keyMap_;
     std::vector<ToolBarParam>* params_ = nullptr;

@@ -1,0 +1,12 @@
+#pragma once
+// The entity templates (".ent" files under core/entities) that the game's
+// tables and missions name, made from short descriptions through the
+// game's own entity record writer.
+#include "content/Generator.h"
+
+namespace kyvcontent {
+
+// Writes the entity templates; 0 on success.
+int generateEntityTemplates(const GeneratorContext& context);
+
+} // namespace kyvcontent

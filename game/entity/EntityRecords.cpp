@@ -1,0 +1,291 @@
+#include "game/entity/EntityRecords.h"
+
+#include <memory>
+#include <vector>
+
+#include "game/entity/Entity.h"
+#include "game/entity/EntityClassRegistry.h"
+#include "game/entity/EntityTable.h"
+#include "game/entity/EntityWorld.h"
+#include "game/entity/stream/EntityReadFlags.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/RamFile.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
+#include "halcyx/memory/ErrorReport.h"
+
+using halcyx::WideString;
+
+namespace kyv {
+
+namespace {
+
+constexpr const char* registrySource = "game/entity/entity_registry";
+
+// Reads a tagged header; true when its tag is the entity record's and its version lies in [low, high].
+bool readEntityHeader(halcyx::BIStream& in, int32_t low, int32_t high, int32_t& version)
+{
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    version = header.version;
+    return !in.failed() && header.tag == halcyx::String(EntityRecordTag) && version >= low && version <= high;
+}
+
+// The registered factory of a class name; null when the name is unknown.
+const Entity::ClassType* findFactory(const WideString& name)
+{
+    EntityClassRegistry& registry = EntityClassRegistry::global();
+    return registry.classAt(registry.findClass(name));
+}
+
+// A new entity of the class in the world with a new map-object serial; null when the table refuses it.
+Entity* createInWorld(const Entity::ClassType& type)
+{
+    Entity* entity = type.create(true);
+    if (entity != nullptr)
+        entity->serial = halcyx::MapObjectCore::newSerial();
+    return entity;
+}
+
+// True when the entity may be stored: neither destroyed nor of the plain Entity class (the null entity is both).
+bool isStorable(Entity& entity)
+{
+    return !entity.isDestroyed() && entity.getClassType().name() != WideString("Entity");
+}
+
+} // namespace
+
+bool writeEntity(halcyx::BOStream& out, EntityHandle handle)
+{
+    Entity& entity = *handle.get();
+    // Nothing at all is written for an entity that cannot be stored, so the
+    // stream (and the file behind it) keeps what it held.
+    if (!isStorable(entity)) {
+        halcyx::reportErrorAt(halcyx::warningChannel, registrySource, __LINE__,
+                              "Trying to save null entity; nothing was written");
+        return false;
+    }
+    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(EntityRecordTag), EntityRecordVersion}, out);
+    out.writeWideString(entity.getClassType().name());
+    if (out.failed())
+        return false;
+    return entity.writeProperties(out, true);
+}
+
+EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool reloadTemplate, int32_t /*level*/)
+{
+    int32_t version = 0;
+    if (!readEntityHeader(in, 1, EntityRecordVersion, version)) {
+        // The rest of the record would be read at the wrong place: the stream fails here.
+        in.addState(halcyx::Stream::Fail);
+        if (EntityWorld* world = EntityWorld::current())
+            world->printGameMessage(WideString("Invalid file format"));
+        return EntityHandle();
+    }
+    WideString className;
+    in.readWideString(className);
+    const Entity::ClassType* type = in.failed() ? nullptr : findFactory(className);
+    Entity* entity = type != nullptr ? createInWorld(*type) : nullptr;
+    if (entity == nullptr)
+        return EntityHandle();
+    const EntityHandle handle = entity->handle();
+    EntityReadFlags::Scoped legacy(EntityReadFlags::legacyEntityFormat,
+                                   version == 1 ? true : EntityReadFlags::legacyEntityFormat);
+    if (!entity->readProperties(in, true, false)) {
+        entity->destroy();
+        return EntityHandle();
+    }
+    entity->setEntPath(path.isEmpty() ? entity->entPath() : path);
+    if (reloadTemplate) {
+        EntityReadFlags::Scoped reload(EntityReadFlags::templateReload, true);
+        entity->reloadEntPath();
+    }
+    // (An actor's pending hand-slot items and its level are the actor's own, once it exists.)
+    entity->postLoad();
+    return handle;
+}
+
+EntityHandle readEntity(halcyx::BIStream& in, bool reloadTemplate)
+{
+    return readEntityAs(in, WideString(), reloadTemplate, -1);
+}
+
+namespace {
+
+// The bytes of a content file; false when it is missing, too long or cannot be read.
+bool readWholeFile(const WideString& path, halcyx::String& bytes)
+{
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
+    if (!file)
+        return false;
+    const int32_t length = file->length();
+    if (length < 0 || length > MaxEntityFileLength)
+        return false;
+    bytes.resize(static_cast<uint32_t>(length));
+    file->seek(0);
+    return length == 0 || file->read(bytes.writableChars(), length) == length;
+}
+
+} // namespace
+
+EntityHandle readFileRecord(const WideString& path, const std::function<EntityHandle(halcyx::BIStream&)>& reader)
+{
+    halcyx::String bytes;
+    if (!readWholeFile(path, bytes))
+        return EntityHandle();
+    halcyx::RefPtr<halcyx::RamFile> memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
+    memory->open(bytes.length() > 0 ? bytes.writableChars() : nullptr, static_cast<int32_t>(bytes.length()));
+    halcyx::BIStream in(memory.get(), true);
+    return reader(in);
+}
+
+bool writeFileRecord(const WideString& path, const std::function<bool(halcyx::BOStream&)>& writer)
+{
+    // The record is made in memory first: the file is opened only for a
+    // complete record, so a refused or failed write leaves it as it was.
+    halcyx::RefPtr<halcyx::StringFile> memory =
+        halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
+    halcyx::BOStream out(memory.get(), true);
+    if (!writer(out))
+        return false;
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openWrite);
+    if (!file)
+        return false;
+    const halcyx::String& bytes = memory->text();
+    const int32_t length = static_cast<int32_t>(bytes.length());
+    return length == 0 || file->write(bytes.c_str(), length) == length;
+}
+
+EntityHandle loadEntityFile(const WideString& path, int32_t level)
+{
+    return readFileRecord(path, [&](halcyx::BIStream& in) { return readEntityAs(in, path, true, level); });
+}
+
+bool saveEntityFile(const WideString& path, EntityHandle handle)
+{
+    return writeFileRecord(path, [&](halcyx::BOStream& out) { return writeEntity(out, handle); });
+}
+
+void startCleanRecordRun()
+{
+    if (EntityTable* table = EntityTable::current()) {
+        for (uint32_t i = 0; i < table->slotCount(); ++i)
+            if (Entity* entity = table->slot(i).entity)
+                entity->setStreamNumber(-1);
+        table->nullEntity().setStreamNumber(0);
+    }
+    if (EntityWorld* world = EntityWorld::current())
+        world->resetStreamNumbering();
+}
+
+bool cleanWriteEntity(halcyx::BOStream& out, EntityHandle handle, bool deep)
+{
+    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(EntityRecordTag), CleanEntityRecordVersion}, out);
+    // The null entity (or a stale link) is number 0 in every run and with
+    // either flag, so it never reads back as a new plain entity.
+    if (!handle.isValid()) {
+        out.writeInt(0);
+        return !out.failed();
+    }
+    Entity& entity = *handle.get();
+    if (!deep) {
+        if (entity.streamNumber() >= 0) {
+            out.writeInt(entity.streamNumber());
+            return !out.failed();
+        }
+        EntityWorld* world = EntityWorld::current();
+        entity.setStreamNumber(world != nullptr ? world->nextStreamNumber() : -1);
+    }
+    out.writeInt(-1);
+    out.writeWideString(entity.getClassType().name());
+    if (out.failed())
+        return false;
+    return entity.writeStreamRecord(out, deep);
+}
+
+EntityHandle cleanReadEntity(halcyx::BIStream& in)
+{
+    int32_t version = 0;
+    if (!readEntityHeader(in, CleanEntityRecordVersion, CleanEntityRecordVersion, version)) {
+        in.addState(halcyx::Stream::Fail);
+        return EntityHandle();
+    }
+    const int32_t id = in.readInt();
+    if (in.failed())
+        return EntityHandle();
+    EntityWorld* world = EntityWorld::current();
+    if (id >= 0)
+        return world != nullptr ? world->entityForStreamIndex(id) : EntityHandle();
+    WideString className;
+    in.readWideString(className);
+    const Entity::ClassType* type = in.failed() ? nullptr : findFactory(className);
+    Entity* entity = type != nullptr ? createInWorld(*type) : nullptr;
+    if (entity == nullptr)
+        return EntityHandle();
+    const EntityHandle handle = entity->handle();
+    if (world != nullptr)
+        world->recordStreamIndex(handle);
+    if (!entity->readStreamRecord(in)) {
+        halcyx::reportErrorAt(halcyx::warningChannel, registrySource, __LINE__, "failed to cleanRead Entity");
+        entity->destroy();
+        return EntityHandle();
+    }
+    return handle;
+}
+
+bool writeEntityReference(halcyx::BOStream& out, EntityHandle handle)
+{
+    if (!handle.isValid()) {
+        out.writeUShort(NoEntityClass);
+        return !out.failed();
+    }
+    Entity& entity = *handle.get();
+    const int32_t index = findEntityClass(entity.getClassType().name());
+    if (index < 0 || index >= NoEntityClass)
+        return false;
+    out.writeUShort(static_cast<uint16_t>(index));
+    if (out.failed())
+        return false;
+    return entity.writeProperties(out, false);
+}
+
+bool readEntityReference(halcyx::BIStream& in, Entity*& slotEntity, uint16_t index)
+{
+    slotEntity = nullptr;
+    const uint16_t classIndex = in.readUShort();
+    if (in.failed())
+        return false;
+    if (classIndex == NoEntityClass)
+        return true;
+    EntityClassRegistry& registry = EntityClassRegistry::global();
+    const std::vector<WideString>& names = registry.classNameTable();
+    if (classIndex >= names.size())
+        return false;
+    const Entity::ClassType* type = findFactory(names[classIndex]);
+    if (type == nullptr)
+        return false;
+    std::unique_ptr<Entity> entity(type->create(false));
+    if (!entity)
+        return false;
+    slotEntity = entity.get();
+    // The table index is the entity's map tile index; init makes its handle from it.
+    entity->tileIndex = index;
+    entity->init();
+    entity->serial = halcyx::MapObjectCore::newSerial();
+    if (!entity->readProperties(in, false, false)) {
+        // An entity that the table holds at its slot goes through the table;
+        // one outside it is deleted here with the slot left empty.
+        EntityTable* table = EntityTable::current();
+        const bool inTable = table != nullptr && index < table->slotCount() && table->slot(index).entity == slotEntity;
+        if (inTable)
+            entity.release()->destroy();
+        slotEntity = nullptr;
+        return false;
+    }
+    entity.release();
+    return true;
+}
+
+} // namespace kyv

@@ -1,0 +1,9 @@
+#include "game/entity/stream/EntityReadFlags.h"
+
+namespace kyv {
+
+bool EntityReadFlags::templateReload = false;
+bool EntityReadFlags::legacyEntityFormat = false;
+bool EntityReadFlags::cloning = false;
+
+} // namespace kyv
