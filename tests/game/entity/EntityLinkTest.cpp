@@ -51,6 +51,16 @@ public:
         ++count_;
         return *this;
     }
+    // An embedded record entry (kind 4).
+    RawBlock& record(const char* key, const std::string& record)
+    {
+        out_.writeString(halcyx::String(key));
+        out_.writeInt(4);
+        out_.writeUInt(static_cast<uint32_t>(record.size()) + 4);
+        out_.writeString(halcyx::String::fromBytes(record.data(), static_cast<uint32_t>(record.size())));
+        ++count_;
+        return *this;
+    }
     std::string bytes()
     {
         const int32_t end = out_.tell();
@@ -115,6 +125,23 @@ TEST_F(EntityLinkTest, AnOwnedTrapIsEmbeddedAndReadBackAsANewTrap)
     EXPECT_TRUE(copied->isTrap());
     EXPECT_EQ(copied->getCustomName().toUtf8(), "mine");
     EXPECT_TRUE(copy.ownsEntity(copied));
+}
+
+// An embedded record under a link the entity does not own replaces the link
+// but leaves the entity it named alone.
+TEST_F(EntityLinkTest, AnEmbeddedRecordDestroysOnlyAnOwnedLinkedEntity)
+{
+    Entity& model = add();
+    model.setCustomName(WideString("stranger"));
+    const std::string bytes = RawBlock().record("Attached", entityFileOf(model)).bytes();
+    Entity& rider = add();
+    Entity& holder = add();
+    rider.setAttached(holder.handle());
+    ASSERT_TRUE(readInto(rider, bytes, true));
+    EXPECT_FALSE(holder.isDestroyed());
+    EntityHandle attached = rider.attached();
+    ASSERT_TRUE(attached.isValid());
+    EXPECT_EQ(attached->getCustomName().toUtf8(), "stranger");
 }
 
 // Only a reference of exactly four bytes names an entity; a damaged one
@@ -248,6 +275,32 @@ TEST_F(EntityLinkTest, TheWorldEditorShowsTheTrapsFileAndAnyEditMakesItAnew)
     EXPECT_EQ(fresh->getCustomName().toUtf8(), "mine");
     EXPECT_EQ(fresh->entPath().toUtf8(), "entities/traps/mine.ent");
     EXPECT_EQ(static_cast<TestTrap*>(fresh.get())->quantity, 1);
+}
+
+// The version-1 form shows an inline-shown linked entity (an inventory) as a
+// nested block under the link's name, and reads it back into the linked one.
+TEST_F(EntityLinkTest, TheLegacyFormStoresAnInlineEntityAsANestedBlock)
+{
+    entitytest::TestInventory& bag = add<entitytest::TestInventory>();
+    bag.setCustomName(WideString("bag"));
+    LinkHolder holder;
+    holder.item = bag.handle();
+    EntityReadFlags::Scoped legacy(EntityReadFlags::legacyEntityFormat, true);
+    const std::string bytes = holderBlock(holder, true);
+    ASSERT_EQ(keysOf(bytes).count(WideString("Item")), 1u);
+    EXPECT_EQ(keysOf(bytes).at(WideString("Item")).kind, 11);
+
+    entitytest::TestInventory& other = add<entitytest::TestInventory>();
+    LinkHolder reader;
+    reader.item = other.handle();
+    ASSERT_TRUE(readHolder(reader, bytes, true));
+    EXPECT_EQ(reader.item, other.handle());
+    EXPECT_EQ(other.getCustomName().toUtf8(), "bag");
+
+    // An entity not shown inline leaves no entry.
+    Entity& plain = add();
+    holder.item = plain.handle();
+    EXPECT_EQ(keysOf(holderBlock(holder, true)).count(WideString("Item")), 0u);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/entity/Physics.h"
+#include "halcyx/sprite/Sprite.h"
+#include "halcyx/sprite/SpriteAnimation.h"
 #include "tests/game/entity/EntityRecordFixture.h"
 
 using halcyx::Vector3;
@@ -79,6 +81,26 @@ void expectEveryValue(Entity& e)
     EXPECT_EQ(e.nextEngineThink(), 2.5f);
     EXPECT_EQ(e.nextGameThink(), 0x123456789LL);
     EXPECT_EQ(e.entPath().toUtf8(), "entities/people/guard.ent");
+}
+
+// A sprite of one 8-direction animation of two frames and four sequences,
+// "default", "walk", "run" and "aim".
+halcyx::RefPtr<halcyx::Sprite> makeSprite(const char* name)
+{
+    auto sprite = halcyx::makeRef<halcyx::Sprite>(WideString(name));
+    sprite->setBoundingBox({4, 8, 4});
+    auto stand = halcyx::makeRef<halcyx::SpriteAnimation>();
+    stand->setName(halcyx::String("stand"));
+    stand->resize(2, 8);
+    for (uint32_t f = 0; f < 2; ++f)
+        for (uint32_t r = 0; r < 8; ++r)
+            stand->cell(f, r)->extent = halcyx::Rect{0, 0, 4, 4};
+    sprite->addAnimation(stand.get());
+    for (const char* sequence : {"default", "walk", "run", "aim"}) {
+        sprite->setSequenceFrame(0, 0, 0, WideString(sequence));
+        sprite->setSequenceFrame(1, 1, 0, WideString(sequence));
+    }
+    return sprite;
 }
 
 using EntityPropertiesTest = entitytest::EntityRecordTest;
@@ -159,6 +181,38 @@ TEST_F(EntityPropertiesTest, ABinaryRecordOfAnotherVersionFailsTheStream)
     in.seek(0);
     EXPECT_FALSE(target.readStreamRecord(in));
     EXPECT_EQ(target.getCustomName().toUtf8(), "kept");
+}
+
+// A block restores the sequence it names with its counters; the binary
+// record starts the sprite's "default" sequence again.
+TEST_F(EntityPropertiesTest, ABlockRestoresTheSequenceAndTheRecordRestartsDefault)
+{
+    halcyx::RefPtr<halcyx::Sprite> sprite = makeSprite("sprites/guard.spr");
+    serveSprite(*sprite);
+    Entity& source = add();
+    ASSERT_TRUE(source.setSprite(WideString("sprites/guard.spr")));
+    ASSERT_TRUE(source.setSequenceByIndex(3));
+    source.sequenceFrame = 1;
+    source.animationFrame = 1;
+    source.animationRotation = 10; // beyond the eight directions: brought back to 2
+
+    Entity& fromBlock = add();
+    ASSERT_TRUE(readInto(fromBlock, blockOf(source, false), false));
+    EXPECT_EQ(fromBlock.sequenceIndex, 3);
+    EXPECT_EQ(fromBlock.sequenceRecordName().toUtf8(), "aim");
+    EXPECT_EQ(fromBlock.sequenceFrame, 1);
+    EXPECT_EQ(fromBlock.animationFrame, 1);
+    EXPECT_EQ(fromBlock.animationRotation, 2);
+
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    halcyx::BOStream out(file.get(), true);
+    ASSERT_TRUE(source.writeStreamRecord(out, false));
+    Entity& fromRecord = add();
+    halcyx::BIStream in(file.get(), true);
+    in.seek(0);
+    ASSERT_TRUE(fromRecord.readStreamRecord(in));
+    EXPECT_EQ(fromRecord.sequenceName().toUtf8(), "default");
+    EXPECT_EQ(fromRecord.sequenceIndex, 0);
 }
 
 TEST_F(EntityPropertiesTest, BoundDecidesWhetherTheMapIsToldOfTheReadPosition)

@@ -41,6 +41,21 @@ public:
     int32_t quantity = 0;
 };
 
+// An entity shown inside its owner's sheet (class kind 2).
+class TestInventory : public kyv::Entity {
+public:
+    class ClassType : public kyv::Entity::ClassType {
+    public:
+        kyv::Entity* create(bool inWorld) const override { return createEntity<TestInventory>(inWorld); }
+        halcyx::WideString name() const override { return halcyx::WideString("TestInventory"); }
+        int32_t kind() const override { return 2; }
+    };
+    static inline const ClassType type;
+
+    TestInventory() { className_ = halcyx::WideString("TestInventory"); }
+    const kyv::Entity::ClassType& getClassType() override { return type; }
+};
+
 class RecordLinks : public kyv::EntityLinkService {
 public:
     kyv::EntityHandle create(const halcyx::WideString& className) override
