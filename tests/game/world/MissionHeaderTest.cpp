@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/Language.h"
+#include "common/Options.h"
 #include "game/world/MissionHeader.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
@@ -283,6 +284,33 @@ TEST_F(Briefing, TheFirstBriefingKeyInKeyOrderGoesToTheBriefingsPage)
     EXPECT_EQ(World::briefingSoundPath.toUtf8(), "missions/demo/demo_BRIEF.mp3");
     world().setUpBriefing();
     EXPECT_EQ(world().kadletPageKeys[0].size(), 1u) << "a page lists a text once";
+}
+
+TEST_F(Briefing, TheCleanSoundIsChosenWithTheFilterOnlyWhenItIsThereInsideTheContent)
+{
+    test::ScratchFolder folder;
+    folder.write("missions/demo/demo_BRIEFclean.mp3", "sound");
+    // The same name one folder above the content: a speech file climbing out must not reach it.
+    folder.write("../outside/demo_BRIEFclean.mp3", "sound");
+    world().speechText.insert(WideString("MISSION_DEMO_BRIEF"), WideString("text"));
+    const bool filter = kyv::options.languageFilter;
+    const struct {
+        bool filter;
+        const char* speechFile;
+        const char* sound;
+    } cases[] = {
+        {true, "missions/demo/demo.txt", "missions/demo/demo_BRIEFclean.mp3"},
+        {false, "missions/demo/demo.txt", "missions/demo/demo_BRIEF.mp3"},
+        {true, "missions/other/other.txt", "missions/other/other_BRIEF.mp3"},
+        {true, "../outside/demo.txt", "../outside/demo_BRIEF.mp3"},
+    };
+    for (const auto& c : cases) {
+        kyv::options.languageFilter = c.filter;
+        world().header.speechFile = WideString(c.speechFile);
+        world().setUpBriefing();
+        EXPECT_EQ(World::briefingSoundPath.toUtf8(), c.sound) << c.speechFile;
+    }
+    kyv::options.languageFilter = filter;
 }
 
 TEST_F(Briefing, NothingOutsideASessionForASavedGameOrWithoutABriefing)
