@@ -50,13 +50,15 @@ void ScoreTable::update()
             continue;
         entry.scratch = player->extra;
         entry.tally = player->tally;
+        // Counters come from files: the sum wraps rather than overflows.
+        uint32_t score = 0;
         for (size_t j = 0; j < player->counters.size(); ++j) {
-            const int32_t count = static_cast<int32_t>(player->counters[j]);
             if (world_.getPlayerAlignment(entry.playerIndex, static_cast<int32_t>(j)) < 1)
-                entry.score += count;
+                score += player->counters[j];
             else
-                entry.score -= count;
+                score -= player->counters[j];
         }
+        entry.score = static_cast<int32_t>(score);
         for (EntityHandle member : player->members) {
             Entity* unit = member.get();
             if (!unit->isActor())
@@ -97,11 +99,11 @@ std::pair<int32_t, uint32_t> ScoreTable::playerTally(int32_t playerIndex) const
 
 int32_t ScoreTable::sideScore(int32_t side) const
 {
-    int32_t sum = 0;
+    uint32_t sum = 0;
     for (const ScoreEntry& entry : entries_)
         if (entrySide(entry) == side)
-            sum += entry.score;
-    return sum;
+            sum += static_cast<uint32_t>(entry.score);
+    return static_cast<int32_t>(sum);
 }
 
 int32_t ScoreTable::sideAlive(int32_t side) const

@@ -40,6 +40,17 @@ bool readFloats(halcyx::BIStream& in, std::vector<float>& out)
     return !in.failed();
 }
 
+// Stamps come from files and scripts: sums and differences wrap rather than overflow.
+int64_t wrapAdd(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
+int64_t wrapSub(int64_t a, int64_t b)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
 } // namespace
 
 int64_t TimerTable::now()
@@ -70,14 +81,14 @@ int64_t TimerTable::readingAt(size_t index) const
     if (stopped[index])
         return values[index];
     if (countingDown[index])
-        return values[index] - now();
-    return now() - values[index];
+        return wrapSub(values[index], now());
+    return wrapSub(now(), values[index]);
 }
 
 void TimerTable::setTimer(const WideString& name, int64_t seconds, bool countDown)
 {
-    const int64_t span = seconds * 1000;
-    const int64_t value = countDown ? now() + span : now() - span;
+    const int64_t span = static_cast<int64_t>(static_cast<uint64_t>(seconds) * 1000u);
+    const int64_t value = countDown ? wrapAdd(now(), span) : wrapSub(now(), span);
     const int32_t index = indexOf(name);
     if (index >= 0) {
         const size_t i = static_cast<size_t>(index);
@@ -119,7 +130,7 @@ void TimerTable::startTimer(const WideString& name)
         return;
     // The stored value is the frozen reading; a running timer keeps a stamp,
     // so the reading becomes the deadline or start that gives it back now.
-    values[i] = countingDown[i] ? now() + values[i] : now() - values[i];
+    values[i] = countingDown[i] ? wrapAdd(now(), values[i]) : wrapSub(now(), values[i]);
     stopped[i] = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <limits>
 
 #include "common/Language.h"
 #include "game/entity/Entity.h"
@@ -1075,11 +1076,17 @@ halcyx::Vector3 eyePoint(Entity& entity)
     return eye;
 }
 
+// Map units of a point, kept one short of the integer limits so that the
+// search box may reach one unit beyond.
+int32_t toMapUnit(float value)
+{
+    return halcyx::toIntChecked(value * kMapUnitsPerWorldUnit, std::numeric_limits<int32_t>::min() + 1,
+                                std::numeric_limits<int32_t>::max() - 1, 0);
+}
+
 halcyx::Integer3 toMapUnits(const halcyx::Vector3& v)
 {
-    return halcyx::Integer3(halcyx::toIntChecked(v.x * kMapUnitsPerWorldUnit),
-                            halcyx::toIntChecked(v.y * kMapUnitsPerWorldUnit),
-                            halcyx::toIntChecked(v.z * kMapUnitsPerWorldUnit));
+    return halcyx::Integer3(toMapUnit(v.x), toMapUnit(v.y), toMapUnit(v.z));
 }
 
 // The order x, then z, then y.
