@@ -1,15 +1,26 @@
 #include "game/world/World.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <limits>
 
 #include "common/Language.h"
 #include "game/entity/Entity.h"
 #include "game/entity/MapObjectEntity.h"
+#include "common/Options.h"
+#include "game/search/BlockSearch.h"
 #include "game/world/TickGate.h"
 #include "game/world/TickServer.h"
 #include "game/world/WorldHandler.h"
+#include "game/world/XMission.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/file/UncompressFile.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
 #include "halcyx/map/SphereSearch.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/Matrix3.h"
@@ -22,6 +33,9 @@ namespace kyv {
 using halcyx::WideString;
 
 std::unique_ptr<World> World::current;
+WideString World::missionPath;
+uint8_t World::savedGameMode = 0;
+WideString World::briefingSoundPath;
 
 namespace {
 
@@ -158,8 +172,13 @@ void World::reset()
 
     nextAlignmentDriftMs = gameTimeMs + alignmentDriftInterval;
 
+    timers.clear();
+    variables.clear();
     header.speechFile = WideString(".txt");
     speechText.clear();
+    // Both hold table indices and handles of the entities just reset.
+    sightCache.clear();
+    triggerMines.clear();
 
     windDirection = halcyx::Vector3(1.0f, 0.0f, 1.0f);
     windSpeed = 1.0f;
@@ -325,7 +344,7 @@ ScoreTable* World::scoreTable()
     if (tickCount < 1)
         scores.reset();
     if (!scores)
-        scores = std::make_unique<ScoreTable>();
+        scores = std::make_unique<ScoreTable>(*this);
     return scores.get();
 }
 
@@ -485,7 +504,8 @@ void World::updateFrame(int64_t nowMs, TickGate* gate, TickServer* server)
 void World::seedTick()
 {
     random.seed = static_cast<uint32_t>(seedBase) + static_cast<uint32_t>(tickCount);
-    // Every fifth tick the line-of-sight cache is emptied (none is kept yet).
+    if (tickCount % 5 == 0)
+        clearBlockCache();
 }
 
 void World::tick()
@@ -590,7 +610,18 @@ void World::updateAmbience()
 
 void World::driftAlignment()
 {
-    // The drift toward the designed alignment comes with the mission's tables.
+    if (gameTimeMs < nextAlignmentDriftMs)
+        return;
+    nextAlignmentDriftMs = gameTimeMs + alignmentDriftInterval;
+    for (int32_t row = 0; row < AlignmentMatrix::teamCount; ++row)
+        for (int32_t column = 0; column < AlignmentMatrix::teamCount; ++column) {
+            const int8_t designed = initialAlignment.at(row, column);
+            int8_t& live = alignment.at(row, column);
+            // Cells designed neutral never drift.
+            if (designed == 0 || designed == live)
+                continue;
+            live = static_cast<int8_t>(live < designed ? live + 1 : live - 1);
+        }
 }
 
 void World::updateClock()
@@ -717,7 +748,7 @@ void World::checkElimination()
     int32_t standing = -1;
     const int32_t lastSide = static_cast<int32_t>(players.size()) + 8;
     for (int32_t side = 0; side <= lastSide; ++side) {
-        if (table->standingCount(side) <= 0)
+        if (table->sideAlive(side) <= 0)
             continue;
         if (standing >= 0)
             return;
@@ -733,11 +764,11 @@ void World::checkScoreLimit()
     if (header.gameType != 1 && header.gameType != 3)
         return;
     ScoreTable* table = scoreTable();
-    const int32_t best = table->bestScore();
+    const int32_t best = table->bestTally();
     if (best < options.pointsLimit)
         return;
     for (Player& player : players)
-        player.hasWon = table->scoreOf(player.playerIndex) == best ? 1 : 0;
+        player.hasWon = table->playerTally(player.playerIndex).first == best ? 1 : 0;
     announceOutcome(-1);
 }
 
@@ -745,10 +776,10 @@ void World::timeUp()
 {
     if (header.gameType == 1 || header.gameType == 3) {
         ScoreTable* table = scoreTable();
-        const int32_t best = table->bestScore();
+        const int32_t best = table->bestTally();
         if (best > 0)
             for (Player& player : players)
-                player.hasWon = table->scoreOf(player.playerIndex) == best ? 1 : 0;
+                player.hasWon = table->playerTally(player.playerIndex).first == best ? 1 : 0;
     } else if (header.gameType == 2) {
         const WideString attackers("team_attackers");
         for (TeamRecord& team : teams)
@@ -811,6 +842,361 @@ void World::startNextRound()
 float currentGameTime()
 {
     return World::current ? World::current->worldTime : 0.0f;
+}
+
+// ---- Alignment upkeep
+
+void World::resetAlignment()
+{
+    alignment = initialAlignment;
+}
+
+void World::lowerAlignment(int32_t a, int32_t b, int8_t amount)
+{
+    Player* actor = playerAt(a);
+    Player* victim = playerAt(b);
+    if (!actor || !victim) {
+        halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-utils", __LINE__, "Illegal player index");
+        return;
+    }
+    if (actor->info.team == victim->info.team)
+        return;
+    int32_t feeling = getPlayerAlignment(b, a);
+    if (feeling > 3)
+        feeling /= 2;
+    feeling -= amount;
+    feeling = std::clamp(feeling, -10, 10);
+    setPlayerAlignment(static_cast<int8_t>(feeling), b, a);
+}
+
+// ---- Mission header, open and briefing
+
+namespace {
+
+// Versions of the "<world>" file read, and the first that carries a header.
+constexpr int32_t kOldestWorldVersion = 1;
+constexpr int32_t kNewestWorldVersion = 70;
+constexpr int32_t kFirstHeaderVersion = 54;
+// Buffer of the compressed body.
+constexpr int32_t kBodyBufferSize = 0x10000;
+
+bool isWorldHeader(const halcyx::TaggedHeader& header)
+{
+    return header.tag == halcyx::String("<world>") && header.version >= kOldestWorldVersion &&
+        header.version <= kNewestWorldVersion;
+}
+
+// Versions 60 and 61 carry the saved-game byte first in their body.
+bool hasSavedGameByte(int32_t version)
+{
+    return version == 60 || version == 61;
+}
+
+} // namespace
+
+bool World::readMultiplayerHeader(halcyx::BIStream& in, MissionHeader& target)
+{
+    return target.read(in);
+}
+
+bool World::writeMissionHeader(halcyx::BOStream& out)
+{
+    header.teamNames.clear();
+    header.teamIndices.clear();
+    header.playerNames.clear();
+    header.playerIndices.clear();
+    header.playerTeams.clear();
+    header.playerSlots.clear();
+    for (int32_t i = 1; i < TeamRecord::Count; ++i) {
+        const TeamRecord& team = teams[static_cast<size_t>(i)];
+        if (!team.enabled)
+            continue;
+        header.teamNames.push_back(team.name);
+        header.teamIndices.push_back(i);
+    }
+    for (size_t i = 0; i < players.size(); ++i) {
+        const Player& player = players[i];
+        if (!player.isHuman())
+            continue;
+        header.playerNames.push_back(player.name);
+        header.playerIndices.push_back(static_cast<int32_t>(i));
+        header.playerTeams.push_back(player.info.team);
+        header.playerSlots.push_back(player.info.colour);
+    }
+    return header.write(out);
+}
+
+bool World::readMissionHeader(const WideString& path, MissionHeader& target)
+{
+    target.reset();
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
+    if (!file)
+        return false;
+    return readMissionHeaderFrom(file.get(), target);
+}
+
+bool World::readMissionHeaderFrom(halcyx::File* file, MissionHeader& target)
+{
+    target.reset();
+    if (!file)
+        return false;
+    halcyx::BIStream in(file, true);
+    halcyx::TaggedHeader fileHeader;
+    halcyx::readTaggedHeader(fileHeader, in);
+    if (in.failed() || !isWorldHeader(fileHeader) || fileHeader.version < kFirstHeaderVersion)
+        return false;
+    in.readUInt(); // the body's length; the compressed block states it again
+    in.sync();
+    if (in.failed())
+        return false;
+    halcyx::RefPtr<halcyx::UncompressFile> body = halcyx::makeRef<halcyx::UncompressFile>();
+    if (!body->open(file, kBodyBufferSize))
+        return false;
+    bool ok = true;
+    {
+        halcyx::BIStream bodyIn(body.get(), true);
+        if (hasSavedGameByte(fileHeader.version) && bodyIn.readByte() != 0)
+            ok = false;
+        ok = ok && !bodyIn.failed() && target.read(bodyIn);
+    }
+    body->close();
+    return ok;
+}
+
+void World::openMission(const WideString& path, bool full, halcyx::Status* status)
+{
+    missionPath = path;
+    WideString extension;
+    halcyx::splitPath(path, nullptr, nullptr, &extension);
+    savedGameMode = sameTableName(extension, WideString("sav")) ? 1 : 0;
+
+    mapEnabled_ = 0;
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
+    if (!file)
+        XMissionRead::fail(WideString("Open"), path);
+    loadMission(file.get(), full, status);
+    file.reset();
+    setUpBriefing();
+    mapEnabled_ = 1;
+}
+
+bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* /*status*/)
+{
+    // So far the header of a mission is read: the map, the entities and the
+    // mission's tables come with the whole mission file, as does a saved
+    // game's base mission.
+    (void)full;
+    halcyx::BIStream in(file, true);
+    halcyx::TaggedHeader fileHeader;
+    halcyx::readTaggedHeader(fileHeader, in);
+    if (!isWorldHeader(fileHeader)) {
+        in.addState(halcyx::Stream::Fail);
+        XMissionRead::fail(WideString("Header"), missionPath);
+    }
+    if (fileHeader.version < kFirstHeaderVersion) {
+        reset();
+        return true;
+    }
+    in.readUInt();
+    in.sync();
+    halcyx::RefPtr<halcyx::UncompressFile> body = halcyx::makeRef<halcyx::UncompressFile>();
+    if (in.failed() || !body->open(file, kBodyBufferSize))
+        XMissionRead::fail(WideString("Header"), missionPath);
+    reset();
+    bool ok = true;
+    {
+        halcyx::BIStream bodyIn(body.get(), true);
+        if (hasSavedGameByte(fileHeader.version) && bodyIn.readByte() != 0)
+            savedGameMode = 1;
+        if (!savedGameMode)
+            ok = readMultiplayerHeader(bodyIn, header);
+    }
+    body->close();
+    return ok;
+}
+
+void World::setUpBriefing()
+{
+    if (!sessionFlag || header.speechFile.isEmpty() || savedGameMode)
+        return;
+    WideString folder;
+    WideString name;
+    halcyx::splitPath(header.speechFile, &folder, &name, nullptr);
+
+    std::vector<WideString> keys;
+    speechText.getKeys(keys);
+    const WideString mission("MISSION_");
+    const WideString brief("_BRIEF");
+    WideString briefing;
+    for (const WideString& key : keys)
+        if (key.find(mission) >= 0 && key.find(brief) >= 0) {
+            briefing = speechText.get(key);
+            break;
+        }
+    if (briefing.isEmpty())
+        return;
+    addKadletEntry(language.text(WideString("kadlet_briefings")), briefing);
+    const WideString plain = halcyx::makePath(folder, name + WideString("_BRIEF"), WideString("mp3"));
+    const WideString clean = halcyx::makePath(folder, name + WideString("_BRIEFclean"), WideString("mp3"));
+    // The speech file comes from content: both sounds are content names, and
+    // the file manager keeps them inside the search path.
+    briefingSoundPath = kyv::options.languageFilter && halcyx::fileManager.exists(clean) ? clean : plain;
+}
+
+void World::addKadletEntry(const WideString& page, const WideString& text)
+{
+    for (size_t i = 0; i < kadletPageNames.size(); ++i) {
+        if (kadletPageNames[i].compare(page) != 0)
+            continue;
+        std::vector<WideString>& texts = kadletPageKeys[i];
+        for (const WideString& known : texts)
+            if (known.compare(text) == 0)
+                return;
+        texts.push_back(text);
+        return;
+    }
+    kadletPageNames.push_back(page);
+    kadletPageKeys.push_back({text});
+}
+
+// ---- Zones and sight
+
+namespace {
+
+// World units per map unit, and back.
+constexpr float kSightMapUnit = 0.25f;
+constexpr float kMapUnitsPerWorldUnit = 4.0f;
+// Farthest eye-to-eye distance at which entities see each other.
+constexpr float kSightRange = 100.0f;
+// Height of the eyes as a part of the entity's box.
+constexpr float kEyeHeight = 0.9f;
+// Height of the "Anywhere" zone.
+constexpr float kAnywhereHeight = 64.0f;
+
+halcyx::Vector3 eyePoint(Entity& entity)
+{
+    const float height = static_cast<float>(entity.box.maximum.y - entity.box.minimum.y) * kSightMapUnit;
+    halcyx::Vector3 eye = entity.position;
+    eye.y += kEyeHeight * height;
+    return eye;
+}
+
+// Map units of a point, kept one short of the integer limits so that the
+// search box may reach one unit beyond.
+int32_t toMapUnit(float value)
+{
+    return halcyx::toIntChecked(value * kMapUnitsPerWorldUnit, std::numeric_limits<int32_t>::min() + 1,
+                                std::numeric_limits<int32_t>::max() - 1, 0);
+}
+
+halcyx::Integer3 toMapUnits(const halcyx::Vector3& v)
+{
+    return halcyx::Integer3(toMapUnit(v.x), toMapUnit(v.y), toMapUnit(v.z));
+}
+
+// The order x, then z, then y.
+bool greaterPoint(const halcyx::Integer3& a, const halcyx::Integer3& b)
+{
+    if (a.x != b.x)
+        return a.x > b.x;
+    if (a.z != b.z)
+        return a.z > b.z;
+    return a.y > b.y;
+}
+
+} // namespace
+
+WorldZone World::findZone(const WideString& name)
+{
+    const WideString anywhere("Anywhere");
+    if (name.compare(anywhere) != 0)
+        for (const WorldZone& zone : zones)
+            if (zone.name.compare(name) == 0)
+                return zone;
+    WorldZone zone;
+    const float* bounds = map_.lighting.cameraBounds;
+    zone.name = anywhere;
+    zone.minimum = halcyx::Vector3(bounds[0], 0.0f, bounds[1]);
+    zone.maximum = halcyx::Vector3(bounds[2], kAnywhereHeight, bounds[3]);
+    return zone;
+}
+
+bool World::canSee(Entity* a, Entity* b)
+{
+    if (a->isDestroyed() || b->isDestroyed())
+        return false;
+    const halcyx::Vector3 eyeA = eyePoint(*a);
+    const halcyx::Vector3 eyeB = eyePoint(*b);
+    if ((eyeA - eyeB).length() > kSightRange)
+        return false;
+
+    const uint32_t indexA = a->tableIndex();
+    const uint32_t indexB = b->tableIndex();
+    const uint32_t key = indexA < indexB ? (indexA << 16) | indexB : (indexB << 16) | indexA;
+    auto found = sightCache.find(key);
+    if (found != sightCache.end() && !(inFrame && found->second.inTick == 0))
+        return found->second.visible != 0;
+
+    halcyx::Integer3 start = toMapUnits(eyeA);
+    halcyx::Integer3 end = toMapUnits(eyeB);
+    if (greaterPoint(end, start))
+        std::swap(start, end);
+    BlockSearch search(start, halcyx::Integer3(end.x + 1, end.y + 1, end.z + 1), a);
+    search.boxMode = 0;
+    search.segment.p0 = start;
+    search.segment.p1 = end;
+    search.includeTrellis = 0;
+    search.includeEthereal = 0;
+    // Neither entity blocks the line between them.
+    a->stamp = search.searchId;
+    b->stamp = search.searchId;
+    map_.runSearch(search);
+
+    SightEntry entry;
+    entry.visible = search.done ? 0 : 1;
+    entry.inTick = inFrame;
+    sightCache[key] = entry;
+    return entry.visible != 0;
+}
+
+void World::clearBlockCache()
+{
+    sightCache.clear();
+}
+
+// ---- Trigger mines
+
+void World::addTriggerMine(EntityHandle mine)
+{
+    removeTriggerMine(mine);
+    triggerMines.push_back(mine);
+}
+
+void World::removeTriggerMine(EntityHandle mine)
+{
+    auto found = std::find(triggerMines.begin(), triggerMines.end(), mine);
+    if (found != triggerMines.end())
+        triggerMines.erase(found);
+}
+
+bool World::fireTriggerMines(int32_t frequency)
+{
+    // One pass over the list as it stands: a mine that stays armed after it
+    // went off, or one armed by a detonation, waits for the next signal.
+    const std::vector<EntityHandle> armed = triggerMines;
+    bool fired = false;
+    for (EntityHandle handle : armed) {
+        Entity* mine = entities_.lookup(handle);
+        if (!handle.isValid() || mine == &entities_.nullEntity() || mine->isDestroyed() || !mine->isArmed()) {
+            removeTriggerMine(handle);
+            continue;
+        }
+        if (mine->triggerFrequency() == frequency) {
+            mine->detonate();
+            fired = true;
+        }
+    }
+    return fired;
 }
 
 } // namespace kyv

@@ -11,6 +11,8 @@
 // tick, and every pass walks the entity table in index order.
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,16 +23,27 @@
 #include "game/entity/handle/EntityHandle.h"
 #include "game/world/AlignmentMatrix.h"
 #include "game/world/GameMessage.h"
+#include "game/world/MinimapObjective.h"
 #include "game/world/MissionHeader.h"
 #include "game/world/Player.h"
 #include "game/world/ScoreTable.h"
 #include "game/world/TeamRecord.h"
+#include "game/world/TimerTable.h"
+#include "game/world/VarTable.h"
+#include "game/world/WorldZone.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/math/Random.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
 #include "script/TriggerManager.h"
+
+namespace halcyx {
+class BIStream;
+class BOStream;
+class File;
+class Status;
+} // namespace halcyx
 
 namespace kyv {
 
@@ -106,6 +119,48 @@ public:
     bool isUnitOfSeat(int32_t seat, EntityHandle unit);
     // The score table; at tick 0 built afresh on every call.
     ScoreTable* scoreTable();
+    // The live alignment back to the designed one (all 81 cells).
+    void resetAlignment();
+    // A unit of player a acted against player b: b thinks less of a by the amount
+    // (a fondness above 3 is halved first); nothing for one team, an illegal index is reported.
+    void lowerAlignment(int32_t a, int32_t b, int8_t amount);
+
+    // ---- Mission header, open and briefing
+    // Reads the "<mph>" record into a header.
+    bool readMultiplayerHeader(halcyx::BIStream& in, MissionHeader& target);
+    // Rebuilds the header's team and seat lists from the world, then writes the header.
+    bool writeMissionHeader(halcyx::BOStream& out);
+    // Reads only the header of a mission file (the mission lists); false for
+    // anything else, saved games and missions without a header included.
+    static bool readMissionHeader(const halcyx::WideString& path, MissionHeader& target);
+    // The same over an open file positioned at its start.
+    static bool readMissionHeaderFrom(halcyx::File* file, MissionHeader& target);
+    // Opens a mission or saved game by path and reads it, then sets up the
+    // briefing; XMissionRead "Open" when the file does not open.
+    void openMission(const halcyx::WideString& path, bool full, halcyx::Status* status);
+    // Reads a mission or saved game from an open file; false on a quiet failure, XMissionRead otherwise.
+    bool loadMission(halcyx::File* file, bool full, halcyx::Status* status);
+    // In a running session: files the first briefing text of the speech under
+    // "kadlet_briefings" and chooses the briefing sound.
+    void setUpBriefing();
+    // Adds a text to a wrist-computer page (the page is made when missing; a text already there is not repeated).
+    void addKadletEntry(const halcyx::WideString& page, const halcyx::WideString& text);
+
+    // ---- Zones and sight
+    // A copy of the first zone of the name; "Anywhere" (the camera bounds, 0 to 64 high) for that name or none.
+    WorldZone findZone(const halcyx::WideString& name);
+    // Whether the two entities see each other (eye to eye, at most 100 units), remembered per pair.
+    bool canSee(Entity* a, Entity* b);
+    // Forgets every remembered line of sight.
+    void clearBlockCache();
+
+    // ---- Trigger mines
+    // Puts the mine last in the list (taken out first when present).
+    void addTriggerMine(EntityHandle mine);
+    // Takes the first entry of the mine out of the list.
+    void removeTriggerMine(EntityHandle mine);
+    // Detonates every armed mine of the frequency, dropping gone or disarmed ones; true when one went off.
+    bool fireTriggerMines(int32_t frequency);
 
     // ---- What the world's entities ask of it
     // The world time in seconds.
@@ -208,6 +263,17 @@ public:
     // The countdown counter shared by all matches of a run, restarted with each match.
     static int32_t countdown();
 
+    // ---- Process-wide mission state
+    static halcyx::WideString missionPath;       // the mission being played or edited (a save's base mission)
+    static uint8_t savedGameMode;                // reading or writing a saved game
+    static halcyx::WideString briefingSoundPath; // the sound the wrist computer plays for the briefing
+
+    // A remembered line of sight.
+    struct SightEntry {
+        uint8_t visible = 0; // nothing blocks the line
+        uint8_t inTick = 0;  // worked out inside the tick
+    };
+
     // ---- Members
     WorldHandler* handler = nullptr;                 // the in-game screen; null outside a mission
     float maxFrameStep = 0.1f;                       // longest frame time one frame feeds into the ticks (s)
@@ -230,11 +296,17 @@ public:
     uint8_t sessionFlag = 0;                         // belongs to a running game session (kept by recreation)
     uint8_t editorFlag = 0;                          // the world editor's document (kept by recreation)
     TriggerManager triggers;                         // the mission's triggers
+    TimerTable timers;                               // the mission's timers
+    VarTable variables;                              // the mission's variables
     halcyx::Dictionary speechText;                   // the mission's speech and briefing text
     uint8_t missionFlagA = 0;                        // an objective was added (cleared by the screens)
     uint8_t missionFlagB = 0;                        // "Nuke Triggers on Exit"
     uint8_t missionFlagC = 0;                        // "Is Bunker"
     uint8_t missionFlagD = 0;                        // "Allow Vehicles"
+    std::vector<halcyx::WideString> kadletPageNames; // the wrist computer's pages
+    // The texts of each wrist-computer page.
+    std::vector<std::vector<halcyx::WideString>> kadletPageKeys;
+    std::vector<MinimapObjective> objectives;        // the minimap's markers
     uint8_t missionFlagE = 0;                        // the minimap is jammed
     int32_t mode = 0;                                // 0 real time, 1 individual turns, 2 squad turns
     uint8_t earlyDays = 0;                           // single player, fewer than 3 clock days passed
@@ -253,7 +325,10 @@ public:
     int64_t nextAlignmentDriftMs = 0;                // game time of the next drift step
     AlignmentMatrix initialAlignment;                // the alignment as designed
     AlignmentMatrix alignment;                       // the live alignment
+    std::map<uint32_t, SightEntry> sightCache;       // lines of sight by entity pair (smaller index high)
     uint8_t inFrame = 0;                             // the frame update runs ticks
+    std::deque<WorldZone> zones;                     // in creation order
+    std::vector<EntityHandle> triggerMines;          // the armed trigger mines, in the order armed
     uint8_t forceStartHour = 0;                      // the clock starts at startHour
     int32_t startHour = 9;                           // hour of the clock's start
     uint8_t darkness = 0;                            // forced darkness

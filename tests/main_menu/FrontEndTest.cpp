@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
+#include "game/gui/SaveHeader.h"
 #include "halcyx/display/DisplayCloseEvent.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/window/ExitCode.h"
 
@@ -143,17 +146,27 @@ TEST_F(FrontEndTest, LoadingFromGameToGameDoesNotDeepenTheStack)
     EXPECT_EQ(bed.app().exitCode(), 0);
 }
 
+// A whole save header with the flags byte (1: a campaign save), as the save writes it.
+std::string saveHeaderBytes(uint8_t flags)
+{
+    SaveHeader header;
+    header.flags = flags;
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    halcyx::BOStream out(file.get(), true);
+    header.write(out);
+    return std::string(file->text().c_str(), file->text().length());
+}
+
 TEST_F(FrontEndTest, LoadSavedGameRoutesCampaignAndMissionSavesAndReportsFailures)
 {
     startFrontEnd();
-    const std::string campaignSave = std::string("<saveh>\0"
-                                                 "2\0"
-                                                 "\x01",
-                                                 11);
-    const std::string missionSave = std::string("<saveh>\0"
-                                                "2\0"
-                                                "\x00",
-                                                11);
+    const std::string campaignSave = saveHeaderBytes(1);
+    const std::string missionSave = saveHeaderBytes(0);
+    ASSERT_EQ(campaignSave.substr(0, 11),
+              std::string("<saveh>\0"
+                          "2\0"
+                          "\x01",
+                          11));
     writeFile("user/save/campaign.sav", campaignSave);
     writeFile("user/save/mission.sav", missionSave);
     writeFile("user/$$current$$/left_over.txt", std::string("x"));
