@@ -1,7 +1,12 @@
 #include "game/core/Tables.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
+#include "game/core/AttributeArithmetic.h"
+#include "game/core/GameData.h"
+#include "game/core/PerkTable.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
@@ -183,6 +188,42 @@ const Tables::ActionType* Tables::ActionTypes::find(const WideString& name)
     return nullptr;
 }
 
+int32_t Tables::ActionTypes::getCost(const WideString& name, const Attributes& finalBlock)
+{
+    const ActionType* entry = find(name);
+    if (entry == nullptr) {
+        HX_WARNING("Tables::ActionTypes cannot find cost for action: %s", name.toUtf8().c_str());
+        return 0;
+    }
+    return saturatingAdd(entry->baseCost, costModifier(*entry, finalBlock));
+}
+
+int32_t Tables::ActionTypes::costModifier(const ActionType& entry, const Attributes& finalBlock)
+{
+    const int32_t* ranks = finalBlock.perks.ranks;
+    const uint8_t* flags = finalBlock.otraits.flags;
+    const ActionKind kind = entry.kind;
+    const bool closeCombat = kind == ActionKind::Unarmed || kind == ActionKind::Melee;
+    const bool shooting = kind == ActionKind::Throw || kind == ActionKind::RangedSingle || kind == ActionKind::RangedBurst;
+    int64_t modifier = 0;
+    if (ranks[PerkIndex::BonusHtHAttacks] > 0 && closeCombat)
+        modifier -= 1;
+    if (ranks[PerkIndex::BonusRateofFire] > 0 && shooting)
+        modifier -= 1;
+    if (kind == ActionKind::Equipping && ranks[PerkIndex::QuickPockets] > 0)
+        modifier -= entry.baseCost / 2;
+    if (flags[OTraits::FastShot] && shooting)
+        modifier -= 1;
+    if (flags[OTraits::TargetingComputer])
+        modifier += 1;
+    const auto named = [&entry](const char* text) { return std::strcmp(entry.name, text) == 0; };
+    if (ranks[PerkIndex::Flexible] > 0 && named("stance"))
+        modifier -= 1;
+    if (named("firstAid") || named("doctor"))
+        modifier -= 2 * int64_t{ranks[PerkIndex::Stat]};
+    return saturatingAdd(0, modifier);
+}
+
 void Tables::listAttackActions(std::vector<WideString>& list)
 {
     for (const ActionType& entry : kActions) {
@@ -292,9 +333,98 @@ WideString Tables::reputationTitle(int32_t reputation)
     return WideString(kReputationTitles[4].key);
 }
 
+void Tables::maxThrowPoint(const Attributes& finalBlock, const halcyx::Vector3& position, const halcyx::Vector3& facing,
+                           halcyx::Vector3& point, float& range)
+{
+    range = static_cast<float>(finalBlock.stats.values[Stats::Perception]) * 2.5f + 2.0f;
+    point = position + facing * (0.4f * range);
+}
+
+float Tables::throwDistance(const Attributes& finalBlock)
+{
+    const int64_t strength = finalBlock.stats.values[Stats::Strength];
+    const int64_t heaveHo = finalBlock.perks.ranks[PerkIndex::HeaveHo];
+    return static_cast<float>((strength + 2 * heaveHo) * 2 + 10);
+}
+
 int32_t Tables::recruitCost(int32_t pointValue)
 {
     return pointValue / 10;
+}
+
+namespace {
+
+// A new block with only the listed values set.
+Attributes modifierBlock(std::initializer_list<std::pair<int32_t, int32_t>> stats,
+                         std::initializer_list<std::pair<int32_t, int32_t>> derived,
+                         std::initializer_list<std::pair<int32_t, int32_t>> skills)
+{
+    Attributes block;
+    for (const auto& [index, amount] : stats)
+        block.stats.values[index] = amount;
+    for (const auto& [index, amount] : derived)
+        block.derived.values[index] = amount;
+    for (const auto& [index, amount] : skills)
+        block.skills.values[index] = amount;
+    return block;
+}
+
+} // namespace
+
+Attributes Tables::crouchModifiers()
+{
+    return modifierBlock({}, {{Derived::ArmorClass, 2}},
+                         {{Skills::SmallGuns, 5},
+                          {Skills::BigGuns, 5},
+                          {Skills::EnergyWeapons, 5},
+                          {Skills::Unarmed, -30},
+                          {Skills::MeleeWeapons, -20}});
+}
+
+Attributes Tables::proneModifiers()
+{
+    return modifierBlock({}, {{Derived::ArmorClass, 4}},
+                         {{Skills::SmallGuns, 15},
+                          {Skills::BigGuns, 15},
+                          {Skills::EnergyWeapons, 15},
+                          {Skills::Unarmed, -50},
+                          {Skills::MeleeWeapons, -50}});
+}
+
+Attributes Tables::skillBonusModifiers()
+{
+    Attributes block;
+    block.skills.addToAll(10);
+    return block;
+}
+
+Attributes Tables::agilityArmourModifiers()
+{
+    return modifierBlock({{Stats::Agility, 1}}, {{Derived::ArmorClass, 10}}, {});
+}
+
+Attributes Tables::perceptionPenaltyModifiers()
+{
+    return modifierBlock({{Stats::Perception, -2}}, {}, {});
+}
+
+Attributes Tables::stunModifiers()
+{
+    return modifierBlock({{Stats::Perception, -4}, {Stats::Agility, -1}}, {}, {{Skills::Pilot, -20}});
+}
+
+bool isLivingRace(int32_t raceIndex)
+{
+    if (raceIndex < 0)
+        return false;
+    if (isNamed(gameData.getTraitType(raceIndex), "RobotHumanoid"))
+        return false;
+    const WideString race = gameData.getRaceType(raceIndex);
+    for (const char* machine : {"GunTurret01", "GunTurret02", "Tank", "Runabout", "Scouter", "APC", "Car", "DuneBuggy"}) {
+        if (isNamed(race, machine))
+            return false;
+    }
+    return true;
 }
 
 const std::array<WideString, 7>& weaponSkillNames()

@@ -33,6 +33,10 @@ const Command commands[] = {
      "play --frames N [--frame-ms M]\n      runs a fresh world for N frames of M ms (100) through the local lock-step gate and\n"
      "      prints one line per tick: tick, world time, game time in ms, generator state, wind",
      kyvtool::play},
+    {"character",
+     "character <race> <level> [--data <folder>]\n      makes a character of the race at the level (race set-up, then that level's experience)\n"
+     "      with the game tables of the folder (.) and prints its base, effective, modifier and final blocks",
+     kyvtool::character},
 };
 
 int usage(FILE* out)
