@@ -23,8 +23,7 @@ struct Bonus {
     int32_t amount;
 };
 
-template <size_t N>
-void addAll(int32_t* values, const Bonus (&bonuses)[N])
+template <size_t N> void addAll(int32_t* values, const Bonus (&bonuses)[N])
 {
     for (const Bonus& bonus : bonuses)
         add(values[bonus.index], bonus.amount);
@@ -35,27 +34,26 @@ using S = Skills;
 using T = OTraits;
 
 constexpr Bonus kStartingDerived[] = {{D::MaxCarryWeight, 25}, {D::MaxActionPoints, 5}, {D::HealRate, 1},
-                                      {D::MeleeDamage, 1},     {D::SkillPerLevel, 5},    {D::LevelsPerPerk, 4}};
-constexpr Bonus kStartingSkills[] = {{S::SmallGuns, 5}, {S::Unarmed, 30}, {S::MeleeWeapons, 20},
+                                      {D::MeleeDamage, 1},     {D::SkillPerLevel, 5},   {D::LevelsPerPerk, 4}};
+constexpr Bonus kStartingSkills[] = {{S::SmallGuns, 5}, {S::Unarmed, 30},  {S::MeleeWeapons, 20},
                                      {S::FirstAid, 30}, {S::Lockpick, 10}, {S::Traps, 10}};
 
 constexpr Bonus kHuman[] = {{D::MaxHitPoints, 15}, {D::LevelsPerPerk, -1}, {D::ElectricalResist, 10}};
 constexpr Bonus kSallowkin[] = {
     {D::MaxHitPoints, 10}, {D::RadiationResist, 40}, {D::PoisonResist, 10}, {D::ElectricalResist, 10}};
-constexpr Bonus kHulker[] = {{D::MaxHitPoints, 25},    {D::BonusDamage, 6},      {D::NormalThresh, 5},
-                             {D::EnergyThresh, 2},     {D::FireThresh, 5},       {D::GasThresh, 5},
-                             {D::ExplodeThresh, 3},    {D::ElectricalThresh, 2}, {D::NormalResist, 25},
-                             {D::EnergyResist, 10},    {D::FireResist, 15},      {D::GasResist, 30},
-                             {D::ExplodeResist, 10},   {D::ElectricalResist, 10}, {D::RadiationResist, 20},
-                             {D::PoisonResist, 20}};
-constexpr Bonus kHornmaw[] = {{D::MaxHitPoints, 30},     {D::BonusDamage, 3},    {D::NormalThresh, 5},
-                              {D::EnergyThresh, 3},      {D::GasThresh, 5},      {D::ExplodeThresh, 2},
-                              {D::ElectricalThresh, 2},  {D::NormalResist, 15},  {D::EnergyResist, 10},
-                              {D::GasResist, 25},        {D::ExplodeResist, 10}, {D::ElectricalResist, 10},
+constexpr Bonus kHulker[] = {
+    {D::MaxHitPoints, 25},  {D::BonusDamage, 6},       {D::NormalThresh, 5},     {D::EnergyThresh, 2},
+    {D::FireThresh, 5},     {D::GasThresh, 5},         {D::ExplodeThresh, 3},    {D::ElectricalThresh, 2},
+    {D::NormalResist, 25},  {D::EnergyResist, 10},     {D::FireResist, 15},      {D::GasResist, 30},
+    {D::ExplodeResist, 10}, {D::ElectricalResist, 10}, {D::RadiationResist, 20}, {D::PoisonResist, 20}};
+constexpr Bonus kHornmaw[] = {{D::MaxHitPoints, 30},    {D::BonusDamage, 3},    {D::NormalThresh, 5},
+                              {D::EnergyThresh, 3},     {D::GasThresh, 5},      {D::ExplodeThresh, 2},
+                              {D::ElectricalThresh, 2}, {D::NormalResist, 15},  {D::EnergyResist, 10},
+                              {D::GasResist, 25},       {D::ExplodeResist, 10}, {D::ElectricalResist, 10},
                               {D::RadiationResist, 10}};
-constexpr Bonus kRobot[] = {{D::SkillPerLevel, 5},  {D::NormalThresh, 16}, {D::EnergyThresh, 4},
-                            {D::FireThresh, 20},    {D::ExplodeThresh, 4}, {D::NormalResist, 50},
-                            {D::EnergyResist, 15},  {D::FireResist, 55},   {D::GasResist, 100},
+constexpr Bonus kRobot[] = {{D::SkillPerLevel, 5},  {D::NormalThresh, 16},     {D::EnergyThresh, 4},
+                            {D::FireThresh, 20},    {D::ExplodeThresh, 4},     {D::NormalResist, 50},
+                            {D::EnergyResist, 15},  {D::FireResist, 55},       {D::GasResist, 100},
                             {D::ExplodeResist, 15}, {D::ElectricalResist, -50}};
 constexpr Bonus kDog[] = {{D::MaxHitPoints, 8}, {D::LevelsPerPerk, -2}, {D::ElectricalResist, 10}};
 
@@ -108,15 +106,16 @@ void addTraitEffects(Attributes& block)
     if (flags[T::HeavyHanded])
         add(derived[D::MeleeDamage], 4);
     if (flags[T::GoodNatured]) {
-        addAll(skills, {{S::SmallGuns, -10},
-                        {S::BigGuns, -10},
-                        {S::EnergyWeapons, -10},
-                        {S::Unarmed, -10},
-                        {S::MeleeWeapons, -10},
-                        {S::Throwing, -10},
-                        {S::FirstAid, 20},
-                        {S::Doctor, 20},
-                        {S::Barter, 20}});
+        addAll(skills,
+               {{S::SmallGuns, -10},
+                {S::BigGuns, -10},
+                {S::EnergyWeapons, -10},
+                {S::Unarmed, -10},
+                {S::MeleeWeapons, -10},
+                {S::Throwing, -10},
+                {S::FirstAid, 20},
+                {S::Doctor, 20},
+                {S::Barter, 20}});
     }
     if (flags[T::Skilled]) {
         add(derived[D::SkillPerLevel], 5);
@@ -142,19 +141,21 @@ void addTraitEffects(Attributes& block)
     if (flags[T::VatSkin])
         add(derived[D::ArmorClass], 10);
     if (flags[T::HamFisted]) {
-        addAll(skills, {{S::Traps, -10},
-                        {S::Repair, -10},
-                        {S::Lockpick, -10},
-                        {S::Science, -10},
-                        {S::Doctor, -10},
-                        {S::FirstAid, -10}});
+        addAll(skills,
+               {{S::Traps, -10},
+                {S::Repair, -10},
+                {S::Lockpick, -10},
+                {S::Science, -10},
+                {S::Doctor, -10},
+                {S::FirstAid, -10}});
         block.skills.tags[S::Unarmed] = 1;
     }
     if (flags[T::Domesticated])
         add(stats[Stats::Intelligence], 2);
     if (flags[T::TightNuts]) {
-        addAll(derived, {{D::NormalThresh, 5}, {D::EnergyThresh, 5}, {D::FireThresh, 5}, {D::GasThresh, 5},
-                         {D::ExplodeThresh, 5}});
+        addAll(
+            derived,
+            {{D::NormalThresh, 5}, {D::EnergyThresh, 5}, {D::FireThresh, 5}, {D::GasThresh, 5}, {D::ExplodeThresh, 5}});
     }
     if (flags[T::EmpShielding]) {
         add(stats[Stats::Agility], -2);
@@ -250,9 +251,8 @@ void Skills::addFromStats(const Stats& stats)
     const int64_t ag = stats.values[Stats::Agility];
     const int64_t lk = stats.values[Stats::Luck];
     const int64_t added[Count] = {
-        4 * ag,        2 * ag, 2 * ag,  2 * (st + ag), 2 * (st + ag), 4 * ag,
-        2 * (pe + in), pe + in, 3 * ag, pe + ag,       3 * ag,        pe + ag,
-        4 * in,        3 * in, 2 * (pe + ag), 4 * ch,   3 * lk + 2 * in, 2 * (en + in),
+        4 * ag, 2 * ag,  2 * ag, 2 * (st + ag), 2 * (st + ag), 4 * ag, 2 * (pe + in),   pe + in,       3 * ag, pe + ag,
+        3 * ag, pe + ag, 4 * in, 3 * in,        2 * (pe + ag), 4 * ch, 3 * lk + 2 * in, 2 * (en + in),
     };
     for (int32_t i = 0; i < Count; ++i)
         values[i] = saturatingAdd(values[i], added[i] + (tags[i] ? 20 : 0));
@@ -264,8 +264,8 @@ int32_t Attributes::pointValue() const
         int32_t flag;
         int32_t weight;
     };
-    constexpr RaceWeight kWeights[] = {{T::Hulker, 5000}, {T::RobotHumanoid, 20000}, {T::Dog, 250},
-                                       {T::Hornmaw, 4000}, {T::Human, 1000},         {T::Sallowkin, 1000}};
+    constexpr RaceWeight kWeights[] = {{T::Hulker, 5000},  {T::RobotHumanoid, 20000}, {T::Dog, 250},
+                                       {T::Hornmaw, 4000}, {T::Human, 1000},          {T::Sallowkin, 1000}};
     int64_t total = 0;
     bool anyRace = false;
     for (const RaceWeight& race : kWeights) {

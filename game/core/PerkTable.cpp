@@ -254,7 +254,8 @@ void takePerk(Attributes& base, int32_t index)
         raise(derived[Derived::PoisonResist], 10);
         break;
     case PerkIndex::HideOfScars:
-        for (int32_t resist : {Derived::EnergyResist, Derived::GasResist, Derived::ExplodeResist, Derived::ElectricalResist})
+        for (int32_t resist :
+             {Derived::EnergyResist, Derived::GasResist, Derived::ExplodeResist, Derived::ElectricalResist})
             raise(derived[resist], 15);
         break;
     case PerkIndex::DivineFavour: {

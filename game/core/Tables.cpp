@@ -204,7 +204,8 @@ int32_t Tables::ActionTypes::costModifier(const ActionType& entry, const Attribu
     const uint8_t* flags = finalBlock.otraits.flags;
     const ActionKind kind = entry.kind;
     const bool closeCombat = kind == ActionKind::Unarmed || kind == ActionKind::Melee;
-    const bool shooting = kind == ActionKind::Throw || kind == ActionKind::RangedSingle || kind == ActionKind::RangedBurst;
+    const bool shooting =
+        kind == ActionKind::Throw || kind == ActionKind::RangedSingle || kind == ActionKind::RangedBurst;
     int64_t modifier = 0;
     if (ranks[PerkIndex::BonusHtHAttacks] > 0 && closeCombat)
         modifier -= 1;
@@ -420,7 +421,8 @@ bool isLivingRace(int32_t raceIndex)
     if (isNamed(gameData.getTraitType(raceIndex), "RobotHumanoid"))
         return false;
     const WideString race = gameData.getRaceType(raceIndex);
-    for (const char* machine : {"GunTurret01", "GunTurret02", "Tank", "Runabout", "Scouter", "APC", "Car", "DuneBuggy"}) {
+    for (const char* machine :
+         {"GunTurret01", "GunTurret02", "Tank", "Runabout", "Scouter", "APC", "Car", "DuneBuggy"}) {
         if (isNamed(race, machine))
             return false;
     }

@@ -91,14 +91,21 @@ TEST_F(PerkAvailability, RaceExclusionsAndRequirements)
         bool available;
     };
     const Case cases[] = {
-        {"moreCriticals", "KYV", true},          {"moreCriticals", "Hulker", false},
-        {"tipsyBrawler", "KYV", true},           {"tipsyBrawler", "RobotHumanoid", false},
-        {"tipsyBrawler", "RobotLifter", false},  {"radChild", "Sallowkin", true},
-        {"radChild", "KYV", false},              {"radChild", "Hulker", false},
-        {"masterTrader", "KYV", true},           {"masterTrader", "Wolf", false},
+        {"moreCriticals", "KYV", true},
+        {"moreCriticals", "Hulker", false},
+        {"tipsyBrawler", "KYV", true},
+        {"tipsyBrawler", "RobotHumanoid", false},
+        {"tipsyBrawler", "RobotLifter", false},
+        {"radChild", "Sallowkin", true},
+        {"radChild", "KYV", false},
+        {"radChild", "Hulker", false},
+        {"masterTrader", "KYV", true},
+        {"masterTrader", "Wolf", false},
         {"masterTrader", "Hornmaw", false},
-        {"deathSense", "HornmawBaby", true},     {"deathSense", "Dog", false},
-        {"harmless", "Dog", true},               {"radResistance", "Sallowkin", false},
+        {"deathSense", "HornmawBaby", true},
+        {"deathSense", "Dog", false},
+        {"harmless", "Dog", true},
+        {"radResistance", "Sallowkin", false},
     };
     for (const Case& c : cases) {
         Attributes block = character(c.race);
@@ -158,8 +165,8 @@ TEST_F(PerkAvailability, TakingAPerk)
 
     takePerk(base, perk("toughHide"));
     EXPECT_EQ(base.derived.values[Derived::ArmorClass], 15);
-    for (int32_t resist : {Derived::NormalResist, Derived::ElectricalResist, Derived::RadiationResist,
-                           Derived::PoisonResist})
+    for (int32_t resist :
+         {Derived::NormalResist, Derived::ElectricalResist, Derived::RadiationResist, Derived::PoisonResist})
         EXPECT_EQ(base.derived.values[resist], 10) << resist;
     EXPECT_EQ(base.derived.values[Derived::NormalThresh], 0);
 
