@@ -431,15 +431,13 @@ bool isLivingRace(int32_t raceIndex)
 
 const std::array<WideString, 7>& weaponSkillNames()
 {
-    static const std::array<WideString, 7> names = {
-        WideString("smallGuns"),
-        WideString("bigGuns"),
-        WideString("energyWeapons"),
-        WideString("unarmed"),
-        WideString("meleeWeapons"),
-        WideString("throwing"),
-        WideString(),
-    };
+    // The six weapon skills lead the skill list; the seventh choice is none.
+    static const std::array<WideString, 7> names = [] {
+        std::array<WideString, 7> list;
+        for (int32_t i = 0; i <= Skills::Throwing; ++i)
+            list[static_cast<size_t>(i)] = WideString(Skills::names.name(i));
+        return list;
+    }();
     return names;
 }
 
