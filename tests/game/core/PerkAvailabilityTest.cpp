@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/core/Attributes.h"
+#include "game/core/PerkChoice.h"
 #include "game/core/PerkTable.h"
 #include "tests/game/core/RaceTableFixture.h"
 
@@ -185,6 +186,21 @@ TEST_F(PerkAvailability, TakingAPerk)
     takePerk(base, kPerkCount);
     takePerk(base, -1);
     EXPECT_EQ(base.traits.values[Traits::PerksToTake], before.traits.values[Traits::PerksToTake]);
+}
+
+TEST_F(PerkAvailability, ThePickListsViewOfAFinalBlock)
+{
+    Attributes block = character("Sallowkin");
+    block.stats.values[Stats::Endurance] = 6;
+    EXPECT_TRUE(PerkChoice(block).isAvailable(perk("radChild"), 30));
+    block.perks.ranks[perk("radChild")] = 1;
+    const PerkChoice choice(block);
+    EXPECT_EQ(choice.value(perk("radChild")), 1);
+    EXPECT_FALSE(choice.isAvailable(perk("radChild"), 30)) << "the one rank is held";
+    EXPECT_TRUE(choice.isAvailable(perk("awareness"), 3));
+    EXPECT_FALSE(choice.isAvailable(perk("awareness"), 2));
+    const Perks& asPerks = choice;
+    EXPECT_TRUE(asPerks.isAvailable(perk("awareness"), 3));
 }
 
 TEST(PerkTableRows, IndicesNamesAndRecords)
