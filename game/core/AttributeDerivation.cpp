@@ -166,7 +166,7 @@ void addTraitEffects(Attributes& block)
 }
 
 // The race's maximum of each primary statistic (the third statistic row).
-const Stats& raceMaximum(int32_t race)
+Stats raceMaximum(int32_t race)
 {
     return gameData.getRaceBaseStats(race).maximum;
 }
@@ -199,7 +199,7 @@ void Attributes::deriveFinal(const Attributes& effective, const Attributes& modi
     if (flags[T::DoAdrenalineRush])
         add(st[Stats::Strength], perks.ranks[PerkIndex::AdrenalineRush]);
     if (!ignoreRaceLimits) {
-        const Stats& maximum = raceMaximum(traits.values[Traits::Race]);
+        const Stats maximum = raceMaximum(traits.values[Traits::Race]);
         for (int32_t i = 0; i < Stats::Count; ++i) {
             const int32_t high = saturatingAdd(maximum.values[i], 2);
             st[i] = std::max(std::min(st[i], high), 1);

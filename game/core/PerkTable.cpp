@@ -27,6 +27,8 @@ std::string raceKey(std::string name)
 bool meetsStatistics(const Attributes& block, const PerkRecord& record)
 {
     const int32_t race = block.traits.values[Traits::Race];
+    bool maximumRead = false;
+    Stats maximum;
     for (int32_t i = 0; i < Stats::Count; ++i) {
         const int32_t need = record.statRequirement[static_cast<size_t>(i)];
         const int32_t value = block.stats.values[i];
@@ -34,7 +36,11 @@ bool meetsStatistics(const Attributes& block, const PerkRecord& record)
             if (value < need)
                 return false;
         } else if (need == kBelowRaceMaximum) {
-            if (value >= gameData.getRaceBaseStats(race).maximum.values[i])
+            if (!maximumRead) {
+                maximum = gameData.getRaceBaseStats(race).maximum;
+                maximumRead = true;
+            }
+            if (value >= maximum.values[i])
                 return false;
         } else if (int64_t{value} >= -int64_t{need}) {
             return false;
