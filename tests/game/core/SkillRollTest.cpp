@@ -115,6 +115,18 @@ TEST(SkillRoll, ExtremeChancesAndBonusesDoNotOverflow)
     EXPECT_EQ(high.flags, kSuccess | kCritical);
 }
 
+TEST(DrawCounter, CountsStepsBetweenStatesAndFindsChosenDraws)
+{
+    halcyx::Random rng;
+    rng.seed = 99u;
+    EXPECT_EQ(test::drawsTakenBy(rng, [&] { rng.normal(); }), 2) << "a normal deviate takes two steps at once";
+    EXPECT_EQ(test::drawsTakenBy(rng, [] {}), 0);
+    halcyx::Random other;
+    other.seed = 7u;
+    EXPECT_EQ(test::drawsBetween(rng, other, 1000), -1) << "states that do not meet";
+    EXPECT_EQ(test::stateBefore(rng.seed * 214013u + 2531011u), rng.seed);
+}
+
 TEST(PercentileDraws, TheTwoFormsCountDifferently)
 {
     // The skill rolls' form is the 15-bit result mod 100 plus 1; the combat
