@@ -12,6 +12,7 @@
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
 #include "content/ItemTables.h"
+#include "content/RulesTables.h"
 #include "content/MovieContent.h"
 #include "content/MusicContent.h"
 #include "content/SceneArt.h"
@@ -59,6 +60,8 @@ const Generator generators[] = {
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
+    {"rules", "the race and AI tables of the character rules (core/tables/races.txt, core/tables/aitable.txt)",
+     kyvcontent::generateRulesTables},
 };
 
 int32_t warningToStandardError(const char* line)
