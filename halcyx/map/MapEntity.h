@@ -60,7 +60,7 @@ public:
     virtual bool redrawnThisFrame() const;
 
     uint8_t drawingFlags = 0; // Drawing bits, read and written by the map view
-    int32_t viewStamp = 0;    // the view frame that last listed the object
+    int32_t viewStamp = 0;    // the stamp of the view update that last listed the object
 };
 
 } // namespace halcyx
