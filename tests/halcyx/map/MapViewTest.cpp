@@ -524,6 +524,17 @@ TEST_F(MapViewTest, RevealedTilesDrawStippledInViewModeOneAndAsBoxesOtherwise)
     EXPECT_EQ(render->calls[0].box.maximum, post.box.maximum);
 }
 
+TEST_F(MapViewTest, ATileWhoseEntryIsClearedIsCulledFromTheNextFrame)
+{
+    MapObjectCore& tile = place(Post, {100, 0, 100});
+    update();
+    ASSERT_FALSE(record(tile).culled);
+    map.clearTileEntry(Post); // frees the tile the record was made with
+    update();
+    EXPECT_TRUE(record(tile).culled);
+    EXPECT_EQ(record(tile).tile, nullptr);
+}
+
 TEST_F(MapViewTest, AHiddenLevelIsNotDrawnInTheEditor)
 {
     MapObjectCore& low = place(Floor, {100, 0, 100});
