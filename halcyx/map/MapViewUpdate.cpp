@@ -24,6 +24,14 @@ Rect movedRect(const Rect& r, int64_t dx, int64_t dy)
     return Rect{clampTo(r.left + dx), clampTo(r.top + dy), clampTo(r.right + dx), clampTo(r.bottom + dy)};
 }
 
+// A rectangle grown by n on every side, held to the 32-bit range.
+Rect grownRect(const Rect& r, int64_t n)
+{
+    const Rect low = movedRect(r, -n, -n);
+    const Rect high = movedRect(r, n, n);
+    return Rect{low.left, low.top, high.right, high.bottom};
+}
+
 } // namespace
 
 // View state ----------------------------------------------------------------------
@@ -106,11 +114,8 @@ void MapManager::invalidateObject(MapEntity& object)
     info->lastDirtyRect = Rect{};
     if (object.footprint.isZero())
         return;
-    const Rect grown = movedRect(info->screenRect, 0, 0);
-    const Rect around{grown.left > INT32_MIN + 20 ? grown.left - 20 : INT32_MIN,
-                      grown.top > INT32_MIN + 20 ? grown.top - 20 : INT32_MIN,
-                      grown.right < INT32_MAX - 20 ? grown.right + 20 : INT32_MAX,
-                      grown.bottom < INT32_MAX - 20 ? grown.bottom + 20 : INT32_MAX};
+    // Grown by 20 pixels for what the picture draws beyond its rectangle (shadows, outlines).
+    const Rect around = grownRect(info->screenRect, 20);
     if (!around.isEmpty())
         invalidateRect(around);
     info->lastDirtyRect = movedRect(around, -static_cast<int64_t>(ox), -static_cast<int64_t>(oy));
