@@ -12,6 +12,7 @@
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
 #include "content/ItemTables.h"
+#include "content/MapContent.h"
 #include "content/MovieContent.h"
 #include "content/MusicContent.h"
 #include "content/SceneArt.h"
@@ -59,6 +60,7 @@ const Generator generators[] = {
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
+    {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
 };
 
 int32_t warningToStandardError(const char* line)
