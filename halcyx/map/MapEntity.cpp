@@ -13,4 +13,30 @@ void MapEntity::fillRenderInfo(Render& /*render*/, EntityRenderInfo& /*info*/)
 {
 }
 
+Vector3 MapEntity::drawnPosition() const
+{
+    return Vector3(static_cast<float>(box.minimum.x) * 0.25f, static_cast<float>(box.minimum.y) * 0.25f,
+                   static_cast<float>(box.minimum.z) * 0.25f);
+}
+
+const void* MapEntity::owningPlayer() const
+{
+    return nullptr;
+}
+
+int32_t MapEntity::visibilityTo(const void* /*viewer*/, const std::vector<MapEntity*>& /*vision*/)
+{
+    return Seen;
+}
+
+float MapEntity::pickCoverage(Render& /*render*/, const Point& /*point*/)
+{
+    return 0.0f;
+}
+
+bool MapEntity::redrawnThisFrame() const
+{
+    return false;
+}
+
 } // namespace halcyx

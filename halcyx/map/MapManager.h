@@ -17,6 +17,9 @@
 #include "halcyx/map/MapRegion.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/IntegerBox.h"
+#include "halcyx/math/Rect.h"
+#include "halcyx/math/Region.h"
+#include "halcyx/math/Vector3.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/render/IsoProjection.h"
 #include "halcyx/render/Render.h"
@@ -28,6 +31,7 @@ namespace halcyx {
 class BOStream;
 class MapEntity;
 class MapSearch;
+class MapViewState;
 class Sprite;
 class Status;
 class Tile;
@@ -197,10 +201,10 @@ public:
     // Stores the sun direction; the view notices a new one itself.
     void setSunDirection(const float direction[3]);
     // Marks the lighting as changed for the next view update.
-    void markLightingChanged() { lightingDirty_ = true; }
+    void markLightingChanged();
     // True while a lighting change waits for the view; clearLightingChanged forgets it.
-    bool lightingChanged() const { return lightingDirty_; }
-    void clearLightingChanged() { lightingDirty_ = false; }
+    bool lightingChanged() const;
+    void clearLightingChanged();
     // The building groups (entry 0 the default group) and the user groups (entry 0 none).
     std::vector<MapGroup> groups;
     std::vector<MapGroup> userGroups;
@@ -238,7 +242,45 @@ public:
     // Sets the search stamp of every object of the map to 0.
     void clearStamps();
 
+    // View state.
+    // Frees the view state (its records unlinked) and makes a new one; the animation tick restarts at 0.
+    void resetView();
+    // The view state (null only while being replaced).
+    MapViewState* viewState() const { return viewState_.get(); }
+    // The rectangles of the viewport that must be redrawn (viewport coordinates).
+    const Region& dirtyRegion() const { return dirtyRegion_; }
+    Region& dirtyRegion() { return dirtyRegion_; }
+    // Adds a view rectangle, moved by the render's view offset and clipped to the viewport, to the dirty region.
+    void invalidateRect(const Rect& rect);
+    // Removes a view rectangle, moved and clipped the same way, from the dirty region.
+    void validateRect(const Rect& rect);
+    // Marks the whole viewport dirty.
+    void invalidateView();
+    // Redraws where an entity was and where it is now (grown by 20 pixels); nothing without a record.
+    void invalidateObject(MapEntity& object);
+    // invalidateObject only for an object that has a render record.
+    void invalidateObjectIfDrawn(MapEntity& object);
+    // Moves every dirty rectangle (when the view scrolls).
+    void offsetDirtyRects(const Point& displacement);
+
+    // View lighting.
+    // Decides the last visibility questions of an object with a render record
+    // and lights its corners and overlay; false when it must not be drawn this frame.
+    bool lightObject(MapObjectCore& object);
+
     // View.
+    // Where the camera looks, world units.
+    Vector3 cameraFocus;
+    // The view mode: 1 selects the near reveal offset.
+    int32_t viewMode = 0;
+    // The objects under the pick point or inside the pick rectangle, in draw order after an update.
+    std::vector<MapObjectCore*> pickList;
+    // The pick point (at most 1 x 1) or selection rectangle, screen coordinates.
+    Rect pickRect;
+    // Counts the animation ticks of the drawn tiles.
+    int32_t animTick = 0;
+    // Exit-grid tiles are tinted.
+    bool showExitGrids = false;
     // The projection the map draws with.
     IsoProjection& projection() { return projection_; }
     // True after an object was linked into or unlinked from cells.
@@ -275,7 +317,8 @@ private:
     IsoProjection projection_;
     uint8_t levelVisible_[256];
     bool viewMoved_ = false;
-    bool lightingDirty_ = false;
+    std::unique_ptr<MapViewState> viewState_;
+    Region dirtyRegion_;
     IntegerBox bounds_;
     Grid grid_;
     std::vector<std::unique_ptr<MapRegion>> regions_;
