@@ -53,4 +53,10 @@ void MapGroup::read(BIStream& in, int32_t version)
     }
 }
 
+void MapGroup::clear()
+{
+    state = 0;
+    name = WideString();
+}
+
 } // namespace halcyx

@@ -19,6 +19,8 @@ public:
     // Reads a group record of a "<mapManager>" version (lists from version 8);
     // previous state 1, state, stamp and expiry 0. Counts beyond what remains fail the stream.
     void read(BIStream& in, int32_t version);
+    // State 0 and an empty name.
+    void clear();
 
     int32_t state = 0;               // 0 shown, 1 hidden
     int32_t previousState = 0;       // the state at the last group update

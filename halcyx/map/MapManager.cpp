@@ -180,6 +180,8 @@ void MapManager::buildGrid(const IntegerBox& bounds)
                               (i / width + grid_.minZ) * MapRegion::Size);
         regions_[static_cast<size_t>(i)] = std::make_unique<MapRegion>(this, origin);
     }
+    userGroups.assign(UserGroupCount, MapGroup{});
+    clearGroups();
 }
 
 void MapManager::rebuildGrid()
@@ -1012,6 +1014,7 @@ void MapManager::readGroupTables(BIStream& in, int32_t version)
 {
     groups.clear();
     userGroups.clear();
+    groupFlags.clear();
     if (version < 7)
         return;
     if (version >= 17) {

@@ -208,6 +208,53 @@ public:
     // The building groups (entry 0 the default group) and the user groups (entry 0 none).
     std::vector<MapGroup> groups;
     std::vector<MapGroup> userGroups;
+    // One value per building group: while 1, the view skips the tiles that
+    // need the group hidden as long as it is shown.
+    std::vector<int32_t> groupFlags;
+
+    // Groups. `building` picks the building groups (true) or the user groups (false).
+    // Size of the user-group table that buildGrid makes.
+    static constexpr int32_t UserGroupCount = 1024;
+    // How long a building group hidden by state 1 stays hidden at least, in milliseconds.
+    static constexpr int64_t GroupHoldMs = 2000;
+    // The entry's name; empty beyond the table.
+    WideString getGroupName(int32_t index, bool building) const;
+    // Names an entry inside the table.
+    void setGroupName(int32_t index, const WideString& name, bool building);
+    // The first user group from 1 to 1023 without a name; -1 when none is free and for building groups.
+    int32_t findFreeUserGroup(bool building) const;
+    // Sets a group's state (1 hides a building group and starts its hold, 6
+    // hides only its children); with recursion the children follow, and a
+    // building group already carrying the stamp is left alone.
+    void setGroupState(int32_t index, int32_t state, bool building, bool recursive, int64_t timeMs, int32_t stamp);
+    // Shows the hidden building groups not stamped with this stamp whose hold
+    // has run out; true when any building group's state changed since the last update.
+    bool updateGroups(int64_t timeMs, int32_t stamp);
+    // The entry's state; 0 beyond the table.
+    int32_t getGroupState(int32_t index, bool building) const;
+    // Shows every building and user group.
+    void resetGroupStates();
+    // Sets a building group's flag (inside the building table).
+    void setGroupFlag(int32_t index, int32_t value);
+    // A building group's flag; 0 beyond the table.
+    int32_t getGroupFlag(int32_t index) const;
+    // Sets every building group's flag to 1.
+    void setAllGroupFlags();
+    // True when building group a lies above building group b (through the child links).
+    bool isAbove(int32_t a, int32_t b) const;
+    // Empties the building-group table.
+    void clearGroups();
+    // Builds the building groups from the placed tiles and gives every tile its group and floor group.
+    void buildGroups(Status* status);
+    // buildGroups, then gives every tile the group that must be hidden for it
+    // to be seen, using the render's tile coverage; without a render only the groups are built.
+    void buildVisibility(Status* status, Render* render);
+    // Marks overlapping placed tiles in every region; the number of tiles that overlap any.
+    int32_t checkRegions(Status* status);
+    // Reports every object listed in a cell but in no region's entity list; the number of reports.
+    int32_t checkEntityLists() const;
+    // Reports an object that is listed in a cell; true when it is.
+    bool checkUnbound(const MapObjectCore& object) const;
 
     // Map file.
     // Newest "<mapManager>" version.
