@@ -34,7 +34,6 @@ bool MapBuilder::startMap(int32_t minX, int32_t minZ, int32_t maxX, int32_t maxZ
     map_.groups.clear();
     map_.groups.emplace_back();
     map_.groups[0].name = WideString("Defualt Group");
-    map_.userGroups.clear();
     return true;
 }
 
