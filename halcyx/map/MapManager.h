@@ -30,6 +30,7 @@ namespace halcyx {
 
 class BOStream;
 class MapEntity;
+class MapLightManager;
 class MapSearch;
 class MapViewState;
 struct RenderInfo;
@@ -311,10 +312,36 @@ public:
     // Moves every dirty rectangle (when the view scrolls).
     void offsetDirtyRects(const Point& displacement);
 
+    // View update and drawing.
+    // Brings the view up to date for a frame: roofs, the objects in view with
+    // their records, culling, lighting, picking and the dirty rectangles.
+    // The viewer (opaque) and its player id may be null and 0; progress may be null.
+    void updateView(Render* render, const void* viewer, int32_t viewerId, int32_t tick, MapLightManager* lightGatherer,
+                    const std::vector<MapEntity*>& objects, Status* progress);
+    // Draws the records in view that meet the render's update region, in two passes; progress may be null.
+    void drawView(Render* render, Status* progress);
+    // Draws one placed tile or entity (the first pass).
+    void drawObject(MapObjectCore& object);
+    // Draws an entity's second pass (what appears above every tile).
+    void drawEntityOverlay(MapObjectCore& object);
+    // The object rules of a frame; fills the record's place on the screen. False: not drawn.
+    bool prepareObject(MapObjectCore& object, RenderInfo& info);
     // Fades an entity in or out as the viewer sees it.
     void fadeEntity(MapEntity& entity, RenderInfo& info);
     // Appends the object to the pick list when it lies under the pick point or in the pick rectangle.
     void collectPickable(MapObjectCore& object, RenderInfo& info);
+    // The regions (x and z, inclusive) the render's viewport shows; false when none.
+    bool regionRangeInView(const Render& render, int32_t& minX, int32_t& minZ, int32_t& maxX, int32_t& maxZ) const;
+    // The number of picked objects.
+    int32_t getTileInstanceCount() const { return static_cast<int32_t>(pickList.size()); }
+    // The picked object at an index; the last one beyond the count, null when none is picked.
+    MapObjectCore* getTileInstance(int32_t index) const;
+    // A placed tile's screen rectangle in view coordinates.
+    static Rect tileScreenRect(const MapObjectCore& tile, const IsoProjection& projection);
+    // An entity's screen rectangle in view coordinates: its drawn position projected plus its image.
+    Rect entityScreenRect(const MapEntity& entity) const;
+    // True when a view rectangle, moved into the render's viewport, overlaps it strictly.
+    static bool isInViewport(const Render& render, const Rect& rect);
 
     // View lighting.
     // Decides the last visibility questions of an object with a render record
@@ -374,6 +401,8 @@ private:
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.
     static bool readGroups(BIStream& in, std::vector<MapGroup>& table, int64_t n, int32_t version);
+    // The roof probes over the focus: pops the building overhead, updates the group states.
+    void updateRoofs();
     // Sets a status's progress.
     static void progress(Status* status, int32_t done, int32_t maximum);
 

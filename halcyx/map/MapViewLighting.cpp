@@ -225,12 +225,4 @@ bool MapManager::lightObject(MapObjectCore& object)
     return true;
 }
 
-// Stand-ins until the view update lands.
-void MapManager::fadeEntity(MapEntity&, RenderInfo&)
-{
-}
-void MapManager::collectPickable(MapObjectCore&, RenderInfo&)
-{
-}
-
 } // namespace halcyx

@@ -72,6 +72,7 @@ public:
     std::vector<RenderInfo*> renderInfos;
     std::vector<RenderInfo*> previousInfos;
     Render* render = nullptr; // the render drawn into
+    int32_t pulse = 0;        // grows by 1 for each intersecting object drawn in the editor
 
 private:
     // Every record made and not yet freed.
