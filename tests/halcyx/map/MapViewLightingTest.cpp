@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "halcyx/map/MapEntity.h"
+#include "halcyx/map/MapLightManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewOptions.h"
 #include "halcyx/map/MapViewState.h"
 #include "halcyx/map/RenderInfo.h"
+#include "tests/halcyx/map/MapFileTestSupport.h"
 #include "tests/halcyx/map/MapSearchFixture.h"
 #include "tests/halcyx/map/RecordingRender.h"
 
@@ -346,6 +348,116 @@ TEST_F(MapViewLighting, OnlyAChangedColourRedrawsTheRecord)
         EXPECT_EQ(!map.dirtyRegion().isEmpty(), s.redrawn) << s.name;
         EXPECT_FALSE(info.dirty) << s.name;
     }
+}
+
+// Lighting through the view update: a map with tile files, a light
+// gatherer and a 1024 x 768 recording render looking at map (100, 0, 100).
+class LightsInTheViewUpdate : public ::testing::Test {
+protected:
+    // Hands the view the lights it holds.
+    class Gatherer : public MapLightManager {
+    public:
+        void gatherLights(Render*, std::vector<MapEntity*>& pointLights, std::vector<MapEntity*>&, int32_t) override
+        {
+            pointLights = lights;
+        }
+        std::vector<MapEntity*> lights;
+    };
+
+    LightsInTheViewUpdate()
+    {
+        content.write("tiles/floor.til", maptest::tileBytes(6, 1, 6, Tile::TypeFloor));
+        content.write("tiles/wall.til", maptest::tileBytes(1, 40, 26));
+        map.buildGrid(IntegerBox{{0, 0, 0}, {256, 0, 256}});
+        map.addTileName(String("tiles/floor.til"));
+        map.addTileName(String("tiles/wall.til"));
+        map.setRender(render.get());
+        map.cameraFocus = Vector3(25.0f, 0.0f, 25.0f);
+        map.projection().setOrigin(map.cameraFocus);
+        saved = mapViewOptions;
+        mapViewOptions = MapViewOptions();
+        const float ambient[3] = {0.2f, 0.2f, 0.2f};
+        const float sun[3] = {0.3f, 0.3f, 0.3f};
+        map.setAmbientLight(ambient);
+        map.setSunColour(sun);
+    }
+    ~LightsInTheViewUpdate() override { mapViewOptions = saved; }
+
+    // Places a tile of the set (1 floor, 2 wall) at a point; the placed record.
+    MapObjectCore& place(uint16_t tile, const Integer3& at)
+    {
+        MapObjectCore record;
+        record.tileIndex = tile;
+        record.box.minimum = at;
+        map.placeTile(record, Integer3(), false);
+        MapObjectCore* found = nullptr;
+        map.forEachTile([&](MapObjectCore& t) {
+            if (t.box.minimum == at)
+                found = &t;
+        });
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+    void update(int32_t tick) { map.updateView(render.get(), nullptr, 0, tick, &gatherer, {}, nullptr); }
+    static std::vector<uint32_t> colours(const MapObjectCore& object)
+    {
+        const RenderInfo* info = RenderInfo::of(object);
+        return info ? std::vector<uint32_t>(info->colours, info->colours + 4) : std::vector<uint32_t>();
+    }
+
+    maptest::ContentFolder content;
+    RefPtr<maptest::RecordingRender> render = makeRef<maptest::RecordingRender>(1024, 768);
+    MapManager map;
+    Gatherer gatherer;
+    MapViewOptions saved;
+};
+
+constexpr uint32_t Half = 0xFF7F7F7F; // ambient 0.2 + sun 0.3
+
+TEST_F(LightsInTheViewUpdate, TheFirstUpdateLightsEveryTileInViewWithTheGatheredLights)
+{
+    MapObjectCore& nearLight = place(1, {100, 0, 100});
+    MapObjectCore& plain = place(1, {130, 0, 100});
+    // Reaches the first floor's corners (world x 25 to 26.5) only.
+    TestLight blue(Vector3(25.75f, 0.25f, 25.75f), 4.0f, ColorVector(0.0f, 0.0f, 0.5f));
+    gatherer.lights = {&blue};
+    update(0);
+    for (const MapObjectCore* tile : {&nearLight, &plain}) {
+        ASSERT_NE(RenderInfo::of(*tile), nullptr);
+        EXPECT_TRUE(RenderInfo::of(*tile)->lit);
+    }
+    EXPECT_EQ(colours(nearLight), std::vector<uint32_t>(4, 0xFF7F7FFF));
+    EXPECT_EQ(colours(plain), std::vector<uint32_t>(4, Half));
+}
+
+// A lighting value set past the setters is not seen until the lighting is
+// marked changed or a new tick begins; a new sun direction casts the shadows again.
+TEST_F(LightsInTheViewUpdate, ALightingChangeReachesTheTilesWhenTheSettingsMarkIt)
+{
+    MapObjectCore& floor = place(1, {100, 0, 100});
+    // Beside the floor toward +x: in no ray of the stored sun, which comes from -x.
+    place(2, {113, 0, 90});
+    update(0);
+    ASSERT_EQ(colours(floor), std::vector<uint32_t>(4, Half));
+
+    map.lighting.ambientColour[0] = 0.6f; // behind the setters' back
+    update(0);
+    EXPECT_EQ(colours(floor), std::vector<uint32_t>(4, Half)) << "no new tick, no change marked";
+
+    const float brighter[3] = {0.4f, 0.4f, 0.4f};
+    map.setAmbientLight(brighter);
+    EXPECT_TRUE(map.lightingChanged());
+    map.dirtyRegion() = Region();
+    update(0);
+    EXPECT_EQ(colours(floor), std::vector<uint32_t>(4, 0xFFB2B2B2)); // 0.7 x 255
+    EXPECT_FALSE(map.lightingChanged()) << "the update takes the change";
+    EXPECT_FALSE(map.dirtyRegion().isEmpty()) << "the changed tile is redrawn";
+
+    // A sun from +x: the wall now stands in every corner's ray.
+    const float fromTheWall[3] = {-0.6f, -0.8f, 0.0f};
+    map.setSunDirection(fromTheWall);
+    update(0);
+    EXPECT_EQ(colours(floor), std::vector<uint32_t>(4, 0xFF666666)); // the ambient 0.4 alone
 }
 
 } // namespace
