@@ -171,7 +171,7 @@ void MapManager::lightOverlay(RenderInfo& info)
         weight += n;
         strength = n + strength - n * strength;
     }
-    const ColorVector colour = weight > 0.0f ? sum * (1.0f / weight) : sum;
+    const ColorVector colour = weight > 0.0f ? ColorVector(sum.r / weight, sum.g / weight, sum.b / weight) : sum;
     if (!(colour == info.overlayColour) || strength != info.overlayStrength) {
         info.overlayColour = colour;
         info.overlayStrength = strength;

@@ -153,8 +153,7 @@ TEST_F(MapViewLighting, TheSunIsShadowedByWhatStandsOnItsRay)
         {"outside the camera bounds", OutsideCamera, 0, 0, true, false, {Lit, Lit, 0xFFAFAFAF, 0xFFAFAFAF}},
     };
     for (const Case& c : cases) {
-        MapManager& m = map;
-        m.resetView();
+        map.resetView();
         view().ambient = ColorVector(0.25f, 0.25f, 0.25f);
         view().sunColour = ColorVector(0.5f, 0.5f, 0.5f);
         view().sunDirection = Vector3(0.6f, -0.8f, 0.0f);
@@ -165,12 +164,12 @@ TEST_F(MapViewLighting, TheSunIsShadowedByWhatStandsOnItsRay)
         MapObjectCore& floor = floorTile(c.tileFlags);
         MapObjectCore* wall = c.blockerHeight ? &blocker(c.blockerHeight, c.blockerFlags) : nullptr;
         RenderInfo& info = record(floor);
-        EXPECT_TRUE(m.lightObject(floor)) << c.name;
+        EXPECT_TRUE(map.lightObject(floor)) << c.name;
         EXPECT_EQ(colours(info), c.expected) << c.name;
         EXPECT_TRUE(info.lit) << c.name;
-        m.unlinkFromCells(floor);
+        map.unlinkFromCells(floor);
         if (wall)
-            m.unlinkFromCells(*wall);
+            map.unlinkFromCells(*wall);
     }
 }
 
