@@ -69,7 +69,7 @@ public:
     virtual bool overlayContribution(const Vector3& point, float distanceSquared, ColorVector& colour, float& weight);
 
     uint8_t drawingFlags = 0; // Drawing bits, read and written by the map view
-    int32_t viewStamp = 0;    // the view frame that last listed the object
+    int32_t viewStamp = 0;    // the stamp of the view update that last listed the object
 };
 
 } // namespace halcyx

@@ -182,13 +182,13 @@ void MapRegion::appendVisibleTiles(const Render& render, std::vector<MapObjectCo
             list.push_back(tile.get());
 }
 
-void MapRegion::appendVisibleEntities(const Render& render, std::vector<MapObjectCore*>& list, int32_t frame,
+void MapRegion::appendVisibleEntities(const Render& render, std::vector<MapObjectCore*>& list, int32_t stamp,
                                       bool includeHidden)
 {
     for (MapEntity* entity : entities_) {
-        if ((entity->placement != 0 && !includeHidden) || entity->viewStamp == frame)
+        if ((entity->placement != 0 && !includeHidden) || entity->viewStamp == stamp)
             continue;
-        entity->viewStamp = frame;
+        entity->viewStamp = stamp;
         if (!MapManager::isInViewport(render, manager_->entityScreenRect(*entity)))
             continue;
         // The building group of the highest floor in the column under the entity.

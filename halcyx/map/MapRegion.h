@@ -117,10 +117,10 @@ public:
     // Appends the owned tiles whose screen rectangle, moved into the render's
     // viewport, overlaps it strictly.
     void appendVisibleTiles(const Render& render, std::vector<MapObjectCore*>& list) const;
-    // Appends the listed entities in view that no other region listed this
-    // frame (markers only with includeHidden), giving each the building group
-    // of the floor under it.
-    void appendVisibleEntities(const Render& render, std::vector<MapObjectCore*>& list, int32_t frame,
+    // Appends the listed entities in view that no other region listed under
+    // the same stamp (markers only with includeHidden), giving each the
+    // building group of the floor under it.
+    void appendVisibleEntities(const Render& render, std::vector<MapObjectCore*>& list, int32_t stamp,
                                bool includeHidden);
     // Removes the owned tiles whose tile file is missing or whose tile is empty; returns the count.
     int32_t purgeMissingTiles();

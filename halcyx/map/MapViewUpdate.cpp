@@ -182,6 +182,15 @@ private:
     int32_t done_ = 0;
 };
 
+// A stamp for one listing of the entities, new in every update of every map
+// and view state, so that a stamp left by an earlier view never matches.
+int32_t nextListingStamp()
+{
+    static int32_t counter = 0;
+    counter = counter == INT32_MAX ? 1 : counter + 1;
+    return counter;
+}
+
 // The lowest placed tile above a height in a one-unit column; null when none.
 const MapObjectCore* roofAbove(MapManager& map, int32_t x, int32_t z, int32_t height)
 {
@@ -267,10 +276,11 @@ void MapManager::updateView(Render* render, const void* viewer, int32_t viewerId
     }
     vs.drawList = vs.tileList;
     const bool includeHidden = mapViewOptions.editorView && mapViewOptions.showInvisibleObjects;
+    const int32_t listing = nextListingStamp();
     for (int32_t x = maxX; x >= minX; --x)
         for (int32_t z = maxZ; z >= minZ; --z)
             if (MapRegion* region = regionAt(x, z))
-                region->appendVisibleEntities(*render, vs.drawList, vs.frame, includeHidden);
+                region->appendVisibleEntities(*render, vs.drawList, listing, includeHidden);
     vs.pointLights.clear();
     vs.overlayLights.clear();
     if (lightGatherer != nullptr)

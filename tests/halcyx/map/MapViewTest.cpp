@@ -289,6 +289,12 @@ TEST_F(MapViewTest, AnEntityInTwoRegionsIsListedOnce)
     EXPECT_TRUE(listed(across));
     update();
     EXPECT_TRUE(listed(across)) << "listed again on the next frame";
+    // A new view state counts its frames from 1 again: the first frame still lists the entity.
+    map.resetView();
+    update();
+    map.resetView();
+    update();
+    EXPECT_TRUE(listed(across)) << "a stamp of an earlier view state must not match";
 }
 
 TEST_F(MapViewTest, MarkersShowOnlyInTheEditorWithInvisibleObjects)
@@ -430,6 +436,103 @@ TEST_F(MapViewTest, ObjectRulesCullHiddenGroupsInvisibleTilesAndEditorLevels)
         map.forEachRegion(std::vector<MapObjectCore>{tile});
         map.resetGroupStates();
     }
+}
+
+TEST_F(MapViewTest, ALargeTileBetweenCameraAndFocusCutsItsBuildingAway)
+{
+    struct Case {
+        const char* name;
+        uint16_t tile;
+        Integer3 at;
+        int16_t group;
+        bool editor;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"large, high, near, in front", Roof, {88, 12, 88}, 1, false, true},
+        {"too far for its height", Roof, {40, 12, 40}, 1, false, false},
+        {"too low", Roof, {88, 6, 88}, 1, false, false},
+        {"not in front on z", Roof, {88, 12, 96}, 1, false, false},
+        {"small", Post, {92, 12, 92}, 1, false, false},
+        {"no group", Roof, {88, 12, 88}, 0, false, false},
+        {"in the editor", Roof, {88, 12, 88}, 1, true, false},
+    };
+    map.groups.resize(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mapViewOptions.editorView = c.editor;
+        MapObjectCore& tile = place(c.tile, c.at, 0, c.group);
+        update();
+        EXPECT_EQ(map.getGroupState(1, true), c.hidden ? 1 : 0);
+        EXPECT_EQ(record(tile).culled, c.hidden) << "hidden in the frame that found it";
+        map.forEachRegion(std::vector<MapObjectCore>{tile});
+        map.resetGroupStates();
+        map.groups[1].expiry = 0;
+    }
+
+    // Stamped for the next frame: held while found again, shown 2 s after it was first hidden.
+    mapViewOptions.editorView = false;
+    MapObjectCore& tile = place(Roof, {88, 12, 88}, 0, 1);
+    update();
+    map.forEachRegion(std::vector<MapObjectCore>{tile});
+    update();
+    EXPECT_EQ(map.getGroupState(1, true), 1);
+    clock.advance(2001);
+    update();
+    EXPECT_EQ(map.getGroupState(1, true), 0);
+}
+
+TEST_F(MapViewTest, RevealedTilesDrawStippledInViewModeOneAndAsBoxesOtherwise)
+{
+    struct Case {
+        const char* name;
+        int32_t viewMode;
+        uint16_t flags;
+        bool revealed;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"near offset in view mode 1", 1, 0, true, "tile"},
+        {"far offset otherwise", 0, 0, false, "tile"},
+        {"climbable never", 1, MapSearch::FlagClimbable, false, "tile"},
+    };
+    mapViewOptions.editorView = true;
+    mapViewOptions.revealCursor = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map.viewMode = c.viewMode;
+        MapObjectCore& post = place(Post, {98, 4, 98}, c.flags);
+        update();
+        EXPECT_EQ(record(post).revealed, c.revealed);
+        render->calls.clear();
+        map.drawView(render.get(), nullptr);
+        ASSERT_EQ(render->calls.size(), 2u);
+        EXPECT_EQ(render->calls[0].what, c.drawn);
+        EXPECT_EQ(render->calls[0].info.checker, c.revealed);
+        map.forEachRegion(std::vector<MapObjectCore>{post});
+    }
+    // A revealed tile in another view mode is drawn as its box.
+    map.viewMode = 1;
+    MapObjectCore& post = place(Post, {98, 4, 98});
+    update();
+    map.viewMode = 0;
+    render->calls.clear();
+    map.drawView(render.get(), nullptr);
+    ASSERT_EQ(render->calls.size(), 2u);
+    EXPECT_EQ(render->calls[0].what, "box");
+    EXPECT_EQ(render->calls[0].box.minimum, post.box.minimum);
+    EXPECT_EQ(render->calls[0].box.maximum, post.box.maximum);
+}
+
+TEST_F(MapViewTest, ATileWhoseEntryIsClearedIsCulledFromTheNextFrame)
+{
+    MapObjectCore& tile = place(Post, {100, 0, 100});
+    update();
+    ASSERT_FALSE(record(tile).culled);
+    map.clearTileEntry(Post); // frees the tile the record was made with
+    update();
+    EXPECT_TRUE(record(tile).culled);
+    EXPECT_EQ(record(tile).tile, nullptr);
 }
 
 TEST_F(MapViewTest, AHiddenLevelIsNotDrawnInTheEditor)
