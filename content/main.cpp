@@ -13,6 +13,7 @@
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
 #include "content/ItemTables.h"
+#include "content/MapContent.h"
 #include "content/RulesTables.h"
 #include "content/MovieContent.h"
 #include "content/MusicContent.h"
@@ -65,6 +66,7 @@ const Generator generators[] = {
      kyvcontent::generateEntityTemplates},
     {"rules", "the race and AI tables of the character rules (core/tables/races.txt, core/tables/aitable.txt)",
      kyvcontent::generateRulesTables},
+    {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
 };
 
 int32_t warningToStandardError(const char* line)

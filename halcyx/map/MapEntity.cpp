@@ -39,4 +39,20 @@ bool MapEntity::redrawnThisFrame() const
     return false;
 }
 
+Vector3 MapEntity::lightPosition() const
+{
+    return drawnPosition();
+}
+
+float MapEntity::lightRangeSquared() const
+{
+    return 0.0f;
+}
+
+bool MapEntity::overlayContribution(const Vector3& /*point*/, float /*distanceSquared*/, ColorVector& /*colour*/,
+                                    float& /*weight*/)
+{
+    return false;
+}
+
 } // namespace halcyx

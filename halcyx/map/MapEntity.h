@@ -59,6 +59,15 @@ public:
     // True when the picture or place changed in the world's current frame; false here.
     virtual bool redrawnThisFrame() const;
 
+    // As a light of the view's light lists: where it shines from, world
+    // units (here the drawn position).
+    virtual Vector3 lightPosition() const;
+    // The square of its reach in world units; it lights points at most this far (0 here).
+    virtual float lightRangeSquared() const;
+    // Its overlay at a point at a squared distance: true with a colour and a
+    // weight when it adds one (false here).
+    virtual bool overlayContribution(const Vector3& point, float distanceSquared, ColorVector& colour, float& weight);
+
     uint8_t drawingFlags = 0; // Drawing bits, read and written by the map view
     int32_t viewStamp = 0;    // the stamp of the view update that last listed the object
 };

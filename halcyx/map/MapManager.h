@@ -347,6 +347,9 @@ public:
     // Decides the last visibility questions of an object with a render record
     // and lights its corners and overlay; false when it must not be drawn this frame.
     bool lightObject(MapObjectCore& object);
+    // Places a record's four corners on its world box by the tile's
+    // orientation (1 and 3 wall faces, 4 a post, else the top face).
+    static void computeCorners(RenderInfo& info);
 
     // View.
     // Where the camera looks, world units.
@@ -382,6 +385,14 @@ public:
     Sprite* sprite(uint32_t number) const override;
 
 private:
+    // The lit colours of the four corners: ambient, point lights, the sun
+    // with its shadow rays, quantised; dirty when a drawn colour changed.
+    void lightCorners(MapObjectCore& object, RenderInfo& info);
+    // The overlay colour and strength at corner 0; dirty when either changed.
+    void lightOverlay(RenderInfo& info);
+    // True when a placed tile other than the object lies on the ray from a
+    // point (world units) toward the sun.
+    bool shadowRayBlocked(MapObjectCore& object, const Vector3& point, const Vector3& sunDirection);
     // Every region index range (x and z) a ground rectangle overlaps, limited to the grid.
     template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
     // Deletes the regions (their entities leave the map).

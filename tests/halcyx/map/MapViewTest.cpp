@@ -553,7 +553,7 @@ TEST_F(MapViewTest, EntitiesFadeOverOneSecond)
     viewer = &viewerRecord;
     update();
     RenderInfo& info = record(e);
-    EXPECT_EQ(info.alpha, -1.0f) << "the fade is the lighting step's";
+    EXPECT_EQ(info.alpha, 1.0f) << "the lighting step starts a new record at its target";
 
     // (answer, elapsed) per frame, and the alpha and shown bit after it.
     struct Step {
@@ -563,7 +563,7 @@ TEST_F(MapViewTest, EntitiesFadeOverOneSecond)
         bool shown;
     };
     const Step steps[] = {
-        {MapEntity::Seen, 0.0f, 1.0f, true}, // a new record starts at its target
+        {MapEntity::Seen, 0.0f, 1.0f, true}, // fully faded in stays so
         {MapEntity::NotSeen, 0.25f, 0.75f, true}, {MapEntity::NotSeen, 0.5f, 0.25f, true},
         {MapEntity::NotSeen, 0.19f, 0.06f, true}, {MapEntity::NotSeen, 0.02f, 0.0f, true}, // below 0.05: 0
         {MapEntity::NotSeen, 0.1f, 0.0f, false},  {MapEntity::Seen, 0.4f, 0.4f, true},
@@ -585,6 +585,7 @@ TEST_F(MapViewTest, AnEntityHiddenUntilSeenNeverFadesInWhileOnlySensed)
     ViewEntity& e = entity({100, 0, 100}, {101, 4, 101}, MapEntity::DrawingHiddenUntilSeen);
     int viewerRecord = 0;
     viewer = &viewerRecord;
+    e.answer = MapEntity::Sensed; // the update's lighting step asks already
     update();
     RenderInfo& info = record(e);
     MapViewState& vs = view();
