@@ -846,7 +846,8 @@ bool boxTouchesAnything(halcyx::MapManager& map, const halcyx::Integer3& minimum
 bool World::placeEntity(EntityHandle handle, const halcyx::Vector3& position)
 {
     halcyx::Vector3 spot = position;
-    if (!findFreeSpot(handle, spot))
+    // The null entity stands for every stale handle and is never moved.
+    if (!handle.isValid() || !findFreeSpot(handle, spot))
         return false;
     Entity* entity = handle.get();
     entity->position = spot;
@@ -932,6 +933,8 @@ EntityHandle World::dropItemAt(EntityHandle item, int32_t count, const halcyx::V
                 return stack;
     }
     EntityHandle dropped = item.get()->splitStack(count);
+    if (!dropped.isValid())
+        return EntityHandle();
     Entity* part = dropped.get();
     part->position = position;
     if (part->isOnMap())

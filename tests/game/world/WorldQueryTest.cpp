@@ -123,6 +123,11 @@ TEST_F(WorldQueryTest, TheFreeSpotIsTheFirstOfTheNearestRing)
     EXPECT_TRUE(world().placeEntity(entity.handle(), Vector3(10.0f, 0.0f, 10.0f)));
     EXPECT_EQ(entity.position, Vector3(9.5f, 0.0f, 9.5f));
     EXPECT_EQ(entity.box.minimum, Integer3(38, 0, 38)) << "the box follows the entity off the map too";
+
+    // A stale handle reads the null entity, which is never moved.
+    const Vector3 nullPlace = world().entities().nullEntity().position;
+    EXPECT_FALSE(world().placeEntity(EntityHandle(), Vector3(10.0f, 0.0f, 10.0f)));
+    EXPECT_EQ(world().entities().nullEntity().position, nullPlace);
 }
 
 TEST_F(WorldQueryTest, AProbeTriesThreeHeightsBelowAndAboveThePoint)
@@ -206,6 +211,12 @@ TEST_F(WorldQueryTest, ADroppedItemMergesIntoAStackLyingThere)
     EXPECT_EQ(other.count, 2);
     EXPECT_EQ(part.get()->position, Vector3(20.5f, 0.0f, 20.0f));
     EXPECT_EQ(part.get()->box.minimum, Integer3(82, 0, 80));
+
+    // What cannot be split puts nothing down, and the null entity standing for nothing stays where it is.
+    Entity& plain = add({1, 1, 1});
+    const Vector3 nullPlace = world().entities().nullEntity().position;
+    EXPECT_EQ(world().dropItemAt(plain.handle(), 1, Vector3(5.0f, 0.0f, 5.0f)), EntityHandle());
+    EXPECT_EQ(world().entities().nullEntity().position, nullPlace);
 
     // Taking a whole stack off the map answers it and unlists it.
     EXPECT_EQ(world().takeFromMap(lying.handle(), 15), lying.handle());
