@@ -23,20 +23,37 @@ std::string itemDescription(const std::string& path)
     return std::string(itemClass) + "; Display Name = " + std::filesystem::path(path).stem().string();
 }
 
+// The demo squad: three units showing the unit sprite.
+const char* const demoSquad[][2] = {
+    {"entities/squad/demo/soldier_1.ent", "Actor; Display Name = Soldier 1; Sprite = sprites/units/soldier.spr"},
+    {"entities/squad/demo/soldier_2.ent", "Actor; Display Name = Soldier 2; Sprite = sprites/units/soldier.spr"},
+    {"entities/squad/demo/soldier_3.ent", "Actor; Display Name = Soldier 3; Sprite = sprites/units/soldier.spr"},
+};
+
+// Writes one template into the core folder; 0 on success.
+int writeTemplate(const GeneratorContext& context, const std::string& description, const std::string& path)
+{
+    std::string bytes;
+    std::string error;
+    if (!kyv::EntityTemplate::writeFile(description, path, bytes, error))
+        return fail(path + ": " + error);
+    const std::filesystem::path file = context.output / "core" / path;
+    if (!writeFile(file, bytes))
+        return fail("cannot write " + file.string());
+    return 0;
+}
+
 } // namespace
 
 int generateEntityTemplates(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
-    for (const std::string& path : multiplayerItemPaths()) {
-        std::string bytes;
-        std::string error;
-        if (!kyv::EntityTemplate::writeFile(itemDescription(path), path, bytes, error))
-            return fail(path + ": " + error);
-        const std::filesystem::path file = context.output / "core" / path;
-        if (!writeFile(file, bytes))
-            return fail("cannot write " + file.string());
-    }
+    for (const std::string& path : multiplayerItemPaths())
+        if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
+            return result;
+    for (const auto& [path, description] : demoSquad)
+        if (const int result = writeTemplate(context, description, path); result != 0)
+            return result;
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The entity templates (".ent" files under core/entities) that the game's
-// tables and missions name, made from short descriptions through the
-// game's own entity record writer.
+// tables and missions name, and the demo squad's units, made from short
+// descriptions through the game's own entity record writer.
 #include "content/Generator.h"
 
 namespace kyvcontent {

@@ -62,7 +62,7 @@ const Generator generators[] = {
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
-    {"entities", "the entity templates of the multiplayer items (core/entities/items/...)",
+    {"entities", "the entity templates of the multiplayer items and the demo squad (core/entities/...)",
      kyvcontent::generateEntityTemplates},
     {"rules", "the race and AI tables of the character rules (core/tables/races.txt, core/tables/aitable.txt)",
      kyvcontent::generateRulesTables},

@@ -56,8 +56,9 @@ kyv::EntityTable& table()
 {
     static kyv::EntityTable entities;
     static const bool ready = [] {
-        kyv::registerEntityClasses();
+        // Ahead of the game's classes, so a look-up of the actor's name finds this one.
         kyv::registerEntityClass(&FuzzActor::type);
+        kyv::registerEntityClasses();
         entities.makeCurrent();
         return true;
     }();

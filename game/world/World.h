@@ -32,6 +32,7 @@
 #include "game/world/VarTable.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/math/Integer3.h"
 #include "halcyx/math/Random.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
@@ -239,6 +240,46 @@ public:
     // Turns and varies the wind when due.
     void updateWind();
 
+    // ---- World queries
+    // Quarter units of the searches back to world units.
+    static constexpr float WorldUnitsPerMapUnit = 0.25f;
+    // Rings of the free-spot search: the few of AI and scenery, the many of a player's unit in the game view.
+    static constexpr int32_t FewFreeSpotRings = 8;
+    static constexpr int32_t ManyFreeSpotRings = 128;
+    // Bit of a map object's flag word marking an exit grid.
+    static constexpr uint16_t FlagExitGrid = 0x0100;
+    // How the world checksum sees an entity: its checksum state, or its whole property list.
+    enum ChecksumMode : uint8_t { ChecksumState = 0, ChecksumProperties = 1 };
+    // Finds a free spot near the position and moves the entity there; false when none is found.
+    bool placeEntity(EntityHandle handle, const halcyx::Vector3& position);
+    // The ring search around the position; on success the position becomes the spot found.
+    bool findFreeSpot(EntityHandle handle, halcyx::Vector3& position);
+    // Whether the entity can stand at the quarter-unit point or up to three quarter units below or above it.
+    bool probeSpot(EntityHandle handle, const halcyx::Integer3& point, halcyx::Vector3& out);
+    // Puts (part of) an item on the ground, merged into a stack lying there when one accepts it.
+    EntityHandle dropItemAt(EntityHandle item, int32_t count, const halcyx::Vector3& position);
+    // Takes (part of) an entity off the map; answers the handle of what was taken.
+    EntityHandle takeFromMap(EntityHandle handle, int32_t count);
+    // How the player perceives the target through its vision sources: 0 unseen, 1 seen, 2 sensed.
+    int32_t isVisibleToPlayer(Player* player, const std::vector<EntityHandle>& vision, EntityHandle target,
+                              bool requireAlive);
+    // Appends the player's vision sources, its team mates' first in shared-sight sessions.
+    void gatherPlayerVision(Player* player, std::vector<EntityHandle>& vision);
+    // The first player whose network id is the one given; null when none.
+    Player* findPlayerById(uint32_t networkId);
+    // Appends a copy of the player, its index set to its place.
+    void addPlayer(const Player& player);
+    // Destroys the player's controller and removes the player; the later ones move down one place.
+    void removePlayer(int32_t index);
+    // Grows with default players or shrinks (destroying the surplus controllers); renumbers every player.
+    void resizePlayers(uint32_t count);
+    // Appends one checksum of the whole entity table, as the checksum mode says.
+    void computeChecksums(std::vector<uint32_t>& out);
+    // Appends every non-empty tag name of the table not yet in the list, in table order.
+    void collectTagNames(std::vector<halcyx::WideString>& out);
+    // True when the entity stands on an exit-grid tile.
+    bool isOnExitGrid(EntityHandle handle);
+
     // ---- Match logic (multiplayer)
     // Outcome, rounds, countdown, victory and failure checks.
     void updateMatch();
@@ -347,6 +388,7 @@ public:
     uint8_t multiplayer = 0;                         // a multiplayer session
     int32_t forcedSpawnIndex = -1;                   // forced spawn index; -1 none
     int32_t sessionValue2 = 0;                       // 0 after a reset
+    uint8_t checksumMode = ChecksumState;            // what the world checksum holds of each entity
 
 private:
     // Offers the queued messages, oldest first, until the handler refuses one.

@@ -191,15 +191,22 @@ public:
     halcyx::MapManager map;
 };
 
+// The test actor and item carry the game's class names; registered when the
+// process starts, ahead of the game's own classes, they are the ones a look-up
+// by name finds, so the records create them.
+inline const bool testClassesRegistered = [] {
+    kyv::registerEntityClass(&TestItem::type);
+    kyv::registerEntityClass(&TestActor::type);
+    return true;
+}();
+
 class EntityFilesTest : public ::testing::Test {
 protected:
     EntityFilesTest()
     {
         static const bool registered = [] {
             kyv::registerEntityClasses();
-            kyv::registerEntityClass(&TestItem::type);
-            kyv::registerEntityClass(&TestActor::type);
-            return true;
+            return testClassesRegistered;
         }();
         (void)registered;
         TestActor::refuseItems = false;

@@ -1,0 +1,82 @@
+#include "game/world/NearestUnitSearch.h"
+
+#include "game/entity/Entity.h"
+#include "game/world/World.h"
+
+namespace kyv {
+
+NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::Vector3& point, float radius,
+                                     bool living, int32_t relation)
+    : radiusSquared(radius * radius), position(point), livingOnly(living ? 1 : 0), observer(observerHandle)
+{
+    World* world = World::current.get();
+    if (world == nullptr)
+        return;
+    observerPlayer = observer.get()->playerIndex();
+    Player* own = world->playerAt(observerPlayer);
+    if (own == nullptr || (relation != Everyone && !observer.isValid()))
+        return;
+    observerTeam = own->info.team;
+    observerIsHuman = own->isHuman() ? 1 : 0;
+
+    for (Player& player : world->players) {
+        // Player 0 is the scenery: only its vehicles take part, each judged by the observer's own feelings.
+        if (player.playerIndex == 0) {
+            for (EntityHandle unit : player.members) {
+                Entity* vehicle = unit.get();
+                if (!vehicle->isVehicle())
+                    continue;
+                const bool qualifies = relation == Enemies ? observer.get()->isEnemyOf(unit)
+                    : relation == Friends                  ? observer.get()->isFriendOf(unit)
+                                                           : relation == Everyone;
+                if (qualifies)
+                    measure(unit);
+            }
+            continue;
+        }
+        const int32_t alignment = observerIsHuman != 0 ? world->getPlayerAlignment(player.playerIndex, observerPlayer)
+                                                       : world->getPlayerAlignment(observerPlayer, player.playerIndex);
+        bool qualifies = false;
+        switch (relation) {
+        case Enemies:
+            qualifies = alignment < 0;
+            break;
+        case Team:
+            qualifies = player.info.team == observerTeam;
+            break;
+        case Own:
+            qualifies = player.playerIndex == observerPlayer;
+            break;
+        case Friends:
+            qualifies = alignment > 0;
+            break;
+        case Everyone:
+            qualifies = true;
+            break;
+        default:
+            break;
+        }
+        if (!qualifies)
+            continue;
+        for (EntityHandle unit : player.members)
+            measure(unit);
+    }
+}
+
+void NearestUnitSearch::measure(EntityHandle unit)
+{
+    Entity* entity = unit.get();
+    if (!entity->isOnMap() || (livingOnly != 0 && !entity->isAlive()))
+        return;
+    const halcyx::Vector3 d = entity->position - position;
+    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (distance < bestDistanceSquared) {
+        nearest = unit;
+        bestDistanceSquared = distance;
+    }
+    if (radiusSquared != 0.0f && !(distance < radiusSquared))
+        return;
+    inRange.push_back(unit);
+}
+
+} // namespace kyv

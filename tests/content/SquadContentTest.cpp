@@ -1,0 +1,54 @@
+// The demo squad's unit files as the generator wrote them: each loads as an
+// actor that shows the generated unit sprite.
+#include <gtest/gtest.h>
+
+#include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/EntityTable.h"
+#include "game/entity/EntityWorld.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/string/WideString.h"
+
+namespace {
+
+using halcyx::WideString;
+
+class SquadWorld : public kyv::EntityWorld {
+public:
+    SquadWorld()
+    {
+        map.reset();
+        makeCurrentEntityWorld();
+        table.makeCurrent();
+    }
+    float entityWorldTime() const override { return 1.0f; }
+    int32_t entityFrameNumber() const override { return 0; }
+    halcyx::MapManager& entityMap() override { return map; }
+    kyv::EntityTable table;
+    halcyx::MapManager map;
+};
+
+TEST(SquadContent, EachDemoUnitIsAnActorShowingTheUnitSprite)
+{
+    kyv::registerEntityClasses();
+    halcyx::fileManager.setCreated(true);
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    {
+        SquadWorld world;
+        for (const char* path : {"entities/squad/demo/soldier_1.ent", "entities/squad/demo/soldier_2.ent",
+                                 "entities/squad/demo/soldier_3.ent"}) {
+            kyv::EntityHandle unit = kyv::loadEntityFile(WideString(path), -1);
+            ASSERT_TRUE(unit.isValid()) << path;
+            EXPECT_TRUE(unit->isActor()) << path;
+            EXPECT_EQ(unit->className(), WideString("Actor")) << path;
+            EXPECT_EQ(unit->spriteName(), WideString("sprites/units/soldier.spr")) << path;
+            EXPECT_NE(unit->sprite(), nullptr) << path << ": the unit sprite shows";
+            EXPECT_NE(unit->sequenceIndex, kyv::BaseEntity::NoSequence) << path;
+        }
+    }
+    halcyx::fileManager.setSearchPath(WideString());
+}
+
+} // namespace
