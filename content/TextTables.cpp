@@ -91,7 +91,7 @@ std::vector<Table> tables()
           {"misc_failure", "Defeat."},
           {"misc_teamName", "Team %d"}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
-        {"game/reason.txt", "Why an order cannot be carried out.", {}},
+        {"game/reason.txt", "Why an order cannot be carried out.", {{"outOfTime", "Out of time: the turn passes."}}},
         {"game/combat.txt", "Lines of the combat log.", {}},
         {"game/characters.txt", "Names and descriptions of the characters.", {}},
         {"game/items.txt", "Names and descriptions of the items.", {}},
