@@ -3,16 +3,59 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/world/Player.h"
+#include "game/world/RecordHeader.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
 
 namespace kyv {
 
 namespace {
 
 constexpr float kInitiatorBonus = 100.0f;
+const char* const kTurnGroupTag = "CT";
+constexpr uint32_t kStoredMemberBytes = 4;
 
 } // namespace
+
+bool TurnGroup::write(halcyx::BOStream& out) const
+{
+    RecordHeader::write(kTurnGroupTag, RecordVersion, out);
+    out.writeFloat(initiative);
+    out.writeUInt(static_cast<uint32_t>(members.size()));
+    for (EntityHandle member : members) {
+        out.writeUShort(member.index());
+        out.writeUShort(member.serial());
+    }
+    return !out.failed();
+}
+
+bool TurnGroup::read(halcyx::BIStream& in)
+{
+    int32_t version = 0;
+    if (!RecordHeader::read(kTurnGroupTag, in, version))
+        return false;
+    if (version != RecordVersion)
+        return true;
+    const float storedInitiative = in.readFloat();
+    const uint32_t count = in.readUInt();
+    if (in.failed() || !in.fits(static_cast<uint64_t>(count) * kStoredMemberBytes))
+        return false;
+    std::vector<EntityHandle> stored;
+    stored.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t index = in.readUShort();
+        const uint16_t serial = in.readUShort();
+        stored.push_back(EntityHandle::fromValue((static_cast<uint32_t>(index) << 16) | serial));
+    }
+    if (in.failed())
+        return false;
+    initiative = storedInitiative;
+    members = std::move(stored);
+    wasSelected.assign(members.size(), 0);
+    return true;
+}
 
 void TurnGroup::computeInitiative(EntityHandle initiator)
 {

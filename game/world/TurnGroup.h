@@ -7,6 +7,11 @@
 
 #include "game/entity/handle/EntityHandle.h"
 
+namespace halcyx {
+class BIStream;
+class BOStream;
+} // namespace halcyx
+
 namespace kyv {
 
 class Player;
@@ -14,6 +19,14 @@ class World;
 
 class TurnGroup {
 public:
+    // Version of the "CT" record written.
+    static constexpr int32_t RecordVersion = 1;
+
+    // Writes the "CT" record: initiative, member count, each member's index and serial.
+    bool write(halcyx::BOStream& out) const;
+    // Reads a "CT" record; false on another tag, a stream error or a count the stream cannot hold.
+    // A record of another version is passed over after its header and leaves the group as it was.
+    bool read(halcyx::BIStream& in);
     // The mean of the members' action-point fraction x Sequence statistic, plus 100 when it holds the initiator.
     void computeInitiative(EntityHandle initiator);
     // Starts the group's turn at the time: members are readied and selected as remembered (resume: as they are now).

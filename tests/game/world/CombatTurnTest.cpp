@@ -9,6 +9,7 @@
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
+#include "tests/game/world/SquadFixture.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace kyv {
@@ -261,6 +262,46 @@ TEST_F(CombatTurnTest, TheGaugeCountsTheActionPointsStillToBeSpent)
     world().turnGroups.resize(1);
     world().activeTurn = 0;
     EXPECT_FLOAT_EQ(world().turnProgress(local), 1.0f) << "fewer than two groups";
+}
+
+TEST(TurnGroupRecordTest, StoresInitiativeAndMembersIndexFirst)
+{
+    TurnGroup group;
+    group.initiative = 12.5f;
+    group.members = {EntityHandle::fromValue(0x00030007u), EntityHandle::fromValue(0x00050002u)};
+    test::Written written;
+    ASSERT_TRUE(group.write(written.out));
+    const std::string bytes = written.bytes();
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), std::string("\x03\x00\x07\x00", 4)) << "index, then serial";
+
+    TurnGroup back;
+    halcyx::BIStream in = test::readerOf(bytes);
+    ASSERT_TRUE(back.read(in));
+    EXPECT_EQ(back.initiative, 12.5f);
+    EXPECT_EQ(back.members, group.members);
+
+    // A count the record cannot hold is refused and changes nothing.
+    std::string damaged = bytes.substr(0, bytes.size() - 12) + std::string("\xff\xff\xff\x0f", 4);
+    TurnGroup kept;
+    kept.initiative = 3.0f;
+    halcyx::BIStream shortIn = test::readerOf(damaged);
+    EXPECT_FALSE(kept.read(shortIn));
+    EXPECT_EQ(kept.initiative, 3.0f);
+    EXPECT_TRUE(kept.members.empty());
+
+    // Another version is passed over; another tag is no turn group.
+    halcyx::BIStream later = test::readerOf(std::string("CT\0"
+                                                        "2\0"
+                                                        "\x01\x02",
+                                                        7));
+    EXPECT_TRUE(kept.read(later));
+    EXPECT_EQ(kept.initiative, 3.0f);
+    halcyx::BIStream other = test::readerOf(std::string("CX\0"
+                                                        "1\0",
+                                                        5) +
+                                            bytes.substr(5));
+    EXPECT_FALSE(kept.read(other));
 }
 
 } // namespace
