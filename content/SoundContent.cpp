@@ -73,6 +73,41 @@ std::vector<SoundRecipe> recipes()
              const double tone = std::sin(2 * kPi * 1000 * t) + 0.2 * std::sin(4 * kPi * 1000 * t);
              return 0.5 * tone * fades(i, frames, 22, 660);
          }},
+        // The start of the player's turn: two rising notes, 523 Hz then 784 Hz, 100 ms each.
+        {"game/yourTurn.wav", 22050, 1, 4410,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const int32_t half = frames / 2;
+             const int32_t local = i < half ? i : i - half;
+             const double t = static_cast<double>(local) / rate;
+             const double frequency = i < half ? 523.0 : 784.0;
+             const double tone = std::sin(2 * kPi * frequency * t) + 0.3 * std::sin(4 * kPi * frequency * t);
+             return 0.45 * tone * std::exp(-t * 12) * fades(local, half, 40, 200);
+         }},
+        // The end of a turn: the same two notes falling, 80 ms each.
+        {"game/endTurn.wav", 22050, 1, 3528,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const int32_t half = frames / 2;
+             const int32_t local = i < half ? i : i - half;
+             const double t = static_cast<double>(local) / rate;
+             const double frequency = i < half ? 784.0 : 523.0;
+             return 0.4 * std::sin(2 * kPi * frequency * t) * std::exp(-t * 15) * fades(local, half, 40, 160);
+         }},
+        // Combat begins: a low drum (110 Hz under a noise hit) dying away over half a second.
+        {"game/combatStart.wav", 22050, 1, 11025,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const double t = static_cast<double>(i) / rate;
+             const double drum = std::sin(2 * kPi * 110 * t) * std::exp(-t * 6);
+             const double hit = noise(static_cast<uint32_t>(i) * 7u + 3u) * std::exp(-t * 40);
+             return 0.7 * (0.7 * drum + 0.3 * hit) * fades(i, frames, 22, 2205);
+         }},
+        // Combat is over: a soft major chord fading out over 600 ms.
+        {"game/combatEnd.wav", 22050, 1, 13230,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const double t = static_cast<double>(i) / rate;
+             const double chord =
+                 std::sin(2 * kPi * 392 * t) + std::sin(2 * kPi * 494 * t) + std::sin(2 * kPi * 587 * t);
+             return 0.25 * chord * std::exp(-t * 4) * fades(i, frames, 220, 4410);
+         }},
         // One second of 440 Hz at half level, for checking sound output.
         {"test/tone440.wav", 44100, 2, 44100,
          [](int32_t i, int32_t rate, int32_t frames) {

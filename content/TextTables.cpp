@@ -103,7 +103,7 @@ std::vector<Table> tables()
           {"name_mm_scavengerHunt", "Scavenger Hunt"},
           {"desc_mm_scavengerHunt", "Find the hidden things first and bring them back."}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
-        {"game/reason.txt", "Why an order cannot be carried out.", {}},
+        {"game/reason.txt", "Why an order cannot be carried out.", {{"outOfTime", "Out of time: the turn passes."}}},
         {"game/combat.txt", "Lines of the combat log.", {}},
         {"game/characters.txt", "Names and descriptions of the characters.", {}},
         {"game/items.txt", "Names and descriptions of the items.", {}},

@@ -67,6 +67,7 @@ public:
     Perks perks;
     Chems chems;
     int32_t levSincePerk = 0; // levels gained since the last perk was earned
+    int32_t sequence = 0;     // the Sequence statistic that orders combat turns; the actor derives it (not stored)
 };
 
 // Writes the raw form: i32 1, then the eight value arrays of the "<attribs>" block (792 bytes).

@@ -11,9 +11,11 @@
 #include "game/entity/ai/SentryAI.h"
 #include "game/world/World.h"
 #include "game/world/RecordHeader.h"
+#include "game/world/WorldZone.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/math/Conversion.h"
+#include "script/QuantityDescription.h"
 
 namespace kyv {
 
@@ -591,6 +593,79 @@ void Player::awardExperience()
             member.get()->gainExperience(amount);
     // The "gainExperience" notice for the first member comes with the rules' notices.
     pendingExperience = 0.0f;
+}
+
+// ---- Quantities
+
+using halcyx::WideString;
+
+namespace {
+
+// The quantity types each member answers for itself, in the order they are recognised.
+const char* const kMemberQuantities[] = {
+    "Attribute",  "Trait",       "OptionalTrait",
+    "Stat",       "DerivedStat", "Skill",
+    "Perk",       "ItemsTagged", "ItemsTaggedEquipped",
+    "Sneaking",   "Standing",    "Crouching",
+    "Prone",      "Running",     "Moving",
+    "Unconcious", "IsAlert",     "Reputation",
+};
+
+bool isMemberQuantity(const WideString& type)
+{
+    for (const char* name : kMemberQuantities)
+        if (type.compare(WideString(name)) == 0)
+            return true;
+    return false;
+}
+
+int32_t countPositions(const std::vector<halcyx::Vector3>& positions, const WorldZone& zone)
+{
+    if (zone.isAnywhere())
+        return static_cast<int32_t>(positions.size());
+    int32_t count = 0;
+    for (const halcyx::Vector3& position : positions)
+        if (zone.containsPosition(position))
+            ++count;
+    return count;
+}
+
+} // namespace
+
+int32_t Player::queryQuantity(const QuantityDescription& quantity, const WorldZone& zone)
+{
+    const WideString& type = quantity.type;
+    if (type.compare(WideString("Kills")) == 0)
+        return countPositions(killPositions, zone);
+    if (type.compare(WideString("Deaths")) == 0)
+        return countPositions(deathPositions, zone);
+    const bool alive = type.compare(WideString("Alive")) == 0;
+    if (alive || type.compare(WideString("Selected")) == 0) {
+        if (!alive && isMultiplayerWorld())
+            return 0;
+        int32_t count = 0;
+        // get() nulls a stale entry, which then reads the null entity.
+        for (EntityHandle& member : members) {
+            Entity* unit = member.get();
+            const bool counted = alive ? unit->isAlive() : unit->isSelected();
+            if (counted && (zone.isAnywhere() || zone.containsEntity(member)))
+                ++count;
+        }
+        return count;
+    }
+    if (!isMemberQuantity(type)) {
+        if (World* world = World::current.get())
+            world->printMessage("Unknown quantity type %s", type.toUtf8().c_str());
+        return 0;
+    }
+    if (members.empty())
+        return 0;
+    int32_t sum = 0;
+    for (EntityHandle& member : members)
+        sum += member.get()->queryQuantity(quantity, zone);
+    if (quantity.subject.compare(WideString("hitPoints")) == 0)
+        return static_cast<int32_t>(static_cast<uint32_t>(sum) / static_cast<uint32_t>(members.size()));
+    return sum;
 }
 
 } // namespace kyv

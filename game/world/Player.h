@@ -22,6 +22,8 @@ class BOStream;
 namespace kyv {
 
 class Controller;
+class QuantityDescription;
+class WorldZone;
 
 class Player {
 public:
@@ -124,6 +126,11 @@ public:
     void collectVisionSources(std::vector<EntityHandle>& out) const;
     // Gives member i character slot i, up to the first member that is not an actor.
     void captureCharacters();
+
+    // ---- Quantities
+    // Answers a trigger's quantity: kills, deaths, living and selected units counted here, every
+    // other type summed over the members' answers (a mean for "hitPoints"); unknown types 0.
+    int32_t queryQuantity(const QuantityDescription& quantity, const WorldZone& zone);
 
     // ---- Statistics and experience
     // Adds one to counter i, growing the counters as needed (nothing for negative i).

@@ -1,8 +1,11 @@
 #include "game/world/TeamRecord.h"
 
 #include "game/world/RecordHeader.h"
+#include "game/world/World.h"
+#include "game/world/WorldZone.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "script/QuantityDescription.h"
 
 namespace kyv {
 
@@ -41,6 +44,32 @@ bool TeamRecord::read(halcyx::BIStream& in)
     if (version >= 2)
         value = in.readInt();
     return !in.failed();
+}
+
+int32_t TeamRecord::queryQuantity(const QuantityDescription& quantity, const WorldZone& zone) const
+{
+    World* world = World::current.get();
+    if (!world || world->players.empty())
+        return 0;
+    int32_t index = -1;
+    for (size_t i = 0; i < world->teams.size(); ++i)
+        if (&world->teams[i] == this)
+            index = static_cast<int32_t>(i);
+    if (index < 0)
+        return 0;
+    int32_t sum = 0;
+    int32_t counted = 0;
+    for (Player& player : world->players) {
+        if (player.info.team != index)
+            continue;
+        sum += player.queryQuantity(quantity, zone);
+        ++counted;
+    }
+    if (counted == 0)
+        return 0;
+    if (quantity.subject.compare(halcyx::WideString("hitPoints")) == 0)
+        return sum / counted;
+    return sum;
 }
 
 } // namespace kyv

@@ -12,6 +12,9 @@ class BOStream;
 
 namespace kyv {
 
+class QuantityDescription;
+class WorldZone;
+
 class TeamRecord {
 public:
     // Number of teams of a world, "No Team" included.
@@ -30,6 +33,10 @@ public:
     bool write(halcyx::BOStream& out) const;
     // Resets the record, then reads a "<Team>" record; false on another tag or a stream error.
     bool read(halcyx::BIStream& in);
+
+    // Combines the quantity answers of the current world's players of this team (a mean for "hitPoints");
+    // 0 without such players or when the record is none of the world's teams.
+    int32_t queryQuantity(const QuantityDescription& quantity, const WorldZone& zone) const;
 
     halcyx::WideString name;
     uint8_t enabled = 1;      // takes part in automatic team choice

@@ -137,6 +137,12 @@ void World::reset()
     sessionValue2 = 0;
     earlyDays = 0;
     header.gameType = 0;
+    clock.flags = 0;
+    lights.clear();
+    keepStoredLight = 0;
+    savedGameMode = 0;
+    turnGroups.clear();
+    activeTurn = 0;
     outcomeTick = -1;
     missionFlagE = 0;
     // Each match counts its last seconds from the top, however the last one ended.
@@ -543,22 +549,6 @@ void World::updateTurnMode()
     }
 }
 
-void World::checkTurnOrder()
-{
-    // The turn order comes with the turn-based modes.
-}
-
-void World::checkTurnTimer()
-{
-    // The turn timer comes with the turn-based modes.
-}
-
-EntityHandle World::currentTurnHandle()
-{
-    // No turn order yet: no active turn group.
-    return EntityHandle();
-}
-
 void World::realTimePass()
 {
     if (mode == 1 || mode == 2 || tickCount % realTimePeriod != 0)
@@ -632,7 +622,7 @@ void World::updateClock()
 {
     if (tickCount % kClockPeriodTicks != 0)
         return;
-    // The time of day comes with the world's clock.
+    clock.update(gameTimeMs, darkness != 0, map_);
 }
 
 void World::updateWind()

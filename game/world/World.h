@@ -31,6 +31,9 @@
 #include "game/world/TimerTable.h"
 #include "game/world/VarTable.h"
 #include "game/world/WorldZone.h"
+#include "game/world/TurnGroup.h"
+#include "game/world/WorldClock.h"
+#include "halcyx/map/MapLightManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/Random.h"
@@ -48,11 +51,13 @@ class Status;
 
 namespace kyv {
 
+class LightSource;
+class QuantityDescription;
 class TickGate;
 class TickServer;
 class WorldHandler;
 
-class World : public EntityWorld {
+class World : public EntityWorld, public halcyx::MapLightManager {
 public:
     // The one world; null only before start-up has created it and after shut-down.
     static std::unique_ptr<World> current;
@@ -219,11 +224,11 @@ public:
     // ---- The tick's passes, in their order
     // Turn-mode checks (turn-based modes only); fast turns while a computer unit moves.
     void updateTurnMode();
-    // Checks the turn order of the turn-based modes.
+    // Clamps the active turn to the groups; leaves combat without groups; passes a turn nobody can act in.
     void checkTurnOrder();
-    // Checks the turn timer of the turn-based modes.
+    // Ends the active group's turn, telling its units "outOfTime", when its time limit has run out.
     void checkTurnTimer();
-    // The unit of the active turn group (null when none).
+    // The first member of the active group whose turn it is, else its first member; null without groups.
     EntityHandle currentTurnHandle();
     // Every third tick in real time: actors advance by the real-time factor.
     void realTimePass();
@@ -279,6 +284,39 @@ public:
     void collectTagNames(std::vector<halcyx::WideString>& out);
     // True when the entity stands on an exit-grid tile.
     bool isOnExitGrid(EntityHandle handle);
+    // ---- Clock and lights
+    // Appends a light entity to the lights the world gathers.
+    void addLight(EntityHandle light);
+    // Removes every entry of the light.
+    void removeLight(EntityHandle light);
+    // Fills the lists with the lights that take part and reach the view (overlay lights use fog);
+    // entries that are no lights any more are dropped.
+    void gatherLights(const halcyx::Rect& view, std::vector<halcyx::MapEntity*>& pointLights,
+                      std::vector<halcyx::MapEntity*>& overlayLights, int32_t frame) override;
+    // The summed colour of the lights that take part and whose box holds the position.
+    halcyx::Vector3 lightAt(const halcyx::Vector3& position);
+    // Prepares the clock when a mission or saved game has been loaded and spawned.
+    void startClock();
+
+    // ---- Combat turns
+    // Enters the turn-based mode the settings ask for (or squad turns when forced).
+    void enterCombatMode(EntityHandle initiator, bool force);
+    // Leaves combat when allowed now; false when it may not end.
+    bool leaveCombatMode(EntityHandle requester);
+    // True in real time; in the turn modes, when the active group lets the unit act.
+    bool isEntitysTurn(EntityHandle unit);
+    // The unit is done; the turn passes when its group has nobody left to act.
+    void endEntityTurn(EntityHandle unit);
+    // Ends the whole active group's turn and passes the turn.
+    void endActiveTurn();
+    // Seconds left of the active turn; -1 unless a multiplayer turn limit applies.
+    float turnTimeLeft() const;
+    // The player of the active group's first living member; null without groups.
+    Player* currentTurnPlayer();
+    // The HUD's waiting gauge: the share of action points still to be spent before the player acts.
+    float turnProgress(Player* player);
+    // Every group entry of the old unit becomes the new one.
+    void replaceTurnMember(EntityHandle old, EntityHandle replacement);
 
     // ---- Match logic (multiplayer)
     // Outcome, rounds, countdown, victory and failure checks.
@@ -389,8 +427,24 @@ public:
     int32_t forcedSpawnIndex = -1;                   // forced spawn index; -1 none
     int32_t sessionValue2 = 0;                       // 0 after a reset
     uint8_t checksumMode = ChecksumState;            // what the world checksum holds of each entity
+    WorldClock clock;                                // the time of day's phase flags
+    std::vector<EntityHandle> lights;                // the placed light entities
+    uint8_t keepStoredLight = 0;                     // the mission file supplied the map's colours
+    std::vector<TurnGroup> turnGroups;               // the turn order of the turn modes
+    uint16_t activeTurn = 0;                         // the group whose turn it is
 
 private:
+    // The light entity behind a light entry, or null when it is none (stale entries read the null entity).
+    halcyx::MapEntity* takingPartLight(EntityHandle entry, LightSource** source);
+    // Makes the first groups begin in turn until one has a unit left to act; a round restarts the order.
+    void passTurn();
+    // The turn-based setting of the session (single or multiplayer).
+    int32_t turnBasedSetting() const;
+    // Sorts the groups by initiative, highest first; ties by their first member's table index, then their order.
+    void sortTurnGroups();
+    // Every group leaves combat, the groups go, real time resumes and the players get their experience.
+    void finishCombat();
+
     // Offers the queued messages, oldest first, until the handler refuses one.
     void deliverQueuedMessages();
 

@@ -96,3 +96,19 @@ bool WorldZone::containsEntity(EntityHandle handle) const
 }
 
 } // namespace kyv
+
+namespace kyv {
+
+bool WorldZone::isAnywhere() const
+{
+    return name.compare(halcyx::WideString("Anywhere")) == 0;
+}
+
+bool WorldZone::containsPosition(const halcyx::Vector3& p) const
+{
+    const bool within = minimum.x <= p.x && p.x < maximum.x && minimum.y <= p.y && p.y < maximum.y &&
+        minimum.z <= p.z && p.z < maximum.z;
+    return inside ? within : !within;
+}
+
+} // namespace kyv

@@ -31,6 +31,10 @@ public:
     bool write(halcyx::BOStream& out) const;
     // Whether the entity's box overlaps the zone (strictly), or with `inside` 0 whether it does not.
     bool containsEntity(EntityHandle handle) const;
+    // True when the zone is named "Anywhere": no position or containment test applies.
+    bool isAnywhere() const;
+    // With `inside`, whether min <= p < max on every axis; with `inside` 0, the opposite.
+    bool containsPosition(const halcyx::Vector3& position) const;
 
     halcyx::Vector3 minimum;    // lower corner, world units
     halcyx::Vector3 maximum;    // upper corner, world units

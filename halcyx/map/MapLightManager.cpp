@@ -4,7 +4,7 @@ namespace halcyx {
 
 MapLightManager::~MapLightManager() = default;
 
-void MapLightManager::gatherLights(Render*, std::vector<MapEntity*>&, std::vector<MapEntity*>&, int32_t)
+void MapLightManager::gatherLights(const Rect&, std::vector<MapEntity*>&, std::vector<MapEntity*>&, int32_t)
 {
 }
 

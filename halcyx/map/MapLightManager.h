@@ -4,17 +4,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "halcyx/math/Rect.h"
+
 namespace halcyx {
 
 class MapEntity;
-class Render;
 
 class MapLightManager {
 public:
     virtual ~MapLightManager();
-    // Appends the point lights and the overlay lights that can reach the
-    // view drawn into the render this frame; the lists arrive empty. None here.
-    virtual void gatherLights(Render* render, std::vector<MapEntity*>& pointLights,
+    // Appends the point lights and the overlay lights that can reach the view,
+    // a rectangle in the map projection's screen coordinates; the lists arrive empty. None here.
+    virtual void gatherLights(const Rect& view, std::vector<MapEntity*>& pointLights,
                               std::vector<MapEntity*>& overlayLights, int32_t frame);
 };
 

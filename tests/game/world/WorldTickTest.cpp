@@ -119,10 +119,22 @@ TEST_F(WorldTickTest, FrameTimeIsCutAndScaled)
     }
 }
 
+// A living unit in the middle of its turn.
+class WaitingUnit : public Entity {
+public:
+    bool isAlive() override { return true; }
+    bool isHavingTurn() override { return true; }
+};
+
 TEST_F(WorldTickTest, TurnModesKeepGameTimeStill)
 {
+    // A turn in progress: only passing turns move game time on.
+    Entity* unit = world().entities().addEntity(std::make_unique<WaitingUnit>());
+    world().turnGroups.resize(1);
+    world().turnGroups[0].members.push_back(unit->handle());
     world().mode = 1;
     world().updateFrame(100, &gate, nullptr);
+    EXPECT_EQ(world().mode, 1);
     EXPECT_EQ(world().tickCount, 2);
     EXPECT_EQ(world().gameTimeMs, 1);
 }

@@ -1,0 +1,251 @@
+// The world's clock (start hour, darkness, phases and moon, colour drift) and its light entities.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "campaign/GameTime.h"
+#include "game/entity/Entity.h"
+#include "game/entity/LightSource.h"
+#include "game/world/World.h"
+#include "game/world/WorldClock.h"
+#include "tests/game/world/WorldFixture.h"
+
+namespace kyv {
+namespace {
+
+using halcyx::Vector3;
+
+// The game time (ms) at which the calendar shows the hour and minute of a day of January 2209
+// (clock day counted from 0; the calendar runs 6 h 29 min ahead of the tripled clock).
+int64_t gameMsAtCalendar(int64_t clockDay, int32_t hour, int32_t minute)
+{
+    const int64_t tripled = clockDay * 86400000 + ((hour * 60 + minute) - (6 * 60 + 29)) * 60000LL;
+    return tripled / 3;
+}
+
+class WorldClockTest : public test::WorldFixture {};
+
+TEST_F(WorldClockTest, AForcedStartHourMovesTheClockForwardOnly)
+{
+    struct Case {
+        int32_t startHour, calendarHour;
+        uint8_t savedGame;
+        int32_t hoursAdvanced;
+    };
+    const Case cases[] = {
+        {9, 10, 0, 23},                                // already past: into the next day
+        {9, 9, 0, 0},   {9, 7, 0, 2}, {30, 10, 0, 13}, // clamped to 23
+        {9, 10, 1, 0},                                 // a saved game keeps its time
+    };
+    for (const Case& c : cases) {
+        world().reset();
+        world().forceStartHour = 1;
+        world().startHour = c.startHour;
+        world().savedGameMode = c.savedGame;
+        const int64_t start = gameMsAtCalendar(0, c.calendarHour, 0);
+        world().gameTimeMs = start;
+        world().startClock();
+        EXPECT_EQ(world().gameTimeMs - start, c.hoursAdvanced * 1200000LL) << c.startHour << " at " << c.calendarHour;
+        GameTime time;
+        time.setFromMilliseconds(world().gameTimeMs, true);
+        time.toCalendar();
+        if (!c.savedGame)
+            EXPECT_EQ(time.hours, c.startHour > 23 ? 23 : c.startHour);
+    }
+}
+
+TEST_F(WorldClockTest, ANegativeStartHourMakesTheWorldDark)
+{
+    world().gameTimeMs = gameMsAtCalendar(0, 12, 0);
+    world().forceStartHour = 1;
+    world().startHour = -1;
+    world().startClock();
+    EXPECT_EQ(world().darkness, 1);
+    EXPECT_EQ(world().clock.flags, WorldClock::Night);
+    const halcyx::LightingSettings& light = world().map().lighting;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(light.sunColour[i], 0.0f);
+        EXPECT_EQ(light.ambientColour[i], 0.0f);
+    }
+}
+
+TEST_F(WorldClockTest, StartSetsEarlyDaysAndTheMatchEndAndKeepsStoredColoursOfASave)
+{
+    world().options.gameTimeLimit = 90.0f;
+    world().gameTimeMs = 5000;
+    world().startClock();
+    EXPECT_EQ(world().earlyDays, 1);
+    EXPECT_EQ(world().matchEndMs, 0) << "no match end in single player";
+
+    world().reset();
+    world().multiplayer = 1;
+    world().options.gameTimeLimit = 90.0f;
+    world().gameTimeMs = 5000;
+    world().startClock();
+    EXPECT_EQ(world().matchEndMs, 95000);
+    EXPECT_EQ(world().earlyDays, 0);
+
+    world().reset();
+    const float stored[3] = {0.3f, 0.2f, 0.1f};
+    world().map().setSunColour(stored);
+    world().keepStoredLight = 1;
+    world().savedGameMode = 1;
+    world().startClock();
+    EXPECT_EQ(world().map().lighting.sunColour[0], 0.3f);
+    EXPECT_EQ(world().keepStoredLight, 0);
+
+    world().keepStoredLight = 1;
+    world().savedGameMode = 0;
+    world().startClock();
+    EXPECT_NE(world().map().lighting.sunColour[0], 0.3f) << "a mission, not a saved game, takes the clock's colours";
+}
+
+TEST_F(WorldClockTest, PhasesGiveTheirColoursAndTheMoonBrightensTheNight)
+{
+    WorldClock clock;
+    Vector3 sun;
+    Vector3 ambient;
+
+    // January 2: dawn at 6:00, so 6:10 is dawn.
+    clock.computeTargets(gameMsAtCalendar(1, 6, 10), false, sun, ambient);
+    EXPECT_EQ(clock.flags & (WorldClock::Dawn | WorldClock::Night), WorldClock::Dawn);
+    EXPECT_FLOAT_EQ(sun.x, 124.0f / 255.0f);
+    EXPECT_FLOAT_EQ(sun.z, 115.0f / 255.0f);
+    EXPECT_FLOAT_EQ(ambient.x, sun.x * 0.45f);
+
+    // 23:00 of the 14th of January: the next day's count is 14 in the 29-day cycle, a new moon.
+    clock.computeTargets(gameMsAtCalendar(13, 23, 0), false, sun, ambient);
+    EXPECT_TRUE(clock.flags & WorldClock::Night);
+    EXPECT_EQ(clock.moonPhase(), 0);
+    EXPECT_FLOAT_EQ(sun.z, 96.0f / 255.0f);
+    EXPECT_FLOAT_EQ(ambient.z, sun.z * 0.9f);
+
+    // 23:00 of the 29th: the cycle starts again, a full moon.
+    clock.computeTargets(gameMsAtCalendar(28, 23, 0), false, sun, ambient);
+    EXPECT_TRUE(clock.flags & WorldClock::Night);
+    EXPECT_EQ(clock.moonPhase(), 4);
+    EXPECT_FLOAT_EQ(sun.z, 96.0f / 255.0f * (4 * 0.09090909f + 1.0f));
+    EXPECT_FLOAT_EQ(ambient.z, sun.z * 0.5f);
+}
+
+TEST_F(WorldClockTest, ColoursDriftByAStepThatGrowsWithBrightness)
+{
+    const Vector3 grey(0.2f, 0.2f, 0.2f);
+    const Vector3 white(1.0f, 1.0f, 1.0f);
+    const Vector3 moved = WorldClock::driftToward(grey, white);
+    EXPECT_NEAR((moved - grey).length(), 0.009f, 1e-6f);
+    EXPECT_NEAR(moved.x, moved.z, 1e-7f) << "along the straight line";
+
+    const Vector3 dark(0.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(WorldClock::driftToward(dark, white).length(), 0.008f, 1e-6f) << "at least 0.008";
+    const Vector3 near(0.995f, 1.0f, 1.0f);
+    EXPECT_EQ(WorldClock::driftToward(near, white), white) << "closer than a step: onto the target";
+
+    // The clock pass moves the map's colours and marks the lighting only when they change.
+    world().gameTimeMs = gameMsAtCalendar(0, 12, 0);
+    world().map().clearLightingChanged();
+    const float before = world().map().lighting.sunColour[0];
+    world().clock.update(world().gameTimeMs, false, world().map());
+    EXPECT_NE(world().map().lighting.sunColour[0], before);
+    EXPECT_TRUE(world().map().lightingChanged());
+}
+
+// A light whose switches and box the test sets; its colour is a fixed one.
+class TestLight : public Entity, public LightSource {
+public:
+    bool isLight() override { return true; }
+    bool lightPrepared() const override { return prepared; }
+    bool lightSwitchedOn() const override { return on; }
+    bool lightNightOnly() const override { return nightOnly; }
+    bool lightUsesFog() const override { return fog; }
+    Vector3 lightBoxMinimum() const override { return lo; }
+    Vector3 lightBoxMaximum() const override { return hi; }
+    halcyx::ColorVector tint(const Vector3&, float) override { return colour; }
+
+    bool prepared = true;
+    bool on = true;
+    bool nightOnly = false;
+    bool fog = false;
+    Vector3 lo{0.0f, 0.0f, 0.0f};
+    Vector3 hi{10.0f, 10.0f, 10.0f};
+    halcyx::ColorVector colour{0.25f, 0.5f, 0.125f};
+};
+
+class WorldLightsTest : public test::WorldFixture {
+protected:
+    TestLight* addLight()
+    {
+        auto* light = static_cast<TestLight*>(world().entities().addEntity(std::make_unique<TestLight>()));
+        world().addLight(light->handle());
+        return light;
+    }
+    // A view that sees the whole of a small map, and one far off it.
+    const halcyx::Rect everywhere{-100000, -100000, 100000, 100000};
+    const halcyx::Rect farAway{900000, 900000, 900100, 900100};
+    std::vector<halcyx::MapEntity*> points;
+    std::vector<halcyx::MapEntity*> overlays;
+};
+
+TEST_F(WorldLightsTest, GatheringSortsTheShiningLightsIntoTheLists)
+{
+    TestLight* plain = addLight();
+    TestLight* fog = addLight();
+    fog->fog = true;
+    TestLight* off = addLight();
+    off->on = false;
+    TestLight* nightOnly = addLight();
+    nightOnly->on = false;
+    nightOnly->nightOnly = true;
+    TestLight* unprepared = addLight();
+    unprepared->prepared = false;
+
+    world().clock.flags = 0;
+    world().gatherLights(everywhere, points, overlays, 0);
+    EXPECT_EQ(points, std::vector<halcyx::MapEntity*>{plain});
+    EXPECT_EQ(overlays, std::vector<halcyx::MapEntity*>{fog});
+
+    world().clock.flags = WorldClock::Dusk;
+    world().gatherLights(everywhere, points, overlays, 0);
+    EXPECT_EQ(points, (std::vector<halcyx::MapEntity*>{plain, nightOnly}));
+
+    world().gatherLights(farAway, points, overlays, 0);
+    EXPECT_TRUE(points.empty());
+    EXPECT_TRUE(overlays.empty());
+    EXPECT_EQ(world().lights.size(), 5u) << "lights out of view stay registered";
+}
+
+TEST_F(WorldLightsTest, StaleAndNonLightEntriesAreDropped)
+{
+    TestLight* kept = addLight();
+    TestLight* destroyed = addLight();
+    Entity* notALight = world().entities().addEntity(std::make_unique<Entity>());
+    world().addLight(notALight->handle());
+    world().addLight(kept->handle());
+    world().entities().destroyEntity(destroyed->handle());
+    world().entities().purgeDestroyedEntities();
+
+    world().gatherLights(everywhere, points, overlays, 0);
+    EXPECT_EQ(world().lights, (std::vector<EntityHandle>{kept->handle(), kept->handle()}));
+    EXPECT_EQ(points.size(), 2u);
+
+    world().removeLight(kept->handle());
+    EXPECT_TRUE(world().lights.empty());
+}
+
+TEST_F(WorldLightsTest, LightAtSumsTheLightsWhoseBoxHoldsThePoint)
+{
+    addLight();
+    TestLight* second = addLight();
+    second->lo = Vector3(5.0f, 0.0f, 0.0f);
+    second->colour = halcyx::ColorVector(0.5f, 0.0f, 0.0f);
+    TestLight* off = addLight();
+    off->on = false;
+
+    EXPECT_EQ(world().lightAt(Vector3(6.0f, 1.0f, 1.0f)), Vector3(0.75f, 0.5f, 0.125f));
+    EXPECT_EQ(world().lightAt(Vector3(4.0f, 1.0f, 1.0f)), Vector3(0.25f, 0.5f, 0.125f));
+    EXPECT_EQ(world().lightAt(Vector3(0.0f, 0.0f, 0.0f)), Vector3(0.25f, 0.5f, 0.125f)) << "lower bound inside";
+    EXPECT_EQ(world().lightAt(Vector3(10.0f, 1.0f, 1.0f)), Vector3()) << "upper bound outside";
+}
+
+} // namespace
+} // namespace kyv
