@@ -25,6 +25,7 @@
 #include "game/world/Player.h"
 #include "game/world/ScoreTable.h"
 #include "game/world/TeamRecord.h"
+#include "game/world/WorldMessages.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/math/Random.h"
 #include "halcyx/math/Vector3.h"
@@ -280,6 +281,7 @@ private:
     halcyx::MapManager map_;
     uint8_t mapEnabled_ = 0; // the map's enabled byte, until the map keeps it
     EntityTable entities_;
+    WorldMessages messages_{*this}; // what the messages ask of the world
 };
 
 // Replaces the current world by a fresh, reset one that keeps the session and
