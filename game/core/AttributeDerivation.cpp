@@ -13,7 +13,7 @@ namespace kyv {
 
 namespace {
 
-void add(int32_t& value, int64_t amount)
+void bump(int32_t& value, int64_t amount)
 {
     value = saturatingAdd(value, amount);
 }
@@ -26,56 +26,56 @@ struct Bonus {
 template <size_t N> void addAll(int32_t* values, const Bonus (&bonuses)[N])
 {
     for (const Bonus& bonus : bonuses)
-        add(values[bonus.index], bonus.amount);
+        bump(values[bonus.index], bonus.amount);
 }
 
-using D = Derived;
-using S = Skills;
-using T = OTraits;
+using Dv = Derived;
+using Sk = Skills;
+using Ot = OTraits;
 
-constexpr Bonus kStartingDerived[] = {{D::MaxCarryWeight, 25}, {D::MaxActionPoints, 5}, {D::HealRate, 1},
-                                      {D::MeleeDamage, 1},     {D::SkillPerLevel, 5},   {D::LevelsPerPerk, 4}};
-constexpr Bonus kStartingSkills[] = {{S::SmallGuns, 5}, {S::Unarmed, 30},  {S::MeleeWeapons, 20},
-                                     {S::FirstAid, 30}, {S::Lockpick, 10}, {S::Traps, 10}};
+constexpr Bonus kStartingDerived[] = {{Dv::MaxCarryWeight, 25}, {Dv::MaxActionPoints, 5}, {Dv::HealRate, 1},
+                                      {Dv::MeleeDamage, 1},     {Dv::SkillPerLevel, 5},   {Dv::LevelsPerPerk, 4}};
+constexpr Bonus kStartingSkills[] = {{Sk::SmallGuns, 5}, {Sk::Unarmed, 30},  {Sk::MeleeWeapons, 20},
+                                     {Sk::FirstAid, 30}, {Sk::Lockpick, 10}, {Sk::Traps, 10}};
 
-constexpr Bonus kHuman[] = {{D::MaxHitPoints, 15}, {D::LevelsPerPerk, -1}, {D::ElectricalResist, 10}};
+constexpr Bonus kHuman[] = {{Dv::MaxHitPoints, 15}, {Dv::LevelsPerPerk, -1}, {Dv::ElectricalResist, 10}};
 constexpr Bonus kSallowkin[] = {
-    {D::MaxHitPoints, 10}, {D::RadiationResist, 40}, {D::PoisonResist, 10}, {D::ElectricalResist, 10}};
+    {Dv::MaxHitPoints, 10}, {Dv::RadiationResist, 40}, {Dv::PoisonResist, 10}, {Dv::ElectricalResist, 10}};
 constexpr Bonus kHulker[] = {
-    {D::MaxHitPoints, 25},  {D::BonusDamage, 6},       {D::NormalThresh, 5},     {D::EnergyThresh, 2},
-    {D::FireThresh, 5},     {D::GasThresh, 5},         {D::ExplodeThresh, 3},    {D::ElectricalThresh, 2},
-    {D::NormalResist, 25},  {D::EnergyResist, 10},     {D::FireResist, 15},      {D::GasResist, 30},
-    {D::ExplodeResist, 10}, {D::ElectricalResist, 10}, {D::RadiationResist, 20}, {D::PoisonResist, 20}};
-constexpr Bonus kHornmaw[] = {{D::MaxHitPoints, 30},    {D::BonusDamage, 3},    {D::NormalThresh, 5},
-                              {D::EnergyThresh, 3},     {D::GasThresh, 5},      {D::ExplodeThresh, 2},
-                              {D::ElectricalThresh, 2}, {D::NormalResist, 15},  {D::EnergyResist, 10},
-                              {D::GasResist, 25},       {D::ExplodeResist, 10}, {D::ElectricalResist, 10},
-                              {D::RadiationResist, 10}};
-constexpr Bonus kRobot[] = {{D::SkillPerLevel, 5},  {D::NormalThresh, 16},     {D::EnergyThresh, 4},
-                            {D::FireThresh, 20},    {D::ExplodeThresh, 4},     {D::NormalResist, 50},
-                            {D::EnergyResist, 15},  {D::FireResist, 55},       {D::GasResist, 100},
-                            {D::ExplodeResist, 15}, {D::ElectricalResist, -50}};
-constexpr Bonus kDog[] = {{D::MaxHitPoints, 8}, {D::LevelsPerPerk, -2}, {D::ElectricalResist, 10}};
+    {Dv::MaxHitPoints, 25},  {Dv::BonusDamage, 6},       {Dv::NormalThresh, 5},     {Dv::EnergyThresh, 2},
+    {Dv::FireThresh, 5},     {Dv::GasThresh, 5},         {Dv::ExplodeThresh, 3},    {Dv::ElectricalThresh, 2},
+    {Dv::NormalResist, 25},  {Dv::EnergyResist, 10},     {Dv::FireResist, 15},      {Dv::GasResist, 30},
+    {Dv::ExplodeResist, 10}, {Dv::ElectricalResist, 10}, {Dv::RadiationResist, 20}, {Dv::PoisonResist, 20}};
+constexpr Bonus kHornmaw[] = {{Dv::MaxHitPoints, 30},    {Dv::BonusDamage, 3},    {Dv::NormalThresh, 5},
+                              {Dv::EnergyThresh, 3},     {Dv::GasThresh, 5},      {Dv::ExplodeThresh, 2},
+                              {Dv::ElectricalThresh, 2}, {Dv::NormalResist, 15},  {Dv::EnergyResist, 10},
+                              {Dv::GasResist, 25},       {Dv::ExplodeResist, 10}, {Dv::ElectricalResist, 10},
+                              {Dv::RadiationResist, 10}};
+constexpr Bonus kRobot[] = {{Dv::SkillPerLevel, 5},  {Dv::NormalThresh, 16},     {Dv::EnergyThresh, 4},
+                            {Dv::FireThresh, 20},    {Dv::ExplodeThresh, 4},     {Dv::NormalResist, 50},
+                            {Dv::EnergyResist, 15},  {Dv::FireResist, 55},       {Dv::GasResist, 100},
+                            {Dv::ExplodeResist, 15}, {Dv::ElectricalResist, -50}};
+constexpr Bonus kDog[] = {{Dv::MaxHitPoints, 8}, {Dv::LevelsPerPerk, -2}, {Dv::ElectricalResist, 10}};
 
 // The race bonuses of the first race flag set, in the flags' order of precedence.
 void addRaceBonuses(Attributes& block)
 {
     const uint8_t* flags = block.otraits.flags;
     int32_t* derived = block.derived.values;
-    if (flags[T::Human]) {
+    if (flags[Ot::Human]) {
         addAll(derived, kHuman);
-    } else if (flags[T::Sallowkin]) {
+    } else if (flags[Ot::Sallowkin]) {
         addAll(derived, kSallowkin);
-    } else if (flags[T::Hulker]) {
+    } else if (flags[Ot::Hulker]) {
         addAll(derived, kHulker);
-    } else if (flags[T::Hornmaw]) {
+    } else if (flags[Ot::Hornmaw]) {
         addAll(derived, kHornmaw);
-    } else if (flags[T::RobotHumanoid]) {
+    } else if (flags[Ot::RobotHumanoid]) {
         addAll(derived, kRobot);
-        derived[D::LevelsPerPerk] = 99;
-        derived[D::RadiationResist] = 100;
-        derived[D::PoisonResist] = 100;
-    } else if (flags[T::Dog]) {
+        derived[Dv::LevelsPerPerk] = 99;
+        derived[Dv::RadiationResist] = 100;
+        derived[Dv::PoisonResist] = 100;
+    } else if (flags[Ot::Dog]) {
         addAll(derived, kDog);
     }
 }
@@ -87,82 +87,85 @@ void addTraitEffects(Attributes& block)
     int32_t* stats = block.stats.values;
     int32_t* derived = block.derived.values;
     int32_t* skills = block.skills.values;
-    if (flags[T::Bruiser]) {
-        add(stats[Stats::Strength], 2);
-        add(derived[D::MaxActionPoints], -2);
+    if (flags[Ot::Bruiser]) {
+        bump(stats[Stats::Strength], 2);
+        bump(derived[Dv::MaxActionPoints], -2);
     }
-    if (flags[T::FastMetabolism])
-        add(derived[D::HealRate], 2);
-    if (flags[T::SmallFrame]) {
-        add(derived[D::MaxCarryWeight], -50);
-        add(stats[Stats::Agility], 1);
+    if (flags[Ot::FastMetabolism])
+        bump(derived[Dv::HealRate], 2);
+    if (flags[Ot::SmallFrame]) {
+        bump(derived[Dv::MaxCarryWeight], -50);
+        bump(stats[Stats::Agility], 1);
     }
-    if (flags[T::Finesse]) {
-        add(derived[D::CriticalChance], 10);
-        add(derived[D::BonusDamage], -25);
+    if (flags[Ot::Finesse]) {
+        bump(derived[Dv::CriticalChance], 10);
+        bump(derived[Dv::BonusDamage], -25);
     }
-    if (flags[T::Kamikaze])
-        add(derived[D::BonusDamage], 25);
-    if (flags[T::HeavyHanded])
-        add(derived[D::MeleeDamage], 4);
-    if (flags[T::GoodNatured]) {
+    if (flags[Ot::Kamikaze])
+        bump(derived[Dv::BonusDamage], 25);
+    if (flags[Ot::HeavyHanded])
+        bump(derived[Dv::MeleeDamage], 4);
+    if (flags[Ot::GoodNatured]) {
         addAll(skills,
-               {{S::SmallGuns, -10},
-                {S::BigGuns, -10},
-                {S::EnergyWeapons, -10},
-                {S::Unarmed, -10},
-                {S::MeleeWeapons, -10},
-                {S::Throwing, -10},
-                {S::FirstAid, 20},
-                {S::Doctor, 20},
-                {S::Barter, 20}});
+               {{Sk::SmallGuns, -10},
+                {Sk::BigGuns, -10},
+                {Sk::EnergyWeapons, -10},
+                {Sk::Unarmed, -10},
+                {Sk::MeleeWeapons, -10},
+                {Sk::Throwing, -10},
+                {Sk::FirstAid, 20},
+                {Sk::Doctor, 20},
+                {Sk::Barter, 20}});
     }
-    if (flags[T::Skilled]) {
-        add(derived[D::SkillPerLevel], 5);
-        add(derived[D::LevelsPerPerk], 1);
+    if (flags[Ot::Skilled]) {
+        bump(derived[Dv::SkillPerLevel], 5);
+        bump(derived[Dv::LevelsPerPerk], 1);
     }
-    if (flags[T::Gifted]) {
+    if (flags[Ot::Gifted]) {
         for (int32_t& stat : block.stats.values)
-            add(stat, 1);
+            bump(stat, 1);
         for (int32_t& skill : block.skills.values)
-            add(skill, -10);
-        add(derived[D::SkillPerLevel], -5);
+            bump(skill, -10);
+        bump(derived[Dv::SkillPerLevel], -5);
     }
-    if (flags[T::Lumwight])
-        add(derived[D::RadiationResist], 35);
-    if (flags[T::TechWizard]) {
-        addAll(skills, {{S::Science, 20}, {S::Repair, 20}, {S::Lockpick, 20}});
-        add(stats[Stats::Perception], -1);
+    if (flags[Ot::Lumwight])
+        bump(derived[Dv::RadiationResist], 35);
+    if (flags[Ot::TechWizard]) {
+        addAll(skills, {{Sk::Science, 20}, {Sk::Repair, 20}, {Sk::Lockpick, 20}});
+        bump(stats[Stats::Perception], -1);
     }
-    if (flags[T::OneHander])
-        addAll(skills, {{S::SmallGuns, 10}, {S::Throwing, 10}, {S::Unarmed, 10}, {S::BigGuns, -30}});
-    if (flags[T::FearTheReaper])
-        add(derived[D::LevelsPerPerk], -1);
-    if (flags[T::VatSkin])
-        add(derived[D::ArmorClass], 10);
-    if (flags[T::HamFisted]) {
+    if (flags[Ot::OneHander])
+        addAll(skills, {{Sk::SmallGuns, 10}, {Sk::Throwing, 10}, {Sk::Unarmed, 10}, {Sk::BigGuns, -30}});
+    if (flags[Ot::FearTheReaper])
+        bump(derived[Dv::LevelsPerPerk], -1);
+    if (flags[Ot::VatSkin])
+        bump(derived[Dv::ArmorClass], 10);
+    if (flags[Ot::HamFisted]) {
         addAll(skills,
-               {{S::Traps, -10},
-                {S::Repair, -10},
-                {S::Lockpick, -10},
-                {S::Science, -10},
-                {S::Doctor, -10},
-                {S::FirstAid, -10}});
-        block.skills.tags[S::Unarmed] = 1;
+               {{Sk::Traps, -10},
+                {Sk::Repair, -10},
+                {Sk::Lockpick, -10},
+                {Sk::Science, -10},
+                {Sk::Doctor, -10},
+                {Sk::FirstAid, -10}});
+        block.skills.tags[Sk::Unarmed] = 1;
     }
-    if (flags[T::Domesticated])
-        add(stats[Stats::Intelligence], 2);
-    if (flags[T::TightNuts]) {
-        addAll(
-            derived,
-            {{D::NormalThresh, 5}, {D::EnergyThresh, 5}, {D::FireThresh, 5}, {D::GasThresh, 5}, {D::ExplodeThresh, 5}});
+    if (flags[Ot::Domesticated])
+        bump(stats[Stats::Intelligence], 2);
+    if (flags[Ot::TightNuts]) {
+        addAll(derived,
+               {{Dv::NormalThresh, 5},
+                {Dv::EnergyThresh, 5},
+                {Dv::FireThresh, 5},
+                {Dv::GasThresh, 5},
+                {Dv::ExplodeThresh, 5}});
     }
-    if (flags[T::EmpShielding]) {
-        add(stats[Stats::Agility], -2);
-        add(derived[D::ElectricalResist], 30);
+    if (flags[Ot::EmpShielding]) {
+        bump(stats[Stats::Agility], -2);
+        bump(derived[Dv::ElectricalResist], 30);
     }
-    if (flags[T::BetaSoftware])
-        add(block.traits.values[Traits::TagsAvailable], 1);
+    if (flags[Ot::BetaSoftware])
+        bump(block.traits.values[Traits::TagsAvailable], 1);
 }
 
 // The race's maximum of each primary statistic (the third statistic row).
@@ -181,7 +184,7 @@ void Attributes::deriveBase(const Attributes& source)
     addRaceBonuses(*this);
     addTraitEffects(*this);
     if (perks.ranks[PerkIndex::DivineFavour] != 0)
-        add(derived.values[D::LevelsPerPerk], -1);
+        bump(derived.values[Dv::LevelsPerPerk], -1);
 }
 
 void Attributes::deriveFinal(const Attributes& effective, const Attributes& modifiers, bool ignoreRaceLimits)
@@ -191,13 +194,13 @@ void Attributes::deriveFinal(const Attributes& effective, const Attributes& modi
     int32_t* d = derived.values;
     const uint8_t* flags = otraits.flags;
 
-    add(d[D::SkillPerLevel], 2 * int64_t{st[Stats::Intelligence]});
+    bump(d[Dv::SkillPerLevel], 2 * int64_t{st[Stats::Intelligence]});
     stats.addScaled(modifiers.stats, 1.0f);
     derived.addScaled(modifiers.derived, 1.0f);
     skills.addScaled(modifiers.skills, 1.0f);
     chems.addScaled(modifiers.chems, 1.0f);
-    if (flags[T::DoAdrenalineRush])
-        add(st[Stats::Strength], perks.ranks[PerkIndex::AdrenalineRush]);
+    if (flags[Ot::DoAdrenalineRush])
+        bump(st[Stats::Strength], perks.ranks[PerkIndex::AdrenalineRush]);
     if (!ignoreRaceLimits) {
         const Stats maximum = raceMaximum(traits.values[Traits::Race]);
         for (int32_t i = 0; i < Stats::Count; ++i) {
@@ -209,34 +212,34 @@ void Attributes::deriveFinal(const Attributes& effective, const Attributes& modi
     const int64_t strength = st[Stats::Strength];
     const int64_t endurance = st[Stats::Endurance];
     const int64_t agility = st[Stats::Agility];
-    add(d[D::MaxCarryWeight], 25 * strength);
-    add(d[D::CriticalChance], st[Stats::Luck]);
-    add(d[D::MaxActionPoints], agility / 2);
-    add(d[D::HealRate], std::max<int64_t>((endurance - 3) / 3, 0));
-    add(d[D::MaxHitPoints], strength + 2 * endurance);
-    if (!flags[T::FastMetabolism]) {
-        add(d[D::RadiationResist], 2 * endurance);
-        add(d[D::PoisonResist], 5 * endurance);
+    bump(d[Dv::MaxCarryWeight], 25 * strength);
+    bump(d[Dv::CriticalChance], st[Stats::Luck]);
+    bump(d[Dv::MaxActionPoints], agility / 2);
+    bump(d[Dv::HealRate], std::max<int64_t>((endurance - 3) / 3, 0));
+    bump(d[Dv::MaxHitPoints], strength + 2 * endurance);
+    if (!flags[Ot::FastMetabolism]) {
+        bump(d[Dv::RadiationResist], 2 * endurance);
+        bump(d[Dv::PoisonResist], 5 * endurance);
     }
-    if (!flags[T::Kamikaze])
-        add(d[D::ArmorClass], agility);
-    if (flags[T::DoHthEvade])
-        add(d[D::ArmorClass], int64_t{perks.ranks[PerkIndex::HthEvade]} * skills.values[S::Unarmed] / 8);
-    add(d[D::ArmorClass], modifiers.traits.values[Traits::BonusAC]);
-    add(d[D::MeleeDamage], std::max<int64_t>(strength - (flags[T::Domesticated] ? 10 : 6), 0));
-    if (flags[T::DoLastStand]) {
+    if (!flags[Ot::Kamikaze])
+        bump(d[Dv::ArmorClass], agility);
+    if (flags[Ot::DoHthEvade])
+        bump(d[Dv::ArmorClass], int64_t{perks.ranks[PerkIndex::HthEvade]} * skills.values[Sk::Unarmed] / 8);
+    bump(d[Dv::ArmorClass], modifiers.traits.values[Traits::BonusAC]);
+    bump(d[Dv::MeleeDamage], std::max<int64_t>(strength - (flags[Ot::Domesticated] ? 10 : 6), 0));
+    if (flags[Ot::DoLastStand]) {
         const int64_t bonus = 10 * int64_t{perks.ranks[PerkIndex::LastStand]};
-        for (int32_t i = D::NormalResist; i <= D::ElectricalResist; ++i)
-            add(d[i], bonus);
-        add(d[D::RadiationResist], bonus);
-        add(d[D::PoisonResist], bonus);
+        for (int32_t i = Dv::NormalResist; i <= Dv::ElectricalResist; ++i)
+            bump(d[i], bonus);
+        bump(d[Dv::RadiationResist], bonus);
+        bump(d[Dv::PoisonResist], bonus);
     }
-    if (flags[T::DoTipsyBrawler])
-        add(skills.values[S::Unarmed], 20);
-    if (flags[T::NightPerson]) {
-        const int32_t change = flags[T::DoNightPerson] ? 1 : -1;
-        add(st[Stats::Intelligence], change);
-        add(st[Stats::Perception], change);
+    if (flags[Ot::DoTipsyBrawler])
+        bump(skills.values[Sk::Unarmed], 20);
+    if (flags[Ot::NightPerson]) {
+        const int32_t change = flags[Ot::DoNightPerson] ? 1 : -1;
+        bump(st[Stats::Intelligence], change);
+        bump(st[Stats::Perception], change);
     }
     skills.addFromStats(stats);
 }
@@ -264,8 +267,8 @@ int32_t Attributes::pointValue() const
         int32_t flag;
         int32_t weight;
     };
-    constexpr RaceWeight kWeights[] = {{T::Hulker, 5000},  {T::RobotHumanoid, 20000}, {T::Dog, 250},
-                                       {T::Hornmaw, 4000}, {T::Human, 1000},          {T::Sallowkin, 1000}};
+    constexpr RaceWeight kWeights[] = {{Ot::Hulker, 5000},  {Ot::RobotHumanoid, 20000}, {Ot::Dog, 250},
+                                       {Ot::Hornmaw, 4000}, {Ot::Human, 1000},          {Ot::Sallowkin, 1000}};
     int64_t total = 0;
     bool anyRace = false;
     for (const RaceWeight& race : kWeights) {
@@ -278,7 +281,7 @@ int32_t Attributes::pointValue() const
         total = 1000;
     const float scaled = static_cast<float>(traits.values[Traits::Experience]) * 0.001f;
     int64_t e = halcyx::toIntChecked(halcyx::strictSqrt(scaled) * 1000.0f);
-    if (otraits.flags[T::Dog])
+    if (otraits.flags[Ot::Dog])
         e /= 2;
     return saturatingAdd(0, total + e);
 }

@@ -159,7 +159,7 @@ std::vector<GameData::UnarmedRow> unarmedTableOf(const Dictionary& d, const char
 }
 
 // Reads one character; anything but the expected one is put back and fails the stream.
-void expectChar(halcyx::TIStream& in, char expected)
+void expectSeparator(halcyx::TIStream& in, char expected)
 {
     char c = 0;
     in.readChar(c);
@@ -232,7 +232,7 @@ bool GameData::loadRaces()
             HitLocationMap map{};
             in.readInt(map[0]);
             for (std::size_t i = 1; i < map.size(); ++i) {
-                expectChar(in, ',');
+                expectSeparator(in, ',');
                 in.readInt(map[i]);
             }
             if (in.failed())

@@ -79,7 +79,7 @@ bool meetsSkills(const Attributes& block, const PerkRecord& record)
     return true;
 }
 
-void raise(int32_t& value, int32_t amount)
+void raisePerkValue(int32_t& value, int32_t amount)
 {
     value = saturatingAdd(value, amount);
 }
@@ -225,8 +225,8 @@ void takePerk(Attributes& base, int32_t index)
     const PerkRecord* record = perkRecord(index);
     if (record == nullptr)
         return;
-    raise(base.perks.ranks[index], 1);
-    raise(base.traits.values[Traits::PerksToTake], -1);
+    raisePerkValue(base.perks.ranks[index], 1);
+    raisePerkValue(base.traits.values[Traits::PerksToTake], -1);
     if (record->changeName[0] != '\0' && record->changeAmount != 0)
         base.changeAttribute(halcyx::WideString(record->changeName), record->changeAmount);
 
@@ -234,35 +234,35 @@ void takePerk(Attributes& base, int32_t index)
     int32_t* derived = base.derived.values;
     switch (index) {
     case PerkIndex::MrFixit:
-        raise(skills[Skills::Repair], 10);
-        raise(skills[Skills::Science], 10);
+        raisePerkValue(skills[Skills::Repair], 10);
+        raisePerkValue(skills[Skills::Science], 10);
         break;
     case PerkIndex::Medic:
-        raise(skills[Skills::FirstAid], 10);
-        raise(skills[Skills::Doctor], 10);
+        raisePerkValue(skills[Skills::FirstAid], 10);
+        raisePerkValue(skills[Skills::Doctor], 10);
         break;
     case PerkIndex::Thief:
         for (int32_t skill : {Skills::Sneak, Skills::Lockpick, Skills::Steal, Skills::Traps})
-            raise(skills[skill], 10);
+            raisePerkValue(skills[skill], 10);
         break;
     case PerkIndex::MasterThief:
-        raise(skills[Skills::Lockpick], 15);
-        raise(skills[Skills::Steal], 15);
+        raisePerkValue(skills[Skills::Lockpick], 15);
+        raisePerkValue(skills[Skills::Steal], 15);
         break;
     case PerkIndex::Negotiator:
-        raise(skills[Skills::Barter], 20);
+        raisePerkValue(skills[Skills::Barter], 20);
         break;
     case PerkIndex::ToughHide:
-        raise(derived[Derived::ArmorClass], 15);
+        raisePerkValue(derived[Derived::ArmorClass], 15);
         for (int32_t i = Derived::NormalResist; i <= Derived::ElectricalResist; ++i)
-            raise(derived[i], 10);
-        raise(derived[Derived::RadiationResist], 10);
-        raise(derived[Derived::PoisonResist], 10);
+            raisePerkValue(derived[i], 10);
+        raisePerkValue(derived[Derived::RadiationResist], 10);
+        raisePerkValue(derived[Derived::PoisonResist], 10);
         break;
     case PerkIndex::HideOfScars:
         for (int32_t resist :
              {Derived::EnergyResist, Derived::GasResist, Derived::ExplodeResist, Derived::ElectricalResist})
-            raise(derived[resist], 15);
+            raisePerkValue(derived[resist], 15);
         break;
     case PerkIndex::DivineFavour: {
         int32_t highest = 0;
@@ -270,11 +270,11 @@ void takePerk(Attributes& base, int32_t index)
             if (base.stats.values[i] > base.stats.values[highest])
                 highest = i;
         }
-        raise(base.stats.values[highest], 1);
+        raisePerkValue(base.stats.values[highest], 1);
         break;
     }
     case PerkIndex::Tag:
-        raise(base.traits.values[Traits::TagsAvailable], 1);
+        raisePerkValue(base.traits.values[Traits::TagsAvailable], 1);
         break;
     default:
         break;

@@ -141,7 +141,7 @@ constexpr std::array<ReputationTitle, 9> kReputationTitles = {{
 }};
 
 // Exact comparison of a name with a table's text.
-bool isNamed(const WideString& name, const char* text)
+bool matchesTableName(const WideString& name, const char* text)
 {
     const uint32_t length = static_cast<uint32_t>(std::strlen(text));
     if (name.length() != length)
@@ -157,7 +157,7 @@ bool isNamed(const WideString& name, const char* text)
 int32_t findRank(const WideString& name)
 {
     for (int32_t i = 0; i < Tables::kRankCount; ++i) {
-        if (isNamed(name, kRanks[i]))
+        if (matchesTableName(name, kRanks[i]))
             return i;
     }
     return -1;
@@ -166,7 +166,7 @@ int32_t findRank(const WideString& name)
 const AmmoVariant* findAmmoVariant(const WideString& name)
 {
     for (const AmmoVariant& variant : kAmmoVariants) {
-        if (isNamed(name, variant.name))
+        if (matchesTableName(name, variant.name))
             return &variant;
     }
     return nullptr;
@@ -182,7 +182,7 @@ const std::array<Tables::ActionType, Tables::ActionTypes::kCount>& Tables::Actio
 const Tables::ActionType* Tables::ActionTypes::find(const WideString& name)
 {
     for (const ActionType& entry : kActions) {
-        if (isNamed(name, entry.name))
+        if (matchesTableName(name, entry.name))
             return &entry;
     }
     return nullptr;
@@ -242,7 +242,7 @@ bool Tables::isTimedSkill(const WideString& name)
 int32_t Tables::bodyLocationIndex(const WideString& name)
 {
     for (int32_t i = 1; i < static_cast<int32_t>(kBodyLocations.size()); ++i) {
-        if (isNamed(name, kBodyLocations[i].name))
+        if (matchesTableName(name, kBodyLocations[i].name))
             return i;
     }
     return 0;
@@ -418,12 +418,12 @@ bool isLivingRace(int32_t raceIndex)
 {
     if (raceIndex < 0)
         return false;
-    if (isNamed(gameData.getTraitType(raceIndex), "RobotHumanoid"))
+    if (matchesTableName(gameData.getTraitType(raceIndex), "RobotHumanoid"))
         return false;
     const WideString race = gameData.getRaceType(raceIndex);
     for (const char* machine :
          {"GunTurret01", "GunTurret02", "Tank", "Runabout", "Scouter", "APC", "Car", "DuneBuggy"}) {
-        if (isNamed(race, machine))
+        if (matchesTableName(race, machine))
             return false;
     }
     return true;
@@ -443,15 +443,17 @@ const std::array<WideString, 7>& weaponSkillNames()
 
 WideString weaponSoundName(const WideString& weaponType, const WideString& attackType)
 {
-    if (isNamed(weaponType, "baton"))
+    if (matchesTableName(weaponType, "baton"))
         return WideString("club");
-    if (isNamed(weaponType, "powerFist") || isNamed(weaponType, "club") || isNamed(weaponType, "prod"))
+    if (matchesTableName(weaponType, "powerFist") || matchesTableName(weaponType, "club") ||
+        matchesTableName(weaponType, "prod"))
         return weaponType;
-    if (isNamed(weaponType, "ripper"))
+    if (matchesTableName(weaponType, "ripper"))
         return WideString("single");
-    if ((isNamed(weaponType, "spear") || isNamed(weaponType, "knife")) && !isNamed(attackType, "Throw"))
+    if ((matchesTableName(weaponType, "spear") || matchesTableName(weaponType, "knife")) &&
+        !matchesTableName(attackType, "Throw"))
         return WideString("Stab");
-    if (isNamed(weaponType, "throw"))
+    if (matchesTableName(weaponType, "throw"))
         return WideString("Throw");
     return WideString::concatenate(weaponType, attackType);
 }
