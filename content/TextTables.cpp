@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentFiles.h"
+#include "content/RuleTexts.h"
 #include "halcyx/file/FileManager.h"
 
 using namespace halcyx;
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 struct Table {
-    const char* path; // below core/locale
-    const char* about;
+    std::string path; // below core/locale
+    std::string about;
     Entries entries;
     bool sentinel = true; // read with the sentinel test
 };
@@ -34,7 +35,34 @@ std::string tableText(const Table& table)
     return text;
 }
 
-std::vector<Table> tables()
+// The words of the merged rules tables, added to the tables written by hand.
+void addRuleWords(std::vector<Table>& list)
+{
+    const char* const files[][2] = {
+        {"stat", "Names of the statistics and derived values, first of the merged rules tables."},
+        {"skill", "Names of the skills, merged into the rules table."},
+        {"race", "Names of the races, merged into the rules table."},
+        {"trait", "Names of the traits, merged into the rules table."},
+        {"perk", ""},
+        {"chems", "Names of the chems, merged into the rules table."},
+        {"misc", ""},
+    };
+    for (const auto& [file, about] : files) {
+        const std::string path = std::string("game/") + file + ".txt";
+        Table* table = nullptr;
+        for (Table& existing : list)
+            if (path == existing.path)
+                table = &existing;
+        if (!table) {
+            list.push_back(Table{path, about, {}, false});
+            table = &list.back();
+        }
+        const Entries words = ruleWords(file, table->entries);
+        table->entries.insert(table->entries.end(), words.begin(), words.end());
+    }
+}
+
+std::vector<Table> handWrittenTables()
 {
     return {
         {"gui/gui_text.txt",
@@ -103,8 +131,8 @@ std::vector<Table> tables()
           {"name_mm_scavengerHunt", "Scavenger Hunt"},
           {"desc_mm_scavengerHunt", "Find the hidden things first and bring them back."}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
-        {"game/reason.txt", "Why an order cannot be carried out.", {{"outOfTime", "Out of time: the turn passes."}}},
-        {"game/combat.txt", "Lines of the combat log.", {}},
+        {"game/reason.txt", "Why an order cannot be carried out.", reasonTexts()},
+        {"game/combat.txt", "Lines of the combat log.", combatPronounTexts()},
         {"game/characters.txt", "Names and descriptions of the characters.", {}},
         {"game/items.txt", "Names and descriptions of the items.", {}},
         {"game/ammo.txt", "Names and descriptions of the ammunition.", {}},
@@ -156,6 +184,13 @@ std::vector<Table> tables()
           {"mission_spawnpl", "A player could not be placed in the mission."}},
          false},
     };
+}
+
+std::vector<Table> tables()
+{
+    std::vector<Table> list = handWrittenTables();
+    addRuleWords(list);
+    return list;
 }
 
 // The Chinese locale differs from the English one in these texts (UTF-8 here).

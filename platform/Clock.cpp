@@ -17,6 +17,13 @@ uint32_t tickCount()
     return static_cast<uint32_t>(ms);
 }
 
+int64_t calendarSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec);
+}
+
 uint64_t readTimestampCounter()
 {
 #if defined(__x86_64__) || defined(__i386__)

@@ -2,6 +2,7 @@
 // The outcome of an action other than an attack: failure flags or a text
 // key, the entities it is about and for, a number, a body location and the
 // experience it grants. An empty Reason (code 0, no key) means done.
+// Posting it for an entity shows its texts to the entity's human player.
 #include <cstdint>
 
 #include "game/entity/handle/EntityHandle.h"
@@ -27,6 +28,10 @@ public:
 
     // True when neither flags nor key are set.
     bool isEmpty() const { return flags == 0 && key.isEmpty(); }
+    // The key of the lowest set flag that has one; empty when none has.
+    static halcyx::WideString flagKey(int32_t flags);
+    // Stores the entity as user and, unless empty, shows the Reason for it.
+    void post(EntityHandle entity);
 
     int32_t flags = 0;
     EntityHandle thing;  // the entity the message is about
@@ -36,5 +41,8 @@ public:
     EntityHandle user; // the entity the Reason is posted for
     int32_t experience = 0;
 };
+
+// Posts a Reason that carries only the key.
+void postReasonKey(EntityHandle entity, const halcyx::WideString& key);
 
 } // namespace kyv

@@ -82,6 +82,7 @@ World::World()
 {
     entities_.makeCurrent();
     makeCurrentEntityWorld();
+    messages_.makeCurrentMessageWorld();
     // Sphere searches find entities where they stand, not by their boxes.
     halcyx::SphereSearch::setPositionReader(&entityPosition);
     // The construction seed is a fixed one (the generator's first state from

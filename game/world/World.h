@@ -34,6 +34,7 @@
 #include "game/world/TurnGroup.h"
 #include "game/world/WorldClock.h"
 #include "halcyx/map/MapLightManager.h"
+#include "game/world/WorldMessages.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/Random.h"
@@ -451,6 +452,7 @@ private:
     halcyx::MapManager map_;
     uint8_t mapEnabled_ = 0; // the map's enabled byte, until the map keeps it
     EntityTable entities_;
+    WorldMessages messages_{*this}; // what the messages ask of the world
 };
 
 // Replaces the current world by a fresh, reset one that keeps the session and

@@ -98,6 +98,18 @@ FormattedText::FormattedText() : colour_(opaque(255, 255, 255)), defaultColour_(
 
 FormattedText::~FormattedText() = default;
 
+WideString FormattedText::escape(const WideString& text)
+{
+    WideString escaped;
+    for (uint32_t i = 0; i < text.length(); ++i) {
+        const char16_t c = text[i];
+        escaped += c;
+        if (c == u'<' || c == u'~')
+            escaped += c;
+    }
+    return escaped;
+}
+
 bool FormattedText::isContentName(const WideString& name)
 {
     if (name.isEmpty())

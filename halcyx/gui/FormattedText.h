@@ -104,6 +104,8 @@ public:
 
     // Whether a name from markup is a relative content name (no root, drive or "..").
     static bool isContentName(const WideString& name);
+    // The text with every "<" and "~" doubled, so that it shows as it stands.
+    static WideString escape(const WideString& text);
 
 private:
     // The shared image of a markup name, or null.

@@ -54,4 +54,9 @@ void setTickSource(TickSource source)
     g_clock = startClock(source ? source : &platform::tickCount);
 }
 
+int64_t calendarSeconds()
+{
+    return platform::calendarSeconds();
+}
+
 } // namespace halcyx

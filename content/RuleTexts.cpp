@@ -1,0 +1,194 @@
+#include "content/RuleTexts.h"
+
+#include <cctype>
+#include <set>
+
+#include "game/core/Chems.h"
+#include "game/core/Derived.h"
+#include "game/core/GameData.h"
+#include "game/core/OTraits.h"
+#include "game/core/PerkTable.h"
+#include "game/core/Skills.h"
+#include "game/core/Stats.h"
+#include "game/core/Tables.h"
+#include "game/core/Traits.h"
+
+namespace kyvcontent {
+namespace {
+
+// Texts that read better than the spelt-out key.
+const TextEntries& wordOverrides()
+{
+    static const TextEntries words = {
+        {"maxHitPoints", "Hit Points"},
+        {"maxCarryWeight", "Carry Weight"},
+        {"maxActionPoints", "Action Points"},
+        {"armorClass", "Armour Class"},
+        {"camoflage", "Camouflage"},
+        {"fallover", "Knock-down Resistance"},
+        {"normalThresh", "Normal Threshold"},
+        {"energyThresh", "Energy Threshold"},
+        {"fireThresh", "Fire Threshold"},
+        {"gasThresh", "Gas Threshold"},
+        {"explodeThresh", "Explosion Threshold"},
+        {"electricalThresh", "Electrical Threshold"},
+        {"explodeResist", "Explosion Resistance"},
+        {"normalResist", "Normal Resistance"},
+        {"energyResist", "Energy Resistance"},
+        {"fireResist", "Fire Resistance"},
+        {"gasResist", "Gas Resistance"},
+        {"electricalResist", "Electrical Resistance"},
+        {"radiationResist", "Radiation Resistance"},
+        {"poisonResist", "Poison Resistance"},
+        {"healRate", "Healing Rate"},
+        {"firstAid", "First Aid"},
+        {"bonusRateofFire", "Bonus Rate of Fire"},
+        {"KYV", "Human"},
+    };
+    return words;
+}
+
+std::string wordFor(const std::string& key)
+{
+    for (const auto& [k, text] : wordOverrides())
+        if (k == key)
+            return text;
+    return spellOut(key);
+}
+
+void addNames(TextEntries& out, std::set<std::string>& seen, const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys) {
+        if (key.empty())
+            continue;
+        const std::string name = "name_" + key;
+        if (seen.insert(name).second)
+            out.emplace_back(name, wordFor(key));
+    }
+}
+
+std::vector<std::string> listOf(const kyv::NameList& names)
+{
+    std::vector<std::string> keys;
+    for (int32_t i = 0; i < names.count(); ++i)
+        keys.emplace_back(names.name(i));
+    return keys;
+}
+
+std::string narrow(const halcyx::WideString& text)
+{
+    return text.toUtf8();
+}
+
+} // namespace
+
+std::string spellOut(const std::string& key)
+{
+    std::string words;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        const bool afterLower = i > 0 && std::islower(static_cast<unsigned char>(key[i - 1])) != 0;
+        const bool beforeLower = i + 1 < key.size() && std::islower(static_cast<unsigned char>(key[i + 1])) != 0;
+        const bool afterUpper = i > 0 && std::isupper(static_cast<unsigned char>(key[i - 1])) != 0;
+        if (i > 0 && ((upper && (afterLower || (afterUpper && beforeLower))) || (digit && afterLower)))
+            words += ' ';
+        words += i == 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    }
+    return words;
+}
+
+TextEntries reasonTexts()
+{
+    return {
+        {"outOfTime", "Out of time: the turn passes."},
+        {"ent_badItem", "That won't do."},
+        {"log_badItem", "<user> cannot use that item here."},
+        {"ent_badAP", "Too few action points."},
+        {"log_badAP", "<user> has too few action points left."},
+        {"ent_noAmmoLeft", "Out of ammunition!"},
+        {"log_noAmmoLeft", "<user> has no ammunition left."},
+        {"ent_cannotDoThat", "Can't do that."},
+        {"log_cannotDoThat", "<user> cannot do that."},
+        {"ent_doesNothing", "Nothing happens."},
+        {"log_doesNothing", "Nothing happens."},
+        {"ent_invalidTarget", "Not a target."},
+        {"log_invalidTarget", "<user> cannot aim at that."},
+        {"ent_badReachRange", "Out of reach."},
+        {"log_badReachRange", "<user> cannot reach that from here."},
+        {"log_userGainExperience", "<user> earns <amount> experience."},
+        {"ent_statChanged", "Statistics changed"},
+        {"log_statChanged", "<user> has changed:"},
+        {"log_statRaised", "  <stat> up by <amount>."},
+        {"log_statLowered", "  <stat> down by <amount>."},
+    };
+}
+
+TextEntries combatPronounTexts()
+{
+    return {
+        {"CombatSexMaleHe", "he"},     {"CombatSexMaleHim", "him"},        {"CombatSexMaleHimself", "himself"},
+        {"CombatSexMaleHis", "his"},   {"CombatSexMaleOther1", "man"},     {"CombatSexMaleOther2", "fellow"},
+        {"CombatSexFemaleHe", "she"},  {"CombatSexFemaleHim", "her"},      {"CombatSexFemaleHimself", "herself"},
+        {"CombatSexFemaleHis", "her"}, {"CombatSexFemaleOther1", "woman"}, {"CombatSexFemaleOther2", "lady"},
+        {"CombatSexThingHe", "it"},    {"CombatSexThingHim", "it"},        {"CombatSexThingHimself", "itself"},
+        {"CombatSexThingHis", "its"},  {"CombatSexThingOther1", "thing"},  {"CombatSexThingOther2", "contraption"},
+    };
+}
+
+TextEntries ruleWords(const std::string& file, const TextEntries& existing)
+{
+    std::set<std::string> seen;
+    for (const auto& entry : existing)
+        seen.insert(entry.first);
+    TextEntries out;
+    if (file == "stat") {
+        addNames(out, seen, listOf(kyv::Stats::names));
+        addNames(out, seen, listOf(kyv::Derived::names));
+    } else if (file == "skill") {
+        addNames(out, seen, listOf(kyv::Skills::names));
+    } else if (file == "trait") {
+        addNames(out, seen, listOf(kyv::Traits::names));
+        addNames(out, seen, listOf(kyv::OTraits::names));
+    } else if (file == "chems") {
+        addNames(out, seen, listOf(kyv::Chems::names));
+    } else if (file == "perk") {
+        std::vector<std::string> perks;
+        for (const kyv::PerkRecord& perk : kyv::perkTable)
+            perks.emplace_back(perk.name);
+        addNames(out, seen, perks);
+    } else if (file == "race") {
+        std::vector<std::string> races;
+        for (int32_t race = 0; race < kyv::GameData::RaceCount; ++race)
+            races.push_back(narrow(kyv::gameData.getRaceType(race)));
+        addNames(out, seen, races);
+    } else if (file == "misc") {
+        std::vector<std::string> ranks;
+        for (int32_t rank = 0; rank < kyv::Tables::kRankCount; ++rank)
+            ranks.push_back(narrow(kyv::Tables::rankName(rank)));
+        addNames(out, seen, ranks);
+        std::vector<std::string> titles;
+        for (int32_t reputation = -1100; reputation <= 1100; ++reputation)
+            titles.push_back(narrow(kyv::Tables::reputationTitle(reputation)));
+        addNames(out, seen, titles);
+        const char* const health[][2] = {
+            {"healthStatus0", "Unhurt"},
+            {"healthStatus1", "Wounded"},
+            {"healthStatus2", "Badly wounded"},
+            {"healthStatus3", "Near death"},
+            {"healthStatus4", "Dead"},
+            {"robothealthStatus0", "Intact"},
+            {"robothealthStatus1", "Dented"},
+            {"robothealthStatus2", "Badly damaged"},
+            {"robothealthStatus3", "Barely working"},
+            {"robothealthStatus4", "Wrecked"},
+        };
+        for (const auto& [key, text] : health)
+            if (seen.insert(key).second)
+                out.emplace_back(key, text);
+    }
+    return out;
+}
+
+} // namespace kyvcontent
