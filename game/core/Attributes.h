@@ -37,6 +37,13 @@ public:
     // Adds an amount to the named value of Stats, Skills, Traits, Derived or Chems
     // (the first that knows it); warns and changes nothing for any other name.
     void changeAttribute(const halcyx::WideString& name, int32_t amount);
+    // Becomes the effective block of a base block: the starting values, race bonuses and trait effects added.
+    void deriveBase(const Attributes& source);
+    // Becomes the final block: effective plus modifiers, statistics limited by race
+    // (unless ignoreRaceLimits) and every derived value and skill worked out.
+    void deriveFinal(const Attributes& effective, const Attributes& modifiers, bool ignoreRaceLimits);
+    // The character's value in points: its race's weight plus a share of its experience.
+    int32_t pointValue() const;
 
     // Writes the "<attribs>" block (version 3).
     void writeBinary(halcyx::BOStream& out) const;

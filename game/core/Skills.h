@@ -13,6 +13,8 @@ class WideString;
 
 namespace kyv {
 
+class Stats;
+
 class Skills : public EntityStreamStruct {
 public:
     // Indexes of the values (and of the tag flags).
@@ -64,6 +66,8 @@ public:
     void subtractScaled(const Skills& other, float factor);
     // Adds one amount to all eighteen values.
     void addToAll(int32_t amount);
+    // Adds the skill formulas of the primary statistics, and 20 to each tagged skill.
+    void addFromStats(const Stats& stats);
 
     // The price band of a skill point at the current value.
     static CostBand skillCostBand(int32_t value);

@@ -42,6 +42,10 @@ const Command commands[] = {
      "entity-dump <file.ent> [--save <out.ent>]\n      prints the class and the property rows of the entity an entity file holds;\n"
      "      --save writes the entity read to another entity file",
      kyvtool::entityDump},
+    {"character",
+     "character <race> <level> [--data <folder>]\n      makes a character of the race at the level (race set-up, then that level's experience)\n"
+     "      with the game tables of the folder (.) and prints its base, effective, modifier and final blocks",
+     kyvtool::character},
 };
 
 int usage(FILE* out)
