@@ -675,31 +675,35 @@ bool AttributeChanges::startsWithNewCharacter() const
 
 void AttributeChanges::compact()
 {
+    // Repeated payload records go first, so that the skill-point runs they
+    // split are folded too and a compacted list compacts to itself.
     std::vector<AttributeChange> kept;
     kept.reserve(changes_.size());
     bool seen[kDeltaTypeCount] = {};
-    for (size_t i = 0; i < changes_.size(); ++i) {
-        const AttributeChange record = changes_[i];
+    for (const AttributeChange record : changes_) {
         const int32_t type = record.type();
-        if (type == skillPointsChange) {
-            bool folded = false;
-            for (size_t j = i + 1; j < changes_.size() && changes_[j].type() == skillPointsChange; ++j) {
-                if (changes_[j].index() == record.index()) {
-                    changes_[j].setAmount(changes_[j].amount() + record.amount());
-                    folded = true;
-                    break;
-                }
-            }
-            if (folded)
-                continue;
-        } else if (isPayloadType(type)) {
+        if (isPayloadType(type)) {
             if (seen[type])
                 continue;
             seen[type] = true;
         }
         kept.push_back(record);
     }
-    changes_ = std::move(kept);
+    changes_.clear();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const AttributeChange record = kept[i];
+        bool folded = false;
+        for (size_t j = i + 1;
+             record.type() == skillPointsChange && j < kept.size() && kept[j].type() == skillPointsChange; ++j) {
+            if (kept[j].index() == record.index()) {
+                kept[j].setAmount(kept[j].amount() + record.amount());
+                folded = true;
+                break;
+            }
+        }
+        if (!folded)
+            changes_.push_back(record);
+    }
 }
 
 // ---- the "<cdelta>" block

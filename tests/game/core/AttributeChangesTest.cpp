@@ -249,7 +249,7 @@ TEST(DeltaCompaction, FoldsSkillRunsAndDropsRepeatedPayloads)
     struct Case {
         std::vector<uint32_t> records;
         std::vector<uint32_t> compacted;
-    } cases[] = {
+    } cases[6] = {
         {{sp(0, 1), sp(0, 1), sp(0, 1)}, {sp(0, 3)}},
         {{sp(0, 1), sp(1, 1), sp(0, 1)}, {sp(1, 1), sp(0, 2)}},
         {{sp(0, 1), xp, sp(0, 1)}, {sp(0, 1), xp, sp(0, 1)}},
@@ -260,6 +260,9 @@ TEST(DeltaCompaction, FoldsSkillRunsAndDropsRepeatedPayloads)
          {packAttributeChange(raceChange, 0, 0), packAttributeChange(displayNameChange, 0, 0),
           packAttributeChange(ageChange, 0, 20), packAttributeChange(ageChange, 0, 30)}},
     };
+    // A repeated payload record between two runs goes, and the runs fold together.
+    const uint32_t dn = packAttributeChange(displayNameChange, 0, 0);
+    cases[5] = {{dn, sp(0, 1), dn, sp(0, 1)}, {dn, sp(0, 2)}};
     for (const Case& c : cases) {
         // The records go in through a block, since the list is built only by its operations.
         const std::string block = deltaWritten([&](halcyx::BOStream& out) {
