@@ -102,4 +102,12 @@ int character(const Arguments& arguments)
     return 0;
 }
 
+void printCharacterSheet(const kyv::ActorAttributes& attributes)
+{
+    printBlock("base", attributes.base);
+    printBlock("effective", attributes.effective);
+    printBlock("modifiers", attributes.modifiers);
+    printBlock("final", attributes.final);
+}
+
 } // namespace kyvtool

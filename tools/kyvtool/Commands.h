@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace kyv {
+class ActorAttributes;
+}
+
 namespace kyvtool {
 
 using Arguments = std::vector<std::string>;
@@ -20,5 +24,10 @@ int entityDump(const Arguments& arguments);
 int play(const Arguments& arguments);
 // character <race> <level> [--data <folder>]: prints the four attribute blocks of a new character of the race and level.
 int character(const Arguments& arguments);
+// cdelta <race> <level> <out> [--data <folder>]: writes a new character's delta, reads it back, prints its records and sheet.
+int cdelta(const Arguments& arguments);
+
+// Prints the base, effective, modifier and final blocks as the character command does.
+void printCharacterSheet(const kyv::ActorAttributes& attributes);
 
 } // namespace kyvtool

@@ -46,6 +46,10 @@ const Command commands[] = {
      "character <race> <level> [--data <folder>]\n      makes a character of the race at the level (race set-up, then that level's experience)\n"
      "      with the game tables of the folder (.) and prints its base, effective, modifier and final blocks",
      kyvtool::character},
+    {"cdelta",
+     "cdelta <race> <level> <out> [--data <folder>]\n      writes the character delta of a new character of a player's race at the level to <out>,\n"
+     "      reads it back and prints its records and the four blocks of the character it rebuilds",
+     kyvtool::cdelta},
 };
 
 int usage(FILE* out)

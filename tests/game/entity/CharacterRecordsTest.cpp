@@ -33,7 +33,7 @@ protected:
     TestActor* actorWithChanges()
     {
         TestActor* actor = make<TestActor>();
-        actor->changes.setBytes({1, 2, 3});
+        actor->changes = kyv::AttributeChanges(70000);
         return actor;
     }
     // A change-list character record with the given item lists, written by hand.
@@ -43,8 +43,7 @@ protected:
         halcyx::BOStream& out = record.out();
         halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String("<character>"), 1}, out);
         out.writeByte(1);
-        kyv::AttributeChanges changes;
-        changes.setBytes({9});
+        kyv::AttributeChanges changes(9);
         changes.writeDelta(out);
         out.writeUInt(static_cast<uint32_t>(paths.size()));
         for (const char* path : paths)
@@ -134,7 +133,7 @@ TEST_F(CharacterRecordTest, ItemListsThatDoNotQualifyRestoreNoItems)
         files->opened.clear();
         TestActor* read = this->read(characterBytes(c.paths, c.quantities));
         ASSERT_NE(read, nullptr) << c.what;
-        EXPECT_EQ(read->changes.bytes(), std::vector<uint8_t>{9}) << c.what;
+        EXPECT_EQ(read->changes, kyv::AttributeChanges(9)) << c.what;
         EXPECT_EQ(read->slots, (std::array<EntityHandle, 3>{})) << c.what;
         EXPECT_TRUE(read->items.empty()) << c.what;
         EXPECT_EQ(files->openCount(forbiddenItem), 0) << "an item not listed is never read: " << c.what;
@@ -227,34 +226,6 @@ TEST_F(CharacterRecordTest, OnlyActorsAreWrittenAndSaved)
     TestActor* loaded = as<TestActor>(kyv::loadCharacterFile(WideString("user/soldier.chr"), 0));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->changes, actor->changes);
-}
-
-TEST(AttributeChangesStandIn, KeepsItsBytesAndEmptiesBeforeReading)
-{
-    kyv::AttributeChanges changes;
-    changes.setBytes({0, 7, 255});
-    Bytes block;
-    ASSERT_TRUE(changes.writeDelta(block.out()));
-    EXPECT_EQ(block.str().substr(0, 11),
-              std::string("<cdelta>\0"
-                          "1\0",
-                          11));
-    kyv::AttributeChanges read;
-    read.setBytes({5});
-    ASSERT_TRUE(read.readDelta(block.in()));
-    EXPECT_EQ(read, changes);
-
-    Bytes other(std::string("<delta>\0"
-                            "1\0",
-                            10) +
-                std::string(4, '\0'));
-    EXPECT_FALSE(read.readDelta(other.in()));
-    EXPECT_TRUE(read.isEmpty());
-    std::string longBody = block.str();
-    longBody[11] = 100;
-    Bytes tooLong(longBody);
-    EXPECT_FALSE(read.readDelta(tooLong.in()));
-    EXPECT_TRUE(read.isEmpty());
 }
 
 } // namespace
