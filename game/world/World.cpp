@@ -1192,6 +1192,7 @@ bool World::fireTriggerMines(int32_t frequency)
         }
     }
     return fired;
+}
 
 // ---- World queries
 

@@ -288,8 +288,13 @@ void MapManager::updateView(Render* render, const void* viewer, int32_t viewerId
                 region->appendVisibleEntities(*render, vs.drawList, listing, includeHidden);
     vs.pointLights.clear();
     vs.overlayLights.clear();
-    if (lightGatherer != nullptr)
-        lightGatherer->gatherLights(render, vs.pointLights, vs.overlayLights, vs.frame);
+    if (lightGatherer != nullptr) {
+        // The viewport in the projection's screen coordinates, where the gatherer places its lights.
+        const Rect& viewport = render->viewport();
+        const Point offset = render->viewOffset();
+        const Rect view{-offset.x, -offset.y, viewport.width() - offset.x, viewport.height() - offset.y};
+        lightGatherer->gatherLights(view, vs.pointLights, vs.overlayLights, vs.frame);
+    }
     for (MapEntity* object : unbounded_)
         if (isInViewport(*render, entityScreenRect(*object)))
             vs.drawList.push_back(object);

@@ -356,7 +356,7 @@ protected:
     // Hands the view the lights it holds.
     class Gatherer : public MapLightManager {
     public:
-        void gatherLights(Render*, std::vector<MapEntity*>& pointLights, std::vector<MapEntity*>&, int32_t) override
+        void gatherLights(const Rect&, std::vector<MapEntity*>& pointLights, std::vector<MapEntity*>&, int32_t) override
         {
             pointLights = lights;
         }
