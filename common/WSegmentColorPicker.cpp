@@ -27,11 +27,11 @@ const std::vector<SpriteTint>* presetsOf(int32_t kind)
 {
     switch (kind) {
     case WSegmentColorPicker::kSkin:
-        return &tintPresets.skin;
+        return &skinTintPresets;
     case WSegmentColorPicker::kHair:
-        return &tintPresets.hair;
+        return &hairTintPresets;
     case WSegmentColorPicker::kTeam:
-        return &tintPresets.teamColors;
+        return &encounterTintPresets;
     default:
         return nullptr;
     }

@@ -13,6 +13,8 @@
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
 #include "content/ItemTables.h"
+#include "content/MapContent.h"
+#include "content/RulesTables.h"
 #include "content/MovieContent.h"
 #include "content/MusicContent.h"
 #include "content/SceneArt.h"
@@ -62,6 +64,9 @@ const Generator generators[] = {
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
     {"entities", "the entity templates of the multiplayer items (core/entities/items/...)",
      kyvcontent::generateEntityTemplates},
+    {"rules", "the race and AI tables of the character rules (core/tables/races.txt, core/tables/aitable.txt)",
+     kyvcontent::generateRulesTables},
+    {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -32,10 +32,6 @@ public:
     static constexpr uint16_t DefaultSequenceDelay = 66;
     // Map units per world unit.
     static constexpr float MapUnitsPerWorldUnit = 4.0f;
-    // Bits of `drawingFlags` read here.
-    static constexpr uint8_t DrawingSeen = 0x08;
-    static constexpr uint8_t DrawingShown = 0x10;
-    static constexpr uint8_t DrawingSelected = 0x40;
     // The tint layers.
     enum TintLayer : int32_t { TintBase = 0, TintSkin = 1, TintHair = 2, TintTeam = 3 };
 
@@ -105,7 +101,6 @@ public:
     halcyx::Matrix3 orientation;                   // the entity's frame; the third row is its forward axis
     halcyx::Vector3 position;                      // world position in world units
     halcyx::Vector3 offset;                        // from the position to the map box's near corner
-    uint8_t drawingFlags = 0;                      // the map view's drawing flags
     int32_t selectionStamp = 0;                    // world frame number + 1 at the last change of selection
     halcyx::SpriteTints tints;                     // base, skin, hair and team colours
     uint16_t sequenceIndex = 0;                    // the sequence in the sprite; NoSequence for none

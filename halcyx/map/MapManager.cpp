@@ -11,6 +11,7 @@
 #include "halcyx/math/Conversion.h"
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/map/MapEntity.h"
+#include "halcyx/map/MapViewState.h"
 #include "halcyx/map/Tile.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/sprite/Sprite.h"
@@ -82,6 +83,8 @@ MapManager::MapManager() : bounds_{{0, 0, 0}, {2560, 0, 2560}}
 
 MapManager::~MapManager()
 {
+    // The records go first: they unlink from objects that still exist.
+    viewState_.reset();
     std::vector<MapManager*>& maps = liveMaps();
     maps.erase(std::remove(maps.begin(), maps.end(), this), maps.end());
     // The regions go first: their tiles unlink from cells that still exist.
@@ -125,6 +128,7 @@ bool MapManager::reset()
     tileTable_.push_back(makeRef<Tile>());
     sprites_.push_back(makeRef<Sprite>(WideString()));
     spriteIndex_[String()] = 0;
+    resetView();
     return true;
 }
 
@@ -231,6 +235,7 @@ void MapManager::resizeGrid(const IntegerBox& bounds)
     // The regions left behind unlink their tiles from the kept ones as they go.
     oldRegions.clear();
     viewMoved_ = true;
+    resetView();
 }
 
 MapRegion* MapManager::regionAt(int32_t x, int32_t z) const

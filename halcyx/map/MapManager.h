@@ -17,6 +17,9 @@
 #include "halcyx/map/MapRegion.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/IntegerBox.h"
+#include "halcyx/math/Rect.h"
+#include "halcyx/math/Region.h"
+#include "halcyx/math/Vector3.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/render/IsoProjection.h"
 #include "halcyx/render/Render.h"
@@ -27,7 +30,10 @@ namespace halcyx {
 
 class BOStream;
 class MapEntity;
+class MapLightManager;
 class MapSearch;
+class MapViewState;
+struct RenderInfo;
 class Sprite;
 class Status;
 class Tile;
@@ -197,10 +203,10 @@ public:
     // Stores the sun direction; the view notices a new one itself.
     void setSunDirection(const float direction[3]);
     // Marks the lighting as changed for the next view update.
-    void markLightingChanged() { lightingDirty_ = true; }
+    void markLightingChanged();
     // True while a lighting change waits for the view; clearLightingChanged forgets it.
-    bool lightingChanged() const { return lightingDirty_; }
-    void clearLightingChanged() { lightingDirty_ = false; }
+    bool lightingChanged() const;
+    void clearLightingChanged();
     // The building groups (entry 0 the default group) and the user groups (entry 0 none).
     std::vector<MapGroup> groups;
     std::vector<MapGroup> userGroups;
@@ -285,7 +291,79 @@ public:
     // Sets the search stamp of every object of the map to 0.
     void clearStamps();
 
+    // View state.
+    // Frees the view state (its records unlinked) and makes a new one; the animation tick restarts at 0.
+    void resetView();
+    // The view state (null only while being replaced).
+    MapViewState* viewState() const { return viewState_.get(); }
+    // The rectangles of the viewport that must be redrawn (viewport coordinates).
+    const Region& dirtyRegion() const { return dirtyRegion_; }
+    Region& dirtyRegion() { return dirtyRegion_; }
+    // Adds a view rectangle, moved by the render's view offset and clipped to the viewport, to the dirty region.
+    void invalidateRect(const Rect& rect);
+    // Removes a view rectangle, moved and clipped the same way, from the dirty region.
+    void validateRect(const Rect& rect);
+    // Marks the whole viewport dirty.
+    void invalidateView();
+    // Redraws where an entity was and where it is now (grown by 20 pixels); nothing without a record.
+    void invalidateObject(MapEntity& object);
+    // invalidateObject only for an object that has a render record.
+    void invalidateObjectIfDrawn(MapEntity& object);
+    // Moves every dirty rectangle (when the view scrolls).
+    void offsetDirtyRects(const Point& displacement);
+
+    // View update and drawing.
+    // Brings the view up to date for a frame: roofs, the objects in view with
+    // their records, culling, lighting, picking and the dirty rectangles.
+    // The viewer (opaque) and its player id may be null and 0; progress may be null.
+    void updateView(Render* render, const void* viewer, int32_t viewerId, int32_t tick, MapLightManager* lightGatherer,
+                    const std::vector<MapEntity*>& objects, Status* progress);
+    // Draws the records in view that meet the render's update region, in two passes; progress may be null.
+    void drawView(Render* render, Status* progress);
+    // Draws one placed tile or entity (the first pass).
+    void drawObject(MapObjectCore& object);
+    // Draws an entity's second pass (what appears above every tile).
+    void drawEntityOverlay(MapObjectCore& object);
+    // The object rules of a frame; fills the record's place on the screen. False: not drawn.
+    bool prepareObject(MapObjectCore& object, RenderInfo& info);
+    // Fades an entity in or out as the viewer sees it.
+    void fadeEntity(MapEntity& entity, RenderInfo& info);
+    // Appends the object to the pick list when it lies under the pick point or in the pick rectangle.
+    void collectPickable(MapObjectCore& object, RenderInfo& info);
+    // The regions (x and z, inclusive) the render's viewport shows; false when none.
+    bool regionRangeInView(const Render& render, int32_t& minX, int32_t& minZ, int32_t& maxX, int32_t& maxZ) const;
+    // The number of picked objects.
+    int32_t getTileInstanceCount() const { return static_cast<int32_t>(pickList.size()); }
+    // The picked object at an index; the last one beyond the count, null when none is picked.
+    MapObjectCore* getTileInstance(int32_t index) const;
+    // A placed tile's screen rectangle in view coordinates.
+    static Rect tileScreenRect(const MapObjectCore& tile, const IsoProjection& projection);
+    // An entity's screen rectangle in view coordinates: its drawn position projected plus its image.
+    Rect entityScreenRect(const MapEntity& entity) const;
+    // True when a view rectangle, moved into the render's viewport, overlaps it strictly.
+    static bool isInViewport(const Render& render, const Rect& rect);
+
+    // View lighting.
+    // Decides the last visibility questions of an object with a render record
+    // and lights its corners and overlay; false when it must not be drawn this frame.
+    bool lightObject(MapObjectCore& object);
+    // Places a record's four corners on its world box by the tile's
+    // orientation (1 and 3 wall faces, 4 a post, else the top face).
+    static void computeCorners(RenderInfo& info);
+
     // View.
+    // Where the camera looks, world units.
+    Vector3 cameraFocus;
+    // The view mode: 1 selects the near reveal offset.
+    int32_t viewMode = 0;
+    // The objects under the pick point or inside the pick rectangle, in draw order after an update.
+    std::vector<MapObjectCore*> pickList;
+    // The pick point (at most 1 x 1) or selection rectangle, screen coordinates.
+    Rect pickRect;
+    // Counts the animation ticks of the drawn tiles.
+    int32_t animTick = 0;
+    // Exit-grid tiles are tinted.
+    bool showExitGrids = false;
     // The projection the map draws with.
     IsoProjection& projection() { return projection_; }
     // True after an object was linked into or unlinked from cells.
@@ -307,6 +385,14 @@ public:
     Sprite* sprite(uint32_t number) const override;
 
 private:
+    // The lit colours of the four corners: ambient, point lights, the sun
+    // with its shadow rays, quantised; dirty when a drawn colour changed.
+    void lightCorners(MapObjectCore& object, RenderInfo& info);
+    // The overlay colour and strength at corner 0; dirty when either changed.
+    void lightOverlay(RenderInfo& info);
+    // True when a placed tile other than the object lies on the ray from a
+    // point (world units) toward the sun.
+    bool shadowRayBlocked(MapObjectCore& object, const Vector3& point, const Vector3& sunDirection);
     // Every region index range (x and z) a ground rectangle overlaps, limited to the grid.
     template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
     // Deletes the regions (their entities leave the map).
@@ -315,6 +401,8 @@ private:
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.
     static bool readGroups(BIStream& in, std::vector<MapGroup>& table, int64_t n, int32_t version);
+    // The roof probes over the focus: pops the building overhead, updates the group states.
+    void updateRoofs();
     // Sets a status's progress.
     static void progress(Status* status, int32_t done, int32_t maximum);
 
@@ -322,7 +410,8 @@ private:
     IsoProjection projection_;
     uint8_t levelVisible_[256];
     bool viewMoved_ = false;
-    bool lightingDirty_ = false;
+    std::unique_ptr<MapViewState> viewState_;
+    Region dirtyRegion_;
     IntegerBox bounds_;
     Grid grid_;
     std::vector<std::unique_ptr<MapRegion>> regions_;

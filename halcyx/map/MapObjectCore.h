@@ -28,6 +28,13 @@ public:
     static constexpr uint16_t FlagNoGroup = 0x0040;      // takes no part in group building
     static constexpr uint16_t FlagFromOldWord = 0x0100;  // always kept across a change of tile
     static constexpr uint16_t FlagOutsideCamera = 0x0200;
+    // Bits of `flags` the map view reads.
+    static constexpr uint16_t FlagAnimated = 0x0002;
+    static constexpr uint16_t FlagWontTakeShadow = 0x0020;
+    static constexpr uint16_t FlagNeverPops = 0x0040; // shown while its building is hidden
+    static constexpr uint16_t FlagExitGrid = 0x0100;
+    static constexpr uint16_t FlagNoAlpha = 0x0400;
+    static constexpr uint16_t FlagInvisible = 0x8000;
 
     // Projected screen rectangle with the near and far depth (greater is farther).
     struct ScreenBounds {

@@ -7,6 +7,7 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
 #include "halcyx/map/CheckIntersect.h"
+#include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
@@ -171,6 +172,41 @@ void MapRegion::collectEntities(std::vector<MapObjectCore*>& entities, std::vect
         for (MapObjectCore* object : list)
             if (!object->isPlacedTile())
                 others.push_back(object);
+}
+
+void MapRegion::appendVisibleTiles(const Render& render, std::vector<MapObjectCore*>& list) const
+{
+    const IsoProjection& projection = manager_->projection();
+    for (const std::unique_ptr<MapObjectCore>& tile : tiles_)
+        if (tile && MapManager::isInViewport(render, MapManager::tileScreenRect(*tile, projection)))
+            list.push_back(tile.get());
+}
+
+void MapRegion::appendVisibleEntities(const Render& render, std::vector<MapObjectCore*>& list, int32_t stamp,
+                                      bool includeHidden)
+{
+    for (MapEntity* entity : entities_) {
+        if ((entity->placement != 0 && !includeHidden) || entity->viewStamp == stamp)
+            continue;
+        entity->viewStamp = stamp;
+        if (!MapManager::isInViewport(render, manager_->entityScreenRect(*entity)))
+            continue;
+        // The building group of the highest floor in the column under the entity.
+        const Integer3& m = entity->box.minimum;
+        ListCollision floors(Integer3(m.x - 1, 0, m.z - 1), Integer3(m.x + 1, m.y + 2, m.z + 1), nullptr);
+        floors.includeTrellis = 1;
+        floors.includeEthereal = 1;
+        manager_->runSearch(floors);
+        const MapObjectCore* floor = nullptr;
+        for (const MapObjectCore* found : floors.results) {
+            const Tile* tile = found->isPlacedTile() ? manager_->tile(found->tileIndex) : nullptr;
+            if (tile != nullptr && tile->type == Tile::TypeFloor &&
+                (floor == nullptr || found->box.minimum.y > floor->box.minimum.y))
+                floor = found;
+        }
+        entity->group = floor != nullptr ? floor->group : int16_t{0};
+        list.push_back(entity);
+    }
 }
 
 int32_t MapRegion::purgeMissingTiles()

@@ -19,6 +19,7 @@ class BOStream;
 class MapEntity;
 class MapManager;
 class MapSearch;
+class Render;
 
 class MapRegion {
 public:
@@ -113,6 +114,14 @@ public:
     int32_t checkIntersections();
     // Appends the entities' map parts, and every cell entry that is not a placed tile.
     void collectEntities(std::vector<MapObjectCore*>& entities, std::vector<MapObjectCore*>& others) const;
+    // Appends the owned tiles whose screen rectangle, moved into the render's
+    // viewport, overlaps it strictly.
+    void appendVisibleTiles(const Render& render, std::vector<MapObjectCore*>& list) const;
+    // Appends the listed entities in view that no other region listed under
+    // the same stamp (markers only with includeHidden), giving each the
+    // building group of the floor under it.
+    void appendVisibleEntities(const Render& render, std::vector<MapObjectCore*>& list, int32_t stamp,
+                               bool includeHidden);
     // Removes the owned tiles whose tile file is missing or whose tile is empty; returns the count.
     int32_t purgeMissingTiles();
 

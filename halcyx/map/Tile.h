@@ -20,6 +20,10 @@ public:
     // material; flags and type 0, shape from the sizes.
     Tile(uint8_t sizeX, uint8_t sizeY, uint8_t sizeZ, const Point& anchor, const Point& imageSize, uint8_t material);
 
+    // Values of `type` the map view reads.
+    static constexpr uint8_t TypeFloor = 1;
+    static constexpr uint8_t TypeStair = 3;
+
     // "Tile".
     WideString className() const override;
     // The size of a tile record.

@@ -232,6 +232,93 @@ double strictAtan2(double y, double x)
     return std::signbit(y) ? -angle : angle;
 }
 
+double strictAcos(double x)
+{
+    if (std::isnan(x) || x < -1.0 || x > 1.0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // acos x = 2 atan(sqrt((1 - x) / (1 + x))); 1 - x and 1 + x are exact
+    // where they matter most (near 1 and -1), and sqrt is correctly rounded.
+    return 2.0 * strictAtan2(std::sqrt(1.0 - x), std::sqrt(1.0 + x));
+}
+
+namespace {
+
+// x^n for a whole n by repeated squaring: only multiplications (and one
+// division for n < 0), exact while the products are representable.
+double wholePower(double x, int64_t n)
+{
+    const bool inverse = n < 0;
+    uint64_t k = inverse ? static_cast<uint64_t>(-n) : static_cast<uint64_t>(n);
+    double result = 1.0;
+    double square = x;
+    while (k != 0) {
+        if ((k & 1) != 0) {
+            result *= square;
+        }
+        k >>= 1;
+        if (k != 0) {
+            square *= square;
+        }
+    }
+    return inverse ? 1.0 / result : result;
+}
+
+// Whole exponents below this are taken by repeated squaring (at most 2 x 53
+// multiplications, and more accurate than going through the logarithm).
+constexpr double kWholePowerLimit = 9007199254740992.0; // 2^53
+
+} // namespace
+
+double strictPow(double x, double y)
+{
+    if (y == 0.0 || x == 1.0) {
+        return 1.0;
+    }
+    if (std::isnan(x) || std::isnan(y)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const bool wholeY = std::isfinite(y) && std::nearbyint(y) == y;
+    const bool oddY = wholeY && std::fabs(y) < kWholePowerLimit && std::fmod(y, 2.0) != 0.0;
+    if (wholeY && std::fabs(y) < kWholePowerLimit && std::isfinite(x)) {
+        return wholePower(x, static_cast<int64_t>(y));
+    }
+    const double ax = std::fabs(x);
+    if (std::isinf(y)) {
+        if (ax == 1.0) {
+            return 1.0;
+        }
+        return (ax > 1.0) == (y > 0.0) ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    if (x < 0.0 && std::isfinite(x) && !wholeY) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    double magnitude = 0.0;
+    if (ax == 0.0) {
+        magnitude = y > 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (std::isinf(ax)) {
+        magnitude = y > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else {
+        magnitude = strictExp(y * strictLog(ax));
+    }
+    // A negative base keeps its sign for odd whole powers (also -0 and -infinity).
+    return std::signbit(x) && oddY ? -magnitude : magnitude;
+}
+
+double strictLog10(double x)
+{
+    constexpr double kLn10 = 2.30258509299404568402;
+    // The powers of ten that doubles hold exactly give their whole exponent.
+    double power = 1.0;
+    for (int k = 0; k <= 22; ++k) {
+        if (x == power) {
+            return static_cast<double>(k);
+        }
+        power *= 10.0;
+    }
+    return strictLog(x) / kLn10;
+}
+
 float strictLog(float x)
 {
     return static_cast<float>(strictLog(static_cast<double>(x)));
@@ -247,6 +334,18 @@ float strictCos(float x)
 float strictAtan2(float y, float x)
 {
     return static_cast<float>(strictAtan2(static_cast<double>(y), static_cast<double>(x)));
+}
+float strictAcos(float x)
+{
+    return static_cast<float>(strictAcos(static_cast<double>(x)));
+}
+float strictPow(float x, float y)
+{
+    return static_cast<float>(strictPow(static_cast<double>(x), static_cast<double>(y)));
+}
+float strictLog10(float x)
+{
+    return static_cast<float>(strictLog10(static_cast<double>(x)));
 }
 float strictSqrt(float x)
 {

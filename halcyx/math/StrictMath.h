@@ -18,6 +18,12 @@ float strictCos(float x);
 float strictSqrt(float x);
 // The angle of the point (x, y) from the positive x axis, in -pi..pi (y first, as the C library has it).
 float strictAtan2(float y, float x);
+// Arc cosine in 0..pi; not a number outside -1..1.
+float strictAcos(float x);
+// x to the power y, with the C library's special cases (negative x only for whole y).
+float strictPow(float x, float y);
+// Logarithm to base 10; whole for the powers of ten 1 .. 10^22.
+float strictLog10(float x);
 
 // The same in double precision (used by the float forms).
 double strictLog(double x);
@@ -26,5 +32,8 @@ double strictCos(double x);
 // e to the power x; +infinity above 709, 0 below -745, not a number stays.
 double strictExp(double x);
 double strictAtan2(double y, double x);
+double strictAcos(double x);
+double strictPow(double x, double y);
+double strictLog10(double x);
 
 } // namespace halcyx

@@ -50,9 +50,9 @@ TEST_F(SegmentPicker, SizeAndPresetsFollowTheKind)
     } cases[] = {
         {0, Rect{100, 100, 200, 150}, Rect{5, 46, 95, 45}, nullptr},
         {1, Rect{100, 100, 200, 170}, Rect{5, 46, 95, 65}, nullptr},
-        {2, Rect{100, 100, 200, 170}, Rect{5, 46, 95, 65}, &tintPresets.skin},
-        {3, Rect{100, 100, 200, 170}, Rect{5, 46, 95, 65}, &tintPresets.hair},
-        {4, Rect{100, 100, 200, 170}, Rect{5, 46, 95, 65}, &tintPresets.teamColors},
+        {2, Rect{100, 100, 200, 170}, Rect{5, 46, 95, 65}, &skinTintPresets},
+        {3, Rect{100, 100, 200, 170}, Rect{5, 46, 95, 65}, &hairTintPresets},
+        {4, Rect{100, 100, 200, 170}, Rect{5, 46, 95, 65}, &encounterTintPresets},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -120,8 +120,8 @@ TEST_F(SegmentPicker, AmountsAreKeptInSeventiethsCutTowardZero)
 
 TEST_F(SegmentPicker, TheInitialTintIsShown)
 {
-    WSegmentColorPicker* p = picker(3, tintPresets.hair[2]);
-    EXPECT_EQ(tintPresets.hair[2].colour, p->swatchButton()->color());
+    WSegmentColorPicker* p = picker(3, hairTintPresets[2]);
+    EXPECT_EQ(hairTintPresets[2].colour, p->swatchButton()->color());
     EXPECT_EQ(52, p->amountSlider()->value()); // 70 x 0.75 = 52.5
     EXPECT_EQ(35, p->desaturationSlider()->value());
 }
@@ -133,10 +133,10 @@ TEST_F(SegmentPicker, ChoosingAPresetChipAppliesItsTableEntry)
         size_t chip;
         const std::vector<SpriteTint>* table;
     } cases[] = {
-        {3, 8, &tintPresets.hair},       // the last hair chip
-        {4, 7, &tintPresets.teamColors}, // the last team colour
-        {2, 0, &tintPresets.skin},
-        {4, 4, &tintPresets.teamColors}, // amount 0.25: 17 steps
+        {3, 8, &hairTintPresets},      // the last hair chip
+        {4, 7, &encounterTintPresets}, // the last team colour
+        {2, 0, &skinTintPresets},
+        {4, 4, &encounterTintPresets}, // amount 0.25: 17 steps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 100 + static_cast<int>(c.chip));
@@ -197,20 +197,20 @@ TEST_F(SegmentPicker, SetColorReportsNothingWhileASliderMoveDoes)
 
 TEST_F(SegmentPicker, PresetTablesHoldTheirColoursOverTwoFiftyFive)
 {
-    ASSERT_EQ(8u, tintPresets.skin.size());
-    ASSERT_EQ(9u, tintPresets.hair.size());
-    ASSERT_EQ(8u, tintPresets.teamColors.size());
+    ASSERT_EQ(8u, skinTintPresets.size());
+    ASSERT_EQ(9u, hairTintPresets.size());
+    ASSERT_EQ(8u, encounterTintPresets.size());
     struct Case {
         const SpriteTint& tint;
         int r, g, b;
         float amount, desaturation;
     } cases[] = {
-        {tintPresets.skin[0], 255, 200, 120, 0.75f, 0.5f},     {tintPresets.skin[6], 160, 255, 130, 0.75f, 0.5f},
-        {tintPresets.skin[7], 255, 255, 255, 1.0f, 1.0f},      {tintPresets.hair[0], 255, 240, 20, 0.75f, 0.5f},
-        {tintPresets.hair[6], 45, 35, 15, 0.75f, 0.5f},        {tintPresets.hair[7], 0, 0, 0, 1.0f, 1.0f},
-        {tintPresets.hair[8], 255, 255, 255, 1.0f, 1.0f},      {tintPresets.teamColors[0], 255, 255, 0, 0.5f, 0.5f},
-        {tintPresets.teamColors[3], 220, 130, 0, 0.75f, 0.5f}, {tintPresets.teamColors[4], 0, 160, 255, 0.25f, 0.5f},
-        {tintPresets.teamColors[7], 0, 0, 0, 0.5f, 0.5f},
+        {skinTintPresets[0], 255, 200, 120, 0.75f, 0.5f},    {skinTintPresets[6], 160, 255, 130, 0.75f, 0.5f},
+        {skinTintPresets[7], 255, 255, 255, 1.0f, 1.0f},     {hairTintPresets[0], 255, 240, 20, 0.75f, 0.5f},
+        {hairTintPresets[6], 45, 35, 15, 0.75f, 0.5f},       {hairTintPresets[7], 0, 0, 0, 1.0f, 1.0f},
+        {hairTintPresets[8], 255, 255, 255, 1.0f, 1.0f},     {encounterTintPresets[0], 255, 255, 0, 0.5f, 0.5f},
+        {encounterTintPresets[3], 220, 130, 0, 0.75f, 0.5f}, {encounterTintPresets[4], 0, 160, 255, 0.25f, 0.5f},
+        {encounterTintPresets[7], 0, 0, 0, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);

@@ -403,7 +403,7 @@ TEST_F(ThemedEntries, ColourListSelectionOperations)
     EXPECT_EQ(0, list->getSelectedIndex());
     list->setSelectedIndex(2);
     EXPECT_EQ(0, list->getSelectedIndex()) << "no colours: nothing to select";
-    list->setColors(tintPresets.teamColors);
+    list->setColors(encounterTintPresets);
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -413,9 +413,9 @@ TEST_F(ThemedEntries, ColourListSelectionOperations)
         {"the number of colours", [list] { list->setSelectedIndex(8); }, 3},
         {"negative", [list] { list->setSelectedIndex(-1); }, 3},
         {"the last colour", [list] { list->setSelectedIndex(7); }, 7},
-        {"new colours select the first", [list] { list->setColors(tintPresets.hair); }, 0},
+        {"new colours select the first", [list] { list->setColors(hairTintPresets); }, 0},
         {"now 8 is in range", [list] { list->setSelectedIndex(8); }, 8},
-        {"the same colours again reset too", [list] { list->setColors(tintPresets.hair); }, 0},
+        {"the same colours again reset too", [list] { list->setColors(hairTintPresets); }, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -431,7 +431,7 @@ TEST_F(ThemedEntries, ColourMenuChoosesByChip)
 {
     auto* list =
         new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70}, EventCallback(&changes, &ChangeLog::onChange));
-    list->setColors(tintPresets.teamColors);
+    list->setColors(encounterTintPresets);
     bed.input().click(Point{310, 60});
     bed.play();
     EXPECT_EQ(std::vector<std::string>{"sound/game/BUTN_PullDown.wav"}, sounds);
@@ -444,7 +444,7 @@ TEST_F(ThemedEntries, ColourMenuChoosesByChip)
         SCOPED_TRACE(i);
         EXPECT_EQ(static_cast<int32_t>(i), chips[i]->index());
         EXPECT_TRUE(chips[i]->inset());
-        EXPECT_EQ(tintPresets.teamColors[i].colour, chips[i]->swatchColor());
+        EXPECT_EQ(encounterTintPresets[i].colour, chips[i]->swatchColor());
         EXPECT_EQ(10 + 10 * static_cast<int32_t>(i), chips[i]->rect().top);
         EXPECT_EQ(10, chips[i]->height());
     }
@@ -456,7 +456,7 @@ TEST_F(ThemedEntries, ColourMenuChoosesByChip)
     chips[5]->draw(idle);
     ASSERT_EQ(1u, idle.fills.size());
     EXPECT_EQ((Rect{10, 2, w - 10, 8}), idle.fills[0].rect);
-    EXPECT_EQ(tintPresets.teamColors[5].colour.toColor32(), idle.fills[0].colour);
+    EXPECT_EQ(encounterTintPresets[5].colour.toColor32(), idle.fills[0].colour);
     bed.input().move(onChip);
     bed.play();
     PaintLog hovered;
@@ -493,7 +493,7 @@ TEST_F(ThemedEntries, DisabledColourListIgnoresPressesButConsumesThem)
 {
     auto* list =
         new WPullDownColorList(&bed.manager(), Rect{300, 50, 340, 70}, EventCallback(&changes, &ChangeLog::onChange));
-    list->setColors(tintPresets.skin);
+    list->setColors(skinTintPresets);
     list->enabled = false;
     for (uint8_t button : {uint8_t{1}, uint8_t{2}}) {
         SCOPED_TRACE(static_cast<int>(button));
@@ -550,14 +550,14 @@ TEST_F(ThemedEntries, ColourListShowsItsPictureTintedWithTheSelection)
     list->draw(none);
     EXPECT_TRUE(none.images.empty()) << "no colours: no picture";
 
-    list->setColors(tintPresets.teamColors);
+    list->setColors(encounterTintPresets);
     list->setSelectedIndex(3);
     PaintLog shown;
     list->draw(shown);
     EXPECT_EQ((std::vector<Point>{Point{0, 0}}), shown.images);
     Palette* palette = list->swatchImage()->palette();
     ASSERT_NE(nullptr, palette);
-    EXPECT_EQ(tintPresets.teamColors[3].colour, palette->adjustColor(ColorVector::white));
+    EXPECT_EQ(encounterTintPresets[3].colour, palette->adjustColor(ColorVector::white));
 
     list->open();
     ASSERT_NE(nullptr, list->openMenu());

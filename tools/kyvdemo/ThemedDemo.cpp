@@ -95,9 +95,9 @@ public:
         list->setSelectedIndex(1);
         auto* colours =
             new kyv::WPullDownColorList(ground, Rect{220, 310, 260, 326}, EventCallback(this, &Board::chose));
-        colours->setColors(kyv::tintPresets.teamColors);
+        colours->setColors(kyv::encounterTintPresets);
         colours->setSelectedIndex(3);
-        new kyv::WSegmentColorPicker(ground, Point{620, 56}, kyv::tintPresets.hair[4],
+        new kyv::WSegmentColorPicker(ground, Point{620, 56}, kyv::hairTintPresets[4],
                                      EventCallback(this, &Board::chose), 3);
 
         // A message box left open over everything; its buttons would close it.

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
+#include "MapDemo.h"
 #include "ThemedDemo.h"
 #include "ToolsDemo.h"
 #include "WidgetsDemo.h"
@@ -26,6 +27,7 @@ const Command kCommands[] = {
     {"themed", "themed [--png out.png] [--data <data-folder>]", runThemedDemo},
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
     {"tools", "tools [--png out.png] [--data <data-folder>]", runToolsDemo},
+    {"map", "map [--png out.png] --data <data-folder> [--checksum=<hex>]", runMapDemo},
 };
 
 int usage()

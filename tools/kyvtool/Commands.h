@@ -20,5 +20,7 @@ int entityDump(const Arguments& arguments);
 int missionDump(const Arguments& arguments);
 // play --frames N [--frame-ms M]: runs a fresh world for N frames and prints one line per tick.
 int play(const Arguments& arguments);
+// character <race> <level> [--data <folder>]: prints the four attribute blocks of a new character of the race and level.
+int character(const Arguments& arguments);
 
 } // namespace kyvtool

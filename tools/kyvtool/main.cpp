@@ -47,6 +47,10 @@ const Command commands[] = {
      "with their offsets and counts;\n      --data searches that folder for the base mission and templates, "
      "--save stores the world read as a mission",
      kyvtool::missionDump},
+    {"character",
+     "character <race> <level> [--data <folder>]\n      makes a character of the race at the level (race set-up, then that level's experience)\n"
+     "      with the game tables of the folder (.) and prints its base, effective, modifier and final blocks",
+     kyvtool::character},
 };
 
 int usage(FILE* out)

@@ -85,3 +85,81 @@ TEST(StrictMath, SpecialValues)
     // Huge angles stay finite and in range.
     EXPECT_LE(std::fabs(strictSin(3.0e38f)), 1.0f);
 }
+
+// Arc cosine, power and base-10 logarithm at known values: the double forms
+// agree with them to about the last places, whole results are exact, and
+// the float forms give the float nearest the true value.
+TEST(StrictMath, AcosPowAndLog10AtKnownValues)
+{
+    constexpr double pi = 3.14159265358979323846;
+    struct Case {
+        const char* what;
+        double value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"acos 1", strictAcos(1.0), 0.0},
+        {"acos -1", strictAcos(-1.0), pi},
+        {"acos 0", strictAcos(0.0), pi / 2.0},
+        {"acos 0.5", strictAcos(0.5), pi / 3.0},
+        {"acos -0.5", strictAcos(-0.5), 2.0 * pi / 3.0},
+        {"acos sqrt(1/2)", strictAcos(0.70710678118654752440), pi / 4.0},
+        {"acos 0.999999", strictAcos(0.999999), 1.4142136802445852e-03},
+        {"pow 2^10", strictPow(2.0, 10.0), 1024.0},
+        {"pow 10^9", strictPow(10.0, 9.0), 1e9},
+        {"pow 10^-2", strictPow(10.0, -2.0), 0.01},
+        {"pow -2^3", strictPow(-2.0, 3.0), -8.0},
+        {"pow -2^-2", strictPow(-2.0, -2.0), 0.25},
+        {"pow 2^0.5", strictPow(2.0, 0.5), 1.41421356237309504880},
+        {"pow 1000^1.5", strictPow(1000.0, 1.5), 31622.776601683793320},
+        {"pow 3^100", strictPow(3.0, 100.0), 5.1537752073201133103e47},
+        {"pow 0.5^-0.5", strictPow(0.5, -0.5), 1.41421356237309504880},
+        {"log10 1", strictLog10(1.0), 0.0},
+        {"log10 1000", strictLog10(1000.0), 3.0},
+        {"log10 1e22", strictLog10(1e22), 22.0},
+        {"log10 2", strictLog10(2.0), 0.30102999566398119521},
+        {"log10 0.001", strictLog10(0.001), -3.0},
+        {"log10 12345", strictLog10(12345.0), 4.0914910942679511},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(c.value, c.expected, std::fabs(c.expected) * 1e-14 + 1e-300);
+    }
+    // Exact where the values are exact, so whole results truncate as expected.
+    EXPECT_EQ(strictPow(10.0, 9.0), 1e9);
+    EXPECT_EQ(strictLog10(1000.0), 3.0);
+    EXPECT_EQ(strictLog10(1000.0f), 3.0f);
+    EXPECT_EQ(strictAcos(0.5f), static_cast<float>(pi / 3.0));
+    EXPECT_EQ(strictAcos(-1.0f), static_cast<float>(pi));
+    EXPECT_EQ(strictPow(1000.0f, 1.5f), static_cast<float>(31622.776601683793));
+    EXPECT_EQ(strictPow(2.0f, -1.0f), 0.5f);
+}
+
+TEST(StrictMath, AcosPowAndLog10SpecialValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(strictAcos(1.0000001)));
+    EXPECT_TRUE(std::isnan(strictAcos(-2.0)));
+    EXPECT_TRUE(std::isnan(strictAcos(nan)));
+    EXPECT_EQ(strictPow(nan, 0.0), 1.0);
+    EXPECT_EQ(strictPow(1.0, nan), 1.0);
+    EXPECT_TRUE(std::isnan(strictPow(-2.0, 0.5)));
+    EXPECT_TRUE(std::isnan(strictPow(2.0, nan)));
+    EXPECT_EQ(strictPow(0.0, 2.0), 0.0);
+    EXPECT_EQ(strictPow(0.0, -1.0), inf);
+    EXPECT_EQ(strictPow(-0.0, -1.0), -inf);
+    EXPECT_EQ(strictPow(0.0, -0.5), inf);
+    EXPECT_EQ(strictPow(-8.0, 65.0), -std::ldexp(1.0, 195));
+    EXPECT_EQ(strictPow(2.0, inf), inf);
+    EXPECT_EQ(strictPow(0.5, inf), 0.0);
+    EXPECT_EQ(strictPow(-1.0, inf), 1.0);
+    EXPECT_EQ(strictPow(inf, -2.0), 0.0);
+    EXPECT_EQ(strictPow(-inf, 3.0), -inf);
+    EXPECT_EQ(strictPow(10.0, 400.0), inf);
+    EXPECT_EQ(strictPow(10.0, 400.5), inf);
+    EXPECT_EQ(strictPow(10.0, -400.5), 0.0);
+    EXPECT_EQ(strictLog10(0.0), -inf);
+    EXPECT_EQ(strictLog10(inf), inf);
+    EXPECT_TRUE(std::isnan(strictLog10(-1.0)));
+}

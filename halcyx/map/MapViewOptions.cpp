@@ -1,0 +1,7 @@
+#include "halcyx/map/MapViewOptions.h"
+
+namespace halcyx {
+
+MapViewOptions mapViewOptions;
+
+} // namespace halcyx
