@@ -8,6 +8,7 @@
 
 #include "content/Generator.h"
 #include "content/ButtonSounds.h"
+#include "content/DemoMission.h"
 #include "content/EntityTemplates.h"
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
@@ -67,6 +68,8 @@ const Generator generators[] = {
     {"rules", "the race and AI tables of the character rules (core/tables/races.txt, core/tables/aitable.txt)",
      kyvcontent::generateRulesTables},
     {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
+    {"demo", "the demo mission and its speech file (core/missions/demo/demo.mis, demo.txt)",
+     kyvcontent::generateDemoMission},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -8,6 +8,7 @@
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/stream/EntityReadFlags.h"
+#include "game/entity/stream/EntityStream.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"
@@ -261,11 +262,13 @@ bool readEntityReference(halcyx::BIStream& in, Entity*& slotEntity, uint16_t ind
         return true;
     EntityClassRegistry& registry = EntityClassRegistry::global();
     const std::vector<WideString>& names = registry.classNameTable();
-    if (classIndex >= names.size())
+    // A class this program does not have: its block is stepped over, so the
+    // records after it still read and only this slot stays empty.
+    if (classIndex >= names.size() || findFactory(names[classIndex]) == nullptr) {
+        EntityStream::skipBlock(in);
         return false;
+    }
     const Entity::ClassType* type = findFactory(names[classIndex]);
-    if (type == nullptr)
-        return false;
     std::unique_ptr<Entity> entity(type->create(false));
     if (!entity)
         return false;

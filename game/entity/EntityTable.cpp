@@ -179,6 +179,69 @@ void EntityTable::reset()
     publishSlots();
 }
 
+void EntityTable::beginRestore(uint32_t count)
+{
+    reset();
+    count = std::min(std::max(count, 1u), MaxSlots);
+    slots_.resize(count);
+    for (uint32_t i = 1; i < count; ++i) {
+        slots_[i].entity = nullEntity_.get();
+        slots_[i].nextFree = 0;
+        slots_[i].serial = 0;
+    }
+    publishSlots();
+}
+
+void EntityTable::restoreSlot(uint16_t index, uint16_t nextFree, uint16_t serial)
+{
+    if (index == 0 || index >= slotCount())
+        return;
+    slots_[index].nextFree = nextFree;
+    slots_[index].serial = serial;
+}
+
+void EntityTable::placeRestored(uint16_t index, Entity* entity)
+{
+    if (entity == nullptr || index == 0 || index >= slotCount()) {
+        std::unique_ptr<Entity> owned(entity == nullEntity_.get() ? nullptr : entity);
+        return;
+    }
+    if (slots_[index].entity != nullEntity_.get() && slots_[index].entity != entity)
+        std::unique_ptr<Entity> old(slots_[index].entity);
+    slots_[index].entity = entity;
+    entity->tileIndex = index;
+    entity->ownHandle_ = EntityHandle(index, slots_[index].serial);
+}
+
+bool EntityTable::finishRestore(uint16_t freeHead)
+{
+    const uint32_t count = slotCount();
+    std::vector<uint8_t> seen(count, 0);
+    bool sound = true;
+    for (uint32_t at = freeHead; at != 0; at = slots_[at].nextFree) {
+        if (at >= count || seen[at] || slots_[at].entity != nullEntity_.get()) {
+            sound = false;
+            break;
+        }
+        seen[at] = 1;
+    }
+    if (sound) {
+        freeSlot_ = freeHead;
+        return true;
+    }
+    // The stored chain cannot be trusted: every empty slot joins a new one, lowest first.
+    freeSlot_ = 0;
+    for (uint32_t i = count - 1; i >= 1; --i) {
+        if (slots_[i].entity != nullEntity_.get()) {
+            slots_[i].nextFree = 0;
+            continue;
+        }
+        slots_[i].nextFree = freeSlot_;
+        freeSlot_ = static_cast<uint16_t>(i);
+    }
+    return false;
+}
+
 void EntityTable::clearEntities()
 {
     CurrentForWalk walk(*this);

@@ -56,6 +56,19 @@ public:
     // Destroys and deletes every entity, reporting those nothing placed on the map (leaks).
     void clearEntities();
 
+    // ---- Restoring a stored slot layout
+    // Empties the table to the given number of slots (at least 1, at most MaxSlots), each
+    // holding the null entity with serial 0 and no link, and makes the slots visible to handles.
+    void beginRestore(uint32_t count);
+    // Sets a stored slot's free-chain link and serial (before its entity is read).
+    void restoreSlot(uint16_t index, uint16_t nextFree, uint16_t serial);
+    // Puts an entity read for a slot into it and takes it over; a null entity leaves the null entity there.
+    void placeRestored(uint16_t index, Entity* entity);
+    // Takes the stored free-chain head when the chain it starts is sound (every link names an
+    // empty slot inside the table, no slot twice); otherwise chains the empty slots in index
+    // order. Answers whether the stored chain was kept.
+    bool finishRestore(uint16_t freeHead);
+
     // Appends the handle of every occupied slot but slot 0, in index order.
     void collectEntityHandles(std::vector<EntityHandle>& out) const;
     // The number of slots that hold an entity other than the null entity.

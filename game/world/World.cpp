@@ -213,6 +213,15 @@ void World::reset()
 
     watchHandle = EntityHandle();
     watchFlag = 0;
+
+    speechNodes.clear();
+    ambientSounds.clear();
+    ambientOverlays.clear();
+    missionStringsA.clear();
+    missionStringsB.clear();
+    criticalFlag = 0;
+    activeTurn = 0;
+    enteredFromWorldMap = 0;
 }
 
 void recreateWorld()
@@ -973,41 +982,6 @@ void World::openMission(const WideString& path, bool full, halcyx::Status* statu
     file.reset();
     setUpBriefing();
     mapEnabled_ = 1;
-}
-
-bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* /*status*/)
-{
-    // So far the header of a mission is read: the map, the entities and the
-    // mission's tables come with the whole mission file, as does a saved
-    // game's base mission.
-    (void)full;
-    halcyx::BIStream in(file, true);
-    halcyx::TaggedHeader fileHeader;
-    halcyx::readTaggedHeader(fileHeader, in);
-    if (!isWorldHeader(fileHeader)) {
-        in.addState(halcyx::Stream::Fail);
-        XMissionRead::fail(WideString("Header"), missionPath);
-    }
-    if (fileHeader.version < kFirstHeaderVersion) {
-        reset();
-        return true;
-    }
-    in.readUInt();
-    in.sync();
-    halcyx::RefPtr<halcyx::UncompressFile> body = halcyx::makeRef<halcyx::UncompressFile>();
-    if (in.failed() || !body->open(file, kBodyBufferSize))
-        XMissionRead::fail(WideString("Header"), missionPath);
-    reset();
-    bool ok = true;
-    {
-        halcyx::BIStream bodyIn(body.get(), true);
-        if (hasSavedGameByte(fileHeader.version) && bodyIn.readByte() != 0)
-            savedGameMode = 1;
-        if (!savedGameMode)
-            ok = readMultiplayerHeader(bodyIn, header);
-    }
-    body->close();
-    return ok;
 }
 
 void World::setUpBriefing()

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,11 +23,14 @@
 #include "game/entity/EntityWorld.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/world/AlignmentMatrix.h"
+#include "game/world/AmbientSound.h"
 #include "game/world/GameMessage.h"
 #include "game/world/MinimapObjective.h"
 #include "game/world/MissionHeader.h"
 #include "game/world/Player.h"
+#include "game/world/SaveStateLink.h"
 #include "game/world/ScoreTable.h"
+#include "game/world/SpeechNode.h"
 #include "game/world/TeamRecord.h"
 #include "game/world/TimerTable.h"
 #include "game/world/VarTable.h"
@@ -54,6 +58,7 @@ namespace kyv {
 
 class LightSource;
 class QuantityDescription;
+class SaveHeader;
 class TickGate;
 class TickServer;
 class WorldHandler;
@@ -146,7 +151,33 @@ public:
     // briefing; XMissionRead "Open" when the file does not open.
     void openMission(const halcyx::WideString& path, bool full, halcyx::Status* status);
     // Reads a mission or saved game from an open file; false on a quiet failure, XMissionRead otherwise.
-    bool loadMission(halcyx::File* file, bool full, halcyx::Status* status);
+    bool loadMission(halcyx::File* file, bool full, halcyx::Status* status, SaveStateLink* link = nullptr);
+    // Writes the world as a mission (no save header) or a saved game to a content path: into a
+    // temporary file first, renamed into place only when every write succeeded; true on success.
+    bool saveMission(const halcyx::WideString& path, halcyx::Status* status, SaveHeader* saveHeader,
+                     SaveStateLink* link = nullptr);
+    // Writes the body of the mission file (everything the compressed block holds); false when a section fails.
+    bool writeMissionBody(halcyx::BOStream& out, halcyx::Status* status, SaveStateLink* link);
+
+    // ---- The entity list block
+    // Writes the whole entity table as "<entity_file>" version 3; true while the stream is good.
+    bool writeEntityList(halcyx::BOStream& out, halcyx::Status* progress);
+    // Replaces the table by a stored block; false on another tag or a stream error.
+    bool readEntityList(halcyx::BIStream& in, bool refreshFromTemplates, halcyx::Status* progress);
+    // The body of a version-4 block: clean entity records, each in a fresh slot.
+    bool readCleanEntityList(halcyx::BIStream& in, halcyx::Status* progress);
+
+    // ---- Saved-game block and speech lists
+    // Writes "<sgd>" version 5; true only when a hosting server wrote its record too.
+    bool writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link);
+    // Reads "<sgd>" into the world; true when everything including the server record was read.
+    bool readSaveGameData(halcyx::BIStream& in, SaveStateLink* link);
+    // Writes the speech records as "<speechList>"; true while the stream is good.
+    bool writeSpeechLists(halcyx::BOStream& out);
+    // Replaces the speech records by a stored block; false on another tag or a failed record.
+    bool readSpeechLists(halcyx::BIStream& in);
+    // Fills the speech table: the generic mission text, then the speech file (empty: the header's).
+    void loadSpeechFile(const halcyx::WideString& name);
     // In a running session: files the first briefing text of the speech under
     // "kadlet_briefings" and chooses the briefing sound.
     void setUpBriefing();
@@ -347,6 +378,11 @@ public:
     static halcyx::WideString missionPath;       // the mission being played or edited (a save's base mission)
     static uint8_t savedGameMode;                // reading or writing a saved game
     static halcyx::WideString briefingSoundPath; // the sound the wrist computer plays for the briefing
+    static uint8_t keepStoredLight;              // the stored lighting stands until the clock starts
+    // Told of every section the mission reader starts: its name, its offset (in the
+    // file for the framing, in the body for the rest) and its count (-1: none).
+    using SectionObserver = std::function<void(const char* name, int64_t offset, int64_t count)>;
+    static SectionObserver sectionObserver;
 
     // A remembered line of sight.
     struct SightEntry {
@@ -408,6 +444,14 @@ public:
     std::map<uint32_t, SightEntry> sightCache;       // lines of sight by entity pair (smaller index high)
     uint8_t inFrame = 0;                             // the frame update runs ticks
     std::deque<WorldZone> zones;                     // in creation order
+    std::vector<SpeechNode> speechNodes;             // speech lists and nodes, in the order read or added
+    std::vector<AmbientSound> ambientSounds;         // the ambient sound sets
+    std::vector<halcyx::WideString> ambientOverlays; // the mission sound's overlays (overlayCount entries)
+    std::vector<halcyx::WideString> missionStringsA; // objective texts added by triggers
+    std::vector<halcyx::WideString> missionStringsB; // the wrist computer's second objective list
+    uint8_t criticalFlag = 0;                        // kept with the saved game
+    uint16_t activeTurn = 0;                         // the active turn group
+    uint8_t enteredFromWorldMap = 0;                 // the mission was entered from the world map
     std::vector<EntityHandle> triggerMines;          // the armed trigger mines, in the order armed
     uint8_t forceStartHour = 0;                      // the clock starts at startHour
     int32_t startHour = 9;                           // hour of the clock's start

@@ -33,6 +33,8 @@ public:
     int32_t length() override;
     // Bytes decompressed so far.
     int32_t tell() override;
+    // True once the compressed stream has ended: its end marker and trailer were read.
+    bool streamEnded() const { return inflater_.ended(); }
     // Moves the source back over the input read but not consumed.
     int32_t flush() override;
 

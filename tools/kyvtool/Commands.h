@@ -20,6 +20,8 @@ int spriteInfo(const Arguments& arguments);
 int entityMake(const Arguments& arguments);
 // entity-dump <file.ent> [--save <out.ent>]: prints the entity's text dump (and stores it again).
 int entityDump(const Arguments& arguments);
+// mission-dump <file> [--data <folder>] [--save <out.mis>]: lists a mission's or save's sections.
+int missionDump(const Arguments& arguments);
 // play --frames N [--frame-ms M]: runs a fresh world for N frames and prints one line per tick.
 int play(const Arguments& arguments);
 // character <race> <level> [--data <folder>]: prints the four attribute blocks of a new character of the race and level.

@@ -42,6 +42,11 @@ const Command commands[] = {
      "entity-dump <file.ent> [--save <out.ent>]\n      prints the class and the property rows of the entity an entity file holds;\n"
      "      --save writes the entity read to another entity file",
      kyvtool::entityDump},
+    {"mission-dump",
+     "mission-dump <file> [--data <folder>] [--save <out.mis>]\n      lists the sections of a mission or saved game "
+     "with their offsets and counts;\n      --data searches that folder for the base mission and templates, "
+     "--save stores the world read as a mission",
+     kyvtool::missionDump},
     {"character",
      "character <race> <level> [--data <folder>]\n      makes a character of the race at the level (race set-up, then that level's experience)\n"
      "      with the game tables of the folder (.) and prints its base, effective, modifier and final blocks",

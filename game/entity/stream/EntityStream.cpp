@@ -539,6 +539,29 @@ bool EntityStream::readBlock(EntityStreamStruct& object, BIStream& input, bool d
     return !input.failed();
 }
 
+bool EntityStream::skipBlock(BIStream& input)
+{
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, input);
+    if (input.failed() || std::strcmp(header.tag.c_str(), "<esh>") != 0 || header.version != 1) {
+        input.addState(halcyx::Stream::Fail);
+        return false;
+    }
+    const uint32_t count = input.readUInt();
+    if (!input.fits(static_cast<uint64_t>(count) * smallestEntryBytes))
+        return false;
+    for (uint32_t i = 0; i < count && !input.failed(); ++i) {
+        WideString key;
+        input.readWideString(key);
+        input.readInt();
+        const uint32_t length = input.readUInt();
+        if (input.failed() || !input.fits(length))
+            return false;
+        input.skip(static_cast<int32_t>(length));
+    }
+    return !input.failed();
+}
+
 bool EntityStream::writeBlock(EntityStreamStruct& object, BOStream& output, bool deep)
 {
     output_ = &output;

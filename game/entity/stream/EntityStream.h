@@ -59,6 +59,8 @@ public:
                        bool editorSet);
     // Reads an "<esh>" block into the object; true when input ends neither failed nor bad.
     bool readBlock(EntityStreamStruct& object, halcyx::BIStream& input, bool deep, bool skipInstance);
+    // Steps over one "<esh>" block without reading it into anything; false on a broken block.
+    static bool skipBlock(halcyx::BIStream& input);
     // Writes the object as an "<esh>" block; true when output ends in good state.
     bool writeBlock(EntityStreamStruct& object, halcyx::BOStream& output, bool deep);
     // Writes the checksum stream of the object; true when output ends in good state.

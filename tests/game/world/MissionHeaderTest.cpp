@@ -9,6 +9,7 @@
 #include "common/Options.h"
 #include "game/world/MissionHeader.h"
 #include "game/world/World.h"
+#include "halcyx/map/MapManager.h"
 #include "game/world/XMission.h"
 #include "halcyx/format/BIStream.h"
 #include "tests/game/world/MissionFiles.h"
@@ -250,9 +251,14 @@ TEST_F(MissionListing, OpeningAMissingFileRaisesOpenAndAnUpperCaseSavIsASavedGam
 TEST_F(MissionListing, OpeningAMissionReadsItsHeaderAndRefusesAFileOfAnotherKind)
 {
     test::ScratchFolder folder;
-    folder.write("missions/m.mis", test::worldFile(70, missionBody(70)));
+    // The header, then a small empty map: what a read of the header and the map takes.
+    halcyx::MapManager map;
+    map.buildGrid(halcyx::IntegerBox{{0, 0, 0}, {256, 0, 256}});
+    Written mapBlock;
+    ASSERT_TRUE(map.write(mapBlock.out, nullptr, 0, 200, 1000));
+    folder.write("missions/m.mis", test::worldFile(70, missionBody(70) + mapBlock.bytes()));
     folder.write("missions/bad.mis", test::worldFile(71, missionBody(70)));
-    world().openMission(WideString("missions/m.mis"), true, nullptr);
+    world().openMission(WideString("missions/m.mis"), false, nullptr);
     EXPECT_EQ(world().header.maxPlayers, 5);
     EXPECT_EQ(world().header.valid, 1);
     EXPECT_TRUE(world().isMapEnabled());

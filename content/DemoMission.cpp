@@ -1,0 +1,182 @@
+#include "content/DemoMission.h"
+
+#include <memory>
+#include <string>
+
+#include "content/ContentFiles.h"
+#include "content/MapBuilder.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/world/World.h"
+#include "game/world/XMission.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
+#include "halcyx/memory/RefCount.h"
+
+namespace fs = std::filesystem;
+using halcyx::WideString;
+
+namespace kyvcontent {
+
+namespace {
+
+constexpr const char* kDemoSpeech = "missions/demo/demo.txt";
+
+// The mission's speech and briefing texts.
+const char* const kDemoTexts = "// Speech and briefing of the demo mission.\n"
+                               "MISSION_DEMO_NAME = {Demo Mission}\n"
+                               "MISSION_DEMO_AUTHOR = {The Skirmark Team}\n"
+                               "MISSION_DEMO_DESC = {A house on a stone yard, and what lies about it.}\n"
+                               "MISSION_DEMO_BRIEF = {Search the house, take what you can carry and hold the yard.}\n"
+                               "title_OBJ_HOUSE = {The house}\n"
+                               "title_OBJ_YARD = {The yard}\n"
+                               "DEMO_GREETING = {Keep your eyes open.}\n";
+
+// Items from the generated templates, placed about the yard (world units).
+struct DemoItem {
+    const char* path;
+    float x;
+    float z;
+};
+const DemoItem kDemoItems[] = {
+    {"entities/items/weapons/knife.ent", 6.0f, 6.0f},
+    {"entities/items/weapons/pistol.ent", 8.0f, 6.5f},
+    {"entities/items/supplies/medkit.ent", 10.0f, 14.0f},
+    {"entities/items/money/scrip.ent", 15.0f, 18.0f},
+};
+
+// A small picture for the mission lists: a stone square with a red house.
+halcyx::RefPtr<halcyx::ImageZAR> demoPicture()
+{
+    constexpr int32_t width = 64;
+    constexpr int32_t height = 48;
+    halcyx::RefPtr<halcyx::Image32> picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{width, height});
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const bool house = x >= 20 && x < 44 && y >= 14 && y < 34;
+            picture->setPixel(halcyx::Point{x, y},
+                              house ? halcyx::Color32::rgb(176, 48, 32) : halcyx::Color32::rgb(128, 128, 120));
+        }
+    halcyx::RefPtr<halcyx::ImageZAR> zar = halcyx::ImageZAR::constructFromImage(picture.get(), 0);
+    return zar;
+}
+
+// Builds the mission into the world; the error, or empty when it was built.
+std::string buildDemo(kyv::World& world)
+{
+    if (!MapBuilder::buildOneRegion(world.map()))
+        return "the map cannot be built";
+    for (const DemoItem& item : kDemoItems) {
+        kyv::EntityHandle made = kyv::loadEntityFile(WideString(item.path), -1);
+        if (!made.isValid())
+            return std::string("the template ") + item.path + " cannot be read";
+        made.get()->position = halcyx::Vector3(item.x, 0.0f, item.z);
+    }
+
+    world.teams[1].name = WideString("Squad");
+    world.teams[1].enabled = 1;
+    world.teams[2].name = WideString("Raiders");
+    world.teams[2].enabled = 1;
+    world.players[1].name = WideString("Human");
+    world.players[1].info.team = 1;
+    kyv::Player computer;
+    computer.name = WideString("Raiders");
+    computer.playerIndex = 2;
+    computer.info.team = 2;
+    world.players.push_back(computer);
+    // A computer seat; its controller comes with the AI classes, which the
+    // entity list cannot store before they are registered.
+    world.players[2].setComputer();
+    world.entities().destroyEntity(world.players[2].controller);
+    world.entities().purgeDestroyedEntities();
+    world.players[2].controller = kyv::EntityHandle();
+    world.initialAlignment.at(1, 2) = -10;
+    world.initialAlignment.at(2, 1) = -10;
+    world.alignment = world.initialAlignment;
+
+    kyv::WorldZone yard;
+    yard.name = WideString("yard");
+    yard.minimum = halcyx::Vector3(0.0f, 0.0f, 0.0f);
+    yard.maximum = halcyx::Vector3(24.0f, 16.0f, 24.0f);
+    world.zones.push_back(yard);
+    kyv::WorldZone house;
+    house.name = WideString("house");
+    house.minimum = halcyx::Vector3(9.0f, 0.0f, 9.0f);
+    house.maximum = halcyx::Vector3(15.0f, 8.0f, 14.0f);
+    world.zones.push_back(house);
+
+    world.variables.set(WideString("houseSearched"), WideString("0"));
+    world.variables.set(WideString("raidWave"), WideString("1"));
+    world.timers.setTimer(WideString("raid"), 300, true);
+
+    kyv::MinimapObjective houseMark;
+    houseMark.key = WideString("OBJ_HOUSE");
+    houseMark.x = 30;
+    houseMark.y = 22;
+    houseMark.size = 1;
+    world.objectives.push_back(houseMark);
+    kyv::MinimapObjective yardMark;
+    yardMark.key = WideString("OBJ_YARD");
+    yardMark.x = 10;
+    yardMark.y = 40;
+    world.objectives.push_back(yardMark);
+
+    kyv::SpeechNode greeting;
+    greeting.name = WideString("greeting");
+    greeting.lines[0] = WideString("DEMO_GREETING");
+    world.speechNodes.push_back(greeting);
+
+    world.header.nameKey = WideString("MISSION_DEMO_NAME");
+    world.header.authorKey = WideString("MISSION_DEMO_AUTHOR");
+    world.header.descriptionKey = WideString("MISSION_DEMO_DESC");
+    world.header.speechFile = WideString(kDemoSpeech);
+    world.header.maxPlayers = 2;
+    world.header.picture = demoPicture();
+    world.startHour = 10;
+    world.forceStartHour = 1;
+    return std::string();
+}
+
+} // namespace
+
+int generateDemoMission(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    if (!writeFile(core / kDemoSpeech, std::string(kDemoTexts)))
+        return fail("cannot write " + (core / kDemoSpeech).string());
+    fs::create_directories(core / "missions" / "demo");
+
+    // Tiles and templates are read back through the file manager from the data folder being written.
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World& world = *kyv::World::current;
+    world.reset();
+    std::string error = buildDemo(world);
+    kyv::World::missionPath = WideString("missions/demo/demo.mis");
+    // Written, read back and written again: the map reader puts the map's corner
+    // at the origin, so the stored mission is the one a load gives.
+    const WideString path("missions/demo/demo.mis");
+    if (error.empty() && !world.saveMission(path, nullptr, nullptr))
+        error = "the mission cannot be written";
+    if (error.empty()) {
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
+        try {
+            if (!file || !world.loadMission(file.get(), true, nullptr))
+                error = "the mission written cannot be read";
+        } catch (const kyv::XMissionRead& failure) {
+            error = failure.message().toUtf8();
+        }
+        file.reset();
+        if (error.empty() && !world.saveMission(path, nullptr, nullptr))
+            error = "the mission read cannot be written again";
+    }
+    kyv::World::current.reset();
+    halcyx::fileManager.setSearchPath(previous);
+    return error.empty() ? 0 : fail("missions/demo/demo.mis: " + error);
+}
+
+} // namespace kyvcontent

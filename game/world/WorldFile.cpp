@@ -1,0 +1,772 @@
+// The mission file: the entity list block, the saved-game block, the speech
+// lists and the "<world>" file as a whole (its framing, section order,
+// version gates and the saved-game branch).
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/Language.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityClassRegistry.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/stream/EntityReadFlags.h"
+#include "game/gui/SaveHeader.h"
+#include "game/world/VarTable.h"
+#include "game/world/World.h"
+#include "game/world/XMission.h"
+#include "halcyx/file/CompressFile.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/file/RamFile.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/file/UncompressFile.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
+#include "halcyx/imageformat/Status.h"
+#include "halcyx/memory/ErrorReport.h"
+#include "halcyx/sound/SoundManager.h"
+#include "halcyx/time/Clock.h"
+#include "platform/NativeFile.h"
+#include "platform/NativeRename.h"
+
+namespace kyv {
+
+using halcyx::WideString;
+
+uint8_t World::keepStoredLight = 0;
+World::SectionObserver World::sectionObserver;
+
+namespace {
+
+constexpr const char* kEntityListTag = "<entity_file>";
+constexpr int32_t kEntityListVersion = 3;
+constexpr const char* kWorldFileTag = "<world>";
+constexpr int32_t kWorldFileVersion = 70;
+constexpr const char* kSaveGameTag = "<sgd>";
+constexpr int32_t kSaveGameVersion = 5;
+constexpr const char* kSpeechListTag = "<speechList>";
+constexpr int32_t kWorldBodyBuffer = 0x10000;
+// Most players a file may hold.
+constexpr uint32_t kMaxStoredPlayers = 1000;
+// A lower bound on the bytes of any stored record, for checking counts against what remains.
+constexpr uint64_t kSmallestRecord = 4;
+// Bytes of an alignment matrix.
+constexpr int32_t kAlignmentBytes = AlignmentMatrix::teamCount * AlignmentMatrix::teamCount;
+// Read this much of the body at a time, so that a stated length never decides an allocation alone.
+constexpr int32_t kBodyChunk = 0x10000;
+
+halcyx::TaggedHeader tagged(const char* tag, int32_t version)
+{
+    return halcyx::TaggedHeader{halcyx::String(tag), version};
+}
+
+bool isTag(const halcyx::TaggedHeader& header, const char* tag)
+{
+    return std::strcmp(header.tag.c_str(), tag) == 0;
+}
+
+// A u32 count checked against what remains: each entry takes at least kSmallestRecord bytes.
+bool readBodyCount(halcyx::BIStream& in, uint32_t& count)
+{
+    count = in.readUInt();
+    return !in.failed() && in.fits(static_cast<uint64_t>(count) * kSmallestRecord);
+}
+
+bool readStringList(halcyx::BIStream& in, std::vector<WideString>& out)
+{
+    uint32_t count = 0;
+    if (!readBodyCount(in, count))
+        return false;
+    out.assign(count, WideString());
+    for (WideString& text : out)
+        in.readWideString(text);
+    return !in.failed();
+}
+
+void writeStringList(halcyx::BOStream& out, const std::vector<WideString>& texts)
+{
+    out.writeUInt(static_cast<uint32_t>(texts.size()));
+    for (const WideString& text : texts)
+        out.writeWideString(text);
+}
+
+void readAlignment(halcyx::BIStream& in, AlignmentMatrix& matrix)
+{
+    for (auto& row : matrix.cells)
+        for (int8_t& cell : row)
+            cell = static_cast<int8_t>(in.readByte());
+}
+
+void writeAlignment(halcyx::BOStream& out, const AlignmentMatrix& matrix)
+{
+    for (const auto& row : matrix.cells)
+        for (int8_t cell : row)
+            out.writeByte(static_cast<uint8_t>(cell));
+}
+
+void readLightVector(halcyx::BIStream& in, float* v)
+{
+    for (int32_t i = 0; i < 3; ++i)
+        v[i] = in.readFloat();
+}
+
+void writeLightVector(halcyx::BOStream& out, const float* v)
+{
+    for (int32_t i = 0; i < 3; ++i)
+        out.writeFloat(v[i]);
+}
+
+// Items 6 and 19: a present flag, then the picture.
+void readMissionPicture(halcyx::BIStream& in, MissionHeader& header)
+{
+    const uint8_t present = in.readByte();
+    header.picture.reset();
+    if (present == 0 || in.failed())
+        return;
+    halcyx::RefPtr<halcyx::ImageZAR> picture = halcyx::makeRef<halcyx::ImageZAR>();
+    picture->read(in);
+    header.picture = picture;
+}
+
+void noteSection(const char* name, int64_t offset, int64_t count = -1)
+{
+    if (World::sectionObserver)
+        World::sectionObserver(name, offset, count);
+}
+
+void setProgress(halcyx::Status* progress, int32_t done)
+{
+    if (progress)
+        progress->setProgress(done, 1000);
+}
+
+// How deep the reader is in saved games: a saved game reads its base mission
+// once, and that base must be a mission.
+int32_t savedGameDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++savedGameDepth; }
+    ~DepthGuard() { --savedGameDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+bool isSavedGameName(const WideString& path)
+{
+    WideString extension;
+    halcyx::splitPath(path, nullptr, nullptr, &extension);
+    return sameTableName(extension, WideString("sav"));
+}
+
+// The native file name of a content path, as the file manager formed it.
+std::string nativeName(const WideString& path)
+{
+    return halcyx::fileManager.getRealPath(path).toUtf8();
+}
+
+// Commits the written file to the disk and gives it the target's name.
+bool commitFile(const WideString& written, const WideString& target)
+{
+    const std::string from = nativeName(written);
+    const std::string to = nativeName(target);
+    const int fd = platform::openNativeFile(from.c_str(), platform::NativeOpenMode::read);
+    if (fd < 0)
+        return false;
+    const bool synced = platform::syncNativeFile(fd) == 0;
+    platform::closeNativeFile(fd);
+    return synced && platform::renameNativeFile(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+// ---- The entity list block
+
+bool World::writeEntityList(halcyx::BOStream& out, halcyx::Status* progress)
+{
+    halcyx::writeTaggedHeader(tagged(kEntityListTag, kEntityListVersion), out);
+    EntityClassRegistry& registry = EntityClassRegistry::global();
+    registry.buildClassNameTable();
+    const std::vector<WideString>& names = registry.classNameTable();
+    out.writeUInt(static_cast<uint32_t>(names.size()));
+    for (const WideString& name : names)
+        out.writeWideString(name);
+
+    entities_.purgeDestroyedEntities();
+    const uint32_t count = entities_.slotCount();
+    const int32_t occupied = entities_.countEntities();
+    out.writeUShort(static_cast<uint16_t>(count));
+    out.writeUShort(static_cast<uint16_t>(occupied));
+    out.writeUShort(entities_.freeSlot());
+    int32_t written = 0;
+    int32_t reported = -1;
+    for (uint32_t i = 1; i < count; ++i) {
+        if (written != reported && occupied > 0) {
+            setProgress(progress, 200 + 800 * written / occupied);
+            reported = written;
+        }
+        const EntityTableSlot& slot = entities_.slot(i);
+        out.writeUShort(slot.nextFree);
+        out.writeUShort(slot.serial);
+        const bool empty = slot.entity == &entities_.nullEntity();
+        if (!writeEntityReference(out, empty ? EntityHandle() : EntityHandle(static_cast<uint16_t>(i), slot.serial)))
+            return false;
+        if (!empty)
+            ++written;
+    }
+    return out.good();
+}
+
+bool World::readEntityList(halcyx::BIStream& in, bool refreshFromTemplates, halcyx::Status* progress)
+{
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || !isTag(header, kEntityListTag))
+        return false;
+    uint32_t classCount = 0;
+    if (!readBodyCount(in, classCount))
+        return false;
+    std::vector<WideString>& names = EntityClassRegistry::global().classNameTable();
+    names.assign(classCount, WideString());
+    for (WideString& name : names)
+        in.readWideString(name);
+    if (header.version > 3)
+        return readCleanEntityList(in, progress);
+    if (header.version < 2) {
+        std::vector<WideString> discarded;
+        if (!readStringList(in, discarded))
+            return false;
+    }
+    const uint32_t count = in.readUShort();
+    int32_t total = static_cast<int32_t>(count);
+    if (header.version == 3)
+        total = in.readUShort();
+    const uint16_t freeHead = in.readUShort();
+    // Each slot record takes at least its link, serial and class index.
+    if (in.failed() || !in.fits(static_cast<uint64_t>(count > 0 ? count - 1 : 0) * 6))
+        return false;
+    entities_.beginRestore(count);
+    const int32_t span = refreshFromTemplates ? 400 : 800;
+    std::vector<uint8_t> failed(std::max<uint32_t>(count, 1), 0);
+    int32_t read = 0;
+    int32_t reported = -1;
+    for (uint32_t j = 1; j < count && !in.failed(); ++j) {
+        if (read != reported && total > 0) {
+            setProgress(progress, 200 + static_cast<int32_t>(static_cast<int64_t>(read) * span / total));
+            reported = read;
+        }
+        const uint16_t index = static_cast<uint16_t>(j);
+        const uint16_t nextFree = in.readUShort();
+        const uint16_t serial = in.readUShort();
+        entities_.restoreSlot(index, nextFree, serial);
+        Entity* entity = nullptr;
+        if (readEntityReference(in, entity, index)) {
+            if (entity != nullptr) {
+                entities_.placeRestored(index, entity);
+                ++read;
+            }
+        } else {
+            // An unknown class or a broken block: the slot keeps the null entity.
+            failed[j] = 1;
+        }
+    }
+    entities_.finishRestore(freeHead);
+    if (in.failed())
+        return false;
+    if (!refreshFromTemplates)
+        return true;
+    EntityReadFlags::templateReload = true;
+    int32_t refreshed = 0;
+    for (uint32_t j = 1; j < count; ++j) {
+        setProgress(progress, 600 + static_cast<int32_t>(static_cast<int64_t>(refreshed) * 400 / std::max(total, 1)));
+        if (failed[j]) {
+            halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-entities", __LINE__, "entity read failure");
+            continue;
+        }
+        const EntityTableSlot& slot = entities_.slot(j);
+        if (slot.entity == &entities_.nullEntity())
+            continue;
+        slot.entity->reloadEntPath();
+        ++refreshed;
+    }
+    EntityReadFlags::templateReload = false;
+    return true;
+}
+
+bool World::readCleanEntityList(halcyx::BIStream& in, halcyx::Status* progress)
+{
+    resetStreamNumbering();
+    uint32_t count = 0;
+    if (!readBodyCount(in, count))
+        return false;
+    for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+        if (progress)
+            progress->setFraction(static_cast<float>(i) / static_cast<float>(count));
+        cleanReadEntity(in);
+    }
+    return !in.failed();
+}
+
+// ---- The saved-game block
+
+bool World::writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link)
+{
+    halcyx::writeTaggedHeader(tagged(kSaveGameTag, kSaveGameVersion), out);
+    out.writeFloat(accumulator);
+    out.writeInt(tickCount);
+    out.writeInt(frameNumber);
+    out.writeInt(seedBase);
+    out.writeUInt(random.seed);
+    out.writeFloat(worldTime);
+    out.writeInt64(gameTimeMs);
+    out.writeInt(mode);
+    out.writeByte(criticalFlag);
+    out.writeUShort(activeTurn);
+    out.writeFloat(roundsPerSecond);
+    out.writeFloat(realTimeFraction);
+    out.writeInt64(lastSlowPassMs);
+    out.writeUInt(0); // turn groups: none are kept yet
+    const halcyx::Vector3& origin = map_.projection().origin();
+    out.writeFloat(origin.x);
+    out.writeFloat(origin.y);
+    out.writeFloat(origin.z);
+    out.writeByte(enteredFromWorldMap);
+    writeStringList(out, kadletPageNames);
+    out.writeUInt(static_cast<uint32_t>(kadletPageKeys.size()));
+    for (const std::vector<WideString>& page : kadletPageKeys)
+        writeStringList(out, page);
+    if (!link || !link->hostsServer())
+        return false;
+    link->writeServerState(out);
+    return out.good();
+}
+
+bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
+{
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || !isTag(header, kSaveGameTag))
+        return false;
+    accumulator = in.readFloat();
+    tickCount = in.readInt();
+    frameNumber = in.readInt();
+    seedBase = in.readInt();
+    random.seed = in.readUInt();
+    worldTime = in.readFloat();
+    gameTimeMs = in.readInt64();
+    mode = in.readInt();
+    criticalFlag = in.readByte();
+    activeTurn = in.readUShort();
+    roundsPerSecond = in.readFloat();
+    realTimeFraction = in.readFloat();
+    lastSlowPassMs = in.readInt64();
+    if (header.version >= 3) {
+        // No turn group can be read yet: a stored one fails the block.
+        if (in.readUInt() != 0)
+            in.addState(halcyx::Stream::Fail);
+    }
+    if (header.version >= 2) {
+        halcyx::Vector3 origin;
+        origin.x = in.readFloat();
+        origin.y = in.readFloat();
+        origin.z = in.readFloat();
+        if (!in.failed()) {
+            map_.projection().setOrigin(origin);
+            halcyx::soundManager.setListenerPosition(origin.x, origin.y, origin.z);
+        }
+    }
+    if (header.version >= 4)
+        enteredFromWorldMap = in.readByte();
+    if (header.version >= 5) {
+        if (!readStringList(in, kadletPageNames))
+            return false;
+        uint32_t pages = 0;
+        if (!readBodyCount(in, pages))
+            return false;
+        kadletPageKeys.assign(pages, std::vector<WideString>());
+        for (std::vector<WideString>& page : kadletPageKeys)
+            if (!readStringList(in, page))
+                return false;
+    }
+    if (in.failed() || !link)
+        return false;
+    lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());
+    if (!link->hostsServer())
+        return false;
+    link->readServerState(in);
+    return in.good();
+}
+
+// ---- Speech lists
+
+bool World::writeSpeechLists(halcyx::BOStream& out)
+{
+    halcyx::writeTaggedHeader(tagged(kSpeechListTag, 1), out);
+    out.writeUInt(static_cast<uint32_t>(speechNodes.size()));
+    for (const SpeechNode& node : speechNodes)
+        if (!node.write(out))
+            return false;
+    return out.good();
+}
+
+bool World::readSpeechLists(halcyx::BIStream& in)
+{
+    speechNodes.clear();
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || !(isTag(header, kSpeechListTag) || isTag(header, "<speachList>")))
+        return false;
+    uint32_t count = 0;
+    if (!readBodyCount(in, count))
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        SpeechNode node;
+        if (!node.read(in))
+            return false;
+        speechNodes.push_back(node);
+    }
+    return !in.failed();
+}
+
+void World::loadSpeechFile(const WideString& name)
+{
+    if (!name.isEmpty())
+        header.speechFile = name;
+    speechText.clear();
+    speechText.load(WideString("locale/game/generic_mission.txt"));
+    // The speech file is a content name: the file manager keeps it inside the content roots.
+    if (!header.speechFile.isEmpty())
+        speechText.load(header.speechFile);
+}
+
+// ---- The mission file
+
+bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, SaveStateLink* link)
+{
+    if (!file)
+        XMissionRead::fail(WideString("Open"), missionPath);
+    std::vector<uint8_t> body;
+    int32_t version = 0;
+    {
+        halcyx::TaggedHeader first;
+        {
+            halcyx::BIStream probe(file, true);
+            halcyx::readTaggedHeader(first, probe);
+        }
+        file->clearLookAhead();
+        file->seek(0);
+        halcyx::BIStream in(file, true);
+        if (isTag(first, "<saveh>")) {
+            noteSection("<saveh>", 0);
+            SaveHeader saveHeader;
+            saveHeader.read(in);
+            savedGameMode = 1;
+        }
+        halcyx::TaggedHeader fileHeader;
+        const int64_t worldAt = in.tell();
+        halcyx::readTaggedHeader(fileHeader, in);
+        noteSection("<world>", worldAt, fileHeader.version);
+        if (in.failed() || !isTag(fileHeader, kWorldFileTag) || fileHeader.version < 1 ||
+            fileHeader.version > kWorldFileVersion) {
+            in.addState(halcyx::Stream::Fail);
+            XMissionRead::fail(WideString("Header"), missionPath);
+        }
+        version = fileHeader.version;
+        if (version < 50) {
+            // Files before the compressed layout need the legacy reader, which this build does not have.
+            reset();
+            return false;
+        }
+        const uint32_t length = in.readUInt();
+        noteSection("body", in.tell(), length);
+        in.sync();
+        halcyx::RefPtr<halcyx::UncompressFile> block = halcyx::makeRef<halcyx::UncompressFile>();
+        if (in.failed() || length > static_cast<uint32_t>(INT32_MAX) || !block->open(file, kWorldBodyBuffer) ||
+            static_cast<uint32_t>(block->length()) != length)
+            XMissionRead::fail(WideString("Header"), missionPath);
+        // The body must inflate to exactly the stated length: read in pieces (a
+        // stated length alone never sizes the buffer), the stream ending with the last.
+        while (body.size() < length) {
+            const size_t piece = std::min<size_t>(kBodyChunk, length - body.size());
+            const size_t start = body.size();
+            body.resize(start + piece);
+            if (block->read(body.data() + start, static_cast<int32_t>(piece)) != static_cast<int32_t>(piece))
+                break;
+        }
+        const bool exact = body.size() == length && block->streamEnded();
+        block->close();
+        if (!exact)
+            XMissionRead::fail(WideString("Header"), missionPath);
+    }
+
+    reset();
+    halcyx::RefPtr<halcyx::RamFile> ram = halcyx::makeRef<halcyx::RamFile>();
+    ram->open(body.data(), static_cast<int32_t>(body.size()));
+    halcyx::BIStream in(ram.get(), true);
+
+    if (version == 60 || version == 61)
+        savedGameMode = in.readByte();
+
+    if (savedGameMode) {
+        noteSection("mission path", in.tell());
+        // A saved game names its base mission: a content name read at depth 1 that
+        // must itself be a mission.
+        if (savedGameDepth > 0)
+            XMissionRead::fail(WideString("Open"), missionPath);
+        WideString basePath;
+        in.readWideString(basePath);
+        if (in.failed() || basePath.isEmpty() || isSavedGameName(basePath))
+            XMissionRead::fail(WideString("Open"), basePath);
+        {
+            DepthGuard depth;
+            openMission(basePath, false, status);
+        }
+        savedGameMode = 1;
+        noteSection("<sgd>", in.tell());
+        if (!readSaveGameData(in, link))
+            return false;
+    } else {
+        noteSection("<mph>", in.tell());
+        if (version >= 54 && !readMultiplayerHeader(in, header))
+            return false;
+        noteSection("map", in.tell());
+        if (!map_.read(in, status, 0, 200, 1000))
+            XMissionRead::fail(WideString("Manager"), missionPath);
+        if (version >= 52 && version <= 66)
+            readMissionPicture(in, header);
+    }
+    if (!full)
+        return true;
+
+    noteSection("<entity_file>", in.tell());
+    if (!readEntityList(in, savedGameMode == 0, status))
+        XMissionRead::fail(WideString("Entities"), missionPath);
+    if (version == 50 && !triggers.read(in))
+        XMissionRead::fail(WideString("Triggers"), missionPath);
+
+    noteSection("entities read", in.tell(), entities_.countEntities());
+    uint32_t count = 0;
+    const int64_t zonesAt = in.tell();
+    if (!readBodyCount(in, count))
+        XMissionRead::fail(WideString("Zones"), missionPath);
+    noteSection("zones", zonesAt, count);
+    zones.assign(count, WorldZone());
+    for (WorldZone& zone : zones)
+        zone.read(in);
+    if (in.failed())
+        XMissionRead::fail(WideString("Zones"), missionPath);
+
+    const int64_t playersAt = in.tell();
+    count = in.readUInt();
+    noteSection("players", playersAt, count);
+    if (in.failed() || count > kMaxStoredPlayers || !in.fits(static_cast<uint64_t>(count) * kSmallestRecord))
+        XMissionRead::fail(WideString("Players"), missionPath, 0);
+    players.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!players[i].read(in))
+            XMissionRead::fail(WideString("Players"), missionPath, static_cast<int32_t>(i));
+        players[i].playerIndex = static_cast<int32_t>(i);
+    }
+    noteSection("teams", in.tell(), TeamRecord::Count);
+    for (int32_t i = 0; i < TeamRecord::Count; ++i)
+        if (!teams[static_cast<size_t>(i)].read(in))
+            XMissionRead::fail(WideString("Teams"), missionPath, i);
+    noteSection("timerTableHeader", in.tell());
+    if (!timers.read(in))
+        XMissionRead::fail(WideString("Timer"), missionPath);
+    noteSection("varTableHeader", in.tell());
+    if (!variables.read(in))
+        XMissionRead::fail(WideString("Vars"), missionPath);
+    noteSection("initialAlignment", in.tell());
+    readAlignment(in, initialAlignment);
+    if (in.failed())
+        XMissionRead::fail(WideString("Align"), missionPath);
+    noteSection("<speechList>", in.tell());
+    if (!readSpeechLists(in))
+        XMissionRead::fail(WideString("Speech"), missionPath);
+    if (version < 58)
+        in.readWideString(header.speechFile);
+    loadSpeechFile(WideString());
+    noteSection("alignment", in.tell());
+    readAlignment(in, alignment);
+    const int64_t objectivesAt = in.tell();
+
+    if (readBodyCount(in, count)) {
+        noteSection("objectives", objectivesAt, count);
+        objectives.assign(count, MinimapObjective());
+        for (MinimapObjective& objective : objectives)
+            objective.read(in);
+    }
+    if (version < 52)
+        readMissionPicture(in, header);
+    if (version >= 51)
+        noteSection("<TriggerManager>", in.tell());
+    if (version >= 51 && !triggers.read(in))
+        XMissionRead::fail(WideString("Triggers"), missionPath);
+
+    if (version >= 53) {
+        forceStartHour = in.readByte();
+        startHour = in.readInt();
+    }
+    if (version == 55 || version == 56)
+        header.gameType = in.readInt();
+    const int64_t ambientAt = in.tell();
+    if (version >= 59 && readBodyCount(in, count)) {
+        noteSection("ambient sounds", ambientAt, count);
+        ambientSounds.assign(count, AmbientSound());
+        for (AmbientSound& sound : ambientSounds)
+            sound.read(in);
+    }
+    if (version >= 61) {
+        ambientVolume = in.readFloat();
+        in.readWideString(ambientMusic);
+        readStringList(in, ambientOverlays);
+        overlayCount = static_cast<int32_t>(ambientOverlays.size());
+    }
+    if (version >= 61 && version <= 65) {
+        WideString discarded;
+        in.readWideString(discarded);
+        in.readWideString(discarded);
+    }
+    if (version >= 63) {
+        missionFlagB = in.readByte();
+        missionFlagC = in.readByte();
+        missionFlagD = in.readByte();
+    }
+    if (version >= 64) {
+        readStringList(in, missionStringsA);
+        readStringList(in, missionStringsB);
+    }
+    if (version >= 65) {
+        readLightVector(in, map_.lighting.sunColour);
+        readLightVector(in, map_.lighting.ambientColour);
+        keepStoredLight = 1;
+    }
+    if (version >= 68)
+        missionFlagA = in.readByte();
+    if (version >= 69)
+        missionFlagE = in.readByte();
+
+    noteSection("end", in.tell());
+    for (uint32_t i = 0; i < entities_.slotCount(); ++i) {
+        EntityHandle handle(static_cast<uint16_t>(i), entities_.slot(i).serial);
+        entities_.lookup(handle)->postLoad();
+    }
+    return true;
+}
+
+bool World::writeMissionBody(halcyx::BOStream& out, halcyx::Status* status, SaveStateLink* link)
+{
+    if (savedGameMode) {
+        out.writeWideString(missionPath);
+        writeSaveGameData(out, link);
+    } else if (!writeMissionHeader(out) || !map_.write(out, status, 0, 200, 1000)) {
+        return false;
+    }
+    if (!writeEntityList(out, status))
+        return false;
+    out.writeUInt(static_cast<uint32_t>(zones.size()));
+    for (const WorldZone& zone : zones)
+        zone.write(out);
+    if (out.failed())
+        return false;
+    out.writeUInt(static_cast<uint32_t>(players.size()));
+    for (const Player& player : players)
+        if (!player.write(out))
+            return false;
+    for (const TeamRecord& team : teams)
+        if (!team.write(out))
+            return false;
+    if (!timers.write(out) || !variables.write(out))
+        return false;
+    writeAlignment(out, initialAlignment);
+    if (!writeSpeechLists(out))
+        return false;
+    writeAlignment(out, alignment);
+    out.writeUInt(static_cast<uint32_t>(objectives.size()));
+    for (const MinimapObjective& objective : objectives)
+        objective.write(out);
+    if (!triggers.write(out))
+        return false;
+    out.writeByte(forceStartHour);
+    out.writeInt(startHour);
+    out.writeUInt(static_cast<uint32_t>(ambientSounds.size()));
+    for (const AmbientSound& sound : ambientSounds)
+        sound.write(out);
+    out.writeFloat(ambientVolume);
+    out.writeWideString(ambientMusic);
+    writeStringList(out, ambientOverlays);
+    out.writeByte(missionFlagB);
+    out.writeByte(missionFlagC);
+    out.writeByte(missionFlagD);
+    writeStringList(out, missionStringsA);
+    writeStringList(out, missionStringsB);
+    writeLightVector(out, map_.lighting.sunColour);
+    writeLightVector(out, map_.lighting.ambientColour);
+    out.writeByte(missionFlagA);
+    out.writeByte(missionFlagE);
+    return out.good();
+}
+
+bool World::saveMission(const WideString& path, halcyx::Status* status, SaveHeader* saveHeader, SaveStateLink* link)
+{
+    savedGameMode = saveHeader ? 1 : 0;
+    // The whole body is built in memory before anything reaches the disk.
+    halcyx::RefPtr<halcyx::StringFile> bodyFile = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream bodyOut(bodyFile.get(), true);
+        if (!writeMissionBody(bodyOut, status, link))
+            return false;
+        bodyOut.clearLookahead();
+    }
+    const int32_t length = bodyFile->length();
+    std::vector<uint8_t> body(static_cast<size_t>(std::max(length, 0)));
+    bodyFile->seek(0);
+    if (length < 0 || bodyFile->read(body.data(), length) != length)
+        return false;
+
+    // Written under a temporary name and renamed into place only when every
+    // write went through, so a failed or interrupted save keeps the old file.
+    const WideString temporary = path + WideString(".tmp");
+    bool ok = false;
+    {
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(temporary, halcyx::openWrite);
+        if (!file) {
+            halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-file", __LINE__,
+                                  "Failed to open file (%s) for write", path.toUtf8().c_str());
+            return false;
+        }
+        {
+            halcyx::BOStream out(file.get(), true);
+            if (saveHeader) {
+                saveHeader->flags = 0;
+                saveHeader->speechFile = header.speechFile;
+                saveHeader->write(out);
+            }
+            halcyx::writeTaggedHeader(tagged(kWorldFileTag, kWorldFileVersion), out);
+            out.writeUInt(static_cast<uint32_t>(length));
+            out.clearLookahead();
+            ok = out.good();
+        }
+        if (ok) {
+            halcyx::RefPtr<halcyx::CompressFile> block = halcyx::makeRef<halcyx::CompressFile>();
+            ok = block->open(file.get(), kWorldBodyBuffer) && block->write(body.data(), length) == length &&
+                block->flush() == 0;
+            block->close();
+        }
+        ok = ok && file->flush() == 0;
+    }
+    if (ok)
+        ok = commitFile(temporary, path);
+    if (!ok) {
+        halcyx::fileManager.removeFile(temporary);
+        return false;
+    }
+    if (saveHeader)
+        logMessage(language.text(WideString("log_gameSaved")), 0);
+    savedGameMode = 0;
+    return true;
+}
+
+} // namespace kyv

@@ -1,0 +1,90 @@
+// kyvtool mission-dump: the sections of a mission or saved game with their
+// offsets and counts, as the mission reader meets them; --save stores the
+// world read again as a mission.
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/entity/classes/EntityClassList.h"
+#include "game/world/World.h"
+#include "game/world/XMission.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "tools/kyvtool/Commands.h"
+#include "tools/kyvtool/ToolEnvironment.h"
+
+namespace kyvtool {
+
+namespace {
+
+// The dump reads a saved game without a running server: there is no server record to read.
+class NoServerRecord : public kyv::SaveStateLink {
+public:
+    bool hostsServer() const override { return true; }
+    void writeServerState(halcyx::BOStream& /*out*/) override {}
+    int32_t readServerState(halcyx::BIStream& /*in*/) override { return 0; }
+};
+
+} // namespace
+
+int missionDump(const Arguments& arguments)
+{
+    std::string dataFolder;
+    std::string savePath;
+    std::string input;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--data" && i + 1 < arguments.size())
+            dataFolder = arguments[++i];
+        else if (arguments[i] == "--save" && i + 1 < arguments.size())
+            savePath = arguments[++i];
+        else if (input.empty())
+            input = arguments[i];
+        else
+            input.clear(), i = arguments.size();
+    }
+    if (input.empty())
+        return fail("mission-dump <file> [--data <folder>] [--save <out.mis>]");
+    if (!dataFolder.empty())
+        searchFolder(dataFolder);
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(input), halcyx::openRead);
+    if (!file)
+        return fail("mission-dump: cannot read " + input);
+
+    kyv::registerEntityClasses();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World::current->reset();
+    kyv::World::missionPath = nativePath(input);
+    const std::filesystem::path inputPath(input);
+    kyv::World::savedGameMode = inputPath.extension() == ".sav" ? 1 : 0;
+    kyv::World::sectionObserver = [](const char* name, int64_t offset, int64_t count) {
+        if (count >= 0)
+            std::printf("%-18s %10" PRId64 " %10" PRId64 "\n", name, offset, count);
+        else
+            std::printf("%-18s %10" PRId64 "\n", name, offset);
+    };
+    NoServerRecord link;
+    int result = 0;
+    try {
+        if (!kyv::World::current->loadMission(file.get(), true, nullptr, &link))
+            result = fail("mission-dump: " + input + " did not read to its end");
+    } catch (const kyv::XMissionRead& error) {
+        result = fail("mission-dump: " + error.message().toUtf8());
+    }
+    kyv::World::sectionObserver = nullptr;
+    file.reset();
+    if (result == 0 && !savePath.empty()) {
+        const std::filesystem::path out = std::filesystem::absolute(savePath);
+        searchFolder(out.parent_path().string());
+        kyv::World::savedGameMode = 0;
+        if (!kyv::World::current->saveMission(halcyx::WideString::fromUtf8(out.filename().string().c_str()), nullptr,
+                                              nullptr))
+            result = fail("mission-dump: cannot save " + savePath);
+    }
+    kyv::World::current.reset();
+    return result;
+}
+
+} // namespace kyvtool
