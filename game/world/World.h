@@ -474,9 +474,7 @@ public:
     uint8_t checksumMode = ChecksumState;            // what the world checksum holds of each entity
     WorldClock clock;                                // the time of day's phase flags
     std::vector<EntityHandle> lights;                // the placed light entities
-    uint8_t keepStoredLight = 0;                     // the mission file supplied the map's colours
     std::vector<TurnGroup> turnGroups;               // the turn order of the turn modes
-    uint16_t activeTurn = 0;                         // the group whose turn it is
 
 private:
     // The light entity behind a light entry, or null when it is none (stale entries read the null entity).
