@@ -141,7 +141,6 @@ void World::reset()
     clock.flags = 0;
     lights.clear();
     keepStoredLight = 0;
-    savedGameMode = 0;
     turnGroups.clear();
     activeTurn = 0;
     outcomeTick = -1;

@@ -249,7 +249,7 @@ TEST_F(EntityRecordTest, ListRecordsStoreAClassIndexAndTheBlock)
     halcyx::BIStream& in = outside.in();
     EXPECT_FALSE(kyv::readEntityReference(in, slot, 8));
     EXPECT_EQ(slot, nullptr);
-    EXPECT_EQ(in.tell(), 2) << "nothing of the block is consumed";
+    EXPECT_EQ(in.tell(), 7) << "the block of a class outside the table is stepped over, so the next record reads";
 }
 
 } // namespace
