@@ -7,6 +7,7 @@
 #include "game/core/GameData.h"
 #include "game/core/MessageWorld.h"
 #include "game/core/Traits.h"
+#include "game/core/VectorFields.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
@@ -32,22 +33,6 @@ EntityHandle readHandle(halcyx::BIStream& in)
     const uint16_t index = in.readUShort();
     const uint16_t serial = in.readUShort();
     return EntityHandle(index, serial);
-}
-
-void writeVector(halcyx::BOStream& out, const halcyx::Vector3& v)
-{
-    out.writeFloat(v.x);
-    out.writeFloat(v.y);
-    out.writeFloat(v.z);
-}
-
-halcyx::Vector3 readVector(halcyx::BIStream& in)
-{
-    halcyx::Vector3 v;
-    v.x = in.readFloat();
-    v.y = in.readFloat();
-    v.z = in.readFloat();
-    return v;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "game/core/Attributes.h"
 #include "game/core/Stats.h"
+#include "game/core/VectorFields.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/ai/Controller.h"
@@ -61,22 +62,6 @@ Player* worldPlayerAt(int32_t index)
 }
 
 // ---- Record fields.
-
-void writeVector(halcyx::BOStream& out, const halcyx::Vector3& v)
-{
-    out.writeFloat(v.x);
-    out.writeFloat(v.y);
-    out.writeFloat(v.z);
-}
-
-halcyx::Vector3 readVector(halcyx::BIStream& in)
-{
-    halcyx::Vector3 v;
-    v.x = in.readFloat();
-    v.y = in.readFloat();
-    v.z = in.readFloat();
-    return v;
-}
 
 void writeHandle(halcyx::BOStream& out, EntityHandle handle)
 {

@@ -64,27 +64,38 @@ void printBlock(const char* title, const kyv::Attributes& block)
 
 } // namespace
 
-int character(const Arguments& arguments)
+int readCharacterRequest(const Arguments& arguments, const std::string& command, const std::string& usage,
+                         size_t wordCount, CharacterRequest& request)
 {
     std::string folder = ".";
-    Arguments words;
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--data" && i + 1 < arguments.size())
             folder = arguments[++i];
         else
-            words.push_back(arguments[i]);
+            request.words.push_back(arguments[i]);
     }
-    if (words.size() != 2)
-        return fail("character: <race> <level> [--data <folder>] is needed");
+    if (request.words.size() != wordCount)
+        return fail(command + ": " + usage + " is needed");
     char* end = nullptr;
-    const long level = std::strtol(words[1].c_str(), &end, 10);
-    if (words[1].empty() || *end != '\0' || level < 1 || level > kyv::kMaxLevel)
-        return fail("character: the level is a whole number from 1 to 50");
+    request.level = std::strtol(request.words[1].c_str(), &end, 10);
+    if (request.words[1].empty() || *end != '\0' || request.level < 1 || request.level > kyv::kMaxLevel)
+        return fail(command + ": the level is a whole number from 1 to 50");
 
     searchFolder(folder);
     if (!kyv::gameData.load())
-        return fail("character: the game tables could not be loaded from " + folder);
-    const halcyx::WideString race = halcyx::WideString::fromUtf8(words[0].c_str());
+        return fail(command + ": the game tables could not be loaded from " + folder);
+    request.race = halcyx::WideString::fromUtf8(request.words[0].c_str());
+    return 0;
+}
+
+int character(const Arguments& arguments)
+{
+    CharacterRequest request;
+    if (const int failed = readCharacterRequest(arguments, "character", "<race> <level> [--data <folder>]", 2, request))
+        return failed;
+    const Arguments& words = request.words;
+    const long level = request.level;
+    const halcyx::WideString& race = request.race;
     if (kyv::gameData.raceIndexOf(race) < 0)
         return fail("character: unknown race " + words[0]);
 

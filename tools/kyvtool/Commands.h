@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "halcyx/string/WideString.h"
+
 namespace kyv {
 class ActorAttributes;
 }
@@ -31,5 +33,14 @@ int cdelta(const Arguments& arguments);
 
 // Prints the base, effective, modifier and final blocks as the character command does.
 void printCharacterSheet(const kyv::ActorAttributes& attributes);
+// The words, level and race of a character command ("<race> <level> …" with [--data <folder>]).
+struct CharacterRequest {
+    Arguments words;
+    long level = 0;
+    halcyx::WideString race;
+};
+// Reads a character command's request and loads the game tables of its folder; 0, else the failure status.
+int readCharacterRequest(const Arguments& arguments, const std::string& command, const std::string& usage,
+                         size_t wordCount, CharacterRequest& request);
 
 } // namespace kyvtool

@@ -51,25 +51,13 @@ void printRecords(const kyv::AttributeChanges& changes)
 
 int cdelta(const Arguments& arguments)
 {
-    std::string folder = ".";
-    Arguments words;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--data" && i + 1 < arguments.size())
-            folder = arguments[++i];
-        else
-            words.push_back(arguments[i]);
-    }
-    if (words.size() != 3)
-        return fail("cdelta: <race> <level> <out> [--data <folder>] is needed");
-    char* end = nullptr;
-    const long level = std::strtol(words[1].c_str(), &end, 10);
-    if (words[1].empty() || *end != '\0' || level < 1 || level > kyv::kMaxLevel)
-        return fail("cdelta: the level is a whole number from 1 to 50");
-
-    searchFolder(folder);
-    if (!kyv::gameData.load())
-        return fail("cdelta: the game tables could not be loaded from " + folder);
-    const halcyx::WideString race = halcyx::WideString::fromUtf8(words[0].c_str());
+    CharacterRequest request;
+    if (const int failed =
+            readCharacterRequest(arguments, "cdelta", "<race> <level> <out> [--data <folder>]", 3, request))
+        return failed;
+    const Arguments& words = request.words;
+    const long level = request.level;
+    const halcyx::WideString& race = request.race;
 
     kyv::ActorAttributes made;
     kyv::AttributeChanges changes;
