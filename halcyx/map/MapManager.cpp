@@ -24,10 +24,12 @@ namespace {
 int32_t mapSearchCounter = 1;
 
 // Every map alive, so that a wrap of the counter can clear all their stamps.
+// The list is never destroyed: a map held by a static (the current world) may
+// be destroyed at exit after every function's static is gone.
 std::vector<MapManager*>& liveMaps()
 {
-    static std::vector<MapManager*> maps;
-    return maps;
+    static std::vector<MapManager*>* maps = new std::vector<MapManager*>();
+    return *maps;
 }
 
 // Region indices covered by coordinates: the minimum floors, the maximum rounds up.
