@@ -1,6 +1,7 @@
 #include "game/core/GameData.h"
 
 #include "game/core/NameList.h"
+#include "game/core/TextSeparator.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/text/Dictionary.h"
 #include "halcyx/text/TIStringStream.h"
@@ -156,17 +157,6 @@ std::vector<GameData::UnarmedRow> unarmedTableOf(const Dictionary& d, const char
         table.push_back(GameData::UnarmedRow{at(0), at(1), at(2), at(3), at(4), at(5)});
     }
     return table;
-}
-
-// Reads one character; anything but the expected one is put back and fails the stream.
-void expectSeparator(halcyx::TIStream& in, char expected)
-{
-    char c = 0;
-    in.readChar(c);
-    if (c != expected) {
-        in.unget(c);
-        in.addState(halcyx::Stream::Fail);
-    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/core/AttributeArithmetic.h"
 #include "game/core/AttributeProperties.h"
+#include "game/core/TextSeparator.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -13,17 +14,6 @@ namespace {
 
 const char* const statNames[Stats::Count] = {"strength",     "perception", "endurance", "charisma",
                                              "intelligence", "agility",    "luck"};
-
-// Reads one character; anything but the expected one is put back and fails the stream.
-void expectChar(halcyx::TIStream& in, char expected)
-{
-    char c = 0;
-    in.readChar(c);
-    if (c != expected) {
-        in.unget(c);
-        in.addState(halcyx::Stream::Fail);
-    }
-}
 
 } // namespace
 
@@ -70,13 +60,13 @@ bool Stats::isNonNegative() const
 
 void Stats::readText(halcyx::TIStream& in)
 {
-    expectChar(in, '{');
+    expectSeparator(in, '{');
     in.readInt(values[0]);
     for (int32_t i = 1; i < Count; ++i) {
-        expectChar(in, ',');
+        expectSeparator(in, ',');
         in.readInt(values[i]);
     }
-    expectChar(in, '}');
+    expectSeparator(in, '}');
 }
 
 void Stats::writeBytes(halcyx::BOStream& out) const

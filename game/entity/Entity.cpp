@@ -11,6 +11,7 @@
 #include "game/core/ActorStatus.h"
 #include "game/core/Attributes.h"
 #include "game/core/Stats.h"
+#include "game/core/VectorFields.h"
 #include "game/core/WeaponMode.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityLinkService.h"
@@ -968,9 +969,7 @@ bool Entity::writePropertyBlock(halcyx::BOStream& out)
 
 bool Entity::writeChecksumState(halcyx::BOStream& out)
 {
-    out.writeFloat(position.x);
-    out.writeFloat(position.y);
-    out.writeFloat(position.z);
+    writeVector(out, position);
     out.writeWideString(spriteName_);
     out.writeUShort(sequenceIndex);
     out.writeUShort(sequenceFrame);
@@ -1092,9 +1091,7 @@ void Entity::stream(StreamContext& context)
     out.writeByte(isOnMap() ? 1 : 0);
     for (float m : orientation.m)
         out.writeFloat(m);
-    out.writeFloat(position.x);
-    out.writeFloat(position.y);
-    out.writeFloat(position.z);
+    writeVector(out, position);
     out.writeWideString(displayName_);
     out.writeWideString(customName_);
     out.writeWideString(itemType_);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/VectorFields.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
@@ -45,9 +46,7 @@ bool AmbientSound::write(halcyx::BOStream& out) const
     out.writeByte(random);
     writeAmbientStrings(out, files);
     out.writeByte(useRadius);
-    out.writeFloat(position.x);
-    out.writeFloat(position.y);
-    out.writeFloat(position.z);
+    writeVector(out, position);
     out.writeInt(minDist);
     out.writeInt(maxDist);
     out.writeInt(volume);
@@ -81,9 +80,7 @@ bool AmbientSound::read(halcyx::BIStream& in)
         return false;
     numOfFiles = static_cast<int32_t>(files.size());
     useRadius = in.readByte();
-    position.x = in.readFloat();
-    position.y = in.readFloat();
-    position.z = in.readFloat();
+    position = readVector(in);
     minDist = in.readInt();
     maxDist = in.readInt();
     volume = in.readInt();

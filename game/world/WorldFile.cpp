@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "game/core/VectorFields.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityRecords.h"
@@ -328,9 +329,7 @@ bool World::writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link)
     out.writeInt64(lastSlowPassMs);
     out.writeUInt(0); // turn groups: none are kept yet
     const halcyx::Vector3& origin = map_.projection().origin();
-    out.writeFloat(origin.x);
-    out.writeFloat(origin.y);
-    out.writeFloat(origin.z);
+    writeVector(out, origin);
     out.writeByte(enteredFromWorldMap);
     writeStringList(out, kadletPageNames);
     out.writeUInt(static_cast<uint32_t>(kadletPageKeys.size()));
@@ -367,10 +366,7 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
             in.addState(halcyx::Stream::Fail);
     }
     if (header.version >= 2) {
-        halcyx::Vector3 origin;
-        origin.x = in.readFloat();
-        origin.y = in.readFloat();
-        origin.z = in.readFloat();
+        const halcyx::Vector3 origin = readVector(in);
         if (!in.failed()) {
             map_.projection().setOrigin(origin);
             halcyx::soundManager.setListenerPosition(origin.x, origin.y, origin.z);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/core/VectorFields.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityWorld.h"
 #include "game/world/RecordHeader.h"
@@ -17,22 +18,6 @@ const char* const kZoneTag = "<world_zone>";
 
 // World units per map unit.
 constexpr float kZoneMapUnit = 0.25f;
-
-halcyx::Vector3 readCorner(halcyx::BIStream& in)
-{
-    halcyx::Vector3 v;
-    v.x = in.readFloat();
-    v.y = in.readFloat();
-    v.z = in.readFloat();
-    return v;
-}
-
-void writeCorner(halcyx::BOStream& out, const halcyx::Vector3& v)
-{
-    out.writeFloat(v.x);
-    out.writeFloat(v.y);
-    out.writeFloat(v.z);
-}
 
 void orderAxis(float& low, float& high)
 {
@@ -58,8 +43,8 @@ bool WorldZone::read(halcyx::BIStream& in)
     colour.g = in.readFloat();
     colour.b = in.readFloat();
     in.readWideString(name);
-    minimum = readCorner(in);
-    maximum = readCorner(in);
+    minimum = readVector(in);
+    maximum = readVector(in);
     if (version >= 2)
         soundZone = in.readByte();
     orderAxis(minimum.x, maximum.x);
@@ -75,8 +60,8 @@ bool WorldZone::write(halcyx::BOStream& out) const
     out.writeFloat(colour.g);
     out.writeFloat(colour.b);
     out.writeWideString(name);
-    writeCorner(out, minimum);
-    writeCorner(out, maximum);
+    writeVector(out, minimum);
+    writeVector(out, maximum);
     out.writeByte(soundZone);
     return !out.failed();
 }
