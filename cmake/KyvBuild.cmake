@@ -101,15 +101,15 @@ set(KYV_TEST_ENV
 # Seconds one executable's label may run (all its cases in one process).
 set(KYV_TEST_TIMEOUT 1200 CACHE STRING "Time limit of one test executable's label, in seconds")
 
-# Test sources are compiled file by file (test files are many and small, and
-# their file-local helpers often share names), with GoogleTest's headers
-# precompiled once for every test executable.
+# Test sources are compiled in unity batches like the libraries, with
+# GoogleTest's headers precompiled once for every test executable. File-local
+# helpers of test files therefore need names unique within their executable
+# (or the file leaves the batches, as above).
 option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" ON)
 
 function(kyv_test_executable name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   add_executable(${name})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${KYV_ROOT})
   target_compile_definitions(${name} PRIVATE

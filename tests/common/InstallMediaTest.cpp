@@ -27,6 +27,7 @@
 #include "tests/halcyx/file/FileManagerFixture.h"
 #include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
+#include "tests/support/KeyCodes.h"
 
 namespace kyv {
 namespace {
@@ -35,7 +36,7 @@ using namespace halcyx;
 using namespace kyv::test;
 using halcyx::test::buildZip;
 
-constexpr uint8_t kKeyEscape = 11;
+using testkeys::kKeyEscape;
 
 const char* const checkedTables[] = {
     "gui/gui_text.txt", "gui/help_text.txt", "game/reason.txt", "game/combat.txt", "game/characters.txt",

@@ -14,6 +14,7 @@
 #include "platform/movie/MovieWriter.h"
 #include "tests/common/ShellTestSupport.h"
 #include "tests/support/window/WindowTestBed.h"
+#include "tests/support/KeyCodes.h"
 
 namespace kyv {
 namespace {
@@ -26,7 +27,7 @@ constexpr uint32_t kGreen = 0x32c832;
 constexpr uint32_t kBlue = 0x3232c8;
 
 constexpr uint8_t kKeyReturn = 10;
-constexpr uint8_t kKeyEscape = 11;
+using testkeys::kKeyEscape;
 constexpr uint8_t kKeySpace = 32;
 constexpr uint8_t kKeyA = 65;
 constexpr uint8_t kKeyPadEnter = 155;

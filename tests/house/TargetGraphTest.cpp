@@ -13,9 +13,9 @@
 namespace house {
 namespace {
 
-const fs::path root = KYV_SOURCE_DIR;
+const fs::path sourceRoot = KYV_SOURCE_DIR;
 
-bool under(const std::string& path, const std::string& folder)
+bool atOrUnder(const std::string& path, const std::string& folder)
 {
     return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
 }
@@ -67,7 +67,7 @@ TEST_F(HouseTargets, TheLibrariesLinkEachOtherWithoutACycle)
 TEST_F(HouseTargets, OnlyThePlatformLinksSdlFfmpegAndEnet)
 {
     for (const Target& target : targets_) {
-        if (under(target.folder, "platform"))
+        if (atOrUnder(target.folder, "platform"))
             continue;
         for (const std::string& link : target.links)
             EXPECT_FALSE(isSystemMediaLibrary(link)) << target.name << " (" << target.folder << ") links " << link;
@@ -87,8 +87,8 @@ TEST_F(HouseTargets, EachLibraryLinksTheLibrariesItIncludesAndNoOthers)
 
     // Folder -> folders whose headers it includes.
     std::map<std::string, std::set<std::string>> includes;
-    for (const Include& include : scanIncludes(root, tops)) {
-        if (!include.quoted || !fs::exists(root / include.target))
+    for (const Include& include : scanIncludes(sourceRoot, tops)) {
+        if (!include.quoted || !fs::exists(sourceRoot / include.target))
             continue;
         const std::string from = folderOf(include.file, folders);
         const std::string to = folderOf(include.target, folders);

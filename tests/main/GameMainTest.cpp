@@ -12,6 +12,7 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/sound/SoundOptions.h"
 #include "main/GameMain.h"
+#include "tests/support/FatalToStderr.h"
 
 namespace kyv {
 namespace {
@@ -133,12 +134,7 @@ TEST(CommandLine, UsageTextIsTheTenLines)
     EXPECT_EQ(usage.back(), '\n');
 }
 
-int32_t fatalToStderr(const char* line)
-{
-    std::fputs(line, stderr);
-    std::fflush(stderr);
-    std::_Exit(3);
-}
+using testsupport::fatalToStderr;
 
 // Letters are case-sensitive, and a long form is matched only whole: the
 // one-letter parser meets the first unknown letter and reports the usage.

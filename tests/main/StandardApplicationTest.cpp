@@ -28,6 +28,7 @@
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "platform/DebugOutput.h"
+#include "tests/support/FatalToStderr.h"
 
 namespace kyv {
 namespace {
@@ -164,12 +165,7 @@ TEST(Screenshots, TakeTheFirstNumberNoListedNameHasWhateverItsCase)
     }
 }
 
-int32_t fatalToStderr(const char* line)
-{
-    std::fputs(line, stderr);
-    std::fflush(stderr);
-    std::_Exit(3);
-}
+using testsupport::fatalToStderr;
 
 // A scratch folder the test runs in, removed afterwards.
 class ScratchFolder {

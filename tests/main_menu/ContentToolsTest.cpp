@@ -22,11 +22,12 @@
 #include "main_menu/WContentTools.h"
 #include "main_menu/WGrapher.h"
 #include "tests/support/window/WindowLifeline.h"
+#include "tests/support/KeyCodes.h"
 
 namespace menutest {
 namespace {
 
-constexpr uint8_t kEscape = 11;
+using testkeys::kKeyEscape;
 constexpr KeyModifiers kAlt = kModAlt | kModLeftAlt;
 
 // Writes an RGBA picture of the size as a PNG file.
@@ -164,7 +165,7 @@ TEST_F(ContentToolsTest, AltTOpensTheDialogWithOneButtonPerStarterAndEscapeClose
         EXPECT_FALSE(tools.subFoldersBox()->isChecked());
         EXPECT_TRUE(tools.onKeyPress('L', 'l', kAlt)) << "the title screen's keys wait while it is up";
     });
-    bed.input().key(kEscape, 27);
+    bed.input().key(kKeyEscape, 27);
     bed.play(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"Tools"}));
     EXPECT_EQ(bed.manager().modalTop(), nullptr);

@@ -10,11 +10,13 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/window/ExitCode.h"
+#include "tests/support/FatalToStderr.h"
+#include "tests/support/KeyCodes.h"
 
 namespace menutest {
 namespace {
 
-constexpr uint8_t kEscape = 11;
+using testkeys::kKeyEscape;
 
 TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
 {
@@ -258,12 +260,7 @@ private:
     std::vector<int32_t>& codes_;
 };
 
-int32_t fatalToStderr(const char* line)
-{
-    std::fputs(line, stderr);
-    std::fflush(stderr);
-    std::_Exit(3);
-}
+using testsupport::fatalToStderr;
 
 TEST_F(FrontEndTest, MenuManagerPassesCloseRequestsToItsScreen)
 {
@@ -293,7 +290,7 @@ TEST_F(FrontEndTest, RunGameFrontEndRunsTheMenuUntilEscape)
             sawMenu = menuManager && dynamic_cast<WMainMenu*>(menuManager->firstChild()) &&
                 bed.manager().modalTop() == menuManager;
         })
-        .key(kEscape, 27);
+        .key(kKeyEscape, 27);
     runGameFrontEnd(&bed.manager());
     EXPECT_TRUE(sawMenu);
     EXPECT_EQ(bed.app().exitCode(), 1);
@@ -328,7 +325,7 @@ TEST_F(FrontEndTest, FirstRunPlaysTheIntroThenBuildsTheMenu)
             for (WWindow* c = menuManager->firstChild()->firstChild(); c; c = c->nextSibling())
                 buttonsLater += dynamic_cast<WKYVButton*>(c) != nullptr;
         })
-        .key(kEscape, 27);
+        .key(kKeyEscape, 27);
     runGameFrontEnd(&bed.manager());
     EXPECT_EQ(childrenAtFirstPoll, 0u) << "the title screen is empty until the intro has played";
     EXPECT_EQ(buttonsLater, 6u);
@@ -363,7 +360,7 @@ TEST_F(FrontEndTest, AMissingIntroDiscIsAskedForAtTheFirstStartOnly)
             for (WWindow* c = menuManager->firstChild()->firstChild(); c; c = c->nextSibling())
                 buttons += dynamic_cast<WKYVButton*>(c) != nullptr;
         })
-        .key(kEscape, 27);
+        .key(kKeyEscape, 27);
     runGameFrontEnd(&bed.manager());
     EXPECT_EQ(boxes.size(), 1u) << "no second prompt";
     EXPECT_EQ(buttons, 6u);

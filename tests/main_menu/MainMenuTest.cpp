@@ -12,11 +12,12 @@
 #include "halcyx/window/ExitCode.h"
 #include "common/ApplicationTexts.h"
 #include "tests/support/window/WindowLifeline.h"
+#include "tests/support/KeyCodes.h"
 
 namespace menutest {
 namespace {
 
-constexpr uint8_t kEscape = 11;
+using testkeys::kKeyEscape;
 
 class MainMenuTest : public FrontEndTest {
 protected:
@@ -130,7 +131,7 @@ TEST_F(MainMenuTest, AltLWithoutQuickSaveShowsTheErrorPlainLDoesNothingAndKeysAr
 
 TEST_F(MainMenuTest, EscapeAndTheExitEntryBothEndTheGame)
 {
-    bed.input().key(kEscape, 27);
+    bed.input().key(kKeyEscape, 27);
     bed.play(1);
     EXPECT_EQ(bed.app().exitCode(), 1);
     EXPECT_FALSE(title->isClosing()) << "the title screen is not closed first";

@@ -13,9 +13,9 @@ using namespace platform;
 
 namespace {
 
-constexpr PixelLayout kBlueHigh{32, 0x0000ffu, 0x00ff00u, 0xff0000u};
+constexpr PixelLayout kScreenBlueHigh{32, 0x0000ffu, 0x00ff00u, 0xff0000u};
 
-void drain(DesktopWindow& w)
+void discardMessages(DesktopWindow& w)
 {
     WindowMessage m;
     while (w.nextMessage(m)) {}
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(window.create("test", kWidth, kHeight, WindowStyle::fixedWindow, false));
-        drain(window);
+        discardMessages(window);
     }
     DesktopWindow window;
 };
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ScreenOutputTest, RectanglesOfAPatternArePresentedAndTheRestKeepsTheEarlierPicture)
 {
-    const PixelLayout layouts[] = {kLayout565, kLayout555, kLayout8888, kBlueHigh};
+    const PixelLayout layouts[] = {kLayout565, kLayout555, kLayout8888, kScreenBlueHigh};
     for (const PixelLayout& layout : layouts) {
         SCOPED_TRACE(testing::Message() << int(layout.bitsPerPixel) << " bits, red " << std::hex << layout.redMask);
         ScreenOutput out;
@@ -183,7 +183,7 @@ TEST(ScreenOutput, EveryOfferedModeCanBeSetWindowedAndFullScreen)
                 ASSERT_TRUE(out.readShown(PixelRect{x, y, x + 1, y + 1}, shown));
                 EXPECT_EQ(shown[0], want) << x << "," << y;
             }
-            drain(w);
+            discardMessages(w);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "game/entity/EntityTable.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "tests/game/entity/RecordingEntityWorld.h"
+#include "tests/support/CapturedReports.h"
 
 namespace kyv {
 namespace {
@@ -110,11 +111,8 @@ TEST_F(EntityRelationsTest, IdentityAnswers)
     EXPECT_FALSE(NamedItem("scrip").isScrip());
 }
 
-std::string g_reports;
-void captureReport(const char* text)
-{
-    g_reports += text;
-}
+using testsupport::captureReport;
+using testsupport::g_reports;
 
 TEST_F(EntityRelationsTest, MessagesReachTheScreenTheLogAndTheProblemLog)
 {

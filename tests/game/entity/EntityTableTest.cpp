@@ -9,17 +9,15 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityTable.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "tests/support/CapturedReports.h"
 
 namespace kyv {
 namespace {
 
 using halcyx::WideString;
 
-std::string g_reports;
-void captureReport(const char* text)
-{
-    g_reports += text;
-}
+using testsupport::captureReport;
+using testsupport::g_reports;
 
 class EntityTableTest : public ::testing::Test {
 protected:

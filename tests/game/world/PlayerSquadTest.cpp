@@ -14,6 +14,7 @@
 #include "game/world/World.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "tests/game/world/SquadFixture.h"
+#include "tests/support/CapturedReports.h"
 
 namespace kyv {
 namespace {
@@ -40,11 +41,8 @@ public:
     int32_t starts = 0;
 };
 
-std::string g_reports;
-void captureReport(const char* text)
-{
-    g_reports += text;
-}
+using testsupport::captureReport;
+using testsupport::g_reports;
 
 class PlayerSquadTest : public ::testing::Test {
 protected:

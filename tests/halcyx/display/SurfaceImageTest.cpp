@@ -17,13 +17,13 @@ constexpr platform::PixelLayout kBlueHigh{32, 0x0000ffu, 0x00ff00u, 0xff0000u};
 
 using ImageMaker = RefPtr<Image> (*)(DisplaySurface*);
 
-struct Family {
+struct ImageFamily {
     const char* what;
     ImageMaker make;
     const char* names[3]; // 16-bit, ARGB, other 32-bit
 };
 
-const Family kFamilies[] = {
+const ImageFamily kFamilies[] = {
     {"DirectDraw 7", createSurfaceImage, {"DD7Image16", "DD7Image32", "DD7Image32"}},
     {"DirectDraw 3", createDD3SurfaceImage, {"DDImage16", "DDImage32", "DDImage32"}},
 };
@@ -33,7 +33,7 @@ const Family kFamilies[] = {
 TEST_F(SurfaceImageTest, TheSurfaceDecidesTheImageClassAndItsPixelsAreOnlyReachableWhileLocked)
 {
     const platform::PixelLayout layouts[] = {platform::kLayout565, platform::kLayout8888, kBlueHigh};
-    for (const Family& family : kFamilies) {
+    for (const ImageFamily& family : kFamilies) {
         EXPECT_FALSE(family.make(nullptr));
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(testing::Message() << family.what << " " << family.names[i] << " " << i);
@@ -74,7 +74,7 @@ TEST_F(SurfaceImageTest, TheSurfaceDecidesTheImageClassAndItsPixelsAreOnlyReacha
 
 TEST_F(SurfaceImageTest, MovingWithinASurfaceImageBlitsTheClippedRectangleWithoutALock)
 {
-    for (const Family& family : kFamilies) {
+    for (const ImageFamily& family : kFamilies) {
         SCOPED_TRACE(family.what);
         RefPtr<DisplaySurface> surface =
             DisplaySurface::createOffscreen(64, 48, platform::kLayout565, SurfaceMemory::video);

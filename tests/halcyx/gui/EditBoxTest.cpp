@@ -12,7 +12,6 @@ namespace {
 
 using namespace widgettest;
 
-constexpr uint8_t kBack = 8, kTab = 9, kReturn = 10, kEscape = 11, kInsert = 13, kHome = 30, kEnd = 31;
 
 class EditBoxes : public Widgets {
 protected:

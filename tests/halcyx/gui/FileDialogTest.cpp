@@ -19,7 +19,6 @@ namespace {
 using namespace widgettest;
 namespace fs = std::filesystem;
 
-constexpr uint8_t kReturn = 10;
 
 WideString wide(const std::string& s)
 {

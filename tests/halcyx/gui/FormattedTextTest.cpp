@@ -25,7 +25,7 @@ class FormattedTextTest : public ::testing::Test {
 protected:
     FormattedTextTest()
     {
-        font_ = makeRef<FixedFont>();
+        font_ = makeRef<SizedFont>();
         text_.setFont(font_.get());
         text_.setWrapWidth(64);
     }
@@ -42,7 +42,7 @@ protected:
         return rec;
     }
 
-    RefPtr<FixedFont> font_;
+    RefPtr<SizedFont> font_;
     FormattedText text_;
 };
 
@@ -97,7 +97,7 @@ TEST_F(FormattedTextTest, LinesBreakBeforeTheFirstCharacterThatDoesNotFit)
 
 TEST_F(FormattedTextTest, CharacterWiderThanTheWrapWidthStillTakesALine)
 {
-    auto wide = makeRef<FixedFont>(40);
+    auto wide = makeRef<SizedFont>(40);
     text_.setFont(wide.get());
     text_.setWrapWidth(30);
     EXPECT_EQ(add("abc"), 3);
@@ -213,7 +213,7 @@ TEST_F(FormattedTextTest, TabsMoveToStopsAndAStopOfZeroWidthTakesNoRoom)
     // Tab width 0 and a font whose space is 0 wide: no stop, no division by zero.
     for (int zeroSpace = 0; zeroSpace < 2; ++zeroSpace) {
         SCOPED_TRACE(zeroSpace);
-        auto font = makeRef<FixedFont>(6, 10, zeroSpace ? 0 : 6);
+        auto font = makeRef<SizedFont>(6, 10, zeroSpace ? 0 : 6);
         text_.setFont(font.get());
         text_.clear();
         add(zeroSpace ? "a\tb" : "<tabwidth:0>a\tb");

@@ -196,7 +196,7 @@ TEST(TextLabelTest, DrawsThroughTheStyleAndLetsTheMouseThrough)
 {
     WindowTestBed bed;
     auto style = makeRef<PanelStyle>();
-    auto font = makeRef<FixedFont>();
+    auto font = makeRef<SizedFont>();
     bed.manager().setStyle(style.get());
     auto* label = new WText(&bed.manager(), Rect{10, 10, 60, 30}, WideString("hello"), font.get(), 2);
     EXPECT_FALSE(label->hitTest(Point{5, 5}));

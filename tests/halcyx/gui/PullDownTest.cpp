@@ -15,12 +15,13 @@
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"
 #include "tests/halcyx/gui/WidgetFixture.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
 using namespace widgettest;
 
-constexpr uint8_t kKeyEscape = 11;
+using testkeys::kKeyEscape;
 constexpr uint8_t kKeyA = 30;
 
 // Writes down menu actions, cancels and list changes.

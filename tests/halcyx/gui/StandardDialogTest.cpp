@@ -22,7 +22,6 @@ namespace {
 
 using namespace widgettest;
 
-constexpr uint8_t kReturn = 10;
 
 class StandardDialogs : public Widgets {
 protected:

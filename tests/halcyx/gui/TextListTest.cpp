@@ -27,7 +27,7 @@ class TextListTest : public ::testing::Test {
 protected:
     TextListTest()
     {
-        font_ = makeRef<FixedFont>();
+        font_ = makeRef<SizedFont>();
         pane_ = new WTextList(&bed_.manager(), Rect{0, 0, 111, 50}, font_.get()); // text 100 wide
     }
     // n lines of 11 pixels each.
@@ -38,7 +38,7 @@ protected:
     }
 
     WindowTestBed bed_;
-    RefPtr<FixedFont> font_;
+    RefPtr<SizedFont> font_;
     WTextList* pane_;
 };
 

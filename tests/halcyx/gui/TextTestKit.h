@@ -11,10 +11,10 @@
 namespace guitest {
 using namespace halcyx;
 
-// Every character 6 pixels wide (configurable), lines 10 high.
-class FixedFont : public Font {
+// Every character 6 pixels wide, lines 10 high (both configurable).
+class SizedFont : public Font {
 public:
-    explicit FixedFont(int32_t advance = 6, int32_t height = 10, int32_t spaceAdvance = -1)
+    explicit SizedFont(int32_t advance = 6, int32_t height = 10, int32_t spaceAdvance = -1)
         : advance_(advance), height_(height), space_(spaceAdvance < 0 ? advance : spaceAdvance)
     {
     }

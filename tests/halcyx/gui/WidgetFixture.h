@@ -4,6 +4,7 @@
 // a sound player that writes the sounds down.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace widgettest {
 
 using namespace halcyx;
 using namespace windowtest;
+
+// Key codes the widget tests press.
+constexpr uint8_t kBack = 8, kTab = 9, kReturn = 10, kEscape = 11, kInsert = 13, kHome = 30, kEnd = 31;
 
 // Every character 6 pixels wide, lines 10 high; draws nothing.
 class FixedFont : public Font {

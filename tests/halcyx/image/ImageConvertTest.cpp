@@ -15,6 +15,7 @@
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/Palette.h"
 #include "ImagingTestSupport.h"
+#include "tests/halcyx/image/TestPixelFormats.h"
 
 using namespace halcyx;
 using imaging_test::at;
@@ -24,7 +25,7 @@ using imaging_test::ReportCapture;
 
 namespace {
 
-const PixelFormat k565(16, 0xF800, 0x07E0, 0x001F);
+using imagetest::k565;
 
 // An Image32 whose pixel (x, y) is (red x, green y, blue 7, alpha 200).
 RefPtr<Image32> coordinates32(int32_t w, int32_t h)

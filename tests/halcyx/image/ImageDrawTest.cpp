@@ -12,6 +12,7 @@
 #include "halcyx/image/ImageDraw.h"
 #include "halcyx/image/ImageZAR.h"
 #include "ImagingTestSupport.h"
+#include "tests/halcyx/image/TestPixelFormats.h"
 
 using namespace halcyx;
 using imaging_test::at;
@@ -22,7 +23,7 @@ using imaging_test::ReportCapture;
 
 namespace {
 
-const PixelFormat k565(16, 0xF800, 0x07E0, 0x001F);
+using imagetest::k565;
 const Color32 kBackground = Color32::rgb(0, 0, 0, 0);
 
 // The pixels that differ from the background, row by row.

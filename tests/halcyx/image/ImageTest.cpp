@@ -13,13 +13,14 @@
 #include "halcyx/image/Image8Pal.h"
 #include "halcyx/image/Palette.h"
 #include "halcyx/string/Exception.h"
+#include "tests/halcyx/image/TestPixelFormats.h"
 
 using namespace halcyx;
 
 namespace {
 
-const PixelFormat k565(16, 0xF800, 0x07E0, 0x001F);
-const PixelFormat k555(16, 0x7C00, 0x03E0, 0x001F);
+using imagetest::k565;
+using imagetest::k555;
 
 // An Image32 whose lock can be made to fail, counting lock and unlock calls.
 class LockProbe : public Image32 {

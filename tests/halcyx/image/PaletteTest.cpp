@@ -11,6 +11,7 @@
 #include "halcyx/image/Palette.h"
 #include "halcyx/image/PixelFormat.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "tests/halcyx/image/TestPixelFormats.h"
 
 using namespace halcyx;
 
@@ -40,7 +41,7 @@ private:
     ReportHandler saved_;
 };
 
-const PixelFormat k565(16, 0xF800, 0x07E0, 0x001F);
+using imagetest::k565;
 const PixelFormat kArgb(32, 0xFF0000, 0xFF00, 0xFF);
 
 // A deterministic palette of n colours spread over the cube.

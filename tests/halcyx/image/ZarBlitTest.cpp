@@ -12,14 +12,15 @@
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/ZarDrawState.h"
 #include "tests/halcyx/image/ZarTestSupport.h"
+#include "tests/halcyx/image/TestPixelFormats.h"
 
 using namespace halcyx;
 using namespace halcyx::test;
 
 namespace {
 
-const PixelFormat k565(16, 0xF800, 0x07E0, 0x001F);
-const PixelFormat k555(16, 0x7C00, 0x03E0, 0x001F);
+using imagetest::k565;
+using imagetest::k555;
 
 // Destination colour (40, 80, 120) before each draw.
 constexpr uint32_t D = 0xFF285078;

@@ -61,14 +61,14 @@ protected:
 // wide, move 8 pixels right a frame over rows 0..199; on frame n the counter
 // cells 0..n (10 pixels apart from x = 10, rows 208..231) are lit.
 constexpr uint32_t kBarColours[] = {0xd04030, 0x40b040, 0x3060d0, 0xe0c040};
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kMovieBackground = 0x102030;
 
 TEST_F(GeneratedMediaTest, TheTestMoviePlaysCentredFrameByFrameWithItsSound)
 {
     RefPtr<Image> back = makeRef<Image32>(Size{800, 600});
     for (int32_t y = 0; y < 600; ++y)
         for (int32_t x = 0; x < 800; ++x)
-            back->setPixel(Point{x, y}, Color32::fromValue(0xFF000000u | kBackground));
+            back->setPixel(Point{x, y}, Color32::fromValue(0xFF000000u | kMovieBackground));
     RefPtr<Display> display = makeRef<ImageDisplay>(back);
     MoviePlayer player;
     ASSERT_TRUE(player.play(display.get(), {WideString("core/movies/test.mkv")}));
@@ -104,7 +104,7 @@ TEST_F(GeneratedMediaTest, TheTestMoviePlaysCentredFrameByFrameWithItsSound)
                     EXPECT_LT(level, 100) << "cell " << cell;
             }
             for (const Point p : {Point{239, 180}, Point{240, 179}, Point{560, 419}, Point{559, 420}})
-                expectColourNear(back->getPixel(p).value(), kBackground, 8);
+                expectColourNear(back->getPixel(p).value(), kMovieBackground, 8);
             ++shown;
         }
         testticks::advance(20);

@@ -11,6 +11,7 @@
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/render/DrawContext.h"
+#include "tests/support/SamePixels.h"
 
 using namespace halcyx;
 
@@ -45,14 +46,7 @@ std::vector<std::string> inked(Image& image)
     return out;
 }
 
-bool samePixels(Image& a, Image& b)
-{
-    for (int32_t y = 0; y < a.height(); ++y)
-        for (int32_t x = 0; x < a.width(); ++x)
-            if (!(a.readPixel(Point{x, y}, nullptr) == b.readPixel(Point{x, y}, nullptr)))
-                return false;
-    return true;
-}
+using testsupport::samePixels;
 
 // Records what tileImage issues instead of drawing it.
 class RecordingContext : public DrawContext {

@@ -10,6 +10,7 @@
 #include "halcyx/image/Palette.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/sprite/Sprite.h"
+#include "tests/support/SamePixels.h"
 
 using namespace halcyx;
 
@@ -44,14 +45,7 @@ RefPtr<Image32> canvas()
     return image;
 }
 
-bool samePixels(Image& a, Image& b)
-{
-    for (int32_t y = 0; y < a.height(); ++y)
-        for (int32_t x = 0; x < a.width(); ++x)
-            if (!(a.readPixel(Point{x, y}, nullptr) == b.readPixel(Point{x, y}, nullptr)))
-                return false;
-    return true;
-}
+using testsupport::samePixels;
 
 } // namespace
 

@@ -17,7 +17,7 @@ std::string str(const String& s)
     return std::string(s.c_str(), s.length());
 }
 
-const char* emptyBlock()
+const char* emptyNarrowBlock()
 {
     return String().c_str();
 }
@@ -86,7 +86,7 @@ TEST(String, Editing)
     EXPECT_EQ(str(s), "hel");
     EXPECT_EQ(s.capacity(), 3u);
     s.reserve(0);
-    EXPECT_EQ(s.c_str(), emptyBlock());
+    EXPECT_EQ(s.c_str(), emptyNarrowBlock());
     EXPECT_EQ(str(String::allocFilled(3, 'q')), "qqq");
     EXPECT_EQ(str(String::fromTextPart("abcdef", 2, 2)), "cd");
     EXPECT_EQ(str(String::substrCtor(String("abcdef"), 4)), "ef");

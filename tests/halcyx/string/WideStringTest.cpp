@@ -13,7 +13,7 @@ using halcyx::WideString;
 
 namespace {
 
-const char16_t* emptyBlock()
+const char16_t* emptyWideBlock()
 {
     return WideString().c_str();
 }
@@ -197,13 +197,13 @@ TEST(WideString, EditCoreClampsAndEdits)
     s.erase(2);
     EXPECT_EQ(u16(s), u"hi");
     s.replace(0, WideString::npos, WideString(u"abc"), 5); // source part clamped to nothing
-    EXPECT_EQ(s.c_str(), emptyBlock());
+    EXPECT_EQ(s.c_str(), emptyWideBlock());
     s.appendFill(3, u'z');
     EXPECT_EQ(u16(s), u"zzz");
     s.appendText(u"12345", 2);
     EXPECT_EQ(u16(s), u"zzz12");
     s.erase();
-    EXPECT_EQ(s.c_str(), emptyBlock());
+    EXPECT_EQ(s.c_str(), emptyWideBlock());
 }
 
 TEST(WideString, ResizeReserveDetach)
@@ -214,7 +214,7 @@ TEST(WideString, ResizeReserveDetach)
     s.resize(5, u'-');
     EXPECT_EQ(u16(s), u"abc--");
     s.resize(0);
-    EXPECT_EQ(s.c_str(), emptyBlock());
+    EXPECT_EQ(s.c_str(), emptyWideBlock());
 
     WideString r(u"abcdef");
     r.reserve(10);
@@ -229,7 +229,7 @@ TEST(WideString, ResizeReserveDetach)
     EXPECT_EQ(u16(r), u"abcd");
     EXPECT_NE(shared.c_str(), r.c_str());
     r.reserve(0);
-    EXPECT_EQ(r.c_str(), emptyBlock());
+    EXPECT_EQ(r.c_str(), emptyWideBlock());
 
     WideString d(u"abc");
     d.reserve(32);
@@ -248,9 +248,9 @@ TEST(WideString, ConstructorsAndFactories)
     EXPECT_EQ(u16(WideString("\xff\x80")), u"\u00ff\u0080");
     EXPECT_EQ(u16(WideString(u"hello", 2)), u"he");
     EXPECT_EQ(u16(WideString::WideStringFromWide(u"wide", 10)), u"wide");
-    EXPECT_EQ(WideString::WideStringFromWide(nullptr).c_str(), emptyBlock());
+    EXPECT_EQ(WideString::WideStringFromWide(nullptr).c_str(), emptyWideBlock());
     EXPECT_EQ(u16(WideString::WideStringFilled(3, u'x')), u"xxx");
-    EXPECT_EQ(WideString::WideStringFilled(0, u'x').c_str(), emptyBlock());
+    EXPECT_EQ(WideString::WideStringFilled(0, u'x').c_str(), emptyWideBlock());
     EXPECT_EQ(u16(WideString::WideStringFromWidePart(u"hello", 1, 3)), u"ell");
     EXPECT_EQ(u16(WideString::WideStringFromWidePart(u"hello", 10, 3)), u"");
     EXPECT_EQ(u16(WideString::WideStringFromTextPart("hello", 3, 100)), u"lo");
@@ -266,7 +266,7 @@ TEST(WideString, ConstructorsAndFactories)
 
     WideString moved(std::move(s));
     EXPECT_EQ(u16(moved), u"hello");
-    EXPECT_EQ(s.c_str(), emptyBlock()); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(s.c_str(), emptyWideBlock()); // NOLINT(bugprone-use-after-move)
 
     EXPECT_EQ(u16(WideString::concatenate(WideString(u"ab"), WideString(u"cd"))), u"abcd");
     EXPECT_EQ(u16(WideString(u"ab") + u"cd" + u'e'), u"abcde");
@@ -497,7 +497,7 @@ TEST(WideString, CaseChangesOnlyAsciiLetters)
     EXPECT_EQ(u16(copy), u"\u00c0bC\u00e9-Z1");
     WideString empty;
     empty.toUpper();
-    EXPECT_EQ(empty.c_str(), emptyBlock());
+    EXPECT_EQ(empty.c_str(), emptyWideBlock());
 }
 
 TEST(WideString, ToNarrowStopsAtTheFirstCodeAbove255)

@@ -30,7 +30,7 @@ int32_t captureReport(const char* line)
     return 0;
 }
 
-bool reported(const std::string& text)
+bool windowReported(const std::string& text)
 {
     for (const std::string& line : g_reports)
         if (line.find(text) != std::string::npos)
@@ -446,7 +446,7 @@ TEST_F(Win32WindowTest, FailedRebuildsAreFatalOnDesktopChangeAndReturn)
             message(mode == WindowMode::fullscreen ? MessageKind::focusGained : MessageKind::desktopChanged);
         display->window().handleMessage(m);
         EXPECT_EQ(display->take().size(), 1u);
-        EXPECT_TRUE(reported("**fatal error**: Could not create display buffers"));
+        EXPECT_TRUE(windowReported("**fatal error**: Could not create display buffers"));
         g_reports.clear();
     }
 }
@@ -464,15 +464,15 @@ TEST_F(Win32WindowTest, ResizeRetriesTheLastGoodSize)
     display->results = {false, true};
     window.handleMessage(sized(1024, 700));
     EXPECT_EQ(display->take(), (std::vector<std::string>{"rebuild 1024x700", "rebuild 800x600"}));
-    EXPECT_TRUE(reported("warning: recreateBuffers failed - retry last good size"));
-    EXPECT_FALSE(reported("utterly"));
+    EXPECT_TRUE(windowReported("warning: recreateBuffers failed - retry last good size"));
+    EXPECT_FALSE(windowReported("utterly"));
     EXPECT_EQ(window.clientRectOnScreen().width(), 1024);
 
     g_reports.clear();
     display->results = {false, false};
     window.handleMessage(sized(1024, 700));
     EXPECT_EQ(display->take(), (std::vector<std::string>{"rebuild 1024x700", "rebuild 800x600"}));
-    EXPECT_TRUE(reported("warning: recreateBuffers utterly failed"));
+    EXPECT_TRUE(windowReported("warning: recreateBuffers utterly failed"));
     EXPECT_EQ(window.clientRectOnScreen().width(), 1024);
 
     // Without a size that ever worked there is nothing to retry.
@@ -486,8 +486,8 @@ TEST_F(Win32WindowTest, ResizeRetriesTheLastGoodSize)
         if (asked.rfind("rebuild", 0) == 0)
             rebuilds.push_back(asked);
     EXPECT_EQ(rebuilds, (std::vector<std::string>{"rebuild 800x600"}));
-    EXPECT_TRUE(reported("retry last good size"));
-    EXPECT_FALSE(reported("utterly"));
+    EXPECT_TRUE(windowReported("retry last good size"));
+    EXPECT_FALSE(windowReported("utterly"));
 }
 
 // Switching away from a full-screen game hands the screen back and stops
