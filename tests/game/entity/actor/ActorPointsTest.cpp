@@ -242,7 +242,9 @@ TEST_F(ActorTest, AddStatusRandomDrawsTwiceWithinBoundsRaisedByTheHealRate)
 TEST_F(ActorTest, TemporaryEffectsGoToTheModifiersAndComeOffAgain)
 {
     ProbeActor& actor = addActor();
-    actor.setBaseAttributes(actor.attributes_.base);
+    Attributes base;
+    base.stats.values[Stats::Perception] = 3;
+    actor.setBaseAttributes(base);
     const int32_t perception = actor.getAttributes()->stats.value(Stats::Perception);
     const int32_t pilot = actor.getAttributes()->skills.value(Skills::Pilot);
 
@@ -252,7 +254,7 @@ TEST_F(ActorTest, TemporaryEffectsGoToTheModifiersAndComeOffAgain)
     EXPECT_EQ(actor.getModifierAttributes()->skills.value(Skills::Pilot), -80);
     EXPECT_LT(actor.getAttributes()->stats.value(Stats::Perception), perception);
     EXPECT_LT(actor.getAttributes()->skills.value(Skills::Pilot), pilot);
-    EXPECT_EQ(actor.getBaseAttributes()->stats.value(Stats::Perception), 0) << "the base block is untouched";
+    EXPECT_EQ(actor.getBaseAttributes()->stats.value(Stats::Perception), 3) << "the base block is untouched";
     actor.removeAttributeEffect(eyes, false, 1.0f);
     EXPECT_EQ(actor.getModifierAttributes()->stats.value(Stats::Perception), 0);
     EXPECT_EQ(actor.getModifierAttributes()->skills.value(Skills::Pilot), 0);
