@@ -91,7 +91,7 @@ void Client::commandSetFrequency(EntityHandle item, EntityHandle actor, int32_t 
     queueItemValue(kCommandSetFrequency, item, actor, frequency);
 }
 
-void Client::runLobbyGame(Network*)
+void Client::runLobbyGame(halcyx::Network*)
 {
     // The lobby's multiplayer game and its end screens run here.
     playStandIn(kLobbyGame, halcyx::WideString());

@@ -13,12 +13,11 @@
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
+class Network;
 class WWindow;
-}
+} // namespace halcyx
 
 namespace kyv {
-
-class Network;
 
 class Client {
 public:
@@ -49,7 +48,7 @@ public:
     // Plays the saved game or mission of the path on a local server until it ends.
     void startLocalGame(const halcyx::WideString& path);
     // Runs the multiplayer game that a lobby program launched.
-    void runLobbyGame(Network* network);
+    void runLobbyGame(halcyx::Network* network);
 
     // Command codes the client queues.
     static constexpr uint8_t kCommandUse = 4;
