@@ -94,7 +94,7 @@ void Recording::clear()
     setBlock(squads_, nullptr, 0);
 }
 
-bool Recording::save(halcyx::BOStream& out)
+bool Recording::save(halcyx::BOStream& out) const
 {
     halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(kTag), kVersion}, out);
     out.clearLookahead();

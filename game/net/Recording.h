@@ -43,7 +43,7 @@ public:
     void clear();
 
     // Writes the file; false when the stream failed.
-    bool save(halcyx::BOStream& out);
+    bool save(halcyx::BOStream& out) const;
     // Reads a file in place of what the recording holds; another tag or
     // version, a count beyond the bytes left or a short file keeps nothing,
     // fails the stream and answers false.
