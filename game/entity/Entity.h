@@ -205,6 +205,12 @@ public:
     void startFadeIn() { entityFlags_ |= FlagFadeIn; }
     // True while a fade-in runs.
     bool isFadingIn() const { return (entityFlags_ & FlagFadeIn) != 0; }
+    // Bit of the entity's flags: a unit loaded from one of the stock character files.
+    static constexpr uint8_t FlagStockCharacter = 0x02;
+    // Marks the unit as loaded from a stock character file (its EntPath names the file).
+    void markStockCharacter() { entityFlags_ |= FlagStockCharacter; }
+    // True for a unit loaded from a stock character file.
+    bool isStockCharacter() const { return (entityFlags_ & FlagStockCharacter) != 0; }
     // Draws the frame: hidden entities as ghosts at half opacity, a fade-in from the ghost to the own tints.
     void fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info) override;
 
@@ -1421,7 +1427,7 @@ protected:
     uint8_t removalRequested_ = 0;
     float nextEngineThink_ = 0.0f; // Next Engine Think: world time think is due; 0 none
     int32_t pendingSoundCue_ = -1; // cue held back by the sequence player
-    uint8_t entityFlags_ = 0;      // FlagFadeIn
+    uint8_t entityFlags_ = 0;      // FlagFadeIn, FlagStockCharacter
     int32_t lightStamp_ = -1;      // tick at which lightLevel_ was asked of the world
     float lightLevel_ = 1.0f;      // cached light at the entity
     int64_t nextGameThink_ = 0;    // game clock at which gameThink is due; 0: not scheduled

@@ -190,6 +190,7 @@ TEST_F(NumberDialogTest, TheTimerQueuesItsSecondsOnlyForATimerMineAndANonZeroDel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         Client client(nullptr);
+        client.setAllLoaded(true); // play has begun: orders are queued
         TestEntity* mine = addEntity("Trap", "timerMine", 0);
         mine->timerMine = c.timerMine;
         if (c.keys != "-")
@@ -238,6 +239,7 @@ TEST_F(NumberDialogTest, TheFrequencyStartsFromTheActorsPlayerAndQueuesTheComman
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Client client(nullptr);
+        client.setAllLoaded(true); // play has begun: orders are queued
         TestEntity* mine = addEntity("Trap", "triggerMine", c.itemPlayer);
         mine->trap = c.trap;
         mine->triggerMine = c.triggerMine;

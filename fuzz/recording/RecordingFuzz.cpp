@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the recording loader: the tagged header, the
+// compressed block, the three message blocks and every frame. A refused file
+// keeps nothing; a loaded one saves, loads again and saves to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/FuzzStreams.h"
+#include "game/net/Recording.h"
+
+namespace {
+
+std::string saved(kyv::Recording& recording)
+{
+    fuzzing::ByteOutput output;
+    if (!recording.save(output.stream()))
+        std::abort();
+    const halcyx::String& text = static_cast<halcyx::StringFile*>(output.stream().file())->text();
+    return std::string(text.chars(), text.length());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzing::ByteInput input(data, size);
+    kyv::Recording recording;
+    if (!recording.load(input.stream())) {
+        if (!recording.frames().empty() || recording.lobbyMessage().size() != 4)
+            std::abort();
+        return 0;
+    }
+    const std::string first = saved(recording);
+    fuzzing::ByteInput again(reinterpret_cast<const uint8_t*>(first.data()), first.size());
+    kyv::Recording reloaded;
+    if (!reloaded.load(again.stream()) || saved(reloaded) != first)
+        std::abort();
+    return 0;
+}

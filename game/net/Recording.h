@@ -1,0 +1,66 @@
+#pragma once
+// A recorded game ("<recording>" version 2): the lobby, start and squads
+// messages as the client received them, then every executed frame in order.
+// After the uncompressed tagged header the rest of the file is one
+// compressed block.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/net/CommandFrame.h"
+
+namespace halcyx {
+class BIStream;
+class BOStream;
+} // namespace halcyx
+
+namespace kyv {
+
+class Recording {
+public:
+    // The file's tag and version.
+    static constexpr const char* kTag = "<recording>";
+    static constexpr int32_t kVersion = 2;
+
+    // No frames; each message block one 32-bit zero.
+    Recording();
+    // Deep copies: blocks copied, every frame cloned.
+    Recording(const Recording& other);
+    Recording& operator=(const Recording& other);
+    Recording(Recording&&) noexcept = default;
+    Recording& operator=(Recording&&) noexcept = default;
+    ~Recording();
+
+    // Replace the lobby (201), start (203) and squads (204) blocks with a copy;
+    // fewer than 4 bytes keep one 32-bit zero instead.
+    void setLobbyMessage(const uint8_t* data, size_t size);
+    void setStartMessage(const uint8_t* data, size_t size);
+    void setSquadsMessage(const uint8_t* data, size_t size);
+    // Appends an executed frame; the recording owns it from now on.
+    void addFrame(std::unique_ptr<CommandFrame> frame);
+    // Deletes every frame and empties the three blocks.
+    void clear();
+
+    // Writes the file; false when the stream failed.
+    bool save(halcyx::BOStream& out) const;
+    // Reads a file in place of what the recording holds; another tag or
+    // version, a count beyond the bytes left or a short file keeps nothing,
+    // fails the stream and answers false.
+    bool load(halcyx::BIStream& in);
+
+    // The three message blocks.
+    const std::vector<uint8_t>& lobbyMessage() const { return lobby_; }
+    const std::vector<uint8_t>& startMessage() const { return start_; }
+    const std::vector<uint8_t>& squadsMessage() const { return squads_; }
+    // The frames in the order they were executed.
+    const std::vector<std::unique_ptr<CommandFrame>>& frames() const { return frames_; }
+
+private:
+    std::vector<uint8_t> lobby_;
+    std::vector<uint8_t> start_;
+    std::vector<uint8_t> squads_;
+    std::vector<std::unique_ptr<CommandFrame>> frames_;
+};
+
+} // namespace kyv
