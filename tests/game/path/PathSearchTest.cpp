@@ -49,9 +49,7 @@ TEST_F(PathSearchTest, AStopDistanceEndsAtTheFirstCellWithinIt)
 TEST_F(PathSearchTest, EqualTotalsExpandInTheOrderFound)
 {
     // Around the wall both ways cost the same; the -z side is met first.
-    draw({"...",
-          "S#G",
-          "..."});
+    draw({"...", "S#G", "..."});
     auto p = plan();
     ASSERT_FALSE(p->waypoints.empty());
     for (const Integer3& c : p->waypoints)
@@ -62,9 +60,7 @@ TEST_F(PathSearchTest, EqualTotalsExpandInTheOrderFound)
 
 TEST_F(PathSearchTest, ABoxedInGoalGivesTheClosestCellOnlyWhenPartialRoutesAreAccepted)
 {
-    draw({"S....###",
-          ".....#G#",
-          ".....###"});
+    draw({"S....###", ".....#G#", ".....###"});
     auto none = plan();
     EXPECT_TRUE(none->finished);
     EXPECT_TRUE(none->waypoints.empty());
@@ -88,25 +84,20 @@ TEST_F(PathSearchTest, ABoxedInGoalGivesTheClosestCellOnlyWhenPartialRoutesAreAc
 
 TEST_F(PathSearchTest, AStartWithoutMovesIsStuck)
 {
-    draw({"###...",
-          "#S#..G",
-          "###..."});
+    draw({"###...", "#S#..G", "###..."});
     auto p = plan();
     EXPECT_TRUE(p->finished);
     EXPECT_TRUE(p->stuck);
     EXPECT_TRUE(p->waypoints.empty());
 
-    auto q = std::make_unique<PathPlanner>(cell(4, 5), goal, UnitSize, nullptr, 100, 100, false, 0.0f, false, false,
-                                           false);
+    auto q =
+        std::make_unique<PathPlanner>(cell(4, 5), goal, UnitSize, nullptr, 100, 100, false, 0.0f, false, false, false);
     EXPECT_TRUE(q->stuck) << "a floorless start has no move either";
 }
 
 TEST_F(PathSearchTest, SeveralSlicesFindTheRouteOneSliceFinds)
 {
-    draw({"S.....#.....",
-          "..##..#..#..",
-          "...#..#..#..",
-          "...#.....#.G"});
+    draw({"S.....#.....", "..##..#..#..", "...#..#..#..", "...#.....#.G"});
     auto whole = plan(10000, 10000);
     ASSERT_TRUE(whole->finished);
     ASSERT_FALSE(whole->waypoints.empty());
