@@ -127,10 +127,10 @@ TEST_F(PathFollowingTest, AReplanNearTheGoalEndsTheRoute)
 
 TEST_F(PathFollowingTest, AReplanOfAnUnfinishedSearchStartsFromNothing)
 {
-    draw({"S..........", "...........", "..........G"});
+    draw({"S.............................", "..............................", ".............................G"});
     auto fresh = plan();
     // The first slice closes cells around the start, then stops.
-    auto p = plan(3, 10000);
+    auto p = plan(20, 10000);
     ASSERT_FALSE(p->finished);
     ASSERT_GT(p->closedCount(), 0u);
     p->replan(start, 10000, 10000, 0, 0, 0.0f);
