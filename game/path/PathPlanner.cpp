@@ -3,6 +3,7 @@
 #include "game/path/PathPlanner.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game/entity/EntityWorld.h"
 #include "game/search/DirSearch.h"
@@ -41,6 +42,16 @@ Integer3 difference(const Integer3& a, const Integer3& b)
     return Integer3(static_cast<int32_t>(static_cast<int64_t>(a.x) - b.x),
                     static_cast<int32_t>(static_cast<int64_t>(a.y) - b.y),
                     static_cast<int32_t>(static_cast<int64_t>(a.z) - b.z));
+}
+
+// True when the neighbour search's boxes around a unit of the size standing
+// on the cell (up to 2 cells out) stay within 32-bit coordinates; a cell
+// beyond that (only from a broken record) has no neighbours.
+bool searchable(const Integer3& cell, const Integer3& size)
+{
+    auto inside = [](int64_t v) { return v >= int64_t(INT32_MIN) + 2 && v <= int64_t(INT32_MAX) - 2; };
+    return inside(cell.x) && inside(cell.y) && inside(cell.z) && inside(int64_t(cell.x) + size.x) &&
+        inside(int64_t(cell.y) + size.y) && inside(int64_t(cell.z) + size.z);
 }
 
 } // namespace
@@ -175,19 +186,28 @@ void PathPlanner::search()
             buildRoute(n);
             return;
         }
-        const Integer3 top(static_cast<int32_t>(static_cast<int64_t>(n->cell.x) + unitSize.x),
-                           static_cast<int32_t>(static_cast<int64_t>(n->cell.y) + unitSize.y),
-                           static_cast<int32_t>(static_cast<int64_t>(n->cell.z) + unitSize.z));
+        // The start alone, closed and without a move: the unit is stuck.
+        auto noMove = [this]() {
+            if (openCount_ == 0 && closedCount_ == 1) {
+                stuck = true;
+                return true;
+            }
+            return false;
+        };
+        if (!searchable(n->cell, unitSize)) {
+            if (noMove())
+                return;
+            continue;
+        }
+        const Integer3 top(n->cell.x + unitSize.x, n->cell.y + unitSize.y, n->cell.z + unitSize.z);
         DirSearch around(halcyx::IntegerBox{n->cell, top}, ignoreObject, solidActors ? 1 : 0, useLadders ? 1 : 0,
                          passDoors ? 1 : 0);
         if (map)
             map->runSearch(around);
         around.finish();
         if (around.firstReachable >= DirSearch::NeighbourCount) {
-            if (openCount_ == 0 && closedCount_ == 1) {
-                stuck = true;
+            if (noMove())
                 return;
-            }
             continue;
         }
         for (int i = around.firstReachable; i < DirSearch::NeighbourCount; ++i) {

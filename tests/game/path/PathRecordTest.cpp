@@ -140,3 +140,25 @@ TEST_F(PathRecordTest, ALoadedPlannerStartsFromDefinedValuesAndCanReplan)
     EXPECT_FALSE(loaded.replanFailed);
     EXPECT_EQ(loaded.lastWaypointCell(), goal);
 }
+
+TEST_F(PathRecordTest, CellsAtTheEdgeOfTheCoordinatesFindNoMoveAndNothingOverflows)
+{
+    draw({"S.G"});
+    // A record from elsewhere may hold any cells: the search around them
+    // would leave 32-bit coordinates, so they count as having no move.
+    for (const Integer3& far :
+         {Integer3(INT32_MIN, 1, 0), Integer3(0, INT32_MAX - 1, 0), Integer3(5, 1, INT32_MIN + 1)}) {
+        auto p = std::make_unique<PathPlanner>(UnitSize, nullptr, false);
+        p->waypoints = {far, goal};
+        p->currentWaypoint = p->waypoints.begin();
+        p->finalGoalCell = goal;
+        PathPlanner loaded(UnitSize, nullptr, false);
+        ASSERT_TRUE(readInto(loaded, recordOf(*p)));
+        loaded.advance(PathPlanner::toWorld(far), 3.0f);
+        loaded.markWaypoint();
+        loaded.replan(far, 50, 50, 2, 0, 0.0f);
+        EXPECT_TRUE(loaded.finished);
+        EXPECT_TRUE(loaded.replanFailed);
+        EXPECT_EQ(loaded.lastWaypointCell(), goal);
+    }
+}
