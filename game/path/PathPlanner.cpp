@@ -127,15 +127,17 @@ void PathPlanner::reset()
     nextOrder_ = 0;
     openCount_ = 0;
     closedCount_ = 0;
-    nodePool_.clear();
+    poolBlocks_.clear();
     nextFreeNode_ = 0;
 }
 
 PathNode* PathPlanner::newNode(const Integer3& cell, int32_t costSoFar, int32_t estimate, PathNode* parent)
 {
-    if (nextFreeNode_ >= nodePool_.size())
-        nodePool_.resize(nodePool_.size() + static_cast<size_t>(std::max(nodesPerSlice, 1)));
-    PathNode* node = &nodePool_[nextFreeNode_++];
+    // The pool grows a block of records at a time as they are taken: a
+    // large budget costs nothing until it is used.
+    if (nextFreeNode_ >= poolBlocks_.size() * PoolBlock)
+        poolBlocks_.push_back(std::make_unique<PathNode[]>(PoolBlock));
+    PathNode* node = &pooled(nextFreeNode_++);
     node->assign(cell, costSoFar, estimate, parent);
     return node;
 }
@@ -250,7 +252,7 @@ void PathPlanner::finishWithoutGoal()
     PathNode* closest = nullptr;
     int64_t closestKey = 0;
     for (size_t i = 0; i < nextFreeNode_; ++i) {
-        PathNode& node = nodePool_[i];
+        PathNode& node = pooled(i);
         if (node.set != PathNode::Set::Closed)
             continue;
         const int64_t key = PathNode::cellKey(node.cell);

@@ -7,8 +7,8 @@
 // unit's saved state. Owned by the unit that moves; searches the current
 // world's map.
 #include <cstdint>
-#include <deque>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "game/path/PathNode.h"
@@ -155,8 +155,12 @@ private:
     uint64_t nextOrder_ = 0;       // insertion count, the tie rule of the order
     size_t openCount_ = 0;
     size_t closedCount_ = 0;
-    std::deque<PathNode> nodePool_; // node records; never move once made
-    size_t nextFreeNode_ = 0;       // the next free record
+    // The node at a position of the pool.
+    PathNode& pooled(size_t i) { return poolBlocks_[i / PoolBlock][i % PoolBlock]; }
+
+    static constexpr size_t PoolBlock = 1024;             // records made at once when the pool grows
+    std::vector<std::unique_ptr<PathNode[]>> poolBlocks_; // node records; never move once made
+    size_t nextFreeNode_ = 0;                             // the next free record
 };
 
 } // namespace kyv
