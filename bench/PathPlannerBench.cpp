@@ -149,6 +149,7 @@ public:
         neighbours.resize(cells * 8);
         heap.clear();
         expanded = 0;
+        created = 0;
         int64_t order = 0;
         auto later = [](const Entry& a, const Entry& b) {
             return a.total != b.total ? a.total > b.total : a.order > b.order;
@@ -184,6 +185,7 @@ public:
                         continue;
                     }
                     state[static_cast<size_t>(m)] = 1;
+                    ++created;
                     cost[static_cast<size_t>(m)] = g;
                     parent[static_cast<size_t>(m)] = n;
                     heap.push_back({g + estimate(nx + dx, nz + dz), order++, m});
@@ -194,7 +196,8 @@ public:
         return -1.0f;
     }
 
-    int64_t expanded = 0;
+    int64_t expanded = 0; // nodes taken from the heap
+    int64_t created = 0;  // nodes found, the start left out
 
 private:
     struct Entry {
@@ -288,10 +291,12 @@ const Integer3 kStart(1, 1, 1);
 const Integer3 kGoal(kSide - 3, 1, kSide - 3);
 
 // One search corner to corner as a moving unit starts it (one slice).
-float plannerRoute()
+float plannerRoute(int32_t* nodes = nullptr)
 {
     kyv::PathPlanner planner(kStart, kGoal, Integer3(1, 2, 1), nullptr, kNodes, kNodes, false, 0.0f, false, false,
                              false);
+    if (nodes)
+        *nodes = planner.nodesUsed;
     return planner.pathLength(kStart);
 }
 
@@ -305,15 +310,23 @@ float unsmoothedPlannerRoute()
     return planner.pathLength(kStart);
 }
 
-// Both searches find routes of the same length; the plain search's count of
-// expanded nodes stands for both, as they expand the same nodes.
+// Both searches find routes of the same length and make the same number of
+// nodes; the plain search's count of expanded nodes stands for both, as they
+// expand the same nodes in the same order.
 int64_t checkedExpansions()
 {
     static int64_t expansions = [] {
         Maze& m = maze();
         const float unsmoothed = unsmoothedPlannerRoute();
-        const float planned = plannerRoute();
+        int32_t nodes = 0;
+        const float planned = plannerRoute(&nodes);
         const float plain = m.grid.run(kStart.x, kStart.z, kGoal.x, kGoal.z);
+        // The planner counts the nodes it made plus one for its slice.
+        if (nodes != m.grid.created + 1) {
+            std::fprintf(stderr, "the searches differ: planner %d nodes, plain search %lld\n", nodes,
+                         static_cast<long long>(m.grid.created + 1));
+            std::abort();
+        }
         std::fprintf(stderr, "route lengths: planner %f (unsmoothed %f), plain search %f\n",
                      static_cast<double>(planned), static_cast<double>(unsmoothed), static_cast<double>(plain));
         if (planned <= 0.0f || unsmoothed != plain || planned != plain)
