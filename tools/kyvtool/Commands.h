@@ -31,6 +31,9 @@ int character(const Arguments& arguments);
 // cdelta <race> <level> <out> [--data <folder>]: writes a new character's delta, reads it back, prints its records and sheet.
 int cdelta(const Arguments& arguments);
 
+// path <grid>: plans a route over a grid map drawn in a text file and prints the map with the route.
+int path(const Arguments& arguments);
+
 // Prints the base, effective, modifier and final blocks as the character command does.
 void printCharacterSheet(const kyv::ActorAttributes& attributes);
 // The words, level and race of a character command ("<race> <level> …" with [--data <folder>]).

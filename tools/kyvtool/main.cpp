@@ -55,6 +55,11 @@ const Command commands[] = {
      "cdelta <race> <level> <out> [--data <folder>]\n      writes the character delta of a new character of a player's race at the level to <out>,\n"
      "      reads it back and prints its records and the four blocks of the character it rebuilds",
      kyvtool::cdelta},
+    {"path",
+     "path <grid>\n      plans a route over a grid map drawn in a text file, a character a cell: '.' floor, '#' wall,\n"
+     "      '^' step, 'o' dip, ' ' nothing, 'S' start, 'G' goal; prints the waypoints and the map\n"
+     "      with the route (waypoints numbered in walking order, '*' between them)",
+     kyvtool::path},
 };
 
 int usage(FILE* out)
