@@ -110,6 +110,9 @@ option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" ON)
 function(kyv_test_executable name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   add_executable(${name})
+  # In a batch the test files are included by the batch's source, and GCC
+  # takes their fixtures in anonymous namespaces for types of a header.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${KYV_ROOT})
   target_compile_definitions(${name} PRIVATE
