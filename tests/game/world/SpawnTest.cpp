@@ -19,6 +19,7 @@
 #include "game/world/SpawnDriver.h"
 #include "game/world/SpawnLobby.h"
 #include "game/world/World.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -417,6 +418,37 @@ TEST_F(SpawnTest, LobbyOptionsAreHeldToTheirBounds)
     EXPECT_EQ(world().options.maxSquadMembers, 6);
     EXPECT_EQ(world().options.gamePoints, 500);
     EXPECT_EQ(world().rng().seed, 0u);
+}
+
+TEST_F(SpawnTest, TheDemoSquadEntersAtTheHumanSeatsSpawnPoint)
+{
+    halcyx::fileManager.create();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    world().openMission(WideString("missions/demo/demo.mis"), true, nullptr);
+    std::vector<SpawnParticipant> participants(1);
+    participants[0].record = soloRecord();
+    for (const char* path : {"entities/squad/demo/soldier_1.ent", "entities/squad/demo/soldier_2.ent",
+                             "entities/squad/demo/soldier_3.ent"}) {
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString(path), halcyx::openRead);
+        ASSERT_TRUE(file) << path;
+        participants[0].squad.push_back(file);
+    }
+
+    EXPECT_EQ(SpawnDriver::run(world(), GameOptions(), false, participants), 0);
+    halcyx::fileManager.setSearchPath(WideString());
+
+    const Vector3 entry(4.0f, 0.0f, 20.0f); // the demo's "Specific Player" point of seat 1
+    EXPECT_EQ(world().players[1].viewPosition, entry);
+    ASSERT_EQ(world().players[1].memberCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        Entity* unit = world().players[1].getMember(i).get();
+        EXPECT_TRUE(unit->isActor());
+        EXPECT_EQ(unit->playerIndex(), 1);
+        const Vector3 off = unit->position - entry;
+        EXPECT_LE(off.dot(off), 2.5f * 2.5f)
+            << "unit " << i << " stands by the entry: its slot or a free spot next to it";
+        EXPECT_EQ(unit->tagName().compare(WideString("squadEntry")), 0);
+    }
 }
 
 } // namespace
