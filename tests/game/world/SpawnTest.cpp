@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "game/entity/CharacterRecords.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/actor/Actor.h"
+#include "game/entity/ai/Controller.h"
+#include "game/entity/ai/SentryAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/stream/EntityStream.h"
@@ -22,6 +25,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -77,8 +81,14 @@ protected:
     {
         WorldFixture::SetUp();
         registerEntityClasses();
-        static const bool ordered = (registerEntityClass(&OrderedUnit::ClassTypeOrderedUnit), true);
-        (void)ordered;
+        // The squad's unit class, and the brains a squad gets, so that a round snapshot can store them.
+        static const bool registered = [] {
+            registerEntityClass(&OrderedUnit::ClassTypeOrderedUnit);
+            registerEntityClass(&SentryAI::ClassTypeSentryAI);
+            registerEntityClass(&Controller::ClassTypeController);
+            return true;
+        }();
+        (void)registered;
         world().map().buildGrid(halcyx::IntegerBox{{0, -256, 0}, {1024, 256, 1024}});
         reported.clear();
         halcyx::setReportSink(keepReport);
@@ -99,6 +109,8 @@ protected:
         made->position = at;
         return *made;
     }
+
+    static SpawnPoint* asPoint(EntityHandle handle) { return dynamic_cast<SpawnPoint*>(handle.get()); }
 
     // The record of a squad unit with an order number, in a file of its own; the unit itself goes again.
     halcyx::RefPtr<halcyx::File> unitRecord(int32_t order)
@@ -418,6 +430,74 @@ TEST_F(SpawnTest, LobbyOptionsAreHeldToTheirBounds)
     EXPECT_EQ(world().options.maxSquadMembers, 6);
     EXPECT_EQ(world().options.gamePoints, 500);
     EXPECT_EQ(world().rng().seed, 0u);
+}
+
+TEST_F(SpawnTest, WithoutAPointASoloPlayerTakesTheMissionsOwnUnitsElseWatches)
+{
+    world().setGameOptions(GameOptions(), false);
+    world().buildSpawnCache();
+    ASSERT_TRUE(world().connectPlayer(soloRecord(), {}, true, true));
+    EXPECT_EQ(world().players[1].info.observer, 1) << "no unit of seat 1 either";
+    EXPECT_EQ(countReports("could not spawn player - entering mission in observer mode"), 1);
+
+    world().reset();
+    world().setGameOptions(GameOptions(), false);
+    auto* placed = static_cast<OrderedUnit*>(OrderedUnit::ClassTypeOrderedUnit.create(true));
+    placed->setPlayerIndex(1);
+    placed->position = Vector3(12.0f, 0.0f, 8.0f);
+    world().buildSpawnCache();
+    ASSERT_TRUE(world().connectPlayer(soloRecord(), {}, true, true));
+    EXPECT_EQ(world().players[1].info.observer, 0);
+    EXPECT_EQ(world().players[1].viewPosition, placed->position);
+}
+
+TEST_F(SpawnTest, TheNextRoundStartsFromTheSnapshotAtTheSpawnPoints)
+{
+    GameOptions lobby;
+    lobby.maxSquadMembers = 6;
+    world().setGameOptions(lobby, true);
+    world().players[1].info.team = 1;
+    const Vector3 at(30.0f, 0.0f, 30.0f);
+    point("Generic", 0, 0, at);
+    world().buildSpawnCache();
+    PlayerInfo record;
+    record.missionPlayer = 1;
+    record.team = 1;
+    World::SquadFiles squad = {unitRecord(1), unitRecord(2)};
+    // A multiplayer squad is read as characters: the records are entity records in a character's wrapping.
+    World::SquadFiles characters;
+    for (halcyx::RefPtr<halcyx::File>& file : squad) {
+        auto wrapped = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+        {
+            halcyx::BOStream out(wrapped.get(), true);
+            halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(CharacterRecordTag), CharacterRecordVersion},
+                                      out);
+            out.writeByte(CharacterEntityForm);
+            const halcyx::String& bytes = static_cast<halcyx::StringFile*>(file.get())->text();
+            out.write(bytes.c_str(), static_cast<int32_t>(bytes.length()));
+        }
+        characters.push_back(wrapped);
+    }
+    ASSERT_TRUE(world().connectPlayer(record, characters, true, true));
+    world().finishSpawning();
+    ASSERT_EQ(world().players[1].memberCount(), 2);
+
+    world().captureRoundStart();
+    ASSERT_TRUE(world().roundSnapshot);
+    for (OrderedUnit* unit : unitsOf(1))
+        unit->position = Vector3(90.0f, 0.0f, 90.0f); // the round moved them away
+    world().outcomeTick = 12;
+
+    world().startNextRound();
+    EXPECT_EQ(world().outcomeTick, -1);
+    const std::vector<OrderedUnit*> units = unitsOf(1);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(world().players[1].memberCount(), 2) << "the squad rebuilt from the snapshot";
+    for (OrderedUnit* unit : units) {
+        const Vector3 off = unit->position - at;
+        EXPECT_LE(off.dot(off), 2.5f * 2.5f) << "back at the spawn point";
+    }
+    EXPECT_EQ(asPoint(world().spawnList[0])->spawnCounter, 1);
 }
 
 TEST_F(SpawnTest, TheDemoSquadEntersAtTheHumanSeatsSpawnPoint)
