@@ -60,6 +60,25 @@ public:
 };
 const OrderedUnit::ClassType OrderedUnit::ClassTypeOrderedUnit;
 
+// A squad unit that carries the item the test names.
+class ArmedUnit : public OrderedUnit {
+public:
+    class ClassType : public Entity::ClassType {
+    public:
+        Entity* create(bool inWorld) const override { return createEntity<ArmedUnit>(inWorld); }
+        WideString name() const override { return WideString("ArmedUnit"); }
+        int32_t kind() const override { return 1; }
+    };
+    static const ClassType ClassTypeArmedUnit;
+    static EntityHandle carried;
+
+    ArmedUnit() { className_ = WideString("ArmedUnit"); }
+    void listItems(std::vector<EntityHandle>& items) override { items.assign(1, carried); }
+    const Entity::ClassType& getClassType() override { return ClassTypeArmedUnit; }
+};
+const ArmedUnit::ClassType ArmedUnit::ClassTypeArmedUnit;
+EntityHandle ArmedUnit::carried;
+
 // The warnings reported, one line each.
 std::vector<std::string> reported;
 void keepReport(const char* line)
@@ -84,6 +103,7 @@ protected:
         // The squad's unit class, and the brains a squad gets, so that a round snapshot can store them.
         static const bool registered = [] {
             registerEntityClass(&OrderedUnit::ClassTypeOrderedUnit);
+            registerEntityClass(&ArmedUnit::ClassTypeArmedUnit);
             registerEntityClass(&SentryAI::ClassTypeSentryAI);
             registerEntityClass(&Controller::ClassTypeController);
             return true;
@@ -111,6 +131,19 @@ protected:
     }
 
     static SpawnPoint* asPoint(EntityHandle handle) { return dynamic_cast<SpawnPoint*>(handle.get()); }
+
+    // A unit record in a character's wrapping (its entity form), as a multiplayer squad sends it.
+    static halcyx::RefPtr<halcyx::File> asCharacter(const halcyx::RefPtr<halcyx::File>& record)
+    {
+        auto wrapped = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+        halcyx::BOStream out(wrapped.get(), true);
+        halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(CharacterRecordTag), CharacterRecordVersion},
+                                  out);
+        out.writeByte(CharacterEntityForm);
+        const halcyx::String& bytes = static_cast<halcyx::StringFile*>(record.get())->text();
+        out.write(bytes.c_str(), static_cast<int32_t>(bytes.length()));
+        return wrapped;
+    }
 
     // The record of a squad unit with an order number, in a file of its own; the unit itself goes again.
     halcyx::RefPtr<halcyx::File> unitRecord(int32_t order)
@@ -451,6 +484,36 @@ TEST_F(SpawnTest, WithoutAPointASoloPlayerTakesTheMissionsOwnUnitsElseWatches)
     EXPECT_EQ(world().players[1].viewPosition, placed->position);
 }
 
+TEST_F(SpawnTest, APeersUnitCarryingAnItemOffTheListStaysOut)
+{
+    GameOptions lobby;
+    lobby.maxSquadMembers = 6;
+    world().setGameOptions(lobby, true);
+    point("Generic", 0, 0, Vector3(30.0f, 0.0f, 30.0f));
+    world().buildSpawnCache();
+    Entity* item = world().entities().addEntity(std::make_unique<Entity>());
+    item->setEntPath(WideString("entities/items/weapons/not_for_multiplayer.ent"));
+    ArmedUnit::carried = item->handle();
+    auto* armed = static_cast<ArmedUnit*>(ArmedUnit::ClassTypeArmedUnit.create(true));
+    auto armedRecord = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream out(armedRecord.get(), true);
+        ASSERT_TRUE(writeEntity(out, armed->handle()));
+    }
+    armed->destroy();
+    world().entities().purgeDestroyedEntities();
+    World::SquadFiles squad = {asCharacter(armedRecord), asCharacter(unitRecord(1))};
+    PlayerInfo record;
+    record.missionPlayer = 1;
+
+    ASSERT_TRUE(world().connectPlayer(record, squad, true, true));
+    world().entities().purgeDestroyedEntities();
+    ArmedUnit::carried = EntityHandle();
+    const std::vector<OrderedUnit*> units = unitsOf(1);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(dynamic_cast<ArmedUnit*>(units[0]), nullptr) << "only the unarmed unit entered";
+}
+
 TEST_F(SpawnTest, TheNextRoundStartsFromTheSnapshotAtTheSpawnPoints)
 {
     GameOptions lobby;
@@ -463,21 +526,7 @@ TEST_F(SpawnTest, TheNextRoundStartsFromTheSnapshotAtTheSpawnPoints)
     PlayerInfo record;
     record.missionPlayer = 1;
     record.team = 1;
-    World::SquadFiles squad = {unitRecord(1), unitRecord(2)};
-    // A multiplayer squad is read as characters: the records are entity records in a character's wrapping.
-    World::SquadFiles characters;
-    for (halcyx::RefPtr<halcyx::File>& file : squad) {
-        auto wrapped = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
-        {
-            halcyx::BOStream out(wrapped.get(), true);
-            halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(CharacterRecordTag), CharacterRecordVersion},
-                                      out);
-            out.writeByte(CharacterEntityForm);
-            const halcyx::String& bytes = static_cast<halcyx::StringFile*>(file.get())->text();
-            out.write(bytes.c_str(), static_cast<int32_t>(bytes.length()));
-        }
-        characters.push_back(wrapped);
-    }
+    World::SquadFiles characters = {asCharacter(unitRecord(1)), asCharacter(unitRecord(2))};
     ASSERT_TRUE(world().connectPlayer(record, characters, true, true));
     world().finishSpawning();
     ASSERT_EQ(world().players[1].memberCount(), 2);
