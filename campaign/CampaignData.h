@@ -1,36 +1,99 @@
 #pragma once
-// The least of the campaign state that start-up and the front end need: the
-// global that start-up creates and shut-down deletes, whether a campaign is
-// loaded, and the load from a saved game. The campaign subsystem fills it in.
+// The least of the campaign state that start-up, the front end, spawning and
+// the clock need: the global that start-up creates and shut-down deletes,
+// whether a campaign is loaded, the load from a saved game, the pending
+// mission, the random-encounter groups, the squad store and the stored
+// hot-key groups. The campaign subsystem fills it in; until it does, every
+// question answers "no campaign".
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "game/entity/handle/EntityHandle.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
+class Random;
 class Status;
-}
+} // namespace halcyx
 
 namespace kyv {
 
+// A random-encounter group of the campaign: its kind ("good", "bad",
+// "critter" or another) and the entity files of its units with their counts.
+struct EncounterGroup {
+    halcyx::WideString name;                   // the group's record name
+    halcyx::WideString kind;                   // "good", "bad", "critter" or another
+    std::vector<halcyx::WideString> unitFiles; // entity files of its units
+    std::vector<int32_t> unitCounts;           // how many of each
+};
+
 class CampaignData {
 public:
+    // Number of hot-key groups the campaign keeps for the squad.
+    static constexpr int32_t StoredGroupCount = 5;
+
     // True when no campaign is loaded (it holds no core missions).
     bool isEmpty() const { return coreMissions.empty(); }
     // Clears the campaign data to its defaults, so that no campaign is loaded.
-    void reset()
-    {
-        coreMissions.clear();
-        enteringMission = 0;
-    }
+    void reset();
     // Loads the campaign state from a saved game, reporting to the status; false on failure.
     bool loadSavedGame(const halcyx::WideString& path, halcyx::Status& status);
+
+    // ---- The pending mission
+    // True when the pending mission is a saved copy ("sav" extension) of a mission visited before.
+    bool isRevisit() const;
+    // True when the pending mission was entered from the campaign map.
+    bool enteredFromWorldMap() const { return pendingFromWorldMap != 0; }
+
+    // ---- Random encounters
+    // True when the random-encounter list holds groups.
+    bool hasEncounterGroups() const { return !encounterGroups.empty(); }
+    // Empties the random-encounter list.
+    void clearEncounterGroups() { encounterGroups.clear(); }
+    // The campaign's record of a group by name; null when it has none.
+    const EncounterGroup* findEncounterGroup(const halcyx::WideString& name) const;
+    // The entity files of a group and how many of each, drawn with the generator.
+    void listGroupEntities(const EncounterGroup& group, std::vector<halcyx::WideString>& files,
+                           std::vector<int32_t>& counts, halcyx::Random& random) const;
+    // Prepares a placed encounter unit (stance and orders).
+    void setupEncounterUnit(EntityHandle unit);
+
+    // ---- The squad store
+    // Releases every stored squad member and empties the store.
+    void clearSquadStore() { squadStore.clear(); }
+    // Serialises the unit into an in-memory file kept in the store; false when it cannot be written.
+    bool storeSquadMember(EntityHandle unit);
+    // The number of stored squad members.
+    size_t squadStoreSize() const { return squadStore.size(); }
+
+    // ---- Hot-key groups
+    // Fills the groups (one handle list each) from the stored ones; false, unchanged, when none are stored.
+    bool restoreGroups(std::vector<std::vector<EntityHandle>>& groups) const;
 
     // The names of the campaign's core missions.
     std::vector<halcyx::WideString> coreMissions;
     // Set while the campaign starts a mission from its world map (its game time goes into the mission).
     uint8_t enteringMission = 0;
+    // The mission the campaign is about to play.
+    halcyx::WideString pendingMission;
+    // The pending mission was entered from the campaign map.
+    uint8_t pendingFromWorldMap = 0;
+    // The groups (record names) of the pending random encounter, in order.
+    std::vector<halcyx::WideString> encounterGroups;
+    // The campaign's group records.
+    std::vector<EncounterGroup> groupRecords;
+    // The seed the random encounter starts the world generator from.
+    uint32_t encounterSeed = 0;
+    // Squad members that did not enter the map, each in its own in-memory file.
+    std::vector<halcyx::RefPtr<halcyx::StringFile>> squadStore;
+    // The squad's hot-key groups as the campaign stored them.
+    std::array<std::vector<EntityHandle>, StoredGroupCount> storedGroups;
+    // The stored groups hold what a squad had (else there is nothing to restore).
+    uint8_t hasStoredGroups = 0;
 };
 
 // The campaign state; null before start-up and after shut-down.

@@ -113,6 +113,9 @@ void World::clear()
     entities_.reset();
     scores.reset();
     triggers.clear();
+    spawnList.clear();
+    roundSnapshot.reset();
+    restoringEntities = 0;
 }
 
 void World::reset()
@@ -829,17 +832,6 @@ void World::endRound()
     outcomeTick = tickCount + matchOverRepeatTicks;
     if (handler)
         handler->gameOver();
-}
-
-void World::captureRoundStart()
-{
-    // The snapshot of the mission for later rounds comes with spawning.
-}
-
-void World::startNextRound()
-{
-    // Restarting a round comes with spawning; until then the outcome clears.
-    outcomeTick = -1;
 }
 
 float currentGameTime()

@@ -39,10 +39,12 @@
 #include "game/world/WorldClock.h"
 #include "halcyx/map/MapLightManager.h"
 #include "game/world/WorldMessages.h"
+#include "halcyx/file/StringFile.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/Random.h"
 #include "halcyx/math/Vector3.h"
+#include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
 #include "script/TriggerManager.h"
@@ -373,6 +375,60 @@ public:
     void startNextRound();
     // The countdown counter shared by all matches of a run, restarted with each match.
     static int32_t countdown();
+
+    // ==== Spawning (begin) ====
+    // The squad records of a participant: each an open file holding one unit record.
+    using SquadFiles = std::vector<halcyx::RefPtr<halcyx::File>>;
+    // Spawn-point kinds the searches ask for.
+    static constexpr const char* SpawnRevisit = "Revisit";
+    static constexpr const char* SpawnSpecificPlayer = "Specific Player";
+    static constexpr const char* SpawnSpecificTeam = "Specific Team";
+    static constexpr const char* SpawnGeneric = "Generic";
+    // Squad units at one spawn point stand in these slots; slots past the hexagon stand on the point.
+    static constexpr int32_t FormationSlots = 6;
+
+    // Seeds the generator with 0 and takes the session's rules: the lobby's (brought into bounds) in
+    // multiplayer, else the settings' for a single player; loads the selection circle. True.
+    bool setGameOptions(const GameOptions& lobbyOptions, bool isMultiplayer);
+    // Every participant is accepted: true.
+    bool acceptPlayer(const PlayerInfo& record);
+    // Builds the spawn cache, sets up a campaign's random encounter and a session's start hour. True.
+    bool prepareSpawning();
+    // Seats a participant and spawns its squad; false when the pass leaves it for a later one.
+    bool connectPlayer(const PlayerInfo& record, const SquadFiles& squads, bool exact, bool defer);
+    // Resets the spawn counters, gives every unit to its seat, prepares the squads and starts the clock. True.
+    bool finishSpawning();
+    // The seat of the network id explodes its members and loses its peer. True.
+    bool onPlayerLeft(uint32_t networkId);
+    // Collects every spawn point of the entity table, in table order.
+    void buildSpawnCache();
+    // A spawn point for the seat and team by kind: revisit, specific player, specific team, generic; null when none.
+    EntityHandle findSpawnPoint(int32_t seat, int32_t team);
+    // One least-used point of the kind for the seat and team, chosen with one generator step; null when none.
+    EntityHandle pickSpawnPoint(int32_t seat, int32_t team, const char* type);
+    // A free human seat of the team: the one asked for, else (unless exact) the first; 0 when none.
+    int32_t findFreeSeat(int32_t seat, int32_t team, bool exact);
+    // A seat for a participant, generating a new human seat when no free one fits; 0 only in an exact pass.
+    int32_t allocateSeat(int32_t seat, int32_t team, bool exact);
+    // Reads the seat's squad and places it around the spawn point (only the first unit when mainUnitOnly).
+    void spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squads, const halcyx::WideString& tag,
+                    bool mainUnitOnly);
+    // Gives the unit to the seat and stands it in its formation slot around the position, facing away.
+    void placeUnit(EntityHandle unit, const halcyx::Vector3& position, int32_t seat, int32_t slot,
+                   const halcyx::WideString& tag);
+    // Places the campaign's encounter groups around the squad's arrival point, one seat each.
+    void setupRandomEncounter();
+    // Gives an actor or vehicle back to the seat its player index names, then runs its postLoad.
+    void reattachEntity(EntityHandle handle);
+    // True in a multiplayer game with respawning on.
+    bool sessionOptionEnabled() const;
+    // The offset of a formation slot from its spawn point (world units, y 0).
+    static halcyx::Vector3 formationOffset(int32_t slot);
+
+    std::vector<EntityHandle> spawnList;            // the spawn points, in table order
+    halcyx::RefPtr<halcyx::StringFile> roundSnapshot; // the entity list at a match's start; null none
+    uint8_t restoringEntities = 0;                  // the entity list is written or read for a round restart
+    // ==== Spawning (end) ====
 
     // ---- Process-wide mission state
     static halcyx::WideString missionPath;       // the mission being played or edited (a save's base mission)
