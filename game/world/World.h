@@ -384,8 +384,6 @@ public:
     static constexpr const char* SpawnSpecificPlayer = "Specific Player";
     static constexpr const char* SpawnSpecificTeam = "Specific Team";
     static constexpr const char* SpawnGeneric = "Generic";
-    // Squad units at one spawn point stand in these slots; slots past the hexagon stand on the point.
-    static constexpr int32_t FormationSlots = 6;
 
     // Seeds the generator with 0 and takes the session's rules: the lobby's (brought into bounds) in
     // multiplayer, else the settings' for a single player; loads the selection circle. True.
@@ -425,9 +423,9 @@ public:
     // The offset of a formation slot from its spawn point (world units, y 0).
     static halcyx::Vector3 formationOffset(int32_t slot);
 
-    std::vector<EntityHandle> spawnList;            // the spawn points, in table order
+    std::vector<EntityHandle> spawnList;              // the spawn points, in table order
     halcyx::RefPtr<halcyx::StringFile> roundSnapshot; // the entity list at a match's start; null none
-    uint8_t restoringEntities = 0;                  // the entity list is written or read for a round restart
+    uint8_t restoringEntities = 0;                    // the entity list is written or read for a round restart
     // ==== Spawning (end) ====
 
     // ---- Process-wide mission state
