@@ -504,14 +504,14 @@ halcyx::Vector3 Entity::getPosition()
     return position;
 }
 
-bool Entity::containerReserved1(EntityHandle item)
+bool Entity::hasItemTagged(const halcyx::WideString& tag)
 {
-    return actorReserved91(item) || actorReserved93(item);
+    return actorReserved91(tag) || holdsItemTagged(tag);
 }
 
-bool Entity::entityReserved11(EntityHandle item)
+bool Entity::hasItem(EntityHandle item)
 {
-    return actorReserved92(item) || actorReserved94(item);
+    return actorReserved92(item) || holdsItem(item);
 }
 
 const Attributes* Entity::getAttributes()

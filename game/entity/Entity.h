@@ -129,6 +129,8 @@ public:
     void setNextGameThink(int64_t timeMs) { nextGameThink_ = timeMs; }
     // The overlay started by playOverlay.
     EntityHandle overlay() const { return overlay_; }
+    // Grows whenever something a window shows of the entity changed (windows compare it with the value they drew).
+    int32_t changeCount() const { return changeCount_; }
 
     // ---- Ownership, light, sight and chance
     // True when the handle names an entity this one owns (a valid handle other than the null one).
@@ -424,8 +426,8 @@ public:
     virtual EntityHandle splitStack(int32_t /*count*/) { return EntityHandle(); }
     // Plain entity: false (items override).
     virtual bool mergeStack(EntityHandle /*item*/, int32_t /*count*/) { return false; }
-    // Reserved; plain entity: false (items override).
-    virtual bool itemReserved1(int32_t /*value*/) { return false; }
+    // Plain entity: false (items override): true when the item may share one stack with this one.
+    virtual bool canMergeWith(EntityHandle /*item*/) { return false; }
     // Plain entity: true (items override).
     virtual bool canBeRemoved() { return true; }
     // Plain entity: does nothing (items override).
@@ -919,8 +921,8 @@ public:
     virtual int32_t actorReserved70(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
     // Reserved; plain entity: 0 (Actor override).
     virtual int32_t actorReserved71(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
-    // Reserved; plain entity: 0 (Actor, Inventory override).
-    virtual int32_t actorReserved72(int32_t /*value*/) { return 0; }
+    // Plain entity: 0 (Actor, Inventory override): the units held that may stack with the item.
+    virtual int32_t countItemsLike(EntityHandle /*item*/) { return 0; }
     // Plain entity: the default use result (Actor override).
     virtual UseResult equipItem(EntityHandle /*item*/, EntityHandle& /*replaced*/, int32_t /*slot*/, bool /*quiet*/)
     {
@@ -994,18 +996,18 @@ public:
     virtual EntityHandle getItemInSlot(int32_t /*slot*/) { return EntityHandle(); }
     // Reserved; plain entity: the default use result (Actor override).
     virtual UseResult actorReserved90(int32_t /*value*/) { return defaultUseResult(); }
-    // Reserved; plain entity: false (Actor override).
-    virtual bool actorReserved91(EntityHandle /*item*/) { return false; }
+    // Reserved; plain entity: false (Actor override): an equipped item carries the tag name.
+    virtual bool actorReserved91(const halcyx::WideString& /*tag*/) { return false; }
     // Reserved; plain entity: false (Actor override).
     virtual bool actorReserved92(EntityHandle /*item*/) { return false; }
-    // Reserved; plain entity: false (Actor, Inventory override).
-    virtual bool actorReserved93(EntityHandle /*item*/) { return false; }
-    // Reserved; plain entity: false (Actor, Inventory override).
-    virtual bool actorReserved94(EntityHandle /*item*/) { return false; }
-    // Reserved; plain entity: true when either item acceptance test accepts (Container override).
-    virtual bool containerReserved1(EntityHandle item);
-    // Reserved; plain entity: true when either handle acceptance test accepts.
-    virtual bool entityReserved11(EntityHandle item);
+    // Plain entity: false (Actor, Inventory override): a carried item has the tag name.
+    virtual bool holdsItemTagged(const halcyx::WideString& /*tag*/) { return false; }
+    // Plain entity: false (Actor, Inventory override): the item is carried (stale entries dropped first).
+    virtual bool holdsItem(EntityHandle /*item*/) { return false; }
+    // Plain entity: an equipped or a carried item has the tag name (Container override).
+    virtual bool hasItemTagged(const halcyx::WideString& tag);
+    // Plain entity: the item is equipped or carried.
+    virtual bool hasItem(EntityHandle item);
     // Reserved; plain entity: the default use result (Actor override).
     virtual UseResult actorReserved95(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/)
     {
@@ -1129,8 +1131,8 @@ public:
     virtual EntityHandle getInventory() { return EntityHandle(); }
     // Plain entity: reports and destroys the given inventory (Actor override).
     virtual void setInventory(EntityHandle inventory);
-    // Reserved; plain entity: does nothing (Inventory override).
-    virtual void inventoryReserved1() {}
+    // Plain entity: does nothing (Inventory override): destroys every item held.
+    virtual void destroyAllItems() {}
     // Reserved; plain entity: the null handle (Actor override).
     virtual EntityHandle actorReserved111() { return EntityHandle(); }
     // Reserved; plain entity: reports and destroys the given inventory (Actor override).
@@ -1438,6 +1440,7 @@ protected:
     int32_t gsid_ = 0;
     uint8_t xpFlag_ = 0;
     uint8_t templateReloaded_ = 0; // set by reloadEntPath
+    int32_t changeCount_ = 0;      // see changeCount
 
     // The world time of the current world; 0 without one.
     static float currentWorldTime();

@@ -44,6 +44,10 @@ public:
 
     // True in a multiplayer game: entities asked to go leave at once.
     virtual bool isMultiplayerGame() const { return false; }
+    // True while a game is being played in the world (not while it is only edited or shown in a menu).
+    virtual bool isGameRunning() const { return false; }
+    // True while the world editor's main window exists.
+    virtual bool hasWorldEditor() const { return false; }
     // The game clock in milliseconds; it stands still in the turn-based modes.
     virtual int64_t gameClockMs() const { return 0; }
     // The number of ticks run.

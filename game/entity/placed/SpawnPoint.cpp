@@ -5,6 +5,7 @@
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/map/MapObjectCore.h"
 #include "halcyx/map/MapSearch.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -17,6 +18,9 @@ const char* const spawnPointKinds[] = {"Generic", "Specific Player", "Specific T
 // The list height the sheet gets per offered kind, and on top.
 constexpr int32_t spawnKindRowHeight = 18;
 constexpr int32_t spawnKindListExtra = 5;
+// Where a record of another version is reported, as the rest of the entity records do.
+constexpr const char* spawnRecordSource = "game/entity/estream";
+constexpr long spawnRecordVersionLine = 328;
 
 } // namespace
 
@@ -47,6 +51,7 @@ void SpawnPoint::init()
     Entity::init();
     type = halcyx::WideString("Single Player");
     markNotBlocking();
+    flags |= halcyx::MapObjectCore::FlagInvisible;
     spawnCounter = 0;
     desiredTeam = 0;
 }
@@ -88,7 +93,8 @@ void SpawnPoint::stream(StreamContext& context)
     if (context.input != nullptr) {
         halcyx::BIStream& in = *context.input;
         if (in.readInt() != RecordVersion) {
-            HX_WARNING("incorrect version");
+            halcyx::reportErrorAt(halcyx::warningChannel, spawnRecordSource, spawnRecordVersionLine,
+                                  "incorrect version");
             in.addState(halcyx::Stream::Fail);
             return;
         }

@@ -30,7 +30,7 @@ public:
     SpawnPoint();
 
     // Entity's reset, then "Single Player" (matched by no search until a listed kind is set), unused, team 0,
-    // not blocking.
+    // not blocking and not drawn.
     void init() override;
     // Forgets how often the point was used.
     void reset() override;

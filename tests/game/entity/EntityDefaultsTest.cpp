@@ -82,8 +82,8 @@ const std::vector<DefaultCase> kDefaults = {
     {"isActive", [](Entity& e) { return text(e.isActive()); }, "false"},
     {"appliesSkill None", [](Entity& e) { return text(e.appliesSkill(WideString("None"))); }, "true"},
     {"appliesSkill lockpick", [](Entity& e) { return text(e.appliesSkill(WideString("lockpick"))); }, "false"},
-    {"item acceptance", [](Entity& e) { return text(e.containerReserved1(EntityHandle(3, 1))); }, "false"},
-    {"handle acceptance", [](Entity& e) { return text(e.entityReserved11(EntityHandle(3, 1))); }, "false"},
+    {"hasItemTagged", [](Entity& e) { return text(e.hasItemTagged(WideString("key"))); }, "false"},
+    {"hasItem", [](Entity& e) { return text(e.hasItem(EntityHandle(3, 1))); }, "false"},
     {"hasTrap", [](Entity& e) { return text(e.hasTrap()); }, "false"},
     // numbers: 0 for most, the few others of their own
     {"getQuantity", [](Entity& e) { return text(e.getQuantity()); }, "0"},
