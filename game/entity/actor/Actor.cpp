@@ -1,5 +1,11 @@
 #include "game/entity/actor/Actor.h"
 
+#include "game/core/GameData.h"
+#include "game/core/Tables.h"
+#include "game/entity/EntityWorld.h"
+#include "game/entity/actor/ActorNames.h"
+#include "game/world/World.h"
+
 namespace kyv {
 
 const Actor::ClassType Actor::ClassTypeActor;
@@ -22,6 +28,20 @@ int32_t Actor::ClassType::kind() const
 Actor::Actor()
 {
     className_ = halcyx::WideString("Actor");
+    // Plain fields already hold the values init gives them: nothing is left unset between here and init.
+    posture_ = actorname::Stand;
+    startPosture_ = actorname::Stand;
+    rank_ = Tables::rankName(0);
+    randomSpeech_ = actorname::None;
+    clickSpeech_ = actorname::None;
+    killsByRace_.assign(static_cast<size_t>(GameData::RaceCount), 0);
+}
+
+Actor::~Actor() = default;
+
+Actor* Actor::create()
+{
+    return static_cast<Actor*>(ClassTypeActor.create(false));
 }
 
 Actor* Actor::createInWorld()
@@ -29,26 +49,221 @@ Actor* Actor::createInWorld()
     return static_cast<Actor*>(ClassTypeActor.create(true));
 }
 
+const Entity::ClassType& Actor::getClassType()
+{
+    return ClassTypeActor;
+}
+
+halcyx::Random& Actor::worldRandom()
+{
+    if (auto* world = dynamic_cast<World*>(EntityWorld::current()))
+        return world->rng();
+    // Outside a world (tools, templates) nothing depends on the draws; they still come from one generator.
+    static halcyx::Random detached;
+    return detached;
+}
+
+int32_t Actor::worldMode()
+{
+    auto* world = dynamic_cast<World*>(EntityWorld::current());
+    return world != nullptr ? world->mode : 0;
+}
+
+// ---- Life cycle
+
 void Actor::init()
 {
     Entity::init();
-    // Without the sprite in the world's table the name is kept, and the sprite shows once it is there.
-    setSprite(halcyx::WideString(UnitSprite));
+
+    guiSlot_ = 0;
+    // Two map units wide and deep, eight high, centred on the position.
+    offset = halcyx::Vector3(-0.25f, 0.0f, -0.25f);
+    box.maximum = halcyx::Integer3(box.minimum.x + 2, box.minimum.y + 8, box.minimum.z + 2);
+    if (Entity::isOnMap())
+        updateMapPlacement();
+
+    level_ = 0;
+    drawingFlags |= halcyx::MapEntity::DrawingHasSprite;
+    situationalFlags_ = 0;
+    enableScriptEvents_ = 0;
+    orderDelay_ = 0.0f;
+    itemType_ = actorname::KYV;
+
+    wantedStance_ = selectedStance_ = 0;
+    missionsCom_ = 0;
+    startIndex_ = -1;
+    posture_ = actorname::Stand;
+    startPosture_ = actorname::Stand;
+    currentAction_ = halcyx::WideString();
+    deathType_ = halcyx::WideString();
+    deactivated_ = 0;
+
+    makeDead_ = deathHandled_ = startBurrowed_ = removeOnExit_ = alwaysFriend_ = 0;
+    knockDownChance_ = 0.1f;
+    gambleHate_ = 0;
+    xpReward_ = 0;
+    rep_ = 0;
+    rank_ = Tables::rankName(0);
+
+    injured_.fill(0);
+    unconscious_ = 0;
+    unconsciousTime_ = 0.0f;
+    stunned_ = 0;
+    finishStun_ = 0;
+    immuneFriendly_ = havingTurn_ = overwatch_ = 0;
+    lootSource_ = EntityHandle();
+    nextPoisonThink_ = 0;
+    nextOverdoseThink_ = 0;
+    idleHoldTime_ = 0.0f;
+
+    killsByRace_.assign(static_cast<size_t>(GameData::RaceCount), 0);
+
+    currentHand_ = 0;
+    overrideFlags_.fill(0);
+    punchIndex_ = kickIndex_ = -1;
+    reachTarget_ = reachCompanion_ = EntityHandle();
+    reachParam_ = -1;
+    blockedTicks_ = 0;
+    blocker_ = EntityHandle();
+    running_ = 1;
+    attackReserve_ = 0;
+
+    stopMoving(false);
+
+    waypointCell_ = halcyx::Integer3();
+    timeSinceRun_ = -10;
+    headedToNode_ = -1;
+    attackDir_ = halcyx::Vector3();
+    trapLink_ = EntityHandle();
+    nextGlowCheck_ = 0;
+    loner_ = leader_ = team_ = vatSkin_ = turretArmed_ = 0;
+    canBarter_ = barterInScrip_ = canGamble_ = isTippable_ = isGeneral_ = isRecruitMaster_ = isQuarterMaster_ = 0;
+    // The snapshot is dropped, not written back anywhere: init starts the actor afresh.
+    snapshot_ = halcyx::RefPtr<halcyx::StringFile>();
+    voicePending_ = 0;
+    rustleSoundName_ = halcyx::WideString();
+    pendingSoundRepeats_ = pendingSoundDelay_ = 0;
+    clickSpeech_ = actorname::None;
+    randomSpeech_ = actorname::None;
+    attackFired_ = 0;
 }
 
-void Actor::getUp()
+void Actor::onSpawn()
 {
-    setSequence(halcyx::WideString("getup"));
+    // The AI controller and the inventory entity are created here once their classes exist;
+    // until then the actor has neither (both links stay null).
+    const uint32_t r = worldRandom().next();
+    setNextEngineThink(currentWorldTime() + 1.0f + static_cast<float>(r) * 0.000030518f);
+    standHeight_ = box.maximum.y - box.minimum.y;
 }
 
-int32_t Actor::queryQuantity(const QuantityDescription& /*quantity*/, const WorldZone& /*zone*/)
+bool Actor::isAlive()
+{
+    return status_.hitPoints > 0 && makeDead_ == 0 && posture_ != actorname::Death;
+}
+
+// ---- Operations of later areas: the entity's answers until they come
+
+bool Actor::isVhm()
+{
+    return spriteName().find(halcyx::WideString("VHM")) >= 0;
+}
+
+Reason Actor::knockDown(const halcyx::Vector3& /*direction*/, int32_t /*damage*/, bool /*knockedOut*/, bool /*forced*/)
+{
+    return Reason();
+}
+
+float Actor::moveCostFactor()
+{
+    return 0.0f;
+}
+
+void Actor::updateRadiationLevel()
+{
+}
+
+void Actor::applyRadiationLevel(int32_t /*level*/)
+{
+}
+
+void Actor::clearRadiationLevel()
+{
+}
+
+void Actor::changePoison(float /*amount*/, bool /*quiet*/)
+{
+}
+
+void Actor::poisonTick()
+{
+}
+
+void Actor::overdoseTick()
+{
+}
+
+bool Actor::isTorsoOrGroinInjured(bool /*raw*/)
+{
+    return false;
+}
+
+bool Actor::isHeadInjured(bool /*raw*/)
+{
+    return false;
+}
+
+bool Actor::isEyesInjured(bool /*raw*/)
+{
+    return false;
+}
+
+bool Actor::isLeftArmInjured(bool /*raw*/)
+{
+    return false;
+}
+
+bool Actor::isRightArmInjured(bool /*raw*/)
+{
+    return false;
+}
+
+bool Actor::isLeftLegInjured(bool /*raw*/)
+{
+    return false;
+}
+
+bool Actor::isRightLegInjured(bool /*raw*/)
+{
+    return false;
+}
+
+Reason Actor::orderUseOn(EntityHandle /*item*/, EntityHandle /*target*/, bool /*flag*/)
+{
+    return Reason();
+}
+
+void Actor::addOverdose(float /*amount*/)
+{
+}
+
+void Actor::addPoison(float /*amount*/)
+{
+}
+
+int32_t Actor::costAskedBy(EntityHandle /*itemOrTarget*/)
 {
     return 0;
 }
 
-const Entity::ClassType& Actor::getClassType()
+float Actor::healingValueOf(EntityHandle /*item*/)
 {
-    return ClassTypeActor;
+    return 0.0f;
+}
+
+float Actor::statBoostValueOf(EntityHandle /*item*/)
+{
+    return 0.0f;
 }
 
 } // namespace kyv

@@ -1,49 +1,362 @@
 #pragma once
-// A unit of a squad: a character standing on the map under its player's
-// control. For now it shows the unit sprite, is always alive and answers
-// plain values to what the world asks of a unit.
+// The entity of every person, creature, robot and turret on the map: a
+// character (four attribute blocks, a status and the character delta), its
+// equipment links, posture and action state, an order queue, timers for
+// poison, overdose, stun and glow, links to its AI controller and inventory,
+// and two combat records. This file declares the class with all its fields;
+// the behaviour lives in the actor's source files, one per area.
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
 
+#include "game/core/ActorAttributes.h"
+#include "game/core/ActorStatus.h"
+#include "game/core/AttributeChanges.h"
+#include "game/core/CombatMessage.h"
+#include "game/core/Reason.h"
 #include "game/entity/Entity.h"
+#include "game/entity/actor/Order.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/Random.h"
+#include "halcyx/math/Vector3.h"
+#include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
 
 class Actor : public Entity {
 public:
-    // The sprite a unit shows.
-    static constexpr const char* UnitSprite = "sprites/units/soldier.spr";
-
-    // The factory: "Actor", kind 1 (offered by the entity editor).
+    // The factory: "Actor", kind 1.
     class ClassType : public Entity::ClassType {
     public:
-        // A new actor; in the world it goes into the current table and is initialised and spawned there.
+        // In the world: createInWorld; otherwise: create.
         Entity* create(bool inWorld) const override;
+        // "Actor".
         halcyx::WideString name() const override;
+        // 1.
         int32_t kind() const override;
     };
     static const ClassType ClassTypeActor;
 
-    // An actor as constructed, not in a table.
+    // Equipment places.
+    static constexpr int32_t PlaceHand1 = 0;
+    static constexpr int32_t PlaceHand2 = 1;
+    static constexpr int32_t PlaceArmour = 2;
+    static constexpr int32_t PlaceCount = 3;
+    // Body locations 0 (none) .. 8 (right leg).
+    static constexpr int32_t BodyLocationCount = 9;
+    // Bits of situationalFlags.
+    static constexpr uint32_t SituationAdrenalineRush = 1u << 0;
+    static constexpr uint32_t SituationLastStand = 1u << 1;
+    static constexpr uint32_t SituationUnarmedEvade = 1u << 2;
+    static constexpr uint32_t SituationTipsyBrawler = 1u << 3;
+    static constexpr uint32_t SituationNightPerson = 1u << 4;
+
+    // An actor as constructed: only its members with constructors are set; init must run before use.
     Actor();
-
-    // A new actor in the current entity table, initialised and spawned; null when it fails.
+    // Releases the actor's own members (destroy has released what it owns in the world).
+    ~Actor() override;
+    // A new actor outside the world, not initialised.
+    static Actor* create();
+    // A new actor in the current entity table, initialised and spawned; null when the table refuses it.
     static Actor* createInWorld();
-
-    // Entity's reset, then the unit sprite.
-    void init() override;
-    // True: an actor.
-    bool isActor() override { return true; }
-    // True: the unit is alive.
-    bool isAlive() override { return true; }
-    // Stands up: plays the "getup" sequence when the sprite has one.
-    void getUp() override;
-    // 0 for every quantity.
-    int32_t queryQuantity(const QuantityDescription& quantity, const WorldZone& zone) override;
-    // A kill of the unit is worth no experience.
-    int32_t experienceWorth() override { return 0; }
     // The actor's factory.
     const Entity::ClassType& getClassType() override;
+
+    // ---- Life cycle
+    // Every plain field to its default; the blocks, links and records keep what they hold.
+    void init() override;
+    // The first think between one and two seconds from now; the stand height from the box.
+    void onSpawn() override;
+    // True: an actor.
+    bool isActor() override { return true; }
+    // Hit points above 0, not made dead, posture not "Death".
+    bool isAlive() override;
+
+    // ---- Operations the actor adds to the entity's
+    // The sprite name contains "VHM".
+    virtual bool isVhm();
+    // Throws the actor to the ground (not yet: an empty Reason).
+    virtual Reason knockDown(const halcyx::Vector3& direction, int32_t damage, bool knockedOut, bool forced);
+    // The cost factor of a move: 0 for an actor.
+    virtual float moveCostFactor();
+    // Works the radiation level out of the radiation points (not yet: nothing).
+    virtual void updateRadiationLevel();
+    // Applies the effect of a radiation level (not yet: nothing).
+    virtual void applyRadiationLevel(int32_t level);
+    // Takes the effect of the recorded radiation level off (not yet: nothing).
+    virtual void clearRadiationLevel();
+    // Changes the poison points (not yet: nothing).
+    virtual void changePoison(float amount, bool quiet);
+    // One poison tick (not yet: nothing).
+    virtual void poisonTick();
+    // One overdose tick (not yet: nothing).
+    virtual void overdoseTick();
+    // min(attack - defence, 95) minus the next world draw mod 100; may be negative.
+    virtual int32_t opposedRoll(int32_t attack, int32_t defence);
+
+    // ---- Action points
+    // The action points.
+    float getActionPoints() override;
+    // Action points over the final maximum; 0 when the maximum is 0 or less.
+    float getActionPointFraction() override;
+    // The most action points the actor holds now (less the driver's share while it drives).
+    virtual float maxActionPoints();
+    // Adds (or with a negative delta spends) action points, kept within 0..maximum.
+    void changeActionPoints(float delta);
+    // The world's real-time pass: regeneration, recovery from unconsciousness, pending skill costs.
+    void realTimeUpdate(float factor) override;
+    // Start of a turn: full points (or the rest of an unconscious spell), or none.
+    void resetActionPoints(bool full);
+    // True when the actor can pay for the action (a posture name or an action), and then pays.
+    bool canAfford(const halcyx::WideString& action, EntityHandle itemOrTarget);
+    // Changes posture when it is paid for; the badAP Reason when it is not.
+    Reason trySetPosture(const halcyx::WideString& posture);
+
+    // ---- Attributes and status
+    // The final block.
+    const Attributes* getAttributes() override { return &attributes_.final; }
+    // The base block.
+    const Attributes* getBaseAttributes() override { return &attributes_.base; }
+    // The modifiers block.
+    const Attributes* getModifierAttributes() override { return &attributes_.modifiers; }
+    // The status.
+    const ActorStatus* getStatus() override { return &status_; }
+    // The four blocks.
+    const ActorAttributes& attributeBlocks() const { return attributes_; }
+    // The character delta.
+    AttributeChanges* getAttributeChanges() override { return &changes_; }
+    // Replaces the whole base block and recomputes.
+    void setBaseAttributes(const Attributes& block);
+    // Copies the nine status values.
+    void setStatus(const ActorStatus& status);
+    // Adds an effect x factor (to the modifiers when temporary, else to the base), optionally reporting the statistics.
+    void addAttributeEffect(const Attributes& effect, bool showMessage, float factor);
+    // Takes an effect x factor off again.
+    void removeAttributeEffect(const Attributes& effect, bool showMessage, float factor);
+    // Adds a random amount in low..high (more hit points with a high heal rate) to a status value; answers it.
+    int32_t addStatusRandom(const halcyx::WideString& name, int32_t low, int32_t high);
+    // Adds a status change x factor.
+    void applyStatusDelta(const ActorStatus& delta, float factor);
+    // Rebuilds the base block from a character delta and keeps a copy; false (nothing kept) when it fails.
+    bool setCharacterChanges(const AttributeChanges& changes, bool check);
+    // Applies level changes; unchecked only a list this actor accepted under check before.
+    bool applyLevelChanges(const AttributeChanges& changes, bool refuseExperience, bool check);
+    // Recomputes the situational trait and perk flags from the final block.
+    void updateSituationalFlags();
+    // The situational flags in force.
+    uint32_t situationalFlags() const { return situationalFlags_; }
+    // Final sex 0.
+    bool isMale() override;
+    // Final sex 1.
+    bool isFemale() override;
+    // The effect of an eye injury: perception -5, pilot -80.
+    static Attributes eyeInjuryModifiers();
+    // The effect of a head injury: perception -2, agility -2, intelligence -4, pilot -50.
+    static Attributes headInjuryModifiers();
+
+    // ---- Rank, reputation and missions
+    // The player's own character in a single-player game.
+    bool isPlayerCharacter();
+    // The rank name by the rank formula.
+    halcyx::WideString getRankName() override;
+    // The index of getRankName in the rank table.
+    int32_t getRankIndex();
+    int32_t getRankNumber() override { return getRankIndex(); }
+    // Rank index of the other actor's rank name minus this actor's.
+    int32_t compareRank(EntityHandle other) override;
+    // The reputation title of rep.
+    halcyx::WideString getReputationTitle();
+    // rep limited to -1000..1000.
+    int32_t getRep();
+    int32_t getReputation() override { return getRep(); }
+    // rep += amount (not limited).
+    void addRep(int32_t amount);
+    void addReputation(int32_t amount) override { addRep(amount); }
+    // Missions completed.
+    int32_t getMissionsCompleted() override { return missionsCom_; }
+    // Counts a completed mission: always for the player character, at random for others, never for the dead.
+    void noteMissionCompleted();
+
+    // ---- Queries
+    // The sprite name contains "ZovuvAvi".
+    bool isZovuvAvi();
+    // The sprite name contains "DudareZararor".
+    bool isDudareZararor();
+    // The sprite name contains "PopupTurret".
+    bool isPopupTurret() override;
+    // The optional trait lumwight, or at least 400 radiation points.
+    bool isGlowing();
+    // 1 - hit points / final maximum; 1 when the maximum is 0 or less.
+    float hurtFraction();
+    // The best healing value among the actor's items; orders the use of that item.
+    float bestHealingItem();
+    // 1.0 when a held item raises primary statistics, else 0.0.
+    float hasBoostItem();
+    // The best stat-boost value among the actor's items; orders the use of that item.
+    float bestBoostItem();
+    // A roll of a primary statistic: at least the minimum and at least a draw in [0, max(v + 1, 10)).
+    bool rollStat(const halcyx::WideString& statistic, int32_t minimum);
+    // Final pilot skill less 10 x n x n for n impairments; 0 when unconscious or dead.
+    int32_t getDrivingSkill();
+    // A demeanour and its weight.
+    using DemeanourDesire = std::pair<halcyx::WideString, float>;
+    // The controller's demeanour names and weights (none without a controller).
+    void getDemeanourDesires(std::vector<DemeanourDesire>& desires);
+    // The controller's current demeanour (empty without a controller).
+    halcyx::WideString getCurrentDemeanour();
+    // The status hit points.
+    int32_t getHitPoints() override { return status_.hitPoints; }
+    int32_t getHeadedToNode() const { return headedToNode_; }
+    void setHeadedToNode(int32_t node) { headedToNode_ = node; }
+    halcyx::Integer3 getWaypointCell() const { return waypointCell_; }
+    void setWaypointCell(const halcyx::Integer3& cell) { waypointCell_ = cell; }
+    halcyx::Vector3 getAttackDir() const { return attackDir_; }
+    halcyx::Vector3 getAttackDirection() override { return attackDir_; }
+    int32_t getGuiSlot() override { return guiSlot_; }
+    void setGuiSlot(int32_t slot) override { guiSlot_ = slot; }
+    bool getHavingTurn() const { return havingTurn_ != 0; }
+    bool isHavingTurn() override { return havingTurn_ != 0; }
+    void setHavingTurn(bool havingTurn) override { havingTurn_ = havingTurn ? 1 : 0; }
+    // The actor runs rather than walks.
+    bool isRunning() const { return running_ != 0; }
+    // The unconscious flag.
+    bool isUnconscious() override { return unconscious_ != 0; }
+    // The final "drunk" value exceeds ten times the final endurance.
+    bool isDrunk();
+
+    // ---- Operations of later areas, answering the entity's defaults until they come
+    // Injury tests (raw: ignore the rabid trait): false.
+    virtual bool isTorsoOrGroinInjured(bool raw);
+    virtual bool isHeadInjured(bool raw);
+    virtual bool isEyesInjured(bool raw);
+    virtual bool isLeftArmInjured(bool raw);
+    virtual bool isRightArmInjured(bool raw);
+    virtual bool isLeftLegInjured(bool raw);
+    virtual bool isRightLegInjured(bool raw);
+    // Orders the use of an item on a target: an empty Reason.
+    virtual Reason orderUseOn(EntityHandle item, EntityHandle target, bool flag);
+    // Overdose and poison gains: nothing.
+    virtual void addOverdose(float amount);
+    virtual void addPoison(float amount);
+
+    // ---- Fields the actor's areas share
+    // The world's generator, or the actor's own stand-in outside a world.
+    static halcyx::Random& worldRandom();
+    // The world's mode: 0 real time, 1 and 2 the turn-based modes (0 outside a world).
+    static int32_t worldMode();
+
+protected:
+    // The action-point cost an item or target asks of this actor (items not yet: 0).
+    virtual int32_t costAskedBy(EntityHandle itemOrTarget);
+    // The healing and stat-boost values an item offers this actor (items not yet: 0).
+    virtual float healingValueOf(EntityHandle item);
+    virtual float statBoostValueOf(EntityHandle item);
+
+    // The character and its bookkeeping.
+    uint8_t deactivated_ = 0;
+    uint8_t removeOnExit_ = 0;
+    uint8_t deathHandled_ = 0;
+    int32_t gambleHate_ = 0;
+    int32_t level_ = 0;
+    EntityHandle interactTarget_;
+    uint8_t voicePending_ = 0;
+    halcyx::WideString rustleSoundName_;
+    int32_t pendingSoundRepeats_ = 0;
+    int32_t pendingSoundDelay_ = 0;
+    std::vector<halcyx::Vector3> killPositions_;
+    std::vector<int32_t> killsByRace_;
+    uint8_t turretArmed_ = 0;
+    std::vector<EntityHandle> effects_;
+    int32_t guiSlot_ = 0;
+    int32_t wantedStance_ = 0;   // 0 stand, 1 crouch, 2 prone
+    int32_t selectedStance_ = 0; // the same coding
+    AttributeChanges changes_;
+    ActorStatus status_;
+    ActorAttributes attributes_; // base, effective, modifiers, final
+    halcyx::WideString posture_;
+    halcyx::WideString currentAction_;
+    halcyx::WideString startPosture_;
+    uint8_t makeDead_ = 0;
+    halcyx::WideString deathType_; // empty: "Normal"
+    uint8_t deathSequenceDone_ = 0;
+    uint8_t alwaysFriend_ = 0;
+    uint8_t startBurrowed_ = 0;
+    EntityHandle unarmedSlot1_;
+    int32_t punchIndex_ = -1;
+    EntityHandle unarmedSlot2_;
+    int32_t kickIndex_ = -1;
+    float knockDownChance_ = 0.1f;
+    std::array<uint8_t, BodyLocationCount> injured_{};
+    uint8_t unconscious_ = 0;
+    float unconsciousTime_ = 0.0f; // action points of rest still needed; -1 never wakes by itself
+    int32_t standHeight_ = 0;
+    int64_t timeSinceRun_ = -10;
+    int64_t nextPoisonThink_ = 0;
+    int64_t nextOverdoseThink_ = 0;
+    uint8_t stunned_ = 0;
+    int64_t finishStun_ = 0;
+    uint8_t immuneFriendly_ = 0;
+    uint8_t havingTurn_ = 0;
+    uint8_t overwatch_ = 0;
+    int32_t xpReward_ = 0;
+    int32_t rep_ = 0;
+    halcyx::WideString rank_;
+    int32_t missionsCom_ = 0;
+    int32_t startIndex_ = -1;
+    halcyx::WideString randomSpeech_;
+    halcyx::WideString clickSpeech_;
+    uint8_t enableScriptEvents_ = 0;
+    EntityHandle inventory_;
+    EntityHandle linkedEntity_;
+    std::array<EntityHandle, PlaceCount> equipped_{};
+    std::array<EntityHandle, PlaceCount> overrideItems_{};
+    std::array<uint8_t, PlaceCount> overrideFlags_{};
+    uint8_t currentHand_ = 0;
+    uint8_t running_ = 1;
+    int32_t attackReserve_ = 0;
+    EntityHandle sneakLink_;
+    EntityHandle useTarget_;
+    EntityHandle usedItem_;
+    float pendingActionCost_ = 0.0f;
+    int32_t blockedTicks_ = 0;
+    EntityHandle blocker_;
+    float orderDelay_ = 0.0f;
+    float idleHoldTime_ = 0.0f;
+    uint8_t isGeneral_ = 0;
+    uint8_t isRecruitMaster_ = 0;
+    uint8_t isQuarterMaster_ = 0;
+    uint8_t canBarter_ = 0;
+    uint8_t barterInScrip_ = 0;
+    uint8_t canGamble_ = 0;
+    uint8_t isTippable_ = 0;
+    EntityHandle lootSource_;
+    std::deque<Order> orders_;
+    EntityHandle reachTarget_;
+    EntityHandle reachCompanion_;
+    int32_t reachParam_ = -1;
+    int32_t headedToNode_ = -1;
+    halcyx::Integer3 waypointCell_;
+    uint8_t loner_ = 0;
+    uint8_t leader_ = 0;
+    uint8_t team_ = 0;
+    uint8_t vatSkin_ = 0;
+    int64_t nextGlowCheck_ = 0;
+    halcyx::Vector3 attackDir_;
+    EntityHandle trapLink_;
+    uint8_t canClimb_ = 0;
+    uint8_t canCrouch_ = 0;
+    EntityHandle glowLight_;
+    halcyx::RefPtr<halcyx::StringFile> snapshot_; // the saved "<entity>" record for a later reset
+    uint8_t attackFired_ = 0;
+    CombatMessage lastMessage_;
+    CombatMessage attackRecord_;
+    uint32_t situationalFlags_ = 0;
+    // The level-change records accepted under check, which the unchecked form may apply again.
+    std::vector<AttributeChange> acceptedLevelChanges_;
 };
 
 } // namespace kyv

@@ -230,12 +230,17 @@ TEST_F(WorldQueryTest, NearestUnitSearchListsUnitsInsideTheRadiusAndTheNearestAn
     const int32_t enemy = addPlayer(2, Player::ControlComputer);
     world().setPlayerAlignment(-10, enemy, human);
 
+    // The actors live: they have hit points.
+    ActorStatus living;
+    living.hitPoints = 10;
     Actor& observer = addAt<Actor>(Vector3(10.0f, 0.0f, 10.0f));
+    observer.setStatus(living);
     observer.setPlayerIndex(human);
     world().players[static_cast<size_t>(human)].members.push_back(observer.handle());
     std::vector<EntityHandle> enemies;
     for (const float distance : {12.0f, 5.0f, 8.0f}) {
         Actor& unit = addAt<Actor>(Vector3(10.0f + distance, 0.0f, 10.0f));
+        unit.setStatus(living);
         unit.setPlayerIndex(enemy);
         world().players[static_cast<size_t>(enemy)].members.push_back(unit.handle());
         enemies.push_back(unit.handle());

@@ -1,0 +1,67 @@
+#include "game/entity/actor/ActorNames.h"
+
+namespace kyv::actorname {
+
+const halcyx::WideString Attack("Attack");
+const halcyx::WideString KYV("KYV");
+const halcyx::WideString Bighole("Bighole");
+const halcyx::WideString Breathe("Breathe");
+const halcyx::WideString Burrowed("Burrowed");
+const halcyx::WideString BurrowIn("BurrowIn");
+const halcyx::WideString BurrowOut("BurrowOut");
+const halcyx::WideString Burst("Burst");
+const halcyx::WideString Climb("Climb");
+const halcyx::WideString Climbdown("Climbdown");
+const halcyx::WideString Climbup("Climbup");
+const halcyx::WideString Crouch("Crouch");
+const halcyx::WideString Cutinhalf("Cutinhalf");
+const halcyx::WideString Death("Death");
+const halcyx::WideString Dodge("Dodge");
+const halcyx::WideString DodgeOne("DodgeOne");
+const halcyx::WideString DodgeTwo("DodgeTwo");
+const halcyx::WideString Dog("Dog");
+const halcyx::WideString Dummy("Dummy");
+const halcyx::WideString Electrify("Electrify");
+const halcyx::WideString Explode("Explode");
+const halcyx::WideString Fallback("Fallback");
+const halcyx::WideString Fallenback("Fallenback");
+const halcyx::WideString Fallenforward("Fallenforward");
+const halcyx::WideString Fallforward("Fallforward");
+const halcyx::WideString Fidget("Fidget");
+const halcyx::WideString Fire("Fire");
+const halcyx::WideString Getupback("Getupback");
+const halcyx::WideString Getupforward("Getupforward");
+const halcyx::WideString Hand2Hand("Hand2Hand");
+const halcyx::WideString Heavy("Heavy");
+const halcyx::WideString Hit("Hit");
+const halcyx::WideString Human("Human");
+const halcyx::WideString Humanoid("Humanoid");
+const halcyx::WideString Light("Light");
+const halcyx::WideString Magic("Magic");
+const halcyx::WideString Magichigh("Magichigh");
+const halcyx::WideString Magiclow("Magiclow");
+const halcyx::WideString Melee("Melee");
+const halcyx::WideString Melt("Melt");
+const halcyx::WideString None("None");
+const halcyx::WideString Normal("Normal");
+const halcyx::WideString Pickup("Pickup");
+const halcyx::WideString Prone("Prone");
+const halcyx::WideString Recoil("Recoil");
+const halcyx::WideString Riddled("Riddled");
+const halcyx::WideString Run("Run");
+const halcyx::WideString Stand("Stand");
+const halcyx::WideString Throw("Throw");
+const halcyx::WideString Thrown("Thrown");
+const halcyx::WideString Walk("Walk");
+const halcyx::WideString Kills("Kills");
+const halcyx::WideString Armed("Armed");
+const halcyx::WideString Arming("Arming");
+const halcyx::WideString Unarmed("Unarmed");
+const halcyx::WideString Unarming("Unarming");
+const halcyx::WideString UniqueOther("UniqueOther");
+const halcyx::WideString Flesh("Flesh");
+const halcyx::WideString Leath("Leath");
+const halcyx::WideString Metal("Metal");
+const halcyx::WideString Pow("Pow");
+
+} // namespace kyv::actorname
