@@ -913,6 +913,8 @@ void addCharacterSequences(Sprite& sprite, const std::vector<int32_t>& frameOf)
         build().delay(1000).show(RoleBurrowed).addTo(sprite, posture + "Burrowed");
         build().delay(150).cue(-44).show(RoleBurrowMid).show(p.rest).addTo(sprite, posture + "BurrowOut");
     }
+    // What an entity shows as soon as the sprite is set: standing at rest.
+    build().delay(300).show(RoleStand).addTo(sprite, "default");
     // The stance steps, one posture to the next.
     build().delay(120).cue(-44).show(RoleStandCrouchMid).show(RoleCrouch).addTo(sprite, "StandCrouch");
     build().delay(120).cue(-44).show(RoleStandCrouchMid).show(RoleStand).addTo(sprite, "CrouchStand");
