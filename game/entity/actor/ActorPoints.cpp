@@ -19,24 +19,24 @@ namespace kyv {
 namespace {
 
 // A uniform number in [0, 1) from one world draw.
-float uniformDraw()
+float uniformWorldDraw()
 {
     return static_cast<float>(Actor::worldRandom().next()) * 0.000030518f;
 }
 
-bool isTurnMode(int32_t mode)
+bool isTurnBasedMode(int32_t mode)
 {
     return mode == 1 || mode == 2;
 }
 
-bool isPostureName(const halcyx::WideString& name)
+bool namesAPosture(const halcyx::WideString& name)
 {
     return name == actorname::Stand || name == actorname::Crouch || name == actorname::Prone ||
         name == actorname::Death;
 }
 
 // The stance number of a posture: 0 stand, 1 crouch, 2 anything else.
-int32_t stanceOf(const halcyx::WideString& posture)
+int32_t stanceNumberOf(const halcyx::WideString& posture)
 {
     if (posture == actorname::Stand)
         return 0;
@@ -45,13 +45,13 @@ int32_t stanceOf(const halcyx::WideString& posture)
     return 2;
 }
 
-World* currentWorld()
+World* worldOfTheActors()
 {
     return dynamic_cast<World*>(EntityWorld::current());
 }
 
 // True when the records of `part` stand in `whole` as one unbroken run.
-bool containsRun(const std::vector<AttributeChange>& whole, const std::vector<AttributeChange>& part)
+bool containsRecordRun(const std::vector<AttributeChange>& whole, const std::vector<AttributeChange>& part)
 {
     if (part.empty())
         return true;
@@ -88,7 +88,7 @@ float Actor::getActionPointFraction()
 void Actor::changeActionPoints(float delta)
 {
     const float most = maxActionPoints();
-    if (delta < -2.0f && attributes_.final.otraits.value(OTraits::BetaSoftware) != 0 && uniformDraw() < 0.02f) {
+    if (delta < -2.0f && attributes_.final.otraits.value(OTraits::BetaSoftware) != 0 && uniformWorldDraw() < 0.02f) {
         delta = -most;
         postReasonKey(handle(), halcyx::WideString("betaSoftwareFail"));
     }
@@ -105,7 +105,7 @@ void Actor::realTimeUpdate(float factor)
         status_.actionPoints = std::max(std::min(status_.actionPoints + factor, most), 0.0f);
         return;
     }
-    if (isTurnMode(worldMode()) && factor > 0.0f)
+    if (isTurnBasedMode(worldMode()) && factor > 0.0f)
         return;
     if (isMoving())
         return;
@@ -133,7 +133,7 @@ void Actor::realTimeUpdate(float factor)
 void Actor::resetActionPoints(bool full)
 {
     const float most = maxActionPoints();
-    if (!isTurnMode(worldMode())) {
+    if (!isTurnBasedMode(worldMode())) {
         status_.actionPoints = full ? most : 0.0f;
         return;
     }
@@ -158,7 +158,7 @@ bool Actor::canAfford(const halcyx::WideString& action, EntityHandle itemOrTarge
     const Attributes& finalBlock = attributes_.final;
     const int32_t mode = worldMode();
     int32_t cost = 0;
-    if (isPostureName(action)) {
+    if (namesAPosture(action)) {
         if (mode == 0)
             return true;
         cost = Tables::ActionTypes::getCost(halcyx::WideString("stance"), finalBlock);
@@ -180,8 +180,8 @@ bool Actor::canAfford(const halcyx::WideString& action, EntityHandle itemOrTarge
         // The rest stays owed and is paid from the next points.
         pendingActionCost_ -= status_.actionPoints;
         status_.actionPoints = 0.0f;
-        if (isTurnMode(mode)) {
-            if (World* world = currentWorld())
+        if (isTurnBasedMode(mode)) {
+            if (World* world = worldOfTheActors())
                 world->endEntityTurn(handle());
         }
         return true;
@@ -199,11 +199,11 @@ Reason Actor::trySetPosture(const halcyx::WideString& posture)
         return Reason();
     if (canAfford(posture, EntityHandle())) {
         // The stance step itself is the posture code's, reached through the entity's stance operation.
-        static_cast<Entity*>(this)->changePosture(stanceOf(posture));
+        static_cast<Entity*>(this)->changePosture(stanceNumberOf(posture));
         return Reason();
     }
-    if (isTurnMode(worldMode()))
-        selectedStance_ = stanceOf(posture_);
+    if (isTurnBasedMode(worldMode()))
+        selectedStance_ = stanceNumberOf(posture_);
     return Reason(Reason::BadActionPoints);
 }
 
@@ -326,7 +326,7 @@ bool Actor::setCharacterChanges(const AttributeChanges& changes, bool check)
 bool Actor::applyLevelChanges(const AttributeChanges& changes, bool refuseExperience, bool check)
 {
     // Unchecked, only records this actor accepted under check before are applied again.
-    if (!check && !containsRun(acceptedLevelChanges_, changes.records()))
+    if (!check && !containsRecordRun(acceptedLevelChanges_, changes.records()))
         return false;
     const bool hadHistory = !changes_.isEmpty();
     // Applied on copies: a list refused part way changes nothing.
@@ -421,7 +421,7 @@ Attributes Actor::headInjuryModifiers()
 
 bool Actor::isPlayerCharacter()
 {
-    World* world = currentWorld();
+    World* world = worldOfTheActors();
     if (world == nullptr || world->isMultiplayerGame() || world->players.size() < 2)
         return false;
     Player& second = world->players[1];
@@ -474,7 +474,7 @@ void Actor::noteMissionCompleted()
 {
     if (!isAlive())
         return;
-    if (isPlayerCharacter() || uniformDraw() > 0.75f)
+    if (isPlayerCharacter() || uniformWorldDraw() > 0.75f)
         ++missionsCom_;
 }
 

@@ -48,7 +48,7 @@ float Actor::hurtFraction()
 namespace {
 
 // The items an actor holds, in the order the need queries look at them: its own list, then both hands.
-std::vector<EntityHandle> heldItems(Actor& actor)
+std::vector<EntityHandle> itemsForNeedQueries(Actor& actor)
 {
     std::vector<EntityHandle> items;
     actor.listItems(items);
@@ -63,7 +63,7 @@ float Actor::bestHealingItem()
 {
     float best = 0.0f;
     EntityHandle winner;
-    for (EntityHandle item : heldItems(*this)) {
+    for (EntityHandle item : itemsForNeedQueries(*this)) {
         const float value = healingValueOf(item);
         if (value > best) {
             best = value;
@@ -77,7 +77,7 @@ float Actor::bestHealingItem()
 
 float Actor::hasBoostItem()
 {
-    for (EntityHandle item : heldItems(*this)) {
+    for (EntityHandle item : itemsForNeedQueries(*this)) {
         if (statBoostValueOf(item) != 0.0f)
             return 1.0f;
     }
@@ -88,7 +88,7 @@ float Actor::bestBoostItem()
 {
     float best = 0.0f;
     EntityHandle winner;
-    for (EntityHandle item : heldItems(*this)) {
+    for (EntityHandle item : itemsForNeedQueries(*this)) {
         const float value = statBoostValueOf(item);
         if (value > best) {
             best = value;
