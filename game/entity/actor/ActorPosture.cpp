@@ -152,6 +152,9 @@ bool Actor::setSprite(const WideString& name)
     }
     if (isTippable_ != 0)
         chosen = WideString("sprites/critters/YakhornTippable.spr");
+    // Outside a world (templates written by the tools) no sprite can be looked up: the name is kept as asked.
+    if (EntityWorld::current() == nullptr)
+        return Entity::setSprite(chosen);
     if (Entity::setSprite(chosen)) {
         standHeight_ = box.maximum.y - box.minimum.y;
         fitBoxToPosture(isFallen());

@@ -35,6 +35,7 @@ public:
     using Actor::attributes_;
     using Actor::canCrouch_;
     using Actor::currentAction_;
+    using Actor::isTippable_;
     using Actor::itemType_;
     using Actor::makeDead_;
     using Actor::posture_;
@@ -194,6 +195,22 @@ TEST_F(ActorPostureTest, SequenceTrialOnTheGeneratedSprite)
     EXPECT_EQ(actor.getPosture().toUtf8(), "Death");
     actor.setPosture(WideString("Stand"), WideString());
     EXPECT_EQ(actor.getPosture().toUtf8(), "Death") << "a death is final";
+}
+
+TEST_F(ActorPostureTest, SpriteChoiceKeepsTheOldSpriteWhenTheNewOneIsMissing)
+{
+    PostureActor& actor = drawnSoldier();
+    // A name the world has no sprite for: the previous sprite is set again.
+    EXPECT_TRUE(actor.setSprite(WideString("sprites/characters/Nowhere.spr")));
+    EXPECT_EQ(actor.spriteName().toUtf8(), "sprites/characters/TribalMale.spr");
+    // The race's sprite follows the race word; a tippable yakhorn shows its own sprite whatever is asked.
+    actor.itemType_ = WideString("Wolf");
+    EXPECT_TRUE(actor.setSprite(WideString()));
+    EXPECT_EQ(actor.spriteName().toUtf8(), "sprites/critters/Wolf.spr");
+    EXPECT_EQ(actor.standHeight_, 5) << "a small critter";
+    actor.isTippable_ = 1;
+    EXPECT_TRUE(actor.setSprite(WideString("sprites/characters/LeatherMale.spr")));
+    EXPECT_EQ(actor.spriteName().toUtf8(), "sprites/critters/YakhornTippable.spr");
 }
 
 TEST_F(ActorPostureTest, RunIsWalkWhenCrouchedOrProne)
