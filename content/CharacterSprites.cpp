@@ -353,7 +353,7 @@ Figure personPose(Role role)
 
 void paintPersonFigure(Canvas& canvas, const View& view, const Figure& f)
 {
-    canvas.disc(view.footX, view.footY + 1.0f, 8.0f * view.scale, hex(0x000000, 70));
+    canvas.disc(view.footX, view.footY + 1.0f, 8.0f * view.scale, withAlpha(darkColour, 70.0f));
     limb(canvas, view, f.hip, f.footL, 3.5f, clothKey(0.55f));
     limb(canvas, view, f.hip, f.footR, 3.5f, clothKey(0.65f));
     limb(canvas, view, f.hip, f.chest, 8.0f, clothKey(1.0f));
@@ -457,7 +457,7 @@ Figure beastPose(Role role)
 
 void paintCritterFigure(Canvas& canvas, const View& view, const Figure& f)
 {
-    canvas.disc(view.footX, view.footY + 1.0f, 10.0f * view.scale, hex(0x000000, 70));
+    canvas.disc(view.footX, view.footY + 1.0f, 10.0f * view.scale, withAlpha(darkColour, 70.0f));
     for (float side : {-3.0f, 3.0f}) {
         limb(canvas, view, Joint{f.hip.u, f.hip.w + side, f.hip.v}, Joint{f.footL.u, f.footL.w + side, f.footL.v}, 2.5f,
              clothKey(0.5f));
@@ -476,7 +476,7 @@ void paintCritterFigure(Canvas& canvas, const View& view, const Figure& f)
 
 void paintRobotFigure(Canvas& canvas, const View& view, const Figure& f)
 {
-    canvas.disc(view.footX, view.footY + 1.0f, 10.0f * view.scale, hex(0x000000, 70));
+    canvas.disc(view.footX, view.footY + 1.0f, 10.0f * view.scale, withAlpha(darkColour, 70.0f));
     const Joint middle = lerpJoint(f.hip, f.chest, 0.5f);
     // Treads on both sides, the hull, the sensor head and the gun.
     for (float side : {-5.0f, 5.0f})
@@ -528,25 +528,29 @@ struct BodyPlan {
     const char* name;
     int32_t width, height, footX, footY;
     float scale;
-    std::vector<Role> roles; // the frames, in order
+    int32_t rotations;
+    std::vector<Role> roles; // the frames of the main animation, in order
 };
 
-// The person's frames: every role up to the death kinds but those another frame stands in for.
+// The person's frames: every role up to lying but those another frame stands in for.
 std::vector<Role> personRoles()
 {
     std::vector<Role> roles;
-    for (int32_t r = RoleStand; r <= RoleDeathBighole; ++r)
+    for (int32_t r = RoleStand; r <= RoleLyingForward; ++r)
         if (r != RoleBreathe && r != RoleStandCrouchMid && r != RoleCrouchProneMid && r != RoleCrouchReach &&
             r != RoleProneReach)
             roles.push_back(static_cast<Role>(r));
     return roles;
 }
 
-const std::vector<Role> beastRoles = {RoleStand,          RoleWalkA,        RoleWalkB,          RoleAim,
-                                      RoleFire,           RoleReachLow,     RoleFallBackMid,    RoleLyingBack,
-                                      RoleFallForwardMid, RoleLyingForward, RoleDeathExplode,   RoleDeathElectrify,
-                                      RoleDeathFire,      RoleDeathMelt,    RoleDeathCutinhalf, RoleDeathRiddled,
-                                      RoleDeathBighole,   RoleBurrowMid,    RoleBurrowed};
+const std::vector<Role> beastRoles = {RoleStand,          RoleWalkA,        RoleWalkB,       RoleAim,
+                                      RoleFire,           RoleReachLow,     RoleFallBackMid, RoleLyingBack,
+                                      RoleFallForwardMid, RoleLyingForward, RoleBurrowMid,   RoleBurrowed};
+
+// The frames of the death kinds: the collapse and the end of each kind, seen from one side only (an
+// animation of one direction), which keeps the number of pictures to import low.
+const std::vector<Role> deathRoles = {RoleFallBackMid, RoleDeathExplode,   RoleDeathElectrify, RoleDeathFire,
+                                      RoleDeathMelt,   RoleDeathCutinhalf, RoleDeathRiddled,   RoleDeathBighole};
 
 // The role a body without a frame of its own shows instead.
 Role standIn(Role role)
@@ -660,8 +664,8 @@ const std::vector<Rgba>& figureInks()
             list.push_back(clothKey(shade));
         for (float shade : {0.45f, 0.6f, 0.75f, 0.9f, 1.0f})
             list.push_back(gearKey(shade));
-        for (uint32_t rgb : {0xc89673u, 0x960c0au, 0x1c1816u, 0x000000u, 0x303030u, 0xffd040u, 0xfff0c0u, 0x5adcffu,
-                             0xff8c28u, 0xaa963cu, 0x7a5a3cu, 0x8c6a48u, 0xff3020u, 0x780a08u, 0xf0f0f0u})
+        for (uint32_t rgb : {0xc89673u, 0x960c0au, 0x1c1816u, 0x303030u, 0xffd040u, 0xfff0c0u, 0x5adcffu, 0xff8c28u,
+                             0xaa963cu, 0x7a5a3cu, 0x8c6a48u, 0xff3020u, 0x780a08u, 0xf0f0f0u})
             list.push_back(hex(rgb));
         return list;
     }();
@@ -670,8 +674,10 @@ const std::vector<Rgba>& figureInks()
 
 Rgba inkOf(const Rgba& colour)
 {
+    // Clear pixels carry the dark ink too: pure black (which fills the unused end of the importer's
+    // palette many times over) would make every clear pixel a search among all those entries.
     if (colour.a <= 0.0f)
-        return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+        return Rgba{darkColour.r, darkColour.g, darkColour.b, 0.0f};
     const Rgba* best = nullptr;
     float bestDistance = 0.0f;
     for (const Rgba& ink : figureInks()) {
@@ -754,7 +760,10 @@ RefPtr<SpriteAnimation> importFrames(const fs::path& scratch, const std::string&
 // Builds one sequence: frame entries with their step distances, control codes with their operands.
 class SequenceBuilder {
 public:
-    SequenceBuilder(const std::vector<int32_t>& frameOf) : frameOf_(frameOf) {}
+    explicit SequenceBuilder(const std::vector<int32_t>& frameOf, uint16_t animation = 0)
+        : frameOf_(frameOf), animation_(animation)
+    {
+    }
     SequenceBuilder& delay(int16_t milliseconds) { return code(-3, milliseconds); }
     SequenceBuilder& cue(int16_t code) { return this->code(code); }
     SequenceBuilder& fire() { return code(-42); }
@@ -769,9 +778,11 @@ public:
     void addTo(Sprite& sprite, const std::string& name) const
     {
         const WideString sequenceName(name.c_str());
-        for (size_t i = 0; i < entries_.size(); ++i)
-            sprite.setSequenceFrame(static_cast<int32_t>(i), entries_[i], 0, sequenceName);
+        // The first entry makes the sequence; the rest go in by index, without a search by name each.
+        sprite.setSequenceFrame(0, entries_[0], animation_, sequenceName);
         const int32_t index = sprite.findSequence(sequenceName);
+        for (size_t i = 1; i < entries_.size(); ++i)
+            sprite.insertSequenceFrame(index, static_cast<int32_t>(i), entries_[i]);
         for (size_t i = 0; i < values_.size(); ++i)
             if (values_[i] != 0.0f)
                 sprite.setFrameValue(index, static_cast<int32_t>(i), values_[i]);
@@ -790,6 +801,7 @@ private:
         return *this;
     }
     const std::vector<int32_t>& frameOf_;
+    uint16_t animation_;
     std::vector<int16_t> entries_;
     std::vector<float> values_;
 };
@@ -814,7 +826,8 @@ const char* const meleeAnimations[] = {"Swing", "Slash", "Thrust", "Throw"};
 const char* const unarmedAnimations[] = {"One", "Two", "Three", "Four"};
 
 // Every sequence an actor of the body asks for, playing the animation's frames.
-void addCharacterSequences(Sprite& sprite, const std::vector<int32_t>& frameOf)
+void addCharacterSequences(Sprite& sprite, const std::vector<int32_t>& frameOf,
+                           const std::vector<int32_t>& deathFrameOf)
 {
     auto build = [&frameOf]() { return SequenceBuilder(frameOf); };
     for (const PostureFrames& p : postureFrames) {
@@ -932,10 +945,13 @@ void addCharacterSequences(Sprite& sprite, const std::vector<int32_t>& frameOf)
         {"Bighole", RoleDeathBighole},
     };
     for (const auto& [kind, role] : deaths) {
+        SequenceBuilder death(deathFrameOf, 1);
+        death.delay(130).cue(-44);
         if (role == RoleDeathExplode)
-            build().delay(130).cue(-44).show(role).show(role).addTo(sprite, std::string("Death") + kind);
+            death.show(role).show(role);
         else
-            build().delay(130).cue(-44).show(RoleFallBackMid).show(role).addTo(sprite, std::string("Death") + kind);
+            death.show(RoleFallBackMid).show(role);
+        death.addTo(sprite, std::string("Death") + kind);
     }
 }
 
@@ -1192,26 +1208,39 @@ int generateCharacterSprites(const GeneratorContext& context)
     const fs::path scratch = context.output / "scratch/character-frames";
 
     const BodyPlan plans[] = {
-        {Body::Person, "person", 64, 56, 32, 46, 1.0f, personRoles()},
-        {Body::Critter, "critter", 64, 48, 32, 36, 1.0f, beastRoles},
-        {Body::Robot, "robot", 64, 48, 32, 36, 1.0f, beastRoles},
+        // People in eight directions; critters and robots in four.
+        {Body::Person, "person", 64, 56, 32, 46, 1.0f, figureRotations, personRoles()},
+        {Body::Critter, "critter", 64, 48, 32, 36, 1.0f, 4, beastRoles},
+        {Body::Robot, "robot", 64, 48, 32, 36, 1.0f, 4, beastRoles},
     };
     struct Imported {
-        RefPtr<SpriteAnimation> animation;
-        std::vector<int32_t> frameOf; // per role, the frame that shows it
+        RefPtr<SpriteAnimation> animation; // the main animation
+        RefPtr<SpriteAnimation> deaths;    // the death kinds, one direction
+        std::vector<int32_t> frameOf;      // per role, the frame of the main animation that shows it
+        std::vector<int32_t> deathFrameOf; // per role, the frame of the death animation (0 when none)
         const BodyPlan* plan = nullptr;
     };
     std::map<Body, Imported> imported;
     for (const BodyPlan& plan : plans) {
         RefPtr<SpriteAnimation> animation =
-            importFrames(scratch, plan.name, static_cast<int32_t>(plan.roles.size()), figureRotations,
+            importFrames(scratch, plan.name, static_cast<int32_t>(plan.roles.size()), plan.rotations,
                          [&plan](int32_t frame, int32_t rotation) {
                              return paintFrame(plan, plan.roles[static_cast<size_t>(frame)], rotation);
                          });
         if (!animation)
             return fail(std::string("cannot import the character figure ") + plan.name);
+        RefPtr<SpriteAnimation> deaths = importFrames(
+            scratch, std::string(plan.name) + "deaths", static_cast<int32_t>(deathRoles.size()), 1,
+            [&plan](int32_t frame, int32_t) { return paintFrame(plan, deathRoles[static_cast<size_t>(frame)], 1); });
+        if (!deaths)
+            return fail(std::string("cannot import the deaths of the character figure ") + plan.name);
         Imported entry;
         entry.animation = animation;
+        entry.deaths = deaths;
+        for (int32_t role = 0; role < RoleCount; ++role) {
+            const auto at = std::find(deathRoles.begin(), deathRoles.end(), static_cast<Role>(role));
+            entry.deathFrameOf.push_back(at == deathRoles.end() ? 0 : static_cast<int32_t>(at - deathRoles.begin()));
+        }
         entry.plan = &plan;
         for (int32_t role = 0; role < RoleCount; ++role) {
             Role shown = static_cast<Role>(role);
@@ -1227,16 +1256,21 @@ int generateCharacterSprites(const GeneratorContext& context)
     for (const CharacterFile& file : characterFiles()) {
         const Imported& figure = imported[file.body];
         Palette& palette = figure.animation->palette(0);
+        Palette& deathPalette = figure.deaths->palette(0);
         const std::vector<Color32> keys = palette.colors();
+        const std::vector<Color32> deathKeys = deathPalette.colors();
         const std::string stem = fs::path(file.path).stem().string();
         palette.setColors(paletteFor(keys, stem));
+        deathPalette.setColors(paletteFor(deathKeys, stem));
         RefPtr<Sprite> sprite = makeRef<Sprite>(WideString(file.path.c_str()));
         sprite->setBoundingBox(boxOf(file));
         sprite->setFootPosition(Point{figure.plan->footX, figure.plan->footY});
         sprite->addAnimation(figure.animation.get());
-        addCharacterSequences(*sprite, figure.frameOf);
+        sprite->addAnimation(figure.deaths.get());
+        addCharacterSequences(*sprite, figure.frameOf, figure.deathFrameOf);
         const bool written = writeSpriteFile(stage / file.path, *sprite);
         palette.setColors(keys);
+        deathPalette.setColors(deathKeys);
         if (!written)
             return fail("cannot write " + file.path);
     }
