@@ -297,6 +297,28 @@ TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedOnlyWhenAccep
     EXPECT_EQ(experience(), 1000);
 }
 
+TEST_F(ActorTest, ACharacterDeltaThatFailsLeavesTheCharacterAsItWas)
+{
+    ProbeActor& actor = addActor();
+    actor.attributes_.base.stats.values[Stats::Luck] = 9;
+    ActorAttributes scratch;
+
+    // A new character without its name record does not replay.
+    AttributeChanges nameless;
+    ASSERT_TRUE(nameless.setRace(scratch, WideString("KYV"), true));
+    EXPECT_FALSE(actor.setCharacterChanges(nameless, true));
+    EXPECT_EQ(actor.getBaseAttributes()->stats.value(Stats::Luck), 9);
+    EXPECT_TRUE(actor.changes_.isEmpty());
+
+    AttributeChanges named = nameless;
+    ASSERT_TRUE(named.setName(scratch, WideString("Ann"), true));
+    EXPECT_TRUE(actor.setCharacterChanges(named, true));
+    EXPECT_EQ(actor.getCustomName(), WideString("Ann"));
+    EXPECT_EQ(actor.changes_, named);
+    EXPECT_EQ(actor.getBaseAttributes()->stats.value(Stats::Luck), scratch.base.stats.value(Stats::Luck))
+        << "rebuilt from the list";
+}
+
 TEST_F(ActorTest, TheRankFormulaNeverGivesCivilianToARankedActor)
 {
     addPlayerRecords();
