@@ -3,7 +3,7 @@
 // with the sentinel test (core/locale/gui and core/locale/game), each holding
 // "sentinel" = "!" and the keys the game reads from it so far; and, read
 // without that test, the rules terms (core/locale/game/misc.txt) and the
-// game's error texts (core/locale/errors/game.txt). The same tables in
+// error tables (core/locale/errors/generic.txt, network.txt and game.txt). The same tables in
 // UTF-16 with the Chinese texts where they differ go to core/locale_zh.
 #include "content/Generator.h"
 

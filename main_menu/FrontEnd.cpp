@@ -10,7 +10,6 @@
 #include "common/WKYVMessageBox.h"
 #include "game/gui/SaveHeader.h"
 #include "game/net/Client.h"
-#include "game/net/Network.h"
 #include "game/world/World.h"
 #include "halcyx/app/Application.h"
 #include "halcyx/display/DisplayCloseEvent.h"
@@ -18,6 +17,7 @@
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/imageformat/Status.h"
+#include "halcyx/network/TcpNetwork.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/window/ExitCode.h"
@@ -122,10 +122,10 @@ void runGameFrontEnd(WWindow* root)
 
     menuManager = new WMenuManager(root); // a child of the root: the tree owns it
 
-    halcyx::RefPtr<Network> network;
+    halcyx::RefPtr<halcyx::Network> network;
     bool lobbyLaunched = false;
     try {
-        network = createTcpNetwork();
+        network = halcyx::createTcpNetwork();
         lobbyLaunched = network && network->wasLobbyLaunched();
     } catch (...) {
         lobbyLaunched = false; // a failed network start is a start without a lobby
@@ -134,7 +134,8 @@ void runGameFrontEnd(WWindow* root)
     if (lobbyLaunched) {
         // The manager is neither run nor deleted here: the root deletes it at shut-down.
         Client client(menuManager);
-        network->lobbyConnect();
+        // The lobby game's client takes the session's events over once it runs.
+        network->lobbyConnect(nullptr);
         try {
             client.runLobbyGame(network.get());
         } catch (const halcyx::XRuntime&) {

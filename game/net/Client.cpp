@@ -359,7 +359,7 @@ halcyx::RefPtr<halcyx::File> Client::openCharacterPayload(const uint8_t* payload
     return file;
 }
 
-void Client::runLobbyGame(Network*)
+void Client::runLobbyGame(halcyx::Network*)
 {
     // The lobby's multiplayer game and its end screens run here.
     playStandIn(kLobbyGame, halcyx::WideString());

@@ -19,12 +19,11 @@
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
+class Network;
 class WWindow;
-}
+} // namespace halcyx
 
 namespace kyv {
-
-class Network;
 
 class Client {
 public:
@@ -55,7 +54,7 @@ public:
     // Plays the saved game or mission of the path on a local server until it ends.
     void startLocalGame(const halcyx::WideString& path);
     // Runs the multiplayer game that a lobby program launched.
-    void runLobbyGame(Network* network);
+    void runLobbyGame(halcyx::Network* network);
 
     // Order builders: each fills a zeroed command with the fields of its code
     // and hands it to queueCommand; the acting unit comes first (the timer and

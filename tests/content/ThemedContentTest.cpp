@@ -348,6 +348,16 @@ TEST_F(ThemedContentTest, TheTextsTheFrontEndLooksUpAreThere)
     Dictionary errors;
     ASSERT_TRUE(errors.load(WideString("locale/errors/game.txt")));
     EXPECT_FALSE(errors.value(WideString("campaign_failedload")).isEmpty());
+    // The network and generic error tables hold the keys the network layer raises.
+    Dictionary networkErrors;
+    ASSERT_TRUE(networkErrors.load(WideString("locale/errors/network.txt")));
+    for (const char* key :
+         {"net_noConnection", "net_CnotConnected", "net_incorrectPassword", "net_kicked", "net_playersReady"})
+        EXPECT_FALSE(networkErrors.value(WideString(key)).isEmpty()) << key;
+    Dictionary genericErrors;
+    ASSERT_TRUE(genericErrors.load(WideString("locale/errors/generic.txt")));
+    EXPECT_FALSE(genericErrors.value(WideString("gen_Cparams")).isEmpty());
+    EXPECT_FALSE(gui.value(WideString("default_Player_Name")).isEmpty());
 
     // The credits are 16-bit text with the byte-order mark; the rest 8-bit.
     RefPtr<File> credits = fileManager.open(WideString("locale/gui/credits.txt"), openRead);
