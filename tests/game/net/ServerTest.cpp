@@ -205,6 +205,44 @@ TEST_F(ServerTest, SquadsGoOutTogetherAndALobbyLeaveLetsTheGameStart)
     EXPECT_TRUE(server->squadBlocks().empty());
 }
 
+// Every squad payload must be a whole record of a known kind; an inline
+// character needs the session's custom characters. A squad that fails is
+// refused and its sender kicked.
+TEST_F(ServerTest, SquadPayloadsAreCheckedAndABadSquadGetsTheSenderKicked)
+{
+    struct Case {
+        const char* name;
+        Message payload;
+        bool customChars;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"stock", {1, 2, 0, 0, 0, 'a', 'b'}, false, true},
+        {"inline, custom characters on", {0, 2, 0, 0, 0, 'a', 'b'}, true, true},
+        {"inline, custom characters off", {0, 2, 0, 0, 0, 'a', 'b'}, false, false},
+        {"unknown kind", {2, 2, 0, 0, 0, 'a', 'b'}, true, false},
+        {"length past the payload", {1, 3, 0, 0, 0, 'a', 'b'}, false, false},
+        {"length short of the payload", {1, 1, 0, 0, 0, 'a', 'b'}, false, false},
+        {"no length", {1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        server->options.customChars = c.customChars;
+        joinDescribed(2);
+        server->startGame(true);
+        pump();
+        kyv::SquadMessage squad;
+        squad.payloads.push_back(c.payload);
+        peers[0]->sendBytes(squad.toBytes());
+        pump();
+        EXPECT_EQ(server->squadBlocks().size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(peers[0]->lost, c.kept ? 0 : 1);
+        EXPECT_EQ(server->players().size(), c.kept ? 2u : 1u);
+    }
+}
+
 // 0.35 s at 0.1 s per tick: the first tick is due at once, so ticks 1-4 run
 // and the frame of tick 1 leaves; frames follow at ticks 5, 9 and 13.
 TEST_F(ServerTest, TheFrameClockRunsFourTicksAndSendsFramesEveryFourth)
