@@ -77,7 +77,7 @@ public:
     // Reads the clock record; answers nextFrameTick, or 0 (nothing read past the tag) on another tag.
     int32_t readState(halcyx::BIStream& in);
     // Polls every network with a fresh message budget for each peer.
-    void poll();
+    void poll() override;
     // Sends 202, cuts the peer off at the transport and handles it as having left.
     void kickPlayer(halcyx::Network::Peer peer) override;
 

@@ -409,6 +409,25 @@ TEST_F(ServerTest, ChatReachesEveryoneTheTeamOrTheObserversAndCarriesTheSendersI
     }
 }
 
+// A peer's message budget holds for one poll, however the server is polled.
+TEST_F(ServerTest, APeersMessagesOverItsBudgetAreDroppedAndTheBudgetRenewsEachPoll)
+{
+    joinDescribed(2);
+    const int32_t budget = kyv::Server::maxMessagesPerPeer;
+    for (int32_t i = 0; i < budget + 10; ++i)
+        peers[0]->sendBytes(chat(kyv::kMessageChatAll, 0, "x"));
+    pump();
+    EXPECT_EQ(peers[1]->count(kyv::kMessageChatAll), static_cast<size_t>(budget));
+    kyv::NetworkServer& base = *server;
+    for (int32_t round = 0; round < 2; ++round) {
+        for (int32_t i = 0; i < budget; ++i)
+            peers[0]->sendBytes(chat(kyv::kMessageChatAll, 0, "y"));
+        base.poll();
+        peers[1]->poll();
+    }
+    EXPECT_EQ(peers[1]->count(kyv::kMessageChatAll), static_cast<size_t>(3 * budget));
+}
+
 TEST_F(ServerTest, OneChecksumRidesInTheNextFrameAndOthersGoAsAMessage)
 {
     startRunning(1);
