@@ -369,6 +369,22 @@ TEST_F(HostilePeerTest, AttacksWithTheirOwnOutcome)
         EXPECT_EQ(leaves, 1);
     }
     {
+        SCOPED_TRACE("commands beyond 1000 in one frame's time wait for the next frames");
+        play(Phase::running, [&] {
+            const std::vector<GameCommand> many(500, moveOf(unitOf(idH), 7));
+            for (int i = 0; i < 3; ++i)
+                hostile().sendBytes(commandsOf(many));
+        });
+        const auto frames = framesOf(honestA());
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(frames[0].count(), 1000);
+        // The rest, then the honest commands of both frames' time, in arrival order.
+        EXPECT_EQ(frames[1].count(), 500 + 3 + 3);
+        EXPECT_EQ(frames[1].command(499), moveOf(unitOf(idH), 7));
+        EXPECT_EQ(frames[1].command(500), moveOf(unitOf(idA), 0));
+        EXPECT_EQ(frames[2].count(), 3);
+    }
+    {
         SCOPED_TRACE("a flood in one poll: the honest peer's line still passes in that poll");
         play(Phase::running, [&] {
             for (int i = 0; i < 3000; ++i)
