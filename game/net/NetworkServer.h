@@ -39,7 +39,7 @@ public:
     // Stores the four user values and, while hosting, publishes them on every network.
     void setSessionData(const std::array<int32_t, 4>& userData);
     // Polls every network once per pass until a pass handles nothing (at most maxPollPasses passes).
-    void poll();
+    virtual void poll();
     // Sends to every player of every network; true when every network accepted.
     bool broadcast(const void* data, size_t length, bool guaranteed);
     // Sends to one peer through every network; true when every network accepted.

@@ -1,0 +1,224 @@
+#pragma once
+// What the game server tests share: a server hosting on a loopback network,
+// scripted peers joined over their own loopback networks that keep every
+// message they receive, a fixed seed clock, and a world whose players stand
+// for the lobby's entries, each with units of its own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/entity/Entity.h"
+#include "game/net/CommandFrame.h"
+#include "game/net/CommandsMessage.h"
+#include "game/net/GameCommand.h"
+#include "game/net/NetMessage.h"
+#include "game/net/NetworkClient.h"
+#include "game/net/PlayerInfoMessage.h"
+#include "game/net/Server.h"
+#include "game/net/SessionSeed.h"
+#include "game/net/SquadMessage.h"
+#include "game/world/World.h"
+#include "halcyx/memory/ErrorReport.h"
+#include "halcyx/network/LoopbackNetwork.h"
+
+namespace nettest {
+
+using Message = std::vector<uint8_t>;
+
+inline int64_t serverTestSeconds()
+{
+    return 1234567;
+}
+
+// A joined side that keeps what it receives.
+class ScriptedPeer : public kyv::NetworkClient {
+public:
+    ScriptedPeer() : net_(halcyx::createLoopbackNetwork())
+    {
+        setNetwork(net_.get(), halcyx::WideString());
+        join(halcyx::WideString(), nullptr);
+    }
+    void receive(const void* data, size_t length, halcyx::Network::Peer) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        received.emplace_back(bytes, bytes + length);
+    }
+    void sessionLost() override { ++lost; }
+    // Sends the bytes as they are.
+    void sendBytes(const Message& bytes) { send(bytes.data(), bytes.size(), true); }
+    halcyx::Network::Peer peer() const { return net_->ownPeer(); }
+    // Every message of the type, in arrival order.
+    std::vector<Message> ofType(int32_t type) const
+    {
+        std::vector<Message> out;
+        for (const Message& m : received)
+            if (kyv::netMessageType(m.data(), m.size()) == type)
+                out.push_back(m);
+        return out;
+    }
+    size_t count(int32_t type) const { return ofType(type).size(); }
+
+    std::vector<Message> received;
+    int lost = 0;
+
+private:
+    halcyx::RefPtr<halcyx::LoopbackNetwork> net_;
+};
+
+// A 100 with the name, colour, team and ready flag.
+inline Message playerInfo(const char* name, int32_t colour = 0, uint16_t team = 0, bool ready = true)
+{
+    kyv::PlayerInfoMessage message;
+    message.info.setName(name);
+    message.info.colour = colour;
+    message.info.team = team;
+    message.info.ready = ready ? 1 : 0;
+    return message.toBytes();
+}
+
+// A client's 204 with one stock character.
+inline Message squadOf(int32_t playerId)
+{
+    kyv::SquadMessage message;
+    message.playerId = playerId;
+    const std::string path = "chr/ann.chr";
+    Message payload{1, static_cast<uint8_t>(path.size()), 0, 0, 0};
+    payload.insert(payload.end(), path.begin(), path.end());
+    message.payloads.push_back(payload);
+    return message.toBytes();
+}
+
+// A 2 holding the commands.
+inline Message commandsOf(const std::vector<kyv::GameCommand>& commands)
+{
+    kyv::CommandsMessage message;
+    for (const kyv::GameCommand& command : commands)
+        message.commands.push_back(command.toBytes());
+    return message.toBytes();
+}
+
+inline kyv::GameCommand moveOf(uint16_t actor, int32_t value = 0)
+{
+    kyv::GameCommand command;
+    command.code = kyv::GameCommand::Move;
+    command.actorIndex = actor;
+    command.parameter = kyv::GameCommand::parameterWord(static_cast<uint32_t>(value), 0);
+    return command;
+}
+
+class ServerFixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        halcyx::setReportSink(quietReport);
+        kyv::SessionSeed::setClock(serverTestSeconds);
+        server = std::make_unique<kyv::Server>();
+        server->addNetwork(hostNet.get());
+        server->host(halcyx::WideString("Game"), 8, halcyx::WideString());
+    }
+    void TearDown() override
+    {
+        peers.clear();
+        server.reset();
+        kyv::World::current.reset();
+        kyv::SessionSeed::setClock(nullptr);
+        halcyx::setReportSink(nullptr);
+    }
+
+    // Joins a new peer and delivers the welcome.
+    ScriptedPeer& joinPeer()
+    {
+        peers.push_back(std::make_unique<ScriptedPeer>());
+        pump();
+        return *peers.back();
+    }
+    // Joins n peers and describes each with the names given ("P1", "P2" ... when none).
+    void joinDescribed(size_t n, std::vector<std::string> names = {})
+    {
+        for (size_t i = 0; i < n; ++i) {
+            ScriptedPeer& p = joinPeer();
+            const std::string name = i < names.size() ? names[i] : "P" + std::to_string(i + 1);
+            p.sendBytes(playerInfo(name.c_str(), static_cast<int32_t>(i), static_cast<uint16_t>(i % 2 + 1)));
+            pump();
+        }
+    }
+    // Polls the server, then every peer.
+    void pump()
+    {
+        server->poll();
+        for (auto& p : peers)
+            p->poll();
+    }
+    // The player id the server gave the peer.
+    int32_t idOf(const ScriptedPeer& p) const { return server->findPlayer(p.peer())->playerId; }
+
+    // A world whose players stand for the server's entries (index 0 the "no player"
+    // entry), each with `units` units of its own; tick length 0.1 s.
+    void makeWorld(int32_t units = 2)
+    {
+        kyv::World::current = std::make_unique<kyv::World>();
+        kyv::World& world = *kyv::World::current;
+        world.reset();
+        world.tickLength = 0.1f;
+        world.maxFrameStep = 1.0f;
+        world.players.resize(1);
+        for (const kyv::PlayerInfo& info : server->players()) {
+            kyv::Player player;
+            player.playerIndex = static_cast<int32_t>(world.players.size());
+            player.info = info;
+            for (int32_t u = 0; u < units; ++u) {
+                kyv::Entity* unit = world.entities().addEntity(std::make_unique<kyv::Entity>());
+                unit->setPlayerIndex(player.playerIndex);
+                player.members.push_back(unit->handle());
+            }
+            world.players.push_back(player);
+        }
+    }
+    // The table index of a unit of the world player with the id.
+    uint16_t unitOf(int32_t playerId, size_t member = 0)
+    {
+        return kyv::World::current->findPlayerById(static_cast<uint32_t>(playerId))->members.at(member).index();
+    }
+    // Describes, starts, sends squads and loading reports: the clock runs after this.
+    void startRunning(size_t n)
+    {
+        joinDescribed(n);
+        runToPlay();
+    }
+    // Starts the game with every listed player, sends squads and loading reports.
+    void runToPlay()
+    {
+        server->startGame(true);
+        pump();
+        makeWorld();
+        for (auto& p : peers)
+            p->sendBytes(squadOf(idOf(*p)));
+        pump();
+        for (auto& p : peers)
+            p->sendBytes(kyv::makeTypeMessage(kyv::kMessageLoaded));
+        pump();
+    }
+    // The frames a peer received, read back.
+    static std::vector<kyv::CommandFrame> framesOf(const ScriptedPeer& p)
+    {
+        std::vector<kyv::CommandFrame> frames;
+        for (const Message& m : p.ofType(kyv::kMessageFrame)) {
+            kyv::CommandFrame frame;
+            EXPECT_TRUE(frame.assign(m.data(), m.size()));
+            frames.push_back(std::move(frame));
+        }
+        return frames;
+    }
+
+    halcyx::RefPtr<halcyx::LoopbackNetwork> hostNet = halcyx::createLoopbackNetwork();
+    std::unique_ptr<kyv::Server> server;
+    std::vector<std::unique_ptr<ScriptedPeer>> peers;
+
+private:
+    static void quietReport(const char*) {}
+};
+
+} // namespace nettest
