@@ -42,6 +42,11 @@ grep '^unit .* Actor player [0-9]* control 2 ' "$work/first.txt" | awk -v x="$sp
     { dx = $11 - x; dz = $13 - z; if (dx * dx + dz * dz > 40 * 40) { print "a unit stands far from the spawn point: " $0; bad = 1 } }
     END { exit bad }' >&2
 
+# The saved game lists its sections: the base mission, the saved-game block and the rest.
+"$kyvtool" mission-dump "$work/first.sav" --data "$data/core" >"$work/sections.txt"
+grep -q '^<sgd> ' "$work/sections.txt"
+grep -q '^end ' "$work/sections.txt"
+
 # Wrong usage is refused.
 if "$kyvtool" play --mission missions/demo/demo.mis --load "$work/first.sav" 2>/dev/null; then
     echo "--mission with --load accepted" >&2
