@@ -8,6 +8,7 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/entity/placed/SpawnPoint.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
@@ -47,6 +48,24 @@ const DemoItem kDemoItems[] = {
     {"entities/items/money/scrip.ent", 15.0f, 18.0f},
 };
 
+// The spawn points, one of each kind: the human seat's own, where the demo
+// squad enters, and the others about the yard (world units).
+struct DemoSpawn {
+    const char* kind;
+    int32_t playerIndex;
+    int32_t team;
+    float x;
+    float z;
+    const char* tag;
+};
+const DemoSpawn kDemoSpawns[] = {
+    {"Specific Player", 1, 0, 4.0f, 20.0f, "squadEntry"},
+    {"Specific Team", 0, 2, 20.0f, 20.0f, "raiderEntry"},
+    {"Generic", 0, 0, 20.0f, 4.0f, ""},
+    {"Revisit", 1, 0, 4.0f, 4.0f, ""},
+    {"Flag", 0, 0, 12.0f, 20.0f, "flag"},
+};
+
 // A small picture for the mission lists: a stone square with a red house.
 halcyx::RefPtr<halcyx::ImageZAR> demoPicture()
 {
@@ -73,6 +92,16 @@ std::string buildDemo(kyv::World& world)
         if (!made.isValid())
             return std::string("the template ") + item.path + " cannot be read";
         made.get()->position = halcyx::Vector3(item.x, 0.0f, item.z);
+    }
+    for (const DemoSpawn& spawn : kDemoSpawns) {
+        auto* point = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+        if (point == nullptr)
+            return "a spawn point cannot be made";
+        point->type = WideString(spawn.kind);
+        point->setPlayerIndex(spawn.playerIndex);
+        point->desiredTeam = spawn.team;
+        point->position = halcyx::Vector3(spawn.x, 0.0f, spawn.z);
+        point->setTagName(WideString(spawn.tag));
     }
 
     world.teams[1].name = WideString("Squad");
