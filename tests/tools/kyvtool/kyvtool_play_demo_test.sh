@@ -39,7 +39,7 @@ units=$(grep -c '^unit .* Actor player [0-9]* control 2 ' "$work/first.txt" || t
     exit 1
 }
 grep '^unit .* Actor player [0-9]* control 2 ' "$work/first.txt" | awk -v x="$spawnX" -v z="$spawnZ" '
-    { dx = $11 - x; dz = $13 - z; if (dx * dx + dz * dz > 40 * 40) { print "a unit stands far from the spawn point: " $0; bad = 1 } }
+    { dx = $11 - x; dz = $13 - z; if (dx * dx + dz * dz > 8 * 8) { print "a unit stands far from the spawn point: " $0; bad = 1 } }
     END { exit bad }' >&2
 
 # The saved game lists its sections: the base mission, the saved-game block and the rest.
