@@ -165,6 +165,8 @@ int startMission(kyv::World& world, const PlayRequest& request)
     local.record.setName(kLocalName);
     local.record.networked = 1;
     local.record.playerId = 1;
+    // A game of one seats the local participant in the mission's first seat.
+    local.record.missionPlayer = 1;
     for (const std::string& name : request.squad) {
         halcyx::RefPtr<halcyx::File> file = openSquadFile(name);
         if (!file)
@@ -222,12 +224,7 @@ int saveGame(kyv::World& world, const std::string& path, kyv::SessionLink& link)
 void printState(kyv::World& world)
 {
     std::vector<uint32_t> sums;
-    const uint8_t mode = world.checksumMode;
-    for (uint8_t each : {kyv::World::ChecksumState, kyv::World::ChecksumProperties}) {
-        world.checksumMode = each;
-        world.computeChecksums(sums);
-    }
-    world.checksumMode = mode;
+    world.computeChecksums(sums);
     std::printf("tick %d rng %08x checksums", world.tickCount, world.random.seed);
     for (uint32_t sum : sums)
         std::printf(" %08x", sum);

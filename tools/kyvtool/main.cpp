@@ -36,8 +36,7 @@ const Command commands[] = {
      "      [--report] [--data <folder>]\n"
      "      plays as the local host: the mission with a local participant seated and its squad\n"
      "      spawned, or the saved game; runs N ticks (0), saves, and prints the tick, the generator\n"
-     "      state and the checksums (state, properties); --report lists every unit; --data is the\n"
-     "      content folder (.)",
+     "      state and the checksums; --report lists every unit; --data is the content folder (.)",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

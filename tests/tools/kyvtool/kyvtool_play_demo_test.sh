@@ -27,7 +27,7 @@ cmp "$work/first.txt" "$work/second.txt"
 cmp "$work/first-loaded.txt" "$work/second-loaded.txt"
 # The save read back has the same tick, generator state, checksums and units.
 diff "$work/first.txt" "$work/first-loaded.txt"
-grep -q '^tick 200 rng [0-9a-f]\{8\} checksums [0-9a-f]\{8\} [0-9a-f]\{8\}$' "$work/first.txt" || {
+grep -q '^tick 200 rng [0-9a-f]\{8\} checksums [0-9a-f]\{8\}$' "$work/first.txt" || {
     echo "unexpected state line: $(head -1 "$work/first.txt")" >&2
     exit 1
 }
