@@ -236,9 +236,8 @@ bool World::connectPlayer(const PlayerInfo& record, const SquadFiles& squads, bo
             first.viewPosition = entity->position;
             if (first.info.networked && handler != nullptr)
                 handler->centerOnPosition(&first, first.viewPosition);
-            break;
+            return true;
         }
-        return true;
     }
 
     HX_WARNING("could not spawn player - entering mission in observer mode");
@@ -686,6 +685,12 @@ void World::startNextRound()
         return;
     if (mode != 0)
         finishCombat();
+
+    // The entities the snapshot replaces leave the map first, so no cell keeps one after it is gone.
+    std::vector<EntityHandle> replaced;
+    entities_.collectEntityHandles(replaced);
+    for (EntityHandle handle : replaced)
+        map_.removeObject(*handle.get());
 
     restoringEntities = 1;
     roundSnapshot->seek(0);

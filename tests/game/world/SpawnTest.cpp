@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "game/entity/CharacterRecords.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/actor/Actor.h"
+#include "game/entity/ai/Controller.h"
+#include "game/entity/ai/SentryAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/stream/EntityStream.h"
@@ -22,6 +25,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -56,6 +60,25 @@ public:
 };
 const OrderedUnit::ClassType OrderedUnit::ClassTypeOrderedUnit;
 
+// A squad unit that carries the item the test names.
+class ArmedUnit : public OrderedUnit {
+public:
+    class ClassType : public Entity::ClassType {
+    public:
+        Entity* create(bool inWorld) const override { return createEntity<ArmedUnit>(inWorld); }
+        WideString name() const override { return WideString("ArmedUnit"); }
+        int32_t kind() const override { return 1; }
+    };
+    static const ClassType ClassTypeArmedUnit;
+    static EntityHandle carried;
+
+    ArmedUnit() { className_ = WideString("ArmedUnit"); }
+    void listItems(std::vector<EntityHandle>& items) override { items.assign(1, carried); }
+    const Entity::ClassType& getClassType() override { return ClassTypeArmedUnit; }
+};
+const ArmedUnit::ClassType ArmedUnit::ClassTypeArmedUnit;
+EntityHandle ArmedUnit::carried;
+
 // The warnings reported, one line each.
 std::vector<std::string> reported;
 void keepReport(const char* line)
@@ -77,8 +100,15 @@ protected:
     {
         WorldFixture::SetUp();
         registerEntityClasses();
-        static const bool ordered = (registerEntityClass(&OrderedUnit::ClassTypeOrderedUnit), true);
-        (void)ordered;
+        // The squad's unit class, and the brains a squad gets, so that a round snapshot can store them.
+        static const bool registered = [] {
+            registerEntityClass(&OrderedUnit::ClassTypeOrderedUnit);
+            registerEntityClass(&ArmedUnit::ClassTypeArmedUnit);
+            registerEntityClass(&SentryAI::ClassTypeSentryAI);
+            registerEntityClass(&Controller::ClassTypeController);
+            return true;
+        }();
+        (void)registered;
         world().map().buildGrid(halcyx::IntegerBox{{0, -256, 0}, {1024, 256, 1024}});
         reported.clear();
         halcyx::setReportSink(keepReport);
@@ -98,6 +128,21 @@ protected:
         made->desiredTeam = team;
         made->position = at;
         return *made;
+    }
+
+    static SpawnPoint* asPoint(EntityHandle handle) { return dynamic_cast<SpawnPoint*>(handle.get()); }
+
+    // A unit record in a character's wrapping (its entity form), as a multiplayer squad sends it.
+    static halcyx::RefPtr<halcyx::File> asCharacter(const halcyx::RefPtr<halcyx::File>& record)
+    {
+        auto wrapped = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+        halcyx::BOStream out(wrapped.get(), true);
+        halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(CharacterRecordTag), CharacterRecordVersion},
+                                  out);
+        out.writeByte(CharacterEntityForm);
+        const halcyx::String& bytes = static_cast<halcyx::StringFile*>(record.get())->text();
+        out.write(bytes.c_str(), static_cast<int32_t>(bytes.length()));
+        return wrapped;
     }
 
     // The record of a squad unit with an order number, in a file of its own; the unit itself goes again.
@@ -418,6 +463,90 @@ TEST_F(SpawnTest, LobbyOptionsAreHeldToTheirBounds)
     EXPECT_EQ(world().options.maxSquadMembers, 6);
     EXPECT_EQ(world().options.gamePoints, 500);
     EXPECT_EQ(world().rng().seed, 0u);
+}
+
+TEST_F(SpawnTest, WithoutAPointASoloPlayerTakesTheMissionsOwnUnitsElseWatches)
+{
+    world().setGameOptions(GameOptions(), false);
+    world().buildSpawnCache();
+    ASSERT_TRUE(world().connectPlayer(soloRecord(), {}, true, true));
+    EXPECT_EQ(world().players[1].info.observer, 1) << "no unit of seat 1 either";
+    EXPECT_EQ(countReports("could not spawn player - entering mission in observer mode"), 1);
+
+    world().reset();
+    world().setGameOptions(GameOptions(), false);
+    auto* placed = static_cast<OrderedUnit*>(OrderedUnit::ClassTypeOrderedUnit.create(true));
+    placed->setPlayerIndex(1);
+    placed->position = Vector3(12.0f, 0.0f, 8.0f);
+    world().buildSpawnCache();
+    ASSERT_TRUE(world().connectPlayer(soloRecord(), {}, true, true));
+    EXPECT_EQ(world().players[1].info.observer, 0);
+    EXPECT_EQ(world().players[1].viewPosition, placed->position);
+}
+
+TEST_F(SpawnTest, APeersUnitCarryingAnItemOffTheListStaysOut)
+{
+    GameOptions lobby;
+    lobby.maxSquadMembers = 6;
+    world().setGameOptions(lobby, true);
+    point("Generic", 0, 0, Vector3(30.0f, 0.0f, 30.0f));
+    world().buildSpawnCache();
+    Entity* item = world().entities().addEntity(std::make_unique<Entity>());
+    item->setEntPath(WideString("entities/items/weapons/not_for_multiplayer.ent"));
+    ArmedUnit::carried = item->handle();
+    auto* armed = static_cast<ArmedUnit*>(ArmedUnit::ClassTypeArmedUnit.create(true));
+    auto armedRecord = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream out(armedRecord.get(), true);
+        ASSERT_TRUE(writeEntity(out, armed->handle()));
+    }
+    armed->destroy();
+    world().entities().purgeDestroyedEntities();
+    World::SquadFiles squad = {asCharacter(armedRecord), asCharacter(unitRecord(1))};
+    PlayerInfo record;
+    record.missionPlayer = 1;
+
+    ASSERT_TRUE(world().connectPlayer(record, squad, true, true));
+    world().entities().purgeDestroyedEntities();
+    ArmedUnit::carried = EntityHandle();
+    const std::vector<OrderedUnit*> units = unitsOf(1);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(dynamic_cast<ArmedUnit*>(units[0]), nullptr) << "only the unarmed unit entered";
+}
+
+TEST_F(SpawnTest, TheNextRoundStartsFromTheSnapshotAtTheSpawnPoints)
+{
+    GameOptions lobby;
+    lobby.maxSquadMembers = 6;
+    world().setGameOptions(lobby, true);
+    world().players[1].info.team = 1;
+    const Vector3 at(30.0f, 0.0f, 30.0f);
+    point("Generic", 0, 0, at);
+    world().buildSpawnCache();
+    PlayerInfo record;
+    record.missionPlayer = 1;
+    record.team = 1;
+    World::SquadFiles characters = {asCharacter(unitRecord(1)), asCharacter(unitRecord(2))};
+    ASSERT_TRUE(world().connectPlayer(record, characters, true, true));
+    world().finishSpawning();
+    ASSERT_EQ(world().players[1].memberCount(), 2);
+
+    world().captureRoundStart();
+    ASSERT_TRUE(world().roundSnapshot);
+    for (OrderedUnit* unit : unitsOf(1))
+        unit->position = Vector3(90.0f, 0.0f, 90.0f); // the round moved them away
+    world().outcomeTick = 12;
+
+    world().startNextRound();
+    EXPECT_EQ(world().outcomeTick, -1);
+    const std::vector<OrderedUnit*> units = unitsOf(1);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(world().players[1].memberCount(), 2) << "the squad rebuilt from the snapshot";
+    for (OrderedUnit* unit : units) {
+        const Vector3 off = unit->position - at;
+        EXPECT_LE(off.dot(off), 2.5f * 2.5f) << "back at the spawn point";
+    }
+    EXPECT_EQ(asPoint(world().spawnList[0])->spawnCounter, 1);
 }
 
 TEST_F(SpawnTest, TheDemoSquadEntersAtTheHumanSeatsSpawnPoint)
