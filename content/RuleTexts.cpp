@@ -102,7 +102,10 @@ std::string spellOut(const std::string& key)
 TextEntries reasonTexts()
 {
     return {
-        {"outOfTime", "Out of time: the turn passes."},
+        {"ent_outOfTime", "Out of time!"},
+        {"log_outOfTime", "<user> is out of time: the turn passes."},
+        {"ent_gainExperience", "+<amount> XP"},
+        {"log_gainExperience", "<user> gains <amount> experience."},
         {"ent_badItem", "That won't do."},
         {"log_badItem", "<user> cannot use that item here."},
         {"ent_badAP", "Too few action points."},

@@ -188,10 +188,18 @@ void Server::writeState(halcyx::BOStream& out) const
 
 int32_t Server::readState(halcyx::BIStream& in)
 {
+    // A game saved by a peer that did not host has no server record: what
+    // follows is the next section, so the reader steps back over the header
+    // it took for one and leaves the clock as it is.
+    const int32_t start = in.tell();
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(stateTag))
+    if (in.failed())
         return 0;
+    if (header.tag != halcyx::String(stateTag)) {
+        in.seek(start);
+        return 0;
+    }
     const float elapsed = in.readFloat();
     const float tickLength = in.readFloat();
     const float nextTickTime = in.readFloat();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/core/Attributes.h"
+#include "game/core/Reason.h"
 #include "game/core/Stats.h"
 #include "game/core/VectorFields.h"
 #include "game/entity/Entity.h"
@@ -576,7 +577,13 @@ void Player::awardExperience()
     for (EntityHandle member : members)
         if (member.isValid() && member.get()->isAlive())
             member.get()->gainExperience(amount);
-    // The "gainExperience" notice for the first member comes with the rules' notices.
+    // The squad hears of it once, through its first member.
+    if (!members.empty()) {
+        Reason notice;
+        notice.key = halcyx::WideString("gainExperience");
+        notice.amount = amount;
+        notice.post(members.front());
+    }
     pendingExperience = 0.0f;
 }
 

@@ -13,6 +13,7 @@
 #include "game/entity/EntityRecords.h"
 #include "game/entity/stream/EntityReadFlags.h"
 #include "game/gui/SaveHeader.h"
+#include "game/world/RecordHeader.h"
 #include "game/world/VarTable.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
@@ -53,6 +54,8 @@ constexpr int32_t kWorldBodyBuffer = 0x10000;
 constexpr uint32_t kMaxStoredPlayers = 1000;
 // A lower bound on the bytes of any stored record, for checking counts against what remains.
 constexpr uint64_t kSmallestRecord = 4;
+// The least bytes of a stored turn group: "CT", its version, the initiative and the member count.
+constexpr uint32_t kSmallestTurnGroup = 13;
 // Bytes of an alignment matrix.
 constexpr int32_t kAlignmentBytes = AlignmentMatrix::teamCount * AlignmentMatrix::teamCount;
 // Read this much of the body at a time, so that a stated length never decides an allocation alone.
@@ -327,7 +330,9 @@ bool World::writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link)
     out.writeFloat(roundsPerSecond);
     out.writeFloat(realTimeFraction);
     out.writeInt64(lastSlowPassMs);
-    out.writeUInt(0); // turn groups: none are kept yet
+    out.writeUInt(static_cast<uint32_t>(turnGroups.size()));
+    for (const TurnGroup& group : turnGroups)
+        group.write(out);
     const halcyx::Vector3& origin = map_.projection().origin();
     writeVector(out, origin);
     out.writeByte(enteredFromWorldMap);
@@ -361,9 +366,13 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
     realTimeFraction = in.readFloat();
     lastSlowPassMs = in.readInt64();
     if (header.version >= 3) {
-        // No turn group can be read yet: a stored one fails the block.
-        if (in.readUInt() != 0)
-            in.addState(halcyx::Stream::Fail);
+        uint32_t groups = 0;
+        if (!RecordHeader::readCount(in, kSmallestTurnGroup, groups))
+            return false;
+        turnGroups.resize(groups);
+        for (TurnGroup& group : turnGroups)
+            if (!group.read(in))
+                return false;
     }
     if (header.version >= 2) {
         const halcyx::Vector3 origin = readVector(in);

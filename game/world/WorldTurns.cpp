@@ -2,7 +2,7 @@
 // turn order and its advance, the turn timer and the HUD's queries.
 #include <algorithm>
 
-#include "common/Language.h"
+#include "game/core/Reason.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
@@ -220,13 +220,10 @@ void World::checkTurnTimer()
 {
     if (turnTimeLeft() != 0.0f)
         return;
-    // Each unit still acting is told why its turn ends; the notice goes to its message log.
-    const WideString notice = language.reason().value(WideString("outOfTime"));
-    for (EntityHandle member : turnGroups[activeTurn].members) {
-        Entity* unit = member.get();
-        if (unit->isHavingTurn())
-            unit->postLogMessage(0, 0, 0, notice);
-    }
+    // Each unit still acting is told why its turn ends.
+    for (EntityHandle member : turnGroups[activeTurn].members)
+        if (member.get()->isHavingTurn())
+            postReasonKey(member, WideString("outOfTime"));
     endActiveTurn();
 }
 

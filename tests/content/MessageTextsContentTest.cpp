@@ -68,6 +68,9 @@ TEST_F(MessageTextsContent, ReasonAndPronounKeysAreThere)
         }
     }
     EXPECT_EQ(keys.size(), 5u + 14u);
+    // The turn timer's notice and the experience award.
+    for (const char* key : {"ent_outOfTime", "log_outOfTime", "ent_gainExperience", "log_gainExperience"})
+        keys.push_back(key);
     expectKeys(reason, keys, "reason");
 
     std::vector<std::string> pronouns;

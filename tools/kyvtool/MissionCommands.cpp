@@ -8,27 +8,15 @@
 #include <string>
 
 #include "game/entity/classes/EntityClassList.h"
+#include "game/net/Server.h"
+#include "game/net/SessionLink.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/format/BIStream.h"
-#include "halcyx/format/BOStream.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
 namespace kyvtool {
-
-namespace {
-
-// The dump reads a saved game without a running server: there is no server record to read.
-class NoServerRecord : public kyv::SaveStateLink {
-public:
-    bool hostsServer() const override { return true; }
-    void writeServerState(halcyx::BOStream& /*out*/) override {}
-    int32_t readServerState(halcyx::BIStream& /*in*/) override { return 0; }
-};
-
-} // namespace
 
 int missionDump(const Arguments& arguments)
 {
@@ -65,7 +53,9 @@ int missionDump(const Arguments& arguments)
         else
             std::printf("%-18s %10" PRId64 "\n", name, offset);
     };
-    NoServerRecord link;
+    // A saved game is read as the local host reads it: its server takes the server record.
+    kyv::Server server;
+    kyv::SessionLink link(&server);
     int result = 0;
     try {
         if (!kyv::World::current->loadMission(file.get(), true, nullptr, &link))

@@ -1,12 +1,31 @@
-// kyvtool play: runs a fresh world headless through the local lock-step
-// gate and prints one line per tick, so that two runs can be compared.
+// kyvtool play: runs a world headless through the local lock-step gate.
+// With --frames it runs a fresh world and prints one line per tick. With
+// --mission or --load it plays as the local host: a mission gets the game
+// options and a local participant seated through the three passes with its
+// squad, a saved game is read back through a client that hosts its server;
+// then the ticks run, the game is saved, and the tick, the generator state
+// and the checksums are printed (--report adds one line per unit), so that
+// two runs, or a run and a load of its save, can be compared.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/GameOptions.h"
+#include "common/Language.h"
+#include "game/core/Attributes.h"
+#include "game/entity/Entity.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/gui/SaveHeader.h"
+#include "game/net/Server.h"
+#include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
+#include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
+#include "game/world/XMission.h"
+#include "halcyx/file/FileManager.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -27,46 +46,254 @@ public:
     }
 };
 
-// A whole number from 1 to the limit, or 0 when the word is not one.
-long parseCount(const std::string& word, long limit)
+// The local gate that lets ticks through up to a tick number and no further.
+class CountingGate : public kyv::LocalTickGate {
+public:
+    explicit CountingGate(int32_t lastTick) : lastTick_(lastTick) {}
+    bool canRunTick(const kyv::World& world) override
+    {
+        return world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
+    }
+
+private:
+    int32_t lastTick_;
+};
+
+// Milliseconds per frame of a played session.
+constexpr int64_t kSessionFrameMs = 100;
+// Name of the local participant.
+constexpr const char* kLocalName = "Local";
+
+struct PlayRequest {
+    long frames = 0;
+    long frameMs = 100;
+    std::string mission;
+    std::string load;
+    std::string save;
+    std::string data;
+    std::vector<std::string> squad;
+    long ticks = 0;
+    bool report = false;
+};
+
+// A whole number from `least` to the limit, or -1 when the word is not one.
+long parseCount(const std::string& word, long least, long limit)
 {
     char* end = nullptr;
     const long value = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || value < 1 || value > limit)
-        return 0;
+    if (word.empty() || *end != '\0' || value < least || value > limit)
+        return -1;
     return value;
 }
 
-} // namespace
-
-int play(const Arguments& arguments)
+// Reads the options; 0, else the exit status of the refusal.
+int parseRequest(const Arguments& arguments, PlayRequest& request)
 {
-    long frames = 0;
-    long frameMs = 100;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        if ((option == "--frames" || option == "--frame-ms") && i + 1 < arguments.size()) {
-            const long value = parseCount(arguments[++i], 1000000);
-            if (value == 0)
+        const bool hasValue = i + 1 < arguments.size();
+        if ((option == "--frames" || option == "--frame-ms") && hasValue) {
+            const long value = parseCount(arguments[++i], 1, 1000000);
+            if (value < 0)
                 return fail("play: " + option + " takes a whole number from 1 to 1000000");
-            (option == "--frames" ? frames : frameMs) = value;
+            (option == "--frames" ? request.frames : request.frameMs) = value;
+        } else if (option == "--ticks" && hasValue) {
+            request.ticks = parseCount(arguments[++i], 0, 1000000);
+            if (request.ticks < 0)
+                return fail("play: --ticks takes a whole number from 0 to 1000000");
+        } else if (option == "--mission" && hasValue) {
+            request.mission = arguments[++i];
+        } else if (option == "--load" && hasValue) {
+            request.load = arguments[++i];
+        } else if (option == "--save" && hasValue) {
+            request.save = arguments[++i];
+        } else if (option == "--data" && hasValue) {
+            request.data = arguments[++i];
+        } else if (option == "--squad" && hasValue) {
+            // Every word up to the next option is a squad file.
+            while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
+                request.squad.push_back(arguments[++i]);
+            if (request.squad.empty())
+                return fail("play: --squad names at least one entity file");
+        } else if (option == "--report") {
+            request.report = true;
         } else {
             return fail("play: unknown option " + option);
         }
     }
-    if (frames == 0)
-        return fail("play: --frames N is needed");
+    const bool session = !request.mission.empty() || !request.load.empty();
+    if (request.frames > 0 && session)
+        return fail("play: --frames runs a fresh world; it does not go with --mission or --load");
+    if (!request.mission.empty() && !request.load.empty())
+        return fail("play: either --mission or --load");
+    if (request.frames == 0 && !session)
+        return fail("play: --frames N, --mission <name> or --load <file> is needed");
+    if (!request.squad.empty() && request.mission.empty())
+        return fail("play: --squad goes with --mission");
+    return 0;
+}
 
+// The fresh world run frame by frame, one line per tick.
+int runFrames(const PlayRequest& request)
+{
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
     world.setMapEnabled(true);
     world.lastFrameMs = 0;
     TracingGate gate;
-    for (long frame = 1; frame <= frames; ++frame)
-        world.updateFrame(static_cast<int64_t>(frame) * frameMs, &gate, nullptr);
+    for (long frame = 1; frame <= request.frames; ++frame)
+        world.updateFrame(static_cast<int64_t>(frame) * request.frameMs, &gate, nullptr);
     kyv::World::current.reset();
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// A squad file by content name, else by native path; null when neither opens.
+halcyx::RefPtr<halcyx::File> openSquadFile(const std::string& name)
+{
+    const halcyx::WideString wide = nativePath(name);
+    if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(wide, halcyx::openRead))
+        return file;
+    return halcyx::fileManager.openNative(wide, halcyx::openRead);
+}
+
+// Opens the mission and seats the local participant with its squad, as the local host's client does.
+int startMission(kyv::World& world, const PlayRequest& request)
+{
+    world.openMission(nativePath(request.mission), true, nullptr);
+    kyv::SpawnParticipant local;
+    local.record.setName(kLocalName);
+    local.record.networked = 1;
+    local.record.playerId = 1;
+    // A game of one seats the local participant in the mission's first seat.
+    local.record.missionPlayer = 1;
+    for (const std::string& name : request.squad) {
+        halcyx::RefPtr<halcyx::File> file = openSquadFile(name);
+        if (!file)
+            return fail("play: cannot read the squad file " + name);
+        local.squad.push_back(file);
+    }
+    std::vector<kyv::SpawnParticipant> participants{local};
+    if (kyv::SpawnDriver::run(world, kyv::GameOptions(), false, participants) != 0)
+        return fail("play: no seat for the local participant in " + request.mission);
+    return 0;
+}
+
+// Reads a saved game back through the client link of the local host.
+int loadGame(kyv::World& world, const PlayRequest& request, kyv::SessionLink& link)
+{
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(request.load), halcyx::openRead);
+    if (!file)
+        return fail("play: cannot read " + request.load);
+    kyv::World::missionPath = nativePath(request.load);
+    if (!world.loadMission(file.get(), true, nullptr, &link))
+        return fail("play: " + request.load + " did not load");
+    world.setMapEnabled(true);
+    world.startClock();
+    return 0;
+}
+
+// Runs the ticks, frame by frame, until the world has run that many more.
+void runTicks(kyv::World& world, long ticks)
+{
+    const int32_t last = world.tickCount + static_cast<int32_t>(ticks);
+    CountingGate gate(last);
+    // The frame clock starts afresh: a loaded game's stamp is the time it was read.
+    world.lastFrameMs = 0;
+    int64_t now = 0;
+    // Every frame of 100 ms runs at least one tick; the bound only guards against a world that will not tick.
+    for (long frame = 0; world.tickCount < last && frame <= 2 * ticks + 2; ++frame) {
+        now += kSessionFrameMs;
+        world.updateFrame(now, &gate, nullptr);
+    }
+}
+
+// Writes the saved game into the native file's folder.
+int saveGame(kyv::World& world, const std::string& path, kyv::SessionLink& link)
+{
+    const std::filesystem::path out = std::filesystem::absolute(path);
+    const halcyx::WideString searched = halcyx::fileManager.searchPath();
+    searchFolder(out.parent_path().string());
+    kyv::SaveHeader header;
+    const bool saved =
+        world.saveMission(halcyx::WideString::fromUtf8(out.filename().string().c_str()), nullptr, &header, &link);
+    halcyx::fileManager.setSearchPath(searched);
+    return saved ? 0 : fail("play: cannot save " + path);
+}
+
+void printState(kyv::World& world)
+{
+    std::vector<uint32_t> sums;
+    world.computeChecksums(sums);
+    std::printf("tick %d rng %08x checksums", world.tickCount, world.random.seed);
+    for (uint32_t sum : sums)
+        std::printf(" %08x", sum);
+    std::printf("\n");
+}
+
+// One line per unit (actors and vehicles), in table order.
+void printUnits(kyv::World& world)
+{
+    std::vector<kyv::EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (kyv::EntityHandle handle : handles) {
+        kyv::Entity* unit = handle.get();
+        if (!unit->isActor() && !unit->isVehicle())
+            continue;
+        const kyv::Player* player = world.findPlayer(unit->playerIndex());
+        const halcyx::Vector3 position = unit->getPosition();
+        const kyv::Attributes* attributes = unit->getAttributes();
+        const int32_t maxHitPoints = attributes ? attributes->derived.value(kyv::Derived::MaxHitPoints) : 0;
+        std::printf("unit %u %s player %d control %d team %d at %.3f %.3f %.3f hp %d/%d\n",
+                    static_cast<unsigned>(handle.index()), unit->className().toUtf8().c_str(), unit->playerIndex(),
+                    player ? player->controlType() : -1, player ? static_cast<int>(player->info.team) : -1,
+                    static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.z),
+                    unit->getHitPoints(), maxHitPoints);
+    }
+}
+
+// A mission or saved game played as the local host.
+int runSession(const PlayRequest& request)
+{
+    searchFolder(request.data);
+    kyv::registerEntityClasses();
+    kyv::language.load(halcyx::WideString("locale"));
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World& world = *kyv::World::current;
+    world.reset();
+    world.sessionFlag = 1;
+    kyv::Server server;
+    kyv::SessionLink link(&server);
+    int result = 0;
+    try {
+        result = request.mission.empty() ? loadGame(world, request, link) : startMission(world, request);
+    } catch (const kyv::XMissionRead& error) {
+        result = fail("play: " + error.message().toUtf8());
+    }
+    if (result == 0) {
+        runTicks(world, request.ticks);
+        if (!request.save.empty())
+            result = saveGame(world, request.save, link);
+    }
+    if (result == 0) {
+        printState(world);
+        if (request.report)
+            printUnits(world);
+    }
+    kyv::World::current.reset();
+    if (std::fflush(stdout) != 0)
+        result = 1;
+    return result;
+}
+
+} // namespace
+
+int play(const Arguments& arguments)
+{
+    PlayRequest request;
+    if (const int refused = parseRequest(arguments, request))
+        return refused;
+    return request.frames > 0 ? runFrames(request) : runSession(request);
 }
 
 } // namespace kyvtool

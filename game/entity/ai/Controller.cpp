@@ -20,6 +20,11 @@ halcyx::WideString Controller::ClassType::name() const
     return halcyx::WideString("Controller");
 }
 
+int32_t Controller::ClassType::kind() const
+{
+    return 6;
+}
+
 Controller::Controller()
 {
     className_ = halcyx::WideString("Controller");

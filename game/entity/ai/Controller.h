@@ -14,6 +14,8 @@ public:
     public:
         Entity* create(bool inWorld) const override;
         halcyx::WideString name() const override;
+        // An AI class: 6, never offered by the entity editor.
+        int32_t kind() const override;
     };
     static const ClassType ClassTypeController;
 

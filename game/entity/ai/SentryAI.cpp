@@ -20,6 +20,11 @@ halcyx::WideString SentryAI::ClassType::name() const
     return halcyx::WideString("SentryAI");
 }
 
+int32_t SentryAI::ClassType::kind() const
+{
+    return 6;
+}
+
 SentryAI::SentryAI()
 {
     className_ = halcyx::WideString("SentryAI");

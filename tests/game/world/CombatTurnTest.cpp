@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "common/Language.h"
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
+#include "halcyx/file/FileManager.h"
 #include "tests/game/world/SquadFixture.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -53,12 +56,14 @@ public:
 class TurnHandler : public WorldHandler {
 public:
     void playSound(Player*, const halcyx::WideString& sound) override { sounds.push_back(sound.toUtf8()); }
-    void unitLogMessage(EntityHandle unit, int32_t, const halcyx::WideString&, int32_t, int32_t) override
+    void unitLogMessage(EntityHandle unit, int32_t, const halcyx::WideString& text, int32_t, int32_t) override
     {
         logged.push_back(unit);
+        texts.push_back(text.toUtf8());
     }
     std::vector<std::string> sounds;
     std::vector<EntityHandle> logged;
+    std::vector<std::string> texts;
 };
 
 class CombatTurnTest : public test::WorldFixture {
@@ -173,6 +178,10 @@ TEST_F(CombatTurnTest, PassingATurnWithNoGroupsLeavesCombatWithoutATimeStep)
 
 TEST_F(CombatTurnTest, AMultiplayerTurnRunsOutAfterItsLimit)
 {
+    // The units' notice is the reason "outOfTime" with the game's texts.
+    halcyx::fileManager.create();
+    halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    language.load(halcyx::WideString("locale"));
     TurnHandler handler;
     world().setHandler(&handler);
     world().multiplayer = 1;
@@ -197,11 +206,14 @@ TEST_F(CombatTurnTest, AMultiplayerTurnRunsOutAfterItsLimit)
     EXPECT_EQ(world().turnTimeLeft(), 0.0f);
     world().checkTurnTimer();
     EXPECT_EQ(handler.logged, (std::vector<EntityHandle>{hero->handle(), mate->handle()})) << "\"outOfTime\"";
+    ASSERT_EQ(handler.texts.size(), 2u);
+    EXPECT_NE(handler.texts[0].find("is out of time: the turn passes."), std::string::npos) << handler.texts[0];
     EXPECT_EQ(world().activeTurn, 1);
     EXPECT_FALSE(hero->havingTurn);
     ASSERT_FALSE(handler.sounds.empty());
     EXPECT_EQ(handler.sounds.back(), "sound/game/yourTurn.wav");
     world().setHandler(nullptr);
+    halcyx::fileManager.setSearchPath(halcyx::WideString());
 }
 
 TEST_F(CombatTurnTest, SinglePlayerCombatEndsInTheOwnTurnOrWhenNoBrainFights)

@@ -1,7 +1,9 @@
-// How a two-team match ends in the tick's match pass: the last side standing and time up.
+// How a two-team match ends in the tick's match pass: the last side standing,
+// time up and the score limit.
 #include <gtest/gtest.h>
 
 #include "game/world/World.h"
+#include "tests/game/world/SquadFixture.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace kyv {
@@ -46,6 +48,49 @@ TEST_F(MatchEndTest, TimeUpInAttackAndDefenceGoesToTheTeamsThatAreNotAttackers)
     EXPECT_EQ(won(2), 0);
     EXPECT_EQ(won(3), 0);
     EXPECT_EQ(won(4), 1);
+}
+
+TEST_F(MatchEndTest, TheScoreLimitEndsAScoredMatchForTheBestSide)
+{
+    // Every seat in the game with a standing unit, so neither the last side nor elimination decides.
+    for (size_t index : {2u, 3u, 4u}) {
+        Player& player = world().players[index];
+        player.info.inGame = 1;
+        test::SquadUnit* unit = test::addUnit(world().entities());
+        unit->setOwner(static_cast<int32_t>(index));
+        player.members.push_back(unit->handle());
+    }
+    // The attackers score 3 + 2 against the defenders' seat, the defenders 4 against the first attacker.
+    world().players[2].counters = {0, 0, 0, 0, 3};
+    world().players[3].counters = {0, 0, 0, 0, 2};
+    world().players[4].counters = {0, 0, 4};
+    // Capture the flag counts the teams' rounds instead.
+    world().teams[1].roundCounter = 4;
+    world().teams[2].roundCounter = 1;
+
+    struct Case {
+        int32_t gameType;
+        int32_t pointsLimit;
+        bool decided;
+    };
+    for (const Case& c :
+         {Case{1, 6, false}, Case{1, 5, true}, Case{3, 4, true}, Case{2, 1, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "game type " << c.gameType << ", limit " << c.pointsLimit);
+        world().header.gameType = c.gameType;
+        world().options.pointsLimit = c.pointsLimit;
+        world().outcomeTick = -1;
+        for (Player& player : world().players)
+            player.hasWon = 0;
+        world().updateMatch();
+        if (!c.decided) {
+            EXPECT_EQ(world().outcomeTick, -1);
+            continue;
+        }
+        EXPECT_EQ(world().outcomeTick, world().tickCount + World::outcomeDelayTicks);
+        EXPECT_EQ(won(2), 1);
+        EXPECT_EQ(won(3), 1);
+        EXPECT_EQ(won(4), 0);
+    }
 }
 
 } // namespace

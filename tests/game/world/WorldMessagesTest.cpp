@@ -23,6 +23,7 @@ class Soldier : public Entity {
 public:
     explicit Soldier(const char* name) { customName_ = WideString(name); }
     bool isMale() override { return true; }
+    bool isAlive() override { return true; }
     bool gainExperience(int32_t amount) override
     {
         experience += amount;
@@ -105,6 +106,23 @@ TEST_F(WorldMessagesTest, AMultiplayerGameGrantsExperienceOnlyWithAllowXP)
     world().options.allowXP = true;
     reason.post(ardo->handle());
     EXPECT_EQ(ardo->experience, 15);
+}
+
+TEST_F(WorldMessagesTest, AwardedExperienceReachesEveryMemberAndIsAnnouncedOnceForTheFirst)
+{
+    Soldier* ardo = add("Ardo", human);
+    Soldier* bren = add("Bren", human);
+    Player& player = world().players[static_cast<size_t>(human)];
+    player.members = {ardo->handle(), bren->handle()};
+    player.pendingExperience = 14.5f;
+    player.awardExperience();
+    EXPECT_EQ(ardo->experience, 14);
+    EXPECT_EQ(bren->experience, 14) << "the notice grants nothing more";
+    const std::string unit = std::to_string(ardo->handle().index());
+    EXPECT_EQ(handler.shown,
+              (std::vector<std::string>{"log " + unit + " 1 0 4294967295 Ardo gains 14 experience.",
+                                        "float " + unit + " 4294967295 +14 XP"}));
+    EXPECT_EQ(player.pendingExperience, 0.0f);
 }
 
 TEST_F(WorldMessagesTest, AComputerPlayersUnitIsNotTold)
