@@ -228,6 +228,34 @@ public:
     // The final "drunk" value exceeds ten times the final endurance.
     bool isDrunk();
 
+    // ---- Property list and stored records
+    // The version of the "<actor>" extra record written.
+    static constexpr int32_t ExtraRecordVersion = 4;
+    // The version of the class record.
+    static constexpr int32_t ClassRecordVersion = 1;
+    // Lists the actor's properties (the entity's own among them) to the stream.
+    void describeProperties(EntityStream& stream) override;
+    // Writes the "<actor>" record: route flag, kill positions and counters, the two combat records, the delta.
+    void writeExtra(halcyx::BOStream& out) override;
+    // Reads an "<actor>" record of version 1 to 4; a failed read changes nothing.
+    void readExtra(halcyx::BIStream& in) override;
+    // Reads or writes the class record of version 1; a failed read changes no actor field.
+    void stream(StreamContext& context) override;
+    // The entity's own, then controller, inventory, equipment and overrides, sneak link, natural weapons, effects.
+    void collectOwnedEntities(std::vector<EntityHandle>& owned) override;
+    // The kill positions and the kills counted per race.
+    const std::vector<halcyx::Vector3>& killPositions() const { return killPositions_; }
+    const std::vector<int32_t>& killsByRace() const { return killsByRace_; }
+    // The effects attached to the actor.
+    const std::vector<EntityHandle>& effects() const { return effects_; }
+    // The equipment link of a place (0 hand 1, 1 hand 2, 2 armour).
+    EntityHandle equippedAt(int32_t place) const { return equipped_[static_cast<size_t>(place)]; }
+    // The inventory entity.
+    EntityHandle inventoryHandle() const { return inventory_; }
+    // The death type (empty: "Normal").
+    const halcyx::WideString& deathType() const { return deathType_; }
+    // ---- End of property list and stored records
+
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Injury tests (raw: ignore the rabid trait): false.
     virtual bool isTorsoOrGroinInjured(bool raw);
@@ -355,6 +383,12 @@ protected:
     CombatMessage lastMessage_;
     CombatMessage attackRecord_;
     uint32_t situationalFlags_ = 0;
+    // ---- Stored records: the class record's fields read before any is taken.
+    struct StoredFields;
+    void readClassRecord(halcyx::BIStream& in, StreamContext& context);
+    void writeClassRecord(halcyx::BOStream& out, StreamContext& context);
+    void takeStoredFields(StoredFields& read);
+    // ---- End of stored records
     // The level-change records accepted under check, which the unchecked form may apply again.
     std::vector<AttributeChange> acceptedLevelChanges_;
 };
