@@ -8,6 +8,7 @@
 
 #include "content/Generator.h"
 #include "content/ButtonSounds.h"
+#include "content/CharacterSprites.h"
 #include "content/DemoMission.h"
 #include "content/EntityTemplates.h"
 #include "content/FrontEndTexts.h"
@@ -47,6 +48,8 @@ const Generator generators[] = {
      kyvcontent::generateGameCursors},
     {"units", "the selection circle and a unit sprite, staged for the sprite archive (sprites/misc, sprites/units)",
      kyvcontent::generateUnitSprites},
+    {"characters", "the character, critter and robot sprites and the blood pools, staged for the sprite archive",
+     kyvcontent::generateCharacterSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},

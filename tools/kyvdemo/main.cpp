@@ -6,6 +6,7 @@
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
 #include "MapDemo.h"
+#include "PosturesDemo.h"
 #include "ThemedDemo.h"
 #include "ToolsDemo.h"
 #include "WidgetsDemo.h"
@@ -28,6 +29,8 @@ const Command kCommands[] = {
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
     {"tools", "tools [--png out.png] [--data <data-folder>]", runToolsDemo},
     {"map", "map [--png out.png] --data <data-folder> [--checksum=<hex>]", runMapDemo},
+    {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
+     runPosturesDemo},
 };
 
 int usage()

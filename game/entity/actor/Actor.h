@@ -271,6 +271,86 @@ public:
     virtual void addOverdose(float amount);
     virtual void addPoison(float amount);
 
+    // ---- Sprite, posture and stance (ActorPosture.cpp)
+    // Sets the sprite (the race's, armour's and gender's when the name is empty); the old one again on failure.
+    bool setSprite(const halcyx::WideString& name) override;
+    // End of a sequence: the next stance step, the next order, or rest.
+    void onSequenceEnd() override;
+    // Sets the action (and the posture for a posture name) and starts its sequence; second: the death kind.
+    virtual void setPosture(const halcyx::WideString& name, const halcyx::WideString& second);
+    // A copy of the current action.
+    halcyx::WideString getCurrentAction() override { return currentAction_; }
+    // The posture.
+    halcyx::WideString getPosture() override { return posture_; }
+    // The stance the player chose: 0 stand, 1 crouch, 2 prone.
+    int32_t getSelectedStance() override { return selectedStance_; }
+    // Resting: no action, "Fidget", "Armed", "Breathe" or "Burrowed".
+    bool isIdle() override;
+    // "Walk", "Run", "Climbup" or "Climbdown".
+    bool isMoving() override;
+    // "Climbup", "Climbdown" or "Climb".
+    bool isClimbing() override;
+    // Resting, walking or running.
+    bool isIdleOrMoving() override;
+    // Back to rest: breathes, completes a use, gets a fallen actor up.
+    virtual void finishAction();
+    // Whether the current action may be replaced by a new one.
+    virtual bool isInterruptible();
+    // No injury block holds and the actor is not overloaded.
+    virtual bool canMove();
+    // One stance step down (stand to crouch to prone) when there is room; select: the player's choice too.
+    virtual void lowerStance(bool select);
+    // One stance step up when there is room; select as lowerStance.
+    virtual void raiseStance(bool select);
+    // The race's body is "Humanoid" or "Dog".
+    virtual bool hasStances();
+    bool isStanding() override;
+    bool isCrouching() override;
+    bool isProne() override;
+    // Sets a posture at once, moving the stance modifiers along.
+    virtual void forcePosture(const halcyx::WideString& posture);
+    // Takes one stance step toward the posture ("Stand", "Crouch" or "Prone").
+    virtual void changePosture(const halcyx::WideString& posture);
+    // The same with a stance number (0 stand, 1 crouch, 2 prone).
+    void changePosture(int32_t stance) override;
+    // "Stand", "Crouch", "Prone" or "Death".
+    static bool isPostureName(const halcyx::WideString& name);
+    // The box extents (width, height, depth) of the three stances, in map units.
+    halcyx::Integer3 standBox() const;
+    halcyx::Integer3 crouchBox() const;
+    halcyx::Integer3 proneBox() const;
+    // Fits the box to the posture (prone: the prone box whatever the posture).
+    void fitBoxToPosture(bool prone);
+    // Chooses and stores the death kind of the killing attack.
+    void deathKind(const halcyx::WideString& damageType, int32_t count, int32_t damage, bool bloodyMess);
+    // Whether the stance's footprint fits at the position (checkSupport: and rests on something).
+    bool canStandAt(const halcyx::Vector3& position, bool checkSupport);
+    bool canCrouchAt(const halcyx::Vector3& position, bool checkSupport);
+    bool canLieAt(const halcyx::Vector3& position, bool checkSupport);
+    // Falling, lying or getting up.
+    bool isFallen() const;
+    // The death kind ("Death Type"); empty for the plain death.
+    const halcyx::WideString& getDeathType() const { return deathType_; }
+
+protected:
+    // Calls of later areas these operations make, answering defaults until they come:
+    // the "Animation Name" of the active item's weapon mode (empty).
+    virtual halcyx::WideString activeAnimationName();
+    // Knocked out, asleep or without room to stand up.
+    virtual bool mustStayDown();
+    // Not alive or fallen (carried weight comes with the inventory).
+    virtual bool isIncapacitated();
+    // The turn allows the actor to act (always in real time).
+    virtual bool isMyTurn();
+    // Queues an order / carries out the next one (nothing yet).
+    virtual void queueOrder(const Order& order);
+    virtual void executeNextOrder();
+    // The range of the weapon of the last attack on the actor, for that attack's attacker (0 yet).
+    virtual float lastAttackWeaponRange();
+    // The race's row of the race table; -1 for an unknown race word.
+    int32_t raceIndex() const;
+
+public:
     // ---- Fields the actor's areas share
     // The world's generator, or the actor's own stand-in outside a world.
     static halcyx::Random& worldRandom();

@@ -112,7 +112,8 @@ TEST_F(ActorTest, SpecialCreaturesAreKnownByTheirSpriteNames)
         {"", false, false, false, false},
     };
     for (const Case& c : cases) {
-        actor.setSprite(WideString(c.sprite)); // keeps the name even when the world has no such sprite
+        // The entity's own setter keeps the name even when the world has no such sprite.
+        actor.Entity::setSprite(WideString(c.sprite));
         EXPECT_EQ(actor.isZovuvAvi(), c.brainJar) << c.sprite;
         EXPECT_EQ(actor.isDudareZararor(), c.dudare) << c.sprite;
         EXPECT_EQ(actor.isPopupTurret(), c.turret) << c.sprite;
