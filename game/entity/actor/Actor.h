@@ -256,6 +256,21 @@ public:
     const halcyx::WideString& deathType() const { return deathType_; }
     // ---- End of property list and stored records
 
+    // ---- Per-tick update and links
+    // The entity's update, then (while the actor has hit points) the poison, stun, overdose and glow timers.
+    void update() override;
+    // One step when the think time has come: turn end, animation, sounds, the next order.
+    void think() override;
+    // Stops moving, drops the snapshot and goes with everything it owns.
+    void destroy() override;
+    // The container of the actor's barter offer.
+    EntityHandle getLinkedEntity() const { return linkedEntity_; }
+    // Destroys the container held before and takes the new one; the one already held stays.
+    void setLinkedEntity(EntityHandle link);
+    // The glow light and the effects on nearby actors (not yet: nothing).
+    virtual void updateNearbyEffects();
+    // ---- End of per-tick update and links
+
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Injury tests (raw: ignore the rabid trait): false.
     virtual bool isTorsoOrGroinInjured(bool raw);
