@@ -271,6 +271,26 @@ public:
     virtual void updateNearbyEffects();
     // ---- End of per-tick update and links
 
+    // ---- Accessors, turret arming and the experience reward
+    // The race type is "GunTurret01" or "GunTurret02".
+    bool isGunTurret() override;
+    // Not alive.
+    bool isDead() override { return !isAlive(); }
+    // The controller attached to the actor is an AI (a stale controller link is cleared first).
+    bool isAIControlled() override;
+    // Arms or disarms a gun turret on its turn, with the arming animation; anything else changes nothing.
+    void setActive(bool active) override;
+    // "Turret Armed".
+    bool isActive() override { return turretArmed_ != 0; }
+    // The level the final experience gives.
+    int32_t getLevel() override;
+    // The experience for killing the actor: the reward grown by level (a quarter of the worth in network games).
+    virtual int32_t killReward();
+    // The unspent action points, truncated, become the modifiers' armour bonus until cleared.
+    void applyTurnArmourBonus();
+    void clearTurnArmourBonus();
+    // ---- End of accessors
+
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Injury tests (raw: ignore the rabid trait): false.
     virtual bool isTorsoOrGroinInjured(bool raw);
