@@ -269,23 +269,23 @@ void Actor::setPosture(const WideString& name, const WideString& second)
         running_ = 0;
     }
     if (name == an::Magic && posture_ == an::Stand) {
+        // Low for a corpse or anything 4 units high or less, else for a low skill target, else for a trap.
+        auto height = [](Entity* e) { return e->box.maximum.y - e->box.minimum.y; };
         bool low = false;
+        if (!useTarget_.isValid())
+            useTarget_ = EntityHandle();
+        if (!reachTarget_.isValid())
+            reachTarget_ = EntityHandle();
+        if (!usedItem_.isValid())
+            usedItem_ = EntityHandle();
         if (useTarget_.isValid()) {
             Entity* target = useTarget_.get();
-            low = (target->isActor() && !target->isAlive()) || target->box.maximum.y - target->box.minimum.y <= 4;
-        } else {
-            useTarget_ = EntityHandle();
-            if (reachTarget_.isValid()) {
-                Entity* target = reachTarget_.get();
-                low = target->box.maximum.y - target->box.minimum.y <= 4;
-            } else {
-                reachTarget_ = EntityHandle();
-                if (usedItem_.isValid())
-                    low = usedItem_.get()->isTrap();
-                else
-                    usedItem_ = EntityHandle();
-            }
+            low = (target->isActor() && !target->isAlive()) || height(target) <= 4;
         }
+        if (!low && reachTarget_.isValid())
+            low = height(reachTarget_.get()) <= 4;
+        if (!low && usedItem_.isValid())
+            low = usedItem_.get()->isTrap();
         currentAction_ = currentAction_ + (low ? WideString("low") : WideString("high"));
     }
     // The active item's type and its weapon mode's animation name pick the variant of the sequence.
@@ -477,9 +477,12 @@ void Actor::finishAction()
     }
     const bool backward = currentAction_ == an::Fallback || currentAction_ == an::Fallenback;
     if (currentAction_ == an::Magic) {
-        // The pending skill and the use of an item come with their areas; the targets are let go.
-        useTarget_ = EntityHandle();
-        usedItem_ = EntityHandle();
+        // The pending skill and the use of an item come with their areas; the use rustles and lets its targets go.
+        if (useTarget_.isValid()) {
+            playSound(11);
+            useTarget_ = EntityHandle();
+            usedItem_ = EntityHandle();
+        }
         if (!isIdle() && !(currentAction_ == an::Magic)) {
             if (!result.isEmpty())
                 result.post(handle());

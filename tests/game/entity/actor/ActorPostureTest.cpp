@@ -39,6 +39,7 @@ public:
     using Actor::itemType_;
     using Actor::makeDead_;
     using Actor::posture_;
+    using Actor::reachTarget_;
     using Actor::running_;
     using Actor::standHeight_;
     using Actor::status_;
@@ -242,15 +243,19 @@ TEST_F(ActorPostureTest, MagicPlaysByTargetHeightAndIsStoredBack)
     struct Case {
         const char* posture;
         Entity* target;
+        Entity* skillTarget;
         const char* sequence;
     };
     const Case cases[] = {
-        {"Stand", &corpse, "StandMagiclow"},  {"Stand", box, "StandMagiclow"},    {"Stand", &tall, "StandMagichigh"},
-        {"Stand", nullptr, "StandMagichigh"}, {"Crouch", &corpse, "CrouchMagic"}, {"Prone", &tall, "ProneMagic"},
+        {"Stand", &corpse, nullptr, "StandMagiclow"}, {"Stand", box, nullptr, "StandMagiclow"},
+        {"Stand", &tall, nullptr, "StandMagichigh"},  {"Stand", nullptr, nullptr, "StandMagichigh"},
+        {"Stand", &tall, box, "StandMagiclow"},       {"Stand", nullptr, &tall, "StandMagichigh"},
+        {"Crouch", &corpse, nullptr, "CrouchMagic"},  {"Prone", &tall, nullptr, "ProneMagic"},
     };
     for (const Case& c : cases) {
         actor.posture_ = WideString(c.posture);
         actor.useTarget_ = c.target != nullptr ? c.target->handle() : EntityHandle();
+        actor.reachTarget_ = c.skillTarget != nullptr ? c.skillTarget->handle() : EntityHandle();
         actor.setPosture(WideString("Magic"), WideString());
         EXPECT_EQ(actor.sequenceName().toUtf8(), c.sequence);
         EXPECT_EQ(actor.getCurrentAction().toUtf8(), "Magic") << c.sequence;
