@@ -23,7 +23,11 @@ std::string itemDescription(const std::string& path)
     return std::string(itemClass) + "; Display Name = " + std::filesystem::path(path).stem().string();
 }
 
-// The demo squad: three units showing the unit sprite.
+// The character every demo soldier starts with: its statistics and its hit points.
+constexpr const char* soldierCharacter = "strength = 6; perception = 6; endurance = 6; charisma = 5; "
+                                         "intelligence = 5; agility = 6; luck = 5; hitPoints = 30";
+
+// The demo squad: three soldiers showing the unit sprite.
 const char* const demoSquad[][2] = {
     {"entities/squad/demo/soldier_1.ent", "Actor; Display Name = Soldier 1; Sprite = sprites/units/soldier.spr"},
     {"entities/squad/demo/soldier_2.ent", "Actor; Display Name = Soldier 2; Sprite = sprites/units/soldier.spr"},
@@ -52,7 +56,8 @@ int generateEntityTemplates(const GeneratorContext& context)
         if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
             return result;
     for (const auto& [path, description] : demoSquad)
-        if (const int result = writeTemplate(context, description, path); result != 0)
+        if (const int result = writeTemplate(context, std::string(description) + "; " + soldierCharacter, path);
+            result != 0)
             return result;
     return 0;
 }

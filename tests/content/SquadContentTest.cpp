@@ -1,5 +1,5 @@
 // The demo squad's unit files as the generator wrote them: each loads as an
-// actor that shows the generated unit sprite.
+// actor that shows the generated unit sprite and is alive with its hit points.
 #include <gtest/gtest.h>
 
 #include "game/entity/Entity.h"
@@ -30,7 +30,7 @@ public:
     halcyx::MapManager map;
 };
 
-TEST(SquadContent, EachDemoUnitIsAnActorShowingTheUnitSprite)
+TEST(SquadContent, EachDemoUnitIsALivingActorShowingTheUnitSprite)
 {
     kyv::registerEntityClasses();
     halcyx::fileManager.setCreated(true);
@@ -46,6 +46,8 @@ TEST(SquadContent, EachDemoUnitIsAnActorShowingTheUnitSprite)
             EXPECT_EQ(unit->spriteName(), WideString("sprites/units/soldier.spr")) << path;
             EXPECT_NE(unit->sprite(), nullptr) << path << ": the unit sprite shows";
             EXPECT_NE(unit->sequenceIndex, kyv::BaseEntity::NoSequence) << path;
+            EXPECT_EQ(unit->getHitPoints(), 30) << path;
+            EXPECT_TRUE(unit->isAlive()) << path;
         }
     }
     halcyx::fileManager.setSearchPath(WideString());

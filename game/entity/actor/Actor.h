@@ -228,6 +228,69 @@ public:
     // The final "drunk" value exceeds ten times the final endurance.
     bool isDrunk();
 
+    // ---- Property list and stored records
+    // The version of the "<actor>" extra record written.
+    static constexpr int32_t ExtraRecordVersion = 4;
+    // The version of the class record.
+    static constexpr int32_t ClassRecordVersion = 1;
+    // Lists the actor's properties (the entity's own among them) to the stream.
+    void describeProperties(EntityStream& stream) override;
+    // Writes the "<actor>" record: route flag, kill positions and counters, the two combat records, the delta.
+    void writeExtra(halcyx::BOStream& out) override;
+    // Reads an "<actor>" record of version 1 to 4; a failed read changes nothing.
+    void readExtra(halcyx::BIStream& in) override;
+    // Reads or writes the class record of version 1; a failed read changes no actor field.
+    void stream(StreamContext& context) override;
+    // The entity's own, then controller, inventory, equipment and overrides, sneak link, natural weapons, effects.
+    void collectOwnedEntities(std::vector<EntityHandle>& owned) override;
+    // The kill positions and the kills counted per race.
+    const std::vector<halcyx::Vector3>& killPositions() const { return killPositions_; }
+    const std::vector<int32_t>& killsByRace() const { return killsByRace_; }
+    // The effects attached to the actor.
+    const std::vector<EntityHandle>& effects() const { return effects_; }
+    // The equipment link of a place (0 hand 1, 1 hand 2, 2 armour).
+    EntityHandle equippedAt(int32_t place) const { return equipped_[static_cast<size_t>(place)]; }
+    // The inventory entity.
+    EntityHandle inventoryHandle() const { return inventory_; }
+    // The death type (empty: "Normal").
+    const halcyx::WideString& deathType() const { return deathType_; }
+    // ---- End of property list and stored records
+
+    // ---- Per-tick update and links
+    // The entity's update, then (while the actor has hit points) the poison, stun, overdose and glow timers.
+    void update() override;
+    // One step when the think time has come: turn end, animation, sounds, the next order.
+    void think() override;
+    // Stops moving, drops the snapshot and goes with everything it owns.
+    void destroy() override;
+    // The container of the actor's barter offer.
+    EntityHandle getLinkedEntity() const { return linkedEntity_; }
+    // Destroys the container held before and takes the new one; the one already held stays.
+    void setLinkedEntity(EntityHandle link);
+    // The glow light and the effects on nearby actors (not yet: nothing).
+    virtual void updateNearbyEffects();
+    // ---- End of per-tick update and links
+
+    // ---- Accessors, turret arming and the experience reward
+    // The race type is "GunTurret01" or "GunTurret02".
+    bool isGunTurret() override;
+    // Not alive.
+    bool isDead() override { return !isAlive(); }
+    // The controller attached to the actor is an AI (a stale controller link is cleared first).
+    bool isAIControlled() override;
+    // Arms or disarms a gun turret on its turn, with the arming animation; anything else changes nothing.
+    void setActive(bool active) override;
+    // "Turret Armed".
+    bool isActive() override { return turretArmed_ != 0; }
+    // The level the final experience gives.
+    int32_t getLevel() override;
+    // The experience for killing the actor: the reward grown by level (a quarter of the worth in network games).
+    virtual int32_t killReward();
+    // The unspent action points, truncated, become the modifiers' armour bonus until cleared.
+    void applyTurnArmourBonus();
+    void clearTurnArmourBonus();
+    // ---- End of accessors
+
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Injury tests (raw: ignore the rabid trait): false.
     virtual bool isTorsoOrGroinInjured(bool raw);
@@ -435,6 +498,12 @@ protected:
     CombatMessage lastMessage_;
     CombatMessage attackRecord_;
     uint32_t situationalFlags_ = 0;
+    // ---- Stored records: the class record's fields read before any is taken.
+    struct StoredFields;
+    void readClassRecord(halcyx::BIStream& in, StreamContext& context);
+    void writeClassRecord(halcyx::BOStream& out, StreamContext& context);
+    void takeStoredFields(StoredFields& read);
+    // ---- End of stored records
     // The level-change records accepted under check, which the unchecked form may apply again.
     std::vector<AttributeChange> acceptedLevelChanges_;
 };

@@ -559,12 +559,6 @@ bool Actor::isIncapacitated()
     return !isAlive() || isFallen();
 }
 
-bool Actor::isMyTurn()
-{
-    const int32_t mode = worldMode();
-    return (mode != 1 && mode != 2) || havingTurn_ != 0;
-}
-
 void Actor::queueOrder(const Order& /*order*/)
 {
 }

@@ -1,0 +1,724 @@
+// The actor's stored forms: the property list that feeds the sheets, the text
+// print and the "<esh>" block, the "<actor>" record written after that block,
+// and the class record of saved games.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "game/core/GameData.h"
+#include "game/core/Tables.h"
+#include "game/entity/EntityWorld.h"
+#include "game/entity/actor/Actor.h"
+#include "game/entity/actor/ActorNames.h"
+#include "game/entity/stream/EntityLinks.h"
+#include "game/entity/stream/EntityReadFlags.h"
+#include "game/entity/stream/EntityStream.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
+#include "halcyx/memory/ErrorReport.h"
+
+namespace kyv {
+
+namespace {
+
+using halcyx::WideString;
+
+constexpr int32_t actorKindBool = 1;
+constexpr int32_t actorKindFloat = 2;
+constexpr int32_t actorKindInt = 3;
+constexpr const char* actorExtraTag = "<actor>";
+// Longest list a stored record may hold; longer counts are refused before anything is sized.
+constexpr uint32_t actorMaxStoredCount = 1u << 20;
+// The fewest bytes one embedded entity link takes.
+constexpr uint64_t actorLeastLinkBytes = 4;
+// Where a class record of another version is reported from.
+constexpr const char* actorRecordSource = "game\\entity/estream";
+constexpr int32_t actorRecordLine = 328;
+
+const char* const actorGenderNames[] = {"male", "female", "androgynous"};
+const char* const actorStartPostures[] = {"Stand", "Crouch", "Prone"};
+const char* const actorDeathTypes[] = {"Normal", "Explode", "Cutinhalf", "Electrify",
+                                       "Melt",   "Fire",    "Riddled",   "Bighole"};
+
+// A flag byte listed as a boolean; the byte comes back as 0 or 1 only when the value changed.
+void actorFlag(EntityStream& stream, const char* name, uint8_t& flag, bool defaultValue, int32_t flags)
+{
+    bool value = flag != 0;
+    stream.boolProperty(name, value, defaultValue, actorKindBool, flags);
+    if (value != (flag != 0))
+        flag = value ? 1 : 0;
+}
+
+std::vector<WideString> actorNameList(const char* const* names, size_t count)
+{
+    std::vector<WideString> list;
+    for (size_t i = 0; i < count; ++i)
+        list.emplace_back(names[i]);
+    return list;
+}
+
+// The passes that show the sheet or print the text want the choice lists; the binary ones do not.
+bool actorListsChoices(EntityStream::Mode mode)
+{
+    return mode != EntityStream::Read && mode != EntityStream::Write && mode != EntityStream::Checksum;
+}
+
+void writeActorFloats(halcyx::BOStream& out, const halcyx::Vector3& v)
+{
+    out.writeFloat(v.x);
+    out.writeFloat(v.y);
+    out.writeFloat(v.z);
+}
+
+halcyx::Vector3 readActorFloats(halcyx::BIStream& in)
+{
+    halcyx::Vector3 v;
+    v.x = in.readFloat();
+    v.y = in.readFloat();
+    v.z = in.readFloat();
+    return v;
+}
+
+// Reads a counted list of kill positions; false (the list untouched) on a count past the bytes left.
+bool readActorKillPositions(halcyx::BIStream& in, std::vector<halcyx::Vector3>& positions)
+{
+    const uint32_t count = in.readUInt();
+    if (in.failed() || count > actorMaxStoredCount || !in.fits(uint64_t{count} * 12)) {
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    }
+    std::vector<halcyx::Vector3> read(count);
+    for (halcyx::Vector3& p : read)
+        p = readActorFloats(in);
+    if (in.failed())
+        return false;
+    positions = std::move(read);
+    return true;
+}
+
+bool readActorCounters(halcyx::BIStream& in, std::vector<int32_t>& counters)
+{
+    const uint32_t count = in.readUInt();
+    if (in.failed() || count > actorMaxStoredCount || !in.fits(uint64_t{count} * 4)) {
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    }
+    std::vector<int32_t> read(count);
+    for (int32_t& c : read)
+        c = in.readInt();
+    if (in.failed())
+        return false;
+    counters = std::move(read);
+    return true;
+}
+
+void writeActorKillLists(halcyx::BOStream& out, const std::vector<halcyx::Vector3>& positions,
+                         const std::vector<int32_t>& counters)
+{
+    out.writeUInt(static_cast<uint32_t>(positions.size()));
+    for (const halcyx::Vector3& p : positions)
+        writeActorFloats(out, p);
+    out.writeUInt(static_cast<uint32_t>(counters.size()));
+    for (int32_t c : counters)
+        out.writeInt(c);
+}
+
+// A link of the class record: the linked entity embedded, or the null link when the
+// record is deep and the owner does not own it (stale handles go as null too).
+void writeActorLink(halcyx::BOStream& out, EntityHandle link, const Entity::StreamContext& context)
+{
+    EntityLinks* links = EntityLinks::current();
+    if (links == nullptr)
+        return;
+    if (!link.isValid())
+        link = EntityHandle();
+    EntityHandle owner = context.owner;
+    const bool owned = owner.isValid() && owner.get()->ownsEntity(link);
+    if (context.deep && !owned)
+        link = EntityHandle();
+    links->cleanWriteEntity(out, link, context.deep);
+}
+
+EntityHandle readActorLink(halcyx::BIStream& in)
+{
+    if (in.failed())
+        return EntityHandle();
+    EntityLinks* links = EntityLinks::current();
+    return links != nullptr ? links->cleanReadEntity(in) : EntityHandle();
+}
+
+} // namespace
+
+// ---- The property list
+
+void Actor::describeProperties(EntityStream& stream)
+{
+    const EntityStream::Mode mode = stream.mode();
+    const bool lists = actorListsChoices(mode);
+
+    stream.section("Actor");
+    stream.group("Race");
+    stream.intProperty("Level", level_, 0, actorKindInt, 3);
+    std::vector<WideString> ranks;
+    if (lists)
+        for (int32_t i = 0; i < Tables::kRankCount; ++i)
+            ranks.push_back(Tables::rankName(i));
+    stream.choiceProperty("Rank", rank_, "Civilian", ranks, 0, 2);
+    stream.intProperty("XP Reward", xpReward_, 10, actorKindInt, 2);
+    std::vector<WideString> races;
+    if (lists)
+        for (int32_t i = 0; i < GameData::RaceCount; ++i)
+            races.push_back(gameData.getRaceType(i));
+    stream.choiceProperty("Race Type", itemType_, "KYV", races, 230, 3);
+    actorFlag(stream, "Turret Armed", turretArmed_, false, 3);
+    stream.floatProperty("Knock Down Chance", knockDownChance_, 0.1f, actorKindFloat, 2);
+    stream.intProperty("Rep", rep_, 0, actorKindInt, 0);
+    stream.intProperty("missionscom", missionsCom_, 0, actorKindInt, 0);
+    stream.intProperty("startIndex", startIndex_, -1, actorKindInt, 0);
+
+    // The sheet edits the sex by name; the number is taken back after the whole list.
+    const int32_t sex = attributes_.base.traits.value(Traits::Sex);
+    WideString gender(actorGenderNames[sex >= Traits::Male && sex <= Traits::Androgynous ? sex : Traits::Male]);
+    const std::vector<WideString> genders = lists ? actorNameList(actorGenderNames, 3) : std::vector<WideString>();
+    stream.choiceProperty("Gender", gender, "male", genders, 60, 3);
+
+    stream.group("NPC Speech");
+    if (!(mode == EntityStream::Read && EntityReadFlags::templateReload)) {
+        stream.textProperty("Start Posture", startPosture_, "Stand", 2);
+        stream.textProperty("Random Speech", randomSpeech_, "None", 2);
+        stream.textProperty("Click Speech", clickSpeech_, "None", 2);
+    }
+    if (lists) {
+        // The world's speech lists come with the mission's speech tables; until then only the fixed entries.
+        const std::vector<WideString> speeches{actorname::None, WideString()};
+        std::vector<WideString> clicks = speeches;
+        clicks.emplace_back();
+        stream.choiceProperty("Start Posture", startPosture_, "Stand", actorNameList(actorStartPostures, 3), 0, 1);
+        stream.choiceProperty("Random Speech", randomSpeech_, "None", speeches, 0, 1);
+        stream.choiceProperty("Click Speech", clickSpeech_, "None", clicks, 0, 1);
+    }
+    actorFlag(stream, "Enable Script Events", enableScriptEvents_, false, 3);
+    actorFlag(stream, "Is General", isGeneral_, false, 3);
+    actorFlag(stream, "Is RecruitMaster", isRecruitMaster_, false, 3);
+    actorFlag(stream, "Is QuarterMaster", isQuarterMaster_, false, 3);
+    actorFlag(stream, "Is Tippable Yakhorn", isTippable_, false, 2);
+    actorFlag(stream, "Can Barter", canBarter_, false, 3);
+    actorFlag(stream, "Barter in KYVScrip", barterInScrip_, false, 3);
+    actorFlag(stream, "Can Gamble", canGamble_, false, 3);
+    stream.intProperty("GambleHate", gambleHate_, 0, actorKindInt, 3);
+    stream.textProperty("Posture", posture_, "Stand", 0);
+    stream.textProperty("CurrentAction", currentAction_, "", 0);
+
+    Entity::describeProperties(stream);
+
+    stream.intProperty("GuiSlot", guiSlot_, 0, actorKindInt, 4);
+    actorFlag(stream, "Always Friend", alwaysFriend_, false, 1);
+    bool selected = isSelected();
+    stream.boolProperty("Selected", selected, false, actorKindBool, 4);
+    EntityWorld* world = EntityWorld::current();
+    setSelected(selected, world != nullptr ? world->entityFrameNumber() + 1 : 1);
+
+    stream.group("Corpse");
+    actorFlag(stream, "Make Dead", makeDead_, false, 3);
+    actorFlag(stream, "Start Burrowed", startBurrowed_, false, 1);
+    actorFlag(stream, "Remove on Exit", removeOnExit_, false, 1);
+    if (deathType_.isEmpty())
+        deathType_ = actorname::Normal;
+    const std::vector<WideString> deaths = lists ? actorNameList(actorDeathTypes, 8) : std::vector<WideString>();
+    stream.choiceProperty("Death Type", deathType_, "Normal", deaths, 18 * 8 + 5, 3);
+    if (deathType_ == actorname::Normal)
+        deathType_ = WideString();
+
+    actorFlag(stream, "Unconcious", unconscious_, false, 3);
+    stream.floatProperty("UnconciousTime", unconsciousTime_, 0.0f, actorKindFloat, 3);
+    actorFlag(stream, "Stunned", stunned_, false, 0);
+    stream.int64Property("FinishStun", finishStun_, 0);
+    actorFlag(stream, "ImmuneFriendly", immuneFriendly_, false, 1);
+    actorFlag(stream, "havingTurn", havingTurn_, false, 0);
+    actorFlag(stream, "overwatch", overwatch_, false, 0);
+    for (int32_t i = 0; i < BodyLocationCount; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Injured %s", Tables::bodyLocationName(i).toUtf8().c_str());
+        actorFlag(stream, name, injured_[static_cast<size_t>(i)], false, i == 0 ? 0 : 3);
+    }
+    stream.int64Property("NextPoisonThink", nextPoisonThink_, 0);
+
+    stream.group("Equipped");
+    stream.entityFileProperty("Hand1", equipped_[0], 2);
+    stream.entityFileProperty("Hand2", equipped_[1], 2);
+    stream.entityFileProperty("Armour", equipped_[2], 2);
+    actorFlag(stream, "Hand1_override", overrideFlags_[0], false, 1);
+    stream.entityFileProperty("Hand1_", overrideItems_[0], 1);
+    actorFlag(stream, "Hand2_override", overrideFlags_[1], false, 1);
+    stream.entityFileProperty("Hand2_", overrideItems_[1], 1);
+    actorFlag(stream, "Armour_override", overrideFlags_[2], false, 1);
+    stream.entityFileProperty("Armour_", overrideItems_[2], 1);
+    int32_t hand = currentHand_;
+    stream.intProperty("CurrentHand", hand, 0, actorKindInt, 0);
+    currentHand_ = static_cast<uint8_t>(hand);
+
+    stream.entityProperty("Inventory", inventory_, true);
+    stream.entityProperty("unarmedSlot1", unarmedSlot1_, false);
+    stream.entityProperty("unarmedSlot2", unarmedSlot2_, false);
+    stream.entityProperty("SneakLink", sneakLink_, false);
+    actorFlag(stream, "deactivated", deactivated_, false, 0);
+    stream.intProperty("selectedStance", selectedStance_, 0, actorKindInt, 0);
+    stream.intProperty("wantedStance", wantedStance_, 0, actorKindInt, 0);
+    int32_t standHeight = standHeight_;
+    stream.intProperty("Stand Height", standHeight, 9, actorKindInt, 0);
+    standHeight_ = standHeight;
+    stream.int64Property("TimeSinceRun", timeSinceRun_, -10);
+
+    stream.section("Attributes");
+    stream.structProperty("Attributes", attributes_.base, false);
+    stream.section("Modifiers");
+    stream.structProperty("Modifiers", attributes_.modifiers, false);
+    stream.section("Current Attributes");
+    stream.structProperty("Current Attributes", status_, false);
+
+    actorFlag(stream, "Loner", loner_, false, 0);
+    actorFlag(stream, "Leader", leader_, false, 0);
+    actorFlag(stream, "Team", team_, false, 0);
+    actorFlag(stream, "Vat Skin", vatSkin_, false, 0);
+    stream.floatProperty("AttackDirx", attackDir_.x, 0.0f, actorKindFloat, 0);
+    stream.floatProperty("AttackDiry", attackDir_.y, 0.0f, actorKindFloat, 0);
+    stream.floatProperty("AttackDirz", attackDir_.z, 0.0f, actorKindFloat, 0);
+
+    if (mode == EntityStream::Write || mode == EntityStream::Checksum) {
+        auto count = static_cast<int32_t>(effects_.size());
+        stream.intProperty("effectsSz", count, 0, actorKindInt, 0);
+        for (size_t i = 0; i < effects_.size(); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "effectLink_%d", static_cast<int32_t>(i));
+            stream.entityProperty(name, effects_[i], false);
+        }
+    } else if (mode == EntityStream::Read) {
+        int32_t count = 0;
+        stream.intProperty("effectsSz", count, 0, actorKindInt, 0);
+        // Each effect has an entry of its own: a count past the block's entries cannot be right.
+        if (count > 0 && static_cast<size_t>(count) <= stream.keyMap().size()) {
+            for (int32_t i = 0; i < count; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "effectLink_%d", i);
+                EntityHandle link;
+                stream.entityProperty(name, link, false);
+                effects_.push_back(link);
+            }
+        }
+    }
+
+    // The gender the list carried becomes the base sex; an unknown name keeps it.
+    int32_t chosen = sex;
+    for (int32_t i = 0; i < 3; ++i)
+        if (gender == WideString(actorGenderNames[i]))
+            chosen = i;
+    if (chosen != sex) {
+        attributes_.base.traits.values[Traits::Sex] = chosen;
+        attributes_.recompute();
+    }
+}
+
+// ---- The "<actor>" record
+
+void Actor::writeExtra(halcyx::BOStream& out)
+{
+    halcyx::TaggedHeader header;
+    header.tag = halcyx::String(actorExtraTag);
+    header.version = ExtraRecordVersion;
+    halcyx::writeTaggedHeader(header, out);
+    // No route is kept until the actor plans routes; a route whose search still runs is never stored either.
+    out.writeByte(0);
+    writeActorKillLists(out, killPositions_, killsByRace_);
+    lastMessage_.writeBinary(out);
+    attackRecord_.writeBinary(out);
+    changes_.writeDelta(out);
+}
+
+void Actor::readExtra(halcyx::BIStream& in)
+{
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || std::string_view(header.tag.c_str()) != actorExtraTag)
+        return;
+    const int32_t version = header.version;
+    const uint8_t hasPath = in.readByte();
+    if (hasPath != 0) {
+        // A stored route cannot be taken up before the actor plans routes, and its length is unknown.
+        in.addState(halcyx::Stream::Fail);
+        return;
+    }
+    std::vector<halcyx::Vector3> positions = killPositions_;
+    std::vector<int32_t> counters = killsByRace_;
+    CombatMessage message = lastMessage_;
+    CombatMessage attack = attackRecord_;
+    AttributeChanges changes = changes_;
+    if (version > 1 && (!readActorKillPositions(in, positions) || !readActorCounters(in, counters)))
+        return;
+    if (version > 2 && (!message.readBinary(in) || !attack.readBinary(in))) {
+        in.addState(halcyx::Stream::Fail);
+        return;
+    }
+    if (version > 3 && !changes.readDelta(in)) {
+        in.addState(halcyx::Stream::Fail);
+        return;
+    }
+    if (in.failed())
+        return;
+    killPositions_ = std::move(positions);
+    killsByRace_ = std::move(counters);
+    lastMessage_ = message;
+    attackRecord_ = attack;
+    changes_ = changes;
+}
+
+// ---- The class record
+
+struct Actor::StoredFields {
+    int32_t level = 0;
+    int32_t xpReward = 0;
+    uint8_t turretArmed = 0;
+    float knockDownChance = 0.0f;
+    WideString rank;
+    int32_t rep = 0;
+    int32_t missionsCom = 0;
+    int32_t startIndex = 0;
+    WideString startPosture, randomSpeech, clickSpeech;
+    std::array<uint8_t, 8> flags8{}; // enableScriptEvents .. canGamble in record order
+    int32_t gambleHate = 0;
+    int32_t guiSlot = 0;
+    uint8_t alwaysFriend = 0;
+    uint8_t selected = 0;
+    uint8_t makeDead = 0;
+    uint8_t startBurrowed = 0;
+    WideString deathType;
+    uint8_t unconscious = 0;
+    float unconsciousTime = 0.0f;
+    uint8_t stunned = 0;
+    int64_t finishStun = 0;
+    uint8_t immuneFriendly = 0;
+    uint8_t havingTurn = 0;
+    uint8_t overwatch = 0;
+    std::array<uint8_t, BodyLocationCount> injured{};
+    int64_t nextPoisonThink = 0;
+    std::array<EntityHandle, PlaceCount> equipped{};
+    std::array<uint8_t, PlaceCount> overrideFlags{};
+    std::array<EntityHandle, PlaceCount> overrideItems{};
+    uint8_t currentHand = 0;
+    EntityHandle inventory, unarmed1, unarmed2;
+    WideString posture, currentAction;
+    EntityHandle sneakLink;
+    uint8_t deactivated = 0;
+    int32_t selectedStance = 0;
+    int32_t wantedStance = 0;
+    int32_t standHeight = 0;
+    int64_t timeSinceRun = 0;
+    Attributes base, modifiers;
+    ActorStatus status;
+    std::array<uint8_t, 4> social{}; // loner, leader, team, vatSkin
+    halcyx::Vector3 attackDir;
+    CombatMessage lastMessage, attackRecord;
+    std::vector<EntityHandle> effects;
+    std::vector<halcyx::Vector3> killPositions;
+    std::vector<int32_t> killsByRace;
+    AttributeChanges changes;
+
+    // Every link read, for taking back the entities a failed read made.
+    std::vector<EntityHandle*> links()
+    {
+        std::vector<EntityHandle*> all{&inventory, &unarmed1, &unarmed2, &sneakLink};
+        for (size_t i = 0; i < PlaceCount; ++i) {
+            all.push_back(&equipped[i]);
+            all.push_back(&overrideItems[i]);
+        }
+        for (EntityHandle& e : effects)
+            all.push_back(&e);
+        return all;
+    }
+};
+
+void Actor::stream(StreamContext& context)
+{
+    if (context.input != nullptr)
+        readClassRecord(*context.input, context);
+    else if (context.output != nullptr)
+        writeClassRecord(*context.output, context);
+}
+
+void Actor::writeClassRecord(halcyx::BOStream& out, StreamContext& context)
+{
+    out.writeInt(ClassRecordVersion);
+    Entity::stream(context);
+    out.writeInt(level_);
+    out.writeInt(xpReward_);
+    out.writeByte(turretArmed_);
+    out.writeFloat(knockDownChance_);
+    out.writeWideString(rank_);
+    out.writeInt(rep_);
+    out.writeInt(missionsCom_);
+    out.writeInt(startIndex_);
+    out.writeWideString(startPosture_);
+    out.writeWideString(randomSpeech_);
+    out.writeWideString(clickSpeech_);
+    for (uint8_t flag : {enableScriptEvents_, isGeneral_, isRecruitMaster_, isQuarterMaster_, isTippable_, canBarter_,
+                         barterInScrip_, canGamble_})
+        out.writeByte(flag);
+    out.writeInt(gambleHate_);
+    out.writeInt(guiSlot_);
+    out.writeByte(alwaysFriend_);
+    out.writeByte(isSelected() ? 1 : 0);
+    out.writeByte(makeDead_);
+    out.writeByte(startBurrowed_);
+    out.writeWideString(deathType_);
+    out.writeByte(unconscious_);
+    out.writeFloat(unconsciousTime_);
+    out.writeByte(stunned_);
+    out.writeInt64(finishStun_);
+    out.writeByte(immuneFriendly_);
+    out.writeByte(havingTurn_);
+    out.writeByte(overwatch_);
+    for (uint8_t injured : injured_)
+        out.writeByte(injured);
+    out.writeInt64(nextPoisonThink_);
+    for (EntityHandle item : equipped_)
+        writeActorLink(out, item, context);
+    for (size_t i = 0; i < PlaceCount; ++i) {
+        out.writeByte(overrideFlags_[i]);
+        writeActorLink(out, overrideItems_[i], context);
+    }
+    out.writeByte(currentHand_);
+    writeActorLink(out, inventory_, context);
+    writeActorLink(out, unarmedSlot1_, context);
+    writeActorLink(out, unarmedSlot2_, context);
+    out.writeWideString(posture_);
+    out.writeWideString(currentAction_);
+    writeActorLink(out, sneakLink_, context);
+    out.writeByte(deactivated_);
+    out.writeInt(selectedStance_);
+    out.writeInt(wantedStance_);
+    out.writeInt(standHeight_);
+    out.writeInt64(timeSinceRun_);
+    writeAttributes(out, attributes_.base);
+    writeAttributes(out, attributes_.modifiers);
+    writeActorStatus(out, status_);
+    for (uint8_t flag : {loner_, leader_, team_, vatSkin_})
+        out.writeByte(flag);
+    writeActorFloats(out, attackDir_);
+    lastMessage_.writeBinary(out);
+    attackRecord_.writeBinary(out);
+    out.writeUInt(static_cast<uint32_t>(effects_.size()));
+    for (EntityHandle effect : effects_)
+        writeActorLink(out, effect, context);
+    writeActorKillLists(out, killPositions_, killsByRace_);
+    // As in the "<actor>" record: no route is stored.
+    out.writeByte(0);
+    changes_.writeDelta(out);
+}
+
+void Actor::readClassRecord(halcyx::BIStream& in, StreamContext& context)
+{
+    const int32_t version = in.readInt();
+    if (version != ClassRecordVersion) {
+        if (!in.failed())
+            halcyx::reportErrorAt(halcyx::warningChannel, actorRecordSource, actorRecordLine, "incorrect version");
+        in.addState(halcyx::Stream::Fail);
+        return;
+    }
+    Entity::stream(context);
+    if (in.failed())
+        return;
+
+    StoredFields read;
+    read.level = in.readInt();
+    read.xpReward = in.readInt();
+    read.turretArmed = in.readByte();
+    read.knockDownChance = in.readFloat();
+    in.readWideString(read.rank);
+    read.rep = in.readInt();
+    read.missionsCom = in.readInt();
+    read.startIndex = in.readInt();
+    in.readWideString(read.startPosture).readWideString(read.randomSpeech).readWideString(read.clickSpeech);
+    for (uint8_t& flag : read.flags8)
+        flag = in.readByte();
+    read.gambleHate = in.readInt();
+    read.guiSlot = in.readInt();
+    read.alwaysFriend = in.readByte();
+    read.selected = in.readByte();
+    read.makeDead = in.readByte();
+    read.startBurrowed = in.readByte();
+    in.readWideString(read.deathType);
+    read.unconscious = in.readByte();
+    read.unconsciousTime = in.readFloat();
+    read.stunned = in.readByte();
+    read.finishStun = in.readInt64();
+    read.immuneFriendly = in.readByte();
+    read.havingTurn = in.readByte();
+    read.overwatch = in.readByte();
+    for (uint8_t& injured : read.injured)
+        injured = in.readByte();
+    read.nextPoisonThink = in.readInt64();
+    for (EntityHandle& item : read.equipped)
+        item = readActorLink(in);
+    for (size_t i = 0; i < PlaceCount; ++i) {
+        read.overrideFlags[i] = in.readByte();
+        read.overrideItems[i] = readActorLink(in);
+    }
+    read.currentHand = in.readByte();
+    read.inventory = readActorLink(in);
+    read.unarmed1 = readActorLink(in);
+    read.unarmed2 = readActorLink(in);
+    in.readWideString(read.posture).readWideString(read.currentAction);
+    read.sneakLink = readActorLink(in);
+    read.deactivated = in.readByte();
+    read.selectedStance = in.readInt();
+    read.wantedStance = in.readInt();
+    read.standHeight = in.readInt();
+    read.timeSinceRun = in.readInt64();
+    read.base = attributes_.base;
+    read.modifiers = attributes_.modifiers;
+    read.status = status_;
+    if (!in.failed() &&
+        (!readAttributes(in, read.base) || !readAttributes(in, read.modifiers) || !readActorStatus(in, read.status)))
+        in.addState(halcyx::Stream::Fail);
+    for (uint8_t& flag : read.social)
+        flag = in.readByte();
+    read.attackDir = readActorFloats(in);
+    read.lastMessage = lastMessage_;
+    read.attackRecord = attackRecord_;
+    if (!in.failed() && (!read.lastMessage.readBinary(in) || !read.attackRecord.readBinary(in)))
+        in.addState(halcyx::Stream::Fail);
+    const uint32_t effectCount = in.readUInt();
+    if (!in.failed() && (effectCount > actorMaxStoredCount || !in.fits(effectCount * actorLeastLinkBytes)))
+        in.addState(halcyx::Stream::Fail);
+    if (!in.failed()) {
+        read.effects.resize(effectCount);
+        for (EntityHandle& effect : read.effects)
+            effect = readActorLink(in);
+    }
+    if (!in.failed())
+        readActorKillPositions(in, read.killPositions);
+    if (!in.failed())
+        readActorCounters(in, read.killsByRace);
+    if (!in.failed() && in.readByte() != 0)
+        in.addState(halcyx::Stream::Fail); // a stored route cannot be taken up yet
+    if (!in.failed() && !read.changes.readDelta(in))
+        in.addState(halcyx::Stream::Fail);
+
+    if (in.failed()) {
+        // The entities the record embedded go again; the actor keeps what it held.
+        std::vector<EntityHandle> held;
+        collectOwnedEntities(held);
+        for (EntityHandle* link : read.links())
+            if (link->isValid() && std::find(held.begin(), held.end(), *link) == held.end() && *link != handle())
+                link->get()->destroy();
+        return;
+    }
+    takeStoredFields(read);
+}
+
+void Actor::takeStoredFields(StoredFields& read)
+{
+    // The entities the actor owned and the record replaced are destroyed; one kept by both stays.
+    std::vector<EntityHandle> before;
+    collectOwnedEntities(before);
+    EntityHandle controller = attached_;
+
+    level_ = read.level;
+    xpReward_ = read.xpReward;
+    turretArmed_ = read.turretArmed;
+    knockDownChance_ = read.knockDownChance;
+    rank_ = read.rank;
+    rep_ = read.rep;
+    missionsCom_ = read.missionsCom;
+    startIndex_ = read.startIndex;
+    startPosture_ = read.startPosture;
+    randomSpeech_ = read.randomSpeech;
+    clickSpeech_ = read.clickSpeech;
+    enableScriptEvents_ = read.flags8[0];
+    isGeneral_ = read.flags8[1];
+    isRecruitMaster_ = read.flags8[2];
+    isQuarterMaster_ = read.flags8[3];
+    isTippable_ = read.flags8[4];
+    canBarter_ = read.flags8[5];
+    barterInScrip_ = read.flags8[6];
+    canGamble_ = read.flags8[7];
+    gambleHate_ = read.gambleHate;
+    guiSlot_ = read.guiSlot;
+    alwaysFriend_ = read.alwaysFriend;
+    EntityWorld* world = EntityWorld::current();
+    setSelected(read.selected != 0, world != nullptr ? world->entityFrameNumber() + 1 : 1);
+    makeDead_ = read.makeDead;
+    startBurrowed_ = read.startBurrowed;
+    deathType_ = read.deathType;
+    unconscious_ = read.unconscious;
+    unconsciousTime_ = read.unconsciousTime;
+    stunned_ = read.stunned;
+    finishStun_ = read.finishStun;
+    immuneFriendly_ = read.immuneFriendly;
+    havingTurn_ = read.havingTurn;
+    overwatch_ = read.overwatch;
+    injured_ = read.injured;
+    nextPoisonThink_ = read.nextPoisonThink;
+    equipped_ = read.equipped;
+    overrideFlags_ = read.overrideFlags;
+    overrideItems_ = read.overrideItems;
+    currentHand_ = read.currentHand;
+    inventory_ = read.inventory;
+    unarmedSlot1_ = read.unarmed1;
+    unarmedSlot2_ = read.unarmed2;
+    posture_ = read.posture;
+    currentAction_ = read.currentAction;
+    sneakLink_ = read.sneakLink;
+    deactivated_ = read.deactivated;
+    selectedStance_ = read.selectedStance;
+    wantedStance_ = read.wantedStance;
+    standHeight_ = read.standHeight;
+    timeSinceRun_ = read.timeSinceRun;
+    attributes_.base.assign(read.base);
+    attributes_.modifiers.assign(read.modifiers);
+    attributes_.recompute();
+    status_ = read.status;
+    loner_ = read.social[0];
+    leader_ = read.social[1];
+    team_ = read.social[2];
+    vatSkin_ = read.social[3];
+    attackDir_ = read.attackDir;
+    lastMessage_ = read.lastMessage;
+    attackRecord_ = read.attackRecord;
+    effects_ = std::move(read.effects);
+    killPositions_ = std::move(read.killPositions);
+    killsByRace_ = std::move(read.killsByRace);
+    changes_ = read.changes;
+
+    std::vector<EntityHandle> after;
+    collectOwnedEntities(after);
+    for (EntityHandle old : before)
+        if (old != controller && old.isValid() && std::find(after.begin(), after.end(), old) == after.end())
+            old.get()->destroy();
+}
+
+// ---- Ownership
+
+void Actor::collectOwnedEntities(std::vector<EntityHandle>& owned)
+{
+    Entity::collectOwnedEntities(owned);
+    const auto add = [&owned](EntityHandle link) {
+        if (link.isValid())
+            owned.push_back(link);
+    };
+    add(attached_);
+    add(inventory_);
+    for (size_t i = 0; i < PlaceCount; ++i) {
+        add(equipped_[i]);
+        add(overrideItems_[i]);
+    }
+    add(sneakLink_);
+    add(unarmedSlot1_);
+    add(unarmedSlot2_);
+    for (EntityHandle effect : effects_)
+        add(effect);
+}
+
+} // namespace kyv
