@@ -1,5 +1,8 @@
 #include "game/entity/BaseEntity.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/entity/EntityWorld.h"
 #include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
@@ -248,9 +251,18 @@ void BaseEntity::moveBoxToPosition()
 {
     const halcyx::Vector3 corner = position + offset;
     const halcyx::Integer3 near(toMapUnits(corner.x), toMapUnits(corner.y), toMapUnits(corner.z));
-    const halcyx::Integer3 shift(near.x - box.minimum.x, near.y - box.minimum.y, near.z - box.minimum.z);
+    // The box keeps its size; sums are taken wide and held to the 32-bit
+    // range, so a position read from a file at the edge of the range cannot
+    // overflow them.
+    const auto moved = [](int32_t nearValue, int32_t minimum, int32_t maximum) {
+        const int64_t far = int64_t{nearValue} + (int64_t{maximum} - int64_t{minimum});
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(far, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    };
+    box.maximum =
+        halcyx::Integer3(moved(near.x, box.minimum.x, box.maximum.x), moved(near.y, box.minimum.y, box.maximum.y),
+                         moved(near.z, box.minimum.z, box.maximum.z));
     box.minimum = near;
-    box.maximum = halcyx::Integer3(box.maximum.x + shift.x, box.maximum.y + shift.y, box.maximum.z + shift.z);
     updateScreenBounds();
 }
 

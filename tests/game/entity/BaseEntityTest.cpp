@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -355,6 +357,29 @@ TEST_F(BaseEntityTest, PlacementTruncatesTowardZeroAndStopsOnceDestroyed)
     entity.position = Vector3(50.0f, 0.0f, 50.0f);
     entity.updateMapPlacement();
     EXPECT_EQ(entity.box.minimum, Integer3(76, 4, 78));
+}
+
+// A position read from a file can lie at the edge of the map units' range:
+// the box keeps its size and nothing overflows on the way there and back.
+TEST_F(BaseEntityTest, ABoxMovedToTheEdgesOfTheRangeKeepsItsSizeWithoutOverflow)
+{
+    RefPtr<halcyx::Sprite> unit = makeUnitSprite("sprites/unit.spr");
+    serveSprite(*unit);
+    SequenceEntity& entity = addEntity();
+    ASSERT_TRUE(entity.setSprite(WideString("sprites/unit.spr")));
+    const int32_t width = entity.box.maximum.x - entity.box.minimum.x;
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+
+    entity.position = Vector3(-1.0e12f, 0.0f, 0.0f);
+    entity.moveBoxToPosition();
+    EXPECT_EQ(entity.box.minimum.x, kLow);
+    EXPECT_EQ(entity.box.maximum.x, kLow + width);
+
+    entity.position = Vector3(1.0e12f, 0.0f, 0.0f);
+    entity.moveBoxToPosition();
+    EXPECT_EQ(entity.box.minimum.x, kHigh);
+    EXPECT_EQ(entity.box.maximum.x, kHigh) << "the far side is held to the range";
 }
 
 TEST_F(BaseEntityTest, FloorMaterialNeedsATileObjectUnderneath)
