@@ -1,7 +1,10 @@
 #include "content/Canvas.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "content/ContentFiles.h"
 #include "halcyx/file/FileManager.h"
@@ -431,6 +434,44 @@ bool Canvas::writeJpeg(const fs::path& path, int32_t quality) const
     RefPtr<Image32> image = toImage();
     Status quiet;
     return JpegFormat::write(*image, out, static_cast<uint8_t>(quality), quiet) > 0 && !out.failed();
+}
+
+bool Canvas::writePng(const fs::path& path, int32_t compressionLevel) const
+{
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    if (compressionLevel >= 0)
+        png_set_compression_level(png, compressionLevel);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(width_) * 4);
+    auto channel = [](float value) { return static_cast<png_byte>(std::lround(std::clamp(value, 0.0f, 255.0f))); };
+    for (int32_t y = 0; y < height_; ++y) {
+        for (int32_t x = 0; x < width_; ++x) {
+            const Rgba& p = at(x, y);
+            png_byte* out = &row[static_cast<size_t>(x) * 4];
+            out[0] = channel(p.r);
+            out[1] = channel(p.g);
+            out[2] = channel(p.b);
+            out[3] = channel(p.a);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
 }
 
 } // namespace kyvcontent

@@ -105,6 +105,8 @@ public:
     bool writeZar(const std::filesystem::path& path) const;
     // Writes the picture as an opaque JPEG of the quality.
     bool writeJpeg(const std::filesystem::path& path, int32_t quality) const;
+    // Writes the picture as an RGBA PNG (zlib level 0-9, -1 for the default), making its folder.
+    bool writePng(const std::filesystem::path& path, int32_t compressionLevel = -1) const;
 
 private:
     int32_t width_;

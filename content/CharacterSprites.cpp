@@ -1,7 +1,5 @@
 #include "content/CharacterSprites.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -691,42 +689,6 @@ Rgba inkOf(const Rgba& colour)
     return Rgba{best->r, best->g, best->b, colour.a};
 }
 
-// Writes the canvas as an RGBA PNG, quickly compressed; false on failure.
-bool writeFramePng(const fs::path& path, const Canvas& canvas)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()), static_cast<png_uint_32>(canvas.height()), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(canvas.width()) * 4);
-    auto channel = [](float value) { return static_cast<png_byte>(std::lround(std::clamp(value, 0.0f, 255.0f))); };
-    for (int32_t y = 0; y < canvas.height(); ++y) {
-        for (int32_t x = 0; x < canvas.width(); ++x) {
-            const Rgba p = inkOf(canvas.at(x, y));
-            png_byte* out = &row[static_cast<size_t>(x) * 4];
-            out[0] = channel(p.r);
-            out[1] = channel(p.g);
-            out[2] = channel(p.b);
-            out[3] = channel(p.a);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
 // Imports the frames painted into a folder of the scratch folder; null on failure.
 RefPtr<SpriteAnimation> importFrames(const fs::path& scratch, const std::string& name, int32_t frames,
                                      int32_t rotations, const std::function<Canvas(int32_t, int32_t)>& paint)
@@ -739,7 +701,11 @@ RefPtr<SpriteAnimation> importFrames(const fs::path& scratch, const std::string&
         for (int32_t f = 0; f < frames; ++f) {
             char file[96];
             std::snprintf(file, sizeof file, "%s_base_%d_%04d.png", name.c_str(), r, f);
-            if (!writeFramePng(folder / file, paint(f, r)))
+            Canvas frame = paint(f, r);
+            for (int32_t y = 0; y < frame.height(); ++y)
+                for (int32_t x = 0; x < frame.width(); ++x)
+                    frame.at(x, y) = inkOf(frame.at(x, y));
+            if (!frame.writePng(folder / file, 1))
                 return nullptr;
         }
     const WideString saved = fileManager.searchPath();

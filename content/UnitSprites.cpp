@@ -1,7 +1,5 @@
 #include "content/UnitSprites.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -31,43 +29,6 @@ constexpr int32_t unitFrameHeight = 64;
 // The pixel of a unit frame that stands on the map box's near corner.
 constexpr int32_t unitFootX = 24;
 constexpr int32_t unitFootY = 56;
-
-// Writes the canvas as an RGBA PNG; false on failure.
-bool writePng(const fs::path& path, const Canvas& canvas)
-{
-    std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()), static_cast<png_uint_32>(canvas.height()), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(canvas.width()) * 4);
-    auto channel = [](float value) { return static_cast<png_byte>(std::lround(std::clamp(value, 0.0f, 255.0f))); };
-    for (int32_t y = 0; y < canvas.height(); ++y) {
-        for (int32_t x = 0; x < canvas.width(); ++x) {
-            const Rgba& p = canvas.at(x, y);
-            png_byte* out = &row[static_cast<size_t>(x) * 4];
-            out[0] = channel(p.r);
-            out[1] = channel(p.g);
-            out[2] = channel(p.b);
-            out[3] = channel(p.a);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 // What a frame of an action shows.
 struct Pose {
@@ -155,7 +116,7 @@ RefPtr<SpriteAnimation> importAnimation(const fs::path& scratch, const Animation
                     continue;
                 char name[96];
                 std::snprintf(name, sizeof name, "%s_%s_%d_%04zu.png", plan.name, team ? "tcol" : "base", r, f);
-                if (!writePng(folder / name, paint(r, plan.poses[f], team)))
+                if (!paint(r, plan.poses[f], team).writePng(folder / name))
                     return nullptr;
             }
     const WideString saved = fileManager.searchPath();
