@@ -194,12 +194,15 @@ void PathPlanner::open(PathNode* node, int32_t total)
     cells_.insert(PathNode::cellKey(node->cell), node);
     ++openCount_;
     order_.push_back(OpenEntry{total, nextOrder_++, node});
-    std::push_heap(order_.begin(), order_.end(), expandsLater);
+    // Through a function object, so that the heap's calls inline the order.
+    std::push_heap(order_.begin(), order_.end(),
+                   [](const OpenEntry& a, const OpenEntry& b) { return expandsLater(a, b); });
 }
 
 PathNode* PathPlanner::popOpen()
 {
-    std::pop_heap(order_.begin(), order_.end(), expandsLater);
+    std::pop_heap(order_.begin(), order_.end(),
+                  [](const OpenEntry& a, const OpenEntry& b) { return expandsLater(a, b); });
     PathNode* node = order_.back().node;
     order_.pop_back();
     node->set = PathNode::Set::Closed;
