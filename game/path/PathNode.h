@@ -44,9 +44,9 @@ public:
     Set set = Set::Open;        // open (found) or closed (expanded)
 
 private:
+    uint32_t count_ = 0;                // neighbours recorded (fills the gap after `set`)
     std::array<PathNode*, 8> inline_{}; // the first neighbours
     std::vector<PathNode*> overflow_;   // the neighbours past those
-    uint32_t count_ = 0;
 };
 
 } // namespace kyv

@@ -95,6 +95,7 @@ PathPlanner::~PathPlanner()
 {
     if (!finished)
         reset();
+    releasePool();
 }
 
 bool PathPlanner::expandsLater(const OpenEntry& a, const OpenEntry& b)
@@ -127,17 +128,48 @@ void PathPlanner::reset()
     nextOrder_ = 0;
     openCount_ = 0;
     closedCount_ = 0;
-    poolBlocks_.clear();
+    releasePool();
+}
+
+void PathPlanner::releasePool()
+{
+    for (size_t i = 0; i < nextFreeNode_; ++i)
+        pooled(i).~PathNode();
     nextFreeNode_ = 0;
+    std::vector<PoolStorage>& spare = spareBlocks();
+    for (PoolStorage& block : poolBlocks_)
+        if (spare.size() < std::min(SpareBlockLimit, spare.capacity()))
+            spare.push_back(std::move(block));
+    poolBlocks_.clear();
+}
+
+std::vector<PathPlanner::PoolStorage>& PathPlanner::spareBlocks()
+{
+    thread_local std::vector<PoolStorage> spare;
+    return spare;
 }
 
 PathNode* PathPlanner::newNode(const Integer3& cell, int32_t costSoFar, int32_t estimate, PathNode* parent)
 {
     // The pool grows a block of records at a time as they are taken: a
     // large budget costs nothing until it is used.
-    if (nextFreeNode_ >= poolBlocks_.size() * PoolBlock)
-        poolBlocks_.push_back(std::make_unique<PathNode[]>(PoolBlock));
-    PathNode* node = &pooled(nextFreeNode_++);
+    if (nextFreeNode_ >= poolBlocks_.size() * PoolBlock) {
+        std::vector<PoolStorage>& spare = spareBlocks();
+        // Room for every block kept, so that releasing never allocates.
+        spare.reserve(SpareBlockLimit);
+        if (poolBlocks_.size() == poolBlocks_.capacity())
+            poolBlocks_.reserve(std::max<size_t>(16, poolBlocks_.size() * 2));
+        if (spare.empty()) {
+            PoolStorage block(static_cast<PathNode*>(::operator new(PoolBlock * sizeof(PathNode))));
+            poolBlocks_.push_back(std::move(block));
+        } else {
+            poolBlocks_.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+    }
+    PathNode* node =
+        ::new (static_cast<void*>(poolBlocks_[nextFreeNode_ / PoolBlock].get() + nextFreeNode_ % PoolBlock)) PathNode();
+    ++nextFreeNode_;
     node->assign(cell, costSoFar, estimate, parent);
     return node;
 }
@@ -162,12 +194,15 @@ void PathPlanner::open(PathNode* node, int32_t total)
     cells_.insert(PathNode::cellKey(node->cell), node);
     ++openCount_;
     order_.push_back(OpenEntry{total, nextOrder_++, node});
-    std::push_heap(order_.begin(), order_.end(), expandsLater);
+    // Through a function object, so that the heap's calls inline the order.
+    std::push_heap(order_.begin(), order_.end(),
+                   [](const OpenEntry& a, const OpenEntry& b) { return expandsLater(a, b); });
 }
 
 PathNode* PathPlanner::popOpen()
 {
-    std::pop_heap(order_.begin(), order_.end(), expandsLater);
+    std::pop_heap(order_.begin(), order_.end(),
+                  [](const OpenEntry& a, const OpenEntry& b) { return expandsLater(a, b); });
     PathNode* node = order_.back().node;
     order_.pop_back();
     node->set = PathNode::Set::Closed;

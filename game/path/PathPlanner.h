@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "game/path/PathNode.h"
@@ -155,12 +156,26 @@ private:
     uint64_t nextOrder_ = 0;       // insertion count, the tie rule of the order
     size_t openCount_ = 0;
     size_t closedCount_ = 0;
-    // The node at a position of the pool.
-    PathNode& pooled(size_t i) { return poolBlocks_[i / PoolBlock][i % PoolBlock]; }
+    // The node at a position of the pool (below nextFreeNode_).
+    PathNode& pooled(size_t i) { return *std::launder(poolBlocks_[i / PoolBlock].get() + i % PoolBlock); }
+    // Ends every record taken from the pool and gives its storage back.
+    void releasePool();
 
-    static constexpr size_t PoolBlock = 1024;             // records made at once when the pool grows
-    std::vector<std::unique_ptr<PathNode[]>> poolBlocks_; // node records; never move once made
-    size_t nextFreeNode_ = 0;                             // the next free record
+    // Frees a block's raw storage; its records are ended by releasePool.
+    struct PoolStorageRelease {
+        void operator()(PathNode* block) const { ::operator delete(static_cast<void*>(block)); }
+    };
+    using PoolStorage = std::unique_ptr<PathNode, PoolStorageRelease>;
+    static constexpr size_t PoolBlock = 1024; // records' room taken at once when the pool grows
+    // Blocks of room a released pool keeps on its thread for the next
+    // search, at most (fresh room costs the system a page at a time).
+    static constexpr size_t SpareBlockLimit = 128;
+    // The thread's blocks of room released by earlier searches.
+    static std::vector<PoolStorage>& spareBlocks();
+    // Room for the node records, each record made only when taken (the
+    // room is never written before use); records never move once made.
+    std::vector<PoolStorage> poolBlocks_;
+    size_t nextFreeNode_ = 0; // the next free record
 };
 
 } // namespace kyv

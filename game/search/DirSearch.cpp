@@ -61,11 +61,40 @@ void DirSearch::visit(MapObjectCore& object)
     const int lowestLayer = -2;
     const int highestLayer = halcyx::boxesOverlap(object.box, outerBox) ? 1 : -1;
     const bool solid = (object.flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
+    // The neighbours' boxes differ only by their displacement, so a box
+    // overlaps a neighbour exactly when it overlaps that neighbour's extent
+    // on each axis: one bit per displacement and axis, then only the
+    // neighbours whose three bits are set are visited, in the same order.
+    const IntegerBox& ob = object.box;
+    unsigned xs = 0;
+    unsigned ys = 0;
+    unsigned zs = 0;
+    for (int d = -1; d <= 1; ++d) {
+        const IntegerBox& bx = neighbours[index(d, 0, 0)].box;
+        if (ob.maximum.x > bx.minimum.x && ob.minimum.x < bx.maximum.x)
+            xs |= 1u << (d + 1);
+        const IntegerBox& bz = neighbours[index(0, 0, d)].box;
+        if (ob.maximum.z > bz.minimum.z && ob.minimum.z < bz.maximum.z)
+            zs |= 1u << (d + 1);
+    }
+    for (int dy = lowestLayer; dy <= highestLayer; ++dy) {
+        const IntegerBox& by = neighbours[index(0, dy, 0)].box;
+        if (ob.maximum.y > by.minimum.y && ob.minimum.y < by.maximum.y)
+            ys |= 1u << (dy + 2);
+    }
+    if (xs == 0 || ys == 0 || zs == 0)
+        return;
     for (int dx = -1; dx <= 1; ++dx) {
+        if (!(xs & (1u << (dx + 1))))
+            continue;
         for (int dy = lowestLayer; dy <= highestLayer; ++dy) {
+            if (!(ys & (1u << (dy + 2))))
+                continue;
             for (int dz = -1; dz <= 1; ++dz) {
+                if (!(zs & (1u << (dz + 1))))
+                    continue;
                 Neighbour& n = neighbours[index(dx, dy, dz)];
-                if (n.occupied || !halcyx::boxesOverlap(object.box, n.box))
+                if (n.occupied)
                     continue;
                 n.occupied = 1;
                 n.object = &object;

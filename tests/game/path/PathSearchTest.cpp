@@ -122,6 +122,43 @@ TEST_F(PathSearchTest, SeveralSlicesFindTheRouteOneSliceFinds)
     EXPECT_EQ(capped->nodesPerSlice, 5);
 }
 
+TEST_F(PathSearchTest, SearchesReusingReleasedNodeRoomFindTheSameRoute)
+{
+    // Wide enough that a search takes several blocks of node room.
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    rows[0][0] = 'S';
+    rows[63][63] = 'G';
+    for (size_t z = 2; z < 62; z += 4)
+        rows[z].replace(z % 8 == 2 ? 0 : 4, 60, 60, '#');
+    draw(rows);
+    auto first = plan(100000, 100000);
+    ASSERT_TRUE(first->finished);
+    ASSERT_GT(first->nodesUsed, 2048);
+    const PathPlanner::WaypointList route = first->waypoints;
+    const int32_t nodes = first->nodesUsed;
+    auto finishSlices = [](PathPlanner& p) {
+        while (!p.finished)
+            p.continueSearch();
+    };
+    auto alone = plan(1100, 100000);
+    finishSlices(*alone);
+    const PathPlanner::WaypointList slicedRoute = alone->waypoints;
+    alone.reset();
+
+    // One left unfinished and dropped with its nodes; two alive at once.
+    {
+        auto dropped = plan(1500, 100000);
+        ASSERT_FALSE(dropped->finished);
+    }
+    auto held = plan(1100, 100000);
+    ASSERT_FALSE(held->finished);
+    auto again = plan(100000, 100000);
+    EXPECT_EQ(again->waypoints, route);
+    EXPECT_EQ(again->nodesUsed, nodes);
+    finishSlices(*held);
+    EXPECT_EQ(held->waypoints, slicedRoute);
+}
+
 TEST(PathNodeTest, ACheaperRouteSpreadsThroughTheNeighboursMet)
 {
     // a - b - c in a row, d diagonal from b; b already reached more cheaply from elsewhere.
