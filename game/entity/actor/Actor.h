@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
+
+class PathPlanner; // the route (game/path)
 
 class Actor : public Entity {
 public:
@@ -323,6 +326,23 @@ protected:
 
 public:
     // ---- End of equipment places and inventory
+
+    // ---- The route
+    // The route being searched or walked; null without one.
+    PathPlanner* route() const { return route_.get(); }
+    // Takes a route (null: none), releasing the one held.
+    void setRoute(std::unique_ptr<PathPlanner> route);
+    // Writes the route flag (1 only for a finished search) and then the route's record.
+    void writeRouteRecord(halcyx::BOStream& out) const;
+    // Reads the route flag and a route's record into a new route for this actor; null for flag 0;
+    // a broken record fails the stream.
+    std::unique_ptr<PathPlanner> readRouteRecord(halcyx::BIStream& in, bool& hasRoute);
+
+private:
+    std::unique_ptr<PathPlanner> route_;
+
+public:
+    // ---- End of the route
 
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Injury tests (raw: ignore the rabid trait): false.
