@@ -4,6 +4,7 @@
 #include "game/core/Tables.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/ActorNames.h"
+#include "game/path/PathPlanner.h"
 #include "game/world/World.h"
 
 namespace kyv {

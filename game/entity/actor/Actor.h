@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
+
+class PathPlanner; // the route (game/path)
 
 class Actor : public Entity {
 public:
@@ -290,6 +293,56 @@ public:
     void applyTurnArmourBonus();
     void clearTurnArmourBonus();
     // ---- End of accessors
+
+    // ---- Equipment places and inventory (ActorInventory.cpp)
+    // Places an item in place 0, 1 or 2; an item already there comes back in displaced (flag not read).
+    UseResult equipItem(EntityHandle item, EntityHandle& displaced, int32_t place, bool flag) override;
+    // Takes the item out of place 0, 1 or 2 into item (null for an empty place).
+    UseResult unequipSlot(int32_t place, EntityHandle& item) override;
+    // Takes the item out of the place that holds it; an item in no place: an empty Reason.
+    virtual UseResult removeEquippedItem(EntityHandle item, EntityHandle& removed);
+    // Adds units to the inventory; stack receives the stack that holds them; "encumbered" on the transition.
+    UseResult addItem(EntityHandle item, EntityHandle& stack, int32_t count, bool putBack) override;
+    // Takes units out of the inventory into stack; "encumberedNot" on the transition.
+    UseResult removeItem(EntityHandle item, EntityHandle& stack, int32_t count, int32_t putBack) override;
+    // Moves a place's item into the inventory; when the inventory refuses it, it goes back to its place.
+    virtual UseResult unequipToInventory(int32_t place, EntityHandle& item);
+    // The units like the item in the places and the inventory.
+    int32_t countItemsLike(EntityHandle kind) override;
+    // The carried weight: the inventory's, then the places' 0, 1, 2 in 32-bit sums.
+    float getTotalWeight() override;
+    // The carried weight truncated toward zero is above the final maximum carry weight.
+    virtual bool isEncumbered();
+    // Destroys this actor's belongings and takes over the source actor's places and lootable inventory.
+    virtual void copyEquipmentFrom(EntityHandle source);
+    // The item in a place (stale links are cleared); null for an invalid place.
+    EntityHandle getItemInSlot(int32_t place) override;
+
+protected:
+    // Calls of later areas the storage makes, answering defaults until they come:
+    // whether the actor may wear the armour (an empty Reason); every lootable item of the source to this actor.
+    virtual UseResult checkWeaponUse(EntityHandle item);
+    virtual UseResult takeAll(EntityHandle source);
+
+public:
+    // ---- End of equipment places and inventory
+
+    // ---- The route
+    // The route being searched or walked; null without one.
+    PathPlanner* route() const { return route_.get(); }
+    // Takes a route (null: none), releasing the one held.
+    void setRoute(std::unique_ptr<PathPlanner> route);
+    // Writes the route flag (1 only for a finished search) and then the route's record.
+    void writeRouteRecord(halcyx::BOStream& out) const;
+    // Reads the route flag and a route's record into a new route for this actor; null for flag 0;
+    // a broken record fails the stream.
+    std::unique_ptr<PathPlanner> readRouteRecord(halcyx::BIStream& in, bool& hasRoute);
+
+private:
+    std::unique_ptr<PathPlanner> route_;
+
+public:
+    // ---- End of the route
 
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Injury tests (raw: ignore the rabid trait): false.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/entity/stream/EntityLinks.h"
 #include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
+#include "game/path/PathPlanner.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
@@ -329,8 +331,7 @@ void Actor::writeExtra(halcyx::BOStream& out)
     header.tag = halcyx::String(actorExtraTag);
     header.version = ExtraRecordVersion;
     halcyx::writeTaggedHeader(header, out);
-    // No route is kept until the actor plans routes; a route whose search still runs is never stored either.
-    out.writeByte(0);
+    writeRouteRecord(out);
     writeActorKillLists(out, killPositions_, killsByRace_);
     lastMessage_.writeBinary(out);
     attackRecord_.writeBinary(out);
@@ -344,12 +345,10 @@ void Actor::readExtra(halcyx::BIStream& in)
     if (in.failed() || std::string_view(header.tag.c_str()) != actorExtraTag)
         return;
     const int32_t version = header.version;
-    const uint8_t hasPath = in.readByte();
-    if (hasPath != 0) {
-        // A stored route cannot be taken up before the actor plans routes, and its length is unknown.
-        in.addState(halcyx::Stream::Fail);
+    bool hasRoute = false;
+    std::unique_ptr<PathPlanner> route = readRouteRecord(in, hasRoute);
+    if (in.failed())
         return;
-    }
     std::vector<halcyx::Vector3> positions = killPositions_;
     std::vector<int32_t> counters = killsByRace_;
     CombatMessage message = lastMessage_;
@@ -372,6 +371,8 @@ void Actor::readExtra(halcyx::BIStream& in)
     lastMessage_ = message;
     attackRecord_ = attack;
     changes_ = changes;
+    if (hasRoute)
+        setRoute(std::move(route));
 }
 
 // ---- The class record
@@ -418,6 +419,8 @@ struct Actor::StoredFields {
     Attributes base, modifiers;
     ActorStatus status;
     std::array<uint8_t, 4> social{}; // loner, leader, team, vatSkin
+    bool hasRoute = false;
+    std::unique_ptr<PathPlanner> route;
     halcyx::Vector3 attackDir;
     CombatMessage lastMessage, attackRecord;
     std::vector<EntityHandle> effects;
@@ -512,8 +515,7 @@ void Actor::writeClassRecord(halcyx::BOStream& out, StreamContext& context)
     for (EntityHandle effect : effects_)
         writeActorLink(out, effect, context);
     writeActorKillLists(out, killPositions_, killsByRace_);
-    // As in the "<actor>" record: no route is stored.
-    out.writeByte(0);
+    writeRouteRecord(out);
     changes_.writeDelta(out);
 }
 
@@ -601,8 +603,8 @@ void Actor::readClassRecord(halcyx::BIStream& in, StreamContext& context)
         readActorKillPositions(in, read.killPositions);
     if (!in.failed())
         readActorCounters(in, read.killsByRace);
-    if (!in.failed() && in.readByte() != 0)
-        in.addState(halcyx::Stream::Fail); // a stored route cannot be taken up yet
+    if (!in.failed())
+        read.route = readRouteRecord(in, read.hasRoute);
     if (!in.failed() && !read.changes.readDelta(in))
         in.addState(halcyx::Stream::Fail);
 
@@ -625,6 +627,8 @@ void Actor::takeStoredFields(StoredFields& read)
     collectOwnedEntities(before);
     EntityHandle controller = attached_;
 
+    if (read.hasRoute)
+        setRoute(std::move(read.route));
     level_ = read.level;
     xpReward_ = read.xpReward;
     turretArmed_ = read.turretArmed;

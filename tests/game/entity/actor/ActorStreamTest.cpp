@@ -2,12 +2,14 @@
 // class record of saved games, and what a damaged or older record leaves.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "game/core/Traits.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/path/PathPlanner.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -276,6 +278,96 @@ TEST_F(ActorStreamTest, AnotherTagOrAStoredRouteIsNotTaken)
     std::string withRoute = record;
     withRoute[std::string("<actor>").size() + 3] = 1;
     EXPECT_FALSE(readExtra(reader, withRoute));
+    EXPECT_TRUE(reader.killPositions_.empty());
+}
+
+// A route of three waypoints, the second one being walked to.
+std::unique_ptr<PathPlanner> walkedRoute(Actor& owner, bool finished)
+{
+    auto route = std::make_unique<PathPlanner>(halcyx::Integer3(2, 7, 2), &owner, true);
+    route->waypoints = {halcyx::Integer3(1, 0, 1), halcyx::Integer3(5, 0, 1), halcyx::Integer3(5, 4, 9)};
+    route->currentWaypoint = std::next(route->waypoints.begin());
+    route->finalGoalCell = halcyx::Integer3(5, 4, 9);
+    route->stopDistance = 1.5f;
+    route->finished = finished;
+    return route;
+}
+
+void expectWalkedRoute(const Actor& actor)
+{
+    const PathPlanner* route = actor.route();
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(
+        route->waypoints,
+        (PathPlanner::WaypointList{halcyx::Integer3(1, 0, 1), halcyx::Integer3(5, 0, 1), halcyx::Integer3(5, 4, 9)}));
+    EXPECT_EQ(
+        std::distance(route->waypoints.begin(), PathPlanner::WaypointList::const_iterator(route->currentWaypoint)), 1);
+    EXPECT_EQ(route->finalGoalCell, halcyx::Integer3(5, 4, 9));
+    EXPECT_EQ(route->unitSize, halcyx::Integer3(2, 7, 2));
+    EXPECT_TRUE(route->useLadders);
+    EXPECT_EQ(route->stopDistance, 1.5f);
+    EXPECT_TRUE(route->finished);
+}
+
+TEST_F(ActorStreamTest, AFinishedRouteTravelsInBothRecords)
+{
+    StoredActor& soldier = addSoldier();
+    soldier.setRoute(walkedRoute(soldier, true));
+    const std::string extra = extraRecord(soldier);
+    const std::string record = classRecord(soldier);
+
+    StoredActor& fromExtra = addStored();
+    ASSERT_TRUE(readExtra(fromExtra, extra));
+    expectWalkedRoute(fromExtra);
+    EXPECT_EQ(fromExtra.killPositions_.size(), 2u) << "the fields after the route are read";
+    EXPECT_EQ(extraRecord(fromExtra), extra);
+
+    StoredActor& fromRecord = addStored();
+    ASSERT_TRUE(readRecord(fromRecord, record));
+    expectWalkedRoute(fromRecord);
+    expectSameSoldier(fromRecord);
+    EXPECT_EQ(classRecord(fromRecord).size(), record.size());
+}
+
+TEST_F(ActorStreamTest, ARunningSearchIsStoredAsNoRoute)
+{
+    StoredActor& plain = addSoldier();
+    const std::string withoutRoute = extraRecord(plain);
+    const std::string recordWithoutRoute = classRecord(plain);
+    StoredActor& searching = addSoldier();
+    searching.setRoute(walkedRoute(searching, false));
+    EXPECT_EQ(extraRecord(searching), withoutRoute);
+    EXPECT_EQ(classRecord(searching).size(), recordWithoutRoute.size());
+
+    // A record without a route leaves the reader's route alone.
+    StoredActor& reader = addStored();
+    reader.setRoute(walkedRoute(reader, true));
+    ASSERT_TRUE(readExtra(reader, withoutRoute));
+    expectWalkedRoute(reader);
+}
+
+TEST_F(ActorStreamTest, ABrokenRouteRecordFailsAndKeepsTheHeldRoute)
+{
+    StoredActor& soldier = addSoldier();
+    soldier.setRoute(walkedRoute(soldier, true));
+    const std::string extra = extraRecord(soldier);
+    const std::string record = classRecord(soldier);
+    const size_t routeAt = std::string("<actor>").size() + 4; // after the header and hasPath
+
+    StoredActor& reader = addStored();
+    auto held = std::make_unique<PathPlanner>(halcyx::Integer3(1, 1, 1), &reader, false);
+    const PathPlanner* heldRoute = held.get();
+    reader.setRoute(std::move(held));
+
+    std::string tooMany = extra;
+    tooMany[routeAt + 3] = 0x40; // about a billion waypoints
+    EXPECT_FALSE(readExtra(reader, tooMany));
+    EXPECT_FALSE(readExtra(reader, extra.substr(0, routeAt + 40)));
+    for (size_t cut : {record.size() - 60, record.size() - 120}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(readRecord(reader, record.substr(0, cut)));
+    }
+    EXPECT_EQ(reader.route(), heldRoute);
     EXPECT_TRUE(reader.killPositions_.empty());
 }
 

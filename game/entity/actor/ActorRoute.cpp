@@ -1,0 +1,40 @@
+// The actor's route and its place in the actor's stored records: a flag
+// byte, then the route's own record when the flag is 1.
+#include "game/entity/actor/Actor.h"
+#include "game/path/PathPlanner.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+
+namespace kyv {
+
+void Actor::setRoute(std::unique_ptr<PathPlanner> route)
+{
+    route_ = std::move(route);
+}
+
+void Actor::writeRouteRecord(halcyx::BOStream& out) const
+{
+    // A search still running is not stored: its search state cannot be taken up again.
+    const bool stored = route_ != nullptr && route_->finished;
+    out.writeByte(stored ? 1 : 0);
+    if (stored)
+        route_->writePath(out);
+}
+
+std::unique_ptr<PathPlanner> Actor::readRouteRecord(halcyx::BIStream& in, bool& hasRoute)
+{
+    hasRoute = in.readByte() != 0;
+    if (in.failed() || !hasRoute)
+        return nullptr;
+    const halcyx::Integer3 size(box.maximum.x - box.minimum.x, box.maximum.y - box.minimum.y,
+                                box.maximum.z - box.minimum.z);
+    // The record carries the unit size and the ladder choice itself.
+    auto route = std::make_unique<PathPlanner>(size, this, false);
+    if (!route->readPath(in)) {
+        in.addState(halcyx::Stream::Fail);
+        return nullptr;
+    }
+    return route;
+}
+
+} // namespace kyv
