@@ -1,11 +1,8 @@
 #include "game/net/Recording.h"
 
-#include "halcyx/file/CompressFile.h"
-#include "halcyx/file/UncompressFile.h"
+#include "game/net/CompressedRecord.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
-#include "halcyx/format/TaggedHeader.h"
-#include "halcyx/memory/RefCount.h"
 
 namespace kyv {
 
@@ -96,68 +93,34 @@ void Recording::clear()
 
 bool Recording::save(halcyx::BOStream& out) const
 {
-    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(kTag), kVersion}, out);
-    out.clearLookahead();
-    if (out.failed())
-        return false;
-    auto block = halcyx::makeRef<halcyx::CompressFile>();
-    if (!block->open(out.file(), kBlockBuffer)) {
-        out.addState(halcyx::Stream::Fail);
-        return false;
-    }
-    bool ok = false;
-    {
-        halcyx::BOStream body(block.get(), true);
+    return writeCompressedRecord(out, kTag, kVersion, kBlockBuffer, [this](halcyx::BOStream& body) {
         writeBlock(body, lobby_);
         writeBlock(body, start_);
         writeBlock(body, squads_);
         body.writeUInt(static_cast<uint32_t>(frames_.size()));
-        ok = !body.failed();
-        for (size_t i = 0; ok && i < frames_.size(); ++i)
-            ok = frames_[i]->write(body);
-    }
-    ok = block->flush() == 0 && ok;
-    block->close();
-    if (!ok)
-        out.addState(halcyx::Stream::Fail);
-    return ok;
+        bool written = !body.failed();
+        for (size_t i = 0; written && i < frames_.size(); ++i)
+            written = frames_[i]->write(body);
+        return written;
+    });
 }
 
 bool Recording::load(halcyx::BIStream& in)
 {
     clear();
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(kTag) || header.version != kVersion) {
-        in.addState(halcyx::Stream::Fail);
-        return false;
-    }
-    in.sync();
-    auto block = halcyx::makeRef<halcyx::UncompressFile>();
-    if (!block->open(in.file(), kBlockBuffer)) {
-        in.addState(halcyx::Stream::Fail);
-        return false;
-    }
-    bool ok = false;
-    {
-        halcyx::BIStream body(block.get(), true);
-        ok = readMessageBlock(body, lobby_) && readMessageBlock(body, start_) && readMessageBlock(body, squads_);
+    const bool ok = readCompressedRecord(in, kTag, kVersion, kBlockBuffer, [this](halcyx::BIStream& body) {
+        bool read = readMessageBlock(body, lobby_) && readMessageBlock(body, start_) && readMessageBlock(body, squads_);
         const uint32_t frameCount = body.readUInt();
-        ok = ok && !body.failed() && body.fits(kSmallestFrame * frameCount);
-        for (uint32_t i = 0; ok && i < frameCount; ++i) {
+        read = read && !body.failed() && body.fits(kSmallestFrame * frameCount);
+        for (uint32_t i = 0; read && i < frameCount; ++i) {
             auto frame = std::make_unique<CommandFrame>();
-            ok = frame->read(body);
+            read = frame->read(body);
             frames_.push_back(std::move(frame));
         }
-        // Nothing may follow the last field, and the compressed block must end whole.
-        uint8_t extra = 0;
-        ok = ok && block->read(&extra, 1) == 0 && block->streamEnded();
-    }
-    block->close();
-    if (!ok) {
+        return read;
+    });
+    if (!ok)
         clear();
-        in.addState(halcyx::Stream::Fail);
-    }
     return ok;
 }
 

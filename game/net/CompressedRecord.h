@@ -1,0 +1,23 @@
+#pragma once
+// A record of a tagged header followed by one compressed block (a recording,
+// an input recording): the header is checked, the block's body is written or
+// read by the caller, and a read must use the block to its end.
+#include <cstdint>
+#include <functional>
+
+namespace halcyx {
+class BIStream;
+class BOStream;
+} // namespace halcyx
+
+namespace kyv {
+
+// Writes the header and the body, compressed through a buffer of the size; on failure marks the stream failed.
+bool writeCompressedRecord(halcyx::BOStream& out, const char* tag, int32_t version, int32_t bufferSize,
+                           const std::function<bool(halcyx::BOStream& body)>& writeBody);
+// Reads a record of this tag and version; false (the stream marked failed) when the header differs, the body
+// refuses, or bytes follow the body or the block does not end whole.
+bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t version, int32_t bufferSize,
+                          const std::function<bool(halcyx::BIStream& body)>& readBody);
+
+} // namespace kyv
