@@ -49,8 +49,9 @@ TEST_F(WorldClockTest, AForcedStartHourMovesTheClockForwardOnly)
         GameTime time;
         time.setFromMilliseconds(world().gameTimeMs, true);
         time.toCalendar();
-        if (!c.savedGame)
+        if (!c.savedGame) {
             EXPECT_EQ(time.hours, c.startHour > 23 ? 23 : c.startHour);
+        }
     }
 }
 
