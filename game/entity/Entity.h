@@ -1401,6 +1401,67 @@ public:
     // Plain entity: does nothing (units override): dies the named death ("Explode"...).
     virtual void kill(const halcyx::WideString& /*deathKind*/) {}
 
+    // ---- Injuries, critical effects and damage
+    // Plain entity: false (Actor override): a living race.
+    virtual bool isOrganic() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isSneaking() { return false; }
+    // Plain entity: false (Actor override): falling, lying or getting up.
+    virtual bool isFallen() const { return false; }
+    // Plain entity: false (Actor override): dead, fallen or overloaded.
+    virtual bool isIncapacitated() { return false; }
+    // Injury tests (raw: a rabid actor's injuries count too); plain entity: false (Actor override).
+    virtual bool isTorsoOrGroinInjured(bool /*raw*/) { return false; }
+    virtual bool isHeadInjured(bool /*raw*/) { return false; }
+    virtual bool isEyesInjured(bool /*raw*/) { return false; }
+    virtual bool isLeftArmInjured(bool /*raw*/) { return false; }
+    virtual bool isRightArmInjured(bool /*raw*/) { return false; }
+    virtual bool isLeftLegInjured(bool /*raw*/) { return false; }
+    virtual bool isRightLegInjured(bool /*raw*/) { return false; }
+    // Plain entity: 0.0 (Actor override): a knock-down chance scaled by the entity's own.
+    virtual float scaleKnockDownChance(float /*chance*/) { return 0.0f; }
+    // Plain entity: does nothing (Actor override): stunned for the seconds, a running stun extended.
+    virtual void stunFor(int32_t /*seconds*/) {}
+    // The effects of critical hits and misses; extra is a running extra-damage amount the operation may raise.
+    // Plain entity: nothing, extra unchanged, an empty Reason (Actor override).
+    virtual Reason injure(int32_t /*location*/, int32_t& /*extra*/) { return Reason(); }
+    virtual Reason knockOut(int32_t& /*extra*/, bool /*forced*/, bool /*indefinitely*/) { return Reason(); }
+    virtual Reason dropWeaponInSlot(int32_t /*slot*/, int32_t& /*extra*/) { return Reason(); }
+    virtual Reason damageWeaponInSlot(int32_t /*slot*/, int32_t& /*extra*/) { return Reason(); }
+    virtual Reason hitSelf(int32_t& /*extra*/) { return Reason(); }
+    virtual Reason criticalSelf(int32_t& /*extra*/) { return Reason(); }
+    // Plain entity: 0 (Actor override): the hand in use.
+    virtual uint8_t getActiveHand() { return 0; }
+    // Plain entity: false (Actor override): a statistic roll, drawing nothing here.
+    virtual bool rollStat(const halcyx::WideString& /*statistic*/, int32_t /*minimum*/) { return false; }
+    // Plain entity: false (Actor override): the player's own character.
+    virtual bool isPlayerCharacter() { return false; }
+    // Plain entity: does nothing (Actor override).
+    virtual void changeActionPoints(float /*delta*/) {}
+    // Plain entity: does nothing (Actor override).
+    virtual void addPoison(float /*amount*/) {}
+    // Plain entity: does nothing (Controller override): the unit's racial taunt of a kind (0 Advance .. 10 Leg).
+    virtual void sayRacialTaunt(EntityHandle /*unit*/, int32_t /*kind*/) {}
+    // Plain entity: false (Vehicle override): the vehicle's footprint lies over the entity's map part.
+    virtual bool coversObject(EntityHandle /*entity*/) { return false; }
+    // Plain entity: does nothing (items override): the item gives up what it added to its holder's place.
+    virtual void onUnequip(EntityHandle /*owner*/, int32_t /*place*/) {}
+    // Weapon answers; plain entity: none (weapons override).
+    // Ammunition loaded for the current mode.
+    virtual bool hasAmmoToFire() { return false; }
+    // The loaded ammunition (handOver: it moves into the user's inventory); the null handle.
+    virtual EntityHandle getLoadedAmmo(EntityHandle /*user*/, bool /*handOver*/) { return EntityHandle(); }
+    // Rounds loaded: 0.
+    virtual int32_t getLoadedAmmoCount() { return 0; }
+    // Spends the ammunition of one attack; false when there was none.
+    virtual bool consumeAmmo() { return false; }
+    // The blast radius: 0.0 (no blast).
+    virtual float getBlastRadius() { return 0.0f; }
+    // The damage type, the stem of the "Thresh" and "Resist" values: empty.
+    virtual halcyx::WideString getDamageType() { return halcyx::WideString(); }
+    // The special damage kind ("normal", "radiation", "poison", "knockover", "stun"): empty.
+    virtual halcyx::WideString getDamageKind() { return halcyx::WideString(); }
+
     // ---- Storage, messages and class
     // Plain entity: writes the property block (not deep); true.
     virtual bool writePropertyBlock(halcyx::BOStream& out);

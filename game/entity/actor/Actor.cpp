@@ -170,11 +170,6 @@ bool Actor::isVhm()
     return spriteName().find(halcyx::WideString("VHM")) >= 0;
 }
 
-Reason Actor::knockDown(const halcyx::Vector3& /*direction*/, int32_t /*damage*/, bool /*knockedOut*/, bool /*forced*/)
-{
-    return Reason();
-}
-
 float Actor::moveCostFactor()
 {
     return 0.0f;
@@ -202,41 +197,6 @@ void Actor::poisonTick()
 
 void Actor::overdoseTick()
 {
-}
-
-bool Actor::isTorsoOrGroinInjured(bool /*raw*/)
-{
-    return false;
-}
-
-bool Actor::isHeadInjured(bool /*raw*/)
-{
-    return false;
-}
-
-bool Actor::isEyesInjured(bool /*raw*/)
-{
-    return false;
-}
-
-bool Actor::isLeftArmInjured(bool /*raw*/)
-{
-    return false;
-}
-
-bool Actor::isRightArmInjured(bool /*raw*/)
-{
-    return false;
-}
-
-bool Actor::isLeftLegInjured(bool /*raw*/)
-{
-    return false;
-}
-
-bool Actor::isRightLegInjured(bool /*raw*/)
-{
-    return false;
 }
 
 Reason Actor::orderUseOn(EntityHandle /*item*/, EntityHandle /*target*/, bool /*flag*/)

@@ -82,8 +82,6 @@ public:
     // ---- Operations the actor adds to the entity's
     // The sprite name contains "VHM".
     virtual bool isVhm();
-    // Throws the actor to the ground (not yet: an empty Reason).
-    virtual Reason knockDown(const halcyx::Vector3& direction, int32_t damage, bool knockedOut, bool forced);
     // The cost factor of a move: 0 for an actor.
     virtual float moveCostFactor();
     // Works the radiation level out of the radiation points (not yet: nothing).
@@ -109,7 +107,7 @@ public:
     // The most action points the actor holds now (less the driver's share while it drives).
     virtual float maxActionPoints();
     // Adds (or with a negative delta spends) action points, kept within 0..maximum.
-    void changeActionPoints(float delta);
+    void changeActionPoints(float delta) override;
     // The world's real-time pass: regeneration, recovery from unconsciousness, pending skill costs.
     void realTimeUpdate(float factor) override;
     // Start of a turn: full points (or the rest of an unconscious spell), or none.
@@ -163,7 +161,7 @@ public:
 
     // ---- Rank, reputation and missions
     // The player's own character in a single-player game.
-    bool isPlayerCharacter();
+    bool isPlayerCharacter() override;
     // The rank name by the rank formula.
     halcyx::WideString getRankName() override;
     // The index of getRankName in the rank table.
@@ -202,7 +200,7 @@ public:
     // The best stat-boost value among the actor's items; orders the use of that item.
     float bestBoostItem();
     // A roll of a primary statistic: at least the minimum and at least a draw in [0, max(v + 1, 10)).
-    bool rollStat(const halcyx::WideString& statistic, int32_t minimum);
+    bool rollStat(const halcyx::WideString& statistic, int32_t minimum) override;
     // Final pilot skill less 10 x n x n for n impairments; 0 when unconscious or dead.
     int32_t getDrivingSkill();
     // A demeanour and its weight.
@@ -344,20 +342,63 @@ private:
 public:
     // ---- End of the route
 
+    // ---- Injuries and critical effects (ActorInjuries.cpp)
+    // The health-status text key of the hit-point fraction; "robot" in front for a mechanical actor.
+    virtual halcyx::WideString getHealthStatusKey();
+    // The attached AI's brain sleeps.
+    bool isSleeping() override;
+    // A living race.
+    bool isOrganic() override;
+    // chance x the actor's knock-down chance.
+    float scaleKnockDownChance(float chance) override;
+    // An unconscious actor comes round and starts getting up after 0 to 4 seconds.
+    void wakeUp() override;
+    // Injures a body location 1..8 ("badLocation", "alreadyDone", cannotDoThat for a machine's torso or groin).
+    Reason injure(int32_t location, int32_t& extra) override;
+    // Knocks the actor out for 25 seconds or until woken (doesNothing when a boneHead resists).
+    Reason knockOut(int32_t& extra, bool forced, bool indefinitely) override;
+    // Drops the weapon of an equipment place at the actor's feet (badItem when there is none to drop).
+    Reason dropWeaponInSlot(int32_t slot, int32_t& extra) override;
+    // Breaks the weapon of an equipment place ("alreadyDone" when it was broken).
+    Reason damageWeaponInSlot(int32_t slot, int32_t& extra) override;
+    // The actor shoots itself with its active weapon, or takes 3 to 9 extra damage without one.
+    Reason hitSelf(int32_t& extra) override;
+    // As hitSelf with a critical roll against itself, or 6 to 14 extra damage without a weapon.
+    Reason criticalSelf(int32_t& extra) override;
+    // Stuns the living actor for the seconds; a running stun is extended, its modifiers held once.
+    void stunFor(int32_t seconds) override;
+    // Injury tests: the location is injured and either raw or the actor is not rabid.
+    bool isTorsoOrGroinInjured(bool raw) override;
+    bool isHeadInjured(bool raw) override;
+    bool isEyesInjured(bool raw) override;
+    bool isLeftArmInjured(bool raw) override;
+    bool isRightArmInjured(bool raw) override;
+    bool isLeftLegInjured(bool raw) override;
+    bool isRightLegInjured(bool raw) override;
+    // Stunned, and raw or not rabid.
+    bool isStunned(bool raw) override;
+    // Dead, fallen, or carrying more than 1.25 times the maximum carry weight.
+    bool isIncapacitated() override;
+    // Throws the actor to the ground away from the direction of the push (doesNothing: a turret, or a stonewall stands).
+    virtual Reason knockDown(const halcyx::Vector3& direction, int32_t damage, bool knockedOut, bool forced);
+    // Knocked out, asleep, or without room and ground to stand up, or lying under a vehicle.
+    virtual bool mustStayDown();
+    // The hand in use ("CurrentHand").
+    uint8_t getActiveHand() override;
+
+protected:
+    // Draws the rounds and, with a usable active weapon that fires, fills the message of a shot at the actor itself.
+    bool prepareSelfHit(CombatMessage& message);
+
+public:
+    // ---- End of injuries and critical effects
+
     // ---- Operations of later areas, answering the entity's defaults until they come
-    // Injury tests (raw: ignore the rabid trait): false.
-    virtual bool isTorsoOrGroinInjured(bool raw);
-    virtual bool isHeadInjured(bool raw);
-    virtual bool isEyesInjured(bool raw);
-    virtual bool isLeftArmInjured(bool raw);
-    virtual bool isRightArmInjured(bool raw);
-    virtual bool isLeftLegInjured(bool raw);
-    virtual bool isRightLegInjured(bool raw);
     // Orders the use of an item on a target: an empty Reason.
     virtual Reason orderUseOn(EntityHandle item, EntityHandle target, bool flag);
     // Overdose and poison gains: nothing.
     virtual void addOverdose(float amount);
-    virtual void addPoison(float amount);
+    void addPoison(float amount) override;
 
     // ---- Sprite, posture and stance (ActorPosture.cpp)
     // Sets the sprite (the race's, armour's and gender's when the name is empty); the old one again on failure.
@@ -416,7 +457,7 @@ public:
     bool canCrouchAt(const halcyx::Vector3& position, bool checkSupport);
     bool canLieAt(const halcyx::Vector3& position, bool checkSupport);
     // Falling, lying or getting up.
-    bool isFallen() const;
+    bool isFallen() const override;
     // The death kind ("Death Type"); empty for the plain death.
     const halcyx::WideString& getDeathType() const { return deathType_; }
 
@@ -424,10 +465,6 @@ protected:
     // Calls of later areas these operations make, answering defaults until they come:
     // the "Animation Name" of the active item's weapon mode (empty).
     virtual halcyx::WideString activeAnimationName();
-    // Knocked out, asleep or without room to stand up.
-    virtual bool mustStayDown();
-    // Not alive or fallen (carried weight comes with the inventory).
-    virtual bool isIncapacitated();
     // The turn allows the actor to act (always in real time).
     virtual bool isMyTurn();
     // Queues an order / carries out the next one (nothing yet).

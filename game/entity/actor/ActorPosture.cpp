@@ -549,16 +549,6 @@ WideString Actor::activeAnimationName()
     return WideString();
 }
 
-bool Actor::mustStayDown()
-{
-    return unconscious_ != 0 || !canStandAt(position, false);
-}
-
-bool Actor::isIncapacitated()
-{
-    return !isAlive() || isFallen();
-}
-
 void Actor::queueOrder(const Order& /*order*/)
 {
 }
