@@ -20,6 +20,7 @@ namespace kyv::test {
 
 class CombatActor : public Actor {
 public:
+    using Actor::attached_;
     using Actor::attributes_;
     using Actor::currentAction_;
     using Actor::currentHand_;
@@ -38,10 +39,16 @@ public:
     EntityHandle getActiveItem() override { return activeItem; }
     bool isSneaking() override { return sneaking; }
     void takeDamage(CombatMessage& message) override { received.push_back(message); }
+    void setPosture(const halcyx::WideString& name, const halcyx::WideString& second) override
+    {
+        actions.push_back(name);
+        Actor::setPosture(name, second);
+    }
 
     EntityHandle activeItem;
     bool sneaking = false;
-    std::vector<CombatMessage> received; // the messages given to takeDamage
+    std::vector<CombatMessage> received;     // the messages given to takeDamage
+    std::vector<halcyx::WideString> actions; // the actions set, in order
 };
 
 class CombatTest : public RaceTableFixture {

@@ -33,6 +33,8 @@ public:
         return true;
     }
     bool canBeRemoved() override { return removable; }
+    // A weapon is one piece: the whole of it goes down.
+    EntityHandle splitStack(int32_t) override { return handle(); }
     void onUnequip(EntityHandle, int32_t place) override { unequippedFrom = place; }
 
     int32_t minDamage = 10;
