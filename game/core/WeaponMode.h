@@ -1,5 +1,6 @@
 #pragma once
-// A weapon's firing mode; its values come with the weapons.
+// A weapon's firing mode; its values come with the weapons, read from their
+// properties of the same names.
 #include <cstdint>
 
 #include "halcyx/string/WideString.h"
@@ -8,12 +9,16 @@ namespace kyv {
 
 class WeaponMode {
 public:
-    // The neutral mode: no skill, no range class, no critical bonus, knock-over multiplier 1.
+    // The neutral mode: no skill, range class or spread, no bonus, enabled, knock-over multiplier 1.
     WeaponMode() = default;
 
-    halcyx::WideString weaponSkill;   // "Weapon Skill": the skill the mode uses
-    halcyx::WideString rangeClass;    // "Range Class": "Hand2Hand", "Melee", "Thrown", "Short", "Long" ...
-    int32_t criticalChance = 0;       // "Critical Chance": the mode's critical bonus
+    halcyx::WideString weaponSkill; // "Weapon Skill": the skill name the attack uses
+    halcyx::WideString
+        rangeClass;             // "Range Class": "Hand2Hand", "Melee", "Thrown", "Short", "Long", "Scoped", "OnlyLong"
+    halcyx::WideString spread;  // "Spread (Arc)": "None", "Straight", "Cone", "Burst", "Spray", "Radial"
+    int32_t accuracyBonus = 0;  // "Accuracy Bonus"
+    uint8_t enabled = 1;        // "Enable this mode"
+    int32_t criticalChance = 0; // "Critical Chance": the mode's critical bonus
     float knockOverMultiplier = 1.0f; // "KnockOver Multiplier"
 };
 

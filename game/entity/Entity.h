@@ -1401,16 +1401,9 @@ public:
     // Plain entity: does nothing (units override): dies the named death ("Explode"...).
     virtual void kill(const halcyx::WideString& /*deathKind*/) {}
 
-    // ---- Injuries, critical effects and damage
-    // Plain entity: false (Actor override): a living race.
-    virtual bool isOrganic() { return false; }
-    // Plain entity: false (Actor override).
-    virtual bool isSneaking() { return false; }
-    // Plain entity: false (Actor override): falling, lying or getting up.
-    virtual bool isFallen() const { return false; }
-    // Plain entity: false (Actor override): dead, fallen or overloaded.
-    virtual bool isIncapacitated() { return false; }
-    // Injury tests (raw: a rabid actor's injuries count too); plain entity: false (Actor override).
+    // ---- Hit chance
+    // What the attack check and the chance to hit ask of attackers, targets and weapons.
+    // Injury tests of a body part (raw: ignore the rabid trait); plain entity: false (Actor override).
     virtual bool isTorsoOrGroinInjured(bool /*raw*/) { return false; }
     virtual bool isHeadInjured(bool /*raw*/) { return false; }
     virtual bool isEyesInjured(bool /*raw*/) { return false; }
@@ -1418,6 +1411,31 @@ public:
     virtual bool isRightArmInjured(bool /*raw*/) { return false; }
     virtual bool isLeftLegInjured(bool /*raw*/) { return false; }
     virtual bool isRightLegInjured(bool /*raw*/) { return false; }
+    // Plain entity: false (Actor override): unable to act (dead, fallen, knocked out).
+    virtual bool isIncapacitated() { return false; }
+    // Plain entity: false (Actor override): the entity shines in the dark.
+    virtual bool isGlowing() { return false; }
+    // Plain entity: a Reason with the flag 0x040 (Actor override): whether the entity may use the item.
+    virtual UseResult checkWeaponUse(EntityHandle item);
+    // Plain entity: false (Vehicle override): the entity is this vehicle's driver.
+    virtual bool isDrivenBy(EntityHandle /*driver*/) { return false; }
+    // Plain entity: an empty text (Weapon override): the name of the fitted scope.
+    virtual halcyx::WideString getScopeName() { return halcyx::WideString(); }
+    // Plain entity: 0 (Weapon override): the action points one attack costs the user.
+    virtual int32_t getAttackCost(EntityHandle /*user*/) { return 0; }
+    // Plain entity: false (Weapon override): there is ammunition for one attack.
+    virtual bool canFire() { return false; }
+    // Plain entity: 0.0 (Weapon override): the closest distance the weapon may be fired at.
+    virtual float getMinimumRange() { return 0.0f; }
+    // ---- End of hit chance
+
+    // ---- Injuries, critical effects and damage
+    // Plain entity: false (Actor override): a living race.
+    virtual bool isOrganic() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool isSneaking() { return false; }
+    // Plain entity: false (Actor override): falling, lying or getting up.
+    virtual bool isFallen() const { return false; }
     // Plain entity: 0.0 (Actor override): a knock-down chance scaled by the entity's own.
     virtual float scaleKnockDownChance(float /*chance*/) { return 0.0f; }
     // Plain entity: does nothing (Actor override): stunned for the seconds, a running stun extended.
@@ -1461,6 +1479,7 @@ public:
     virtual halcyx::WideString getDamageType() { return halcyx::WideString(); }
     // The special damage kind ("normal", "radiation", "poison", "knockover", "stun"): empty.
     virtual halcyx::WideString getDamageKind() { return halcyx::WideString(); }
+    // ---- End of injuries, critical effects and damage
 
     // ---- Storage, messages and class
     // Plain entity: writes the property block (not deep); true.

@@ -3,7 +3,7 @@
 // and the clumsy attacker who hits itself.
 #include <algorithm>
 
-#include "game/combat/Criticals.h"
+#include "game/core/combat/Criticals.h"
 #include "game/core/CombatMessage.h"
 #include "game/core/Tables.h"
 #include "game/entity/MapObjectEntity.h"

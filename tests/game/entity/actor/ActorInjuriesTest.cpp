@@ -5,11 +5,11 @@
 
 #include <deque>
 
-#include "game/combat/Criticals.h"
+#include "game/core/combat/Criticals.h"
 #include "game/core/Tables.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapObjectCore.h"
-#include "tests/game/combat/CombatFixture.h"
+#include "tests/game/core/combat/RulesFixture.h"
 
 namespace kyv::test {
 namespace {
@@ -257,7 +257,7 @@ TEST_F(ActorInjuriesTest, HittingItselfShootsWithTheLoadedWeaponOrAddsThreeToNin
 {
     CombatActor& actor = addActor(Vector3(10.0f, 0.0f, 10.0f));
     TestWeapon& weapon = arm(actor);
-    weapon.loaded = 5;
+    weapon.rounds = 5;
     halcyx::Random copy = rng();
     const int32_t rounds = static_cast<int32_t>(copy.range(1.0f, 5.0f));
     const int32_t damage = static_cast<int32_t>(copy.range(10.0f, 20.0f) * static_cast<float>(rounds));
@@ -273,12 +273,12 @@ TEST_F(ActorInjuriesTest, HittingItselfShootsWithTheLoadedWeaponOrAddsThreeToNin
     EXPECT_EQ(shot.location, 0);
     EXPECT_EQ(shot.origin.z, 12.0f);
     EXPECT_EQ(shot.impact.z, 11.0f);
-    EXPECT_EQ(weapon.loaded, 4) << "one attack's ammunition spent";
+    EXPECT_EQ(weapon.rounds, 4) << "one attack's ammunition spent";
     EXPECT_EQ(extra, 0);
 
     // Empty: no shot; the draws are the rounds and the 3..9.
     for (uint32_t seed = 1; seed < 300; seed += 11) {
-        weapon.loaded = 0;
+        weapon.rounds = 0;
         rng().seed = seed;
         extra = 10;
         EXPECT_EQ(drawsTakenBy(rng(), [&] { actor.hitSelf(extra); }), 2);
@@ -294,7 +294,7 @@ TEST_F(ActorInjuriesTest, ACriticalOnItselfRollsItsEffectsAndMultiplier)
     TestWeapon& weapon = arm(actor);
     weapon.minDamage = 12;
     weapon.maxDamage = 12;
-    weapon.loaded = 1;
+    weapon.rounds = 1;
     const halcyx::Random start = rng();
     halcyx::Random copy = start;
     copy.next(); // the rounds (always 1 from [1, 1))
@@ -317,7 +317,7 @@ TEST_F(ActorInjuriesTest, ACriticalOnItselfRollsItsEffectsAndMultiplier)
     EXPECT_EQ(extra, 0);
 
     // Without a usable weapon: 6 to 14 extra, no message.
-    weapon.loaded = 0;
+    weapon.rounds = 0;
     for (uint32_t seed = 3; seed < 300; seed += 17) {
         rng().seed = seed;
         extra = 0;

@@ -3,8 +3,8 @@
 // fallback, the damage multiplier and the critical-miss effects.
 #include <gtest/gtest.h>
 
-#include "game/combat/Criticals.h"
-#include "tests/game/combat/CombatFixture.h"
+#include "game/core/combat/Criticals.h"
+#include "tests/game/core/combat/RulesFixture.h"
 
 namespace kyv::test {
 namespace {
@@ -253,7 +253,7 @@ TEST_F(CriticalsTest, CriticalMissEffectsKeepOnlyWhatHappened)
 {
     CombatActor& attacker = addActor();
     TestWeapon& weapon = arm(attacker);
-    weapon.loaded = 0;
+    weapon.rounds = 0;
     weapon.minDamage = 0; // cannot shoot itself
     attacker.status_.actionPoints = 8.0f;
     CombatEffects effects;

@@ -1,7 +1,8 @@
 #pragma once
-// What the combat tests share: a fresh current world with a map grid and the
-// race tables served from memory, actors whose fields the test sets, the
-// test weapon and vehicle, and seeds that give chosen draws.
+// What the tests of critical effects, injuries and damage share: a fresh
+// current world with a map grid and the race tables served from memory, real
+// actors whose fields the test sets, the test weapon and vehicle of the
+// attack tests, and seeds that give chosen draws.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,8 +12,7 @@
 #include "game/entity/actor/Actor.h"
 #include "game/world/World.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "tests/game/combat/TestVehicle.h"
-#include "tests/game/combat/TestWeapon.h"
+#include "tests/game/core/combat/CombatFixture.h"
 #include "tests/game/core/RaceTableFixture.h"
 #include "tests/support/DrawCounter.h"
 

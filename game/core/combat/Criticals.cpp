@@ -1,9 +1,9 @@
-#include "game/combat/Criticals.h"
+#include "game/core/combat/Criticals.h"
 
 #include <algorithm>
 #include <array>
 
-#include "game/combat/CombatWorld.h"
+#include "game/core/combat/CombatWorld.h"
 #include "game/core/Attributes.h"
 #include "game/core/Tables.h"
 #include "game/entity/Entity.h"

@@ -1,4 +1,4 @@
-#include "game/combat/CombatWorld.h"
+#include "game/core/combat/CombatWorld.h"
 
 #include "game/world/World.h"
 
