@@ -38,7 +38,11 @@ public:
 
     EntityHandle getActiveItem() override { return activeItem; }
     bool isSneaking() override { return sneaking; }
-    void takeDamage(CombatMessage& message) override { received.push_back(message); }
+    void takeDamage(CombatMessage& message) override
+    {
+        received.push_back(message);
+        takenAt = takeCounter++;
+    }
     void setPosture(const halcyx::WideString& name, const halcyx::WideString& second) override
     {
         actions.push_back(name);
@@ -102,6 +106,15 @@ protected:
         actor.activeItem = weapon.handle();
         return weapon;
     }
+    // Puts the entity's box of the extent (quarter units), centred on its feet at the position, on the map.
+    static void place(Entity& entity, const halcyx::Vector3& at, const halcyx::Integer3& extent = {3, 8, 3})
+    {
+        entity.box = halcyx::IntegerBox{{0, 0, 0}, extent};
+        entity.offset =
+            halcyx::Vector3(-0.125f * static_cast<float>(extent.x), 0.0f, -0.125f * static_cast<float>(extent.z));
+        entity.position = at;
+        entity.updateMapPlacement();
+    }
     // Seeds the world generator so that its next draws pass the tests in order.
     void seedDraws(std::initializer_list<DrawTest> tests)
     {
@@ -118,6 +131,13 @@ private:
 inline DrawTest drawIs(uint32_t value)
 {
     return [value](uint32_t result) { return result == value; };
+}
+// A draw test for a d100 (a draw in [0, 100) truncated) of the value.
+inline DrawTest d100Is(int32_t value)
+{
+    return [value](uint32_t result) {
+        return static_cast<int32_t>(0.0f + static_cast<float>(result) * 0.000030518f * 100.0f) == value;
+    };
 }
 // A draw test for any result.
 inline DrawTest anyDraw()
