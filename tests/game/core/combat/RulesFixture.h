@@ -51,7 +51,9 @@ public:
 
     EntityHandle activeItem;
     bool sneaking = false;
-    std::vector<CombatMessage> received;     // the messages given to takeDamage
+    std::vector<CombatMessage> received; // the messages given to takeDamage
+    int32_t takenAt = -1;                // the place of the last message among all actors\' messages
+    static inline int32_t takeCounter = 0;
     std::vector<halcyx::WideString> actions; // the actions set, in order
 };
 
