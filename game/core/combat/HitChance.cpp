@@ -446,4 +446,36 @@ AttackCheck shapeHitChance(Entity& attacker, const Vector3& impact, Entity& cand
     return result;
 }
 
+// ---- Terms the bystander chance shares
+
+int32_t lineOfFireCrossings(Entity& attacker, Entity& target, const Vector3& impact)
+{
+    return traceLineOfFire(attacker, target, impact).count;
+}
+
+float lightOnTargetFor(Entity& attacker, Entity& target, Entity& weapon)
+{
+    return lightOnTarget(target, weapon, *attacker.getAttributes());
+}
+
+int32_t closeDefenceAt(Entity& target, Entity& weapon, float distance)
+{
+    return closeDefence(target, weapon, distance);
+}
+
+int32_t armourClassAgainst(Entity& target)
+{
+    return armourClassOf(target);
+}
+
+float gapBetween(Entity& a, Entity& b)
+{
+    return boxGap(a, b);
+}
+
+int16_t rawChanceOf(int32_t sum)
+{
+    return toRawChance(sum);
+}
+
 } // namespace kyv

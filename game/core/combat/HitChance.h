@@ -51,4 +51,19 @@ int32_t coverBetween(Entity& target, const halcyx::Vector3& from);
 // The point 0.9 of the box height above the entity's position.
 halcyx::Vector3 eyePoint(Entity& entity);
 
+// ---- Terms the bystander chance shares
+// The actors and vehicles crossing the line of fire (the attacker's eye to the target's, or to the point 0.25
+// above the impact for a target that is not alive; both excluded).
+int32_t lineOfFireCrossings(Entity& attacker, Entity& target, const halcyx::Vector3& impact);
+// The light the attacker sees the target by with the weapon, 0 .. 1.
+float lightOnTargetFor(Entity& attacker, Entity& target, Entity& weapon);
+// The target's defence with its active melee or unarmed weapon against a weapon at a distance below 3; else 0.
+int32_t closeDefenceAt(Entity& target, Entity& weapon, float distance);
+// The target's armour class as the chance counts it (at most 80).
+int32_t armourClassAgainst(Entity& target);
+// The gap between the two boxes (at least 0.001).
+float gapBetween(Entity& a, Entity& b);
+// A sum held within the raw chance's 16 bits.
+int16_t rawChanceOf(int32_t sum);
+
 } // namespace kyv
