@@ -360,7 +360,8 @@ TEST_F(DamageResolutionTest, ASingleTargetTakesItsMessageOnlyWhenItHasHits)
     EXPECT_EQ(drawsTakenBy(rng(), [&] { EXPECT_EQ(resolveImpact(none, 1.0f), 0); }), 0);
     EXPECT_TRUE(target->received.empty());
     CombatMessage two = message(2, target->position);
-    EXPECT_EQ(resolveImpact(two, 1.0f), 2);
+    // The critical roll, then one draw per round.
+    EXPECT_EQ(drawsTakenBy(rng(), [&] { EXPECT_EQ(resolveImpact(two, 1.0f), 2); }), 3);
     ASSERT_EQ(target->received.size(), 1u);
     EXPECT_EQ(target->received[0].damage, 20);
 }
