@@ -308,12 +308,14 @@ public:
     EntityHandle getLootSource() const { return lootSource_; }
     // Copies a character delta into the actor's without replaying it.
     void assignCharacterChanges(const AttributeChanges& changes) { changes_ = changes; }
+    // The squad start slot the actor takes (-1: none).
     int32_t getStartIndex() override { return startIndex_; }
     void setStartIndex(int32_t index) override { startIndex_ = index; }
     // The record's age grown by the calendar years since the calendar's first year.
     int32_t getAge(const Traits& traits);
     // The entity the actor is about to act on.
     EntityHandle getInteractTarget() const { return interactTarget_; }
+    // The role flags of the same names.
     bool isGeneral() override { return isGeneral_ != 0; }
     bool isRecruitMaster() override { return isRecruitMaster_ != 0; }
     bool isQuarterMaster() override { return isQuarterMaster_ != 0; }
@@ -335,6 +337,7 @@ public:
     halcyx::WideString getRaceType() override { return itemType_; }
     // The "Level" property.
     int32_t getStartLevel() const { return level_; }
+    // "Always Friend".
     bool isAlwaysFriend() override { return alwaysFriend_ != 0; }
     // The inventory entity; setting it only takes the handle.
     EntityHandle getInventory() override { return inventory_; }
@@ -347,11 +350,14 @@ public:
     void placeOnMap();
     // Takes the actor out of every region of the map (its area redrawn) and marks it taken off.
     void removeFromMap();
+    // "Enable Script Events".
     bool scriptEventsEnabled() override { return enableScriptEvents_ != 0; }
+    // The speech lists the actor says at random and when clicked.
     halcyx::WideString randomSpeech() override { return randomSpeech_; }
     halcyx::WideString clickSpeech() override { return clickSpeech_; }
     void setRandomSpeech(const halcyx::WideString& speech) { randomSpeech_ = speech; }
     void setClickSpeech(const halcyx::WideString& speech) { clickSpeech_ = speech; }
+    // "overwatch": the actor waits on overwatch instead of taking its turn.
     void setOverwatch(bool overwatch) override { overwatch_ = overwatch ? 1 : 0; }
     bool isOverwatch() override { return overwatch_ != 0; }
     // The entity's state record, then the hit points.
