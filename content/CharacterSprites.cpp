@@ -1107,6 +1107,8 @@ std::vector<CharacterFile> characterFiles()
             }
     // The yakhorn that can be tipped over is asked for by its own name.
     add("sprites/critters/YakhornTippable.spr", "Yakhorn");
+    // The gun turrets have no sprite by the naming rules: their entity files name this one.
+    add("sprites/robots/GunTurret.spr", "GunTurret01");
     return files;
 }
 

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/ContentFiles.h"
 #include "content/ItemTables.h"
+#include "game/core/CharacterSprite.h"
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"
 
@@ -23,16 +26,56 @@ std::string itemDescription(const std::string& path)
     return std::string(itemClass) + "; Display Name = " + std::filesystem::path(path).stem().string();
 }
 
-// The character every demo soldier starts with: its statistics and its hit points.
+// The character every soldier starts with: its statistics and its hit points.
 constexpr const char* soldierCharacter = "strength = 6; perception = 6; endurance = 6; charisma = 5; "
                                          "intelligence = 5; agility = 6; luck = 5; hitPoints = 30";
 
-// The demo squad: three soldiers showing the unit sprite.
-const char* const demoSquad[][2] = {
-    {"entities/squad/demo/soldier_1.ent", "Actor; Display Name = Soldier 1; Sprite = sprites/units/soldier.spr"},
-    {"entities/squad/demo/soldier_2.ent", "Actor; Display Name = Soldier 2; Sprite = sprites/units/soldier.spr"},
-    {"entities/squad/demo/soldier_3.ent", "Actor; Display Name = Soldier 3; Sprite = sprites/units/soldier.spr"},
-};
+// The sprite the actor shows: the race's, by gender word and armour type.
+std::string spriteOf(const char* gender, const char* race, const char* armour)
+{
+    return kyv::characterSpriteName(halcyx::WideString(gender), halcyx::WideString(race), halcyx::WideString(armour))
+        .toUtf8();
+}
+
+// A soldier of the player's race in an armour: the sprite shows the armour.
+std::string soldier(const std::string& name, const char* armour)
+{
+    return "Actor; Display Name = " + name +
+        "; Race Type = KYV; Gender = male; XP Reward = 50; Sprite = " + spriteOf("Male", "KYV", armour) + "; " +
+        soldierCharacter;
+}
+
+// The actor entities: a soldier per armour, a critter that can be tipped over, a robot and a gun turret.
+std::vector<std::pair<std::string, std::string>> actorFiles()
+{
+    return {
+        {"entities/actors/soldier_leather.ent", soldier("Leather Soldier", "Leather")},
+        {"entities/actors/soldier_metal.ent", soldier("Metal Soldier", "Metal")},
+        {"entities/actors/soldier_environmental.ent", soldier("Environmental Soldier", "Environmental")},
+        {"entities/actors/soldier_power.ent", soldier("Power Soldier", "Power")},
+        {"entities/actors/yakhorn.ent",
+         "Actor; Display Name = Yakhorn; Race Type = Yakhorn; XP Reward = 15; Is Tippable Yakhorn = true; "
+         "Sprite = sprites/critters/YakhornTippable.spr; strength = 8; endurance = 7; agility = 3; hitPoints = 40"},
+        {"entities/actors/robot_security.ent",
+         "Actor; Display Name = Security Robot; Race Type = RobotSecurity; Gender = androgynous; XP Reward = 120; "
+         "Sprite = " +
+             spriteOf("Thing", "RobotSecurity", "") +
+             "; strength = 8; perception = 7; endurance = 8; agility = 5; hitPoints = 60"},
+        {"entities/actors/gun_turret.ent",
+         "Actor; Display Name = Gun Turret; Race Type = GunTurret01; Gender = androgynous; XP Reward = 80; "
+         "Turret Armed = true; Sprite = sprites/robots/GunTurret.spr; perception = 8; endurance = 7; hitPoints = 50"},
+    };
+}
+
+// The demo squad: a soldier in each of the first three armours.
+std::vector<std::pair<std::string, std::string>> demoSquad()
+{
+    return {
+        {"entities/squad/demo/soldier_1.ent", soldier("Soldier 1", "Leather")},
+        {"entities/squad/demo/soldier_2.ent", soldier("Soldier 2", "Metal")},
+        {"entities/squad/demo/soldier_3.ent", soldier("Soldier 3", "Environmental")},
+    };
+}
 
 // Writes one template into the core folder; 0 on success.
 int writeTemplate(const GeneratorContext& context, const std::string& description, const std::string& path)
@@ -55,10 +98,10 @@ int generateEntityTemplates(const GeneratorContext& context)
     for (const std::string& path : multiplayerItemPaths())
         if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
             return result;
-    for (const auto& [path, description] : demoSquad)
-        if (const int result = writeTemplate(context, std::string(description) + "; " + soldierCharacter, path);
-            result != 0)
-            return result;
+    for (const auto& files : {actorFiles(), demoSquad()})
+        for (const auto& [path, description] : files)
+            if (const int result = writeTemplate(context, description, path); result != 0)
+                return result;
     return 0;
 }
 

@@ -519,7 +519,7 @@ const Attributes* Entity::getAttributes()
     return &sharedAttributes;
 }
 
-const Attributes* Entity::actorReserved97()
+const Attributes* Entity::getEffectiveAttributes()
 {
     return &sharedAttributes;
 }
@@ -787,7 +787,7 @@ void Entity::describeProperties(EntityStream& s)
     int32_t motileFlags = flags;
     s.intProperty("motileflags", motileFlags, 0, 3, 0);
     flags = static_cast<uint16_t>(motileFlags);
-    bool bound = isOnMap();
+    bool bound = isPlacedOnMap();
     s.boolProperty("bound", bound, false, 1, 0);
     halcyx::Matrix34 frame(orientation, position);
     s.frameProperty("frame", frame, halcyx::Matrix34(), 0);
@@ -869,7 +869,7 @@ void Entity::describeProperties(EntityStream& s)
 void Entity::placeAtReadPosition(const halcyx::Vector3& readPosition, bool bound)
 {
     position = readPosition;
-    if (isOnMap())
+    if (isPlacedOnMap())
         updateMapPlacement();
     else
         moveBoxToPosition();
@@ -1093,7 +1093,7 @@ void Entity::stream(StreamContext& context)
     out.writeInt(imageRect.right);
     out.writeInt(imageRect.bottom);
     out.writeShort(static_cast<int16_t>(flags));
-    out.writeByte(isOnMap() ? 1 : 0);
+    out.writeByte(isPlacedOnMap() ? 1 : 0);
     for (float m : orientation.m)
         out.writeFloat(m);
     writeVector(out, position);

@@ -364,8 +364,8 @@ public:
     virtual bool isController() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isActor() { return false; }
-    // Reserved; plain entity: false (Actor override).
-    virtual bool actorReserved5() { return false; }
+    // Plain entity: false (Actor override): a user may tip the entity over.
+    virtual bool canBeTipped() { return false; }
     // Plain entity: false (Light override).
     virtual bool isLight() { return false; }
     // Plain entity: false (Vehicle override).
@@ -380,8 +380,8 @@ public:
     virtual bool isDead() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isAIControlled() { return false; }
-    // Reserved; plain entity: false (Actor override).
-    virtual bool actorReserved6() { return false; }
+    // Plain entity: false (Actor override): a living body.
+    virtual bool isOrganic() { return false; }
     // Plain entity: false (Trap override).
     virtual bool isTrap() { return false; }
     // Plain entity: false (SentryAI override).
@@ -1023,8 +1023,8 @@ public:
     // ---- Attributes, status, experience and waypoints
     // Plain entity: the shared all-zero attributes (Actor, Breakable, StateBreakable, Vehicle override).
     virtual const Attributes* getAttributes();
-    // Reserved; plain entity: the shared all-zero attributes (Actor override).
-    virtual const Attributes* actorReserved97();
+    // Plain entity: the shared all-zero attributes (Actor override): the effective block.
+    virtual const Attributes* getEffectiveAttributes();
     // Plain entity: the shared all-zero attributes (Actor override).
     virtual const Attributes* getModifierAttributes();
     // Plain entity: the shared all-zero attributes (Actor override).
@@ -1342,6 +1342,8 @@ public:
     // ---- Ownership, activity and speech
     // Plain entity: true while the map lists it (Actor, Controller override).
     virtual bool isOnMap();
+    // True while the map lists the entity (its footprint is set), whatever the class answers to isOnMap.
+    bool isPlacedOnMap() const { return !footprint.isZero(); }
     // Plain entity: appends the Trap link (Actor, Container, Inventory, Vehicle and 2 more override).
     virtual void collectOwnedEntities(std::vector<EntityHandle>& owned);
     // Plain entity: 0 (Actor, Breakable, StateBreakable, Trap, Vehicle override).

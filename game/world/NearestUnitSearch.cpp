@@ -66,7 +66,7 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
 void NearestUnitSearch::measure(EntityHandle unit)
 {
     Entity* entity = unit.get();
-    if (!entity->isOnMap() || (livingOnly != 0 && !entity->isAlive()))
+    if (!entity->isPlacedOnMap() || (livingOnly != 0 && !entity->isAlive()))
         return;
     const halcyx::Vector3 d = entity->position - position;
     const float distance = d.x * d.x + d.y * d.y + d.z * d.z;

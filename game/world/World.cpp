@@ -1192,7 +1192,7 @@ bool World::placeEntity(EntityHandle handle, const halcyx::Vector3& position)
         return false;
     Entity* entity = handle.get();
     entity->position = spot;
-    if (entity->isOnMap())
+    if (entity->isPlacedOnMap())
         entity->updateMapPlacement();
     else
         entity->moveBoxToPosition();
@@ -1278,7 +1278,7 @@ EntityHandle World::dropItemAt(EntityHandle item, int32_t count, const halcyx::V
         return EntityHandle();
     Entity* part = dropped.get();
     part->position = position;
-    if (part->isOnMap())
+    if (part->isPlacedOnMap())
         part->updateMapPlacement();
     else
         part->moveBoxToPosition();

@@ -1,7 +1,10 @@
 // The demo squad's unit files as the generator wrote them: each loads as an
-// actor that shows the generated unit sprite and is alive with its hit points.
+// actor that shows its armour's character sprite and is alive with its hit points.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "game/core/CharacterSprite.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/EntityTable.h"
@@ -37,13 +40,17 @@ TEST(SquadContent, EachDemoUnitIsALivingActorShowingTheUnitSprite)
     halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
     {
         SquadWorld world;
-        for (const char* path : {"entities/squad/demo/soldier_1.ent", "entities/squad/demo/soldier_2.ent",
-                                 "entities/squad/demo/soldier_3.ent"}) {
+        // A soldier in each of the first three armours, showing its armour.
+        for (const auto& [path, armour] : {std::pair{"entities/squad/demo/soldier_1.ent", "Leather"},
+                                           std::pair{"entities/squad/demo/soldier_2.ent", "Metal"},
+                                           std::pair{"entities/squad/demo/soldier_3.ent", "Environmental"}}) {
             kyv::EntityHandle unit = kyv::loadEntityFile(WideString(path), -1);
             ASSERT_TRUE(unit.isValid()) << path;
             EXPECT_TRUE(unit->isActor()) << path;
             EXPECT_EQ(unit->className(), WideString("Actor")) << path;
-            EXPECT_EQ(unit->spriteName(), WideString("sprites/units/soldier.spr")) << path;
+            EXPECT_EQ(unit->spriteName(),
+                      kyv::characterSpriteName(WideString("Male"), WideString("KYV"), WideString(armour)))
+                << path;
             EXPECT_NE(unit->sprite(), nullptr) << path << ": the unit sprite shows";
             EXPECT_NE(unit->sequenceIndex, kyv::BaseEntity::NoSequence) << path;
             EXPECT_EQ(unit->getHitPoints(), 30) << path;

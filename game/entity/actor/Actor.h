@@ -290,6 +290,76 @@ public:
     // The unspent action points, truncated, become the modifiers' armour bonus until cleared.
     void applyTurnArmourBonus();
     void clearTurnArmourBonus();
+    // "Is Tippable Yakhorn": a user may tip the actor over (the item is not asked).
+    bool canBeTipped() override { return isTippable_ != 0; }
+    bool canBeTippedBy(EntityHandle /*user*/, EntityHandle /*item*/) { return isTippable_ != 0; }
+    // The final race is a living one.
+    bool isOrganic() override;
+    // Tips a tippable actor over toward the user's position; a switch arms or disarms a gun turret at any time.
+    UseResult use(EntityHandle user, EntityHandle other) override;
+    // An actor counts as one unit.
+    int32_t getQuantity() override { return 1; }
+    // The point value of the final block and of the equipped items and the inventory.
+    int32_t getValueBase() override;
+    // The container that opened its loot panel for the actor (null: none).
+    void setLootSource(EntityHandle source) { lootSource_ = source; }
+    EntityHandle getLootSource() const { return lootSource_; }
+    // Copies a character delta into the actor's without replaying it.
+    void assignCharacterChanges(const AttributeChanges& changes) { changes_ = changes; }
+    // The squad start slot the actor takes (-1: none).
+    int32_t getStartIndex() override { return startIndex_; }
+    void setStartIndex(int32_t index) override { startIndex_ = index; }
+    // The record's age grown by the calendar years since the calendar's first year.
+    int32_t getAge(const Traits& traits);
+    // The entity the actor is about to act on.
+    EntityHandle getInteractTarget() const { return interactTarget_; }
+    // The role flags of the same names.
+    bool isGeneral() override { return isGeneral_ != 0; }
+    bool isRecruitMaster() override { return isRecruitMaster_ != 0; }
+    bool isQuarterMaster() override { return isQuarterMaster_ != 0; }
+    // A trader (or the quartermaster) that is awake.
+    bool canBarter() override;
+    // The quartermaster always trades in scrip.
+    bool bartersInScrip() override { return barterInScrip_ != 0 || isQuarterMaster_ != 0; }
+    // A gambler that is awake.
+    bool canGamble() override;
+    // More than two bandages.
+    bool isFullyBandaged() const { return status_.bandageLevel > 2; }
+    // Dead and its death handled.
+    bool isCorpse();
+    // "small", "large" or "normal" by the race type.
+    halcyx::WideString getSizeClass() const;
+    // The effective block.
+    const Attributes* getEffectiveAttributes() override { return &attributes_.effective; }
+    // The race type.
+    halcyx::WideString getRaceType() override { return itemType_; }
+    // The "Level" property.
+    int32_t getStartLevel() const { return level_; }
+    // "Always Friend".
+    bool isAlwaysFriend() override { return alwaysFriend_ != 0; }
+    // The inventory entity; setting it only takes the handle.
+    EntityHandle getInventory() override { return inventory_; }
+    void setInventory(EntityHandle inventory) override { inventory_ = inventory; }
+    // Not taken off the map.
+    bool isOnMap() override { return deactivated_ == 0; }
+    // Listed by the map, or taken off it.
+    bool isMapEntity() const { return isPlacedOnMap() || deactivated_ != 0; }
+    // Lists the actor in the map again.
+    void placeOnMap();
+    // Takes the actor out of every region of the map (its area redrawn) and marks it taken off.
+    void removeFromMap();
+    // "Enable Script Events".
+    bool scriptEventsEnabled() override { return enableScriptEvents_ != 0; }
+    // The speech lists the actor says at random and when clicked.
+    halcyx::WideString randomSpeech() override { return randomSpeech_; }
+    halcyx::WideString clickSpeech() override { return clickSpeech_; }
+    void setRandomSpeech(const halcyx::WideString& speech) { randomSpeech_ = speech; }
+    void setClickSpeech(const halcyx::WideString& speech) { clickSpeech_ = speech; }
+    // "overwatch": the actor waits on overwatch instead of taking its turn.
+    void setOverwatch(bool overwatch) override { overwatch_ = overwatch ? 1 : 0; }
+    bool isOverwatch() override { return overwatch_ != 0; }
+    // The entity's state record, then the hit points.
+    bool writeChecksumState(halcyx::BOStream& out) override;
     // ---- End of accessors
 
     // ---- Equipment places and inventory (ActorInventory.cpp)

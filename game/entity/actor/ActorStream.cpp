@@ -17,6 +17,7 @@
 #include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/path/PathPlanner.h"
+#include "game/world/World.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
@@ -60,6 +61,12 @@ std::vector<WideString> actorNameList(const char* const* names, size_t count)
     for (size_t i = 0; i < count; ++i)
         list.emplace_back(names[i]);
     return list;
+}
+
+// The editor shows the race and gender lists at their natural height (size value 0).
+bool actorEditorMode()
+{
+    return World::current != nullptr && World::current->editorFlag != 0;
 }
 
 // The passes that show the sheet or print the text want the choice lists; the binary ones do not.
@@ -174,7 +181,8 @@ void Actor::describeProperties(EntityStream& stream)
     if (lists)
         for (int32_t i = 0; i < GameData::RaceCount; ++i)
             races.push_back(gameData.getRaceType(i));
-    stream.choiceProperty("Race Type", itemType_, "KYV", races, 230, 3);
+    const bool editor = actorEditorMode();
+    stream.choiceProperty("Race Type", itemType_, "KYV", races, editor ? 0 : 230, 3);
     actorFlag(stream, "Turret Armed", turretArmed_, false, 3);
     stream.floatProperty("Knock Down Chance", knockDownChance_, 0.1f, actorKindFloat, 2);
     stream.intProperty("Rep", rep_, 0, actorKindInt, 0);
@@ -185,7 +193,7 @@ void Actor::describeProperties(EntityStream& stream)
     const int32_t sex = attributes_.base.traits.value(Traits::Sex);
     WideString gender(actorGenderNames[sex >= Traits::Male && sex <= Traits::Androgynous ? sex : Traits::Male]);
     const std::vector<WideString> genders = lists ? actorNameList(actorGenderNames, 3) : std::vector<WideString>();
-    stream.choiceProperty("Gender", gender, "male", genders, 60, 3);
+    stream.choiceProperty("Gender", gender, "male", genders, editor ? 0 : 60, 3);
 
     stream.group("NPC Speech");
     if (!(mode == EntityStream::Read && EntityReadFlags::templateReload)) {
