@@ -17,6 +17,10 @@
 #include "game/entity/placed/Inventory.h"
 #include "game/path/PathPlanner.h"
 #include "game/world/TurnGroup.h"
+#include "halcyx/file/FileDevice.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/sound/SoundManager.h"
 #include "tests/game/entity/actor/ActorFixture.h"
 #include "tests/support/CapturedReports.h"
 
@@ -40,6 +44,7 @@ public:
     using Actor::nextPoisonThink_;
     using Actor::overrideFlags_;
     using Actor::overrideItems_;
+    using Actor::spriteName_;
     using Actor::stunned_;
 
     void poisonTick() override { ++poisonTicks; }
@@ -79,6 +84,38 @@ std::vector<int32_t> statsOf(const Stats& stats)
 {
     return std::vector<int32_t>(std::begin(stats.values), std::end(stats.values));
 }
+
+// Serves one short silent mono WAV file under the brain jar's sound name.
+class BrainJarSoundDevice : public halcyx::FileDevice {
+public:
+    halcyx::RefPtr<halcyx::File> open(const halcyx::String& path, halcyx::OpenMode) override
+    {
+        if (std::string(path.c_str()) != "sound/game/BrainDefault.wav")
+            return nullptr;
+        std::string wav;
+        const auto add = [&wav](uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+        };
+        const uint32_t rate = 22050;
+        const uint32_t dataBytes = rate; // half a second of 16-bit samples
+        wav += "RIFF";
+        add(36 + dataBytes, 4);
+        wav += "WAVEfmt ";
+        add(16, 4);
+        add(1, 2); // PCM
+        add(1, 2); // mono
+        add(rate, 4);
+        add(rate * 2, 4);
+        add(2, 2);
+        add(16, 2);
+        wav += "data";
+        add(dataBytes, 4);
+        wav.append(dataBytes, '\0');
+        return halcyx::RefPtr<halcyx::File>::adopt(
+            new halcyx::StringFile(halcyx::String::fromBytes(wav.data(), static_cast<uint32_t>(wav.size()))));
+    }
+};
 
 // An entity that stands for an inventory and counts how often it was emptied.
 class ClearedInventory : public Entity {
@@ -431,6 +468,42 @@ TEST_F(ActorLifeTest, ADriverLeavingHandsTheWheelOnAndAGunnerLeavesTheGun)
         EXPECT_EQ(vehicle.seatLog, c.log);
         EXPECT_FALSE(handle.isValid());
     }
+}
+
+// The hum plays at the jar under the jar's table index, is not started again while it plays, and stops with life.
+TEST_F(ActorLifeTest, ALivingBrainJarHumsUnderItsOwnKey)
+{
+    auto device = halcyx::RefPtr<BrainJarSoundDevice>::adopt(new BrainJarSoundDevice);
+    halcyx::fileManager.addDevice(device.get());
+    halcyx::soundManager.useOfflineMixer(true);
+    ASSERT_TRUE(halcyx::soundManager.init());
+    TickingActor& jar = addTicking();
+    jar.spriteName_ = WideString("sprites/critters/ZovuvAviJar.spr");
+    jar.position = halcyx::Vector3(3.0f, 0.0f, 4.0f);
+    TickingActor& soldier = addTicking();
+
+    jar.think();
+    soldier.think();
+    const halcyx::PlayingSound* hum = halcyx::soundManager.findSound(jar.tableIndex());
+    ASSERT_NE(hum, nullptr);
+    EXPECT_EQ(hum->name.toUtf8(), "sound/game/BrainDefault.wav");
+    EXPECT_TRUE(hum->positional);
+    EXPECT_TRUE(hum->playing);
+    EXPECT_EQ(hum->position.x, 3.0f);
+    EXPECT_EQ(hum->position.z, 4.0f);
+    EXPECT_EQ(halcyx::soundManager.findSound(soldier.tableIndex()), nullptr);
+    const size_t sounds = halcyx::soundManager.playingSounds().size();
+    jar.position = halcyx::Vector3(6.0f, 0.0f, 4.0f);
+    jar.think();
+    EXPECT_EQ(halcyx::soundManager.playingSounds().size(), sounds);
+    EXPECT_EQ(halcyx::soundManager.findSound(jar.tableIndex())->position.x, 3.0f) << "the playing hum is kept";
+
+    halcyx::soundManager.releaseSound(jar.tableIndex());
+    jar.makeDead_ = 1;
+    jar.think();
+    EXPECT_EQ(halcyx::soundManager.findSound(jar.tableIndex()), nullptr) << "a dead jar is silent";
+    halcyx::soundManager.uninit();
+    halcyx::fileManager.removeDevice(device.get());
 }
 
 TEST_F(ActorLifeTest, SettingTheLinkedContainerItHoldsKeepsIt)
