@@ -1,7 +1,8 @@
 // The demo squad's unit files as the generator wrote them: each loads as an
-// actor that shows the generated unit sprite and is alive with its hit points.
+// actor that shows its character sprite and is alive with its hit points.
 #include <gtest/gtest.h>
 
+#include "game/core/CharacterSprite.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/EntityTable.h"
@@ -43,7 +44,10 @@ TEST(SquadContent, EachDemoUnitIsALivingActorShowingTheUnitSprite)
             ASSERT_TRUE(unit.isValid()) << path;
             EXPECT_TRUE(unit->isActor()) << path;
             EXPECT_EQ(unit->className(), WideString("Actor")) << path;
-            EXPECT_EQ(unit->spriteName(), WideString("sprites/units/soldier.spr")) << path;
+            // Read into a mission, a unit shows the sprite of its race and sex (these wear no armour).
+            EXPECT_FALSE(unit->spriteName().isEmpty()) << path;
+            EXPECT_EQ(unit->spriteName(), kyv::characterSpriteName(unit->getSexName(), unit->itemType(), WideString()))
+                << path;
             EXPECT_NE(unit->sprite(), nullptr) << path << ": the unit sprite shows";
             EXPECT_NE(unit->sequenceIndex, kyv::BaseEntity::NoSequence) << path;
             EXPECT_EQ(unit->getHitPoints(), 30) << path;
