@@ -56,7 +56,9 @@ protected:
     {
         World::savedGameMode = 0;
         options.violenceLocked = false;
-        halcyx::fileManager.setSearchPath(WideString());
+        // An empty text would only add the current folder to the data folder: ";" leaves the current folder alone,
+        // so later tests find no character sprites.
+        halcyx::fileManager.setSearchPath(WideString(";"));
         ActorTest::TearDown();
     }
 
