@@ -149,15 +149,6 @@ void Actor::init()
     attackFired_ = 0;
 }
 
-void Actor::onSpawn()
-{
-    // The AI controller and the inventory entity are created here once their classes exist;
-    // until then the actor has neither (both links stay null).
-    const uint32_t r = worldRandom().next();
-    setNextEngineThink(currentWorldTime() + 1.0f + static_cast<float>(r) * 0.000030518f);
-    standHeight_ = box.maximum.y - box.minimum.y;
-}
-
 bool Actor::isAlive()
 {
     return status_.hitPoints > 0 && makeDead_ == 0 && posture_ != actorname::Death;

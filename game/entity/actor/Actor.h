@@ -72,13 +72,41 @@ public:
     // ---- Life cycle
     // Every plain field to its default; the blocks, links and records keep what they hold.
     void init() override;
-    // The first think between one and two seconds from now; the stand height from the box.
+    // Creates the AI brain and the inventory; the first think between one and two seconds from now; the stand height.
     void onSpawn() override;
     // True: an actor.
     bool isActor() override { return true; }
     // Hit points above 0, not made dead, posture not "Death".
     bool isAlive() override;
+    // Readies an actor read from a mission, saved game or character file, as the load flags in force ask.
+    void postLoad() override;
+    // Destroys the items in the inventory and the three override items.
+    void clearCarriedItems();
+    // The base block becomes a new character of the race; the modifiers block is cleared.
+    void resetToRace();
+    // ---- The multiplayer snapshot (ActorSnapshot.cpp)
+    // Holds the snapshot given (null: none), dropping the one held before.
+    void setSnapshot(halcyx::RefPtr<halcyx::StringFile> snapshot);
+    // In a multiplayer session with respawning, writes a human unit that holds none into a new snapshot.
+    void saveSnapshot();
+    // Replaces the actor by a fresh one read from its snapshot, placed at its player's spawn point.
+    void reset() override;
+    // keep false: drops the snapshot; true: saves one.
+    void setRestartSnapshot(bool keep) override;
+    // Saves a snapshot.
+    void keepRestartSnapshot() override;
+    // The snapshot held; null when none.
+    halcyx::StringFile* snapshot() const { return snapshot_.get(); }
 
+protected:
+    // A brain of the named class, created in the world and attached to the actor both ways; null when none was made.
+    EntityHandle attachNewBrain(const char* className);
+    // A dead actor shown on its last death frame with a flat corpse box (filterViolence: the plain death).
+    void showCorpse(bool filterViolence);
+    // A living actor takes up its action again (a burrower outside the editor burrows).
+    void restartAction(bool editor);
+
+public:
     // ---- Operations the actor adds to the entity's
     // The sprite name contains "VHM".
     virtual bool isVhm();
@@ -260,9 +288,9 @@ public:
     // ---- Per-tick update and links
     // The entity's update, then (while the actor has hit points) the poison, stun, overdose and glow timers.
     void update() override;
-    // One step when the think time has come: turn end, animation, sounds, the next order.
+    // One step when the think time has come: turn end, animation, route search and walking, sounds, the next order.
     void think() override;
-    // Stops moving, drops the snapshot and goes with everything it owns.
+    // Stops moving, drops the snapshot, leaves a driver's or gunner's seat and goes with everything it owns.
     void destroy() override;
     // The container of the actor's barter offer.
     EntityHandle getLinkedEntity() const { return linkedEntity_; }

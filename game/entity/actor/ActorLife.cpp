@@ -1,10 +1,16 @@
 // The actor's per-tick work: its timers, its think step, its turn, and how it
-// leaves the world with what it owns.
+// comes into the world with a brain and an inventory and leaves it with what
+// it owns.
 #include "game/core/Tables.h"
+#include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
+#include "game/entity/actor/VehicleSeats.h"
+#include "game/entity/placed/Inventory.h"
+#include "game/path/PathPlanner.h"
 #include "game/world/World.h"
+#include "halcyx/sound/SoundManager.h"
 
 namespace kyv {
 
@@ -17,7 +23,57 @@ int64_t actorClockMs()
     return world != nullptr ? world->gameClockMs() : 0;
 }
 
+// A search that has used this many nodes is worth a line in the log.
+constexpr int32_t manyRouteNodes = 1500;
+
+// The brain jar's hum: the sound manager's effects type 4 (full volume to 7 units, heard to 50).
+const char* const brainJarSound = "sound/game/BrainDefault.wav";
+constexpr int32_t brainJarSoundType = 4;
+
 } // namespace
+
+EntityHandle Actor::attachNewBrain(const char* className)
+{
+    // Brains are made by their registered class, so the actor never needs to know the AI's classes.
+    EntityClassRegistry& registry = EntityClassRegistry::global();
+    const Entity::ClassType* type = registry.classAt(registry.findClass(halcyx::WideString(className)));
+    Entity* brain = type != nullptr ? type->create(true) : nullptr;
+    const EntityHandle made = brain != nullptr ? brain->handle() : EntityHandle();
+    setAttached(made);
+    if (brain != nullptr)
+        brain->setAttached(ownHandle_);
+    return made;
+}
+
+void Actor::onSpawn()
+{
+    attachNewBrain("BaseAI");
+    Inventory* inventory = Inventory::createInWorld();
+    inventory_ = inventory != nullptr ? inventory->handle() : EntityHandle();
+    // Every actor first thinks between one and two seconds after it spawns, in an order the shared generator fixes.
+    const uint32_t r = worldRandom().next();
+    setNextEngineThink(currentWorldTime() + 1.0f + static_cast<float>(r) * 0.000030518f);
+    standHeight_ = box.maximum.y - box.minimum.y;
+}
+
+void Actor::clearCarriedItems()
+{
+    if (inventory_.isValid())
+        inventory_->destroyAllItems();
+    for (size_t i = 0; i < PlaceCount; ++i) {
+        if (overrideItems_[i].isValid())
+            overrideItems_[i]->destroy();
+        overrideItems_[i] = EntityHandle();
+        overrideFlags_[i] = 0;
+    }
+}
+
+void Actor::resetToRace()
+{
+    attributes_.initForRace(itemType_);
+    attributes_.modifiers = Attributes();
+    attributes_.recompute();
+}
 
 void Actor::update()
 {
@@ -67,11 +123,21 @@ void Actor::think()
     if (currentAction_ == actorname::Run)
         timeSinceRun_ = actorClockMs();
 
-    // No route is planned yet, so a moving actor has arrived.
-    if (isMoving()) {
+    // The route search runs one slice a think (a blocked replan ends it); a finished route is walked.
+    if (route_ && !route_->finished)
+        route_->continueSearch();
+    if (route_ && route_->finished && route_->nodesUsed > manyRouteNodes && isAIControlled()) {
+        // (The waypoint text of the brain's controller comes with the controllers.)
+        debugMessage("used %d nodes. Waypoints: %s, Headed to Node: %d", route_->nodesUsed, "", headedToNode_);
+    }
+    if (route_ && route_->finished)
+        moveStep();
+    // Without a route (also when the step has just dropped it) a moving actor has arrived.
+    if (!route_ && isMoving()) {
         onSequenceEnd();
         playSound(5);
     }
+
     if (voicePending_ != 0)
         playSound(isFallen() ? 9 : isAlive() ? 8 : 0);
     if (pendingSoundDelay_ > 0)
@@ -80,6 +146,9 @@ void Actor::think()
         playSound(12);
         --pendingSoundRepeats_;
     }
+    if (isZovuvAvi() && isAlive() && !halcyx::soundManager.isSoundPlaying(tableIndex()))
+        halcyx::soundManager.playSound3D(tableIndex(), halcyx::WideString(brainJarSound), position.x, position.y,
+                                         position.z, 0.0f, 0.0f, 0.0f, 7.0f, 50.0f, false, brainJarSoundType);
     if (orderDelay_ > 0.0f && orderDelay_ < now) {
         orderDelay_ = 0.0f;
         if (!orders_.empty())
@@ -104,7 +173,19 @@ void Actor::destroy()
 {
     stopMoving(false);
     snapshot_ = halcyx::RefPtr<halcyx::StringFile>();
-    // Leaving a vehicle's seat comes with the vehicles.
+    // A driver hands the wheel to the best driver aboard; a gunner leaves the gun. A passenger keeps its seat.
+    auto* seats = vehicle_.isValid() ? dynamic_cast<VehicleSeats*>(vehicle_.get()) : nullptr;
+    if (seats != nullptr) {
+        EntityHandle removed;
+        if (seats->isDriver(ownHandle_)) {
+            seats->removeDriver(removed);
+            EntityHandle next;
+            seats->removeOccupant(next);
+            seats->setDriver(next);
+        } else if (seats->isGunner(ownHandle_)) {
+            seats->removeGunner(removed);
+        }
+    }
     Entity::destroy();
 }
 

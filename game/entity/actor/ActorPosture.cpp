@@ -418,6 +418,7 @@ void Actor::onSequenceEnd()
         // The blood pool waits for the combat effects and the in-game window, the
         // scripted-death flag for the trigger scripts.
         makeDead_ = 1;
+        deathSequenceDone_ = 1;
         setNextEngineThink(0.0f);
         return;
     }

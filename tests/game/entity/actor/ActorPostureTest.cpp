@@ -65,7 +65,8 @@ protected:
     {
         for (halcyx::MapObjectCore& t : tiles)
             world().map().unlinkFromCells(t);
-        halcyx::fileManager.setSearchPath(WideString());
+        // An empty text would keep the data folder among the search entries (";" leaves the current folder alone).
+        halcyx::fileManager.setSearchPath(WideString(";"));
         ActorTest::TearDown();
     }
 
