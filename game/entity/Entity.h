@@ -838,8 +838,8 @@ public:
     // Plain entity: does nothing (Actor, ScenaryMove, Unusable, Vehicle override).
     virtual void moveStep() {}
     // Plain entity: does nothing (Actor, Vehicle, VehicleWeapon override).
-    virtual void moveTo(const halcyx::Vector3& /*target*/, float /*range*/, bool /*run*/, bool /*alongPath*/,
-                        bool /*quiet*/)
+    virtual void moveTo(const halcyx::Vector3& /*destination*/, bool /*run*/, float /*stopDistance*/,
+                        float /*budgetScale*/, bool /*flag*/)
     {
     }
     // Plain entity: the entity's position (Actor override).

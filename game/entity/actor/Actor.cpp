@@ -175,11 +175,6 @@ Reason Actor::knockDown(const halcyx::Vector3& /*direction*/, int32_t /*damage*/
     return Reason();
 }
 
-float Actor::moveCostFactor()
-{
-    return 0.0f;
-}
-
 void Actor::updateRadiationLevel()
 {
 }

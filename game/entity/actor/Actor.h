@@ -84,8 +84,6 @@ public:
     virtual bool isVhm();
     // Throws the actor to the ground (not yet: an empty Reason).
     virtual Reason knockDown(const halcyx::Vector3& direction, int32_t damage, bool knockedOut, bool forced);
-    // The cost factor of a move: 0 for an actor.
-    virtual float moveCostFactor();
     // Works the radiation level out of the radiation points (not yet: nothing).
     virtual void updateRadiationLevel();
     // Applies the effect of a radiation level (not yet: nothing).
@@ -343,6 +341,48 @@ private:
 
 public:
     // ---- End of the route
+
+    // ---- Movement (ActorMovement.cpp)
+    // Plans a route to the destination and starts walking (run: run when able; the last flag is not read).
+    void moveTo(const halcyx::Vector3& destination, bool run, float stopDistance, float budgetScale,
+                bool flag) override;
+    // One tick of walking along the finished route: step, action points, blocking, waiting.
+    void moveStep() override;
+    // Ends (full) or only resets (route dropped, the walking action kept) the current move.
+    void stopMoving(bool full) override;
+    // Whole action points a move there would cost; -1 when not plannable or affordable, 0 when standing there.
+    virtual int32_t getMoveCost(const halcyx::Vector3& destination);
+    // A route exists and its search has not finished.
+    virtual bool isPlanningRoute();
+    // Where the move ends: the position, the goal while planning, else the final waypoint.
+    virtual halcyx::Vector3 getMoveDestination();
+    // The entity whose box stopped the last step.
+    virtual EntityHandle getBlocker();
+    // The walking speed factor from action points, load and sneaking.
+    virtual float getSpeedFactor();
+    // The cost factor of a move: 0 for an actor.
+    virtual float moveCostFactor();
+    // Knocked down from a push in the direction: falls forward or back and rides a physics body (answers 0).
+    virtual float fallOver(const halcyx::Vector3& direction, EntityHandle unused);
+
+protected:
+    // Starts following a finished route; a player's route ending far from the goal is refused.
+    void beginRoute();
+    // Picks and starts the walking, running or climbing action and faces along the route.
+    void setMovementAction();
+    // Frees a trapped actor by a quarter unit toward the destination.
+    void nudgeTowards(const halcyx::Vector3& destination);
+    // The actor stands in a door.
+    bool isInDoorway();
+    // The actor or one of the chain of blockers ahead of it climbs.
+    bool blockerChainClimbing();
+    // Two actors blocking each other: this one steps half a unit aside when there is room.
+    bool sidestepMutualBlock();
+    // The world point of the step that was refused while the route waits.
+    halcyx::Vector3 blockedPosition_;
+
+public:
+    // ---- End of movement
 
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Injury tests (raw: ignore the rabid trait): false.
