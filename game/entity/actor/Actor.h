@@ -378,6 +378,23 @@ protected:
     bool blockerChainClimbing();
     // Two actors blocking each other: this one steps half a unit aside when there is room.
     bool sidestepMutualBlock();
+    // The first blocking object the actor's footprint at a point touches (never the actor itself); null when free.
+    halcyx::MapObjectCore* footprintObstacle(const halcyx::Vector3& point);
+    // Moves the actor to a point: its box, and its map placement when it is on the map.
+    void placeAt(const halcyx::Vector3& point);
+    // Faces along a direction (a zero direction keeps the facing).
+    void faceAlong(const halcyx::Vector3& direction);
+    // Queues a stance order (stand, crouch or prone) and runs the next order.
+    void queueStanceOrder(uint8_t code);
+    // A step refused by an object: waiting, a detour, the waiting state or the end of the move.
+    void stepBlocked(halcyx::MapObjectCore& found, const halcyx::Vector3& refused);
+    // Calls of later areas, answering defaults until they come:
+    // starts a blood trail behind the actor (nothing); lets the brain deal with what blocks the route (false);
+    // the actor sneaks (a sneak link is held); stops sneaking (nothing).
+    virtual void leaveBloodTrail();
+    virtual bool brainHandlesBlock(halcyx::MapObjectCore& object);
+    virtual bool isSneakingNow();
+    virtual void revealSneaker();
     // The world point of the step that was refused while the route waits.
     halcyx::Vector3 blockedPosition_;
 

@@ -4,6 +4,7 @@
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
+#include "game/path/PathPlanner.h"
 #include "game/world/World.h"
 
 namespace kyv {
@@ -16,6 +17,9 @@ int64_t actorClockMs()
     EntityWorld* world = EntityWorld::current();
     return world != nullptr ? world->gameClockMs() : 0;
 }
+
+// A search that has used this many nodes is worth a line in the log.
+constexpr int32_t manyRouteNodes = 1500;
 
 } // namespace
 
@@ -67,11 +71,21 @@ void Actor::think()
     if (currentAction_ == actorname::Run)
         timeSinceRun_ = actorClockMs();
 
-    // No route is planned yet, so a moving actor has arrived.
-    if (isMoving()) {
+    // The route search runs one slice a think (a blocked replan ends it); a finished route is walked.
+    if (route_ && !route_->finished)
+        route_->continueSearch();
+    if (route_ && route_->finished && route_->nodesUsed > manyRouteNodes && isAIControlled()) {
+        // (The waypoint text of the brain's controller comes with the controllers.)
+        debugMessage("used %d nodes. Waypoints: %s, Headed to Node: %d", route_->nodesUsed, "", headedToNode_);
+    }
+    if (route_ && route_->finished)
+        moveStep();
+    // Without a route (also when the step has just dropped it) a moving actor has arrived.
+    if (!route_ && isMoving()) {
         onSequenceEnd();
         playSound(5);
     }
+
     if (voicePending_ != 0)
         playSound(isFallen() ? 9 : isAlive() ? 8 : 0);
     if (pendingSoundDelay_ > 0)
