@@ -13,6 +13,7 @@
 #include "game/core/Derived.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
+#include "game/net/GameCommand.h"
 #include "game/path/PathPlanner.h"
 #include "game/world/World.h"
 #include "halcyx/map/MapManager.h"
@@ -52,6 +53,16 @@ public:
     bool isAIControlled() override { return computer; }
     void leaveBloodTrail() override { ++trails; }
     void queueOrder(const Order& order) override { queued.push_back(order.command.code); }
+    // A queued stance order starts its stance change at once.
+    void executeNextOrder() override
+    {
+        if (queued.empty())
+            return;
+        const int32_t code = queued.back();
+        currentAction_ = code == GameCommand::Prone ? actorname::Prone
+            : code == GameCommand::Crouch           ? actorname::Crouch
+                                                    : actorname::Stand;
+    }
     float getTotalWeight() override { return carried; }
 
     bool computer = false;
