@@ -22,10 +22,12 @@ using halcyx::IntegerBox;
 using halcyx::Vector3;
 using halcyx::WideString;
 
-// A world in which every entity sees every other.
+// A world in which every entity sees every other, in a light the test sets.
 class ClearSightWorld : public World {
 public:
     bool recordsSight(EntityHandle, EntityHandle) override { return true; }
+    float getEntityLightLevel(Entity&) override { return light; }
+    float light = 1.0f;
 };
 
 // A weapon of one range class.
@@ -190,6 +192,32 @@ TEST_F(ActorSneakTest, ObserversNoticeWithinTheirRangeAndEnemiesNearbyKeepTheAct
         world().multiplayer = c.multiplayer ? 1 : 0;
         SneakActor& actor = sneaker();
         SneakActor& observer = observerAt(c.distance);
+        EXPECT_EQ(outcome(actor.sneakCheck(order(GameCommand::Stop))), c.expected) << c.name;
+        observer.destroy();
+        actor.destroy();
+    }
+}
+
+// In light 0.3 the light factor is (0.3 + 0.5) x 2 / 3: R = 30 x 0.4 x 0.533 = 6.4; a ghost's
+// skill of 120 makes it 30 x 80 / 220 x 0.533 = 5.8. The observer stands 6.1 from the box's near side.
+TEST_F(ActorSneakTest, DarknessHidesAndAGhostMore)
+{
+    struct Case {
+        const char* name;
+        float light;
+        bool ghost;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"in the dark", 0.3f, false, "1 failedSneak"},
+        {"a ghost in the dark", 0.3f, true, "0 sneak"},
+        {"a ghost in the light", 1.0f, true, "1 failedSneak"},
+    };
+    for (const Case& c : cases) {
+        static_cast<ClearSightWorld&>(world()).light = c.light;
+        SneakActor& actor = sneaker();
+        actor.attributes_.final.perks.ranks[Perks::indexOf(WideString("ghost"))] = c.ghost ? 1 : 0;
+        SneakActor& observer = observerAt(6.6f);
         EXPECT_EQ(outcome(actor.sneakCheck(order(GameCommand::Stop))), c.expected) << c.name;
         observer.destroy();
         actor.destroy();
