@@ -103,7 +103,7 @@ void Actor::executeNextOrder()
         check = requestAttack(command.handleA, command.parameterValue(), command.flag(1));
         break;
     case GameCommand::PickUp:
-        result = pickUp(command.handleB, command.parameterValue() != 0);
+        result = pickUp(command.handleB, command.parameterValue());
         break;
     case GameCommand::Use:
         result = beginUse(order);
@@ -372,7 +372,7 @@ Reason Actor::useSkillOn(const Order& order)
             if (result.flags == 0)
                 setSneaking(true);
         }
-        if (scriptEventsEnabled())
+        if (enableScriptEvents_ != 0)
             noteSkillUse(handle(), skill);
         return result;
     }

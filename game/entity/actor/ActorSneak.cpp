@@ -76,7 +76,8 @@ void Actor::setSneaking(bool on)
         return;
     if (on) {
         sneakLink_ = createSneakMarker();
-        sneakLink_.get()->setAttached(handle());
+        if (sneakLink_.isValid())
+            sneakLink_.get()->setAttached(handle());
         return;
     }
     startFadeIn();

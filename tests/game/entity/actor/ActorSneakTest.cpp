@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/Perks.h"
 #include "game/core/Skills.h"
@@ -51,15 +52,21 @@ class SneakActor : public Actor {
 public:
     using Actor::attributes_;
     using Actor::currentAction_;
+    using Actor::enableScriptEvents_;
     using Actor::posture_;
 
     float maxActionPoints() override { return 100.0f; }
     EntityHandle getActiveItem() override { return activeItem; }
     bool isAIControlled() override { return computer; }
     void setPosture(const WideString&, const WideString&) override {}
+    void noteSkillUse(EntityHandle target, const WideString& skill) override
+    {
+        skillUses.push_back(skill.toUtf8() + (target == handle() ? " on itself" : " on another"));
+    }
 
     EntityHandle activeItem;
     bool computer = false;
+    std::vector<std::string> skillUses;
 };
 
 class ActorSneakTest : public ActorTest {
@@ -289,6 +296,11 @@ TEST_F(ActorSneakTest, TheSneakSkillSwitchesAMarkerOnAndOff)
     observerAt(5.0f);
     EXPECT_EQ(outcome(actor.useSkillOn(start)), "1 failedSneak");
     EXPECT_FALSE(actor.isSneaking()) << "a failed check does not start sneaking";
+    EXPECT_TRUE(actor.skillUses.empty());
+
+    actor.enableScriptEvents_ = 1;
+    actor.useSkillOn(start);
+    EXPECT_EQ(actor.skillUses, (std::vector<std::string>{"sneak on itself"})) << "the triggers hear of it";
 }
 
 TEST_F(ActorSneakTest, ABurrowedActorCountsAsSneakingWithoutAMarker)
