@@ -125,6 +125,18 @@ TextEntries reasonTexts()
         {"log_statChanged", "<user> has changed:"},
         {"log_statRaised", "  <stat> up by <amount>."},
         {"log_statLowered", "  <stat> down by <amount>."},
+        // Why an attack could not be made: one line about the unit, with its pronouns.
+        {"CombatFailIsBlocked", "Something blocks the line of fire."},
+        {"CombatFailIsDead", "There is nothing there to attack."},
+        {"CombatBadWeapon", "That is no weapon <sex1_he> can use."},
+        {"CombatFailBadAmmo", "The weapon is not loaded."},
+        {"CombatFailBadRange", "The target is out of range."},
+        {"CombatFailBadTarget", "That cannot be attacked."},
+        {"CombatFailBadSequence", "Busy: finish the current action first."},
+        {"CombatFailBadAP", "Not enough action points to attack."},
+        {"CombatBadStats", "Not skilled enough for that attack."},
+        {"CombatTooInjured", "Too badly hurt to attack."},
+        {"CombatTooClose", "Too close for that weapon."},
     };
 }
 

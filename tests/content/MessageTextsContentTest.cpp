@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/Chems.h"
+#include "game/core/CombatResultMessage.h"
 #include "game/core/Derived.h"
 #include "game/core/GameData.h"
 #include "game/core/OTraits.h"
@@ -55,6 +56,19 @@ protected:
     Dictionary combat;
     Dictionary rules;
 };
+
+TEST_F(MessageTextsContent, EveryAttackFailureHasItsLineWithoutUnfilledTokens)
+{
+    for (int32_t bit = 0; bit < kyv::AttackCheck::FlagCount; ++bit) {
+        const WideString key = kyv::CombatResultMessage::failureKey(static_cast<uint16_t>(1u << bit));
+        const WideString text = reason.value(key);
+        EXPECT_FALSE(text.isEmpty()) << key.toUtf8();
+        // Only the pronouns of the unit are filled in.
+        WideString withoutPronouns = text;
+        withoutPronouns.replaceAll(WideString("<sex1_he>"), WideString());
+        EXPECT_LT(withoutPronouns.find(WideString("<")), 0) << key.toUtf8();
+    }
+}
 
 TEST_F(MessageTextsContent, ReasonAndPronounKeysAreThere)
 {
