@@ -544,7 +544,7 @@ protected:
     virtual Reason checkReach(EntityHandle target);
     // The "Maximum Range" of the active item's weapon mode (0).
     virtual float activeWeaponMaximumRange();
-    // Shows the result line of a failed attack check (nothing).
+    // Shows the line that says why the attack could not be made.
     virtual void postCombatResult(const AttackCheck& check);
     // The world's speech start between the actor and the partner (nothing).
     virtual void startConversation(EntityHandle partner, const halcyx::WideString& speech);

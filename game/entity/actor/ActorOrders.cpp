@@ -2,6 +2,8 @@
 // the order queue (with the approach walks and stance changes it needs), the
 // queue runner, and the three orders that play an animation first: using an
 // item, using a skill and talking.
+#include "game/core/CharacterSprite.h"
+#include "game/core/CombatResultMessage.h"
 #include "game/core/Skills.h"
 #include "game/core/Tables.h"
 #include "game/entity/EntityWorld.h"
@@ -9,7 +11,6 @@
 #include "game/entity/actor/ActorNames.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
-#include "game/core/CharacterSprite.h"
 
 namespace kyv {
 
@@ -473,8 +474,9 @@ float Actor::activeWeaponMaximumRange()
     return 0.0f;
 }
 
-void Actor::postCombatResult(const AttackCheck& /*check*/)
+void Actor::postCombatResult(const AttackCheck& check)
 {
+    CombatResultMessage(handle(), check).post();
 }
 
 void Actor::startConversation(EntityHandle partner, const WideString& speech)

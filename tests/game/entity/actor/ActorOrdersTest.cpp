@@ -62,6 +62,12 @@ public:
     float activeWeaponMaximumRange() override { return maximumRange; }
     EntityHandle getActiveItem() override { return activeItem; }
     void setPosture(const WideString& name, const WideString&) override { postures.push_back(name.toUtf8()); }
+    AttackCheck requestAttack(EntityHandle, int32_t location, bool ignoreTargetBlock) override
+    {
+        attacks.push_back(location * 2 + (ignoreTargetBlock ? 1 : 0));
+        return attackAnswer;
+    }
+    void postCombatResult(const AttackCheck& check) override { combatResults.push_back(check.failureFlags); }
     void moveTo(const Vector3& destination, bool run, float stopDistance, float budgetScale, bool) override
     {
         moves.push_back({destination, run, stopDistance, budgetScale});
@@ -79,6 +85,9 @@ public:
     EntityHandle activeItem;
     std::vector<std::string> postures;
     std::vector<Move> moves;
+    AttackCheck attackAnswer;
+    std::vector<int32_t> attacks;
+    std::vector<int32_t> combatResults;
 };
 
 // A partner to talk to, with the roles the test gives it.
@@ -300,6 +309,22 @@ TEST_F(ActorOrdersTest, TheRunnerMovesAndRestsWhenTheQueueIsEmpty)
     actor.executeNextOrder();
     EXPECT_EQ(actor.postures, (std::vector<std::string>{"Breathe"})) << "an empty queue returns the actor to rest";
     EXPECT_GT(actor.nextEngineThink(), 0.0f);
+}
+
+TEST_F(ActorOrdersTest, AnAttackThatCannotBeMadeSaysWhy)
+{
+    OrderActor& actor = actorAt(Vector3());
+    OrderActor& target = actorAt(Vector3(3.0f, 0.0f, 0.0f));
+    const Order attack = command(GameCommand::Attack, target.handle(), EntityHandle(), 2, GameCommand::kFlag1);
+    actor.orders_.push_back(attack);
+    actor.executeNextOrder();
+    EXPECT_EQ(actor.attacks, (std::vector<int32_t>{2 * 2 + 1})) << "location 2, ignoring the target's block";
+    EXPECT_TRUE(actor.combatResults.empty());
+
+    actor.attackAnswer = AttackCheck(0, 0, 0x0080);
+    actor.orders_.push_back(attack);
+    actor.executeNextOrder();
+    EXPECT_EQ(actor.combatResults, (std::vector<int32_t>{0x0080}));
 }
 
 TEST_F(ActorOrdersTest, ClearingLetsTheUseGoAndWithAllTheSkillToo)
