@@ -18,6 +18,7 @@ public:
     halcyx::WideString spread; // "Spread (Arc)": "None", "Straight", "Cone", "Burst", "Spray", "Radial"
     int32_t accuracyBonus = 0; // "Accuracy Bonus"
     uint8_t enabled = 1;       // "Enable this mode"
+    float maximumRange = 0.0f; // "Maximum Range": how far a close-range attack reaches, world units
 };
 
 } // namespace kyv

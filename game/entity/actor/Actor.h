@@ -542,8 +542,8 @@ protected:
     // the touch-reach test (false); the hand-over reach check (the entity's check).
     virtual bool canReach(EntityHandle target);
     virtual Reason checkReach(EntityHandle target);
-    // The "Maximum Range" of the active item's weapon mode (0).
-    virtual float activeWeaponMaximumRange();
+    // The "Maximum Range" of the active item's weapon mode.
+    float activeWeaponMaximumRange();
     // Shows the line that says why the attack could not be made.
     virtual void postCombatResult(const AttackCheck& check);
     // The world's speech start between the actor and the partner (nothing).

@@ -6,6 +6,7 @@
 #include "game/core/CombatResultMessage.h"
 #include "game/core/Skills.h"
 #include "game/core/Tables.h"
+#include "game/core/WeaponMode.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
@@ -471,7 +472,7 @@ Reason Actor::checkReach(EntityHandle target)
 
 float Actor::activeWeaponMaximumRange()
 {
-    return 0.0f;
+    return getActiveItem().get()->getWeaponMode()->maximumRange;
 }
 
 void Actor::postCombatResult(const AttackCheck& check)

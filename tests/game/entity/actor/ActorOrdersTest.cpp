@@ -10,6 +10,7 @@
 
 #include "game/core/Derived.h"
 #include "game/core/Skills.h"
+#include "game/core/WeaponMode.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/Order.h"
 #include "game/world/World.h"
@@ -59,7 +60,6 @@ public:
     float maxActionPoints() override { return 100.0f; }
     bool canReach(EntityHandle) override { return reach; }
     Reason checkReach(EntityHandle) override { return handOverReach ? Reason() : Reason(0x01); }
-    float activeWeaponMaximumRange() override { return maximumRange; }
     EntityHandle getActiveItem() override { return activeItem; }
     void setPosture(const WideString& name, const WideString&) override { postures.push_back(name.toUtf8()); }
     AttackCheck requestAttack(EntityHandle, int32_t location, bool ignoreTargetBlock) override
@@ -81,7 +81,6 @@ public:
     };
     bool reach = true;
     bool handOverReach = true;
-    float maximumRange = 0.0f;
     EntityHandle activeItem;
     std::vector<std::string> postures;
     std::vector<Move> moves;
@@ -109,9 +108,11 @@ public:
     bool appliesSkill(const WideString& name) override { return !skill.isEmpty() && name == skill; }
     bool isUsableBy(EntityHandle, bool) override { return true; }
     float getRange(EntityHandle) override { return range; }
+    const WeaponMode* getWeaponMode() override { return &mode; }
     void setType(const char* type) { itemType_ = WideString(type); }
     WideString skill;
     float range = 0.0f;
+    WeaponMode mode;
 };
 
 // Something to use a skill on; it takes the one skill named.
@@ -254,7 +255,7 @@ TEST_F(ActorOrdersTest, OnlyACloseRangeWeaponApproachesAFarTarget)
     knife.range = 1.5f;
     actor.activeItem = knife.handle();
 
-    actor.maximumRange = 1.5f;
+    knife.mode.maximumRange = 1.5f;
     actor.orderAttack(command(GameCommand::Attack, target.handle(), EntityHandle(), 3, 1));
     ASSERT_EQ(codes(actor), (std::vector<int32_t>{GameCommand::Move, GameCommand::Attack}));
     EXPECT_EQ(actor.orders_.front().command.point, target.position);
@@ -262,12 +263,12 @@ TEST_F(ActorOrdersTest, OnlyACloseRangeWeaponApproachesAFarTarget)
     EXPECT_EQ(actor.orders_.back().command.parameterValue(), 3);
 
     actor.orders_.clear();
-    actor.maximumRange = 30.0f;
+    knife.mode.maximumRange = 30.0f;
     actor.orderAttack(command(GameCommand::Attack, target.handle(), EntityHandle(), 3, 1));
     EXPECT_EQ(codes(actor), (std::vector<int32_t>{GameCommand::Attack})) << "a ranged weapon fires from here";
 
     actor.orders_.clear();
-    actor.maximumRange = 1.5f;
+    knife.mode.maximumRange = 1.5f;
     target.position = Vector3(12.0f, 0.0f, 10.0f);
     actor.orderAttack(command(GameCommand::Attack, target.handle(), EntityHandle(), 3, 1));
     EXPECT_EQ(codes(actor), (std::vector<int32_t>{GameCommand::Attack})) << "a target within the weapon's reach";
