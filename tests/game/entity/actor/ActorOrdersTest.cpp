@@ -272,6 +272,13 @@ TEST_F(ActorOrdersTest, OnlyACloseRangeWeaponApproachesAFarTarget)
     target.position = Vector3(12.0f, 0.0f, 10.0f);
     actor.orderAttack(command(GameCommand::Attack, target.handle(), EntityHandle(), 3, 1));
     EXPECT_EQ(codes(actor), (std::vector<int32_t>{GameCommand::Attack})) << "a target within the weapon's reach";
+
+    actor.orders_.clear();
+    actor.posture_ = WideString("Crouch");
+    target.position = Vector3(20.0f, 0.0f, 10.0f);
+    actor.orderAttack(command(GameCommand::Attack, target.handle(), EntityHandle(), 3, 1));
+    EXPECT_EQ(codes(actor), (std::vector<int32_t>{GameCommand::Stand, GameCommand::Move, GameCommand::Attack}))
+        << "a crouched actor stands up to run to its target";
 }
 
 TEST_F(ActorOrdersTest, TheQueueRefusesTheDeadTheUnconsciousAndTheClimbing)
