@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/Derived.h"
@@ -122,6 +123,27 @@ public:
     bool getApplicableSkill(WideString& name) override { return name == takes; }
     bool usable = false;
     WideString takes;
+};
+
+// A vehicle with a driver, noting where it is sent.
+class Car : public Entity {
+public:
+    bool isVehicle() override { return true; }
+    EntityHandle getDriver() override { return driver; }
+    void moveTo(const Vector3& destination, bool run, float stopDistance, float budgetScale, bool flag) override
+    {
+        sent.push_back({destination.x, run ? 1.0f : 0.0f, stopDistance, budgetScale, flag ? 1.0f : 0.0f});
+    }
+    EntityHandle driver;
+    std::vector<std::vector<float>> sent;
+};
+
+// A sentry brain, noting the targets it is given.
+class Sentry : public Entity {
+public:
+    bool isSentryAI() override { return true; }
+    void setSentryTarget(EntityHandle target, int32_t location) override { given.push_back({target, location}); }
+    std::vector<std::pair<EntityHandle, int32_t>> given;
 };
 
 class ActorOrdersTest : public ActorTest {
@@ -279,6 +301,33 @@ TEST_F(ActorOrdersTest, OnlyACloseRangeWeaponApproachesAFarTarget)
     actor.orderAttack(command(GameCommand::Attack, target.handle(), EntityHandle(), 3, 1));
     EXPECT_EQ(codes(actor), (std::vector<int32_t>{GameCommand::Stand, GameCommand::Move, GameCommand::Attack}))
         << "a crouched actor stands up to run to its target";
+}
+
+TEST_F(ActorOrdersTest, ADriversMoveSendsTheVehicleAndASentryHearsOfTheTargetInRealTime)
+{
+    OrderActor& actor = actorAt(Vector3());
+    Car& car = add<Car>(Vector3());
+    car.driver = actor.handle();
+    actor.setVehicle(car.handle());
+    Order move =
+        command(GameCommand::Move, EntityHandle(), EntityHandle(), 0, GameCommand::kFlag0 | GameCommand::kFlag2);
+    move.command.point = Vector3(9.0f, 0.0f, 0.0f);
+    actor.orderMove(move);
+    EXPECT_TRUE(actor.orders().empty()) << "the driver itself stays put";
+    EXPECT_EQ(car.sent, (std::vector<std::vector<float>>{{9.0f, 1.0f, 0.0f, 0.0f, 1.0f}}));
+    actor.setVehicle(EntityHandle());
+
+    OrderActor& target = actorAt(Vector3(5.0f, 0.0f, 0.0f));
+    Sentry& sentry = add<Sentry>(Vector3());
+    actor.setAttached(sentry.handle());
+    const Order attack = command(GameCommand::Attack, target.handle(), EntityHandle(), 6, 0);
+    actor.orderAttack(attack);
+    world().mode = 1;
+    actor.orderAttack(attack);
+    ASSERT_EQ(sentry.given.size(), 1u) << "only in real time";
+    EXPECT_EQ(sentry.given[0].first, target.handle());
+    EXPECT_EQ(sentry.given[0].second, 6);
+    EXPECT_EQ(codes(actor), (std::vector<int32_t>{GameCommand::Attack, GameCommand::Attack}));
 }
 
 TEST_F(ActorOrdersTest, TheQueueRefusesTheDeadTheUnconsciousAndTheClimbing)
