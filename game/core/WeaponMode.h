@@ -1,11 +1,23 @@
 #pragma once
-// A weapon's firing mode; its values come with the weapons.
+// A weapon's firing mode; its values come with the weapons, read from their
+// properties of the same names.
+#include <cstdint>
+
+#include "halcyx/string/WideString.h"
+
 namespace kyv {
 
 class WeaponMode {
 public:
-    // The neutral mode.
+    // The neutral mode: no skill, range class or spread, no bonus, enabled.
     WeaponMode() = default;
+
+    halcyx::WideString weaponSkill; // "Weapon Skill": the skill name the attack uses
+    halcyx::WideString
+        rangeClass;            // "Range Class": "Hand2Hand", "Melee", "Thrown", "Short", "Long", "Scoped", "OnlyLong"
+    halcyx::WideString spread; // "Spread (Arc)": "None", "Straight", "Cone", "Burst", "Spray", "Radial"
+    int32_t accuracyBonus = 0; // "Accuracy Bonus"
+    uint8_t enabled = 1;       // "Enable this mode"
 };
 
 } // namespace kyv

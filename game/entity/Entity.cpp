@@ -562,6 +562,11 @@ void Entity::actorReserved112(EntityHandle inventory)
     inventory.get()->destroy();
 }
 
+UseResult Entity::checkWeaponUse(EntityHandle /*item*/)
+{
+    return Reason(0x040);
+}
+
 const WeaponMode* Entity::getWeaponMode()
 {
     return &sharedWeaponMode;

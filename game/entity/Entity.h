@@ -1401,6 +1401,34 @@ public:
     // Plain entity: does nothing (units override): dies the named death ("Explode"...).
     virtual void kill(const halcyx::WideString& /*deathKind*/) {}
 
+    // ---- Hit chance
+    // What the attack check and the chance to hit ask of attackers, targets and weapons.
+    // Injury tests of a body part (raw: ignore the rabid trait); plain entity: false (Actor override).
+    virtual bool isTorsoOrGroinInjured(bool /*raw*/) { return false; }
+    virtual bool isHeadInjured(bool /*raw*/) { return false; }
+    virtual bool isEyesInjured(bool /*raw*/) { return false; }
+    virtual bool isLeftArmInjured(bool /*raw*/) { return false; }
+    virtual bool isRightArmInjured(bool /*raw*/) { return false; }
+    virtual bool isLeftLegInjured(bool /*raw*/) { return false; }
+    virtual bool isRightLegInjured(bool /*raw*/) { return false; }
+    // Plain entity: false (Actor override): unable to act (dead, fallen, knocked out).
+    virtual bool isIncapacitated() { return false; }
+    // Plain entity: false (Actor override): the entity shines in the dark.
+    virtual bool isGlowing() { return false; }
+    // Plain entity: a Reason with the flag 0x040 (Actor override): whether the entity may use the item.
+    virtual UseResult checkWeaponUse(EntityHandle item);
+    // Plain entity: false (Vehicle override): the entity is this vehicle's driver.
+    virtual bool isDrivenBy(EntityHandle /*driver*/) { return false; }
+    // Plain entity: an empty text (Weapon override): the name of the fitted scope.
+    virtual halcyx::WideString getScopeName() { return halcyx::WideString(); }
+    // Plain entity: 0 (Weapon override): the action points one attack costs the user.
+    virtual int32_t getAttackCost(EntityHandle /*user*/) { return 0; }
+    // Plain entity: false (Weapon override): there is ammunition for one attack.
+    virtual bool canFire() { return false; }
+    // Plain entity: 0.0 (Weapon override): the closest distance the weapon may be fired at.
+    virtual float getMinimumRange() { return 0.0f; }
+    // ---- End of hit chance
+
     // ---- Storage, messages and class
     // Plain entity: writes the property block (not deep); true.
     virtual bool writePropertyBlock(halcyx::BOStream& out);

@@ -14,6 +14,7 @@
 
 #include "game/core/ActorAttributes.h"
 #include "game/core/ActorStatus.h"
+#include "game/core/AttackCheck.h"
 #include "game/core/AttributeChanges.h"
 #include "game/core/CombatMessage.h"
 #include "game/core/Reason.h"
@@ -487,13 +488,96 @@ protected:
     virtual bool isIncapacitated();
     // The turn allows the actor to act (always in real time).
     virtual bool isMyTurn();
-    // Queues an order / carries out the next one (nothing yet).
-    virtual void queueOrder(const Order& order);
-    virtual void executeNextOrder();
     // The range of the weapon of the last attack on the actor, for that attack's attacker (0 yet).
     virtual float lastAttackWeaponRange();
     // The race's row of the race table; -1 for an unknown race word.
     int32_t raceIndex() const;
+
+public:
+    // ---- Orders (ActorOrders.cpp)
+    // Appends the order, unless the actor is dead, unconscious or climbing.
+    virtual void queueOrder(const Order& order);
+    // Takes the first order out and carries it out; with none the actor returns to rest.
+    virtual void executeNextOrder();
+    // The queued orders, the next to run first.
+    const std::deque<Order>& orders() const { return orders_; }
+    // Code 0: any stance orders the move needs around it, then the move itself.
+    virtual void orderMove(const Order& order);
+    // Code 2: an approach for a close-range weapon, a crouch when prone does not suit the item, then the attack.
+    virtual void orderAttack(const Order& order);
+    // Code 3: an approach to an item out of reach, then the pick-up.
+    virtual void orderPickUp(const Order& order);
+    // Code 4: checks the use, approaches the target, queues it.
+    virtual Reason orderUse(const Order& order);
+    // Code 22: approaches the target and queues the skill.
+    virtual Reason orderSkill(const Order& order);
+    // Code 23: approaches the partner and queues the talk.
+    virtual Reason orderTalk(const Order& order);
+    // Carries out a queued use: item B on target A (a skill tool becomes a skill order).
+    virtual Reason beginUse(const Order& order);
+    // Carries out a queued skill: sneaking, or the skill on target A with tool B.
+    virtual Reason useSkillOn(const Order& order);
+    // Carries out a queued talk: a conversation or the partner's screen.
+    virtual Reason talkTo(const Order& order);
+    // Empties the queue and lets the use go; all: the skill target, tool and index too.
+    virtual void clearOrders(bool all);
+    void clearCommands(bool all) override { clearOrders(all); }
+    // The target and item of the use under way; the skill's target, tool and index (-1: none).
+    EntityHandle useTarget() const { return useTarget_; }
+    EntityHandle usedItem() const { return usedItem_; }
+    EntityHandle skillTarget() const { return reachTarget_; }
+    EntityHandle skillTool() const { return reachCompanion_; }
+    int32_t skillIndex() const { return reachParam_; }
+
+protected:
+    // The move order that brings the actor close enough to the target for the order handled.
+    Order approachOrder(EntityHandle target, const Order& handled);
+    // The actor's touch-reach test and sight of the target both pass.
+    bool inReachAndSeen(EntityHandle target);
+    // Turns to face the target (nothing when the positions coincide).
+    void faceTowards(EntityHandle target);
+    // The item sits in one of the actor's places or in its inventory.
+    bool holdsTool(EntityHandle tool);
+    // Calls of later areas the orders make, answering defaults until they come:
+    // the touch-reach test (false); the hand-over reach check (the entity's check).
+    virtual bool canReach(EntityHandle target);
+    virtual Reason checkReach(EntityHandle target);
+    // The "Maximum Range" of the active item's weapon mode (0).
+    virtual float activeWeaponMaximumRange();
+    // Shows the result line of a failed attack check (nothing).
+    virtual void postCombatResult(const AttackCheck& check);
+    // The world's speech start between the actor and the partner (nothing).
+    virtual void startConversation(EntityHandle partner, const halcyx::WideString& speech);
+    // Tells the triggers of a skill use (nothing).
+    virtual void noteSkillUse(EntityHandle target, const halcyx::WideString& skill);
+    // The actor sits in its vehicle as a gunner (false).
+    virtual bool isVehicleGunner();
+
+public:
+    // ---- End of orders
+
+    // ---- Sneaking (ActorSneak.cpp)
+    // While a Sneak marker is attached, or while burrowed.
+    virtual bool isSneaking();
+    // Sneaking actors are hidden from sight.
+    bool isHidden() override { return isSneaking(); }
+    // Attaches a new Sneak marker (on) or fades in and destroys it (off); nothing when already so.
+    virtual void setSneaking(bool on);
+    // The current action is "Burrowed".
+    bool isBurrowed() override;
+    // Burrows in ("BurrowIn", then "Burrowed") or out ("BurrowOut").
+    virtual void setBurrowed(bool in);
+    // Whether the units around notice the actor carrying out the order: empty or "sneak" when not.
+    virtual Reason sneakCheck(const GameCommand& order);
+    // The Sneak marker's link.
+    EntityHandle sneakLink() const { return sneakLink_; }
+
+protected:
+    // Makes the Sneak marker in the world (a plain entity until the placed entities bring theirs).
+    virtual EntityHandle createSneakMarker();
+
+public:
+    // ---- End of sneaking
 
 public:
     // ---- Fields the actor's areas share

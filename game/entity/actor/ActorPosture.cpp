@@ -559,14 +559,6 @@ bool Actor::isIncapacitated()
     return !isAlive() || isFallen();
 }
 
-void Actor::queueOrder(const Order& /*order*/)
-{
-}
-
-void Actor::executeNextOrder()
-{
-}
-
 float Actor::lastAttackWeaponRange()
 {
     return 0.0f;
