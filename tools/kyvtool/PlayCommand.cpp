@@ -19,8 +19,11 @@
 #include "common/Language.h"
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
+#include "game/entity/actor/Actor.h"
+#include "game/entity/actor/Order.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/SaveHeader.h"
+#include "game/net/GameCommand.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
@@ -245,8 +248,23 @@ public:
         for (const ScenarioOrder& order : orders_) {
             if (order.tick != world.tickCount)
                 continue;
-            if (kyv::Entity* unit = scenarioUnit(world, order.unit))
+            kyv::Entity* unit = scenarioUnit(world, order.unit);
+            if (unit == nullptr)
+                continue;
+            // An actor takes the move as its dispatcher hands a plain move on: the queue cleared, the move
+            // order queued with the stance orders it needs, the first order run.
+            if (auto* actor = dynamic_cast<kyv::Actor*>(unit)) {
+                kyv::Order move;
+                move.command.code = kyv::GameCommand::Move;
+                move.command.actorIndex = actor->tableIndex();
+                move.command.point = order.point;
+                move.command.parameter = kyv::GameCommand::parameterWord(0, order.run ? kyv::GameCommand::kFlag0 : 0);
+                actor->clearOrders(false);
+                actor->orderMove(move);
+                actor->executeNextOrder();
+            } else {
                 unit->moveTo(order.point, order.run, 0.0f, 1.0f, false);
+            }
         }
     }
 

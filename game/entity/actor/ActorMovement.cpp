@@ -174,7 +174,7 @@ void Actor::moveTo(const Vector3& destination, bool run, float stopDistance, flo
     // Running gives a sneaking actor away, unless it runs silently.
     if (sneakLink_.isValid() && running_ != 0 &&
         attributes_.final.perks.valueByName(WideString("silentRunning")) == 0) {
-        revealSneaker();
+        setSneaking(false);
         postReasonKey(handle(), WideString("sneakRevealed"));
     }
 
@@ -564,7 +564,7 @@ float Actor::getSpeedFactor()
         const int32_t limit = std::max(attributes_.final.derived.values[Derived::MaxCarryWeight], 1);
         speed = speed - getTotalWeight() / static_cast<float>(limit) + 1.0f;
     }
-    if (isSneakingNow())
+    if (isSneaking())
         speed *= 0.9f;
     return speed;
 }
@@ -646,15 +646,6 @@ void Actor::leaveBloodTrail()
 bool Actor::brainHandlesBlock(halcyx::MapObjectCore& /*object*/)
 {
     return false;
-}
-
-bool Actor::isSneakingNow()
-{
-    return sneakLink_.isValid();
-}
-
-void Actor::revealSneaker()
-{
 }
 
 } // namespace kyv

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/core/Perks.h"
 #include "game/entity/Physics.h"
 #include "game/net/GameCommand.h"
 #include "halcyx/map/MapSearch.h"
@@ -332,6 +333,30 @@ TEST_F(ActorMovementTest, AWalkerWithACrouchChosenCrouchesFirstButRunsStanding)
             EXPECT_EQ(actor.queued, std::vector<int32_t>{GameCommand::Crouch});
             EXPECT_FALSE(actor.isMoving());
         }
+    }
+}
+
+TEST_F(ActorMovementTest, RunningGivesASneakerAwayUnlessItRunsSilently)
+{
+    struct Case {
+        const char* name;
+        bool run;
+        int32_t silentRunning;
+        bool stillSneaking;
+    };
+    const Case cases[] = {
+        {"running", true, 0, false},
+        {"running silently", true, 1, true},
+        {"walking", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkingActor& actor = walker(Vector3(10.0f, 0.0f, 10.0f + 4.0f * static_cast<float>(&c - cases)));
+        actor.attributes_.final.perks.ranks[Perks::indexOf(WideString("silentRunning"))] = c.silentRunning;
+        actor.setSneaking(true);
+        ASSERT_TRUE(actor.isSneaking());
+        actor.moveTo(actor.position + Vector3(3.0f, 0.0f, 0.0f), c.run, 0.0f, 1.0f, false);
+        EXPECT_EQ(actor.isSneaking(), c.stillSneaking);
     }
 }
 
