@@ -47,7 +47,7 @@ constexpr const char* kBlocker = "Actor; Display Name = Blocker; Tag Name = bloc
 const char* const kScenarioText = "// The walk test: orders queued at ticks, one a key (order1, order2, ...):\n"
                                   "// <tick> <unit tag> <walk|run> <x> <y> <z>, world units.\n"
                                   "mission = {missions/test/walk.mis}\n"
-                                  "ticks = {520}\n"
+                                  "ticks = {600}\n"
                                   "order1 = {2 walker walk 10.5 0.25 15.0}\n"
                                   "order2 = {280 walker walk 15.75 3.25 18.75}\n";
 
