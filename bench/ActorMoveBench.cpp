@@ -1,6 +1,7 @@
 // One movement step of 200 walkers on open ground, each on a lane of its own
-// (goal: a step costs no more than a few of the touch searches it runs),
-// against 200 touch searches of a walker's footprint on the same map.
+// (goal: a step, which runs one touch search of its own, within the time of
+// ten touch searches), against 200 touch searches of a walker's footprint on
+// the same map.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
