@@ -390,12 +390,9 @@ protected:
     // A step refused by an object: waiting, a detour, the waiting state or the end of the move.
     void stepBlocked(halcyx::MapObjectCore& found, const halcyx::Vector3& refused);
     // Calls of later areas, answering defaults until they come:
-    // starts a blood trail behind the actor (nothing); lets the brain deal with what blocks the route (false);
-    // the actor sneaks (a sneak link is held); stops sneaking (nothing).
+    // starts a blood trail behind the actor (nothing); lets the brain deal with what blocks the route (false).
     virtual void leaveBloodTrail();
     virtual bool brainHandlesBlock(halcyx::MapObjectCore& object);
-    virtual bool isSneakingNow();
-    virtual void revealSneaker();
     // The world point of the step that was refused while the route waits.
     halcyx::Vector3 blockedPosition_;
 

@@ -4,6 +4,7 @@
 
 #include "game/core/CharacterSprite.h"
 #include "game/core/Derived.h"
+#include "game/core/Perks.h"
 #include "game/core/Reason.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/MapObjectEntity.h"
@@ -74,6 +75,18 @@ EntityHandle blockerOf(halcyx::MapObjectCore* found)
     if (found == nullptr || found->isPlacedTile() || (found->flags & FlagIgnoreAsBlocker) != 0)
         return EntityHandle();
     return entityOfMapObject(*found).handle();
+}
+
+// The perks the movement rules read, and their final ranks (each name is looked up once).
+enum class MovePerk { BonusMove, SilentRunning, TunnelRat };
+
+int32_t perkRank(const ActorAttributes& attributes, MovePerk perk)
+{
+    static const int32_t indices[] = {Perks::indexOf(WideString("bonusMove")),
+                                      Perks::indexOf(WideString("silentRunning")),
+                                      Perks::indexOf(WideString("tunnelRat"))};
+    const int32_t index = indices[static_cast<size_t>(perk)];
+    return index < 0 ? 0 : attributes.final.perks.ranks[index];
 }
 
 } // namespace
@@ -172,9 +185,8 @@ void Actor::moveTo(const Vector3& destination, bool run, float stopDistance, flo
                                            actorsBlock, canOpenDoors);
 
     // Running gives a sneaking actor away, unless it runs silently.
-    if (sneakLink_.isValid() && running_ != 0 &&
-        attributes_.final.perks.valueByName(WideString("silentRunning")) == 0) {
-        revealSneaker();
+    if (sneakLink_.isValid() && running_ != 0 && perkRank(attributes_, MovePerk::SilentRunning) == 0) {
+        setSneaking(false);
         postReasonKey(handle(), WideString("sneakRevealed"));
     }
 
@@ -384,10 +396,9 @@ void Actor::moveStep()
             factor = 0.85f;
         else if (prone)
             factor = 0.65f;
-        rate =
-            (static_cast<float>(attributes_.final.perks.valueByName(WideString("bonusMove"))) * 0.2f + 1.0f) * factor;
+        rate = (static_cast<float>(perkRank(attributes_, MovePerk::BonusMove)) * 0.2f + 1.0f) * factor;
     }
-    if (attributes_.final.perks.valueByName(WideString("tunnelRat")) != 0 && prone) {
+    if (perkRank(attributes_, MovePerk::TunnelRat) != 0 && prone) {
         length *= 2.0f;
         rate *= 2.0f;
     }
@@ -522,9 +533,8 @@ int32_t Actor::getMoveCost(const Vector3& destination)
         factor = 0.85f;
     else if (prone)
         factor = 0.65f;
-    float rate =
-        (static_cast<float>(attributes_.final.perks.valueByName(WideString("bonusMove"))) * 0.2f + 1.0f) * factor;
-    if (attributes_.final.perks.valueByName(WideString("tunnelRat")) != 0 && prone)
+    float rate = (static_cast<float>(perkRank(attributes_, MovePerk::BonusMove)) * 0.2f + 1.0f) * factor;
+    if (perkRank(attributes_, MovePerk::TunnelRat) != 0 && prone)
         rate *= 2.0f;
     const float cost = length / rate + 0.01f;
     const float points = getActionPoints();
@@ -564,7 +574,7 @@ float Actor::getSpeedFactor()
         const int32_t limit = std::max(attributes_.final.derived.values[Derived::MaxCarryWeight], 1);
         speed = speed - getTotalWeight() / static_cast<float>(limit) + 1.0f;
     }
-    if (isSneakingNow())
+    if (isSneaking())
         speed *= 0.9f;
     return speed;
 }
@@ -646,15 +656,6 @@ void Actor::leaveBloodTrail()
 bool Actor::brainHandlesBlock(halcyx::MapObjectCore& /*object*/)
 {
     return false;
-}
-
-bool Actor::isSneakingNow()
-{
-    return sneakLink_.isValid();
-}
-
-void Actor::revealSneaker()
-{
 }
 
 } // namespace kyv

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/core/Perks.h"
 #include "game/entity/Physics.h"
 #include "game/net/GameCommand.h"
+#include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Random.h"
 #include "tests/game/entity/actor/MovementFixture.h"
 
@@ -115,6 +117,30 @@ TEST_F(ActorMovementTest, WalksTheRouteAroundAWallToTheGoal)
     // Walking, never running, and facing along the last leg.
     EXPECT_NE(std::find(actor.actions.begin(), actor.actions.end(), actorname::Walk), actor.actions.end());
     EXPECT_EQ(std::find(actor.actions.begin(), actor.actions.end(), actorname::Run), actor.actions.end());
+}
+
+// A climber goes up a ladder onto a block; an actor that cannot climb is refused the route.
+TEST_F(ActorMovementTest, ClimbersTakeTheLadder)
+{
+    // A block 6 x 12 x 6 map units at (60, 0, 72), a ladder 4 wide on its -z face.
+    tile({60, 0, 72}, {66, 12, 78});
+    tile({61, 0, 71}, {65, 12, 72}).flags = halcyx::MapSearch::FlagClimbable;
+    const Vector3 top(15.75f, 3.0f, 18.75f);
+    for (const bool climber : {true, false}) {
+        SCOPED_TRACE(climber ? "climber" : "no climber");
+        WalkingActor& actor = walker(Vector3(15.75f, 0.0f, climber ? 14.0f : 13.0f));
+        actor.canClimb_ = climber ? 1 : 0;
+        const Vector3 start = actor.position;
+        actor.moveTo(top, false, 0.0f, 1.0f, false);
+        walk(actor, 600);
+        EXPECT_EQ(actor.route(), nullptr);
+        if (climber) {
+            EXPECT_LT((actor.position - top).length(), 0.3f);
+            EXPECT_NE(std::find(actor.actions.begin(), actor.actions.end(), actorname::Climbup), actor.actions.end());
+        } else {
+            EXPECT_EQ(actor.position, start);
+        }
+    }
 }
 
 // A player's actor whose settled route ends far from the goal turns about and stays; a computer's walks it.
@@ -307,6 +333,30 @@ TEST_F(ActorMovementTest, AWalkerWithACrouchChosenCrouchesFirstButRunsStanding)
             EXPECT_EQ(actor.queued, std::vector<int32_t>{GameCommand::Crouch});
             EXPECT_FALSE(actor.isMoving());
         }
+    }
+}
+
+TEST_F(ActorMovementTest, RunningGivesASneakerAwayUnlessItRunsSilently)
+{
+    struct Case {
+        const char* name;
+        bool run;
+        int32_t silentRunning;
+        bool stillSneaking;
+    };
+    const Case cases[] = {
+        {"running", true, 0, false},
+        {"running silently", true, 1, true},
+        {"walking", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkingActor& actor = walker(Vector3(10.0f, 0.0f, 10.0f + 4.0f * static_cast<float>(&c - cases)));
+        actor.attributes_.final.perks.ranks[Perks::indexOf(WideString("silentRunning"))] = c.silentRunning;
+        actor.setSneaking(true);
+        ASSERT_TRUE(actor.isSneaking());
+        actor.moveTo(actor.position + Vector3(3.0f, 0.0f, 0.0f), c.run, 0.0f, 1.0f, false);
+        EXPECT_EQ(actor.isSneaking(), c.stillSneaking);
     }
 }
 
