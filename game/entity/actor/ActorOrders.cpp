@@ -362,8 +362,8 @@ Reason Actor::useSkillOn(const Order& order)
     EntityHandle target = order.command.handleA;
 
     if (index == Skills::Sneak) {
-        World* world = ordersWorld();
-        selectionStamp = world != nullptr ? world->entityFrameNumber() + 1 : 1;
+        // The sneaking look changes: windows redraw the actor.
+        stampRedraw();
         Reason result;
         if (isSneaking()) {
             setSneaking(false);

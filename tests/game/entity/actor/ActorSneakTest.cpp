@@ -282,8 +282,10 @@ TEST_F(ActorSneakTest, TheSneakSkillSwitchesAMarkerOnAndOff)
     GameCommand skill = order(GameCommand::Skill, 0, Skills::Sneak);
     Order start;
     start.command = skill;
+    world().frameNumber = 41;
     EXPECT_EQ(outcome(actor.useSkillOn(start)), "0 sneak");
     ASSERT_TRUE(actor.isSneaking());
+    EXPECT_EQ(actor.redrawStamp(), 42) << "windows redraw the sneaking actor";
     EntityHandle marker = actor.sneakLink();
     EXPECT_EQ(marker.get()->attached(), actor.handle());
     EXPECT_TRUE(actor.isHidden());
