@@ -543,7 +543,7 @@ protected:
     float activeWeaponMaximumRange();
     // Shows the line that says why the attack could not be made.
     virtual void postCombatResult(const AttackCheck& check);
-    // The world's speech start between the actor and the partner (nothing).
+    // The world's speech start between the actor and the partner (for now the screen's dialogue opens).
     virtual void startConversation(EntityHandle partner, const halcyx::WideString& speech);
     // Tells the triggers of a skill use (nothing).
     virtual void noteSkillUse(EntityHandle target, const halcyx::WideString& skill);
@@ -572,8 +572,6 @@ public:
 protected:
     // Makes the Sneak marker in the world (a plain entity until the placed entities bring theirs).
     virtual EntityHandle createSneakMarker();
-
-public:
     // ---- End of sneaking
 
 public:
