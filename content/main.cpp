@@ -26,6 +26,7 @@
 #include "content/TextTables.h"
 #include "content/TileContent.h"
 #include "content/UnitSprites.h"
+#include "content/WalkMission.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -73,6 +74,8 @@ const Generator generators[] = {
     {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
     {"demo", "the demo mission and its speech file (core/missions/demo/demo.mis, demo.txt)",
      kyvcontent::generateDemoMission},
+    {"walk", "the walk test mission and its scenario (core/missions/test/walk.mis, walk-scenario.txt)",
+     kyvcontent::generateWalkMission},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -838,8 +838,8 @@ public:
     // Plain entity: does nothing (Actor, ScenaryMove, Unusable, Vehicle override).
     virtual void moveStep() {}
     // Plain entity: does nothing (Actor, Vehicle, VehicleWeapon override).
-    virtual void moveTo(const halcyx::Vector3& /*target*/, float /*range*/, bool /*run*/, bool /*alongPath*/,
-                        bool /*quiet*/)
+    virtual void moveTo(const halcyx::Vector3& /*destination*/, bool /*run*/, float /*stopDistance*/,
+                        float /*budgetScale*/, bool /*flag*/)
     {
     }
     // Plain entity: the entity's position (Actor override).
@@ -860,8 +860,8 @@ public:
     virtual bool isKnockedOut() { return false; }
     // Reserved; plain entity: false (Vehicle override).
     virtual bool vehicleReserved1() { return false; }
-    // Plain entity: the default use result (Actor override).
-    virtual UseResult pickUp(EntityHandle /*item*/, bool /*quiet*/) { return defaultUseResult(); }
+    // Plain entity: the default use result (Actor override): starts picking up a count of the item.
+    virtual UseResult pickUp(EntityHandle /*item*/, int32_t /*count*/) { return defaultUseResult(); }
     // Plain entity: does nothing (Actor override).
     virtual void onSequenceHook() {}
     // Reserved; plain entity: the default use result.

@@ -56,6 +56,8 @@ public:
     virtual void askPickUpCount(EntityHandle /*unit*/, EntityHandle /*item*/) {}
     // Shows the campaign's newly offered missions.
     virtual void openCampaignNews() {}
+    // Opens the general's screen for the unit (nothing in a multiplayer world).
+    virtual void openGeneral(EntityHandle /*unit*/, EntityHandle /*general*/) {}
     // Opens the recruiting screen of the recruiter.
     virtual void openRecruit(EntityHandle /*unit*/, EntityHandle /*recruiter*/) {}
     // Closes the panels of the player.

@@ -5,7 +5,9 @@
 // squad, a saved game is read back through a client that hosts its server;
 // then the ticks run, the game is saved, and the tick, the generator state
 // and the checksums are printed (--report adds one line per unit), so that
-// two runs, or a run and a load of its save, can be compared.
+// two runs, or a run and a load of its save, can be compared. With
+// --scenario a mission's units get orders at given ticks from a text
+// dictionary, and every tick prints where each tagged unit stands.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +19,11 @@
 #include "common/Language.h"
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
+#include "game/entity/actor/Actor.h"
+#include "game/entity/actor/Order.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/SaveHeader.h"
+#include "game/net/GameCommand.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
@@ -26,6 +31,7 @@
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/text/Dictionary.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -64,6 +70,14 @@ constexpr int64_t kSessionFrameMs = 100;
 // Name of the local participant.
 constexpr const char* kLocalName = "Local";
 
+// One order of a scenario: at a tick (after it has run; 0: before the first), a tagged unit moves to a point.
+struct ScenarioOrder {
+    long tick = 0;
+    std::string unit;
+    bool run = false;
+    halcyx::Vector3 point;
+};
+
 struct PlayRequest {
     long frames = 0;
     long frameMs = 100;
@@ -73,7 +87,10 @@ struct PlayRequest {
     std::string data;
     std::vector<std::string> squad;
     long ticks = 0;
+    bool ticksGiven = false;
     bool report = false;
+    std::string scenario;
+    std::vector<ScenarioOrder> orders;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -101,6 +118,7 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.ticks = parseCount(arguments[++i], 0, 1000000);
             if (request.ticks < 0)
                 return fail("play: --ticks takes a whole number from 0 to 1000000");
+            request.ticksGiven = true;
         } else if (option == "--mission" && hasValue) {
             request.mission = arguments[++i];
         } else if (option == "--load" && hasValue) {
@@ -115,6 +133,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
                 request.squad.push_back(arguments[++i]);
             if (request.squad.empty())
                 return fail("play: --squad names at least one entity file");
+        } else if (option == "--scenario" && hasValue) {
+            request.scenario = arguments[++i];
         } else if (option == "--report") {
             request.report = true;
         } else {
@@ -130,8 +150,128 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: --frames N, --mission <name> or --load <file> is needed");
     if (!request.squad.empty() && request.mission.empty())
         return fail("play: --squad goes with --mission");
+    if (!request.scenario.empty() && request.mission.empty())
+        return fail("play: --scenario goes with --mission");
     return 0;
 }
+
+// A scenario file by content name, else by native path; null when neither opens.
+halcyx::RefPtr<halcyx::File> openScenarioFile(const std::string& name)
+{
+    const halcyx::WideString wide = nativePath(name);
+    if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(wide, halcyx::openRead))
+        return file;
+    return halcyx::fileManager.openNative(wide, halcyx::openRead);
+}
+
+// Reads the scenario's orders ("order1", "order2", ... until one is missing: "<tick> <unit tag> <walk|run> <x>
+// <y> <z>") and its length ("ticks", unless --ticks was given); 0, else the exit status of the refusal.
+int readScenario(PlayRequest& request)
+{
+    halcyx::RefPtr<halcyx::File> file = openScenarioFile(request.scenario);
+    halcyx::Dictionary scenario;
+    if (!file || !scenario.loadFile(file.get(), nativePath(request.scenario)))
+        return fail("play: cannot read the scenario " + request.scenario);
+    const std::string ticks = scenario.get(halcyx::WideString("ticks")).toUtf8();
+    if (!request.ticksGiven && !ticks.empty()) {
+        request.ticks = parseCount(ticks, 0, 1000000);
+        if (request.ticks < 0)
+            return fail("play: the scenario's ticks take a whole number from 0 to 1000000");
+    }
+    for (size_t n = 1;; ++n) {
+        const std::string key = "order" + std::to_string(n);
+        const std::string text = scenario.get(halcyx::WideString(key.c_str())).toUtf8();
+        if (text.empty())
+            break;
+        char unit[64] = {};
+        char kind[8] = {};
+        long tick = -1;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        char rest = 0;
+        const int fields = std::sscanf(text.c_str(), "%ld %63s %7s %f %f %f %c", &tick, unit, kind, &x, &y, &z, &rest);
+        const std::string action = kind;
+        if (fields != 6 || tick < 0 || tick > 1000000 || (action != "walk" && action != "run"))
+            return fail("play: the scenario's " + key + " is not \"<tick> <unit> <walk|run> <x> <y> <z>\"");
+        ScenarioOrder order;
+        order.tick = tick;
+        order.unit = unit;
+        order.run = action == "run";
+        order.point = halcyx::Vector3(x, y, z);
+        request.orders.push_back(order);
+    }
+    return 0;
+}
+
+// The unit a scenario names by its tag; null when no entity or more than one carries the tag.
+kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
+{
+    std::vector<kyv::EntityHandle> found;
+    world.entities().findTaggedEntities(halcyx::WideString(tag.c_str()), found);
+    return found.size() == 1 ? found[0].get() : nullptr;
+}
+
+// The gate of a scenario: ticks up to a number, after each one the tagged units' places and the orders due.
+class ScenarioGate : public kyv::LocalTickGate {
+public:
+    ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders) : lastTick_(lastTick), orders_(orders) {}
+    bool canRunTick(const kyv::World& world) override
+    {
+        return world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
+    }
+    void afterTick(const kyv::World& world) override
+    {
+        auto& running = const_cast<kyv::World&>(world);
+        printPlaces(running);
+        giveOrders(running);
+    }
+    // Prints one line per unit with a tag, in table order.
+    static void printPlaces(kyv::World& world)
+    {
+        std::vector<kyv::EntityHandle> handles;
+        world.collectEntityHandles(handles);
+        for (kyv::EntityHandle handle : handles) {
+            kyv::Entity* unit = handle.get();
+            if ((!unit->isActor() && !unit->isVehicle()) || unit->tagName().isEmpty())
+                continue;
+            const halcyx::Vector3 p = unit->getPosition();
+            const std::string action = unit->getCurrentAction().toUtf8();
+            std::printf("tick %d %s at %.3f %.3f %.3f %s\n", world.tickCount, unit->tagName().toUtf8().c_str(),
+                        static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z),
+                        action.empty() ? "-" : action.c_str());
+        }
+    }
+    // Gives the orders of the tick just run.
+    void giveOrders(kyv::World& world)
+    {
+        for (const ScenarioOrder& order : orders_) {
+            if (order.tick != world.tickCount)
+                continue;
+            kyv::Entity* unit = scenarioUnit(world, order.unit);
+            if (unit == nullptr)
+                continue;
+            // An actor takes the move as its dispatcher hands a plain move on: the queue cleared, the move
+            // order queued with the stance orders it needs, the first order run.
+            if (auto* actor = dynamic_cast<kyv::Actor*>(unit)) {
+                kyv::Order move;
+                move.command.code = kyv::GameCommand::Move;
+                move.command.actorIndex = actor->tableIndex();
+                move.command.point = order.point;
+                move.command.parameter = kyv::GameCommand::parameterWord(0, order.run ? kyv::GameCommand::kFlag0 : 0);
+                actor->clearOrders(false);
+                actor->orderMove(move);
+                actor->executeNextOrder();
+            } else {
+                unit->moveTo(order.point, order.run, 0.0f, 1.0f, false);
+            }
+        }
+    }
+
+private:
+    int32_t lastTick_;
+    const std::vector<ScenarioOrder>& orders_;
+};
 
 // The fresh world run frame by frame, one line per tick.
 int runFrames(const PlayRequest& request)
@@ -193,11 +333,12 @@ int loadGame(kyv::World& world, const PlayRequest& request, kyv::SessionLink& li
     return 0;
 }
 
-// Runs the ticks, frame by frame, until the world has run that many more.
-void runTicks(kyv::World& world, long ticks)
+// Runs the ticks, frame by frame, until the world has run that many more (a scenario's gate when one is given).
+void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario)
 {
     const int32_t last = world.tickCount + static_cast<int32_t>(ticks);
-    CountingGate gate(last);
+    CountingGate counting(last);
+    kyv::TickGate& gate = scenario != nullptr ? static_cast<kyv::TickGate&>(*scenario) : counting;
     // The frame clock starts afresh: a loaded game's stamp is the time it was read.
     world.lastFrameMs = 0;
     int64_t now = 0;
@@ -270,8 +411,19 @@ int runSession(const PlayRequest& request)
     } catch (const kyv::XMissionRead& error) {
         result = fail("play: " + error.message().toUtf8());
     }
+    std::unique_ptr<ScenarioGate> scenario;
+    if (result == 0 && !request.scenario.empty()) {
+        for (const ScenarioOrder& order : request.orders)
+            if (scenarioUnit(world, order.unit) == nullptr)
+                result = fail("play: the scenario names no single unit tagged " + order.unit);
+        if (result == 0) {
+            scenario =
+                std::make_unique<ScenarioGate>(world.tickCount + static_cast<int32_t>(request.ticks), request.orders);
+            scenario->giveOrders(world);
+        }
+    }
     if (result == 0) {
-        runTicks(world, request.ticks);
+        runTicks(world, request.ticks, scenario.get());
         if (!request.save.empty())
             result = saveGame(world, request.save, link);
     }
@@ -293,6 +445,11 @@ int play(const Arguments& arguments)
     PlayRequest request;
     if (const int refused = parseRequest(arguments, request))
         return refused;
+    if (!request.scenario.empty()) {
+        searchFolder(request.data);
+        if (const int refused = readScenario(request))
+            return refused;
+    }
     return request.frames > 0 ? runFrames(request) : runSession(request);
 }
 

@@ -33,10 +33,13 @@ const Command commands[] = {
      "play --frames N [--frame-ms M]\n      runs a fresh world for N frames of M ms (100) through the local lock-step gate and\n"
      "      prints one line per tick: tick, world time, game time in ms, generator state, wind\n"
      "  kyvtool play (--mission <name> [--squad <file.ent>...] | --load <file.sav>) [--ticks N] [--save <file.sav>]\n"
-     "      [--report] [--data <folder>]\n"
+     "      [--report] [--scenario <file>] [--data <folder>]\n"
      "      plays as the local host: the mission with a local participant seated and its squad\n"
      "      spawned, or the saved game; runs N ticks (0), saves, and prints the tick, the generator\n"
-     "      state and the checksums; --report lists every unit; --data is the content folder (.)",
+     "      state and the checksums; --report lists every unit; --data is the content folder (.);\n"
+     "      --scenario (with --mission) gives tagged units orders at ticks from a text dictionary\n"
+     "      (\"ticks\", \"order1\" = {<tick> <tag> <walk|run> <x> <y> <z>}, ...) and prints each tagged\n"
+     "      unit's place and action after every tick",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

@@ -161,11 +161,6 @@ bool Actor::isVhm()
     return spriteName().find(halcyx::WideString("VHM")) >= 0;
 }
 
-float Actor::moveCostFactor()
-{
-    return 0.0f;
-}
-
 void Actor::updateRadiationLevel()
 {
 }

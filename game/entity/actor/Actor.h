@@ -14,6 +14,7 @@
 
 #include "game/core/ActorAttributes.h"
 #include "game/core/ActorStatus.h"
+#include "game/core/AttackCheck.h"
 #include "game/core/AttributeChanges.h"
 #include "game/core/CombatMessage.h"
 #include "game/core/Reason.h"
@@ -110,8 +111,6 @@ public:
     // ---- Operations the actor adds to the entity's
     // The sprite name contains "VHM".
     virtual bool isVhm();
-    // The cost factor of a move: 0 for an actor.
-    virtual float moveCostFactor();
     // Works the radiation level out of the radiation points (not yet: nothing).
     virtual void updateRadiationLevel();
     // Applies the effect of a radiation level (not yet: nothing).
@@ -491,6 +490,62 @@ protected:
 public:
     // ---- End of injuries and critical effects
 
+    // ---- Movement (ActorMovement.cpp)
+    // Plans a route to the destination and starts walking (run: run when able; the last flag is not read).
+    void moveTo(const halcyx::Vector3& destination, bool run, float stopDistance, float budgetScale,
+                bool flag) override;
+    // One tick of walking along the finished route: step, action points, blocking, waiting.
+    void moveStep() override;
+    // Ends (full) or only resets (route dropped, the walking action kept) the current move.
+    void stopMoving(bool full) override;
+    // Whole action points a move there would cost; -1 when not plannable or affordable, 0 when standing there.
+    virtual int32_t getMoveCost(const halcyx::Vector3& destination);
+    // A route exists and its search has not finished.
+    virtual bool isPlanningRoute();
+    // Where the move ends: the position, the goal while planning, else the final waypoint.
+    virtual halcyx::Vector3 getMoveDestination();
+    // The entity whose box stopped the last step.
+    virtual EntityHandle getBlocker();
+    // The walking speed factor from action points, load and sneaking.
+    virtual float getSpeedFactor();
+    // The cost factor of a move: 0 for an actor.
+    virtual float moveCostFactor();
+    // Knocked down from a push in the direction: falls forward or back and rides a physics body (answers 0).
+    virtual float fallOver(const halcyx::Vector3& direction, EntityHandle unused);
+
+protected:
+    // Starts following a finished route; a player's route ending far from the goal is refused.
+    void beginRoute();
+    // Picks and starts the walking, running or climbing action and faces along the route.
+    void setMovementAction();
+    // Frees a trapped actor by a quarter unit toward the destination.
+    void nudgeTowards(const halcyx::Vector3& destination);
+    // The actor stands in a door.
+    bool isInDoorway();
+    // The actor or one of the chain of blockers ahead of it climbs.
+    bool blockerChainClimbing();
+    // Two actors blocking each other: this one steps half a unit aside when there is room.
+    bool sidestepMutualBlock();
+    // The first blocking object the actor's footprint at a point touches (never the actor itself); null when free.
+    halcyx::MapObjectCore* footprintObstacle(const halcyx::Vector3& point);
+    // Moves the actor to a point: its box, and its map placement when it is on the map.
+    void placeAt(const halcyx::Vector3& point);
+    // Faces along a direction (a zero direction keeps the facing).
+    void faceAlong(const halcyx::Vector3& direction);
+    // Queues a stance order (stand, crouch or prone) and runs the next order.
+    void queueStanceOrder(uint8_t code);
+    // A step refused by an object: waiting, a detour, the waiting state or the end of the move.
+    void stepBlocked(halcyx::MapObjectCore& found, const halcyx::Vector3& refused);
+    // Calls of later areas, answering defaults until they come:
+    // starts a blood trail behind the actor (nothing); lets the brain deal with what blocks the route (false).
+    virtual void leaveBloodTrail();
+    virtual bool brainHandlesBlock(halcyx::MapObjectCore& object);
+    // The world point of the step that was refused while the route waits.
+    halcyx::Vector3 blockedPosition_;
+
+public:
+    // ---- End of movement
+
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Orders the use of an item on a target: an empty Reason.
     virtual Reason orderUseOn(EntityHandle item, EntityHandle target, bool flag);
@@ -565,13 +620,94 @@ protected:
     virtual halcyx::WideString activeAnimationName();
     // The turn allows the actor to act (always in real time).
     virtual bool isMyTurn();
-    // Queues an order / carries out the next one (nothing yet).
-    virtual void queueOrder(const Order& order);
-    virtual void executeNextOrder();
     // The range of the weapon of the last attack on the actor, for that attack's attacker (0 yet).
     virtual float lastAttackWeaponRange();
     // The race's row of the race table; -1 for an unknown race word.
     int32_t raceIndex() const;
+
+public:
+    // ---- Orders (ActorOrders.cpp)
+    // Appends the order, unless the actor is dead, unconscious or climbing.
+    virtual void queueOrder(const Order& order);
+    // Takes the first order out and carries it out; with none the actor returns to rest.
+    virtual void executeNextOrder();
+    // The queued orders, the next to run first.
+    const std::deque<Order>& orders() const { return orders_; }
+    // Code 0: any stance orders the move needs around it, then the move itself.
+    virtual void orderMove(const Order& order);
+    // Code 2: an approach for a close-range weapon, a crouch when prone does not suit the item, then the attack.
+    virtual void orderAttack(const Order& order);
+    // Code 3: an approach to an item out of reach, then the pick-up.
+    virtual void orderPickUp(const Order& order);
+    // Code 4: checks the use, approaches the target, queues it.
+    virtual Reason orderUse(const Order& order);
+    // Code 22: approaches the target and queues the skill.
+    virtual Reason orderSkill(const Order& order);
+    // Code 23: approaches the partner and queues the talk.
+    virtual Reason orderTalk(const Order& order);
+    // Carries out a queued use: item B on target A (a skill tool becomes a skill order).
+    virtual Reason beginUse(const Order& order);
+    // Carries out a queued skill: sneaking, or the skill on target A with tool B.
+    virtual Reason useSkillOn(const Order& order);
+    // Carries out a queued talk: a conversation or the partner's screen.
+    virtual Reason talkTo(const Order& order);
+    // Empties the queue and lets the use go; all: the skill target, tool and index too.
+    virtual void clearOrders(bool all);
+    void clearCommands(bool all) override { clearOrders(all); }
+    // The target and item of the use under way; the skill's target, tool and index (-1: none).
+    EntityHandle useTarget() const { return useTarget_; }
+    EntityHandle usedItem() const { return usedItem_; }
+    EntityHandle skillTarget() const { return reachTarget_; }
+    EntityHandle skillTool() const { return reachCompanion_; }
+    int32_t skillIndex() const { return reachParam_; }
+
+protected:
+    // The move order that brings the actor close enough to the target for the order handled.
+    Order approachOrder(EntityHandle target, const Order& handled);
+    // The actor's touch-reach test and sight of the target both pass.
+    bool inReachAndSeen(EntityHandle target);
+    // Turns to face the target (nothing when the positions coincide).
+    void faceTowards(EntityHandle target);
+    // The item sits in one of the actor's places or in its inventory.
+    bool holdsTool(EntityHandle tool);
+    // Calls of later areas the orders make, answering defaults until they come:
+    // the touch-reach test (false); the hand-over reach check (the entity's check).
+    virtual bool canReach(EntityHandle target);
+    virtual Reason checkReach(EntityHandle target);
+    // The "Maximum Range" of the active item's weapon mode.
+    float activeWeaponMaximumRange();
+    // Shows the line that says why the attack could not be made.
+    virtual void postCombatResult(const AttackCheck& check);
+    // The world's speech start between the actor and the partner (for now the screen's dialogue opens).
+    virtual void startConversation(EntityHandle partner, const halcyx::WideString& speech);
+    // Tells the triggers of a skill use (nothing).
+    virtual void noteSkillUse(EntityHandle target, const halcyx::WideString& skill);
+    // The actor sits in its vehicle as a gunner (false).
+    virtual bool isVehicleGunner();
+
+public:
+    // ---- End of orders
+
+    // ---- Sneaking (ActorSneak.cpp)
+    // While a Sneak marker is attached, or while burrowed.
+    virtual bool isSneaking();
+    // Sneaking actors are hidden from sight.
+    bool isHidden() override { return isSneaking(); }
+    // Attaches a new Sneak marker (on) or fades in and destroys it (off); nothing when already so.
+    virtual void setSneaking(bool on);
+    // The current action is "Burrowed".
+    bool isBurrowed() override;
+    // Burrows in ("BurrowIn", then "Burrowed") or out ("BurrowOut").
+    virtual void setBurrowed(bool in);
+    // Whether the units around notice the actor carrying out the order: empty or "sneak" when not.
+    virtual Reason sneakCheck(const GameCommand& order);
+    // The Sneak marker's link.
+    EntityHandle sneakLink() const { return sneakLink_; }
+
+protected:
+    // Makes the Sneak marker in the world (a plain entity until the placed entities bring theirs).
+    virtual EntityHandle createSneakMarker();
+    // ---- End of sneaking
 
 public:
     // ---- Fields the actor's areas share

@@ -550,14 +550,6 @@ WideString Actor::activeAnimationName()
     return WideString();
 }
 
-void Actor::queueOrder(const Order& /*order*/)
-{
-}
-
-void Actor::executeNextOrder()
-{
-}
-
 float Actor::lastAttackWeaponRange()
 {
     return 0.0f;
