@@ -37,11 +37,13 @@ std::string spriteOf(const char* gender, const char* race, const char* armour)
         .toUtf8();
 }
 
-// A soldier of the player's race in an armour: the sprite shows the armour.
-std::string soldier(const std::string& name, const char* armour)
+// A soldier of the player's race meant for an armour. A loaded actor shows the sprite of its race, sex and
+// worn armour, so the file stores the sprite without armour; the armour's sprite shows once an armour item
+// fills the armour place.
+std::string soldier(const std::string& name, const char* /*armour*/)
 {
     return "Actor; Display Name = " + name +
-        "; Race Type = KYV; Gender = male; XP Reward = 50; Sprite = " + spriteOf("Male", "KYV", armour) + "; " +
+        "; Race Type = KYV; Gender = male; XP Reward = 50; Sprite = " + spriteOf("Male", "KYV", "") + "; " +
         soldierCharacter;
 }
 

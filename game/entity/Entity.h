@@ -1432,8 +1432,6 @@ public:
     // ---- End of hit chance
 
     // ---- Injuries, critical effects and damage
-    // Plain entity: false (Actor override): a living race.
-    virtual bool isOrganic() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isSneaking() { return false; }
     // Plain entity: false (Actor override): falling, lying or getting up.

@@ -178,6 +178,8 @@ bool EntityTemplate::writeFile(const std::string& description, const std::string
     // A template read from its file takes the file's path, so one that
     // names itself is stored again exactly as it was read.
     entity->setEntPath(WideString::fromUtf8(entPath.c_str()));
+    // It is finished as a read one is (an actor takes its race's traits and sprite then).
+    entity->postLoad();
     auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
     halcyx::BOStream out(file.get(), true);
     const bool written = writeEntity(out, entity);

@@ -80,7 +80,7 @@ void Actor::init()
     // Two map units wide and deep, eight high, centred on the position.
     offset = halcyx::Vector3(-0.25f, 0.0f, -0.25f);
     box.maximum = halcyx::Integer3(box.minimum.x + 2, box.minimum.y + 8, box.minimum.z + 2);
-    if (Entity::isOnMap())
+    if (isPlacedOnMap())
         updateMapPlacement();
 
     level_ = 0;

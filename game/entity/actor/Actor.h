@@ -444,8 +444,6 @@ public:
     virtual halcyx::WideString getHealthStatusKey();
     // The attached AI's brain sleeps.
     bool isSleeping() override;
-    // A living race.
-    bool isOrganic() override;
     // chance x the actor's knock-down chance.
     float scaleKnockDownChance(float chance) override;
     // An unconscious actor comes round and starts getting up after 0 to 4 seconds.

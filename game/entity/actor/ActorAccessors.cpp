@@ -52,7 +52,7 @@ void Actor::setActive(bool active)
 
 bool Actor::isOrganic()
 {
-    return isLivingRace(attributes_.final.traits.value(Traits::Race));
+    return isLivingRace(raceIndex());
 }
 
 UseResult Actor::use(EntityHandle user, EntityHandle other)

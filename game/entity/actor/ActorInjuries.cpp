@@ -93,11 +93,6 @@ bool Actor::isSleeping()
     return attached_.get()->isSleeping();
 }
 
-bool Actor::isOrganic()
-{
-    return isLivingRace(raceIndex());
-}
-
 float Actor::scaleKnockDownChance(float chance)
 {
     return chance * knockDownChance_;

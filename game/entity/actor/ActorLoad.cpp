@@ -137,7 +137,7 @@ void Actor::showCorpse(bool filterViolence)
     const int32_t dz = box.maximum.z - box.minimum.z;
     offset = halcyx::Vector3(static_cast<float>(dx) * 0.25f * -0.5f, 0.0f, static_cast<float>(dz) * 0.25f * -0.5f);
     box.maximum = halcyx::Integer3(box.minimum.x + dx, box.minimum.y + 1, box.minimum.z + dz);
-    if (isOnMap())
+    if (isPlacedOnMap())
         updateMapPlacement();
     flags |= halcyx::MapSearch::FlagEthereal;
 }

@@ -152,9 +152,10 @@ bool Actor::setSprite(const WideString& name)
     }
     if (isTippable_ != 0)
         chosen = WideString("sprites/critters/YakhornTippable.spr");
-    // Outside a world (templates written by the tools) no sprite can be looked up: the name is kept as asked.
+    // Outside a world (templates written by the tools) no sprite can be looked up: the name is kept as asked,
+    // and a race without a sprite of its own keeps the one it shows.
     if (EntityWorld::current() == nullptr)
-        return Entity::setSprite(chosen);
+        return Entity::setSprite(chosen.isEmpty() ? fallback : chosen);
     if (Entity::setSprite(chosen)) {
         standHeight_ = box.maximum.y - box.minimum.y;
         fitBoxToPosture(isFallen());
