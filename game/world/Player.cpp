@@ -30,7 +30,8 @@ const char* const kPlayerTag = "<Player>";
 // live above the world and register themselves); null when the class is unknown.
 Entity* createRegisteredInWorld(const char* className)
 {
-    const Entity::ClassType* type = EntityClassRegistry::global().classAt(findEntityClass(halcyx::WideString(className)));
+    const Entity::ClassType* type =
+        EntityClassRegistry::global().classAt(findEntityClass(halcyx::WideString(className)));
     return type != nullptr ? type->create(true) : nullptr;
 }
 
@@ -146,9 +147,10 @@ Player::~Player() = default;
 
 Entity* Player::controllerEntity() const
 {
-    if (!controller.isValid() || !controller.get()->isController())
+    EntityHandle link = controller;
+    if (!link.isValid() || !link.get()->isController())
         return nullptr;
-    return controller.get();
+    return link.get();
 }
 
 // ---- Records

@@ -23,8 +23,8 @@ TEST(AiTableContent, EveryNatureDemeanourAndRaisedEventIsListedWithFullRows)
 
     for (const char* nature : {"Default", "RepairBot", "Looter", "Coward", "Dummy"})
         EXPECT_GE(data.natureIndexOf(WideString(nature)), 0) << nature;
-    const char* const demeanours[] = {"Attack",        "MoveFlee",       "MoveCover",   "MoveWander",
-                                      "MiscAssistHeal", "MiscEatCorpse", "MiscLayTrap", "MiscDisarmTrap",
+    const char* const demeanours[] = {"Attack",           "MoveFlee",       "MoveCover",   "MoveWander",
+                                      "MiscAssistHeal",   "MiscEatCorpse",  "MiscLayTrap", "MiscDisarmTrap",
                                       "MiscTriggerAlarm", "MiscInvestigate"};
     ASSERT_EQ(data.demeanours.size(), std::size(demeanours));
     for (size_t i = 0; i < std::size(demeanours); ++i)

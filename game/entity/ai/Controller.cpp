@@ -31,8 +31,8 @@ constexpr uint64_t storedTargetBytes = 2 + 2 + 4 + 12;
 // Fewest bytes of one stored event (its name empty).
 constexpr uint64_t storedEventMinBytes = 4 + 4 + 2 * 4 + 12 + 4 + 8;
 
-const char* const moveTypeChoices[] = {"Deactivate",    "Waypoints", "RandomWaypoints", "Stationary",
-                                       "PerimeterZone", "Follow",    "Flee"};
+const char* const moveTypeChoices[] = {"Deactivate", "Waypoints", "RandomWaypoints", "Stationary", "PerimeterZone",
+                                       "Follow",     "Flee"};
 
 void writeControllerLink(halcyx::BOStream& out, EntityHandle link, const Entity::StreamContext& context)
 {
@@ -74,8 +74,9 @@ halcyx::Vector3 readFloats(halcyx::BIStream& in)
     return v;
 }
 
-// Reads a tagged header through a copy of the stream: on another tag (or none)
-// the stream goes back where it was and keeps its state.
+// Reads a tagged header through a copy of the stream (which shares its file):
+// true, past the header, on the tag; on another tag (or none) the stream goes
+// back where it was and keeps its state.
 bool readExpectedHeader(halcyx::BIStream& in, const char* tag)
 {
     if (in.failed())
@@ -491,13 +492,10 @@ void Controller::readExtra(halcyx::BIStream& in)
 {
     if (!readExpectedHeader(in, controllerTag))
         return;
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
     if (!readTargets(in))
         return;
     if (!readExpectedHeader(in, gameEventTag))
         return;
-    halcyx::readTaggedHeader(header, in);
     readEvents(in);
 }
 
@@ -512,7 +510,7 @@ bool Controller::readTargets(halcyx::BIStream& in)
         const uint16_t index = in.readUShort();
         const uint16_t serial = in.readUShort();
         record.target = EntityHandle(index, serial);
-        // Values are whole numbers when stored; anything else is cut toward zero.
+        // Values are whole numbers when stored; anything else is cut toward zero (and kept within 0..10).
         record.value = static_cast<float>(halcyx::toIntChecked(in.readFloat(), 0, 10, 0));
         record.lastPosition = readFloats(in);
         read.push_back(record);

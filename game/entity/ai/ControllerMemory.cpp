@@ -16,17 +16,17 @@ namespace kyv {
 namespace {
 
 // Ground size of an entity's map box: its width in x plus its depth in z (map units).
-float footprintOf(Entity& entity)
+float controllerFootprint(Entity& entity)
 {
     const halcyx::IntegerBox& box = entity.box;
     return static_cast<float>((box.maximum.x - box.minimum.x) + (box.maximum.z - box.minimum.z));
 }
 
 // The gap between two entities' edges: centre distance less both footprints x 0.0625, at least 0.001.
-float edgeGap(Entity& a, Entity& b)
+float controllerEdgeGap(Entity& a, Entity& b)
 {
     const float centre = (a.getPosition() - b.getPosition()).length();
-    return std::max(centre - (footprintOf(a) + footprintOf(b)) * 0.0625f, 0.001f);
+    return std::max(centre - (controllerFootprint(a) + controllerFootprint(b)) * 0.0625f, 0.001f);
 }
 
 // True when the brain of the unit that raised an event has the looter nature.
@@ -35,20 +35,20 @@ bool raisedByLooter(EntityHandle /*origin*/)
     return false;
 }
 
-bool isCombatEvent(const GameEvent& event)
+bool isSquadCombatEvent(const GameEvent& event)
 {
     static const halcyx::WideString tookDamage("tookDamage");
     static const halcyx::WideString seeTarget("seeTarget");
     static const halcyx::WideString hearCombat("hearCombat");
     return event.name.compare(tookDamage) == 0 || event.name.compare(seeTarget) == 0 ||
-           event.name.compare(hearCombat) == 0;
+        event.name.compare(hearCombat) == 0;
 }
 
-bool isEmpty(const GameEvent& event)
+bool isTheEmptyEvent(const GameEvent& event)
 {
     const GameEvent& empty = Controller::emptyEvent();
     return event.type == empty.type && event.time == empty.time && event.origin == empty.origin &&
-           event.subject == empty.subject;
+        event.subject == empty.subject;
 }
 
 } // namespace
@@ -154,7 +154,7 @@ const GameEvent& Controller::latestCombatEvent() const
 {
     for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
         EntityHandle subject = it->subject;
-        if (subject.get()->isAlive() && isCombatEvent(*it))
+        if (subject.get()->isAlive() && isSquadCombatEvent(*it))
             return *it;
     }
     return emptyEvent();
@@ -173,7 +173,7 @@ void Controller::suggestTarget(EntityHandle& out, EntityHandle observer, bool li
             continue;
         if (candidate->isFriendOf(observer) || watcher->isFriendOf(target))
             continue;
-        const float gap = edgeGap(*watcher, *candidate);
+        const float gap = controllerEdgeGap(*watcher, *candidate);
         float score = gap * gap;
         if (!watcher->canSee(target))
             score += 1000.0f;
@@ -220,7 +220,7 @@ bool Controller::aggressionHolds() const
 {
     const int64_t window = int64_t(aggression_ - moveTypePriority_ + 10) * 1500;
     const GameEvent& event = latestCombatEvent();
-    if (isEmpty(event))
+    if (isTheEmptyEvent(event))
         return true;
     return nowMs() - event.time <= window;
 }

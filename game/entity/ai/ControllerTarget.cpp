@@ -7,7 +7,7 @@
 namespace kyv {
 
 ControllerTarget::ControllerTarget(EntityHandle reported, int32_t reportedValue)
-    : target(reported), value(static_cast<float>(reportedValue))
+    : target(reported), value(static_cast<float>(std::clamp(reportedValue, 0, 10)))
 {
     // A stale handle becomes null here and reads the null entity's position.
     lastPosition = target.get()->getPosition();

@@ -15,7 +15,7 @@ public:
 
     // An empty record: null target, value 0, position at the origin.
     ControllerTarget() = default;
-    // A record made from a report: the value as a float and the target's current position.
+    // A record made from a report: the value (kept within 0..10) and the target's current position.
     ControllerTarget(EntityHandle reported, int32_t reportedValue);
 
     // Takes a further report: keepLower lowers to it, otherwise it raises (or grows by 0.1); capped at 10.

@@ -135,7 +135,9 @@ TEST_F(ControllerTest, APropertyBlockWithoutZoneNamesGivesAnywhereAndNowhere)
     EXPECT_EQ(retreat.name.toUtf8(), "Nowhere");
     EXPECT_EQ(controller->getMoveType().toUtf8(), "Stationary");
 
-    // And a written block reads back into another controller.
+    // A missing key gives its default; a written block reads back into another controller.
+    EXPECT_EQ(controller->playerIndex(), 0);
+    controller->setPlayerIndex(1);
     controller->setMoveWaypoints(WideString("route"));
     controller->setCommunicate(3);
     Bytes again;
@@ -175,6 +177,12 @@ protected:
             controller->addTarget(other->handle(), 1, false);
         ASSERT_EQ(controller->knownTargets().size(), 2u);
         ASSERT_NEAR(controller->knownTargets().front().value, 3.7f, 1e-4f);
+        // The linked units stand in the run of records already, as a mission's entities do.
+        world().resetStreamNumbering();
+        for (Entity* unit : {static_cast<Entity*>(member), static_cast<Entity*>(enemy), static_cast<Entity*>(other)}) {
+            unit->setStreamNumber(world().nextStreamNumber());
+            world().recordStreamIndex(unit->handle());
+        }
     }
 
     static std::string record(Controller& c)
@@ -278,8 +286,8 @@ TEST_F(ControllerRecordTest, CountsBeyondTheLimitOrTheBytesLeftRefuseTheRecordAn
         uint32_t targets;
         uint32_t events;
     };
-    for (const Case c : {Case{"targets past the end", 100000, 0}, Case{"31 events", 0, 31},
-                         Case{"events past the end", 0, 5}}) {
+    for (const Case c :
+         {Case{"targets past the end", 100000, 0}, Case{"31 events", 0, 31}, Case{"events past the end", 0, 5}}) {
         SCOPED_TRACE(c.what);
         Bytes bytes;
         halcyx::TaggedHeader header;
