@@ -6,8 +6,8 @@
 #include "content/ContentFiles.h"
 #include "content/MapBuilder.h"
 #include "game/entity/Entity.h"
-#include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/world/World.h"
@@ -99,10 +99,8 @@ const DemoRaider kDemoRaiders[] = {
 };
 
 // Places the raiders and gives each its brain; the error, or empty.
-std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
+std::string placeRaiders(kyv::Entity& controller)
 {
-    const int32_t brainClass = kyv::findEntityClass(WideString("BaseAI"));
-    const kyv::Entity::ClassType* brainType = kyv::EntityClassRegistry::global().classAt(brainClass);
     for (const DemoRaider& raider : kDemoRaiders) {
         kyv::EntityHandle unit = kyv::loadEntityFile(WideString(raider.path), -1);
         if (!unit.isValid())
@@ -111,15 +109,15 @@ std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
         body->position = halcyx::Vector3(raider.x, 0.0f, raider.z);
         body->setCustomName(WideString(raider.name));
         body->setPlayerIndex(2);
-        kyv::Entity* brain = brainType != nullptr ? brainType->create(true) : nullptr;
+        auto* brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
         if (brain == nullptr)
-            continue;
+            return "a brain cannot be made";
         brain->setPlayerIndex(2);
+        brain->nature = WideString(raider.nature);
         brain->setAttached(unit);
         body->setAttached(brain->handle());
         brain->setController(controller.handle());
     }
-    (void)world;
     return std::string();
 }
 
@@ -161,7 +159,7 @@ std::string buildDemo(kyv::World& world)
     if (controller == nullptr)
         return "the raiders' controller cannot be made";
     controller->setCommunicate(6);
-    if (std::string error = placeRaiders(world, *controller); !error.empty())
+    if (std::string error = placeRaiders(*controller); !error.empty())
         return error;
     world.initialAlignment.at(1, 2) = -10;
     world.initialAlignment.at(2, 1) = -10;

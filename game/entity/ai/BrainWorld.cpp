@@ -1,6 +1,7 @@
 #include "game/entity/ai/BrainWorld.h"
 
 #include "game/entity/EntityWorld.h"
+#include "game/entity/ai/WorldBrain.h"
 #include "halcyx/math/Random.h"
 
 namespace kyv {
@@ -11,6 +12,9 @@ BrainWorld& BrainWorld::current()
 {
     if (auto* world = dynamic_cast<BrainWorld*>(EntityWorld::current()))
         return *world;
+    // The game's world sits below the AI classes and is read through its own answers.
+    if (WorldBrain* answers = WorldBrain::forCurrentWorld())
+        return *answers;
     static BrainWorld neutral;
     return neutral;
 }

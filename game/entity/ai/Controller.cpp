@@ -335,6 +335,36 @@ float Controller::destinationQueryB(EntityHandle /*member*/, halcyx::Vector3& /*
     return 0.0f;
 }
 
+// ---- Movement advice
+
+float Controller::fleeDestination(EntityHandle /*unit*/, halcyx::Vector3& /*destination*/)
+{
+    return 0.0f;
+}
+
+bool Controller::canMoveTo(EntityHandle /*unit*/, const halcyx::Vector3& /*destination*/, bool /*fleeing*/)
+{
+    return true;
+}
+
+float Controller::chooseDestination(EntityHandle /*unit*/, halcyx::Vector3& /*destination*/)
+{
+    return 0.0f;
+}
+
+float Controller::getMemberPauseTime(EntityHandle /*unit*/)
+{
+    return 0.0f;
+}
+
+void Controller::snapToFloor(EntityHandle /*unit*/, halcyx::Vector3& /*point*/)
+{
+}
+
+void Controller::taunt(EntityHandle /*unit*/, int32_t /*kind*/)
+{
+}
+
 // ---- Storage
 
 void Controller::describeProperties(EntityStream& s)

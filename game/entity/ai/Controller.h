@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/entity/Entity.h"
+#include "game/entity/ai/BrainAdvice.h"
 #include "game/entity/ai/ControllerTarget.h"
 #include "game/entity/ai/GameEvent.h"
 #include "game/entity/ai/GameEventReceiver.h"
@@ -15,7 +16,7 @@
 
 namespace kyv {
 
-class Controller : public Entity, public GameEventReceiver {
+class Controller : public Entity, public GameEventReceiver, public BrainAdvice {
 public:
     // The class type ("Controller"); creating it in the world runs init and onSpawn.
     class ClassType : public Entity::ClassType {
@@ -155,10 +156,27 @@ public:
     // A target's value x 0.1; 0.1 for an unknown one.
     float getTargetPriority(EntityHandle member, EntityHandle candidate) const;
     // True while the squad's last combat event is recent enough for its aggression.
-    bool aggressionHolds() const;
+    bool aggressionHolds() override;
     // Milliseconds since the member was last hurt; -1 when it never was.
-    int64_t timeSinceDamaged(EntityHandle member) const;
+    int64_t timeSinceDamaged(EntityHandle member) override;
     int64_t onTookDamage(EntityHandle member) override { return timeSinceDamaged(member); }
+    // findNearestCorpse as the brains ask it.
+    EntityHandle findNearestCorpse(EntityHandle unit, const halcyx::WideString& itemTag) override;
+
+    // ---- Movement advice (the move types' decisions are not made here yet)
+    // No threat to flee from: 0, the destination untouched.
+    float fleeDestination(EntityHandle unit, halcyx::Vector3& destination) override;
+    // Every move is allowed.
+    bool canMoveTo(EntityHandle unit, const halcyx::Vector3& destination, bool fleeing) override;
+    // No move is wanted: 0, the destination untouched.
+    float chooseDestination(EntityHandle unit, halcyx::Vector3& destination) override;
+    // No wait at a node: 0 s.
+    float getMemberPauseTime(EntityHandle unit) override;
+    // Leaves the point as it is.
+    void snapToFloor(EntityHandle unit, halcyx::Vector3& point) override;
+    // Says nothing.
+    void taunt(EntityHandle unit, int32_t kind) override;
+
     // The known targets, most recent first, and the stored events, oldest first.
     const std::list<ControllerTarget>& knownTargets() const { return knownTargets_; }
     const std::vector<GameEvent>& events() const { return events_; }

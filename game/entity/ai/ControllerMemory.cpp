@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/core/GameData.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/GameEventReceiver.h"
 #include "halcyx/map/MapObjectCore.h"
@@ -30,9 +31,11 @@ float controllerEdgeGap(Entity& a, Entity& b)
 }
 
 // True when the brain of the unit that raised an event has the looter nature.
-bool raisedByLooter(EntityHandle /*origin*/)
+bool raisedByLooter(EntityHandle origin)
 {
-    return false;
+    EntityHandle brain = origin.get()->attached();
+    const auto* mind = dynamic_cast<const BaseAI*>(brain.get());
+    return mind != nullptr && mind->getNature().compare(halcyx::WideString("Looter")) == 0;
 }
 
 bool isSquadCombatEvent(const GameEvent& event)
@@ -208,6 +211,13 @@ void Controller::findNearestCorpse(EntityHandle& out, EntityHandle observer, con
     }
 }
 
+EntityHandle Controller::findNearestCorpse(EntityHandle unit, const halcyx::WideString& itemTag)
+{
+    EntityHandle corpse;
+    findNearestCorpse(corpse, unit, itemTag);
+    return corpse;
+}
+
 float Controller::getTargetPriority(EntityHandle /*member*/, EntityHandle candidate) const
 {
     for (const ControllerTarget& record : knownTargets_)
@@ -216,7 +226,7 @@ float Controller::getTargetPriority(EntityHandle /*member*/, EntityHandle candid
     return 0.1f;
 }
 
-bool Controller::aggressionHolds() const
+bool Controller::aggressionHolds()
 {
     const int64_t window = int64_t(aggression_ - moveTypePriority_ + 10) * 1500;
     const GameEvent& event = latestCombatEvent();
@@ -225,7 +235,7 @@ bool Controller::aggressionHolds() const
     return nowMs() - event.time <= window;
 }
 
-int64_t Controller::timeSinceDamaged(EntityHandle member) const
+int64_t Controller::timeSinceDamaged(EntityHandle member)
 {
     std::vector<GameEvent> hurt;
     eventsOfType(halcyx::WideString("tookDamage"), hurt);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/Controller.h"
 #include "tests/game/entity/ai/ControllerFixture.h"
 
@@ -53,6 +54,20 @@ TEST_F(ControllerTest, SeeTrapIsIgnoredAndARepeatedCorpseFromANonLooterIsStoredO
     EXPECT_EQ(controller->events().size(), 1u);
     EXPECT_TRUE(controller->hasEventAbout(corpse->handle()));
     EXPECT_FALSE(controller->hasEventAbout(EntityHandle()));
+}
+
+TEST_F(ControllerTest, ALooterReportsTheSameCorpseEveryTime)
+{
+    TestUnit* member = addUnit(1, {});
+    auto* looter = static_cast<BaseAI*>(BaseAI::ClassTypeBaseAI.create(true));
+    ASSERT_NE(looter, nullptr);
+    looter->nature = WideString("Looter");
+    member->setAttached(looter->handle());
+    TestUnit* corpse = addUnit(2, {});
+    corpse->alive = false;
+    controller->onGameEvent(event("seeCorpse", member, corpse));
+    controller->onGameEvent(event("seeCorpse", member, corpse));
+    EXPECT_EQ(controller->events().size(), 2u);
 }
 
 TEST_F(ControllerTest, TheThirtyFirstEventPushesOutTheOldestAndOldEventsGoWhenTheNextArrives)
