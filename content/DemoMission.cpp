@@ -5,6 +5,7 @@
 
 #include "content/ContentFiles.h"
 #include "content/MapBuilder.h"
+#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/ai/BaseAI.h"
@@ -99,14 +100,16 @@ const DemoRaider kDemoRaiders[] = {
 };
 
 // Places the raiders and gives each its brain; the error, or empty.
-std::string placeRaiders(kyv::Entity& controller)
+std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
 {
     for (const DemoRaider& raider : kDemoRaiders) {
         kyv::EntityHandle unit = kyv::loadEntityFile(WideString(raider.path), -1);
         if (!unit.isValid())
             return std::string("the template ") + raider.path + " cannot be read";
         kyv::Entity* body = unit.get();
-        body->position = halcyx::Vector3(raider.x, 0.0f, raider.z);
+        if (!world.placeEntity(unit, halcyx::Vector3(raider.x, 0.0f, raider.z)))
+            return std::string("no free spot for ") + raider.name;
+        body->updateMapPlacement();
         body->setCustomName(WideString(raider.name));
         body->setPlayerIndex(2);
         auto* brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
@@ -159,7 +162,7 @@ std::string buildDemo(kyv::World& world)
     if (controller == nullptr)
         return "the raiders' controller cannot be made";
     controller->setCommunicate(6);
-    if (std::string error = placeRaiders(*controller); !error.empty())
+    if (std::string error = placeRaiders(world, *controller); !error.empty())
         return error;
     world.initialAlignment.at(1, 2) = -10;
     world.initialAlignment.at(2, 1) = -10;
@@ -221,6 +224,8 @@ int generateDemoMission(const GeneratorContext& context)
     // Tiles and templates are read back through the file manager from the data folder being written.
     const WideString previous = halcyx::fileManager.searchPath();
     halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    // The brains bind their demeanours from the AI table written before.
+    kyv::gameData.load();
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
@@ -244,6 +249,7 @@ int generateDemoMission(const GeneratorContext& context)
             error = "the mission read cannot be written again";
     }
     kyv::World::current.reset();
+    kyv::gameData.release();
     halcyx::fileManager.setSearchPath(previous);
     return error.empty() ? 0 : fail("missions/demo/demo.mis: " + error);
 }

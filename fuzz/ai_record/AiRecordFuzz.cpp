@@ -1,13 +1,15 @@
-// Feeds arbitrary bytes to the controller's binary readers: its extra record
-// ("<controller>" targets and "<gameEvent>" events) on a live controller,
-// and its whole class record. A record read whole is written again and must
-// read back, and no read leaves more than 30 events behind.
+// Feeds arbitrary bytes to the binary readers of the computer brain and its
+// controller: each one's extra record on a live entity ("<baseAI>" desires;
+// "<controller>" targets and "<gameEvent>" events) and each one's whole class
+// record. A record read whole is written again and must read back, and no
+// read leaves more than 30 events behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fuzz/FuzzStreams.h"
 #include "game/entity/EntityTable.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/classes/EntityClassList.h"
 
@@ -34,15 +36,16 @@ void checkLimits(const kyv::Controller& controller)
             std::abort();
 }
 
-void writeAndReadBack(kyv::Controller& controller)
+// Writes the entity's record and reads it into a new entity of its class; a refusal aborts.
+void writeAndReadBack(kyv::Entity& entity)
 {
     fuzzing::ByteOutput output;
-    if (!controller.writeStreamRecord(output.stream(), true))
+    if (!entity.writeStreamRecord(output.stream(), true))
         return;
     auto written =
         halcyx::makeRef<halcyx::StringFile>(static_cast<halcyx::StringFile*>(output.stream().file())->text());
     halcyx::BIStream back(written.get(), true);
-    kyv::Controller* copy = kyv::Controller::createInWorld();
+    kyv::Entity* copy = entity.getClassType().create(true);
     if (copy != nullptr && !copy->readStreamRecord(back))
         std::abort();
 }
@@ -64,6 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             checkLimits(*controller);
             writeAndReadBack(*controller);
         }
+    }
+    if (kyv::Entity* brain = kyv::BaseAI::ClassTypeBaseAI.create(true)) {
+        fuzzing::ByteInput input(data, size);
+        brain->readExtra(input.stream());
+    }
+    if (kyv::Entity* brain = kyv::BaseAI::ClassTypeBaseAI.create(true)) {
+        fuzzing::ByteInput input(data, size);
+        if (brain->readStreamRecord(input.stream()))
+            writeAndReadBack(*brain);
     }
     entities.reset();
     return 0;

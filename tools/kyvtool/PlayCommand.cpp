@@ -5,10 +5,12 @@
 // squad, a saved game is read back through a client that hosts its server;
 // then the ticks run, the game is saved, and the tick, the generator state
 // and the checksums are printed (--report adds one line per unit), so that
-// two runs, or a run and a load of its save, can be compared.
+// two runs, or a run and a load of its save, can be compared. --brains adds
+// one line per think of a computer brain: its unit, nature and demeanour.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "common/GameOptions.h"
 #include "common/Language.h"
 #include "game/core/Attributes.h"
+#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/SaveHeader.h"
 #include "game/net/Server.h"
@@ -59,6 +63,44 @@ private:
     int32_t lastTick_;
 };
 
+// The counting gate that also prints a line for every brain that thought in a tick.
+class BrainLogGate : public CountingGate {
+public:
+    BrainLogGate(int32_t lastTick, const kyv::World& world) : CountingGate(lastTick) { note(world); }
+    void afterTick(const kyv::World& world) override
+    {
+        std::vector<kyv::EntityHandle> handles;
+        world.collectEntityHandles(handles);
+        for (kyv::EntityHandle handle : handles) {
+            auto* brain = dynamic_cast<kyv::BaseAI*>(handle.get());
+            if (brain == nullptr)
+                continue;
+            // A think that was due ran and set the next one.
+            auto before = scheduled_.find(handle.value());
+            if (before != scheduled_.end() && before->second <= world.worldTime &&
+                brain->nextEngineThink() != before->second)
+                std::printf("think tick %d unit %u %s %s %.3f\n", world.tickCount,
+                            static_cast<unsigned>(brain->attached().index()), brain->getNature().toUtf8().c_str(),
+                            brain->currentDemeanour.toUtf8().c_str(), static_cast<double>(brain->highestDesire));
+        }
+        note(world);
+    }
+
+private:
+    // Each brain's next think, by handle.
+    void note(const kyv::World& world)
+    {
+        scheduled_.clear();
+        std::vector<kyv::EntityHandle> handles;
+        world.collectEntityHandles(handles);
+        for (kyv::EntityHandle handle : handles)
+            if (auto* brain = dynamic_cast<kyv::BaseAI*>(handle.get()))
+                scheduled_[handle.value()] = brain->nextEngineThink();
+    }
+
+    std::map<uint32_t, float> scheduled_;
+};
+
 // Milliseconds per frame of a played session.
 constexpr int64_t kSessionFrameMs = 100;
 // Name of the local participant.
@@ -74,6 +116,7 @@ struct PlayRequest {
     std::vector<std::string> squad;
     long ticks = 0;
     bool report = false;
+    bool brains = false;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -117,6 +160,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
                 return fail("play: --squad names at least one entity file");
         } else if (option == "--report") {
             request.report = true;
+        } else if (option == "--brains") {
+            request.brains = true;
         } else {
             return fail("play: unknown option " + option);
         }
@@ -194,10 +239,12 @@ int loadGame(kyv::World& world, const PlayRequest& request, kyv::SessionLink& li
 }
 
 // Runs the ticks, frame by frame, until the world has run that many more.
-void runTicks(kyv::World& world, long ticks)
+void runTicks(kyv::World& world, long ticks, bool brains)
 {
     const int32_t last = world.tickCount + static_cast<int32_t>(ticks);
-    CountingGate gate(last);
+    CountingGate counting(last);
+    BrainLogGate logging(last, world);
+    CountingGate& gate = brains ? logging : counting;
     // The frame clock starts afresh: a loaded game's stamp is the time it was read.
     world.lastFrameMs = 0;
     int64_t now = 0;
@@ -258,6 +305,8 @@ int runSession(const PlayRequest& request)
     searchFolder(request.data);
     kyv::registerEntityClasses();
     kyv::language.load(halcyx::WideString("locale"));
+    // The tables the game reads at start-up; the brains bind their demeanours from the AI table.
+    kyv::gameData.load();
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
@@ -271,7 +320,7 @@ int runSession(const PlayRequest& request)
         result = fail("play: " + error.message().toUtf8());
     }
     if (result == 0) {
-        runTicks(world, request.ticks);
+        runTicks(world, request.ticks, request.brains);
         if (!request.save.empty())
             result = saveGame(world, request.save, link);
     }

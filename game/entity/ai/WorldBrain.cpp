@@ -21,11 +21,6 @@ int32_t WorldBrain::worldMode()
     return world_->mode;
 }
 
-halcyx::Random& WorldBrain::worldRandom()
-{
-    return world_->rng();
-}
-
 bool WorldBrain::isHumanPlayer(int32_t playerIndex)
 {
     const Player* player = world_->findPlayer(playerIndex);

@@ -1,7 +1,9 @@
 #pragma once
 // The world's answers to what a computer brain asks of it: the play mode,
-// the world's generator, the players, the turns and the exit grid. The AI
-// classes sit above the world, so they read it directly here.
+// the players, the turns and the exit grid. The AI classes sit above the
+// world, so they read it directly here. The brains' draws stay on their own
+// generator: their records draw while they are read and written, which must
+// not move the world's.
 #include "game/entity/ai/BrainWorld.h"
 
 namespace kyv {
@@ -15,8 +17,6 @@ public:
 
     // The world's mode: 0 real time, 1 and 2 the turn-based modes.
     int32_t worldMode() override;
-    // The world's generator.
-    halcyx::Random& worldRandom() override;
     // True when the index names an existing human player.
     bool isHumanPlayer(int32_t playerIndex) override;
     // The first member of an existing player; null otherwise.
