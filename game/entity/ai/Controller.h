@@ -84,33 +84,40 @@ public:
     void setMoveType(const halcyx::WideString& type) override;
     // The move type name.
     halcyx::WideString getMoveType() override { return moveType_; }
-    // The seven move types by name.
+    // "Deactivate".
     void moveDeactivate() override;
+    // "Stationary".
     void moveStationary() override;
+    // "PerimeterZone".
     void movePerimeterZone() override;
+    // "Flee".
     void moveFlee() override;
     // "Follow"; the leader is found by the move target tag, the argument is not used.
     void moveFollow(const halcyx::WideString& ignored) override;
     // "Waypoints" or "RandomWaypoints" along the current move target tag.
     void moveWaypoints(bool random) override;
-    // Sets the tag, then "Waypoints" / "RandomWaypoints".
+    // Sets the tag, then "Waypoints".
     void setMoveWaypoints(const halcyx::WideString& tag);
+    // Sets the tag, then "RandomWaypoints".
     void setMoveRandomWaypoints(const halcyx::WideString& tag);
     // Sets the tag of the waypoints or leader and applies the move type again.
     void setMoveTargetTag(const halcyx::WideString& tag) override;
+    // The tag of the waypoints or leader.
     halcyx::WideString getMoveTargetTag() override { return moveTargetTag_; }
     // Copies the whole zone and applies the move type again.
     void setWorkingZone(const WorldZone& zone) override;
     // Copies the whole zone.
     void setRetreatZone(const WorldZone& zone) override;
+    // Copies of the zones.
     void getWorkingZone(WorldZone& zone) override { zone = workingZone_; }
     void getRetreatZone(WorldZone& zone) override { zone = retreatZone_; }
-    // Stored unchanged (no clamping).
+    // The priority, aggression and mobility levels, stored unchanged (no clamping).
     void setMoveTypePriority(int32_t value) override { moveTypePriority_ = value; }
     void setAggression(int32_t value) override { aggression_ = value; }
     void setMobility(int32_t value) override { mobility_ = value; }
-    // Stored clamped to 0..10.
+    // The communication level, stored clamped to 0..10.
     void setCommunicate(int32_t value) override;
+    // The four levels.
     int32_t getMoveTypePriority() override { return moveTypePriority_; }
     int32_t getAggression() override { return aggression_; }
     int32_t getCommunicate() override { return communicate_; }
@@ -119,16 +126,23 @@ public:
     void setRandMove(bool randMove, bool headForMapCentre);
     // The entity-wide form of setRandMove (a non-zero count heads for the map centre).
     void setRandomMove(bool random, int32_t headForMapCentre) override { setRandMove(random, headForMapCentre != 0); }
+    // True while the members make random moves.
     bool getRandMove() const { return randMove_ != 0; }
     bool isRandomMove() override { return getRandMove(); }
+    // True when random moves aim at the map's centre.
     bool headsForMapCentre() const { return headForMapCentre_ != 0; }
+    // True when the members keep formation.
     bool groupMove() const { return groupMove_ != 0; }
+    // True when destinations must lie in the working zone.
     bool neverLeaveZone() const { return neverLeaveZone_ != 0; }
-    // The kill-unit tag (the urgency is not used).
+    // Sets the kill-unit tag (the urgency is not used).
     void setKillUnitTag(const halcyx::WideString& tag, int32_t urgency);
+    // The kill-unit tag.
     const halcyx::WideString& getKillUnitTag() const { return killUnitTag_; }
+    // The "Start Waypoint" and "Follow Target" links.
     EntityHandle startWaypoint() const { return startWaypoint_; }
     EntityHandle followTarget() const { return followTarget_; }
+    // The preferred heading of random moves.
     const halcyx::Vector3& direction() const { return direction_; }
     // Destination queries not answered by a controller: 0, the destination untouched.
     float destinationQueryA(EntityHandle member, halcyx::Vector3& destination);
