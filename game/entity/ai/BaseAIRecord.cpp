@@ -196,6 +196,26 @@ void BaseAI::stream(StreamContext& context)
         visible.push_back(readLink(in));
     if (in.failed())
         return;
+    // The desires come last and are counted against the demeanours of the nature read: bind
+    // them first, and let a brain that had none go back to none when the desires are damaged.
+    const halcyx::WideString previousNature = nature;
+    const int32_t previousRow = natureRow;
+    const bool hadDemeanours = !demeanours.empty();
+    if (!hadDemeanours) {
+        nature = readNature;
+        bindDemeanours();
+    }
+    std::vector<float> desires;
+    if (!readDesires(in, desires)) {
+        if (!hadDemeanours) {
+            ranking.clear();
+            demeanours.clear();
+        }
+        nature = previousNature;
+        natureRow = previousRow;
+        in.addState(halcyx::Stream::Fail);
+        return;
+    }
     itemType_ = item;
     playerIndex_ = player;
     nextEngineThink_ = engineThink;
@@ -220,11 +240,6 @@ void BaseAI::stream(StreamContext& context)
     blockObject = blocker;
     visibleEntities = std::move(visible);
     randomiseTargetScan();
-    if (demeanours.empty())
-        bindDemeanours();
-    std::vector<float> desires;
-    if (!readDesires(in, desires))
-        return;
     for (size_t i = 0; i < desires.size(); ++i)
         demeanours[i]->desire = desires[i];
 }

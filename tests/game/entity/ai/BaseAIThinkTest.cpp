@@ -276,3 +276,56 @@ TEST_F(OverwatchTest, OutOfTurnTheUnitFiresOnlyWhenEveryTestPasses)
 
 } // namespace
 } // namespace braintest
+
+namespace braintest {
+namespace {
+
+TEST_F(BrainTest, QuestionsOthersAskFollowAlertnessTargetAndSquad)
+{
+    auto* enemy = addEntity<RecordingBody>(world);
+    brain->currentTarget = enemy->handle();
+    brain->highestDesire = 0.5f;
+    EXPECT_EQ(brain->getAlertTarget(), EntityHandle());
+    squad->priority = 5;
+    EXPECT_FALSE(brain->isInCombat());
+    squad->priority = 6;
+    EXPECT_TRUE(brain->isInCombat());
+    brain->highestDesire = 0.8f;
+    squad->priority = 0;
+    EXPECT_TRUE(brain->isInCombat());
+    EXPECT_EQ(brain->getAlertTarget(), enemy->handle());
+    world.aiOff = true;
+    EXPECT_FALSE(brain->isInCombat());
+    world.aiOff = false;
+    body->onMap = false;
+    EXPECT_FALSE(brain->isInCombat());
+    body->onMap = true;
+
+    EXPECT_FALSE(brain->hasLostTarget());
+    enemy->alive = false;
+    EXPECT_TRUE(brain->hasLostTarget());
+    enemy->alive = true;
+    body->alive = false;
+    EXPECT_TRUE(brain->hasLostTarget());
+    body->alive = true;
+
+    brain->stopIfAlert();
+    EXPECT_TRUE(body->called("stopMoving"));
+    brain->endWait();
+    EXPECT_FLOAT_EQ(brain->waitUntil, world.time);
+
+    bind();
+    std::vector<kyv::BaseAI::DemeanourDesire> desires;
+    brain->getDemeanourDesires(desires);
+    ASSERT_EQ(desires.size(), 10u);
+    EXPECT_EQ(desires[3].first.toUtf8(), "MoveWander");
+    EXPECT_FLOAT_EQ(desires[3].second, 0.3f);
+
+    // Destroying the brain frees its demeanours and leaves the body in play.
+    brain->destroy();
+    EXPECT_TRUE(brain->demeanours.empty());
+    EXPECT_TRUE(body->handle().isValid());
+}
+
+} // namespace
+} // namespace braintest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Attributes.h"
 #include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityTable.h"
@@ -82,6 +83,9 @@ public:
 class RecordingBody : public kyv::Entity, public kyv::BrainBody {
 public:
     bool isAlive() override { return alive; }
+    const kyv::Attributes* getAttributes() override { return &attributes; }
+    float getRange(EntityHandle /*user*/) override { return range; }
+    bool isWeapon() override { return weapon; }
     bool isActive() override { return active; }
     bool isGunTurret() override { return gunTurret; }
     float getActionPoints() override { return actionPoints; }
@@ -145,6 +149,9 @@ public:
     }
 
     bool alive = true;
+    kyv::Attributes attributes;
+    float range = 0.0f; // as an item: the weapon's range
+    bool weapon = false;
     bool active = true;
     bool gunTurret = false;
     float actionPoints = 10.0f;
@@ -236,6 +243,12 @@ public:
     float reactToFire(const kyv::AttackCheck& /*result*/) override { return fireReaction; }
     bool considerGoProne() override { return goProne; }
     EntityHandle findNearbyAlarm() override { return alarm; }
+    Vector3 findCoverPoint(const Vector3& /*low*/, const Vector3& /*high*/, int32_t /*kind*/) override
+    {
+        return coverPoint;
+    }
+    float rateTarget(EntityHandle /*target*/) override { return rating; }
+    void performWaypointAction(bool arrival) override { waypointActions.push_back(arrival); }
     bool moveWithGuard(const Vector3& destination, bool run, float stopDistance, float tolerance) override
     {
         moves.push_back({destination, run, stopDistance, tolerance});
@@ -253,6 +266,9 @@ public:
     float fireReaction = 1.0f;
     bool goProne = false;
     EntityHandle alarm;
+    Vector3 coverPoint;
+    float rating = 0.0f;
+    std::vector<bool> waypointActions;
     std::vector<MoveOrder> moves;
     bool moveGiven = true;
     int32_t scans = 0;
