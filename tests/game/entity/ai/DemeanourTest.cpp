@@ -65,8 +65,9 @@ TEST_F(BindingTest, TableFaultsAreReportedAndBindWhatWasMadeSoFar)
         EXPECT_EQ(fresher->ranking.size(), c.bound) << c.what;
         // A brain without demeanours runs none.
         fresher->runDemeanours();
-        if (c.bound == 0)
+        if (c.bound == 0) {
             EXPECT_TRUE(fresher->currentDemeanour.isEmpty()) << c.what;
+        }
     }
 }
 
