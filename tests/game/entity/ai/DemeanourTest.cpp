@@ -306,3 +306,32 @@ TEST_F(BrainTest, UnknownEventTypeRaisesNothing)
 
 } // namespace
 } // namespace braintest
+
+namespace braintest {
+namespace {
+
+TEST_F(BrainTest, SeenRatedSubjectJoinsTheVisibleListOncePerReactionThatRollsUnderEightTenths)
+{
+    bind();
+    auto* enemy = addEntity<RecordingBody>(world);
+    brain->rating = 0.5f;
+    const kyv::GameEvent hurt(WideString("tookDamage"), body->handle(), enemy->handle(), {}, 1.0f);
+    // Out of sight: no roll, no entry.
+    brain->onGameEvent(hurt);
+    EXPECT_TRUE(brain->visibleEntities.empty());
+
+    world.seeAll = true;
+    halcyx::Random replay = world.random;
+    size_t expected = 0;
+    for (int reaction = 0; reaction < 2; ++reaction) // Attack and MoveFlee react to "tookDamage"
+        if (static_cast<float>(replay.next()) * 0.000030518f < 0.8f)
+            ++expected;
+    brain->onGameEvent(hurt);
+    EXPECT_EQ(brain->visibleEntities.size(), expected);
+    for (EntityHandle seen : brain->visibleEntities)
+        EXPECT_EQ(seen, enemy->handle());
+    EXPECT_EQ(world.random.seed, replay.seed); // one draw per reacting demeanour, no more
+}
+
+} // namespace
+} // namespace braintest
