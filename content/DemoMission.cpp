@@ -5,8 +5,10 @@
 
 #include "content/ContentFiles.h"
 #include "content/MapBuilder.h"
+#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/world/World.h"
@@ -82,6 +84,46 @@ halcyx::RefPtr<halcyx::ImageZAR> demoPicture()
     return zar;
 }
 
+// The computer squad: three units about the raiders' entry, each with a
+// brain of its nature that its controller steers.
+struct DemoRaider {
+    const char* path;
+    const char* name;
+    const char* nature;
+    float x;
+    float z;
+};
+const DemoRaider kDemoRaiders[] = {
+    {"entities/squad/demo/soldier_1.ent", "Raider Chief", "Default", 20.0f, 19.0f},
+    {"entities/squad/demo/soldier_2.ent", "Raider Scavenger", "Looter", 21.5f, 20.5f},
+    {"entities/squad/demo/soldier_3.ent", "Raider Lookout", "Coward", 18.5f, 21.0f},
+};
+
+// Places the raiders and gives each its brain; the error, or empty.
+std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
+{
+    for (const DemoRaider& raider : kDemoRaiders) {
+        kyv::EntityHandle unit = kyv::loadEntityFile(WideString(raider.path), -1);
+        if (!unit.isValid())
+            return std::string("the template ") + raider.path + " cannot be read";
+        kyv::Entity* body = unit.get();
+        if (!world.placeEntity(unit, halcyx::Vector3(raider.x, 0.0f, raider.z)))
+            return std::string("no free spot for ") + raider.name;
+        body->updateMapPlacement();
+        body->setCustomName(WideString(raider.name));
+        body->setPlayerIndex(2);
+        auto* brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
+        if (brain == nullptr)
+            return "a brain cannot be made";
+        brain->setPlayerIndex(2);
+        brain->nature = WideString(raider.nature);
+        brain->setAttached(unit);
+        body->setAttached(brain->handle());
+        brain->setController(controller.handle());
+    }
+    return std::string();
+}
+
 // Builds the mission into the world; the error, or empty when it was built.
 std::string buildDemo(kyv::World& world)
 {
@@ -115,12 +157,13 @@ std::string buildDemo(kyv::World& world)
     computer.playerIndex = 2;
     computer.info.team = 2;
     world.players.push_back(computer);
-    // A computer seat; its controller comes with the AI classes, which the
-    // entity list cannot store before they are registered.
-    world.players[2].setComputer();
-    world.entities().destroyEntity(world.players[2].controller);
-    world.entities().purgeDestroyedEntities();
-    world.players[2].controller = kyv::EntityHandle();
+    // A computer seat: its controller keeps the raiders about their entry.
+    kyv::Entity* controller = world.players[2].setComputer();
+    if (controller == nullptr)
+        return "the raiders' controller cannot be made";
+    controller->setCommunicate(6);
+    if (std::string error = placeRaiders(world, *controller); !error.empty())
+        return error;
     world.initialAlignment.at(1, 2) = -10;
     world.initialAlignment.at(2, 1) = -10;
     world.alignment = world.initialAlignment;
@@ -181,6 +224,8 @@ int generateDemoMission(const GeneratorContext& context)
     // Tiles and templates are read back through the file manager from the data folder being written.
     const WideString previous = halcyx::fileManager.searchPath();
     halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    // The brains bind their demeanours from the AI table written before.
+    kyv::gameData.load();
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
@@ -204,6 +249,7 @@ int generateDemoMission(const GeneratorContext& context)
             error = "the mission read cannot be written again";
     }
     kyv::World::current.reset();
+    kyv::gameData.release();
     halcyx::fileManager.setSearchPath(previous);
     return error.empty() ? 0 : fail("missions/demo/demo.mis: " + error);
 }

@@ -110,30 +110,6 @@ std::string racesText()
     return text;
 }
 
-// The AI vocabulary: what a character may be like (natures), the moods it
-// moves between (demeanours) and what happens to it (events); the weight of
-// each demeanour for an event or a nature, one row per event or nature, one
-// column per demeanour. The AI's own generator step extends this file.
-const char* const aiTableText = "// The AI vocabulary and its weight tables.\r\n"
-                                "natures = {Aggressive Cautious Cowardly Loyal Greedy}\r\n"
-                                "demeanours = {Idle Alert Hostile Fleeing Searching}\r\n"
-                                "events = {seeEnemy hearCombat tookDamage caughtThief allyDied}\r\n"
-                                "starting_demeanours = {0 1 0 0 1}\r\n"
-                                "demeanours_versus_events = {\r\n"
-                                "    {0 30 70 0 0}\r\n"
-                                "    {0 50 20 0 30}\r\n"
-                                "    {0 10 60 30 0}\r\n"
-                                "    {0 20 80 0 0}\r\n"
-                                "    {0 40 20 20 20}\r\n"
-                                "}\r\n"
-                                "demeanours_versus_natures = {\r\n"
-                                "    {10 20 60 0 10}\r\n"
-                                "    {20 40 20 10 10}\r\n"
-                                "    {20 30 0 50 0}\r\n"
-                                "    {30 30 30 0 10}\r\n"
-                                "    {30 20 20 10 20}\r\n"
-                                "}\r\n";
-
 } // namespace
 
 int generateRulesTables(const GeneratorContext& context)
@@ -141,8 +117,6 @@ int generateRulesTables(const GeneratorContext& context)
     const std::filesystem::path folder = context.output / "core" / "tables";
     if (!writeFile(folder / "races.txt", racesText()))
         return fail("cannot write " + (folder / "races.txt").string());
-    if (!writeFile(folder / "aitable.txt", std::string(aiTableText)))
-        return fail("cannot write " + (folder / "aitable.txt").string());
     return 0;
 }
 

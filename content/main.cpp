@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Generator.h"
+#include "content/AiTable.h"
 #include "content/ButtonSounds.h"
 #include "content/CharacterSprites.h"
 #include "content/DemoMission.h"
@@ -69,8 +70,9 @@ const Generator generators[] = {
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
     {"entities", "the entity templates of the multiplayer items and the demo squad (core/entities/...)",
      kyvcontent::generateEntityTemplates},
-    {"rules", "the race and AI tables of the character rules (core/tables/races.txt, core/tables/aitable.txt)",
-     kyvcontent::generateRulesTables},
+    {"rules", "the race table of the character rules (core/tables/races.txt)", kyvcontent::generateRulesTables},
+    {"aitable", "the AI table of natures, demeanours and events (core/tables/aitable.txt)",
+     kyvcontent::generateAiTable},
     {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
     {"demo", "the demo mission and its speech file (core/missions/demo/demo.mis, demo.txt)",
      kyvcontent::generateDemoMission},

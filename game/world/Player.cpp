@@ -8,9 +8,8 @@
 #include "game/core/Stats.h"
 #include "game/core/VectorFields.h"
 #include "game/entity/Entity.h"
+#include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
-#include "game/entity/ai/Controller.h"
-#include "game/entity/ai/SentryAI.h"
 #include "game/world/World.h"
 #include "game/world/RecordHeader.h"
 #include "game/world/WorldZone.h"
@@ -26,6 +25,15 @@ namespace {
 const char* const kPlayerTag = "<Player>";
 
 // ---- What the squad asks of the world.
+
+// A new entity of a registered class in the world (the brains and controllers
+// live above the world and register themselves); null when the class is unknown.
+Entity* createRegisteredInWorld(const char* className)
+{
+    const Entity::ClassType* type =
+        EntityClassRegistry::global().classAt(findEntityClass(halcyx::WideString(className)));
+    return type != nullptr ? type->create(true) : nullptr;
+}
 
 // Prints a bookkeeping message through the world.
 void reportToWorld(const char* text)
@@ -137,9 +145,12 @@ Player::Player() : groups(GroupCount)
 
 Player::~Player() = default;
 
-Controller* Player::controllerEntity() const
+Entity* Player::controllerEntity() const
 {
-    return Controller::fromHandle(controller);
+    EntityHandle link = controller;
+    if (!link.isValid() || !link.get()->isController())
+        return nullptr;
+    return link.get();
 }
 
 // ---- Records
@@ -280,7 +291,7 @@ void Player::addMember(EntityHandle unit)
     if (!isHuman()) {
         members.push_back(unit);
         if (isComputer())
-            if (Controller* c = controllerEntity())
+            if (Entity* c = controllerEntity())
                 c->addUnit(unit);
         return;
     }
@@ -310,7 +321,7 @@ void Player::removeMember(EntityHandle unit)
         if (*it != unit)
             continue;
         it->get()->setOrderNumber(0);
-        if (Controller* c = controllerEntity())
+        if (Entity* c = controllerEntity())
             c->removeUnit(unit);
         members.erase(it);
         return;
@@ -375,14 +386,14 @@ halcyx::Vector3 Player::averagePosition() const
 
 // ---- Control
 
-Controller* Player::setControlType(int32_t type)
+Entity* Player::setControlType(int32_t type)
 {
     if (type == controlType_ || type < ControlNone || type > ControlAllowed)
         return nullptr;
-    Controller* answer = nullptr;
+    Entity* answer = nullptr;
     if (type == ControlComputer) {
         if (!controller.isValid()) {
-            Controller* created = Controller::createInWorld();
+            Entity* created = createRegisteredInWorld("Controller");
             controller = created != nullptr ? created->handle() : EntityHandle();
         }
         answer = controllerEntity();
@@ -410,7 +421,7 @@ void Player::prepareSquad()
             members[i] = keyed[i].second;
     }
     if (isComputer())
-        if (Controller* c = controllerEntity())
+        if (Entity* c = controllerEntity())
             c->startMission();
     if (isHuman()) {
         for (EntityHandle member : members) {
@@ -422,10 +433,10 @@ void Player::prepareSquad()
                 continue;
             if (brain.isValid())
                 brain.get()->destroy();
-            SentryAI* sentry = SentryAI::createInWorld();
+            Entity* sentry = createRegisteredInWorld("SentryAI");
             unit->setBrain(sentry != nullptr ? sentry->handle() : EntityHandle());
             if (sentry != nullptr)
-                sentry->setUnit(member);
+                sentry->setAttached(member);
         }
     }
     for (PlayerGroup& group : groups) {

@@ -21,7 +21,7 @@ class BOStream;
 
 namespace kyv {
 
-class Controller;
+class Entity;
 class QuantityDescription;
 class WorldZone;
 
@@ -89,11 +89,11 @@ public:
     // ---- Control
     // Sets the control type 0 to 3; the current type, values above 3 and negative
     // ones change nothing (null). Type 1 makes sure a controller exists and
-    // answers it.
-    Controller* setControlType(int32_t type);
+    // answers it (the registered "Controller" class, made in the world).
+    Entity* setControlType(int32_t type);
     // Shorthands for types 0, 1 and 2.
     void setNoControl() { setControlType(ControlNone); }
-    Controller* setComputer() { return setControlType(ControlComputer); }
+    Entity* setComputer() { return setControlType(ControlComputer); }
     void setHuman() { setControlType(ControlHuman); }
     // The control type: 0 none, 1 computer, 2 human, 3 allowed.
     int32_t controlType() const { return controlType_; }
@@ -164,7 +164,7 @@ public:
 
 private:
     // The controller of a computer player, or null.
-    Controller* controllerEntity() const;
+    Entity* controllerEntity() const;
 
     int32_t controlType_ = ControlNone;
 };

@@ -120,8 +120,9 @@ void World::clear()
 
 void World::reset()
 {
-    clear();
+    // The map lets its entities go before the table frees them: its regions list them.
     map_.reset();
+    clear();
     entities_.makeCurrent();
     makeCurrentEntityWorld();
 

@@ -1,4 +1,4 @@
-// The race and AI tables as the generator wrote them into core/tables, read
+// The race table as the generator wrote it into core/tables, read
 // through the game data as start-up reads them.
 #include <gtest/gtest.h>
 
@@ -34,13 +34,6 @@ TEST(RulesTablesContent, GeneratedTablesLoadWithoutWarnings)
     // The lifter robot's row stands under both of its names.
     const int32_t lifter = data.raceIndexOf(WideString("RobotLifter"));
     EXPECT_EQ(data.getHitLocationMap(lifter), data.getHitLocationMap(data.raceIndexOf(WideString("RobotHumanoid"))));
-
-    // The events the rules fire are known to the AI table.
-    for (const char* event : {"hearCombat", "tookDamage", "caughtThief"})
-        EXPECT_GE(data.eventIndexOf(WideString(event)), 0) << event;
-    EXPECT_EQ(data.startingDemeanours.size(), data.natures.size());
-    EXPECT_EQ(data.demeanoursVersusEvents.size(), data.events.size());
-    EXPECT_EQ(data.demeanoursVersusNatures.size(), data.natures.size());
 
     // Every usable race picks a natural weapon of the lists.
     for (const WideString& race : data.usableRaces) {

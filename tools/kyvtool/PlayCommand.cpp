@@ -7,10 +7,12 @@
 // and the checksums are printed (--report adds one line per unit), so that
 // two runs, or a run and a load of its save, can be compared. With
 // --scenario a mission's units get orders at given ticks from a text
-// dictionary, and every tick prints where each tagged unit stands.
+// dictionary, and every tick prints where each tagged unit stands. --brains
+// adds one line per think of a computer brain: its unit, nature and demeanour.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +20,11 @@
 #include "common/GameOptions.h"
 #include "common/Language.h"
 #include "game/core/Attributes.h"
+#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/Order.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/SaveHeader.h"
 #include "game/net/GameCommand.h"
@@ -65,6 +69,44 @@ private:
     int32_t lastTick_;
 };
 
+// The counting gate that also prints a line for every brain that thought in a tick.
+class BrainLogGate : public CountingGate {
+public:
+    BrainLogGate(int32_t lastTick, const kyv::World& world) : CountingGate(lastTick) { note(world); }
+    void afterTick(const kyv::World& world) override
+    {
+        std::vector<kyv::EntityHandle> handles;
+        world.collectEntityHandles(handles);
+        for (kyv::EntityHandle handle : handles) {
+            auto* brain = dynamic_cast<kyv::BaseAI*>(handle.get());
+            if (brain == nullptr)
+                continue;
+            // A think that was due ran and set the next one.
+            auto before = scheduled_.find(handle.value());
+            if (before != scheduled_.end() && before->second <= world.worldTime &&
+                brain->nextEngineThink() != before->second)
+                std::printf("think tick %d unit %u %s %s %.3f\n", world.tickCount,
+                            static_cast<unsigned>(brain->attached().index()), brain->getNature().toUtf8().c_str(),
+                            brain->currentDemeanour.toUtf8().c_str(), static_cast<double>(brain->highestDesire));
+        }
+        note(world);
+    }
+
+private:
+    // Each brain's next think, by handle.
+    void note(const kyv::World& world)
+    {
+        scheduled_.clear();
+        std::vector<kyv::EntityHandle> handles;
+        world.collectEntityHandles(handles);
+        for (kyv::EntityHandle handle : handles)
+            if (auto* brain = dynamic_cast<kyv::BaseAI*>(handle.get()))
+                scheduled_[handle.value()] = brain->nextEngineThink();
+    }
+
+    std::map<uint32_t, float> scheduled_;
+};
+
 // Milliseconds per frame of a played session.
 constexpr int64_t kSessionFrameMs = 100;
 // Name of the local participant.
@@ -91,6 +133,7 @@ struct PlayRequest {
     bool report = false;
     std::string scenario;
     std::vector<ScenarioOrder> orders;
+    bool brains = false;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -137,6 +180,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.scenario = arguments[++i];
         } else if (option == "--report") {
             request.report = true;
+        } else if (option == "--brains") {
+            request.brains = true;
         } else {
             return fail("play: unknown option " + option);
         }
@@ -333,12 +378,16 @@ int loadGame(kyv::World& world, const PlayRequest& request, kyv::SessionLink& li
     return 0;
 }
 
-// Runs the ticks, frame by frame, until the world has run that many more (a scenario's gate when one is given).
-void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario)
+// Runs the ticks, frame by frame, until the world has run that many more (a scenario's gate when one is
+// given, else the brain log's with --brains).
+void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains)
 {
     const int32_t last = world.tickCount + static_cast<int32_t>(ticks);
     CountingGate counting(last);
-    kyv::TickGate& gate = scenario != nullptr ? static_cast<kyv::TickGate&>(*scenario) : counting;
+    BrainLogGate logging(last, world);
+    kyv::TickGate& gate = scenario != nullptr ? static_cast<kyv::TickGate&>(*scenario)
+                          : brains            ? static_cast<kyv::TickGate&>(logging)
+                                              : counting;
     // The frame clock starts afresh: a loaded game's stamp is the time it was read.
     world.lastFrameMs = 0;
     int64_t now = 0;
@@ -399,6 +448,8 @@ int runSession(const PlayRequest& request)
     searchFolder(request.data);
     kyv::registerEntityClasses();
     kyv::language.load(halcyx::WideString("locale"));
+    // The tables the game reads at start-up; the brains bind their demeanours from the AI table.
+    kyv::gameData.load();
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
@@ -423,7 +474,7 @@ int runSession(const PlayRequest& request)
         }
     }
     if (result == 0) {
-        runTicks(world, request.ticks, scenario.get());
+        runTicks(world, request.ticks, scenario.get(), request.brains);
         if (!request.save.empty())
             result = saveGame(world, request.save, link);
     }

@@ -1,13 +1,22 @@
 #pragma once
-// The entity that drives the units of a computer player. Only what the
-// players of the world ask of it is here yet; the AI gives it its behaviour.
+// The entity that drives the units of one computer player: how the squad
+// moves (move type, zones, four priority levels), the targets its units
+// reported and the recent game events it shares between them. The brains of
+// the player's members ask it for advice.
 #include <cstdint>
+#include <list>
+#include <vector>
 
 #include "game/entity/Entity.h"
+#include "game/entity/ai/BrainAdvice.h"
+#include "game/entity/ai/ControllerTarget.h"
+#include "game/entity/ai/GameEvent.h"
+#include "game/entity/ai/GameEventReceiver.h"
+#include "game/world/WorldZone.h"
 
 namespace kyv {
 
-class Controller : public Entity {
+class Controller : public Entity, public GameEventReceiver, public BrainAdvice {
 public:
     // The class type ("Controller"); creating it in the world runs init and onSpawn.
     class ClassType : public Entity::ClassType {
@@ -19,27 +28,218 @@ public:
     };
     static const ClassType ClassTypeController;
 
-    // An initialised controller, not in a table.
+    // Version of the stream record.
+    static constexpr int32_t RecordVersion = 1;
+    // Most events remembered, and their longest age (ms) when a new one arrives.
+    static constexpr size_t MaxEvents = 30;
+    static constexpr int64_t MaxEventAgeMs = 120000;
+    // Known targets kept beyond which the oldest are trimmed.
+    static constexpr size_t MaxTargets = 10;
+    // Largest "Communicate" level: every member hears every event.
+    static constexpr int32_t MaxCommunicate = 10;
+
+    // A controller as constructed: default zones, everything else cleared.
     Controller();
+    ~Controller() override;
 
     // A new controller in the current entity table, initialised and spawned; null when it fails.
     static Controller* createInWorld();
     // The controller a handle names; null when stale or not a controller.
     static Controller* fromHandle(EntityHandle handle);
+    // The event operations answer when they find none: type -1, strength 1, time -1.
+    static const GameEvent& emptyEvent();
 
-    // Stores the index of the player the controller drives.
-    void setPlayerIndex(int32_t index) { playerIndex_ = index; }
+    // ---- Life cycle
+    // Entity's init, then the property defaults; "Player Index" -1 until the creator sets it.
+    void init() override;
+    // Entity's postLoad; a random mover thinks 1.5 s later.
+    void postLoad() override;
+    // Drops the known targets, then Entity's destroy.
+    void destroy() override;
+    // Does nothing.
+    void reset() override {}
+    // A random mover sends its members off every 3 s; otherwise nothing.
+    void think() override;
     // True: a controller.
     bool isController() override { return true; }
-    // Takes over a unit; does nothing yet (false).
+    // True while "Player Index" names an existing computer player.
+    bool isTopLevel();
+
+    // ---- The squad
+    // The members of the controller's player, in list order (none without a world or player).
+    std::vector<EntityHandle> members() const;
+    // Takes over a unit joining the player; movement decisions are not made here yet (false).
     bool addUnit(EntityHandle /*unit*/) override { return false; }
-    // Releases a unit; does nothing yet (false).
+    // Lets go of a unit leaving the player (false).
     bool removeUnit(EntityHandle /*unit*/) override { return false; }
-    // The start-of-mission call; does nothing yet.
-    void startMission() override {}
+    // The start-of-mission call: takes the first member's placement.
+    void startMission() override;
+    // Wakes the member's brain; true.
+    bool wakeMember(EntityHandle member);
+    // Wakes every member's brain, in list order (the value is not used).
+    void wakeAllMembers(int32_t value);
+
+    // ---- Move type, zones and levels
+    // Stores the move type name (not checked here) and applies it.
+    void setMoveType(const halcyx::WideString& type) override;
+    // The move type name.
+    halcyx::WideString getMoveType() override { return moveType_; }
+    // "Deactivate".
+    void moveDeactivate() override;
+    // "Stationary".
+    void moveStationary() override;
+    // "PerimeterZone".
+    void movePerimeterZone() override;
+    // "Flee".
+    void moveFlee() override;
+    // "Follow"; the leader is found by the move target tag, the argument is not used.
+    void moveFollow(const halcyx::WideString& ignored) override;
+    // "Waypoints" or "RandomWaypoints" along the current move target tag.
+    void moveWaypoints(bool random) override;
+    // Sets the tag, then "Waypoints".
+    void setMoveWaypoints(const halcyx::WideString& tag);
+    // Sets the tag, then "RandomWaypoints".
+    void setMoveRandomWaypoints(const halcyx::WideString& tag);
+    // Sets the tag of the waypoints or leader and applies the move type again.
+    void setMoveTargetTag(const halcyx::WideString& tag) override;
+    // The tag of the waypoints or leader.
+    halcyx::WideString getMoveTargetTag() override { return moveTargetTag_; }
+    // Copies the whole zone and applies the move type again.
+    void setWorkingZone(const WorldZone& zone) override;
+    // Copies the whole zone.
+    void setRetreatZone(const WorldZone& zone) override;
+    // Copies of the zones.
+    void getWorkingZone(WorldZone& zone) override { zone = workingZone_; }
+    void getRetreatZone(WorldZone& zone) override { zone = retreatZone_; }
+    // The priority, aggression and mobility levels, stored unchanged (no clamping).
+    void setMoveTypePriority(int32_t value) override { moveTypePriority_ = value; }
+    void setAggression(int32_t value) override { aggression_ = value; }
+    void setMobility(int32_t value) override { mobility_ = value; }
+    // The communication level, stored clamped to 0..10.
+    void setCommunicate(int32_t value) override;
+    // The four levels.
+    int32_t getMoveTypePriority() override { return moveTypePriority_; }
+    int32_t getAggression() override { return aggression_; }
+    int32_t getCommunicate() override { return communicate_; }
+    int32_t getMobility() override { return mobility_; }
+    // Stores both flags and makes the controller think on the next tick.
+    void setRandMove(bool randMove, bool headForMapCentre);
+    // The entity-wide form of setRandMove (a non-zero count heads for the map centre).
+    void setRandomMove(bool random, int32_t headForMapCentre) override { setRandMove(random, headForMapCentre != 0); }
+    // True while the members make random moves.
+    bool getRandMove() const { return randMove_ != 0; }
+    bool isRandomMove() override { return getRandMove(); }
+    // True when random moves aim at the map's centre.
+    bool headsForMapCentre() const { return headForMapCentre_ != 0; }
+    // True when the members keep formation.
+    bool groupMove() const { return groupMove_ != 0; }
+    // True when destinations must lie in the working zone.
+    bool neverLeaveZone() const { return neverLeaveZone_ != 0; }
+    // Sets the kill-unit tag (the urgency is not used).
+    void setKillUnitTag(const halcyx::WideString& tag, int32_t urgency);
+    // The kill-unit tag.
+    const halcyx::WideString& getKillUnitTag() const { return killUnitTag_; }
+    // The "Start Waypoint" and "Follow Target" links.
+    EntityHandle startWaypoint() const { return startWaypoint_; }
+    EntityHandle followTarget() const { return followTarget_; }
+    // The preferred heading of random moves.
+    const halcyx::Vector3& direction() const { return direction_; }
+    // Destination queries not answered by a controller: 0, the destination untouched.
+    float destinationQueryA(EntityHandle member, halcyx::Vector3& destination);
+    float destinationQueryB(EntityHandle member, halcyx::Vector3& destination);
+
+    // ---- Event memory and target advice
+    // Filters an event, notes a hostile living subject as a target, stores and shares it.
+    void onGameEvent(const GameEvent& event) override;
+    // Reports a target: a new record at the front, or the old one merged and moved there.
+    void addTarget(EntityHandle target, int32_t value, bool keepLower);
+    // Stores the event (pruning by count and age) and delivers it by the "Communicate" level.
+    void communicateEvent(const GameEvent& event, EntityHandle origin, EntityHandle subject);
+    // Hands the newest stored event to the member's brain unless it sleeps (and did not raise it); true.
+    bool deliverLatestEvent(EntityHandle member);
+    // True when a stored event is about the (valid) entity.
+    bool hasEventAbout(EntityHandle subject) const;
+    // The stored events of the named type, oldest first (an unknown name is reported).
+    void eventsOfType(const halcyx::WideString& name, std::vector<GameEvent>& out) const;
+    // The newest stored combat event about a living subject, or the empty event.
+    const GameEvent& latestCombatEvent() const;
+    // The known target the observer should attack (alive or dead as asked); null when none counts.
+    void suggestTarget(EntityHandle& out, EntityHandle observer, bool living);
+    // The subject of a "seeCorpse" event nearest to the observer (holding the tag, when one is given).
+    void findNearestCorpse(EntityHandle& out, EntityHandle observer, const halcyx::WideString& itemTag);
+    // A target's value x 0.1; 0.1 for an unknown one.
+    float getTargetPriority(EntityHandle member, EntityHandle candidate) const;
+    // True while the squad's last combat event is recent enough for its aggression.
+    bool aggressionHolds() override;
+    // Milliseconds since the member was last hurt; -1 when it never was.
+    int64_t timeSinceDamaged(EntityHandle member) override;
+    int64_t onTookDamage(EntityHandle member) override { return timeSinceDamaged(member); }
+    // findNearestCorpse as the brains ask it.
+    EntityHandle findNearestCorpse(EntityHandle unit, const halcyx::WideString& itemTag) override;
+
+    // ---- Movement advice (the move types' decisions are not made here yet)
+    // No threat to flee from: 0, the destination untouched.
+    float fleeDestination(EntityHandle unit, halcyx::Vector3& destination) override;
+    // Every move is allowed.
+    bool canMoveTo(EntityHandle unit, const halcyx::Vector3& destination, bool fleeing) override;
+    // No move is wanted: 0, the destination untouched.
+    float chooseDestination(EntityHandle unit, halcyx::Vector3& destination) override;
+    // No wait at a node: 0 s.
+    float getMemberPauseTime(EntityHandle unit) override;
+    // Leaves the point as it is.
+    void snapToFloor(EntityHandle unit, halcyx::Vector3& point) override;
+    // Says nothing.
+    void taunt(EntityHandle unit, int32_t kind) override;
+
+    // The known targets, most recent first, and the stored events, oldest first.
+    const std::list<ControllerTarget>& knownTargets() const { return knownTargets_; }
+    const std::vector<GameEvent>& events() const { return events_; }
+
+    // ---- Storage
+    // The property list: placement, player, movement, zones and levels.
+    void describeProperties(EntityStream& stream) override;
+    // Reads or writes the binary record (version 1), ending with the extra record.
+    void stream(StreamContext& context) override;
+    // Writes "<controller>" with the known targets and "<gameEvent>" with the events.
+    void writeExtra(halcyx::BOStream& out) override;
+    // Reads both parts back; a foreign tag leaves both lists and the stream where they were.
+    void readExtra(halcyx::BIStream& in) override;
 
     // The controller's class type.
     const Entity::ClassType& getClassType() override;
+
+private:
+    // Applies the move type; movement decisions are not made here yet.
+    void applyMoveType() {}
+    // The world's game clock in milliseconds (0 without a world).
+    static int64_t nowMs();
+    // Reads the "<controller>" targets; false when the record does not hold together.
+    bool readTargets(halcyx::BIStream& in);
+    // Reads the "<gameEvent>" events; false when the record does not hold together.
+    bool readEvents(halcyx::BIStream& in);
+
+    std::list<ControllerTarget> knownTargets_; // most recent first
+    halcyx::WideString moveType_;
+    halcyx::WideString moveTargetTag_;
+    halcyx::WideString killUnitTag_;
+    int32_t moveTypePriority_ = 0;
+    uint8_t groupMove_ = 0;
+    uint8_t randMove_ = 0;
+    WorldZone workingZone_;
+    WorldZone retreatZone_;
+    int32_t aggression_ = 0;
+    int32_t communicate_ = 0;
+    int32_t mobility_ = 0;
+    EntityHandle startWaypoint_;
+    EntityHandle followTarget_;
+    std::vector<GameEvent> events_; // oldest first
+    halcyx::Vector3 squadCentre_;
+    halcyx::Vector3 zoneCentre_;
+    uint8_t neverLeaveZone_ = 0;
+    float lastTauntTime_ = 0.0f;
+    EntityHandle lastTaunter_;
+    halcyx::Vector3 direction_;
+    uint8_t headForMapCentre_ = 0;
 };
 
 } // namespace kyv

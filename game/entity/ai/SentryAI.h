@@ -25,16 +25,13 @@ public:
     // True: a sentry brain.
     bool isSentryAI() override { return true; }
 
-    // The unit the brain drives.
-    EntityHandle unit() const { return unit_; }
+    // The unit the brain drives (its "Attached" link).
+    EntityHandle unit() const { return attached_; }
     // Links the brain to the unit it drives.
-    void setUnit(EntityHandle unit) { unit_ = unit; }
+    void setUnit(EntityHandle unit) { setAttached(unit); }
 
     // The brain's class type.
     const Entity::ClassType& getClassType() override;
-
-private:
-    EntityHandle unit_;
 };
 
 } // namespace kyv

@@ -5,6 +5,7 @@
 #include "game/entity/LinkHack.h"
 #include "game/entity/Physics.h"
 #include "game/entity/actor/Actor.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/SentryAI.h"
 #include "game/entity/placed/Inventory.h"
@@ -19,8 +20,9 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
-    &Controller::ClassTypeController, &Physics::ClassTypePhysics, &SentryAI::ClassTypeSentryAI, &Actor::ClassTypeActor,
-    &SpawnPoint::ClassTypeSpawnPoint, &Inventory::ClassTypeInventory, &Entity::ClassTypeEntity, &LinkHack::ClassTypeLinkHack,
+    &BaseAI::ClassTypeBaseAI,       &Controller::ClassTypeController, &Physics::ClassTypePhysics,
+    &SentryAI::ClassTypeSentryAI,   &Actor::ClassTypeActor,           &SpawnPoint::ClassTypeSpawnPoint,
+    &Inventory::ClassTypeInventory, &Entity::ClassTypeEntity,         &LinkHack::ClassTypeLinkHack,
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entity/classes/EntityClassList.h"
 #include "game/world/Player.h"
 #include "game/world/PlayerGroup.h"
 #include "game/world/PlayerInfo.h"
@@ -146,6 +147,7 @@ class PlayerRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        registerEntityClasses();
         World::current = std::make_unique<World>();
         World::current->reset();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entity/classes/EntityClassList.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/SentryAI.h"
 #include "game/world/Player.h"
@@ -50,6 +51,7 @@ protected:
     {
         g_reports.clear();
         halcyx::setReportSink(captureReport);
+        registerEntityClasses();
         World::current = std::make_unique<World>();
         World::current->reset();
         human_.setHuman();
@@ -184,7 +186,7 @@ TEST_F(PlayerSquadTest, ControlTypesOutsideZeroToThreeChangeNothing)
     }
     const int32_t before = table().countEntities();
     human_.playerIndex = 3;
-    Controller* controller = human_.setComputer();
+    Entity* controller = human_.setComputer();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(human_.isComputer());
     EXPECT_EQ(controller->playerIndex(), 3);

@@ -140,5 +140,20 @@ TEST_F(WorldEntityTest, SphereSearchesReadWhereTheWorldsEntitiesStand)
     EXPECT_EQ(seen.z, 1.0f);
 }
 
+// A reset with units still on the map takes them off the map before it frees them.
+TEST_F(WorldEntityTest, ResettingAWorldWithEntitiesOnTheMapFreesThemAfterTheMapLetsThemGo)
+{
+    world().map().buildGrid(halcyx::IntegerBox{{0, 0, 0}, {64, 16, 64}});
+    for (int32_t i = 0; i < 3; ++i) {
+        Entity* entity = add<Entity>();
+        entity->box = halcyx::IntegerBox{{0, 0, 0}, {2, 4, 2}};
+        entity->position = halcyx::Vector3(2.0f + static_cast<float>(i), 0.0f, 2.0f);
+        entity->updateMapPlacement();
+        ASSERT_TRUE(entity->isOnMap());
+    }
+    world().reset();
+    EXPECT_EQ(world().entities().countEntities(), 0);
+}
+
 } // namespace
 } // namespace kyv

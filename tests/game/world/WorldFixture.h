@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/entity/classes/EntityClassList.h"
 #include "game/world/World.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -17,6 +18,7 @@ protected:
     {
         halcyx::setReportSink(quietReport);
         World::clearMessageQueue();
+        registerEntityClasses();
         World::current = std::make_unique<World>();
         world().reset();
     }

@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to the binary readers of the computer brain and its
+// controller: each one's extra record on a live entity ("<baseAI>" desires;
+// "<controller>" targets and "<gameEvent>" events) and each one's whole class
+// record. A record read whole is written again and must read back, and no
+// read leaves more than 30 events behind.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/FuzzStreams.h"
+#include "game/entity/EntityTable.h"
+#include "game/entity/ai/BaseAI.h"
+#include "game/entity/ai/Controller.h"
+#include "game/entity/classes/EntityClassList.h"
+
+namespace {
+
+kyv::EntityTable& aiTable()
+{
+    static kyv::EntityTable entities;
+    static const bool ready = [] {
+        kyv::registerEntityClasses();
+        entities.makeCurrent();
+        return true;
+    }();
+    (void)ready;
+    return entities;
+}
+
+void checkLimits(const kyv::Controller& controller)
+{
+    if (controller.events().size() > kyv::Controller::MaxEvents)
+        std::abort();
+    for (const kyv::ControllerTarget& target : controller.knownTargets())
+        if (!(target.value >= 0.0f && target.value <= kyv::ControllerTarget::MaxValue))
+            std::abort();
+}
+
+// Writes the entity's record and reads it into a new entity of its class; a refusal aborts.
+void writeAndReadBack(kyv::Entity& entity)
+{
+    fuzzing::ByteOutput output;
+    if (!entity.writeStreamRecord(output.stream(), true))
+        return;
+    auto written =
+        halcyx::makeRef<halcyx::StringFile>(static_cast<halcyx::StringFile*>(output.stream().file())->text());
+    halcyx::BIStream back(written.get(), true);
+    kyv::Entity* copy = entity.getClassType().create(true);
+    if (copy != nullptr && !copy->readStreamRecord(back))
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    kyv::EntityTable& entities = aiTable();
+    if (kyv::Controller* controller = kyv::Controller::createInWorld()) {
+        controller->addTarget(controller->handle(), 10, false);
+        fuzzing::ByteInput input(data, size);
+        controller->readExtra(input.stream());
+        checkLimits(*controller);
+    }
+    if (kyv::Controller* controller = kyv::Controller::createInWorld()) {
+        fuzzing::ByteInput input(data, size);
+        if (controller->readStreamRecord(input.stream())) {
+            checkLimits(*controller);
+            writeAndReadBack(*controller);
+        }
+    }
+    if (kyv::Entity* brain = kyv::BaseAI::ClassTypeBaseAI.create(true)) {
+        fuzzing::ByteInput input(data, size);
+        brain->readExtra(input.stream());
+    }
+    if (kyv::Entity* brain = kyv::BaseAI::ClassTypeBaseAI.create(true)) {
+        fuzzing::ByteInput input(data, size);
+        if (brain->readStreamRecord(input.stream()))
+            writeAndReadBack(*brain);
+    }
+    entities.reset();
+    return 0;
+}
