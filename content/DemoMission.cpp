@@ -112,7 +112,10 @@ std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
         body->updateMapPlacement();
         body->setCustomName(WideString(raider.name));
         body->setPlayerIndex(2);
-        auto* brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
+        // The brain the unit was given at spawn, or a new one.
+        auto* brain = dynamic_cast<kyv::BaseAI*>(body->getBrain().get());
+        if (brain == nullptr)
+            brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
         if (brain == nullptr)
             return "a brain cannot be made";
         brain->setPlayerIndex(2);

@@ -306,6 +306,10 @@ public:
     bool isDead() override { return !isAlive(); }
     // The controller attached to the actor is an AI (a stale controller link is cleared first).
     bool isAIControlled() override;
+    // The brain that drives the actor: its "Attached" entity (a computer brain, or a sentry for a human's unit).
+    EntityHandle getBrain() override { return attached_; }
+    // Attaches the brain (the caller attaches the actor to the brain).
+    void setBrain(EntityHandle brain) override { setAttached(brain); }
     // Arms or disarms a gun turret on its turn, with the arming animation; anything else changes nothing.
     void setActive(bool active) override;
     // "Turret Armed".

@@ -172,6 +172,10 @@ protected:
     {
         TickingActor& actor = addUnspawned();
         actor.onSpawn();
+        // A human's unit: the computer brain it spawned with is taken over.
+        if (actor.attached_.isValid())
+            actor.attached_->destroy();
+        actor.attached_ = EntityHandle();
         actor.status_.hitPoints = 20;
         return actor;
     }

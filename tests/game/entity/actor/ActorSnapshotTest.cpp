@@ -49,6 +49,10 @@ protected:
         auto* actor = static_cast<SnapshotActor*>(world().entities().addEntity(std::make_unique<SnapshotActor>()));
         actor->init();
         actor->onSpawn();
+        // A human's unit: the computer brain it spawned with is taken over.
+        if (actor->attached_.isValid())
+            actor->attached_->destroy();
+        actor->attached_ = EntityHandle();
         actor->resetToRace();
         actor->status_.hitPoints = 20;
         actor->setPlayerIndex(1);
