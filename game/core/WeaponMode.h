@@ -20,6 +20,8 @@ public:
     uint8_t enabled = 1;        // "Enable this mode"
     int32_t criticalChance = 0; // "Critical Chance": the mode's critical bonus
     float knockOverMultiplier = 1.0f; // "KnockOver Multiplier"
+    uint8_t hasProjectile = 0;        // "Has Projectile": rounds fly as projectiles
+    halcyx::WideString impactSound;   // "Impact Sound FX": "bullet" for rounds that ricochet
 };
 
 } // namespace kyv
