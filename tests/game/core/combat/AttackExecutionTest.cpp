@@ -354,6 +354,37 @@ TEST_F(AttackExecutionTest, AProjectileMissScattersIntoTwoQuadrantsAndLandsHarml
     }
 }
 
+TEST_F(AttackExecutionTest, AConeSparesAFriendLyingCloseUnlessItIsTheTarget)
+{
+    world().players.resize(2);
+    world().players[1].playerIndex = 1;
+    attacker->setPlayerIndex(1);
+    TracedActor& friendly = traced("friend", Vector3(20.0f, 0.0f, 21.5f));
+    friendly.setPlayerIndex(1);
+    weapon->mode.spread = WideString("Cone");
+    const struct {
+        const char* what;
+        const char* posture;
+        bool aimedAt;
+        int32_t reached;
+    } cases[] = {
+        {"standing", "Stand", false, 1},
+        {"lying close", "Prone", false, 0},
+        {"lying close but aimed at", "Prone", true, 1},
+    };
+    for (const auto& c : cases) {
+        friendly.posture_ = WideString(c.posture);
+        friendly.received.clear();
+        friendly.noticed = 0;
+        rng().seed = 321;
+        CombatMessage m = message(3);
+        if (c.aimedAt)
+            m.target = friendly.handle();
+        fireWeapon(m, WideString("Cone"));
+        EXPECT_EQ(static_cast<int32_t>(friendly.received.size()) + friendly.noticed, c.reached) << c.what;
+    }
+}
+
 // The trace of one attack: every draw of the world's generator and, where they fall among the draws, what
 // the entities were handed.
 std::string traceOf(halcyx::Random& rng, const std::function<void()>& attack)
