@@ -152,6 +152,151 @@ TextEntries combatPronounTexts()
     };
 }
 
+namespace {
+
+// The body parts of a physical type's eight locations (torso, head, eyes, right arm, left arm, groin, left leg,
+// right leg) and the word for its whole body.
+struct Body {
+    std::vector<std::string> parts;
+    std::string whole;
+};
+
+Body bodyOf(const std::string& type)
+{
+    if (type.rfind("Robot", 0) == 0 || type == "GunTurret01" || type == "Tank" || type == "Runabout" ||
+        type == "Scouter" || type == "APC" || type == "DuneBuggy" || type == "Object")
+        return {{"chassis", "sensor head", "optics", "right manipulator", "left manipulator", "power core",
+                 "left drive", "right drive"},
+                "frame"};
+    if (type == "Humanoid")
+        return {{"torso", "head", "eyes", "right arm", "left arm", "groin", "left leg", "right leg"}, "body"};
+    if (type == "Wasp" || type == "Cockroach" || type == "Glowtail")
+        return {
+            {"thorax", "head", "eyes", "right foreleg", "left foreleg", "abdomen", "left hind leg", "right hind leg"},
+            "carapace"};
+    return {{"flank", "head", "eyes", "right foreleg", "left foreleg", "belly", "left hind leg", "right hind leg"},
+            "hide"};
+}
+
+void add(TextEntries& out, const std::string& key, const std::string& text)
+{
+    out.emplace_back(key, text);
+}
+
+// A key with numbered variants, K_1 .. K_n, and their count under K_Size.
+void addVariants(TextEntries& out, const std::string& key, const std::vector<std::string>& texts)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        add(out, key + "_" + std::to_string(i + 1), texts[i]);
+    add(out, key + "_Size", std::to_string(texts.size()));
+}
+
+} // namespace
+
+TextEntries combatLineTexts()
+{
+    TextEntries out;
+    // Main lines. Hits go from the weakest variant to the strongest as the damage grows.
+    addVariants(out, "CombatHitTarget",
+                {"<attacker> grazes <target> for <amount_string>.", "<attacker> hits <target> for <amount_string>.",
+                 "<attacker> hammers <target> for <amount_string>."});
+    addVariants(out, "CombatHitTargetLocation",
+                {"<attacker> hits <target> in the <location_string> for <amount_string>.",
+                 "<attacker> strikes <target> in the <location_string> for <amount_string>."});
+    addVariants(out, "CombatHitSelf",
+                {"<attacker> nicks <sex1_himself> for <amount_string>.",
+                 "<attacker> hurts <sex1_himself> for <amount_string>."});
+    addVariants(out, "CombatHit", {"<attacker> hits for <amount_string>.", "<attacker> strikes for <amount_string>."});
+    addVariants(out, "CombatCriticalHitTarget",
+                {"<attacker> lands a critical hit on <target> for <amount_string>. <critical_string>",
+                 "<attacker> critically wounds <target> for <amount_string>. <critical_string>"});
+    addVariants(out, "CombatCriticalHitTargetLocation",
+                {"<attacker> critically hits <target> in the <location_string> for <amount_string>. "
+                 "<critical_string>",
+                 "<attacker> finds the <location_string> of <target>: <amount_string>. <critical_string>"});
+    addVariants(out, "CombatCriticalHitSelf",
+                {"<attacker> critically hurts <sex1_himself> for <amount_string>. <critical_string>"});
+    addVariants(out, "CombatCriticalHitSelfLocation",
+                {"<attacker> critically hurts <sex1_his> own <location_string> for <amount_string>. "
+                 "<critical_string>"});
+    addVariants(out, "CombatCriticalHit", {"<attacker> lands a critical hit for <amount_string>. <critical_string>"});
+    addVariants(out, "CombatMissTarget", {"<attacker> misses <target>.", "<attacker> shoots wide of <target>."});
+    addVariants(out, "CombatMissSelf", {"<attacker> misses <sex1_himself>."});
+    addVariants(out, "CombatMiss", {"<attacker> misses.", "<attacker> hits nothing."});
+    addVariants(out, "CombatCriticalMissTarget",
+                {"<attacker> fumbles the attack on <target>. <critical_string>",
+                 "<attacker> botches the attack on <target>. <critical_string>"});
+    addVariants(out, "CombatCriticalMissSelf", {"<attacker> fumbles badly. <critical_string>"});
+    addVariants(out, "CombatCriticalMiss", {"<attacker> fumbles the attack. <critical_string>"});
+
+    // Amounts.
+    add(out, "CombatAmountNoDamage", "no damage");
+    add(out, "CombatAmountSingleDamage", "1 point of damage");
+    add(out, "CombatAmountMultipleDamage", "<amount> points of damage");
+
+    // Critical phrases.
+    add(out, "CriticalHitMultiple", " and ");
+    add(out, "CriticalHitBypassArmour", "The blow goes straight past <sex1_his> armour");
+    add(out, "CriticalHitDoubleDamage", "It does double damage");
+    add(out, "CriticalHitKnockOver", "<sex1_he> is knocked down");
+    add(out, "CriticalHitDropWeapon", "<sex1_he> drops <sex1_his> weapon");
+    add(out, "CriticalHitKnockout", "<sex1_he> is knocked out");
+    add(out, "CriticalHitWeaponDamage", "<sex1_his> weapon is damaged");
+    add(out, "CriticalHitMegaDamage", "It is a devastating blow");
+    add(out, "CriticalMissFumble", "<sex1_he> loses the rhythm of the attack.");
+    add(out, "CriticalMissLoseAmmo", "<sex1_he> wastes <sex1_his> ammunition.");
+    add(out, "CriticalMissDropAmmo", "<sex1_he> drops <sex1_his> ammunition.");
+    add(out, "CriticalMissLoseAP", "<sex1_he> loses time.");
+    add(out, "CriticalMissDropWeapon", "<sex1_he> drops <sex1_his> weapon.");
+    add(out, "CriticalMissHitSelf", "<sex1_he> hits <sex1_himself> instead.");
+    add(out, "CriticalMissWeaponDamage", "<sex1_his> weapon breaks.");
+    add(out, "CriticalMissCriticalSelf", "<sex1_he> badly hurts <sex1_himself>.");
+
+    // Per physical type: the body locations, the extra lines and the death lines.
+    std::set<std::string> types;
+    for (int32_t race = 0; race < kyv::GameData::RaceCount; ++race)
+        types.insert(kyv::gameData.getPhysicalType(race).toUtf8());
+    const char* const deaths[][2] = {
+        {"", "<person> is dead."},
+        {"Death", "<person> falls dead."},
+        {"Fallback", "<person> is thrown back, dead."},
+        {"Fallforward", "<person> pitches forward, dead."},
+        {"Explode", "<person> is blown apart."},
+        {"Melt", "<person> melts away."},
+        {"Riddled", "<person> is riddled with holes."},
+        {"Cutinhalf", "<person> is cut in half."},
+        {"Electrify", "<person> is fried by the current."},
+        {"Fire", "<person> burns to death."},
+    };
+    for (const std::string& type : types) {
+        const Body body = bodyOf(type);
+        for (size_t i = 0; i < body.parts.size(); ++i) {
+            add(out, "CombatLocation" + type + "0" + std::to_string(i + 1), body.parts[i]);
+            const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
+            add(out, "Extra" + type + number, "<person>'s " + body.parts[i] + " is crippled.");
+        }
+        add(out, "Extra" + type + "09", "<person> takes <amount_string> more.");
+        add(out, "Extra" + type + "10", "<person> takes <amount_string> more.");
+        for (const auto& death : deaths)
+            add(out, "Extra" + type + "Death" + death[0], death[1]);
+    }
+
+    // Pop-up words over the victim.
+    add(out, "POPUP_dropWeapon", "Disarmed!");
+    add(out, "POPUP_knockOut", "Knocked out!");
+    add(out, "POPUP_stunned", "Stunned!");
+    add(out, "POPUP_weaponDamage", "Weapon damaged!");
+    add(out, "POPUP_injuryTorso", "Torso injured!");
+    add(out, "POPUP_injuryHead", "Head injured!");
+    add(out, "POPUP_injuryEyes", "Blinded!");
+    add(out, "POPUP_injuryRightArm", "Right arm crippled!");
+    add(out, "POPUP_injuryLeftArm", "Left arm crippled!");
+    add(out, "POPUP_injuryGroin", "Groin injured!");
+    add(out, "POPUP_injuryLeftLeg", "Left leg crippled!");
+    add(out, "POPUP_injuryRightLeg", "Right leg crippled!");
+    return out;
+}
+
 TextEntries ruleWords(const std::string& file, const TextEntries& existing)
 {
     std::set<std::string> seen;

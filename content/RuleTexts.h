@@ -16,6 +16,9 @@ using TextEntries = std::vector<std::pair<std::string, std::string>>;
 TextEntries reasonTexts();
 // "game/combat.txt": the eighteen pronoun texts.
 TextEntries combatPronounTexts();
+// "game/combat.txt": the lines of the combat log: main lines with their variants, amounts, body locations and
+// extra lines per physical type, critical phrases, death lines and the pop-up words.
+TextEntries combatLineTexts();
 // The words of one merged rules file ("stat", "skill", "trait", "perk", "chems", "race" or "misc"),
 // leaving out the keys already in the given entries.
 TextEntries ruleWords(const std::string& file, const TextEntries& existing);

@@ -62,6 +62,15 @@ void addRuleWords(std::vector<Table>& list)
     }
 }
 
+// The combat table: the pronouns, then the lines.
+TextEntries combinedCombatTexts()
+{
+    TextEntries entries = combatPronounTexts();
+    for (auto& entry : combatLineTexts())
+        entries.push_back(std::move(entry));
+    return entries;
+}
+
 std::vector<Table> handWrittenTables()
 {
     return {
@@ -133,7 +142,7 @@ std::vector<Table> handWrittenTables()
           {"desc_mm_scavengerHunt", "Find the hidden things first and bring them back."}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
         {"game/reason.txt", "Why an order cannot be carried out.", reasonTexts()},
-        {"game/combat.txt", "Lines of the combat log.", combatPronounTexts()},
+        {"game/combat.txt", "Lines of the combat log.", combinedCombatTexts()},
         {"game/characters.txt", "Names and descriptions of the characters.", {}},
         {"game/items.txt", "Names and descriptions of the items.", {}},
         {"game/ammo.txt", "Names and descriptions of the ammunition.", {}},

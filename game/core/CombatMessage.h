@@ -62,7 +62,7 @@ public:
 
     // True.
     bool isCombatMessage() const override { return true; }
-    // The text lines of the attack; shown once the combat display is in place.
+    // Appends the text lines of the attack (main line, extra injuries, death) and shows them, with pop-ups.
     void display(std::vector<halcyx::WideString>& lines) override;
 
     // Writes the "<combatMessage>" block; true.
@@ -73,6 +73,14 @@ public:
 
     // The body-location phrase of a location for an entity; empty below location 1.
     static halcyx::WideString locationText(EntityHandle entity, int32_t location);
+
+    // The main line: who did what to whom, with the amount, location and critical tokens still in it.
+    halcyx::WideString mainText();
+    // Appends a line per injured location, per extra amount and for a death of the subject.
+    void extraLines(EntityHandle subject, const halcyx::WideString& subjectType,
+                    std::vector<halcyx::WideString>& lines);
+    // Floats the pop-up words of the critical effects and injuries over the target.
+    void showPopups();
 
     EntityHandle attacker;
     EntityHandle target;

@@ -54,6 +54,14 @@ public:
     virtual bool experienceAllowed() { return true; }
     // The entity's final attribute block; null when it has none.
     virtual const Attributes* attributesOf(EntityHandle /*entity*/) { return nullptr; }
+    // True when the entity is alive.
+    virtual bool isAlive(EntityHandle /*entity*/) { return false; }
+    // True when the entity is an actor.
+    virtual bool isActor(EntityHandle /*entity*/) { return false; }
+    // The name of the entity's current action; empty for entities that are not actors.
+    virtual halcyx::WideString currentActionName(EntityHandle /*entity*/) { return halcyx::WideString(); }
+    // The index of the entity's player record; -1 when it has none.
+    virtual int32_t ownerOf(EntityHandle /*entity*/) { return -1; }
 
     // Floats the text over the entity.
     virtual void floatText(EntityHandle /*entity*/, const halcyx::WideString& /*text*/, halcyx::Color32 /*colour*/) {}
@@ -68,6 +76,8 @@ public:
     virtual void gainExperience(EntityHandle /*entity*/, int32_t /*amount*/) {}
     // Prints the text to the game's message list.
     virtual void printMessage(const halcyx::WideString& /*text*/) {}
+    // Shows the text in the game's message list only, at the level.
+    virtual void logMessage(const halcyx::WideString& /*text*/, int32_t /*level*/) {}
 
 private:
     static MessageWorld* current_;

@@ -21,6 +21,8 @@ public:
     int32_t criticalChance = 0; // "Critical Chance": the mode's critical bonus
     float knockOverMultiplier = 1.0f; // "KnockOver Multiplier"
     float maximumRange = 0.0f; // "Maximum Range": how far a close-range attack reaches, world units
+    uint8_t hasProjectile = 0;        // "Has Projectile": rounds fly as projectiles
+    halcyx::WideString impactSound;   // "Impact Sound FX": "bullet" for rounds that ricochet
 };
 
 } // namespace kyv

@@ -326,6 +326,8 @@ public:
     virtual halcyx::WideString getDisplayName();
     // Plain entity: an empty text (Actor override).
     virtual halcyx::WideString getHealthText() { return halcyx::WideString(); }
+    // Plain entity: "None" (Actor override): the race type.
+    virtual halcyx::WideString getTypeName() { return halcyx::WideString("None"); }
     // Reserved; plain entity: an empty text.
     virtual halcyx::WideString entityReserved6() { return halcyx::WideString(); }
     // Plain entity: the display name (items override).
@@ -884,6 +886,10 @@ public:
     virtual void takeDamage(CombatMessage& /*message*/) {}
     // Plain entity: does nothing (Actor override).
     virtual void onHearCombat(const CombatMessage& /*message*/) {}
+    // Plain entity: does nothing (Actor override): an attack that missed the entity came its way.
+    virtual void noticeAttack(const CombatMessage& /*message*/) {}
+    // Plain entity: does nothing (Actor override): queues that many ricochet sounds of its attack.
+    virtual void queueRicochetSounds(int32_t /*count*/) {}
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved60(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/,
                                  int32_t /*value5*/, int32_t /*value6*/)

@@ -60,6 +60,27 @@ const Attributes* WorldMessages::attributesOf(EntityHandle entity)
     return entity.get()->getAttributes();
 }
 
+bool WorldMessages::isAlive(EntityHandle entity)
+{
+    return entity.get()->isAlive();
+}
+
+bool WorldMessages::isActor(EntityHandle entity)
+{
+    return entity.get()->isActor();
+}
+
+WideString WorldMessages::currentActionName(EntityHandle entity)
+{
+    return entity.get()->getCurrentAction();
+}
+
+int32_t WorldMessages::ownerOf(EntityHandle entity)
+{
+    const int32_t index = entity.get()->playerIndex();
+    return world_.findPlayer(index) != nullptr ? index : -1;
+}
+
 void WorldMessages::floatText(EntityHandle entity, const WideString& text, halcyx::Color32 colour)
 {
     entity.get()->floatText(text, colour);
@@ -83,6 +104,11 @@ void WorldMessages::gainExperience(EntityHandle entity, int32_t amount)
 void WorldMessages::printMessage(const WideString& text)
 {
     world_.printGameMessage(text);
+}
+
+void WorldMessages::logMessage(const WideString& text, int32_t level)
+{
+    World::logMessage(text, level);
 }
 
 } // namespace kyv

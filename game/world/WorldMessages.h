@@ -35,6 +35,14 @@ public:
     bool experienceAllowed() override;
     // The entity's final attribute block, or null.
     const Attributes* attributesOf(EntityHandle entity) override;
+    // The entity is alive.
+    bool isAlive(EntityHandle entity) override;
+    // The entity is an actor.
+    bool isActor(EntityHandle entity) override;
+    // The entity's current action name.
+    halcyx::WideString currentActionName(EntityHandle entity) override;
+    // The index of the entity's player record when the world has it, else -1.
+    int32_t ownerOf(EntityHandle entity) override;
 
     // The entity floats the text.
     void floatText(EntityHandle entity, const halcyx::WideString& text, halcyx::Color32 colour) override;
@@ -47,6 +55,8 @@ public:
     void gainExperience(EntityHandle entity, int32_t amount) override;
     // The world prints the text as a game message.
     void printMessage(const halcyx::WideString& text) override;
+    // The world's message list shows the text at the level.
+    void logMessage(const halcyx::WideString& text, int32_t level) override;
 
 private:
     World& world_;

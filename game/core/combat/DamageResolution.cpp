@@ -7,16 +7,15 @@
 #include "game/core/CombatMessage.h"
 #include "game/core/Tables.h"
 #include "game/core/WeaponMode.h"
+#include "game/core/combat/AttackArea.h"
 #include "game/core/combat/CombatWorld.h"
 #include "game/core/combat/Criticals.h"
 #include "game/core/combat/DifficultyFactor.h"
 #include "game/core/combat/HitChance.h"
 #include "game/entity/Entity.h"
-#include "game/entity/MapObjectEntity.h"
 #include "game/search/BlockSearch.h"
 #include "game/world/World.h"
 #include "halcyx/map/MapManager.h"
-#include "halcyx/map/SphereSearch.h"
 #include "halcyx/math/Conversion.h"
 
 namespace kyv {
@@ -98,31 +97,6 @@ bool blastIsBlocked(halcyx::MapManager& map, const Vector3& centre, Entity& enti
     return search.done != 0;
 }
 
-// The entities whose position lies within the radius of the centre, each once, ordered by their distance from
-// the attacker's position (ties by table index).
-std::vector<EntityHandle> entitiesInBlast(halcyx::MapManager& map, const Vector3& centre, float radius,
-                                          const Vector3& from)
-{
-    halcyx::SphereSearch search(quarterPoint(Vector3(centre.x - radius, centre.y - radius, centre.z - radius)),
-                                quarterPoint(Vector3(centre.x + radius, centre.y + radius, centre.z + radius)),
-                                nullptr);
-    search.centre = centre;
-    search.radius = radius;
-    map.runSearch(search);
-    std::vector<Entity*> found;
-    for (halcyx::MapObjectCore* object : search.results)
-        found.push_back(&entityOfMapObject(*object));
-    std::stable_sort(found.begin(), found.end(), [&from](Entity* a, Entity* b) {
-        const float da = (a->position - from).length();
-        const float db = (b->position - from).length();
-        return da != db ? da < db : a->tableIndex() < b->tableIndex();
-    });
-    std::vector<EntityHandle> handles;
-    for (Entity* entity : found)
-        handles.push_back(entity->handle());
-    return handles;
-}
-
 } // namespace
 
 int32_t resolveImpact(CombatMessage& message, float factor)
@@ -143,7 +117,7 @@ int32_t resolveImpact(CombatMessage& message, float factor)
     halcyx::MapManager& map = world->map();
     bool struck = false;
     const std::vector<EntityHandle> area =
-        entitiesInBlast(map, message.impact, radius, message.attacker.get()->position);
+        attackCandidates(*message.attacker.get(), weapon, message.impact, WideString("Radius"));
     for (EntityHandle handle : area) {
         Entity& entity = *handle.get();
         if (blastIsBlocked(map, message.impact, entity))

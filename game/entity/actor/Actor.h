@@ -302,6 +302,8 @@ public:
     // ---- Accessors, turret arming and the experience reward
     // The race type is "GunTurret01" or "GunTurret02".
     bool isGunTurret() override;
+    // The race type.
+    halcyx::WideString getTypeName() override { return itemType_; }
     // Not alive.
     bool isDead() override { return !isAlive(); }
     // The controller attached to the actor is an AI (a stale controller link is cleared first).

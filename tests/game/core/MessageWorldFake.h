@@ -19,6 +19,10 @@ struct FakeEntity {
     std::string rawName;
     bool human = true;
     int32_t experience = 0;
+    bool alive = true;
+    bool actor = true;
+    std::string action; // the current action's name
+    int32_t owner = -1; // the player record's index; -1 none
 };
 
 // An entity of the gender and name, with a raw "Display Name", of a human player or not.
@@ -65,6 +69,13 @@ public:
     halcyx::WideString rawDisplayName(EntityHandle entity) override { return text(find(entity), &FakeEntity::rawName); }
     bool hasHumanPlayer(EntityHandle entity) override { return find(entity) && find(entity)->human; }
     bool experienceAllowed() override { return allowExperience; }
+    bool isAlive(EntityHandle entity) override { return find(entity) && find(entity)->alive; }
+    bool isActor(EntityHandle entity) override { return find(entity) && find(entity)->actor; }
+    halcyx::WideString currentActionName(EntityHandle entity) override
+    {
+        return text(find(entity), &FakeEntity::action);
+    }
+    int32_t ownerOf(EntityHandle entity) override { return find(entity) ? find(entity)->owner : -1; }
 
     void floatText(EntityHandle entity, const halcyx::WideString& text, halcyx::Color32 colour) override
     {
@@ -81,6 +92,10 @@ public:
     }
     void gainExperience(EntityHandle entity, int32_t amount) override { at(entity).experience += amount; }
     void printMessage(const halcyx::WideString& text) override { record("print", EntityHandle(), 0, text); }
+    void logMessage(const halcyx::WideString& text, int32_t level) override
+    {
+        record("list", EntityHandle(), level, text);
+    }
 
     halcyx::Dictionary combat;
     halcyx::Dictionary reason;
