@@ -20,7 +20,7 @@ public:
     uint8_t enabled = 1;        // "Enable this mode"
     int32_t criticalChance = 0; // "Critical Chance": the mode's critical bonus
     float knockOverMultiplier = 1.0f; // "KnockOver Multiplier"
-    float maximumRange = 0.0f; // "Maximum Range": how far a close-range attack reaches, world units
+    float maximumRange = 0.0f;        // "Maximum Range": how far a close-range attack reaches, world units
     uint8_t hasProjectile = 0;        // "Has Projectile": rounds fly as projectiles
     halcyx::WideString impactSound;   // "Impact Sound FX": "bullet" for rounds that ricochet
 };
