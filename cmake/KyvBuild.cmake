@@ -107,12 +107,23 @@ set(KYV_TEST_TIMEOUT 1200 CACHE STRING "Time limit of one test executable's labe
 # (or the file leaves the batches, as above).
 option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" ON)
 
+# The test and benchmark drivers compile lighter than the code they check:
+# without the undefined-behaviour checks in a sanitizer build (they double a
+# test batch's compile time; the libraries under test keep them, and the
+# drivers keep the address checks), and at -O1 in the optimised build (the
+# libraries keep the players' optimisation).
+set(KYV_DRIVER_OPTIONS "")
+if(KYV_SANITIZE)
+  list(APPEND KYV_DRIVER_OPTIONS -fno-sanitize=undefined)
+endif()
+list(APPEND KYV_DRIVER_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
 function(kyv_test_executable name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   add_executable(${name})
   # In a batch the test files are included by the batch's source, and GCC
   # takes their fixtures in anonymous namespaces for types of a header.
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${KYV_DRIVER_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${KYV_ROOT})
   target_compile_definitions(${name} PRIVATE
@@ -125,6 +136,7 @@ function(kyv_test_executable name)
       add_library(kyv_test_pch OBJECT ${CMAKE_BINARY_DIR}/kyv_test_pch.cpp)
       set_target_properties(kyv_test_pch PROPERTIES UNITY_BUILD OFF)
       target_link_libraries(kyv_test_pch PRIVATE GTest::gtest GTest::gmock)
+      target_compile_options(kyv_test_pch PRIVATE ${KYV_DRIVER_OPTIONS})
       target_precompile_headers(kyv_test_pch PRIVATE
           <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional> <map>
           <memory> <string> <vector>)
