@@ -216,6 +216,24 @@ std::string buildDemo(kyv::World& world)
 
 } // namespace
 
+std::string storeMissionAsLoaded(kyv::World& world, const WideString& path)
+{
+    if (!world.saveMission(path, nullptr, nullptr))
+        return "the mission cannot be written";
+    std::string error;
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
+    try {
+        if (!file || !world.loadMission(file.get(), true, nullptr))
+            error = "the mission written cannot be read";
+    } catch (const kyv::XMissionRead& failure) {
+        error = failure.message().toUtf8();
+    }
+    file.reset();
+    if (error.empty() && !world.saveMission(path, nullptr, nullptr))
+        error = "the mission read cannot be written again";
+    return error;
+}
+
 int generateDemoMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
@@ -234,23 +252,8 @@ int generateDemoMission(const GeneratorContext& context)
     world.reset();
     std::string error = buildDemo(world);
     kyv::World::missionPath = WideString("missions/demo/demo.mis");
-    // Written, read back and written again: the map reader puts the map's corner
-    // at the origin, so the stored mission is the one a load gives.
-    const WideString path("missions/demo/demo.mis");
-    if (error.empty() && !world.saveMission(path, nullptr, nullptr))
-        error = "the mission cannot be written";
-    if (error.empty()) {
-        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
-        try {
-            if (!file || !world.loadMission(file.get(), true, nullptr))
-                error = "the mission written cannot be read";
-        } catch (const kyv::XMissionRead& failure) {
-            error = failure.message().toUtf8();
-        }
-        file.reset();
-        if (error.empty() && !world.saveMission(path, nullptr, nullptr))
-            error = "the mission read cannot be written again";
-    }
+    if (error.empty())
+        error = storeMissionAsLoaded(world, WideString("missions/demo/demo.mis"));
     kyv::World::current.reset();
     kyv::gameData.release();
     halcyx::fileManager.setSearchPath(previous);

@@ -3,9 +3,20 @@
 // (demo.txt): the generated building map, items from the generated entity
 // templates, a human and a computer seat on two teams, zones, variables,
 // timers, objectives and the briefing, written by the game's mission writer.
+#include <string>
+
 #include "content/Generator.h"
+#include "halcyx/string/WideString.h"
+
+namespace kyv {
+class World;
+}
 
 namespace kyvcontent {
+
+// Writes the built world's mission to the path, reads it back and writes it again, so that the stored
+// mission is the one a load gives (the map reader puts the map's corner at the origin); the error, or empty.
+std::string storeMissionAsLoaded(kyv::World& world, const halcyx::WideString& path);
 
 // Writes the demo mission and its speech file; 0 on success.
 int generateDemoMission(const GeneratorContext& context);

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "content/ContentFiles.h"
+#include "content/DemoMission.h"
 #include "content/MapBuilder.h"
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/world/World.h"
-#include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/memory/RefCount.h"
 
 namespace fs = std::filesystem;
 using halcyx::Integer3;
@@ -125,29 +124,9 @@ int generateWalkMission(const GeneratorContext& context)
     world.reset();
     std::string error = buildWalk(world);
     kyv::World::missionPath = WideString(kWalkMission);
-    // Written, read back and written again, as the demo mission is: the stored mission is the one a load gives.
-    const WideString path(kWalkMission);
-    if (error.empty() && !world.saveMission(path, nullptr, nullptr))
-        error = "the mission cannot be written";
-    // The read starts with an empty world, whose entities go before its map: the actors leave the map first.
-    for (const char* tag : {"walker", "blocker"}) {
-        std::vector<kyv::EntityHandle> found;
-        world.entities().findTaggedEntities(WideString(tag), found);
-        for (kyv::EntityHandle actor : found)
-            world.map().removeObject(*actor.get());
-    }
-    if (error.empty()) {
-        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
-        try {
-            if (!file || !world.loadMission(file.get(), true, nullptr))
-                error = "the mission written cannot be read";
-        } catch (const kyv::XMissionRead& failure) {
-            error = failure.message().toUtf8();
-        }
-        file.reset();
-        if (error.empty() && !world.saveMission(path, nullptr, nullptr))
-            error = "the mission read cannot be written again";
-    }
+    // Stored as a load gives it, as the demo mission is.
+    if (error.empty())
+        error = storeMissionAsLoaded(world, WideString(kWalkMission));
     kyv::World::current.reset();
     halcyx::fileManager.setSearchPath(previous);
     return error.empty() ? 0 : fail(std::string(kWalkMission) + ": " + error);

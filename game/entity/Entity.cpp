@@ -1132,8 +1132,15 @@ void Entity::readRecordLink(halcyx::BIStream& in, EntityHandle& link)
         return;
     if (link.isValid() && ownsEntity(link))
         link.get()->destroy();
+    link = readLinkedEntity(in);
+}
+
+EntityHandle Entity::readLinkedEntity(halcyx::BIStream& in)
+{
     EntityLinks* links = EntityLinks::current();
-    link = links != nullptr ? links->cleanReadEntity(in) : EntityHandle();
+    if (links == nullptr || in.failed())
+        return EntityHandle();
+    return links->cleanReadEntity(in);
 }
 
 void Entity::writeRecordLink(halcyx::BOStream& out, EntityHandle link, const StreamContext& context)

@@ -245,6 +245,10 @@ public:
         bool deep = false;                  // owned linked entities written whole, others as null
         EntityHandle owner;                 // whose owned entities are written whole
     };
+    // Writes one link of a binary record: in a deep write only an entity the context's owner owns, else null.
+    static void writeRecordLink(halcyx::BOStream& out, EntityHandle link, const StreamContext& context);
+    // Reads one link of a binary record into a fresh handle (null after a failure); nothing it replaces is touched.
+    static EntityHandle readLinkedEntity(halcyx::BIStream& in);
     // Reads a binary record (deep, no owner); true when the stream stays good.
     bool readStreamRecord(halcyx::BIStream& in);
     // Writes the binary record with this entity as owner; true when the stream stays good.
@@ -1540,9 +1544,8 @@ private:
     void restoreSpriteAfterRead(const halcyx::WideString& name);
     // Turns to the read direction picture, brought into the current animation's range.
     void faceReadRotation();
-    // Reads or writes one link of the binary record.
+    // Reads one link of the binary record; an entity the link named and this one owned is destroyed first.
     void readRecordLink(halcyx::BIStream& in, EntityHandle& link);
-    void writeRecordLink(halcyx::BOStream& out, EntityHandle link, const StreamContext& context);
 
     friend class EntityTable;
     uint8_t reached_ = 0;        // mark of the table's leak search

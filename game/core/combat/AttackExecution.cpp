@@ -61,7 +61,8 @@ int32_t criticalFailureChance(Entity& attacker, Entity& target)
     const Attributes& own = *attacker.getAttributes();
     const Attributes& other = *target.getAttributes();
     int32_t c = std::clamp(shotWhole(6.0f - static_cast<float>(own.stats.value(Stats::Luck)) * 0.5f), 1, 4);
-    if (shotHasTrait(own, OTraits::Jinxed) || shotHasTrait(other, OTraits::Jinxed) || shotHasTrait(own, OTraits::FearTheReaper))
+    if (shotHasTrait(own, OTraits::Jinxed) || shotHasTrait(other, OTraits::Jinxed) ||
+        shotHasTrait(own, OTraits::FearTheReaper))
         c = std::clamp(2 * c, 5, 25);
     if (shotHasTrait(own, OTraits::RobotHumanoid) && !shotHasTrait(own, OTraits::BetaSoftware))
         c = 0;
@@ -76,35 +77,11 @@ int32_t failureEffectRoll(int32_t bound)
     return shotWhole(first + rng.range(0.0f, 100.0f));
 }
 
-// A world point in quarter units, truncated toward zero.
-Integer3 shotQuarterPoint(const Vector3& point)
-{
-    auto q = [](float v) { return halcyx::toIntChecked(static_cast<double>(v) * 4.0); };
-    return Integer3(q(point.x), q(point.y), q(point.z));
-}
-
 // True when a solid object crosses the segment between the two points (the excluded entity aside).
 bool segmentIsBlocked(const Vector3& from, const Vector3& to, Entity& excluded)
 {
     World* world = CombatWorld::world();
-    if (world == nullptr)
-        return false;
-    Integer3 p0 = shotQuarterPoint(from);
-    Integer3 p1 = shotQuarterPoint(to);
-    // The first end has the larger x (ties: larger z, then larger y).
-    const bool swap = p1.x != p0.x ? p1.x > p0.x : p1.z != p0.z ? p1.z > p0.z : p1.y > p0.y;
-    if (swap)
-        std::swap(p0, p1);
-    const Integer3 low(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z));
-    const Integer3 high(std::max(p0.x, p1.x) + 1, std::max(p0.y, p1.y) + 1, std::max(p0.z, p1.z) + 1);
-    BlockSearch search(low, high, &excluded);
-    search.boxMode = 0;
-    search.segment.p0 = p0;
-    search.segment.p1 = p1;
-    search.includeTrellis = 0;
-    search.includeEthereal = 0;
-    world->map().runSearch(search);
-    return search.done != 0;
+    return world != nullptr && isSegmentBlocked(world->map(), from, to, excluded);
 }
 
 // The per-entity copy of a candidate: its rounds, the candidate as target and its position as impact.

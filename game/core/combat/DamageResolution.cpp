@@ -76,18 +76,19 @@ Integer3 quarterPoint(const Vector3& point)
     return Integer3(q(point.x), q(point.y), q(point.z));
 }
 
-// True when a solid object lies on the segment from the blast's centre to the entity's eye (the entity excluded).
-bool blastIsBlocked(halcyx::MapManager& map, const Vector3& centre, Entity& entity)
+} // namespace
+
+bool isSegmentBlocked(halcyx::MapManager& map, const Vector3& from, const Vector3& to, Entity& excluded)
 {
-    Integer3 p0 = quarterPoint(centre);
-    Integer3 p1 = quarterPoint(eyePoint(entity));
+    Integer3 p0 = quarterPoint(from);
+    Integer3 p1 = quarterPoint(to);
     // The first end has the larger x (ties: larger z, then larger y).
     const bool swap = p1.x != p0.x ? p1.x > p0.x : p1.z != p0.z ? p1.z > p0.z : p1.y > p0.y;
     if (swap)
         std::swap(p0, p1);
     const Integer3 low(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z));
     const Integer3 high(std::max(p0.x, p1.x) + 1, std::max(p0.y, p1.y) + 1, std::max(p0.z, p1.z) + 1);
-    BlockSearch search(low, high, &entity);
+    BlockSearch search(low, high, &excluded);
     search.boxMode = 0;
     search.segment.p0 = p0;
     search.segment.p1 = p1;
@@ -96,8 +97,6 @@ bool blastIsBlocked(halcyx::MapManager& map, const Vector3& centre, Entity& enti
     map.runSearch(search);
     return search.done != 0;
 }
-
-} // namespace
 
 int32_t resolveImpact(CombatMessage& message, float factor)
 {
@@ -120,7 +119,7 @@ int32_t resolveImpact(CombatMessage& message, float factor)
         attackCandidates(*message.attacker.get(), weapon, message.impact, WideString("Radius"));
     for (EntityHandle handle : area) {
         Entity& entity = *handle.get();
-        if (blastIsBlocked(map, message.impact, entity))
+        if (isSegmentBlocked(map, message.impact, eyePoint(entity), entity))
             continue;
         CombatMessage copy = message;
         copy.target = handle;

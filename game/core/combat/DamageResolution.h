@@ -8,9 +8,15 @@
 // the world's generator in the order given here (the lock-step contract).
 #include <cstdint>
 
+namespace halcyx {
+class MapManager;
+struct Vector3;
+} // namespace halcyx
+
 namespace kyv {
 
 class CombatMessage;
+class Entity;
 
 // Resolves one impact at the factor; the message's hits when something was struck, else 0.
 int32_t resolveImpact(CombatMessage& message, float factor);
@@ -22,5 +28,8 @@ void applyDamageKinds(CombatMessage& message);
 void rollCriticalHit(CombatMessage& message);
 // The melee critical roll of unarmed and melee attacks at close range: may set critical-hit effect flags.
 void rollMeleeCritical(CombatMessage& message);
+// True when a solid object of the map lies on the segment between the two world points (the excluded entity aside).
+bool isSegmentBlocked(halcyx::MapManager& map, const halcyx::Vector3& from, const halcyx::Vector3& to,
+                      Entity& excluded);
 
 } // namespace kyv

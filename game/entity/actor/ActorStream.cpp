@@ -13,7 +13,6 @@
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
-#include "game/entity/stream/EntityLinks.h"
 #include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/path/PathPlanner.h"
@@ -133,30 +132,6 @@ void writeActorKillLists(halcyx::BOStream& out, const std::vector<halcyx::Vector
     out.writeUInt(static_cast<uint32_t>(counters.size()));
     for (int32_t c : counters)
         out.writeInt(c);
-}
-
-// A link of the class record: the linked entity embedded, or the null link when the
-// record is deep and the owner does not own it (stale handles go as null too).
-void writeActorLink(halcyx::BOStream& out, EntityHandle link, const Entity::StreamContext& context)
-{
-    EntityLinks* links = EntityLinks::current();
-    if (links == nullptr)
-        return;
-    if (!link.isValid())
-        link = EntityHandle();
-    EntityHandle owner = context.owner;
-    const bool owned = owner.isValid() && owner.get()->ownsEntity(link);
-    if (context.deep && !owned)
-        link = EntityHandle();
-    links->cleanWriteEntity(out, link, context.deep);
-}
-
-EntityHandle readActorLink(halcyx::BIStream& in)
-{
-    if (in.failed())
-        return EntityHandle();
-    EntityLinks* links = EntityLinks::current();
-    return links != nullptr ? links->cleanReadEntity(in) : EntityHandle();
 }
 
 } // namespace
@@ -494,18 +469,18 @@ void Actor::writeClassRecord(halcyx::BOStream& out, StreamContext& context)
         out.writeByte(injured);
     out.writeInt64(nextPoisonThink_);
     for (EntityHandle item : equipped_)
-        writeActorLink(out, item, context);
+        Entity::writeRecordLink(out, item, context);
     for (size_t i = 0; i < PlaceCount; ++i) {
         out.writeByte(overrideFlags_[i]);
-        writeActorLink(out, overrideItems_[i], context);
+        Entity::writeRecordLink(out, overrideItems_[i], context);
     }
     out.writeByte(currentHand_);
-    writeActorLink(out, inventory_, context);
-    writeActorLink(out, unarmedSlot1_, context);
-    writeActorLink(out, unarmedSlot2_, context);
+    Entity::writeRecordLink(out, inventory_, context);
+    Entity::writeRecordLink(out, unarmedSlot1_, context);
+    Entity::writeRecordLink(out, unarmedSlot2_, context);
     out.writeWideString(posture_);
     out.writeWideString(currentAction_);
-    writeActorLink(out, sneakLink_, context);
+    Entity::writeRecordLink(out, sneakLink_, context);
     out.writeByte(deactivated_);
     out.writeInt(selectedStance_);
     out.writeInt(wantedStance_);
@@ -521,7 +496,7 @@ void Actor::writeClassRecord(halcyx::BOStream& out, StreamContext& context)
     attackRecord_.writeBinary(out);
     out.writeUInt(static_cast<uint32_t>(effects_.size()));
     for (EntityHandle effect : effects_)
-        writeActorLink(out, effect, context);
+        Entity::writeRecordLink(out, effect, context);
     writeActorKillLists(out, killPositions_, killsByRace_);
     writeRouteRecord(out);
     changes_.writeDelta(out);
@@ -570,17 +545,17 @@ void Actor::readClassRecord(halcyx::BIStream& in, StreamContext& context)
         injured = in.readByte();
     read.nextPoisonThink = in.readInt64();
     for (EntityHandle& item : read.equipped)
-        item = readActorLink(in);
+        item = Entity::readLinkedEntity(in);
     for (size_t i = 0; i < PlaceCount; ++i) {
         read.overrideFlags[i] = in.readByte();
-        read.overrideItems[i] = readActorLink(in);
+        read.overrideItems[i] = Entity::readLinkedEntity(in);
     }
     read.currentHand = in.readByte();
-    read.inventory = readActorLink(in);
-    read.unarmed1 = readActorLink(in);
-    read.unarmed2 = readActorLink(in);
+    read.inventory = Entity::readLinkedEntity(in);
+    read.unarmed1 = Entity::readLinkedEntity(in);
+    read.unarmed2 = Entity::readLinkedEntity(in);
     in.readWideString(read.posture).readWideString(read.currentAction);
-    read.sneakLink = readActorLink(in);
+    read.sneakLink = Entity::readLinkedEntity(in);
     read.deactivated = in.readByte();
     read.selectedStance = in.readInt();
     read.wantedStance = in.readInt();
@@ -605,7 +580,7 @@ void Actor::readClassRecord(halcyx::BIStream& in, StreamContext& context)
     if (!in.failed()) {
         read.effects.resize(effectCount);
         for (EntityHandle& effect : read.effects)
-            effect = readActorLink(in);
+            effect = Entity::readLinkedEntity(in);
     }
     if (!in.failed())
         readActorKillPositions(in, read.killPositions);

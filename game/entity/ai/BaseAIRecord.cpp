@@ -6,7 +6,6 @@
 #include "game/entity/EntityTable.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/BrainWorld.h"
-#include "game/entity/stream/EntityLinks.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -19,28 +18,6 @@ namespace {
 
 // The least size of a link in a record: a reference is at least its number.
 constexpr uint32_t LeastLinkBytes = 4;
-
-void writeLink(halcyx::BOStream& out, EntityHandle link, const Entity::StreamContext& context)
-{
-    EntityLinks* links = EntityLinks::current();
-    if (links == nullptr)
-        return;
-    EntityHandle owner = context.owner;
-    const bool owned = owner.isValid() && owner.get()->ownsEntity(link);
-    if (context.deep && !owned)
-        link = EntityHandle();
-    links->cleanWriteEntity(out, link, context.deep);
-}
-
-// Reads a link into a fresh handle; what the member named before is left alone
-// (a brain owns none of the entities it links: body, target, controller).
-EntityHandle readLink(halcyx::BIStream& in)
-{
-    EntityLinks* links = EntityLinks::current();
-    if (links == nullptr || in.failed())
-        return EntityHandle();
-    return links->cleanReadEntity(in);
-}
 
 } // namespace
 
@@ -126,7 +103,7 @@ void BaseAI::stream(StreamContext& context)
         out.writeWideString(itemType_);
         out.writeInt(playerIndex_);
         out.writeFloat(nextEngineThink_);
-        writeLink(out, attached_, context);
+        Entity::writeRecordLink(out, attached_, context);
         out.writeWideString(nature);
         out.writeWideString(tactic);
         out.writeByte(useCover);
@@ -134,9 +111,9 @@ void BaseAI::stream(StreamContext& context)
         out.writeByte(sleeping);
         out.writeWideString(itemTag);
         out.writeWideString(taunts);
-        writeLink(out, currentTarget, context);
+        Entity::writeRecordLink(out, currentTarget, context);
         out.writeFloat(targetRating);
-        writeLink(out, controller, context);
+        Entity::writeRecordLink(out, controller, context);
         out.writeFloat(thinkRate);
         out.writeFloat(highestDesire);
         out.writeInt(pathAttempts);
@@ -144,10 +121,10 @@ void BaseAI::stream(StreamContext& context)
         out.writeByte(suppressed);
         out.writeByte(attemptSuppressed);
         out.writeInt(lastAmmo);
-        writeLink(out, blockObject, context);
+        Entity::writeRecordLink(out, blockObject, context);
         out.writeUInt(static_cast<uint32_t>(visibleEntities.size()));
         for (EntityHandle link : visibleEntities)
-            writeLink(out, link, context);
+            Entity::writeRecordLink(out, link, context);
         randomiseTargetScan();
         if (demeanours.empty())
             bindDemeanours();
@@ -169,15 +146,15 @@ void BaseAI::stream(StreamContext& context)
     in.readWideString(item);
     const int32_t player = in.readInt();
     const float engineThink = in.readFloat();
-    const EntityHandle body = readLink(in);
+    const EntityHandle body = Entity::readLinkedEntity(in);
     in.readWideString(readNature).readWideString(readTactic);
     const uint8_t cover = in.readByte();
     const uint8_t sneak = in.readByte();
     const uint8_t asleep = in.readByte();
     in.readWideString(readItemTag).readWideString(readTaunts);
-    const EntityHandle target = readLink(in);
+    const EntityHandle target = Entity::readLinkedEntity(in);
     const float rating = in.readFloat();
-    const EntityHandle squadLink = readLink(in);
+    const EntityHandle squadLink = Entity::readLinkedEntity(in);
     const float rate = in.readFloat();
     const float desire = in.readFloat();
     const int32_t attempts = in.readInt();
@@ -185,7 +162,7 @@ void BaseAI::stream(StreamContext& context)
     const uint8_t held = in.readByte();
     const uint8_t tried = in.readByte();
     const int32_t ammo = in.readInt();
-    const EntityHandle blocker = readLink(in);
+    const EntityHandle blocker = Entity::readLinkedEntity(in);
     const uint32_t visibleCount = in.readUInt();
     if (in.failed() || !in.fits(static_cast<uint64_t>(visibleCount) * LeastLinkBytes)) {
         in.addState(halcyx::Stream::Fail);
@@ -193,7 +170,7 @@ void BaseAI::stream(StreamContext& context)
     }
     std::vector<EntityHandle> visible;
     for (uint32_t i = 0; i < visibleCount && !in.failed(); ++i)
-        visible.push_back(readLink(in));
+        visible.push_back(Entity::readLinkedEntity(in));
     if (in.failed())
         return;
     // The desires come last and are counted against the demeanours of the nature read: bind

@@ -34,30 +34,6 @@ constexpr uint64_t storedEventMinBytes = 4 + 4 + 2 * 4 + 12 + 4 + 8;
 const char* const moveTypeChoices[] = {"Deactivate", "Waypoints", "RandomWaypoints", "Stationary", "PerimeterZone",
                                        "Follow",     "Flee"};
 
-void writeControllerLink(halcyx::BOStream& out, EntityHandle link, const Entity::StreamContext& context)
-{
-    EntityLinks* links = EntityLinks::current();
-    if (links == nullptr)
-        return;
-    if (!link.isValid())
-        link = EntityHandle();
-    EntityHandle owner = context.owner;
-    const bool owned = owner.isValid() && owner.get()->ownsEntity(link);
-    if (context.deep && !owned)
-        link = EntityHandle();
-    links->cleanWriteEntity(out, link, context.deep);
-}
-
-// A controller owns none of the entities its links name (the unit it is
-// attached to, waypoints, the leader), so reading one never destroys them.
-EntityHandle readControllerLink(halcyx::BIStream& in)
-{
-    if (in.failed())
-        return EntityHandle();
-    EntityLinks* links = EntityLinks::current();
-    return links != nullptr ? links->cleanReadEntity(in) : EntityHandle();
-}
-
 void writeFloats(halcyx::BOStream& out, const halcyx::Vector3& v)
 {
     out.writeFloat(v.x);
@@ -431,7 +407,7 @@ void Controller::stream(StreamContext& context)
         const halcyx::Vector3 readPosition = readFloats(in);
         const int32_t player = in.readInt();
         const float engineThink = in.readFloat();
-        const EntityHandle attached = readControllerLink(in);
+        const EntityHandle attached = Entity::readLinkedEntity(in);
         halcyx::WideString type, tag, working, retreat;
         in.readWideString(type).readWideString(tag);
         const int32_t priority = in.readInt();
@@ -442,8 +418,8 @@ void Controller::stream(StreamContext& context)
         const int32_t aggression = in.readInt();
         const int32_t communicate = in.readInt();
         const int32_t mobility = in.readInt();
-        const EntityHandle start = readControllerLink(in);
-        const EntityHandle follow = readControllerLink(in);
+        const EntityHandle start = Entity::readLinkedEntity(in);
+        const EntityHandle follow = Entity::readLinkedEntity(in);
         const halcyx::Vector3 heading = readFloats(in);
         // A record cut short changes nothing.
         if (in.failed())
@@ -479,7 +455,7 @@ void Controller::stream(StreamContext& context)
     writeFloats(out, position);
     out.writeInt(playerIndex_);
     out.writeFloat(nextEngineThink_);
-    writeControllerLink(out, attached_, context);
+    Entity::writeRecordLink(out, attached_, context);
     out.writeWideString(moveType_);
     out.writeWideString(moveTargetTag_);
     out.writeInt(moveTypePriority_);
@@ -491,8 +467,8 @@ void Controller::stream(StreamContext& context)
     out.writeInt(aggression_);
     out.writeInt(communicate_);
     out.writeInt(mobility_);
-    writeControllerLink(out, startWaypoint_, context);
-    writeControllerLink(out, followTarget_, context);
+    Entity::writeRecordLink(out, startWaypoint_, context);
+    Entity::writeRecordLink(out, followTarget_, context);
     writeFloats(out, direction_);
     writeExtra(out);
 }
