@@ -88,6 +88,7 @@ public:
         part->collectable = collectable;
         part->spentOnUse = spentOnUse;
         part->count = n;
+        part->position = position;
         count -= n;
         return part->handle();
     }
@@ -386,6 +387,28 @@ TEST_F(ActorItemsTest, TakeFromMapNeedsReachUnlessSkipped)
     EXPECT_TRUE(actor.carriesItem(moved));
     EXPECT_EQ(countOf(moved), 4);
     EXPECT_EQ(shells.count, 2);
+}
+
+TEST_F(ActorItemsTest, EquipFromMapTakesOneUnitIntoThePlace)
+{
+    ItemsActor& actor = addItemsActor();
+    HandItem& flares = addHandItem("flare", 3);
+    place(flares, halcyx::Vector3(11.0f, 0.0f, 10.0f), true);
+    EntityHandle moved;
+    EXPECT_EQ(actor.equipFromMap(flares.handle(), moved, 0, false).flags, 0);
+    EXPECT_EQ(actor.getItemInSlot(0), moved);
+    EXPECT_EQ(countOf(moved), 1);
+    EXPECT_EQ(flares.count, 2);
+
+    place(flares, halcyx::Vector3(30.0f, 0.0f, 10.0f), true);
+    EntityHandle none;
+    EXPECT_EQ(actor.equipFromMap(flares.handle(), none, 1, false).flags, Reason::BadReachRange);
+    EXPECT_TRUE(actor.getItemInSlot(1).isNull());
+    // A place that does not exist: the unit goes back onto the map where it lay.
+    EntityHandle back;
+    EXPECT_EQ(actor.equipFromMap(flares.handle(), back, 5, true).key, WideString("invalidSlot"));
+    EXPECT_EQ(back.get()->position.x, 30.0f);
+    EXPECT_FALSE(actor.carriesItem(back));
 }
 
 TEST_F(ActorItemsTest, UsedConsumableInTheActiveHandIsRefilledFromThePack)
