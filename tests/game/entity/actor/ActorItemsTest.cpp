@@ -126,6 +126,7 @@ public:
 class UseTarget : public Entity {
 public:
     bool isDead() override { return dead; }
+    bool isUsable() override { return true; }
     UseResult use(EntityHandle, EntityHandle) override
     {
         noteItem("target used");
@@ -154,6 +155,12 @@ public:
     void finishAction() override { noteItem("rest"); }
 
     bool standing = true;
+};
+
+// A computer controller.
+class ItemsBrain : public Entity {
+public:
+    bool isAI() override { return true; }
 };
 
 class LootScreen : public WorldHandler {
@@ -616,6 +623,28 @@ TEST_F(ActorItemsTest, UsingThings)
     HandItem& elsewhere = addHandItem("elsewhere");
     EXPECT_EQ(actor.applyUse(elsewhere.handle(), door.handle()).flags, Reason::CannotDoThat);
     EXPECT_EQ(log, (std::vector<std::string>{"use mine"}));
+}
+
+TEST_F(ActorItemsTest, OrderedUseWaitsForItsTurnUnlessAComputerControlsTheActor)
+{
+    ItemsActor& human = addItemsActor();
+    auto& door = *static_cast<UseTarget*>(world().entities().addEntity(std::make_unique<UseTarget>()));
+    place(door, halcyx::Vector3(10.5f, 0.0f, 10.0f), true);
+    EXPECT_TRUE(human.orderUseOn(EntityHandle(), door.handle(), true).isEmpty());
+    ASSERT_EQ(human.orders().size(), 1u);
+    const GameCommand& command = human.orders().front().command;
+    EXPECT_EQ(command.code, GameCommand::Use);
+    EXPECT_EQ(command.handleA, door.handle());
+    EXPECT_TRUE(command.handleB.isNull());
+    EXPECT_TRUE(command.flag(0));
+    EXPECT_TRUE(log.empty());
+
+    ItemsActor& raider = addItemsActor();
+    auto& brain = *static_cast<ItemsBrain*>(world().entities().addEntity(std::make_unique<ItemsBrain>()));
+    raider.setAttached(brain.handle());
+    EXPECT_TRUE(raider.orderUseOn(EntityHandle(), door.handle(), false).isEmpty());
+    EXPECT_TRUE(raider.orders().empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"posture Magic"}));
 }
 
 TEST_F(ActorItemsTest, PickUpCountZero)
