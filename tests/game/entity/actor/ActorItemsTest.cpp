@@ -305,6 +305,14 @@ TEST_F(ActorItemsTest, ActiveHandAndPlaces)
     actor.setActiveHand(0);
     EXPECT_TRUE(actor.isHand1Active());
     EXPECT_EQ(log, (std::vector<std::string>{"posture Breathe"}));
+    // Toggling restarts only an idle action.
+    actor.currentAction_ = WideString("Walk");
+    actor.toggleActiveHand();
+    EXPECT_EQ(actor.getActiveHand(), 1);
+    actor.currentAction_ = WideString("Breathe");
+    actor.toggleActiveHand();
+    EXPECT_EQ(actor.getActiveHand(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"posture Breathe", "posture Breathe"}));
 
     HandItem& knife = addHandItem("knife");
     HandItem& vest = addHandItem("vest");
@@ -628,6 +636,7 @@ TEST_F(ActorItemsTest, UsingThings)
 TEST_F(ActorItemsTest, OrderedUseWaitsForItsTurnUnlessAComputerControlsTheActor)
 {
     ItemsActor& human = addItemsActor();
+    human.setAttached(EntityHandle()); // no brain, whatever the spawn attached
     auto& door = *static_cast<UseTarget*>(world().entities().addEntity(std::make_unique<UseTarget>()));
     place(door, halcyx::Vector3(10.5f, 0.0f, 10.0f), true);
     EXPECT_TRUE(human.orderUseOn(EntityHandle(), door.handle(), true).isEmpty());
