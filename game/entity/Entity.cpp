@@ -468,6 +468,16 @@ const Stats* Entity::getRequirements()
     return &sharedStats;
 }
 
+bool Entity::meetsRequirements(const Attributes& attributes)
+{
+    const Stats* required = getRequirements();
+    for (int32_t index = 0; index < Stats::Count; ++index) {
+        if (required->value(index) > attributes.stats.value(index))
+            return false;
+    }
+    return true;
+}
+
 bool Entity::markBroken()
 {
     if (broken_ != 0)

@@ -1491,6 +1491,22 @@ public:
     virtual halcyx::WideString getDamageKind() { return halcyx::WideString(); }
     // ---- End of injuries, critical effects and damage
 
+    // ---- Item actions
+    // What an actor's hands ask of the items and objects it handles.
+    // Plain entity: false (books, consumables, traps override): using it takes a unit out of the user first.
+    virtual bool isSpentOnUse() { return false; }
+    // Plain entity: true (capture inventory items override): the item may be taken into a place.
+    virtual bool isTakeable() { return true; }
+    // Plain entity: false (items override): the two items are of one kind.
+    virtual bool isSameKind(EntityHandle /*other*/) { return false; }
+    // Plain entity: false (Trap override): the user spots the trap; on a miss the trap goes off.
+    virtual bool detectTrap(EntityHandle /*user*/) { return false; }
+    // Plain entity: each of the item's required statistics is at most the attributes' own.
+    virtual bool meetsRequirements(const Attributes& attributes);
+    // Plain entity: does nothing (effect items override): takes the effect's modifiers back from the actor.
+    virtual void wearOff(EntityHandle /*actor*/) {}
+    // ---- End of item actions
+
     // ---- Storage, messages and class
     // Plain entity: writes the property block (not deep); true.
     virtual bool writePropertyBlock(halcyx::BOStream& out);

@@ -185,11 +185,6 @@ void Actor::overdoseTick()
 {
 }
 
-Reason Actor::orderUseOn(EntityHandle /*item*/, EntityHandle /*target*/, bool /*flag*/)
-{
-    return Reason();
-}
-
 void Actor::addOverdose(float /*amount*/)
 {
 }

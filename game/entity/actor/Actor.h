@@ -420,13 +420,93 @@ public:
     EntityHandle getItemInSlot(int32_t place) override;
 
 protected:
-    // Calls of later areas the storage makes, answering defaults until they come:
-    // whether the actor may wear the armour (an empty Reason); every lootable item of the source to this actor.
-    virtual UseResult checkWeaponUse(EntityHandle item);
+    // A call of a later area the storage makes, answering the default until it comes:
+    // every lootable item of the source to this actor.
     virtual UseResult takeAll(EntityHandle source);
 
 public:
     // ---- End of equipment places and inventory
+
+    // ---- Item actions (ActorItems.cpp)
+    // Touch reach: the target is on the map and its gap to the actor, less both bodies, is at most 1.0.
+    virtual bool canReach(EntityHandle target);
+    // Hand-over reach: the gap is at most 4.0 and the actor sees the target; else "outOfRange".
+    virtual Reason checkReach(EntityHandle target);
+    // The entity's range check: the hand-over reach.
+    UseResult checkRange(EntityHandle target) override { return checkReach(target); }
+    // Sets the active hand (0 or 1; anything else changes nothing) and restarts the action unless attacking.
+    virtual void setActiveHand(int32_t hand);
+    // Switches the active hand and, when idle, restarts the action.
+    virtual void toggleActiveHand();
+    // The active hand is hand 1.
+    bool isHand1Active() const { return currentHand_ == 0; }
+    // One of the three places holds exactly the item.
+    virtual bool isEquipped(EntityHandle item);
+    // The item of one of the three places bears the tag name.
+    virtual bool isEquippedTagged(const halcyx::WideString& tag);
+    // The inventory holds the item.
+    virtual bool carriesItem(EntityHandle item);
+    // The inventory holds an item with the tag name.
+    virtual bool carriesTagged(const halcyx::WideString& tag);
+    // The entity's equipped and carried tests in their slots (hasItem and hasItemTagged ask them).
+    bool actorReserved91(const halcyx::WideString& tag) override { return isEquippedTagged(tag); }
+    bool actorReserved92(EntityHandle item) override { return isEquipped(item); }
+    bool holdsItemTagged(const halcyx::WideString& tag) override { return carriesTagged(tag); }
+    bool holdsItem(EntityHandle item) override { return carriesItem(item); }
+    // The inventory's items (equipped items are not listed).
+    void listItems(std::vector<EntityHandle>& items) override;
+    // An equipped item goes into the inventory.
+    virtual UseResult stowItem(EntityHandle item, EntityHandle& moved);
+    // One unit of an inventory item goes into a place; what the place held goes to the inventory or the map.
+    virtual UseResult equipFromInventory(EntityHandle item, EntityHandle& moved, int32_t slot);
+    // One unit of a map item goes into a place.
+    virtual UseResult equipFromMap(EntityHandle item, EntityHandle& moved, int32_t slot, bool skipReach);
+    // Units of a map item go into the inventory.
+    virtual UseResult takeFromMap(EntityHandle item, EntityHandle& moved, int32_t count, bool skipReach);
+    // Units of an inventory item go onto the map at the actor.
+    virtual UseResult dropCarriedItem(EntityHandle item, EntityHandle& moved, int32_t count);
+    // The item of a place goes onto the map at the actor.
+    virtual UseResult dropFromSlot(int32_t slot, EntityHandle& moved);
+    // An equipped item, found by handle, goes onto the map.
+    virtual UseResult dropEquippedItem(EntityHandle item, EntityHandle& moved);
+    // Drops an item wherever the actor holds it.
+    virtual UseResult dropItem(EntityHandle item, EntityHandle& moved, int32_t count);
+    // Takes units out of the actor for a give, take or steal.
+    virtual UseResult removeItemForTransfer(EntityHandle item, EntityHandle& moved, int32_t count);
+    // A hand's used item leaves it; a copy takes its place when the inventory holds one of its kind.
+    virtual UseResult refillSlot(int32_t slot, EntityHandle& removed);
+    // Runs before anything on the map is opened or taken: "trapFound" or "trapBooby" for a trapped target.
+    Reason checkBoobyTrap(EntityHandle target);
+    // Whether the actor may use the item now (race, requirements, broken, injured limbs).
+    UseResult checkWeaponUse(EntityHandle item) override;
+    // Orders the use of an item on a target (a computer-controlled actor starts it at once).
+    virtual Reason orderUseOn(EntityHandle item, EntityHandle target, bool flag);
+    // Carries out the use of an item (or of the target itself) when the "Magic" action ends.
+    Reason applyUse(EntityHandle item, EntityHandle target);
+    // Starts picking up a count of an item (count 0: the quantity screen asks).
+    UseResult pickUp(EntityHandle item, int32_t count) override;
+    // The hook frame of the pick-up: takes the pending item.
+    virtual void onPickupFrame();
+    // The animation's hook frame is the pick-up's.
+    void onSequenceHook() override { onPickupFrame(); }
+    // An effect starts working on the actor.
+    virtual void addEffect(EntityHandle item);
+    // An effect stops.
+    virtual void removeEffect(EntityHandle item);
+    // Every effect with the tag wears off and goes; the others keep their order.
+    virtual void removeEffectsByTag(const halcyx::WideString& tag);
+    // The entity on which the actor last found a trap.
+    EntityHandle trapLink() const { return trapLink_; }
+    // The pending pick-up: the item and the count (-1: none).
+    EntityHandle pickupItem() const { return reachCompanion_; }
+    int32_t pickupCount() const { return reachParam_; }
+
+protected:
+    // Puts the item displaced from a place into the inventory; when refused, onto the map at the actor.
+    void storeDisplaced(EntityHandle displaced);
+
+public:
+    // ---- End of item actions
 
     // ---- The route
     // The route being searched or walked; null without one.
@@ -551,8 +631,6 @@ public:
     // ---- End of movement
 
     // ---- Operations of later areas, answering the entity's defaults until they come
-    // Orders the use of an item on a target: an empty Reason.
-    virtual Reason orderUseOn(EntityHandle item, EntityHandle target, bool flag);
     // Overdose and poison gains: nothing.
     virtual void addOverdose(float amount);
     void addPoison(float amount) override;
@@ -674,10 +752,6 @@ protected:
     void faceTowards(EntityHandle target);
     // The item sits in one of the actor's places or in its inventory.
     bool holdsTool(EntityHandle tool);
-    // Calls of later areas the orders make, answering defaults until they come:
-    // the touch-reach test (false); the hand-over reach check (the entity's check).
-    virtual bool canReach(EntityHandle target);
-    virtual Reason checkReach(EntityHandle target);
     // The "Maximum Range" of the active item's weapon mode.
     float activeWeaponMaximumRange();
     // Shows the line that says why the attack could not be made.

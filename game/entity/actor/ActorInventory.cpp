@@ -191,11 +191,6 @@ void Actor::copyEquipmentFrom(EntityHandle source)
     }
 }
 
-UseResult Actor::checkWeaponUse(EntityHandle /*item*/)
-{
-    return UseResult();
-}
-
 UseResult Actor::takeAll(EntityHandle /*source*/)
 {
     return UseResult();

@@ -460,16 +460,6 @@ Reason Actor::talkTo(const Order& order)
 
 // ---- Calls of later areas
 
-bool Actor::canReach(EntityHandle /*target*/)
-{
-    return false;
-}
-
-Reason Actor::checkReach(EntityHandle target)
-{
-    return checkRange(target);
-}
-
 float Actor::activeWeaponMaximumRange()
 {
     return getActiveItem().get()->getWeaponMode()->maximumRange;

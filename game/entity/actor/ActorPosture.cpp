@@ -479,9 +479,10 @@ void Actor::finishAction()
     }
     const bool backward = currentAction_ == an::Fallback || currentAction_ == an::Fallenback;
     if (currentAction_ == an::Magic) {
-        // The pending skill and the use of an item come with their areas; the use rustles and lets its targets go.
+        // The pending skill comes with its area; the use rustles, is carried out and lets its targets go.
         if (useTarget_.isValid()) {
             playSound(11);
+            result = applyUse(usedItem_, useTarget_);
             useTarget_ = EntityHandle();
             usedItem_ = EntityHandle();
         }
