@@ -34,10 +34,10 @@ World* damageWorld()
     return dynamic_cast<World*>(EntityWorld::current());
 }
 
-// The player record of an entity; null for an entity without one.
+// The player record of an entity; null for an entity without one (entry 0 is "no player").
 Player* damagePlayerOf(World& world, EntityHandle entity)
 {
-    if (!entity.isValid())
+    if (!entity.isValid() || entity.get()->playerIndex() <= 0)
         return nullptr;
     return world.playerAt(entity.get()->playerIndex());
 }
@@ -98,7 +98,8 @@ void Actor::takeDamage(CombatMessage& message)
         Player* ownPlayer = damagePlayerOf(*world, self);
         if (attackerPlayer != nullptr && ownPlayer != nullptr && alwaysFriend_ == 0 && !isZovuvAvi() &&
             attackerPlayer->isHuman() && ownPlayer->isComputer())
-            world->lowerAlignment(ownPlayer->playerIndex, damagePlayerOf(*world, responsible)->playerIndex, 1);
+            if (Player* responsiblePlayer = damagePlayerOf(*world, responsible))
+                world->lowerAlignment(ownPlayer->playerIndex, responsiblePlayer->playerIndex, 1);
     }
 
     Entity* weapon = copy.weapon.isValid() ? copy.weapon.get() : nullptr;
