@@ -3,6 +3,7 @@
 // what the brains hear of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/core/GameData.h"
@@ -64,9 +65,17 @@ public:
         return Actor::addItem(item, stack, count, putBack);
     }
     void playSound(int32_t event) override { sounds.push_back(event); }
+    bool isIdle() override { return idle; }
+    void setPosture(const WideString& name, const WideString& second) override
+    {
+        actions.push_back(name);
+        Actor::setPosture(name, second);
+    }
 
     bool climbing = false;
     bool inventoryFull = false;
+    bool idle = false;
+    std::vector<WideString> actions;
     int32_t falls = 0;
     EntityHandle target;
     std::vector<int32_t> sounds;
@@ -214,6 +223,27 @@ TEST_F(ActorDamageTest, StruckClimberFallsAndItsMessageSaysKnockOver)
     climber.takeDamage(message);
     EXPECT_EQ(climber.falls, 1);
     EXPECT_NE(climber.lastMessage_.effects.criticalHit & CombatMessage::HitKnockOver, 0);
+}
+
+TEST_F(ActorDamageTest, IdleActorsRecoilFromAnyHitBusyOnesOnlyFromMoreThanATenth)
+{
+    struct Case {
+        bool idle;
+        int32_t damage;
+        bool recoils;
+    };
+    // 30 maximum hit points: a tenth is 3.
+    const Case cases[] = {{true, 1, true}, {false, 3, false}, {false, 4, true}};
+    for (const Case& c : cases) {
+        DamageActor& shooter = unit(1);
+        DamageActor& target = unit(2, Vector3(14.0f, 0.0f, 10.0f));
+        target.idle = c.idle;
+        CombatMessage message = hit(shooter, target, c.damage);
+        target.takeDamage(message);
+        const bool recoiled =
+            std::find(target.actions.begin(), target.actions.end(), WideString("Recoil")) != target.actions.end();
+        EXPECT_EQ(recoiled, c.recoils) << c.idle << " " << c.damage;
+    }
 }
 
 TEST_F(ActorDamageTest, WeaponThatKillsItsUserEndsItsLife)
