@@ -381,5 +381,35 @@ TEST_F(ActorDamageTest, BrainsHearTheHitAndTheAttackButNotTheirOwnSide)
     EXPECT_EQ(mateEars.heard, std::vector<WideString>{WideString("hearCombat")});
 }
 
+TEST_F(ActorDamageTest, IdleActorShotAtMayDodge)
+{
+    const DrawTest high = [](uint32_t r) { return static_cast<float>(r) * 0.000030518f > 0.5f; };
+    const DrawTest low = [](uint32_t r) { return static_cast<float>(r) * 0.000030518f <= 0.5f; };
+    struct Case {
+        std::vector<DrawTest> draws;
+        const char* action; // null: no dodge
+    };
+    const Case cases[] = {{{high, high}, "DodgeOne"}, {{high, low}, "DodgeTwo"}, {{low, high}, nullptr}};
+    for (const Case& c : cases) {
+        DamageActor& shooter = unit(1);
+        DamageActor& target = unit(2, Vector3(14.0f, 0.0f, 10.0f));
+        target.idle = true;
+        const uint32_t seed = seedForDraws(std::initializer_list<DrawTest>{c.draws[0], c.draws[1]});
+        ASSERT_NE(seed, 0u);
+        rng().seed = seed;
+        target.noticeAttack(hit(shooter, target, 0));
+        const std::vector<WideString> expected =
+            c.action != nullptr ? std::vector<WideString>{WideString(c.action)} : std::vector<WideString>{};
+        EXPECT_EQ(target.actions, expected);
+    }
+    // A busy actor draws nothing.
+    DamageActor& shooter = unit(1);
+    DamageActor& busy = unit(2, Vector3(14.0f, 0.0f, 10.0f));
+    const uint32_t before = rng().seed;
+    busy.noticeAttack(hit(shooter, busy, 0));
+    EXPECT_EQ(rng().seed, before);
+    EXPECT_TRUE(busy.actions.empty());
+}
+
 } // namespace
 } // namespace kyv::test
