@@ -1507,6 +1507,17 @@ public:
     virtual void wearOff(EntityHandle /*actor*/) {}
     // ---- End of item actions
 
+    // ---- Damage, death and hearing
+    // Plain entity: does nothing (Actor, Vehicle override): dies at once of the named death, no kill credited.
+    virtual void killOutright(const halcyx::WideString& /*deathType*/) {}
+    // Plain entity: does nothing (Actor override): the entity killed the victim.
+    virtual void creditKill(EntityHandle /*victim*/) {}
+    // Plain entity: does nothing (CombatFX override): a spray of blood from the message's impact.
+    virtual void startBloodSpurt(const CombatMessage& /*message*/) {}
+    // Plain entity: does nothing (CombatFX override): a drop of blood flying off from the message's impact.
+    virtual void startBloodTrail(const CombatMessage& /*message*/, int32_t /*style*/) {}
+    // ---- End of damage, death and hearing
+
     // ---- Storage, messages and class
     // Plain entity: writes the property block (not deep); true.
     virtual bool writePropertyBlock(halcyx::BOStream& out);

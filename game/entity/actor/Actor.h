@@ -635,6 +635,28 @@ public:
     virtual void addOverdose(float amount);
     void addPoison(float amount) override;
 
+    // ---- Damage, death and hearing (ActorDamage.cpp)
+    // Takes an attack's message: friendly fire, criticals, damage, falls, recoil, the text and the AI's alert.
+    void takeDamage(CombatMessage& message) override;
+    // Tells the AI of an attack aimed at the actor; an idle actor may dodge.
+    void noticeAttack(const CombatMessage& message) override;
+    // Plays the hit sound, takes the hit points, may end sneaking, may kill, and spills blood.
+    virtual void applyDamage(EntityHandle attacker, int32_t hits, int32_t damage, int32_t location,
+                             const halcyx::WideString& damageType, const halcyx::Vector3& direction);
+    // Starts the death: animation, sound, belongings, the killer's credit, penalties, alignment, end of turn.
+    virtual void die(EntityHandle killer, int32_t hits, int32_t damage, const halcyx::WideString& damageType);
+    // Counts a kill of the victim made by this actor (positions, races, the rabid's action points).
+    void creditKill(EntityHandle victim) override;
+    // Copies the kills per race into the list (resized to fit); answers the number copied.
+    virtual int32_t getKillsByRace(std::vector<int32_t>& counts);
+    // Kills the living actor at once with the death type; no kill is credited.
+    void killOutright(const halcyx::WideString& deathType) override;
+    // Silences the actor, empties its hands into the inventory and takes in the goods it offered for trade.
+    void dropAllOnDeath();
+    // At the end of the death animation: flattens a large corpse, notes the death, may put the player out.
+    void finishDeath();
+    // ---- End of damage, death and hearing
+
     // ---- Sprite, posture and stance (ActorPosture.cpp)
     // Sets the sprite (the race's, armour's and gender's when the name is empty); the old one again on failure.
     bool setSprite(const halcyx::WideString& name) override;

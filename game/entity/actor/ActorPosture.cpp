@@ -421,6 +421,7 @@ void Actor::onSequenceEnd()
         makeDead_ = 1;
         deathSequenceDone_ = 1;
         setNextEngineThink(0.0f);
+        finishDeath();
         return;
     }
     idleHoldTime_ = 0.0f;
