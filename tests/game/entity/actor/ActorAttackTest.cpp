@@ -169,6 +169,60 @@ TEST_F(ActorAttackTest, TheTwitchGamerDrawIsMadeInANetworkGameTooButOnlyPaysOffA
     EXPECT_FALSE(kept);
 }
 
+// A weapon that kills whoever fires it.
+class SuicideWeapon : public TestWeapon {
+public:
+    bool killsUser() override { return true; }
+};
+
+TEST_F(ActorAttackTest, AWeaponThatKillsItsUserLeavesOneHitPointThenDealsTwo)
+{
+    Shooter& shooter = addShooter();
+    SuicideWeapon& weapon = add<SuicideWeapon>();
+    weapon.mode.spread = WideString("None");
+    shooter.equipped_[0] = weapon.handle();
+    shooter.activeItem = weapon.handle();
+    shoot(shooter);
+    EXPECT_EQ(shooter.getHitPoints(), 1);
+    ASSERT_EQ(shooter.received.size(), 1u);
+    EXPECT_EQ(shooter.received[0].target, shooter.handle());
+    EXPECT_EQ(shooter.received[0].damage, 2);
+    EXPECT_EQ(shooter.received[0].hits, 1);
+}
+
+TEST_F(ActorAttackTest, TheEntityRequestAimsAtHalfTheTargetsHeightAndRefusesSneakingFoes)
+{
+    Shooter& shooter = addShooter();
+    CombatActor& target = addActor(Vector3(10.0f, 0.0f, 14.0f));
+    place(target, Vector3(10.0f, 0.0f, 14.0f), Integer3(3, 8, 3));
+    const AttackCheck check = shooter.requestAttack(target.handle(), 2, false);
+    ASSERT_EQ(check.failureFlags, 0);
+    EXPECT_EQ(shooter.attackRecord_.target, target.handle());
+    EXPECT_EQ(shooter.attackRecord_.location, 2);
+    EXPECT_TRUE(shooter.attackRecord_.impact == Vector3(10.0f, 1.0f, 14.0f)) << "8 map units high: 1 unit up";
+
+    target.sneaking = true;
+    shooter.attackRecord_ = CombatMessage();
+    EXPECT_NE(shooter.requestAttack(target.handle(), 2, false).failureFlags & AttackCheck::BadTarget, 0);
+    EXPECT_FALSE(shooter.attackRecord_.attacker.isValid()) << "a refused request leaves the record alone";
+    EXPECT_EQ(shooter.requestAttackPoint(target.position).failureFlags, 0) << "a point is never a sneaking foe";
+}
+
+TEST_F(ActorAttackTest, AnItemTheActorMayNotUseIsReportedAndTheRequestAnswersZeros)
+{
+    struct Refusing : Shooter {
+        UseResult checkWeaponUse(EntityHandle) override { return Reason(Reason::BadItem); }
+    };
+    Refusing& shooter = add<Refusing>();
+    TestWeapon& weapon = add<TestWeapon>();
+    shooter.activeItem = weapon.handle();
+    CombatActor& target = addActor(Vector3(10.0f, 0.0f, 14.0f));
+    const AttackCheck check = shooter.requestAttack(target.handle(), 0, false);
+    EXPECT_EQ(check.failureFlags, 0);
+    EXPECT_EQ(check.chance, 0);
+    EXPECT_FALSE(shooter.attackRecord_.attacker.isValid());
+}
+
 TEST_F(ActorAttackTest, ReloadingRefusesWhatIsNoWeaponAndPaysOnlyOnSuccess)
 {
     Shooter& shooter = addShooter();
