@@ -5,7 +5,9 @@
 
 #include "game/core/Tables.h"
 #include "game/entity/ai/GameEvent.h"
+#include "game/entity/classes/EntityClassList.h"
 #include "game/entity/ai/GameEventReceiver.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/map/MapManager.h"
 #include "tests/game/core/combat/RulesFixture.h"
 #include "tests/support/DrawCounter.h"
@@ -22,9 +24,12 @@ public:
     using Actor::attackFired_;
     using Actor::attackRecord_;
     using Actor::havingTurn_;
+    using Actor::kickIndex_;
     using Actor::lastMessage_;
     using Actor::overwatch_;
+    using Actor::punchIndex_;
     using Actor::timeSinceRun_;
+    using Actor::unarmedSlot1_;
 };
 
 class ActorAttackTest : public CombatTest {
@@ -221,6 +226,32 @@ TEST_F(ActorAttackTest, AnItemTheActorMayNotUseIsReportedAndTheRequestAnswersZer
     EXPECT_EQ(check.failureFlags, 0);
     EXPECT_EQ(check.chance, 0);
     EXPECT_FALSE(shooter.attackRecord_.attacker.isValid());
+}
+
+TEST_F(ActorAttackTest, AMissingPunchLeavesTheOldOneAndStillLoadsTheKick)
+{
+    registerEntityClasses();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    Shooter& shooter = addShooter();
+    ASSERT_EQ(gameData.kickEntityFor(GameData::UnarmedFighter{WideString("KYV"), WideString(), 0, 0, 0, 0}), 0);
+    const EntityHandle oldPunch = add<Entity>().handle();
+    shooter.unarmedSlot1_ = oldPunch;
+    const std::vector<GameData::UnarmedRow> punches = gameData.punchTable;
+    gameData.punchTable.clear(); // no row chooses a punch for the race
+    shooter.updateNaturalWeapons();
+    EXPECT_EQ(shooter.punchWeapon(), oldPunch);
+    EXPECT_TRUE(shooter.kickWeapon().isValid()) << "the kick loads all the same";
+
+    gameData.punchTable = punches;
+    const EntityHandle oldKick = shooter.kickWeapon();
+    shooter.updateNaturalWeapons();
+    EXPECT_TRUE(shooter.punchWeapon().isValid());
+    EXPECT_NE(shooter.punchWeapon(), oldPunch);
+    EXPECT_FALSE(oldPunch.isValid()) << "the old punch is destroyed";
+    EXPECT_NE(shooter.kickWeapon(), oldKick) << "both load again on every call";
+    EXPECT_EQ(shooter.punchIndex_, -1);
+    EXPECT_EQ(shooter.kickIndex_, -1);
+    halcyx::fileManager.setSearchPath(WideString(";"));
 }
 
 TEST_F(ActorAttackTest, ReloadingRefusesWhatIsNoWeaponAndPaysOnlyOnSuccess)
