@@ -254,6 +254,23 @@ TEST_F(ActorAttackTest, AMissingPunchLeavesTheOldOneAndStillLoadsTheKick)
     halcyx::fileManager.setSearchPath(WideString(";"));
 }
 
+TEST_F(ActorAttackTest, ACriticalMissUsesNoAmmunition)
+{
+    struct Case {
+        uint8_t criticalMiss;
+        int32_t rounds; // left afterwards
+    };
+    for (const Case c : {Case{0, 9}, Case{CombatMessage::MissFumble, 10}}) {
+        Shooter& shooter = addShooter();
+        TestWeapon& weapon = weaponOf(shooter);
+        aim(shooter);
+        // The record comes to the fire frame with the critical miss already rolled.
+        shooter.attackRecord_.effects.criticalMiss = c.criticalMiss;
+        shooter.attack(Integer3(0, 0, 0));
+        EXPECT_EQ(weapon.rounds, c.rounds) << int(c.criticalMiss);
+    }
+}
+
 TEST_F(ActorAttackTest, ReloadingRefusesWhatIsNoWeaponAndPaysOnlyOnSuccess)
 {
     Shooter& shooter = addShooter();
