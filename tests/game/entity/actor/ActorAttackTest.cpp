@@ -254,6 +254,27 @@ TEST_F(ActorAttackTest, AMissingPunchLeavesTheOldOneAndStillLoadsTheKick)
     halcyx::fileManager.setSearchPath(WideString(";"));
 }
 
+TEST_F(ActorAttackTest, AMissionLoadArmsALivingActorWithItsNaturalWeapons)
+{
+    registerEntityClasses();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    struct Case {
+        bool alive;
+        bool savedGame;
+        bool armed;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        Shooter& shooter = addShooter();
+        shooter.status_.hitPoints = c.alive ? 30 : 0;
+        World::savedGameMode = c.savedGame ? 1 : 0;
+        shooter.postLoad();
+        World::savedGameMode = 0;
+        EXPECT_EQ(shooter.punchWeapon().isValid(), c.armed) << c.alive << c.savedGame;
+        EXPECT_EQ(shooter.kickWeapon().isValid(), c.armed) << c.alive << c.savedGame;
+    }
+    halcyx::fileManager.setSearchPath(WideString(";"));
+}
+
 TEST_F(ActorAttackTest, ACriticalMissUsesNoAmmunition)
 {
     struct Case {
