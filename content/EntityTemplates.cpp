@@ -7,6 +7,7 @@
 
 #include "content/ContentFiles.h"
 #include "content/ItemTables.h"
+#include "content/RulesTables.h"
 #include "game/core/CharacterSprite.h"
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -98,6 +99,10 @@ int generateEntityTemplates(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
     for (const std::string& path : multiplayerItemPaths())
+        if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
+            return result;
+    // The punches and kicks every actor carries as its natural weapons.
+    for (const std::string& path : naturalWeaponPaths())
         if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
             return result;
     for (const auto& files : {actorFiles(), demoSquad()})

@@ -112,6 +112,28 @@ std::string racesText()
 
 } // namespace
 
+std::vector<std::string> naturalWeaponPaths()
+{
+    std::vector<std::string> paths;
+    const auto addAll = [&paths](const char* names, const char* folder) {
+        std::string word;
+        for (const char* c = names;; ++c) {
+            if (*c == ' ' || *c == '\0') {
+                if (!word.empty())
+                    paths.push_back(std::string("entities/weapons/") + folder + word + ".ent");
+                word.clear();
+                if (*c == '\0')
+                    break;
+            } else {
+                word += *c;
+            }
+        }
+    };
+    addAll(punchEntities, "Punches/");
+    addAll(kickEntities, "Kicks/");
+    return paths;
+}
+
 int generateRulesTables(const GeneratorContext& context)
 {
     const std::filesystem::path folder = context.output / "core" / "tables";

@@ -23,6 +23,10 @@ public:
     float maximumRange = 0.0f;        // "Maximum Range": how far a close-range attack reaches, world units
     uint8_t hasProjectile = 0;        // "Has Projectile": rounds fly as projectiles
     halcyx::WideString impactSound;   // "Impact Sound FX": "bullet" for rounds that ricochet
+    halcyx::WideString animationName; // "Animation Name": the attack animation ("Throw" for thrown items)
+    int32_t ammoUsage = 1;            // "Ammo Usage": rounds one attack takes
+    uint8_t destroyOnUse = 0;         // "Destroy On Use": the item is gone after one attack
+    halcyx::WideString lightFx;       // "Light FX": the muzzle light's name in the weapon light table
 };
 
 } // namespace kyv

@@ -1518,6 +1518,36 @@ public:
     virtual void startBloodTrail(const CombatMessage& /*message*/, int32_t /*style*/) {}
     // ---- End of damage, death and hearing
 
+    // ---- Attack operations
+    // Plain entity: the default combat reply (Actor override): the attack check against an entity.
+    virtual AttackCheck chanceToHitEntity(EntityHandle /*target*/, bool /*ignoreTargetBlock*/)
+    {
+        return defaultCombatReply();
+    }
+    // Plain entity: the default combat reply (Actor override): the attack check against a point.
+    virtual AttackCheck chanceToHitPoint(const halcyx::Vector3& /*point*/) { return defaultCombatReply(); }
+    // Plain entity: the default combat reply (Actor override): starts an attack on a point.
+    virtual AttackCheck requestAttackPoint(const halcyx::Vector3& /*point*/) { return defaultCombatReply(); }
+    // Plain entity: the null handle (Actor override): the item in the hand not in use.
+    virtual EntityHandle getOffHandItem() { return EntityHandle(); }
+    // Plain entity: the default use result (Actor override): reloads the weapon in the hand in use.
+    virtual UseResult reloadActiveWeapon() { return defaultUseResult(); }
+    // Plain entity: the default use result (Actor override): loads the ammunition into the weapon of a hand.
+    virtual UseResult reloadWeapon(int32_t /*slot*/, EntityHandle /*ammo*/) { return defaultUseResult(); }
+    // Plain entity: false (Actor override): the item in the hand in use can fire.
+    virtual bool activeItemCanFire() { return false; }
+    // Plain entity: false (Actor override): the entity ran within the last ten seconds.
+    virtual bool ranRecently() { return false; }
+    // Plain entity: does nothing (Actor override): blanks the attack record and the last message received.
+    virtual void clearCombatRecords() {}
+    // Plain entity: the null handle (Actor override): the target of the current attack.
+    virtual EntityHandle getAttackTarget() { return EntityHandle(); }
+    // Weapon: false (weapon classes override): firing it kills the user.
+    virtual bool killsUser() { return false; }
+    // Weapon: the null handle (weapon classes override): the first of the items that fits the weapon as ammunition.
+    virtual EntityHandle findAmmoIn(const std::vector<EntityHandle>& /*items*/) { return EntityHandle(); }
+    // ---- End of attack operations
+
     // ---- Storage, messages and class
     // Plain entity: writes the property block (not deep); true.
     virtual bool writePropertyBlock(halcyx::BOStream& out);

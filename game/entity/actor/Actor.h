@@ -810,6 +810,57 @@ protected:
     // ---- End of sneaking
 
 public:
+    // ---- Attack operations (ActorAttack.cpp)
+    // The attack check against the target entity with the active item.
+    AttackCheck chanceToHitEntity(EntityHandle target, bool ignoreTargetBlock) override;
+    // The attack check against a point with the active item.
+    AttackCheck chanceToHitPoint(const halcyx::Vector3& point) override;
+    // Checks the attack; when it may be made, fills the attack record, faces the target and starts "Attack".
+    AttackCheck requestAttack(EntityHandle target, int32_t location, bool ignoreTargetBlock) override;
+    // The same for an attack on a point; all zeros when accepted.
+    AttackCheck requestAttackPoint(const halcyx::Vector3& point) override;
+    // The fire frame: fires the attack record once, pays for it and settles what follows the shot.
+    void attack(const halcyx::Integer3& offset) override;
+    // The item in the hand in use.
+    EntityHandle getActiveItem() override;
+    // The item in the other hand.
+    EntityHandle getOffHandItem() override;
+    // Reloads the active weapon from the inventory (badItem, noAmmoLeft, or the weapon's answer).
+    UseResult reloadActiveWeapon() override;
+    // Loads the ammunition into the weapon of a hand, paying the "reload" cost on success.
+    UseResult reloadWeapon(int32_t slot, EntityHandle ammo) override;
+    // The active item can fire.
+    bool activeItemCanFire() override;
+    // The actor ran within the last ten seconds of world time.
+    bool ranRecently() override;
+    // Blanks the attack record and the last message received.
+    void clearCombatRecords() override;
+    // The target of the current attack.
+    EntityHandle getAttackTarget() override { return attackRecord_.target; }
+    // Loads the punch and kick the game data chooses for the actor into the two natural-weapon slots.
+    void updateNaturalWeapons();
+    // Lets the AI actors around the attacker and the impact point that see the fight hear it.
+    void broadcastCombatNoise(const CombatMessage& record);
+    // The natural weapons (punch, kick).
+    EntityHandle punchWeapon() const { return unarmedSlot1_; }
+    EntityHandle kickWeapon() const { return unarmedSlot2_; }
+    // Whether the current attack record has been fired.
+    bool attackWasFired() const { return attackFired_ != 0; }
+    // The current attack record.
+    const CombatMessage& attackRecord() const { return attackRecord_; }
+
+protected:
+    // Where a shot leaves the actor for the fire-frame offset (pixels).
+    halcyx::Vector3 muzzlePoint(const halcyx::Integer3& offset);
+    // A spent thrown or single-use weapon leaves the hand holding it.
+    void spendWeapon(EntityHandle weapon, const WeaponMode& mode);
+    // A human player's unit attacked a computer player's friend: that player thinks less of the attacker's.
+    void lowerAlignmentFor(EntityHandle target);
+
+public:
+    // ---- End of attack operations
+
+public:
     // ---- Fields the actor's areas share
     // The world's generator, or the actor's own stand-in outside a world.
     static halcyx::Random& worldRandom();

@@ -114,7 +114,9 @@ void Actor::postLoad()
             equipped_[i]->destroy();
         }
     }
-    // (A living actor's level from "Level" and its punch and kick weapons come with experience and attacks.)
+    // (A living actor's level from "Level" comes with experience.)
+    if (isAlive())
+        updateNaturalWeapons();
 }
 
 void Actor::showCorpse(bool filterViolence)
