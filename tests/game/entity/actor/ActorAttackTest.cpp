@@ -342,7 +342,7 @@ public:
 };
 
 // An AI brain naming its controller.
-class ListeningBrain : public Entity {
+class NoiseListeningBrain : public Entity {
 public:
     bool isAI() override { return true; }
     EntityHandle getController() override { return controller; }
@@ -374,7 +374,7 @@ protected:
         TestFighter& listener = add<TestFighter>();
         place(listener, at);
         listener.setPlayerIndex(2);
-        ListeningBrain& brain = add<ListeningBrain>();
+        NoiseListeningBrain& brain = add<NoiseListeningBrain>();
         HearingController& controller = add<HearingController>();
         brain.controller = controller.handle();
         listener.setAttached(brain.handle());
