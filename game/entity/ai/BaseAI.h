@@ -45,6 +45,7 @@ public:
 
     // A move order given to the body (the repeat guard compares them).
     struct MoveOrder {
+        halcyx::Vector3 from; // the body's position when it was given
         halcyx::Vector3 destination;
         bool run = false;
         float stopDistance = 0.0f;
