@@ -177,7 +177,7 @@ bool BaseAI::moveWithGuard(const halcyx::Vector3& destination, bool run, float s
     }
     if (moveHistory.size() > keep)
         moveHistory.erase(moveHistory.begin(), moveHistory.end() - static_cast<std::ptrdiff_t>(keep));
-    const MoveOrder order{unit.getPosition(), destination, run, stopDistance, tolerance};
+    const MoveOrder order{destination, run, stopDistance, tolerance, unit.getPosition()};
     for (const MoveOrder& given : moveHistory)
         if (given.from == order.from && given.destination == order.destination &&
             given.stopDistance == order.stopDistance)

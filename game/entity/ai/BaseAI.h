@@ -45,11 +45,11 @@ public:
 
     // A move order given to the body (the repeat guard compares them).
     struct MoveOrder {
-        halcyx::Vector3 from; // the body's position when it was given
         halcyx::Vector3 destination;
         bool run = false;
         float stopDistance = 0.0f;
         float tolerance = 0.0f;
+        halcyx::Vector3 from; // the body's position when it was given
     };
     // A demeanour's name and desire.
     using DemeanourDesire = std::pair<halcyx::WideString, float>;
