@@ -18,6 +18,7 @@
 #include "game/core/AttributeChanges.h"
 #include "game/core/CombatMessage.h"
 #include "game/core/Reason.h"
+#include "game/entity/BrainBody.h"
 #include "game/entity/Entity.h"
 #include "game/entity/actor/Order.h"
 #include "halcyx/file/StringFile.h"
@@ -31,7 +32,7 @@ namespace kyv {
 
 class PathPlanner; // the route (game/path)
 
-class Actor : public Entity {
+class Actor : public Entity, public BrainBody {
 public:
     // The factory: "Actor", kind 1.
     class ClassType : public Entity::ClassType {
@@ -629,6 +630,54 @@ protected:
 
 public:
     // ---- End of movement
+
+    // ---- Body of the brains (ActorBrainBody.cpp)
+    // What a computer brain asks of and orders its body, through the actor's own operations.
+    // setBurrowed and setPosture are the actor's own (sneaking, posture) and answer the brain too.
+    // True in real time; in the turn-based modes while the actor's group has its turn.
+    bool canActNow() override;
+    // A route is held that is still being searched or walked.
+    bool hasPath() override;
+    // Alive, awake, resting, without queued orders or a route, and able to act now.
+    bool isReadyToAct() override;
+    // The turn ends: in the turn-based modes, on its turn, the unspent points become armour.
+    void noteTurnEnd() override;
+    // 1 - hit points / maximum hit points (1 with no maximum).
+    float getInjury() override;
+    // Adds (or spends) action points within 0..maximum; less than 0.05 left becomes 0.
+    void addActionPoints(float amount) override;
+    // Full action points again (the flag is not read).
+    void refillActionPoints(bool flag) override;
+    // Orders the use of its best healing item; the item's value, 0 when it has none.
+    float healSelf() override;
+    // The active weapon holds ammunition (true until weapons tell: nothing speaks against it).
+    bool isActiveWeaponLoaded() override;
+    // Reloads the weapon in the hand in use.
+    Reason reloadActiveWeapon() override;
+    // The hand in use, 0 or 1.
+    int32_t getCurrentHand() override { return currentHand_; }
+    // Changes to the other hand.
+    void switchHand() override;
+    // The stand footprint placed at the position meets no obstacle.
+    bool fitsAt(const halcyx::Vector3& position, bool flag) override;
+    // The crouch footprint fits at the position (flag: and rests on something).
+    bool canProneFromStand(const halcyx::Vector3& position, bool flag) override;
+    // One stance step up or down when there is room (flag: the player's choice too).
+    void raisePosture(bool flag) override { raiseStance(flag); }
+    void lowerPosture(bool flag) override { lowerStance(flag); }
+    // Takes every lootable item of the corpse.
+    void takeItemsFrom(EntityHandle corpse) override;
+    // The edge distance between the two boxes is at most 1.
+    bool isWithinReach(EntityHandle entity) override;
+    // Orders the use of an item (or nothing) on a target.
+    Reason useEntity(EntityHandle item, EntityHandle target, bool flag) override;
+    // The facing, along which the actor last walked.
+    halcyx::Vector3 getMoveDirection() override;
+    // Takes a skill order on the target as its player's skill command would, and starts it when resting.
+    void orderSkill(EntityHandle target, int32_t skillIndex) override;
+    // Nothing speaks against firing the active weapon (until weapons tell: true).
+    bool mayFire() override;
+    // ---- End of body of the brains
 
     // ---- Operations of later areas, answering the entity's defaults until they come
     // Overdose and poison gains: nothing.

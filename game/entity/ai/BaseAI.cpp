@@ -1,11 +1,12 @@
 #include "game/entity/ai/BaseAI.h"
 
+#include <cstddef>
 #include <memory>
 
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/ai/BrainAdvice.h"
-#include "game/entity/ai/BrainBody.h"
+#include "game/entity/BrainBody.h"
 #include "game/entity/ai/BrainWorld.h"
 #include "halcyx/math/Random.h"
 
@@ -13,7 +14,6 @@ namespace kyv {
 
 const BaseAI::ClassType BaseAI::ClassTypeBaseAI;
 
-BrainBody::~BrainBody() = default;
 BrainAdvice::~BrainAdvice() = default;
 
 Entity* BaseAI::ClassType::create(bool inWorld) const
@@ -161,10 +161,32 @@ float BaseAI::proximityTo(EntityHandle target)
     return 1.0f - gap.length() / 30.0f;
 }
 
-bool BaseAI::moveWithGuard(const halcyx::Vector3& /*destination*/, bool /*run*/, float /*stopDistance*/,
-                           float /*tolerance*/)
+bool BaseAI::moveWithGuard(const halcyx::Vector3& destination, bool run, float stopDistance, float tolerance)
 {
-    return false;
+    if (!bodyCanActNow())
+        return true;
+    Entity& unit = body();
+    repeatCount = 0;
+    // An alert brain remembers four orders, a calm one only the last.
+    size_t keep = isAlert() ? 4 : 1;
+    if (blockObject.isValid()) {
+        Entity& blocker = *blockObject.get();
+        BrainBody* ops = bodyOps();
+        if (blocker.isActor() ? !blocker.isAlive() : (ops == nullptr || !ops->isWithinReach(blockObject)))
+            keep = 0;
+    }
+    if (moveHistory.size() > keep)
+        moveHistory.erase(moveHistory.begin(), moveHistory.end() - static_cast<std::ptrdiff_t>(keep));
+    const MoveOrder order{destination, run, stopDistance, tolerance, unit.getPosition()};
+    for (const MoveOrder& given : moveHistory)
+        if (given.from == order.from && given.destination == order.destination &&
+            given.stopDistance == order.stopDistance)
+            ++repeatCount;
+    moveHistory.push_back(order);
+    if (repeatCount != 0)
+        return false;
+    unit.moveTo(destination, run, stopDistance, tolerance, false);
+    return true;
 }
 
 // ---- Helpers

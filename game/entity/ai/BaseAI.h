@@ -49,6 +49,7 @@ public:
         bool run = false;
         float stopDistance = 0.0f;
         float tolerance = 0.0f;
+        halcyx::Vector3 from; // the body's position when it was given
     };
     // A demeanour's name and desire.
     using DemeanourDesire = std::pair<halcyx::WideString, float>;

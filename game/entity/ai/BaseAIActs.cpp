@@ -6,7 +6,7 @@
 #include "game/core/Tables.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/BrainAdvice.h"
-#include "game/entity/ai/BrainBody.h"
+#include "game/entity/BrainBody.h"
 #include "game/entity/ai/BrainWorld.h"
 #include "halcyx/memory/ErrorReport.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/core/GameData.h"
 #include "game/entity/ai/BaseAI.h"
-#include "game/entity/ai/BrainBody.h"
+#include "game/entity/BrainBody.h"
 #include "game/entity/ai/BrainWorld.h"
 #include "game/entity/ai/GameEvent.h"
 

@@ -1,7 +1,7 @@
 // Overwatch fire: a unit out of its turn shoots at a target that shows itself.
 #include "game/core/Tables.h"
 #include "game/entity/ai/BaseAI.h"
-#include "game/entity/ai/BrainBody.h"
+#include "game/entity/BrainBody.h"
 
 namespace kyv {
 

@@ -91,8 +91,9 @@ void BaseAI::describeProperties(EntityStream& s)
         visibleEntities = std::move(read);
         if (demeanours.empty())
             bindDemeanours();
+        // Writing or listing leaves the brain and the world's generator as they were.
+        randomiseTargetScan();
     }
-    randomiseTargetScan();
 }
 
 void BaseAI::stream(StreamContext& context)
@@ -125,7 +126,6 @@ void BaseAI::stream(StreamContext& context)
         out.writeUInt(static_cast<uint32_t>(visibleEntities.size()));
         for (EntityHandle link : visibleEntities)
             Entity::writeRecordLink(out, link, context);
-        randomiseTargetScan();
         if (demeanours.empty())
             bindDemeanours();
         out.writeUInt(static_cast<uint32_t>(demeanours.size()));

@@ -1,6 +1,6 @@
 // The brain's think loop, the end of its unit's turn and its idle remarks.
 #include "game/entity/ai/BaseAI.h"
-#include "game/entity/ai/BrainBody.h"
+#include "game/entity/BrainBody.h"
 #include "game/entity/ai/BrainWorld.h"
 #include "halcyx/math/Random.h"
 

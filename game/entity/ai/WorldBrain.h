@@ -2,8 +2,7 @@
 // The world's answers to what a computer brain asks of it: the play mode,
 // the players, the turns and the exit grid. The AI classes sit above the
 // world, so they read it directly here. The brains' draws stay on their own
-// generator: their records draw while they are read and written, which must
-// not move the world's.
+// generator for now (their records draw only while they are read).
 #include "game/entity/ai/BrainWorld.h"
 
 namespace kyv {

@@ -97,9 +97,9 @@ protected:
         return t;
     }
     // A living, standing walker on the map at a point of the slab, with 10 action points.
-    WalkingActor& walker(const halcyx::Vector3& at)
+    template <class T = WalkingActor> T& walker(const halcyx::Vector3& at)
     {
-        auto* actor = static_cast<WalkingActor*>(world().entities().addEntity(std::make_unique<WalkingActor>()));
+        auto* actor = static_cast<T*>(world().entities().addEntity(std::make_unique<T>()));
         actor->init();
         actor->onSpawn();
         actor->attributes_.final.derived.values[Derived::MaxHitPoints] = 30;

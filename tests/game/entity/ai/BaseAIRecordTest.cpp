@@ -255,6 +255,29 @@ TEST_F(BrainRecordTest, PropertyBlockRoundTripsTheSheetValuesAndTheVisList)
     EXPECT_EQ(copy->natureRow, 2);
 }
 
+// Writing a brain changes neither the brain nor the world's generator, so a
+// save or a listing does not move the game on; reading draws the next scan.
+TEST_F(BrainRecordTest, WritingDrawsNothingAndReadingDrawsTheNextScan)
+{
+    dress(*brain);
+    brain->nextTargetScan = 7.5f;
+    const uint32_t seed = world.random.seed;
+    const std::string bytes = recordOf(*brain);
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream out(file.get(), true);
+        ASSERT_TRUE(brain->writeProperties(out, false));
+    }
+    EXPECT_EQ(world.random.seed, seed);
+    EXPECT_EQ(brain->nextTargetScan, 7.5f);
+
+    auto* copy = addEntity<TestBrain>(world);
+    copy->nextTargetScan = 7.5f;
+    ASSERT_TRUE(readRecord(*copy, bytes));
+    EXPECT_NE(world.random.seed, seed);
+    EXPECT_LE(copy->nextTargetScan, 2.0f);
+}
+
 TEST_F(BrainRecordTest, PostLoadSetsTheTacticIndexOnlyForTheFourTactics)
 {
     struct Case {

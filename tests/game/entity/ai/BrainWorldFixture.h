@@ -16,7 +16,7 @@
 #include "game/entity/EntityWorld.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/BrainAdvice.h"
-#include "game/entity/ai/BrainBody.h"
+#include "game/entity/BrainBody.h"
 #include "game/entity/ai/BrainWorld.h"
 #include "game/entity/ai/GameEvent.h"
 #include "game/entity/ai/GameEventReceiver.h"

@@ -1,0 +1,7 @@
+#include "game/entity/BrainBody.h"
+
+namespace kyv {
+
+BrainBody::~BrainBody() = default;
+
+} // namespace kyv
