@@ -512,6 +512,7 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
 
     if (version == 60 || version == 61)
         savedGameMode = in.readByte();
+    uint32_t savedSeed = 0;
 
     if (savedGameMode) {
         noteSection("mission path", in.tell());
@@ -531,6 +532,7 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
         noteSection("<sgd>", in.tell());
         if (!readSaveGameData(in, link))
             return false;
+        savedSeed = random.seed;
     } else {
         noteSection("<mph>", in.tell());
         if (version >= 54 && !readMultiplayerHeader(in, header))
@@ -658,6 +660,10 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
         EntityHandle handle(static_cast<uint16_t>(i), entities_.slot(i).serial);
         entities_.lookup(handle)->postLoad();
     }
+    // Entities draw from the world's generator while they are read (a brain's next target scan);
+    // a saved game goes on with the generator where the save left it.
+    if (savedGameMode)
+        random.seed = savedSeed;
     return true;
 }
 

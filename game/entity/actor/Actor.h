@@ -652,8 +652,7 @@ public:
     float healSelf() override;
     // The active weapon holds ammunition (true until weapons tell: nothing speaks against it).
     bool isActiveWeaponLoaded() override;
-    // Reloads the weapon in the hand in use.
-    Reason reloadActiveWeapon() override;
+    // (reloadActiveWeapon: the attack operations' reload answers the brain too.)
     // The hand in use, 0 or 1.
     int32_t getCurrentHand() override { return currentHand_; }
     // Changes to the other hand.

@@ -69,11 +69,6 @@ bool Actor::isActiveWeaponLoaded()
     return true;
 }
 
-Reason Actor::reloadActiveWeapon()
-{
-    return reload(currentHand_, false);
-}
-
 void Actor::switchHand()
 {
     currentHand_ = currentHand_ == 0 ? 1 : 0;

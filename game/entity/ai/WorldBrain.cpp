@@ -53,4 +53,9 @@ bool WorldBrain::isSavedGameStreaming()
     return World::savedGameMode != 0;
 }
 
+halcyx::Random& WorldBrain::worldRandom()
+{
+    return world_->rng();
+}
+
 } // namespace kyv

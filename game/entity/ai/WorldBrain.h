@@ -1,8 +1,8 @@
 #pragma once
 // The world's answers to what a computer brain asks of it: the play mode,
 // the players, the turns and the exit grid. The AI classes sit above the
-// world, so they read it directly here. The brains' draws stay on their own
-// generator for now (their records draw only while they are read).
+// world, so they read it directly here. The brains draw from the world's
+// generator (their records draw only while they are read).
 #include "game/entity/ai/BrainWorld.h"
 
 namespace kyv {
@@ -28,6 +28,8 @@ public:
     float turnCycleSeconds() override;
     // True while a saved game is being written or read.
     bool isSavedGameStreaming() override;
+    // The world's generator.
+    halcyx::Random& worldRandom() override;
 
 private:
     explicit WorldBrain(World& world) : world_(&world) {}
