@@ -226,8 +226,9 @@ void Actor::attack(const halcyx::Integer3& offset)
     }
 
     if (attackRecord_.effects.criticalMiss != 0) {
-        // Damage to the attacker itself comes with the damage operations; the effects apply and the record posts.
-        applyCriticalMissEffects(attackRecord_.effects, self);
+        // A critical miss hurts the attacker itself, backward from its facing, and uses no ammunition.
+        const int32_t selfDamage = applyCriticalMissEffects(attackRecord_.effects, self);
+        applyDamage(self, 1, selfDamage, 0, weaponEntity->getDamageType(), orientation.row(2) * -1.0f);
         attackRecord_.post();
     } else {
         if (attackRecord_.hits <= 0)
@@ -244,12 +245,14 @@ void Actor::spendWeapon(EntityHandle weapon, const WeaponMode& mode)
     Entity* item = weapon.get();
     const bool thrown = mode.hasProjectile != 0 && mode.animationName == WideString("Throw") && item->isWeapon() &&
         (attackRecord_.effects.criticalMiss & CombatMessage::MissFumble) == 0;
-    if (thrown || mode.destroyOnUse == 0)
-        return; // a thrown item leaves the hand with the refill of the item actions
+    if (!thrown && mode.destroyOnUse == 0)
+        return;
+    // The used item leaves the hand and the next one of its kind from the pack takes its place.
     const int32_t hand = getItemInSlot(PlaceHand2) == weapon ? PlaceHand2 : PlaceHand1;
     EntityHandle removed;
-    unequipSlot(hand, removed);
-    item->destroy();
+    refillSlot(hand, removed);
+    if (!thrown)
+        item->destroy();
 }
 
 void Actor::lowerAlignmentFor(EntityHandle target)

@@ -52,7 +52,7 @@ int32_t damageTeamOf(World& world, EntityHandle entity)
 // The entity an attacker is set on attacking: its attack target.
 EntityHandle damageAttackTargetOf(EntityHandle attacker)
 {
-    return attacker.isValid() ? attacker.get()->getTarget() : EntityHandle();
+    return attacker.isValid() ? attacker.get()->getAttackTarget() : EntityHandle();
 }
 
 // A new combat effect in the world; null while no class of that name is registered.

@@ -30,6 +30,34 @@ public:
     using Actor::punchIndex_;
     using Actor::timeSinceRun_;
     using Actor::unarmedSlot1_;
+
+    struct SelfDamage {
+        EntityHandle attacker;
+        int32_t hits;
+        Vector3 direction;
+    };
+    void applyDamage(EntityHandle attacker, int32_t hits, int32_t damage, int32_t location, const WideString& type,
+                     const Vector3& direction) override
+    {
+        if (attacker == handle())
+            selfDamage.push_back(SelfDamage{attacker, hits, direction});
+        Actor::applyDamage(attacker, hits, damage, location, type, direction);
+    }
+    UseResult refillSlot(int32_t slot, EntityHandle& removed) override
+    {
+        refilled.push_back(slot);
+        return Actor::refillSlot(slot, removed);
+    }
+
+    std::vector<SelfDamage> selfDamage; // applyDamage calls with the actor as its own attacker
+    std::vector<int32_t> refilled;      // the places refilled, in order
+};
+
+// A test weapon that counts its destruction instead of leaving the world.
+class SpentWeapon : public TestWeapon {
+public:
+    void destroy() override { ++destroyed; }
+    int32_t destroyed = 0;
 };
 
 class ActorAttackTest : public CombatTest {
@@ -289,6 +317,51 @@ TEST_F(ActorAttackTest, ACriticalMissUsesNoAmmunition)
         shooter.attackRecord_.effects.criticalMiss = c.criticalMiss;
         shooter.attack(Integer3(0, 0, 0));
         EXPECT_EQ(weapon.rounds, c.rounds) << int(c.criticalMiss);
+        // Only the critical miss hurts the attacker itself: one hit, pushed back from its facing.
+        if (c.criticalMiss == 0) {
+            EXPECT_TRUE(shooter.selfDamage.empty());
+            continue;
+        }
+        ASSERT_EQ(shooter.selfDamage.size(), 1u);
+        EXPECT_EQ(shooter.selfDamage[0].hits, 1);
+        const Vector3 back = shooter.orientation.row(2) * -1.0f;
+        EXPECT_EQ(shooter.selfDamage[0].direction.x, back.x);
+        EXPECT_EQ(shooter.selfDamage[0].direction.z, back.z);
+    }
+}
+
+TEST_F(ActorAttackTest, AThrownOrSingleUseWeaponLeavesTheHandThroughARefill)
+{
+    struct Case {
+        const char* animation;
+        uint8_t destroyOnUse;
+        uint8_t criticalMiss;
+        bool refilled;
+        int32_t destroyed;
+    };
+    const Case cases[] = {
+        {"Throw", 0, 0, true, 0},                          // thrown: refilled, the item flies on
+        {"Throw", 0, CombatMessage::MissFumble, false, 0}, // fumbled: it never left the hand
+        {"Throw", 1, CombatMessage::MissFumble, true, 1},  // fumbled but single-use: spent anyway
+        {"Shoot", 1, 0, true, 1},                          // single-use: refilled and destroyed
+        {"Shoot", 0, 0, false, 0},                         // an ordinary gun stays
+    };
+    for (const Case& c : cases) {
+        Shooter& shooter = addShooter();
+        SpentWeapon& weapon = add<SpentWeapon>();
+        weapon.mode.spread = WideString("None");
+        weapon.mode.hasProjectile = 1;
+        weapon.mode.animationName = WideString(c.animation);
+        weapon.mode.destroyOnUse = c.destroyOnUse;
+        shooter.equipped_[0] = weapon.handle();
+        shooter.activeItem = weapon.handle();
+        aim(shooter);
+        shooter.attackRecord_.effects.criticalMiss = c.criticalMiss;
+        shooter.attack(Integer3(0, 0, 0));
+        const std::vector<int32_t> expected = c.refilled ? std::vector<int32_t>{0} : std::vector<int32_t>{};
+        EXPECT_EQ(shooter.refilled, expected)
+            << c.animation << " " << int(c.destroyOnUse) << " " << int(c.criticalMiss);
+        EXPECT_EQ(weapon.destroyed, c.destroyed) << c.animation << " " << int(c.destroyOnUse);
     }
 }
 

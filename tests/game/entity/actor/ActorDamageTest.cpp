@@ -39,6 +39,7 @@ const BloodProbe::ClassType bloodProbeClass;
 class DamageActor : public Actor {
 public:
     using Actor::attached_;
+    using Actor::attackRecord_;
     using Actor::attributes_;
     using Actor::currentAction_;
     using Actor::deathHandled_;
@@ -57,7 +58,6 @@ public:
         ++falls;
         return 0.0f;
     }
-    EntityHandle getTarget() override { return target; }
     UseResult addItem(EntityHandle item, EntityHandle& stack, int32_t count, bool putBack) override
     {
         if (inventoryFull)
@@ -77,7 +77,6 @@ public:
     bool idle = false;
     std::vector<WideString> actions;
     int32_t falls = 0;
-    EntityHandle target;
     std::vector<int32_t> sounds;
 };
 
@@ -186,7 +185,7 @@ TEST_F(ActorDamageTest, FriendlyFireOnTheAttackTargetIsFull)
     world().options.friendlyFire = 0.0f;
     DamageActor& shooter = unit(1);
     DamageActor& friendActor = unit(1, Vector3(12.0f, 0.0f, 10.0f));
-    shooter.target = friendActor.handle();
+    shooter.attackRecord_.target = friendActor.handle();
     CombatMessage message = hit(shooter, friendActor, 10);
     friendActor.takeDamage(message);
     EXPECT_EQ(friendActor.status_.hitPoints, 20);
@@ -277,7 +276,7 @@ TEST_F(ActorDamageTest, MurderCostsTheHumanLeaderReputation)
         DamageActor& killer = unit(1);
         DamageActor& neutral = unit(2, Vector3(14.0f, 0.0f, 10.0f));
         if (c.targeted)
-            killer.target = neutral.handle();
+            killer.attackRecord_.target = neutral.handle();
         const int32_t repBefore = leader.rep_;
         neutral.status_.hitPoints = 0;
         neutral.die(killer.handle(), 1, 5, WideString());
