@@ -5,43 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz/FuzzStreams.h"
+#include "fuzz/FuzzEntities.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/classes/EntityClassList.h"
 
-namespace {
-
-kyv::EntityTable& actorTable()
-{
-    static kyv::EntityTable entities;
-    static const bool ready = [] {
-        kyv::registerEntityClasses();
-        entities.makeCurrent();
-        return true;
-    }();
-    (void)ready;
-    return entities;
-}
-
-void writeAndReadBack(kyv::Actor& actor)
-{
-    fuzzing::ByteOutput output;
-    if (!actor.writeStreamRecord(output.stream(), true))
-        return;
-    auto written =
-        halcyx::makeRef<halcyx::StringFile>(static_cast<halcyx::StringFile*>(output.stream().file())->text());
-    halcyx::BIStream back(written.get(), true);
-    kyv::Actor* copy = kyv::Actor::createInWorld();
-    if (copy != nullptr && !copy->readStreamRecord(back))
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    kyv::EntityTable& entities = actorTable();
+    kyv::EntityTable& entities = fuzzing::entityTable();
     if (kyv::Actor* actor = kyv::Actor::createInWorld()) {
         fuzzing::ByteInput input(data, size);
         actor->readExtra(input.stream());
@@ -49,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (kyv::Actor* actor = kyv::Actor::createInWorld()) {
         fuzzing::ByteInput input(data, size);
         if (actor->readStreamRecord(input.stream()))
-            writeAndReadBack(*actor);
+            fuzzing::writeAndReadBack(*actor);
     }
     entities.reset();
     return 0;

@@ -7,25 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz/FuzzStreams.h"
+#include "fuzz/FuzzEntities.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/classes/EntityClassList.h"
 
 namespace {
-
-kyv::EntityTable& aiTable()
-{
-    static kyv::EntityTable entities;
-    static const bool ready = [] {
-        kyv::registerEntityClasses();
-        entities.makeCurrent();
-        return true;
-    }();
-    (void)ready;
-    return entities;
-}
 
 void checkLimits(const kyv::Controller& controller)
 {
@@ -36,25 +24,11 @@ void checkLimits(const kyv::Controller& controller)
             std::abort();
 }
 
-// Writes the entity's record and reads it into a new entity of its class; a refusal aborts.
-void writeAndReadBack(kyv::Entity& entity)
-{
-    fuzzing::ByteOutput output;
-    if (!entity.writeStreamRecord(output.stream(), true))
-        return;
-    auto written =
-        halcyx::makeRef<halcyx::StringFile>(static_cast<halcyx::StringFile*>(output.stream().file())->text());
-    halcyx::BIStream back(written.get(), true);
-    kyv::Entity* copy = entity.getClassType().create(true);
-    if (copy != nullptr && !copy->readStreamRecord(back))
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    kyv::EntityTable& entities = aiTable();
+    kyv::EntityTable& entities = fuzzing::entityTable();
     if (kyv::Controller* controller = kyv::Controller::createInWorld()) {
         controller->addTarget(controller->handle(), 10, false);
         fuzzing::ByteInput input(data, size);
@@ -65,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzing::ByteInput input(data, size);
         if (controller->readStreamRecord(input.stream())) {
             checkLimits(*controller);
-            writeAndReadBack(*controller);
+            fuzzing::writeAndReadBack(*controller);
         }
     }
     if (kyv::Entity* brain = kyv::BaseAI::ClassTypeBaseAI.create(true)) {
@@ -75,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (kyv::Entity* brain = kyv::BaseAI::ClassTypeBaseAI.create(true)) {
         fuzzing::ByteInput input(data, size);
         if (brain->readStreamRecord(input.stream()))
-            writeAndReadBack(*brain);
+            fuzzing::writeAndReadBack(*brain);
     }
     entities.reset();
     return 0;
