@@ -908,6 +908,35 @@ protected:
 public:
     // ---- End of attack operations
 
+    // ---- Skill use on targets (ActorSkills.cpp)
+    // First aid, doctor and repair on this actor with a kit: the kit spends a use, the skill is rolled.
+    UseResult applySkill(const halcyx::WideString& skill, EntityHandle user, EntityHandle tool) override;
+    // Whether the named skill would do anything on this actor.
+    bool getApplicableSkill(halcyx::WideString& skill) override;
+    // "sneak" while sneaking, else the pending skill's name, else empty.
+    halcyx::WideString getActiveSkillName() override;
+
+protected:
+    // Heals an injured body location into the result; false when it was not injured.
+    virtual bool healLocation(int32_t location, Reason& result);
+
+public:
+    // ---- End of skill use on targets
+
+    // ---- Stealing and the pending skill (ActorSteal.cpp)
+    // Moves count units of the item from the target (steal) or to it (plant), by skill.
+    virtual Reason stealOrPlant(EntityHandle target, EntityHandle item, int32_t count, bool plant);
+    // Carries out the skill ordered on the reach target once the "Magic" action has ended.
+    virtual Reason applyPendingSkill();
+    // ---- End of stealing and the pending skill
+
+    // ---- The command dispatcher (ActorCommands.cpp)
+    // Carries out a game command at its frame's tick.
+    void doCommand(const GameCommand& command) override;
+    // Equips an item that lies on the map or in one of the actor's places.
+    virtual Reason equipLooseItem(EntityHandle item, int32_t slot);
+    // ---- End of the command dispatcher
+
 public:
     // ---- Fields the actor's areas share
     // The world's generator, or the actor's own stand-in outside a world.
