@@ -410,7 +410,7 @@ TEST_F(ActorStealTest, SquadMateAlwaysGivesAndTakesWithOneDraw)
     EXPECT_TRUE(robber.actions.empty()); // no animation
 }
 
-TEST_F(ActorStealTest, FailedTransferIsReturnedWithoutExperienceAndNothingMoves)
+TEST_F(ActorStealTest, FailedTransferGrantsNoExperienceAndLosesNoUnits)
 {
     StealActor& robber = thief();
     StealActor& mate = victim(Thieves);
@@ -424,6 +424,14 @@ TEST_F(ActorStealTest, FailedTransferIsReturnedWithoutExperienceAndNothingMoves)
     EXPECT_EQ(world().rng().seed, expected);
     EXPECT_EQ(carried(stranger), 2);
     EXPECT_EQ(carried(robber), 0);
+
+    // A receiver that cannot hold the units: they go back to the giver and the refusal is returned.
+    const EntityHandle own = carry(robber, 3);
+    mate.inventory_ = EntityHandle();
+    const Reason refused = robber.stealOrPlant(mate.handle(), own, 2, true);
+    EXPECT_EQ(refused.flags, Reason::DoesNothing);
+    EXPECT_EQ(refused.experience, 0);
+    EXPECT_EQ(carried(robber), 3);
 }
 
 TEST_F(ActorStealTest, DeadOrClimbingThiefCannotAndDrawsNothing)
