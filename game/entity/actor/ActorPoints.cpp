@@ -174,7 +174,9 @@ bool Actor::canAfford(const halcyx::WideString& action, EntityHandle itemOrTarge
 
     if (Tables::isTimedSkill(action)) {
         if (pendingActionCost_ <= status_.actionPoints) {
+            // Paid in full: nothing stays owed for the skill's end to take again.
             status_.actionPoints -= pendingActionCost_;
+            pendingActionCost_ = 0.0f;
             return true;
         }
         // The rest stays owed and is paid from the next points.

@@ -169,6 +169,13 @@ TEST_F(ActorTest, CanAffordPaysPosturesAndActionsOnlyWhenThePointsAreThere)
     EXPECT_TRUE(actor.canAfford(WideString("firstAid"), EntityHandle()));
     EXPECT_EQ(actor.getActionPoints(), 0.0f);
     EXPECT_FLOAT_EQ(actor.pendingActionCost_, 2.0f);
+
+    // Paid in full at once, nothing stays owed: the skill's end must not take the points a second time.
+    actor.pendingActionCost_ = 4.0f;
+    actor.status_.actionPoints = 10.0f;
+    EXPECT_TRUE(actor.canAfford(WideString("firstAid"), EntityHandle()));
+    EXPECT_FLOAT_EQ(actor.getActionPoints(), 6.0f);
+    EXPECT_FLOAT_EQ(actor.pendingActionCost_, 0.0f);
 }
 
 TEST_F(ActorTest, APostureThatCannotBePaidForKeepsTheSelectedStanceInTurns)
