@@ -43,7 +43,7 @@ public:
         items.push_back(item);
         return kyv::UseResult();
     }
-    kyv::EntityHandle getItemInSlot(int32_t slot) override { return slots[static_cast<size_t>(slot) % slots.size()]; }
+    kyv::EntityHandle placeItem(int32_t slot) override { return slots[static_cast<size_t>(slot) % slots.size()]; }
     void listItems(std::vector<kyv::EntityHandle>& out) override { out = items; }
     const kyv::Entity::ClassType& getClassType() override { return type; }
 

@@ -93,7 +93,7 @@ bool writeCharacter(halcyx::BOStream& out, EntityHandle handle)
     std::vector<WideString> paths;
     std::vector<int32_t> quantities;
     for (uint32_t slot = 0; slot < CharacterHandSlots; ++slot) {
-        EntityHandle item = actor.getItemInSlot(static_cast<int32_t>(slot));
+        EntityHandle item = actor.placeItem(static_cast<int32_t>(slot));
         const bool allowed = isMultiplayerItem(item);
         paths.push_back(allowed ? item->entPath() : WideString());
         quantities.push_back(allowed ? item->getQuantity() : 0);

@@ -1002,8 +1002,10 @@ public:
     virtual bool actorReserved88() { return false; }
     // Reserved; plain entity: false (Actor override).
     virtual bool actorReserved89() { return false; }
-    // Plain entity: the null handle (Actor override).
+    // Plain entity: the null handle (Actor override): the item of a place, a natural weapon for an empty hand.
     virtual EntityHandle getItemInSlot(int32_t /*slot*/) { return EntityHandle(); }
+    // Plain entity: the null handle (Actor override): the item stored in a place, null for an empty one.
+    virtual EntityHandle placeItem(int32_t /*place*/) { return EntityHandle(); }
     // Reserved; plain entity: the default use result (Actor override).
     virtual UseResult actorReserved90(int32_t /*value*/) { return defaultUseResult(); }
     // Reserved; plain entity: false (Actor override): an equipped item carries the tag name.

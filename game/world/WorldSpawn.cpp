@@ -95,7 +95,7 @@ void faceAlong(Entity* unit, const Vector3& direction)
 bool carriesUnlistedItem(Entity* unit)
 {
     for (int32_t slot = 0; slot < static_cast<int32_t>(CharacterHandSlots); ++slot) {
-        EntityHandle item = unit->getItemInSlot(slot);
+        EntityHandle item = unit->placeItem(slot);
         if (item.isValid() && !isMultiplayerItem(item))
             return true;
     }
@@ -290,7 +290,7 @@ bool World::finishSpawning()
                 player->addMember(handle);
                 if (!restoringEntities)
                     for (int32_t slot = 0; slot < static_cast<int32_t>(CharacterHandSlots); ++slot) {
-                        EntityHandle item = entity->getItemInSlot(slot);
+                        EntityHandle item = entity->placeItem(slot);
                         if (item.isValid())
                             item.get()->setHolder(handle, slot);
                     }

@@ -417,8 +417,10 @@ public:
     virtual bool isEncumbered();
     // Destroys this actor's belongings and takes over the source actor's places and lootable inventory.
     virtual void copyEquipmentFrom(EntityHandle source);
-    // The item in a place (stale links are cleared); null for an invalid place.
+    // The item of a place; an empty hand answers its natural weapon (hand 1 the punch, hand 2 the kick).
     EntityHandle getItemInSlot(int32_t place) override;
+    // The item stored in a place (stale links are cleared); null for an empty or invalid place.
+    EntityHandle placeItem(int32_t place) override;
 
 protected:
     // A call of a later area the storage makes, answering the default until it comes:

@@ -245,10 +245,11 @@ void Actor::spendWeapon(EntityHandle weapon, const WeaponMode& mode)
     Entity* item = weapon.get();
     const bool thrown = mode.hasProjectile != 0 && mode.animationName == WideString("Throw") && item->isWeapon() &&
         (attackRecord_.effects.criticalMiss & CombatMessage::MissFumble) == 0;
-    if (!thrown && mode.destroyOnUse == 0)
+    // The actor's own fists and feet are never used up.
+    if ((!thrown && mode.destroyOnUse == 0) || weapon == unarmedSlot1_ || weapon == unarmedSlot2_)
         return;
     // The used item leaves the hand and the next one of its kind from the pack takes its place.
-    const int32_t hand = getItemInSlot(PlaceHand2) == weapon ? PlaceHand2 : PlaceHand1;
+    const int32_t hand = placeItem(PlaceHand2) == weapon ? PlaceHand2 : PlaceHand1;
     EntityHandle removed;
     refillSlot(hand, removed);
     if (!thrown)

@@ -277,7 +277,7 @@ Reason Actor::dropWeaponInSlot(int32_t slot, int32_t& /*extra*/)
 {
     if (slot < 0 || slot >= PlaceCount)
         return Reason(Reason::BadItem);
-    EntityHandle item = getItemInSlot(slot);
+    EntityHandle item = placeItem(slot);
     Entity* weapon = item.get();
     if (!item.isValid() || !weapon->isWeapon() || weapon->isUnarmedWeapon() || !weapon->canBeRemoved())
         return Reason(Reason::BadItem);
@@ -296,7 +296,7 @@ Reason Actor::damageWeaponInSlot(int32_t slot, int32_t& /*extra*/)
 {
     if (slot < 0 || slot >= PlaceCount)
         return Reason(Reason::BadItem);
-    EntityHandle item = getItemInSlot(slot);
+    EntityHandle item = placeItem(slot);
     Entity* weapon = item.get();
     if (!item.isValid() || !weapon->isWeapon() || weapon->isUnarmedWeapon())
         return Reason(Reason::BadItem);

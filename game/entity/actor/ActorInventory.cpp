@@ -31,6 +31,19 @@ UseResult invalidSlot()
 
 EntityHandle Actor::getItemInSlot(int32_t place)
 {
+    EntityHandle held = placeItem(place);
+    if (held.isValid())
+        return held;
+    // An empty hand fights with the actor's own body.
+    if (place == PlaceHand1)
+        return unarmedSlot1_.isValid() ? unarmedSlot1_ : EntityHandle();
+    if (place == PlaceHand2)
+        return unarmedSlot2_.isValid() ? unarmedSlot2_ : EntityHandle();
+    return held;
+}
+
+EntityHandle Actor::placeItem(int32_t place)
+{
     if (!isPlace(place))
         return EntityHandle();
     EntityHandle& held = equipped_[static_cast<size_t>(place)];
@@ -49,7 +62,7 @@ UseResult Actor::equipItem(EntityHandle item, EntityHandle& displaced, int32_t p
             return result;
     }
     bool hadItem = false;
-    if (getItemInSlot(place).isValid()) {
+    if (placeItem(place).isValid()) {
         result = unequipSlot(place, displaced);
         if (result.flags != 0)
             return result;
@@ -68,7 +81,7 @@ UseResult Actor::unequipSlot(int32_t place, EntityHandle& item)
 {
     if (!isPlace(place))
         return invalidSlot();
-    EntityHandle held = getItemInSlot(place);
+    EntityHandle held = placeItem(place);
     if (!held.get()->canBeRemoved()) {
         UseResult result(0x001);
         result.key = halcyx::WideString("cannotRemove");
@@ -146,7 +159,7 @@ int32_t Actor::countItemsLike(EntityHandle kind)
 {
     int32_t count = 0;
     for (int32_t place = 0; place < PlaceCount; ++place) {
-        EntityHandle held = getItemInSlot(place);
+        EntityHandle held = placeItem(place);
         if (held.isValid() && kind.get()->canMergeWith(held))
             count += held.get()->getQuantity();
     }
@@ -157,7 +170,7 @@ float Actor::getTotalWeight()
 {
     float weight = inventory_.get()->getTotalWeight();
     for (int32_t place = 0; place < PlaceCount; ++place)
-        weight += getItemInSlot(place).get()->getTotalWeight();
+        weight += placeItem(place).get()->getTotalWeight();
     return weight;
 }
 

@@ -118,7 +118,7 @@ bool Actor::isEquipped(EntityHandle item)
     if (!item.isValid())
         return false;
     for (int32_t place = 0; place < PlaceCount; ++place) {
-        if (getItemInSlot(place) == item)
+        if (placeItem(place) == item)
             return true;
     }
     return false;
@@ -127,7 +127,7 @@ bool Actor::isEquipped(EntityHandle item)
 bool Actor::isEquippedTagged(const WideString& tag)
 {
     for (int32_t place = 0; place < PlaceCount; ++place) {
-        EntityHandle held = getItemInSlot(place);
+        EntityHandle held = placeItem(place);
         if (held.isValid() && held.get()->tagName() == tag)
             return true;
     }
@@ -154,7 +154,7 @@ void Actor::listItems(std::vector<EntityHandle>& items)
 UseResult Actor::stowItem(EntityHandle item, EntityHandle& moved)
 {
     for (int32_t place = 0; place < PlaceCount; ++place) {
-        if (item.isValid() && getItemInSlot(place) == item)
+        if (item.isValid() && placeItem(place) == item)
             return unequipToInventory(place, moved);
     }
     return UseResult();
@@ -244,7 +244,7 @@ UseResult Actor::dropEquippedItem(EntityHandle item, EntityHandle& moved)
     if (!item.isValid())
         return UseResult(Reason::BadItem);
     for (int32_t place = 0; place < PlaceCount; ++place) {
-        if (getItemInSlot(place) == item)
+        if (placeItem(place) == item)
             return dropFromSlot(place, moved);
     }
     return UseResult(Reason::BadItem);
@@ -270,7 +270,8 @@ UseResult Actor::removeItemForTransfer(EntityHandle item, EntityHandle& moved, i
 
 UseResult Actor::refillSlot(int32_t slot, EntityHandle& removed)
 {
-    EntityHandle current = getItemInSlot(slot);
+    // Only an item the hand holds is refilled; an empty hand's natural weapon is never used up.
+    EntityHandle current = placeItem(slot);
     if (!current.isValid())
         return UseResult(Reason::BadItem);
     EntityHandle replacement;
@@ -347,9 +348,9 @@ UseResult Actor::checkWeaponUse(EntityHandle item)
             result = keyed("badRequirements");
         else if (used->isBroken())
             result = keyed("brokenItem");
-        else if (item.isValid() && getItemInSlot(PlaceHand1) == item && isLeftArmInjured(false))
+        else if (item.isValid() && placeItem(PlaceHand1) == item && isLeftArmInjured(false))
             result = keyed("leftArmBroken");
-        else if (item.isValid() && getItemInSlot(PlaceHand2) == item && isRightArmInjured(false))
+        else if (item.isValid() && placeItem(PlaceHand2) == item && isRightArmInjured(false))
             result = keyed("rightArmBroken");
         else if (item.isValid() && item == unarmedSlot1_ && isLeftArmInjured(false))
             result = keyed("leftArmBroken");
@@ -409,7 +410,7 @@ Reason Actor::applyUse(EntityHandle item, EntityHandle target)
     if (used->isSpentOnUse()) {
         Reason spent;
         if (isEquipped(item)) {
-            const int32_t hand = getItemInSlot(currentHand_) == item ? currentHand_ : (currentHand_ == 0 ? 1 : 0);
+            const int32_t hand = placeItem(currentHand_) == item ? currentHand_ : (currentHand_ == 0 ? 1 : 0);
             spent = refillSlot(hand, unit);
         } else {
             spent = removeItemForTransfer(item, unit, 1);

@@ -154,7 +154,7 @@ Order Actor::approachOrder(EntityHandle target, const Order& handled)
 bool Actor::holdsTool(EntityHandle tool)
 {
     for (int32_t place = 0; place < PlaceCount; ++place) {
-        if (getItemInSlot(place) == tool)
+        if (placeItem(place) == tool)
             return true;
     }
     return inventory_.get()->holdsItem(tool);
@@ -179,7 +179,7 @@ void Actor::orderMove(const Order& order)
         if (vehicleEntity->getDriver() == handle())
             vehicleEntity->moveTo(command.point, run, 0.0f, 0.0f, command.flag(2));
         else if (isVehicleGunner() && currentHand_ == 0)
-            getItemInSlot(PlaceHand1).get()->moveTo(command.point, run, 0.0f, 1.0f, false);
+            placeItem(PlaceHand1).get()->moveTo(command.point, run, 0.0f, 1.0f, false);
         return;
     }
     if (!isAlive() || isUnconscious())
@@ -219,7 +219,7 @@ void Actor::orderAttack(const Order& order)
     if (worldMode() == 0 && ai->isSentryAI())
         ai->setSentryTarget(command.handleA, command.parameterValue());
     if (vehicle().isValid() && isVehicleGunner() && currentHand_ == 0) {
-        getItemInSlot(PlaceHand1).get()->requestAttack(command.handleA, command.parameterValue(), command.flag(1));
+        placeItem(PlaceHand1).get()->requestAttack(command.handleA, command.parameterValue(), command.flag(1));
         return;
     }
 

@@ -47,13 +47,13 @@ float Actor::hurtFraction()
 
 namespace {
 
-// The items an actor holds, in the order the need queries look at them: its own list, then both hands.
+// The items an actor holds, in the order the need queries look at them: its own list, then what both hands hold.
 std::vector<EntityHandle> itemsForNeedQueries(Actor& actor)
 {
     std::vector<EntityHandle> items;
     actor.listItems(items);
-    items.push_back(actor.getItemInSlot(Actor::PlaceHand1));
-    items.push_back(actor.getItemInSlot(Actor::PlaceHand2));
+    items.push_back(actor.placeItem(Actor::PlaceHand1));
+    items.push_back(actor.placeItem(Actor::PlaceHand2));
     return items;
 }
 

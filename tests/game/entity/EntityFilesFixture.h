@@ -108,7 +108,7 @@ public:
         addedCounts.push_back(count);
         return kyv::UseResult();
     }
-    kyv::EntityHandle getItemInSlot(int32_t slot) override { return slots[static_cast<size_t>(slot)]; }
+    kyv::EntityHandle placeItem(int32_t slot) override { return slots[static_cast<size_t>(slot)]; }
     void listItems(std::vector<kyv::EntityHandle>& out) override { out = items; }
     void postLoad() override
     {

@@ -79,6 +79,29 @@ public:
 const ArmedUnit::ClassType ArmedUnit::ClassTypeArmedUnit;
 EntityHandle ArmedUnit::carried;
 
+// A squad unit that, once read, fights with the punch the test names and holds nothing.
+class FistUnit : public OrderedUnit {
+public:
+    class ClassType : public Entity::ClassType {
+    public:
+        Entity* create(bool inWorld) const override { return createEntity<FistUnit>(inWorld); }
+        WideString name() const override { return WideString("FistUnit"); }
+        int32_t kind() const override { return 1; }
+    };
+    static const ClassType ClassTypeFistUnit;
+    static EntityHandle punch;
+
+    FistUnit() { className_ = WideString("FistUnit"); }
+    void postLoad() override
+    {
+        OrderedUnit::postLoad();
+        unarmedSlot1_ = punch;
+    }
+    const Entity::ClassType& getClassType() override { return ClassTypeFistUnit; }
+};
+const FistUnit::ClassType FistUnit::ClassTypeFistUnit;
+EntityHandle FistUnit::punch;
+
 // The warnings reported, one line each.
 std::vector<std::string> reported;
 void keepReport(const char* line)
@@ -104,6 +127,7 @@ protected:
         static const bool registered = [] {
             registerEntityClass(&OrderedUnit::ClassTypeOrderedUnit);
             registerEntityClass(&ArmedUnit::ClassTypeArmedUnit);
+            registerEntityClass(&FistUnit::ClassTypeFistUnit);
             registerEntityClass(&SentryAI::ClassTypeSentryAI);
             registerEntityClass(&Controller::ClassTypeController);
             return true;
@@ -512,6 +536,38 @@ TEST_F(SpawnTest, APeersUnitCarryingAnItemOffTheListStaysOut)
     const std::vector<OrderedUnit*> units = unitsOf(1);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(dynamic_cast<ArmedUnit*>(units[0]), nullptr) << "only the unarmed unit entered";
+}
+
+TEST_F(SpawnTest, APeersUnarmedUnitEntersWithItsNaturalWeapons)
+{
+    GameOptions lobby;
+    lobby.maxSquadMembers = 6;
+    world().setGameOptions(lobby, true);
+    point("Generic", 0, 0, Vector3(30.0f, 0.0f, 30.0f));
+    world().buildSpawnCache();
+    // The punch is no item of the multiplayer list, and no item the unit holds.
+    Entity* punch = world().entities().addEntity(std::make_unique<Entity>());
+    punch->setEntPath(WideString("entities/weapons/Punches/not_for_multiplayer.ent"));
+    FistUnit::punch = punch->handle();
+    auto* fighter = static_cast<FistUnit*>(FistUnit::ClassTypeFistUnit.create(true));
+    auto record = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream out(record.get(), true);
+        ASSERT_TRUE(writeEntity(out, fighter->handle()));
+    }
+    fighter->destroy();
+    world().entities().purgeDestroyedEntities();
+    World::SquadFiles squad = {asCharacter(record)};
+    PlayerInfo seat;
+    seat.missionPlayer = 1;
+
+    ASSERT_TRUE(world().connectPlayer(seat, squad, true, true));
+    world().entities().purgeDestroyedEntities();
+    FistUnit::punch = EntityHandle();
+    const std::vector<OrderedUnit*> units = unitsOf(1);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_NE(dynamic_cast<FistUnit*>(units[0]), nullptr);
+    EXPECT_EQ(units[0]->getItemInSlot(0), punch->handle()) << "it fights with its punch";
 }
 
 TEST_F(SpawnTest, TheNextRoundStartsFromTheSnapshotAtTheSpawnPoints)

@@ -3,6 +3,7 @@
 // critical misses), reloading and the ran-recently test.
 #include <gtest/gtest.h>
 
+#include "game/core/MessageWorld.h"
 #include "game/core/Tables.h"
 #include "game/entity/ai/GameEvent.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -330,6 +331,44 @@ TEST_F(ActorAttackTest, ACriticalMissUsesNoAmmunition)
     }
 }
 
+// The message channels of the live world, noting every line shown in a unit's log.
+class UnitLineCounter : public MessageWorld {
+public:
+    UnitLineCounter() { makeCurrentMessageWorld(); }
+    bool isValid(EntityHandle entity) override { return entity.isValid(); }
+    bool isAlive(EntityHandle entity) override { return entity.get()->isAlive(); }
+    bool isActor(EntityHandle entity) override { return entity.get()->isActor(); }
+    int32_t ownerOf(EntityHandle entity) override { return entity.isValid() ? entity.get()->playerIndex() : -1; }
+    void postUnitMessage(EntityHandle entity, const WideString&, int32_t level, halcyx::Color32) override
+    {
+        lines.push_back({entity, level});
+    }
+    struct Line {
+        EntityHandle unit;
+        int32_t level;
+    };
+    std::vector<Line> lines;
+};
+
+TEST_F(ActorAttackTest, TheFireFramePostsACriticalMissOnce)
+{
+    // Whatever the shot came to, a critical miss is told once, by the fire frame.
+    for (const int32_t hits : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "hits " << hits);
+        Shooter& shooter = addShooter();
+        aim(shooter);
+        shooter.attackRecord_.effects.criticalMiss = CombatMessage::MissFumble;
+        shooter.attackRecord_.hits = hits;
+        UnitLineCounter counter;
+        shooter.attack(Integer3(0, 0, 0));
+        std::vector<int32_t> levels;
+        for (const UnitLineCounter::Line& line : counter.lines)
+            if (line.unit == shooter.handle())
+                levels.push_back(line.level);
+        EXPECT_EQ(levels, std::vector<int32_t>{2});
+    }
+}
+
 TEST_F(ActorAttackTest, AThrownOrSingleUseWeaponLeavesTheHandThroughARefill)
 {
     struct Case {
@@ -338,6 +377,7 @@ TEST_F(ActorAttackTest, AThrownOrSingleUseWeaponLeavesTheHandThroughARefill)
         uint8_t criticalMiss;
         bool refilled;
         int32_t destroyed;
+        bool natural = false; // the weapon is the punch of an empty hand
     };
     const Case cases[] = {
         {"Throw", 0, 0, true, 0},                          // thrown: refilled, the item flies on
@@ -345,6 +385,7 @@ TEST_F(ActorAttackTest, AThrownOrSingleUseWeaponLeavesTheHandThroughARefill)
         {"Throw", 1, CombatMessage::MissFumble, true, 1},  // fumbled but single-use: spent anyway
         {"Shoot", 1, 0, true, 1},                          // single-use: refilled and destroyed
         {"Shoot", 0, 0, false, 0},                         // an ordinary gun stays
+        {"Shoot", 1, 0, false, 0, true},                   // the fist is never spent
     };
     for (const Case& c : cases) {
         Shooter& shooter = addShooter();
@@ -353,7 +394,9 @@ TEST_F(ActorAttackTest, AThrownOrSingleUseWeaponLeavesTheHandThroughARefill)
         weapon.mode.hasProjectile = 1;
         weapon.mode.animationName = WideString(c.animation);
         weapon.mode.destroyOnUse = c.destroyOnUse;
-        shooter.equipped_[0] = weapon.handle();
+        shooter.equipped_[0] = c.natural ? EntityHandle() : weapon.handle();
+        if (c.natural)
+            shooter.unarmedSlot1_ = weapon.handle();
         shooter.activeItem = weapon.handle();
         aim(shooter);
         shooter.attackRecord_.effects.criticalMiss = c.criticalMiss;

@@ -57,7 +57,9 @@ public:
     bool isTakeable() override { return takeable; }
     bool isSpentOnUse() override { return spentOnUse; }
     bool isWeapon() override { return weapon; }
+    bool isUnarmedWeapon() override { return weapon && mode.weaponSkill == WideString("unarmed"); }
     bool isTrap() override { return trap; }
+    float getTotalWeight() override { return weight; }
     int32_t getQuantity() override { return count; }
     const WeaponMode* getWeaponMode() override { return &mode; }
     const Stats* getRequirements() override { return &requirements; }
@@ -118,6 +120,7 @@ public:
     bool trap = false;
     bool spots = true;
     bool applied = true;
+    float weight = 0.0f;
     WeaponMode mode;
     Stats requirements;
 };
@@ -324,6 +327,86 @@ TEST_F(ActorItemsTest, ActiveHandAndPlaces)
         EXPECT_TRUE(actor.getItemInSlot(place).isNull()) << place;
     EXPECT_TRUE(actor.isEquipped(knife.handle()));
     EXPECT_FALSE(actor.isEquipped(EntityHandle()));
+}
+
+TEST_F(ActorItemsTest, AnEmptyHandFightsWithThePunchOrTheKick)
+{
+    ItemsActor& actor = addItemsActor();
+    HandItem& punch = addHandItem("punch");
+    HandItem& kick = addHandItem("kick");
+    for (HandItem* natural : {&punch, &kick}) {
+        natural->weapon = true;
+        natural->mode.weaponSkill = WideString("unarmed");
+    }
+    actor.unarmedSlot1_ = punch.handle();
+    actor.unarmedSlot2_ = kick.handle();
+
+    EXPECT_EQ(actor.getItemInSlot(0), punch.handle());
+    EXPECT_EQ(actor.getItemInSlot(1), kick.handle());
+    EXPECT_TRUE(actor.getItemInSlot(2).isNull());
+    EXPECT_TRUE(actor.getItemInSlot(3).isNull());
+    EXPECT_EQ(actor.getActiveItem(), punch.handle());
+    EXPECT_EQ(actor.getOffHandItem(), kick.handle());
+    actor.currentHand_ = 1;
+    EXPECT_EQ(actor.getActiveItem(), kick.handle());
+    EXPECT_EQ(actor.getOffHandItem(), punch.handle());
+
+    // A held item takes the hand's place; the other hand still kicks.
+    HandItem& knife = addHandItem("knife");
+    hold(actor, knife, 1);
+    EXPECT_EQ(actor.getActiveItem(), knife.handle());
+    EXPECT_EQ(actor.getItemInSlot(0), punch.handle());
+    EntityHandle stowed;
+    EXPECT_TRUE(actor.stowItem(knife.handle(), stowed).isEmpty());
+    EXPECT_EQ(actor.getActiveItem(), kick.handle());
+
+    // An empty hand fights unarmed: the hand-to-hand evasion counts.
+    actor.attributes_.final.perks.ranks[Perks::indexOf(WideString("hthEvade"))] = 1;
+    actor.updateSituationalFlags();
+    EXPECT_NE(actor.situationalFlags() & Actor::SituationUnarmedEvade, 0u);
+    // A kick is refused for the legs, not for an injured right arm.
+    actor.injured_.fill(0);
+    actor.injured_[4] = 1;
+    EXPECT_TRUE(actor.checkWeaponUse(kick.handle()).isEmpty());
+}
+
+TEST_F(ActorItemsTest, TheNaturalWeaponsAreNeverHeldCarriedOrDropped)
+{
+    ItemsActor& actor = addItemsActor();
+    HandItem& punch = addHandItem("punch");
+    HandItem& kick = addHandItem("kick");
+    punch.weight = 3.0f;
+    kick.weight = 4.0f;
+    actor.unarmedSlot1_ = punch.handle();
+    actor.unarmedSlot2_ = kick.handle();
+
+    EXPECT_FALSE(actor.isEquipped(punch.handle()));
+    EXPECT_FALSE(actor.hasItem(kick.handle()));
+    EXPECT_EQ(actor.getTotalWeight(), 0.0f);
+    EXPECT_EQ(actor.countItemsLike(punch.handle()), 0);
+    EntityHandle moved;
+    EXPECT_EQ(actor.dropItem(punch.handle(), moved, 1).flags, Reason::BadItem);
+    EXPECT_EQ(actor.removeItemForTransfer(kick.handle(), moved, 1).flags, Reason::BadItem);
+    EXPECT_TRUE(actor.stowItem(punch.handle(), moved).isEmpty());
+    EXPECT_TRUE(actor.dropFromSlot(0, moved).isEmpty());
+    EXPECT_TRUE(moved.isNull());
+    EXPECT_EQ(actor.refillSlot(1, moved).flags, Reason::BadItem);
+
+    // Equipping an empty hand displaces nothing into the pack.
+    HandItem& pistol = addHandItem("pistol");
+    hold(actor, pistol, 0);
+    EXPECT_TRUE(carried(actor).empty());
+
+    // Death empties the hands into the pack: the pistol, never the fists or feet.
+    actor.dropAllOnDeath();
+    EXPECT_EQ(carried(actor), (std::vector<EntityHandle>{pistol.handle()}));
+    for (HandItem* natural : {&punch, &kick}) {
+        EXPECT_TRUE(natural->handle().isValid());
+        EXPECT_FALSE(natural->isDestroyed());
+        EXPECT_EQ(natural->position.x, 0.0f) << "not put on the map";
+    }
+    EXPECT_EQ(actor.punchWeapon(), punch.handle());
+    EXPECT_EQ(actor.kickWeapon(), kick.handle());
 }
 
 TEST_F(ActorItemsTest, EquipTakesOneUnitAndPutsTheDisplacedItemAside)
