@@ -480,8 +480,13 @@ void Actor::finishAction()
     }
     const bool backward = currentAction_ == an::Fallback || currentAction_ == an::Fallenback;
     if (currentAction_ == an::Magic) {
-        // The pending skill comes with its area; the use rustles, is carried out and lets its targets go.
-        if (useTarget_.isValid()) {
+        // A pending skill is carried out (or keeps waiting for its points, silently); else the use rustles,
+        // is carried out and lets its targets go.
+        if (!reachTarget_.isNull()) {
+            result = applyPendingSkill();
+            if (pendingActionCost_ > 0.0f)
+                return;
+        } else if (useTarget_.isValid()) {
             playSound(11);
             result = applyUse(usedItem_, useTarget_);
             useTarget_ = EntityHandle();
