@@ -670,7 +670,7 @@ void printUnits(kyv::World& world)
 }
 
 // A mission or saved game played as the local host.
-int runSession(const PlayRequest& request)
+int runSession(PlayRequest& request)
 {
     searchFolder(request.data);
     kyv::registerEntityClasses();
