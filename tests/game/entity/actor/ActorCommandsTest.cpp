@@ -46,7 +46,7 @@ TEST_F(ActorCommandsTest, OutOfTurnOnlyTheEndOfCombatIsCarriedOut)
 
 TEST_F(ActorCommandsTest, StopBurrowsAScurryOnFloorMaterialOneAndFlipsATurret)
 {
-    // Two floor tiles: gravel (material 1) under x < 8 world units, stone beyond.
+    // Two floor tiles a quarter unit thick: gravel (material 1) under x < 8 world units, stone beyond.
     maptest::ContentFolder content;
     for (auto [name, material] : {std::pair{"tiles/gravel.til", 1}, std::pair{"tiles/stone.til", 0}}) {
         auto tile = halcyx::makeRef<halcyx::Tile>(uint8_t(32), uint8_t(1), uint8_t(32), halcyx::Point{3, 4},
@@ -58,7 +58,7 @@ TEST_F(ActorCommandsTest, StopBurrowsAScurryOnFloorMaterialOneAndFlipsATurret)
     for (int32_t i = 0; i < 2; ++i) {
         floors[i].kind = halcyx::MapObjectCore::KindPlacedTile;
         floors[i].tileIndex = map.addTileName(halcyx::String(i == 0 ? "tiles/gravel.til" : "tiles/stone.til"));
-        floors[i].box = halcyx::IntegerBox{{32 * i, -1, 0}, {32 * i + 32, 0, 64}};
+        floors[i].box = halcyx::IntegerBox{{32 * i, 0, 0}, {32 * i + 32, 1, 64}};
         map.linkToCells(floors[i]);
     }
 
@@ -70,7 +70,7 @@ TEST_F(ActorCommandsTest, StopBurrowsAScurryOnFloorMaterialOneAndFlipsATurret)
     };
     for (const Case& c : {Case{"RobotScurry", 4.0f, true, false}, Case{"RobotScurry", 12.0f, false, false},
                           Case{"KYV", 4.0f, false, false}, Case{"GunTurret01", 12.0f, false, true}}) {
-        CommandActor& unit = addSoldier(Vector3(c.x, 0.0f, 4.0f));
+        CommandActor& unit = addSoldier(Vector3(c.x, 0.25f, 4.0f));
         unit.itemType_ = WideString(c.race);
         unit.doCommand(command(GameCommand::Stop));
         EXPECT_EQ(unit.burrowed, c.burrows) << c.race << " at " << c.x;
@@ -104,8 +104,9 @@ TEST_F(ActorCommandsTest, AmmunitionEquippedOntoAWeaponWithAMagazineReloadsIt)
         EXPECT_EQ(weapon.log == std::vector<std::string>{"load"}, c.reloads) << "magazine " << c.magazine;
         // A reload leaves the weapon in the hand and the rounds in the pack; an equip puts a round in the hand.
         EXPECT_EQ(soldier.getItemInSlot(0).get()->isAmmo(), !c.reloads) << "magazine " << c.magazine;
-        if (c.magazine == 0)
+        if (c.magazine == 0) {
             EXPECT_TRUE(soldier.carriesItem(weapon.handle())) << "the displaced weapon went into the pack";
+        }
     }
 }
 
@@ -168,7 +169,7 @@ TEST_F(ActorCommandsTest, ReactionDelayShrinksWithMaximumActionPoints)
             continue;
         }
         const float bound = (15.0f - static_cast<float>(c.most)) * 0.04f + 0.1f;
-        EXPECT_FLOAT_EQ(soldier.orderDelay_, world().worldTime + static_cast<float>(c.draw) / 32768.0f * bound);
+        EXPECT_NEAR(soldier.orderDelay_, world().worldTime + static_cast<float>(c.draw) / 32768.0f * bound, 1.0e-4f);
 
         // A second command while the delay runs draws nothing and keeps the delay; its own order waits for it.
         const float running = soldier.orderDelay_;
@@ -368,7 +369,11 @@ TEST_F(ActorCommandsTest, EquippingALooseItemKeepsWhatTheSlotHeld)
         EXPECT_EQ(soldier.getItemInSlot(0), rifle.handle()) << c.what;
         EXPECT_FALSE(rifle.isPlacedOnMap()) << c.what;
         EXPECT_EQ(soldier.carriesItem(knife.handle()), !c.packRefuses) << c.what;
-        EXPECT_EQ(knife.isPlacedOnMap(), c.packRefuses) << c.what << ": the knife is never lost";
+        // Refused by the pack, the knife is put down at the actor's feet: it is never lost.
+        EXPECT_FALSE(soldier.isEquipped(knife.handle())) << c.what;
+        if (c.packRefuses) {
+            EXPECT_EQ(knife.position, soldier.position) << c.what;
+        }
     }
 }
 

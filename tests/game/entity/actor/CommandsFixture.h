@@ -88,11 +88,13 @@ public:
     {
         if (n >= count)
             return handle();
-        auto* part =
-            static_cast<CommandItem*>(EntityWorld::current()->entityTable().addEntity(std::make_unique<CommandItem>()));
+        auto* part = static_cast<CommandItem*>(World::current->entities().addEntity(std::make_unique<CommandItem>()));
         part->init();
         part->kind = kind;
         part->lootable = lootable;
+        part->weapon = weapon;
+        part->ammo = ammo;
+        part->magazine = magazine;
         part->count = n;
         part->position = position;
         count -= n;
