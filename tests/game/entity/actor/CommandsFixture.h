@@ -88,7 +88,8 @@ public:
     {
         if (n >= count)
             return handle();
-        auto* part = static_cast<CommandItem*>(World::current->entities().addEntity(std::make_unique<CommandItem>()));
+        auto* part = static_cast<CommandItem*>(
+            dynamic_cast<World&>(*EntityWorld::current()).entities().addEntity(std::make_unique<CommandItem>()));
         part->init();
         part->kind = kind;
         part->lootable = lootable;
@@ -161,6 +162,18 @@ public:
     int32_t rests = 0;
     std::string refusedKind; // the pack refuses items of this kind
 };
+
+// A command of the code with its handles, value and flag bits.
+inline GameCommand makeCommand(uint8_t code, EntityHandle target = EntityHandle(), EntityHandle item = EntityHandle(),
+                               uint32_t value = 0, uint32_t flags = 0)
+{
+    GameCommand made;
+    made.code = code;
+    made.handleA = target;
+    made.handleB = item;
+    made.parameter = GameCommand::parameterWord(value, flags);
+    return made;
+}
 
 class CommandsTest : public RaceTableFixture {
 protected:
@@ -250,12 +263,7 @@ protected:
     static GameCommand command(uint8_t code, EntityHandle target = EntityHandle(), EntityHandle item = EntityHandle(),
                                uint32_t value = 0, uint32_t flags = 0)
     {
-        GameCommand made;
-        made.code = code;
-        made.handleA = target;
-        made.handleB = item;
-        made.parameter = GameCommand::parameterWord(value, flags);
-        return made;
+        return makeCommand(code, target, item, value, flags);
     }
 
 private:
