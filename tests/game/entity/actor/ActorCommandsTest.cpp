@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/OTraits.h"
+#include "game/core/Skills.h"
 #include "game/core/Tables.h"
 #include "halcyx/map/Tile.h"
 #include "tests/game/entity/actor/CommandsFixture.h"
@@ -182,6 +183,65 @@ TEST_F(ActorCommandsTest, ReactionDelayShrinksWithMaximumActionPoints)
     }
 }
 
+TEST_F(ActorCommandsTest, AComputerActorStartsItsFirstOrderWithoutDelay)
+{
+    CommandActor& soldier = addSoldier();
+    ComputerBrain& brain = add<ComputerBrain>();
+    soldier.attached_ = brain.handle();
+    // A draw that would make a human's unit wait.
+    world().rng().seed = seedForDraws({[](uint32_t r) { return r == 30000; }});
+    soldier.doCommand(command(GameCommand::Stand));
+    EXPECT_TRUE(soldier.orders().empty());
+    EXPECT_EQ(soldier.orderDelay_, 0.0f);
+}
+
+TEST_F(ActorCommandsTest, ASneakingActorIsTestedUnlessTheParameterNamesSneaking)
+{
+    // The parameter is read as a directly usable skill whatever the code: 0 "sneak", 3 "traps"; the skill
+    // command's 8 ("sneak" among all skills) reads as 7, "repair".
+    struct Case {
+        const char* what;
+        uint8_t code;
+        uint32_t value;
+        bool noticed;
+        int32_t checks;
+        bool stillSneaking;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"stand, parameter 3", GameCommand::Stand, 3, true, 1, false, {"sneakRevealed"}},
+        {"stand, parameter 3, unnoticed", GameCommand::Stand, 3, false, 1, true, {}},
+        {"stand, parameter 0", GameCommand::Stand, 0, true, 0, true, {}},
+        {"sneak skill", GameCommand::Skill, Skills::Sneak, true, 1, false, {"sneakRevealed"}},
+        {"no action taken", GameCommand::Rotate, 3, true, 0, true, {}},
+        {"a refused command", GameCommand::SelectHand, 3, true, 0, true, {keyOf(Reason::CannotDoThat)}},
+    };
+    for (const Case& c : cases) {
+        reasons.keys.clear();
+        CommandActor& soldier = addSoldier();
+        soldier.sneakLink_ = add<CommandItem>().handle();
+        soldier.noticed = c.noticed;
+        soldier.doCommand(command(c.code, soldier.handle(), EntityHandle(), c.value));
+        EXPECT_EQ(soldier.sneakChecks, c.checks) << c.what;
+        EXPECT_EQ(soldier.isSneaking(), c.stillSneaking) << c.what;
+        EXPECT_EQ(reasons.keys, c.keys) << c.what;
+    }
+}
+
+TEST_F(ActorCommandsTest, ClosingTheLootPanelClearsEveryMembersLootSource)
+{
+    CommandActor& first = addSoldier();
+    CommandActor& second = addSoldier(Vector3(12.0f, 0.0f, 10.0f));
+    CommandActor& other = addSoldier(Vector3(14.0f, 0.0f, 10.0f), 2);
+    Crate& crate = add<Crate>();
+    for (CommandActor* unit : {&first, &second, &other})
+        unit->lootSource_ = crate.handle();
+    first.doCommand(command(GameCommand::LootClosed));
+    EXPECT_FALSE(first.getLootSource().isValid());
+    EXPECT_FALSE(second.getLootSource().isValid());
+    EXPECT_EQ(other.getLootSource(), crate.handle()) << "another player's unit keeps its source";
+}
+
 TEST_F(ActorCommandsTest, CodesWithoutAnOperationOnlyCancelTheQueue)
 {
     for (uint8_t code : {uint8_t(28), uint8_t(36), uint8_t(38), uint8_t(255)}) {
@@ -194,8 +254,14 @@ TEST_F(ActorCommandsTest, CodesWithoutAnOperationOnlyCancelTheQueue)
         EXPECT_TRUE(soldier.orders().empty()) << "code " << int(code);
         EXPECT_EQ(soldier.status_.actionPoints, 10.0f) << "code " << int(code);
         EXPECT_EQ(world().rng().seed, seed) << "code " << int(code);
+        EXPECT_EQ(soldier.rests, 0) << "code " << int(code) << ": an actor with something to do keeps at it";
     }
     EXPECT_TRUE(reasons.keys.empty());
+    // An actor with no action under way returns to rest.
+    CommandActor& idle = addSoldier();
+    idle.setNextEngineThink(0.0f);
+    idle.doCommand(command(28));
+    EXPECT_EQ(idle.rests, 1);
 }
 
 TEST_F(ActorCommandsTest, ParametersOutOfRangeAndItemsNotHeldAreRefused)

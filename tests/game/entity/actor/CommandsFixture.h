@@ -21,6 +21,12 @@
 
 namespace kyv::test {
 
+// A computer controller.
+class ComputerBrain : public Entity {
+public:
+    bool isAI() override { return true; }
+};
+
 // A world in which every entity sees every other.
 class CommandWorld : public World {
 public:
@@ -142,10 +148,17 @@ public:
     using Actor::orderDelay_;
     using Actor::posture_;
     using Actor::selectedStance_;
+    using Actor::sneakLink_;
     using Actor::status_;
     using Actor::turretArmed_;
 
     bool isMyTurn() override { return myTurn; }
+    // The units around notice the actor when the test says so; the checks are counted.
+    Reason sneakCheck(const GameCommand&) override
+    {
+        ++sneakChecks;
+        return Reason(noticed ? 0x1 : 0);
+    }
     bool isBurrowed() override { return burrowed; }
     void setBurrowed(bool in) override { burrowed = in; }
     void finishAction() override { ++rests; }
@@ -159,6 +172,8 @@ public:
 
     bool myTurn = true;
     bool burrowed = false;
+    bool noticed = true;
+    int32_t sneakChecks = 0;
     int32_t rests = 0;
     std::string refusedKind; // the pack refuses items of this kind
 };
