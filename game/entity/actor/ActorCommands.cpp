@@ -497,8 +497,9 @@ Reason Actor::equipLooseItem(EntityHandle item, int32_t slot)
         }
     }
     if (from < 0) {
-        // Only an item lying on the map within reach may be equipped from outside the actor's places.
-        if (!item.isValid() || !loose->isPlacedOnMap())
+        // Only an item lying on the map within reach may be equipped from outside the actor's places: never a
+        // unit, a door or a crate, and nothing someone holds.
+        if (!item.isValid() || !loose->isCollectable() || !loose->isPlacedOnMap())
             return Reason(Reason::BadItem);
         if (!canReach(item))
             return Reason(Reason::BadReachRange);

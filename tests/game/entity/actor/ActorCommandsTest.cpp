@@ -464,6 +464,9 @@ TEST_F(ActorCommandsTest, ALooseItemComesFromTheMapWithinReachOrFromAnotherPlace
     CommandActor& other = addSoldier(Vector3(10.5f, 0.0f, 10.0f));
     CommandItem& theirs = addItem("rifle");
     EXPECT_EQ(soldier.equipLooseItem(carry(other, theirs), 0).flags, Reason::BadItem);
+    // A unit within reach is no item.
+    EXPECT_EQ(soldier.equipLooseItem(other.handle(), 0).flags, Reason::BadItem);
+    EXPECT_TRUE(other.isPlacedOnMap());
     EXPECT_EQ(soldier.getItemInSlot(0), pistol.handle());
 
     // The equip is paid for from the map.
