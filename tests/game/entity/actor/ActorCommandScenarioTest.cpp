@@ -27,6 +27,7 @@ using halcyx::WideString;
 
 class ScenarioSoldier : public Actor {
 public:
+    using Actor::attached_;
     using Actor::attributes_;
     using Actor::currentHand_;
     using Actor::equipped_;
@@ -99,6 +100,8 @@ public:
     ScenarioSoldier& soldier(const Vector3& at, int32_t player, bool armed)
     {
         ScenarioSoldier& unit = add<ScenarioSoldier>();
+        // Human players' units: no computer brain acts for them.
+        unit.attached_ = EntityHandle();
         unit.itemType_ = WideString("KYV");
         unit.attributes_.final.traits.values[Traits::Sex] = Traits::Male;
         EXPECT_TRUE(unit.setSprite(WideString()));

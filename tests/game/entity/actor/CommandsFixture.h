@@ -234,6 +234,8 @@ protected:
     CommandActor& addSoldier(const halcyx::Vector3& at = halcyx::Vector3(10.0f, 0.0f, 10.0f), int32_t player = 1)
     {
         CommandActor& actor = add<CommandActor>();
+        // A human player's unit without a computer brain (whatever brain classes earlier tests registered).
+        actor.attached_ = EntityHandle();
         actor.itemType_ = halcyx::WideString("KYV");
         auto& derived = actor.attributes_.final.derived.values;
         derived[Derived::MaxHitPoints] = 30;
