@@ -18,9 +18,19 @@ const char* const tagNames[Skills::Count] = {
     "tgfirstAid",  "tgdoctor",  "tgsneak",         "tglockpick", "tgsteal",        "tgtraps",
     "tgscience",   "tgrepair",  "tgpilot",         "tgbarter",   "tggambling",     "tgoutdoorsman"};
 
+// The skills a unit uses directly on something, in the order the skill buttons show them.
+const char* const usableSkillNames[] = {"sneak",    "lockpick", "steal",   "traps",
+                                        "firstAid", "doctor",   "science", "repair"};
+
 } // namespace
 
 const NameList Skills::names(skillNames, Skills::Count);
+
+halcyx::WideString Skills::usableSkillName(int32_t index)
+{
+    const int32_t clamped = index < 0 ? 0 : index > 7 ? 7 : index;
+    return halcyx::WideString(usableSkillNames[clamped]);
+}
 
 int32_t Skills::indexOf(const halcyx::WideString& name)
 {

@@ -56,6 +56,8 @@ public:
     int32_t value(int32_t index) const { return values[index]; }
     // The index of a name (exact), -1 when it is not a skill.
     static int32_t indexOf(const halcyx::WideString& name);
+    // The directly usable skill of an index clamped to 0..7: "sneak", "lockpick", ... "repair".
+    static halcyx::WideString usableSkillName(int32_t index);
     // The value of a name, 0 when it is not a skill.
     int32_t valueByName(const halcyx::WideString& name) const;
     // Sets the value of a name; nothing when it is not a skill.

@@ -618,6 +618,8 @@ public:
     virtual halcyx::WideString getTaunts() { return halcyx::WideString("None"); }
     // Plain entity: false (BaseAI override).
     virtual bool isAlert() { return false; }
+    // Plain entity: does nothing; the controlled actor's sneaking was revealed (BaseAI override).
+    virtual void onSneakRevealed() {}
 
     // ---- Sentries
     // Plain entity: does nothing (SentryAI override).
@@ -1165,6 +1167,12 @@ public:
     virtual const WeaponMode* getWeaponMode();
     // Plain entity: does nothing (VehicleWeapon, Weapon override).
     virtual void cycleMode(bool /*backwards*/) {}
+    // Plain entity: 0; a weapon's magazine capacity, a kit's uses (Weapon, SkillConsumable override).
+    virtual int32_t getMagazineCapacity() { return 0; }
+    // Plain entity: false; the weapon's aimed-shot setting (Weapon override).
+    virtual bool isTargettedShot() { return false; }
+    // Plain entity: does nothing; switches the aimed-shot setting (Weapon override).
+    virtual void setTargettedShot(bool /*on*/) {}
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
     virtual bool vehicleWeaponReserved1(int32_t /*value*/) { return false; }
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
@@ -1392,6 +1400,8 @@ public:
     virtual bool isHavingTurn() { return false; }
     // Plain entity: does nothing (Actor override).
     virtual void setOverwatch(bool /*overwatch*/) {}
+    // Plain entity: does nothing; the container whose loot panel is open for the unit (Actor override).
+    virtual void setLootSource(EntityHandle /*source*/) {}
     // Plain entity: false (Actor, BaseAI override).
     virtual bool isOverwatch() { return false; }
     // Plain entity: does nothing (Actor, Vehicle override).

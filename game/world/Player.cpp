@@ -508,6 +508,12 @@ void Player::clearMemberLinks()
             member.get()->setLink(EntityHandle());
 }
 
+void Player::clearLootSources()
+{
+    for (EntityHandle member : members)
+        member.get()->setLootSource(EntityHandle());
+}
+
 void Player::collectVisionSources(std::vector<EntityHandle>& out) const
 {
     for (EntityHandle member : members) {

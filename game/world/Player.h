@@ -121,6 +121,8 @@ public:
     bool hasLivingActor() const;
     // Clears the stored link of every member.
     void clearMemberLinks();
+    // Every member's loot source becomes the null handle.
+    void clearLootSources();
     // Appends what the squad sees from: each living actor's link, or the actor
     // itself on the map; then linkB when valid.
     void collectVisionSources(std::vector<EntityHandle>& out) const;

@@ -7,13 +7,20 @@
 // and the checksums are printed (--report adds one line per unit), so that
 // two runs, or a run and a load of its save, can be compared. With
 // --scenario a mission's units get orders at given ticks from a text
-// dictionary, and every tick prints where each tagged unit stands. --brains
-// adds one line per think of a computer brain: its unit, nature and demeanour.
+// dictionary, and every tick prints where each tagged unit stands. With
+// --commands a script of game commands is handed to the acting units'
+// doCommand at given ticks, before the tick runs, as the client's frame
+// runner hands on a command frame; every tick then also prints the world's
+// generator state and checksums. --brains adds one line per think of a
+// computer brain: its unit, nature and demeanour.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +127,17 @@ struct ScenarioOrder {
     halcyx::Vector3 point;
 };
 
+// One command of a command script: before the world runs tick `tick`, the command goes to the acting unit.
+// The readable form names its units by tag; they become handles once the mission is loaded.
+struct ScriptCommand {
+    long tick = 0;
+    long line = 0;
+    std::string unit;   // the acting unit's tag; empty for the raw form, whose bytes name it
+    std::string target; // the tag of handle A; empty: null
+    std::string item;   // the tag of handle B; empty: null
+    kyv::GameCommand command;
+};
+
 struct PlayRequest {
     long frames = 0;
     long frameMs = 100;
@@ -133,6 +151,8 @@ struct PlayRequest {
     bool report = false;
     std::string scenario;
     std::vector<ScenarioOrder> orders;
+    std::string commands;
+    std::vector<ScriptCommand> script;
     bool brains = false;
 };
 
@@ -178,6 +198,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
                 return fail("play: --squad names at least one entity file");
         } else if (option == "--scenario" && hasValue) {
             request.scenario = arguments[++i];
+        } else if (option == "--commands" && hasValue) {
+            request.commands = arguments[++i];
         } else if (option == "--report") {
             request.report = true;
         } else if (option == "--brains") {
@@ -197,6 +219,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: --squad goes with --mission");
     if (!request.scenario.empty() && request.mission.empty())
         return fail("play: --scenario goes with --mission");
+    if (!request.commands.empty() && request.mission.empty())
+        return fail("play: --commands goes with --mission");
     return 0;
 }
 
@@ -249,6 +273,140 @@ int readScenario(PlayRequest& request)
     return 0;
 }
 
+// The command codes by name, in code order ("" for the codes without one).
+const char* const kCommandNames[] = {
+    "move",       "stop",           "attack",         "pickup",      "use",       "drop",       "equip",
+    "unequip",    "prone",          "crouch",         "stand",       "hand",      "cyclemode",  "endturn",
+    "sentrymode", "sentryaccuracy", "sentrylocation", "attackpoint", "reload",    "give",       "take",
+    "takeall",    "skill",          "talk",           "steal",       "plant",     "settimer",   "setfrequency",
+    "",           "aimedshot",      "endcombat",      "startcombat", "overwatch", "lootclosed", "endsquadturn",
+    "rotate",     "playerleft",     "disembark"};
+
+// A command code by name or number; -1 when the word is neither.
+int commandCode(const std::string& word)
+{
+    for (size_t code = 0; code < sizeof(kCommandNames) / sizeof(kCommandNames[0]); ++code)
+        if (kCommandNames[code][0] != '\0' && word == kCommandNames[code])
+            return static_cast<int>(code);
+    return static_cast<int>(parseCount(word, 0, 255));
+}
+
+// A float word; false when the word is not a whole float.
+bool parseFloat(const std::string& word, float& value)
+{
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return !word.empty() && *end == '\0';
+}
+
+// The raw form's 54 hex digits as a command; false when they are not.
+bool parseRawCommand(const std::string& digits, kyv::GameCommand& command)
+{
+    if (digits.size() != 2 * kyv::GameCommand::kSize)
+        return false;
+    kyv::GameCommand::Bytes bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const std::string pair = digits.substr(2 * i, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
+            return false;
+        bytes[i] = static_cast<uint8_t>(std::strtoul(pair.c_str(), nullptr, 16));
+    }
+    command = kyv::GameCommand::read(bytes.data());
+    return true;
+}
+
+// One line of a command script into the command; the error, or empty when it was read.
+std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
+{
+    std::istringstream words(text);
+    std::string tick;
+    std::string unit;
+    std::string code;
+    words >> tick >> unit >> code;
+    entry.tick = parseCount(tick, 0, 1000000);
+    if (entry.tick < 0)
+        return "the tick is not a whole number from 0 to 1000000";
+    if (unit == "hex") {
+        std::string rest;
+        if (!parseRawCommand(code, entry.command) || (words >> rest))
+            return "hex takes the command's 54 hex digits";
+        return "";
+    }
+    const int number = commandCode(code);
+    if (unit.empty() || number < 0)
+        return "not \"<tick> <unit tag> <command> [target=<tag>] [item=<tag>] [point=<x>,<y>,<z>] "
+               "[value=<n>] [flags=<n>]\" or \"<tick> hex <54 hex digits>\"";
+    entry.unit = unit;
+    entry.command.code = static_cast<uint8_t>(number);
+    long value = 0;
+    long flags = 0;
+    for (std::string field; words >> field;) {
+        const size_t equals = field.find('=');
+        const std::string key = field.substr(0, equals == std::string::npos ? field.size() : equals);
+        std::string word = equals == std::string::npos ? "" : field.substr(equals + 1);
+        if (key == "target" && !word.empty()) {
+            entry.target = word;
+        } else if (key == "item" && !word.empty()) {
+            entry.item = word;
+        } else if (key == "point") {
+            std::replace(word.begin(), word.end(), ',', ' ');
+            std::istringstream axes(word);
+            std::string x;
+            std::string y;
+            std::string z;
+            std::string extra;
+            axes >> x >> y >> z;
+            halcyx::Vector3& point = entry.command.point;
+            if (!parseFloat(x, point.x) || !parseFloat(y, point.y) || !parseFloat(z, point.z) || (axes >> extra))
+                return "point takes <x>,<y>,<z>";
+        } else if (key == "value") {
+            value = parseCount(word, 0, static_cast<long>(kyv::GameCommand::kValueMask));
+            if (value < 0)
+                return "value takes a whole number from 0 to 536870911";
+        } else if (key == "flags") {
+            flags = parseCount(word, 0, 7);
+            if (flags < 0)
+                return "flags takes a whole number from 0 to 7";
+        } else {
+            return "unknown field " + field;
+        }
+    }
+    entry.command.parameter =
+        kyv::GameCommand::parameterWord(static_cast<uint32_t>(value), static_cast<uint32_t>(flags));
+    return "";
+}
+
+// Reads the command script, one command a line ('#' starts a comment); 0, else the exit status of the refusal.
+int readCommands(PlayRequest& request)
+{
+    halcyx::RefPtr<halcyx::File> file = openScenarioFile(request.commands);
+    if (!file)
+        return fail("play: cannot read the commands " + request.commands);
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const int32_t got = file->read(chunk, sizeof(chunk));
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    std::istringstream lines(text);
+    long number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        ScriptCommand entry;
+        entry.line = number;
+        const std::string error = parseCommandLine(line, entry);
+        if (!error.empty())
+            return fail("play: " + request.commands + " line " + std::to_string(number) + ": " + error);
+        request.script.push_back(entry);
+    }
+    return 0;
+}
+
 // The unit a scenario names by its tag; null when no entity or more than one carries the tag.
 kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
 {
@@ -257,19 +415,87 @@ kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
     return found.size() == 1 ? found[0].get() : nullptr;
 }
 
-// The gate of a scenario: ticks up to a number, after each one the tagged units' places and the orders due.
+// The handle of the one entity with the tag; false when no entity or more than one carries it.
+bool taggedHandle(kyv::World& world, const std::string& tag, kyv::EntityHandle& handle)
+{
+    kyv::Entity* entity = scenarioUnit(world, tag);
+    if (entity == nullptr)
+        return false;
+    handle = entity->handle();
+    return true;
+}
+
+// Turns the script's tags into the commands' handles and acting indexes; 0, else the exit status of the refusal.
+int resolveCommands(kyv::World& world, PlayRequest& request)
+{
+    for (ScriptCommand& entry : request.script) {
+        kyv::GameCommand& command = entry.command;
+        kyv::EntityHandle unit;
+        const std::string* missing = nullptr;
+        if (!entry.unit.empty() && !taggedHandle(world, entry.unit, unit))
+            missing = &entry.unit;
+        else if (!entry.target.empty() && !taggedHandle(world, entry.target, command.handleA))
+            missing = &entry.target;
+        else if (!entry.item.empty() && !taggedHandle(world, entry.item, command.handleB))
+            missing = &entry.item;
+        if (missing != nullptr)
+            return fail("play: " + request.commands + " line " + std::to_string(entry.line) +
+                        ": no single entity is tagged " + *missing);
+        if (!entry.unit.empty())
+            command.actorIndex = unit.index();
+    }
+    return 0;
+}
+
+// The gate of a scenario: ticks up to a number, the commands due before each one, after each one the tagged
+// units' places (and with commands the world's state) and the orders due.
 class ScenarioGate : public kyv::LocalTickGate {
 public:
-    ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders) : lastTick_(lastTick), orders_(orders) {}
+    ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders, const std::vector<ScriptCommand>& script)
+        : lastTick_(lastTick), orders_(orders), script_(script)
+    {
+    }
     bool canRunTick(const kyv::World& world) override
     {
         return world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
+    }
+    void runFrame(kyv::World& world) override
+    {
+        LocalTickGate::runFrame(world);
+        handCommands(world);
     }
     void afterTick(const kyv::World& world) override
     {
         auto& running = const_cast<kyv::World&>(world);
         printPlaces(running);
+        if (!script_.empty())
+            printTickState(running);
         giveOrders(running);
+    }
+    // The frame runner's part: each command due at the tick about to run, in script order, goes to the live
+    // entity its acting index names; code 36 (a player left) is the runner's own and reaches no entity.
+    void handCommands(kyv::World& world)
+    {
+        std::vector<kyv::EntityHandle> handles;
+        for (const ScriptCommand& entry : script_) {
+            if (entry.tick != world.tickCount || entry.command.code == kyv::GameCommand::PlayerLeft)
+                continue;
+            if (handles.empty())
+                world.collectEntityHandles(handles);
+            for (kyv::EntityHandle handle : handles)
+                if (handle.index() == entry.command.actorIndex && handle.isValid())
+                    handle.get()->doCommand(entry.command);
+        }
+    }
+    // One line: the tick, the generator state and the world's checksums.
+    static void printTickState(kyv::World& world)
+    {
+        std::vector<uint32_t> sums;
+        world.computeChecksums(sums);
+        std::printf("tick %d rng %08x sums", world.tickCount, world.random.seed);
+        for (uint32_t sum : sums)
+            std::printf(" %08x", sum);
+        std::printf("\n");
     }
     // Prints one line per unit with a tag, in table order.
     static void printPlaces(kyv::World& world)
@@ -316,6 +542,7 @@ public:
 private:
     int32_t lastTick_;
     const std::vector<ScenarioOrder>& orders_;
+    const std::vector<ScriptCommand>& script_;
 };
 
 // The fresh world run frame by frame, one line per tick.
@@ -386,7 +613,7 @@ void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains
     CountingGate counting(last);
     BrainLogGate logging(last, world);
     kyv::TickGate& gate = scenario != nullptr ? static_cast<kyv::TickGate&>(*scenario)
-                          : brains            ? static_cast<kyv::TickGate&>(logging)
+        : brains                              ? static_cast<kyv::TickGate&>(logging)
                                               : counting;
     // The frame clock starts afresh: a loaded game's stamp is the time it was read.
     world.lastFrameMs = 0;
@@ -443,7 +670,7 @@ void printUnits(kyv::World& world)
 }
 
 // A mission or saved game played as the local host.
-int runSession(const PlayRequest& request)
+int runSession(PlayRequest& request)
 {
     searchFolder(request.data);
     kyv::registerEntityClasses();
@@ -463,13 +690,15 @@ int runSession(const PlayRequest& request)
         result = fail("play: " + error.message().toUtf8());
     }
     std::unique_ptr<ScenarioGate> scenario;
-    if (result == 0 && !request.scenario.empty()) {
+    if (result == 0 && (!request.scenario.empty() || !request.commands.empty())) {
         for (const ScenarioOrder& order : request.orders)
             if (scenarioUnit(world, order.unit) == nullptr)
                 result = fail("play: the scenario names no single unit tagged " + order.unit);
+        if (result == 0)
+            result = resolveCommands(world, request);
         if (result == 0) {
-            scenario =
-                std::make_unique<ScenarioGate>(world.tickCount + static_cast<int32_t>(request.ticks), request.orders);
+            scenario = std::make_unique<ScenarioGate>(world.tickCount + static_cast<int32_t>(request.ticks),
+                                                      request.orders, request.script);
             scenario->giveOrders(world);
         }
     }
@@ -499,6 +728,11 @@ int play(const Arguments& arguments)
     if (!request.scenario.empty()) {
         searchFolder(request.data);
         if (const int refused = readScenario(request))
+            return refused;
+    }
+    if (!request.commands.empty()) {
+        searchFolder(request.data);
+        if (const int refused = readCommands(request))
             return refused;
     }
     return request.frames > 0 ? runFrames(request) : runSession(request);

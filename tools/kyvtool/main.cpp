@@ -33,13 +33,22 @@ const Command commands[] = {
      "play --frames N [--frame-ms M]\n      runs a fresh world for N frames of M ms (100) through the local lock-step gate and\n"
      "      prints one line per tick: tick, world time, game time in ms, generator state, wind\n"
      "  kyvtool play (--mission <name> [--squad <file.ent>...] | --load <file.sav>) [--ticks N] [--save <file.sav>]\n"
-     "      [--report] [--scenario <file>] [--data <folder>]\n"
+     "      [--report] [--scenario <file>] [--commands <file>] [--data <folder>]\n"
      "      plays as the local host: the mission with a local participant seated and its squad\n"
      "      spawned, or the saved game; runs N ticks (0), saves, and prints the tick, the generator\n"
      "      state and the checksums; --report lists every unit; --data is the content folder (.);\n"
      "      --scenario (with --mission) gives tagged units orders at ticks from a text dictionary\n"
      "      (\"ticks\", \"order1\" = {<tick> <tag> <walk|run> <x> <y> <z>}, ...) and prints each tagged\n"
-     "      unit's place and action after every tick",
+     "      unit's place and action after every tick;\n"
+     "      --commands (with --mission) hands game commands to the acting units before the ticks run,\n"
+     "      one a line ('#' starts a comment): <tick> <unit tag> <command> [target=<tag>] [item=<tag>]\n"
+     "      [point=<x>,<y>,<z>] [value=<n>] [flags=<0..7>], the command a code 0..255 or a name (move,\n"
+     "      stop, attack, pickup, use, drop, equip, unequip, prone, crouch, stand, hand, cyclemode, endturn,\n"
+     "      sentrymode, sentryaccuracy, sentrylocation, attackpoint, reload, give, take, takeall, skill,\n"
+     "      talk, steal, plant, settimer, setfrequency, aimedshot, endcombat, startcombat, overwatch,\n"
+     "      lootclosed, endsquadturn, rotate, playerleft, disembark), or <tick> hex <the 27 bytes in 54\n"
+     "      hex digits>; a command of tick T runs before the world's tick T (0: the first); every tick\n"
+     "      then also prints the generator state and the checksums",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

@@ -82,13 +82,20 @@ struct SearchSegment {
     Integer3 p1;
 };
 
+// One past a box's maximum; a maximum at the end of the range (a point far off the map) stays there.
+int32_t pastMaximum(int32_t a, int32_t b)
+{
+    const int32_t most = std::max(a, b);
+    return most < std::numeric_limits<int32_t>::max() ? most + 1 : most;
+}
+
 SearchSegment orderSegment(Integer3 p0, Integer3 p1)
 {
     if (comesFirst(p1, p0))
         std::swap(p0, p1);
     SearchSegment segment;
     segment.low = Integer3(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z));
-    segment.high = Integer3(std::max(p0.x, p1.x) + 1, std::max(p0.y, p1.y) + 1, std::max(p0.z, p1.z) + 1);
+    segment.high = Integer3(pastMaximum(p0.x, p1.x), pastMaximum(p0.y, p1.y), pastMaximum(p0.z, p1.z));
     segment.p0 = p0;
     segment.p1 = p1;
     return segment;

@@ -336,7 +336,7 @@ public:
     // The point value of the final block and of the equipped items and the inventory.
     int32_t getValueBase() override;
     // The container that opened its loot panel for the actor (null: none).
-    void setLootSource(EntityHandle source) { lootSource_ = source; }
+    void setLootSource(EntityHandle source) override { lootSource_ = source; }
     EntityHandle getLootSource() const { return lootSource_; }
     // Copies a character delta into the actor's without replaying it.
     void assignCharacterChanges(const AttributeChanges& changes) { changes_ = changes; }
@@ -422,12 +422,6 @@ public:
     // The item stored in a place (stale links are cleared); null for an empty or invalid place.
     EntityHandle placeItem(int32_t place) override;
 
-protected:
-    // A call of a later area the storage makes, answering the default until it comes:
-    // every lootable item of the source to this actor.
-    virtual UseResult takeAll(EntityHandle source);
-
-public:
     // ---- End of equipment places and inventory
 
     // ---- Item actions (ActorItems.cpp)
@@ -933,10 +927,41 @@ public:
     // ---- End of stealing and the pending skill
 
     // ---- The command dispatcher (ActorCommands.cpp)
-    // Carries out a game command at its frame's tick.
+    // Carries out a game command at its frame's tick (dropped out of turn, except the end of combat).
     void doCommand(const GameCommand& command) override;
-    // Equips an item that lies on the map or in one of the actor's places.
+    // Equips an item that lies on the map within reach or in one of the actor's places.
     virtual Reason equipLooseItem(EntityHandle item, int32_t slot);
+    // Takes every lootable unit of the source's items; the first failure, else the last item's answer.
+    virtual UseResult takeAll(EntityHandle source);
+    // The source may be looted by this actor: a corpse, a container, a vehicle, an own unit or the loot source.
+    bool mayLootFrom(EntityHandle source);
+
+protected:
+    // What one command has done: its Reason, an attack check, and whether it acted, ordered or queued.
+    struct CommandOutcome {
+        Reason result;
+        AttackCheck attackCheck;
+        bool actionTaken = false;
+        bool directOrder = false;
+        bool queued = false; // the reaction delay runs
+    };
+    // The rows of the dispatcher that do more than one call.
+    void commandStop();
+    void commandEquip(const GameCommand& command, CommandOutcome& outcome);
+    void commandAttackPoint(const GameCommand& command, CommandOutcome& outcome);
+    void commandGive(const GameCommand& command, CommandOutcome& outcome);
+    void commandTake(const GameCommand& command, CommandOutcome& outcome);
+    void commandStealOrPlant(const GameCommand& command, CommandOutcome& outcome, bool plant);
+    void commandOverwatch(CommandOutcome& outcome);
+    void commandDisembark(const GameCommand& command);
+    // The items of codes 12, 26, 27 and 29 must be in the actor's hands or inventory.
+    bool holdsCommandItem(EntityHandle item);
+    // The first queued order waits a reaction time drawn from the world's generator unless one runs.
+    void startReactionDelay();
+    // The steps every accepted command ends with: sneak reveal, sentry targets, feedback, computer actors, rest.
+    void finishCommand(const GameCommand& command, CommandOutcome& outcome);
+
+public:
     // ---- End of the command dispatcher
 
 public:

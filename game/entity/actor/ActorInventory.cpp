@@ -204,9 +204,4 @@ void Actor::copyEquipmentFrom(EntityHandle source)
     }
 }
 
-UseResult Actor::takeAll(EntityHandle /*source*/)
-{
-    return UseResult();
-}
-
 } // namespace kyv

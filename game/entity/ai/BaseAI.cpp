@@ -191,6 +191,12 @@ bool BaseAI::moveWithGuard(const halcyx::Vector3& destination, bool run, float s
 
 // ---- Helpers
 
+void BaseAI::onSneakRevealed()
+{
+    if (isAlert())
+        body().stopMoving(true);
+}
+
 Entity& BaseAI::body()
 {
     EntityHandle link = attached_;

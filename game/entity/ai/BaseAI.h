@@ -87,6 +87,8 @@ public:
     halcyx::WideString getTaunts() override { return taunts; }
     // True when the last winning desire is above 0.5.
     bool isAlert() override { return highestDesire > 0.5f; }
+    // An alert brain stops its body when the body's sneaking is revealed.
+    void onSneakRevealed() override;
     // The body's overwatch flag.
     bool isOverwatch() override;
     // The property list (four of Entity's properties, then the brain's).

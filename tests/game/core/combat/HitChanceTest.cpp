@@ -272,6 +272,14 @@ TEST_F(HitChanceTest, AnAttackOnAGroundPointIsNeverBlockedOrDead)
     EXPECT_EQ(chance().failureFlags, AttackCheck::IsBlocked);
 }
 
+TEST_F(HitChanceTest, AnAimFarOffTheMapTracesWithoutOverflow)
+{
+    // A point beyond the integer range of quarter units (a command from a peer may name one).
+    Entity& ground = world().entities().nullEntity();
+    const Vector3 far(3.0e30f, 3.0e30f, 3.0e30f);
+    EXPECT_EQ(lineOfFireCrossings(*attacker, ground, far), 0);
+}
+
 TEST_F(HitChanceTest, TheAttackDistanceAllowsForTheBoxes)
 {
     EXPECT_FLOAT_EQ(rangeFactor(*attacker, *target, Vector3()), 4.25f) << "5 less (3 + 3 + 3 + 3) / 16";
