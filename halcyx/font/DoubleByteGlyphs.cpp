@@ -5,6 +5,7 @@
 
 #include "halcyx/file/ByteReader.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -64,6 +65,11 @@ void initDoubleByteGlyphs()
         return;
     g_initDone = true;
     g_glyphs.load(WideString(doubleByteGlyphCache));
+}
+
+void keepDoubleByteGlyphsOff()
+{
+    g_initDone = true;
 }
 
 int32_t doubleByteGlyphIndex(uint32_t code)
@@ -187,6 +193,12 @@ bool DoubleByteGlyphs::openCache()
         // A first run: an empty cache is made now, so a folder that takes no
         // files shows before any glyph is drawn.
         file = fileManager.open(cachePath_, openAppend);
+        // The game makes its user folder after its first fonts: the cache's
+        // folder is made here when it is not there yet.
+        WideString folder;
+        splitPath(cachePath_, &folder, nullptr, nullptr);
+        if (!file && !folder.isEmpty() && fileManager.makeFolder(folder))
+            file = fileManager.open(cachePath_, openAppend);
         if (!file) {
             HX_WARNING("double-byte glyphs are off: the glyph cache \"%s\" cannot be opened",
                        cachePath_.toUtf8().c_str());

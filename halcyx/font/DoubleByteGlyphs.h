@@ -29,6 +29,9 @@ bool hasMarkedTextMarker(const char16_t* text, uint32_t length);
 // Makes the double-byte glyph sources ready (once per process); a missing
 // source leaves every double-byte code drawing nothing, with one warning.
 void initDoubleByteGlyphs();
+// Makes initDoubleByteGlyphs load nothing: for tools that draw no
+// double-byte text and must leave no glyph cache behind.
+void keepDoubleByteGlyphsOff();
 // The glyph index of a double-byte code: (hi - 0xA1) x 94 + (lo - 0xA1) for
 // both bytes within 0xA1..0xFE; -1 for any other code (above 0xFFFF among them).
 int32_t doubleByteGlyphIndex(uint32_t code);

@@ -327,7 +327,8 @@ TEST_F(DoubleByteGlyphsTest, AMissingSourceLeavesTheGlyphsOffWithOneWarning)
              writeBytes(f / "GLYPHMATRIX24.zqw", m);
          },
          "user/font.pkg"},
-        {"a cache in a folder that does not exist", [](const fs::path&) {}, "nowhere/font.pkg"},
+        {"a cache folder that cannot be made", [](const fs::path& f) { writeBytes(f / "nowhere", {1}); },
+         "nowhere/font.pkg"},
         {"a cache that is a folder", [](const fs::path& f) { fs::create_directories(f / "user" / "font.pkg"); },
          "user/font.pkg"},
     };
@@ -347,6 +348,16 @@ TEST_F(DoubleByteGlyphsTest, AMissingSourceLeavesTheGlyphsOffWithOneWarning)
         for (int32_t s : kGlyphSizes)
             EXPECT_EQ(glyphs.glyph(0xB0A1, s), nullptr);
     }
+}
+
+TEST_F(DoubleByteGlyphsTest, AFreshInstallMakesTheUserFolderAndAnEmptyCache)
+{
+    fs::remove_all(folder_ / "user");
+    DoubleByteGlyphs glyphs;
+    ASSERT_TRUE(glyphs.load(WideString(doubleByteGlyphCache)));
+    EXPECT_TRUE(fs::is_regular_file(cacheFile()));
+    EXPECT_EQ(fs::file_size(cacheFile()), 0u);
+    EXPECT_TRUE(g_glyphWarnings.empty());
 }
 
 TEST_F(DoubleByteGlyphsTest, ACacheThatCannotBeAppendedToStillDraws)
