@@ -99,10 +99,11 @@ std::vector<Bar> figureOf(int32_t index)
     return bars;
 }
 
-// The pixel of a grid unit at a size: one pixel of margin on each side.
-int32_t pixelOf(int32_t unit, int32_t size)
+// The first pixel of a grid unit at a size: a bar of the thickness keeps one
+// pixel of margin on each side.
+int32_t pixelOf(int32_t unit, int32_t size, int32_t thickness)
 {
-    return 1 + unit * (size - 3) / 15;
+    return 1 + unit * (size - 2 - thickness) / 15;
 }
 
 // The glyph's pixels (size x size, row by row) with its bars drawn.
@@ -111,10 +112,10 @@ std::vector<bool> rasterise(const std::vector<Bar>& bars, int32_t size)
     const int32_t thickness = size >= 24 ? 2 : 1;
     std::vector<bool> ink(static_cast<size_t>(size * size), false);
     for (const Bar& bar : bars) {
-        const int32_t x0 = pixelOf(bar.x0, size);
-        const int32_t y0 = pixelOf(bar.y0, size);
-        const int32_t x1 = pixelOf(bar.x1, size) + (bar.x0 == bar.x1 ? thickness - 1 : 0);
-        const int32_t y1 = pixelOf(bar.y1, size) + (bar.y0 == bar.y1 ? thickness - 1 : 0);
+        const int32_t x0 = pixelOf(bar.x0, size, thickness);
+        const int32_t y0 = pixelOf(bar.y0, size, thickness);
+        const int32_t x1 = pixelOf(bar.x1, size, thickness) + (bar.x0 == bar.x1 ? thickness - 1 : 0);
+        const int32_t y1 = pixelOf(bar.y1, size, thickness) + (bar.y0 == bar.y1 ? thickness - 1 : 0);
         for (int32_t y = y0; y <= y1 && y < size; ++y)
             for (int32_t x = x0; x <= x1 && x < size; ++x)
                 ink[static_cast<size_t>(y * size + x)] = true;
