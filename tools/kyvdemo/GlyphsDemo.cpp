@@ -48,6 +48,16 @@ bool allDraw(const char16_t* text, int32_t size)
     return true;
 }
 
+// True when a pixel of the rectangle differs from the background.
+bool inked(Image32& canvas, const Rect& area, Color32 background)
+{
+    for (int32_t y = area.top; y < area.bottom && y < canvas.height(); ++y)
+        for (int32_t x = area.left; x < area.right && x < canvas.width(); ++x)
+            if (canvas.getPixel(Point{x, y}).value() != background.value())
+                return true;
+    return false;
+}
+
 } // namespace
 
 int runGlyphsDemo(int argc, char** argv)
@@ -80,10 +90,11 @@ int runGlyphsDemo(int argc, char** argv)
         return 1;
     }
 
+    const Color32 background = Color32::rgb(24, 28, 40);
     RefPtr<Image32> canvas = makeRef<Image32>(Size{360, 110});
     for (int32_t y = 0; y < canvas->height(); ++y)
         for (int32_t x = 0; x < canvas->width(); ++x)
-            canvas->setPixel(Point{x, y}, Color32::rgb(24, 28, 40));
+            canvas->setPixel(Point{x, y}, background);
     const ColorVector labelColour(0.7f, 0.75f, 0.8f);
     const ColorVector textColour(1.0f, 0.9f, 0.5f);
     const struct {
@@ -106,7 +117,8 @@ int runGlyphsDemo(int argc, char** argv)
         line.font->setColor(textColour);
         const int32_t end = line.font->drawString(*canvas, Point{70, line.y}, text, nullptr);
         std::printf("%s: %d pixels wide\n", line.label, end - 70);
-        if (!allDraw(kGreeting, line.size) || !allDraw(kFontWords, line.size)) {
+        if (!allDraw(kGreeting, line.size) || !allDraw(kFontWords, line.size) ||
+            !inked(*canvas, Rect{70, line.y, end, line.y + line.font->getHeight()}, background)) {
             std::fprintf(stderr, "kyvdemo glyphs: the %s glyphs do not draw\n", line.label);
             ok = false;
         }
