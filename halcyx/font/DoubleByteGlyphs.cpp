@@ -176,14 +176,19 @@ bool DoubleByteGlyphs::loadSource(Source& source)
     }
     const WideString name = matrixName(s);
     const size_t needed = static_cast<size_t>(glyphCount(s)) * static_cast<size_t>(glyphBytes(s));
-    RefPtr<File> file = fileManager.open(name, openRead);
-    if (!file || !readAll(*file, source.matrix) || source.matrix.size() < needed) {
+    if (!loadGlyphMatrix(name, source.matrix) || source.matrix.size() < needed) {
         HX_WARNING("double-byte glyphs are off: the glyph matrix \"%s\" is missing or shorter than %zu bytes",
                    name.toUtf8().c_str(), needed);
         source.matrix.clear();
         return false;
     }
     return true;
+}
+
+bool DoubleByteGlyphs::loadGlyphMatrix(const WideString& name, std::vector<uint8_t>& bytes)
+{
+    RefPtr<File> file = fileManager.open(name, openRead);
+    return file && readAll(*file, bytes);
 }
 
 bool DoubleByteGlyphs::openCache()

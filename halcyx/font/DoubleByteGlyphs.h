@@ -57,6 +57,8 @@ public:
     // Empty tables, no sources: every glyph is null until load succeeds.
     DoubleByteGlyphs();
 
+    // Reads a glyph matrix's bytes through the file manager; false when it does not open or read.
+    static bool loadGlyphMatrix(const WideString& name, std::vector<uint8_t>& bytes);
     // Loads the work images and matrices through the file manager and reads
     // the cache (made empty when absent); false, with one warning, when any
     // of them is missing or unfit: the glyphs stay off.
