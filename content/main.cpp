@@ -11,6 +11,7 @@
 #include "content/ButtonSounds.h"
 #include "content/CharacterSprites.h"
 #include "content/DemoMission.h"
+#include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
@@ -30,6 +31,7 @@
 #include "content/WalkMission.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -44,6 +46,8 @@ struct Generator {
 // Every generator; later content adds its line here.
 const Generator generators[] = {
     {"fonts", "font strips of the user interface fonts (core/gui/font/*.tga)", kyvcontent::generateFonts},
+    {"glyphs", "the double-byte glyph matrices and work images (core/GLYPHMATRIX*.zqw, core/Chinese*.png)",
+     kyvcontent::generateDoubleByteGlyphs},
     {"style", "the default style with its cursors and wallpaper (core/gui/def_style.cfg)", kyvcontent::generateStyle},
     {"text", "the nine locale text tables with their sentinels (core/locale/...)", kyvcontent::generateTextTables},
     {"cursors", "the game cursor table (core/gui/cursors.cfg), pictures staged for the sprite archive",
@@ -140,6 +144,9 @@ int main(int argc, char** argv)
     halcyx::fileManager.create();
     halcyx::imageFormatManager.setCreated(true);
     halcyx::imageFormatManager.create();
+    // The generators draw no double-byte text: their fonts leave no glyph
+    // cache in the content.
+    halcyx::keepDoubleByteGlyphsOff();
     for (const Generator* g : chosen) {
         if (int result = g->run(context); result != 0) {
             std::fprintf(stderr, "kyvcontent: %s failed\n", g->name);

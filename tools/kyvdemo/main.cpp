@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
+#include "GlyphsDemo.h"
 #include "MapDemo.h"
 #include "PosturesDemo.h"
 #include "ThemedDemo.h"
@@ -29,6 +30,7 @@ const Command kCommands[] = {
     {"render", "render [--png out.png] [--data <data-folder>]", runRenderDemo},
     {"tools", "tools [--png out.png] [--data <data-folder>]", runToolsDemo},
     {"map", "map [--png out.png] --data <data-folder> [--checksum=<hex>]", runMapDemo},
+    {"glyphs", "glyphs [--png out.png] --data <data-folder>", runGlyphsDemo},
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "halcyx/file/FileManager.h"
+#include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/font/FontManager.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image32.h"
@@ -54,6 +55,9 @@ protected:
         fileManager.create();
         imageFormatManager.create();
         imageFormatManager.setCreated(true);
+        // The scratch folders hold no double-byte glyph sources; the warning
+        // that says so would land among the warnings the tests count.
+        keepDoubleByteGlyphsOff();
     }
 
     void SetUp() override
