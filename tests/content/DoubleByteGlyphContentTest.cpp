@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,11 +26,12 @@ TEST(DoubleByteGlyphContent, TheGeneratedSourcesBuildEveryGlyph)
     const std::filesystem::path scratch = std::filesystem::path(KYV_TEST_OUTPUT_DIR) / "scratch" / "glyph_content";
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch / "user");
+    // An empty cache of the test's own, so that one a game run left in the data folder is not the one found.
+    std::ofstream(scratch / "user" / "font.pkg", std::ios::binary).close();
     fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" KYV_DATA_DIR "/core").c_str()));
 
     DoubleByteGlyphs glyphs;
     ASSERT_TRUE(glyphs.load(WideString(doubleByteGlyphCache)));
-    EXPECT_TRUE(std::filesystem::exists(scratch / "user" / "font.pkg"));
     for (int32_t size : {12, 16, 24}) {
         SCOPED_TRACE(size);
         std::set<std::vector<bool>> figures;
@@ -59,6 +61,7 @@ TEST(DoubleByteGlyphContent, TheGeneratedSourcesBuildEveryGlyph)
         EXPECT_GE(figures.size(), std::size(codes) - 1);
     }
     EXPECT_EQ(glyphs.glyph(0xF9DF, 24), nullptr);
+    EXPECT_GT(std::filesystem::file_size(scratch / "user" / "font.pkg"), 0u) << "the built glyphs went into the cache";
     fileManager.setSearchPath(WideString());
 }
 

@@ -388,9 +388,10 @@ Reason Actor::useSkillOn(const Order& order)
 
     reachTarget_ = target;
     reachParam_ = index;
-    // A tool the actor does not hold is no tool: the skill is used as without one.
+    // A tool the actor does not hold, or one that is no tool for this skill, is no tool: the skill is used as
+    // without one (a command naming any held item must not spend it as a kit).
     EntityHandle tool = order.command.handleB;
-    if (tool.isValid() && !holdsTool(tool))
+    if (tool.isValid() && (!holdsTool(tool) || !tool.get()->appliesSkill(skill)))
         tool = EntityHandle();
     if (!tool.isValid()) {
         EntityHandle active = getActiveItem();

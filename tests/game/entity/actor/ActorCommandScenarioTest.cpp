@@ -5,6 +5,7 @@
 // process, give the same hashes after every tick; one extra draw shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -196,10 +197,13 @@ const std::vector<ScriptLine>& script()
          [](Scene& s) { return make(GameCommand::Transfer, s.medic->handle(), Scene::carried(*s.leader, "caps"), 1); }},
         {36, medicOf,
          [](Scene& s) {
-             std::vector<EntityHandle> kits;
-             s.medic->listItems(kits);
-             return make(GameCommand::Skill, s.leader->handle(), kits.empty() ? EntityHandle() : kits[0],
-                         Skills::FirstAid);
+             std::vector<EntityHandle> items;
+             s.medic->listItems(items);
+             EntityHandle kit;
+             for (EntityHandle item : items)
+                 if (dynamic_cast<TestKit*>(item.get()) != nullptr)
+                     kit = item;
+             return make(GameCommand::Skill, s.leader->handle(), kit, Skills::FirstAid);
          }},
         {40, raiderOf, [](Scene& s) { return make(GameCommand::Attack, s.leader->handle(), {}, 1); }},
         {60, raiderOf, [](Scene&) { return make(GameCommand::Prone); }},
@@ -301,6 +305,10 @@ TEST_F(ActorCommandScenarioTest, TwoRunsAndTwoWorldsSteppedInTurnHashTheSameEver
         EXPECT_EQ(scene.crate->countItemsLike(Scene::carried(*scene.crate, "caps")), 2);
         EXPECT_EQ(scene.leader->countItemsLike(Scene::carried(*scene.leader, "caps")), 2);
         EXPECT_EQ(scene.medic->countItemsLike(Scene::carried(*scene.medic, "caps")), 1);
+        const bool healed = std::find_if(reasons.keys.begin(), reasons.keys.end(), [](const std::string& key) {
+                                return key == "heal" || key == "healFull";
+                            }) != reasons.keys.end();
+        EXPECT_TRUE(healed) << "the medic's first aid with the kit";
         EXPECT_GT((scene.leader->position - leaderStart).length(), 1.0f);
         EXPECT_GT((scene.raider->position - raiderStart).length(), 1.0f);
         EXPECT_TRUE(scene.leader->attackWasFired());

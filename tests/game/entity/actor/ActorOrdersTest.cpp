@@ -463,6 +463,14 @@ TEST_F(ActorOrdersTest, ASkillToolMustBeHeldElseTheSkillFindsItsOwn)
     actor.useSkillOn(command(GameCommand::Skill, lock.handle(), own.handle(), Skills::Lockpick, 0));
     EXPECT_EQ(actor.skillTool(), own.handle());
 
+    // A held item that is no tool for the skill is not taken as one (it would be spent as the skill's kit).
+    Item& caps = add<Item>(Vector3());
+    caps.skill = WideString("barter");
+    actor.equipped_[Actor::PlaceHand1] = caps.handle();
+    actor.useSkillOn(command(GameCommand::Skill, lock.handle(), caps.handle(), Skills::Lockpick, 0));
+    EXPECT_EQ(actor.skillTool(), own.handle()) << "the held lockpick, not the named caps";
+    actor.equipped_[Actor::PlaceHand1] = EntityHandle();
+
     actor.equipped_[Actor::PlaceHand2] = EntityHandle();
     actor.useSkillOn(command(GameCommand::Skill, lock.handle(), foreign.handle(), Skills::Lockpick, 0));
     EXPECT_EQ(actor.skillTool(), EntityHandle()) << "without a tool of its own the skill goes bare-handed";

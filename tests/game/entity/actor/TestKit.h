@@ -38,6 +38,12 @@ public:
     }
 
     bool isCollectable() override { return true; }
+    // A kit serves the three healing skills.
+    bool appliesSkill(const halcyx::WideString& skill) override
+    {
+        return skill == halcyx::WideString("firstAid") || skill == halcyx::WideString("doctor") ||
+            skill == halcyx::WideString("repair");
+    }
     bool isUnique() override { return false; }
     int32_t getQuantity() override { return count; }
     int32_t getLoadedAmmoCount() override { return uses; }
