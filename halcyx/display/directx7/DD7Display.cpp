@@ -10,6 +10,7 @@
 #include "halcyx/display/directx7/DD7DisplayDevice.h"
 #include "halcyx/display/directx7/DD7Init.h"
 #include "halcyx/display/directx7/DD7SurfaceImage.h"
+#include "halcyx/display/directx7/DD7TextureOwner.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/image/Image.h"
 #include "halcyx/image/Image32.h"
@@ -80,6 +81,12 @@ void DD7Display::destroy()
 void DD7Display::destroyBuffers()
 {
     endScene();
+    // The hardware render lets its textures go before the device does.
+    renderList_.clear();
+    if (auto* owner = dynamic_cast<DD7TextureOwner*>(render_)) {
+        owner->purgeTextures();
+        owner->releaseSurfaces();
+    }
     stippleTexture_ = nullptr;
     validationTexture_ = nullptr;
     // The hardware render's textures and surfaces go with the Direct3D side:
@@ -349,6 +356,7 @@ int32_t DD7Display::beginScene()
     inScene_ = true;
     if (clearDepthAtNextScene_) {
         clearDepthAtNextScene_ = false;
+        immediate_.resetTileStrip();
         if (hasZBuffer_)
             device3D_->clearDepth(nullptr, 0.00001f);
     }
@@ -369,8 +377,7 @@ int32_t DD7Display::endScene()
 
 bool DD7Display::flushRenderList()
 {
-    // The hardware render's list is drawn with the Direct3D device; none is built here.
-    return false;
+    return renderList_.flush(*this);
 }
 
 void DD7Display::present(const Region& dirty, const Region*)
@@ -584,6 +591,9 @@ bool DD7Display::buildDirect3DSide()
     else if (currentMode_.bitsPerPixel == 0 && back_->layout().bitsPerPixel < 32)
         lowTextureMemory_ = true;
 
+    if (auto* owner = dynamic_cast<DD7TextureOwner*>(render_))
+        owner->restoreSurfaces(*this);
+
     if (hasZBuffer_ && !stippleTexture_) {
         if (stipplePixels_.empty())
             stipplePixels_ = makeStippleImage();
@@ -606,6 +616,12 @@ void DD7Display::set3DRegion(const Point& offset, const Region& region)
     region3DOffset_ = offset;
     region3D_.copyTranslated(region, offset);
     region3D_.intersectRect(render_ ? render_->viewport() : viewport3D_);
+    beginRenderList(region3D_);
+}
+
+void DD7Display::beginRenderList(const Region& region)
+{
+    renderList_.begin(*this, region);
 }
 
 uint64_t DD7Display::freeTextureMemory() const

@@ -22,6 +22,8 @@
 #include "halcyx/display/directx7/DD7RenderState.h"
 #include "halcyx/display/directx7/DD7Texture.h"
 #include "halcyx/display/directx7/DD7TexturePixels.h"
+#include "halcyx/display/directx7/ImmediateDrawing.h"
+#include "halcyx/display/directx7/RenderList.h"
 #include "halcyx/display/directx7/TextureFormat.h"
 #include "platform/HardwareCanvas.h"
 
@@ -203,6 +205,20 @@ public:
     const Point& region3DOffset() const { return region3DOffset_; }
     // Starts a frame's 3D area: the region moved by the offset, cut to the viewport.
     void set3DRegion(const Point& offset, const Region& region);
+    // Starts the frame's drawing on the region (clear, depth set-up).
+    void beginRenderList(const Region& region);
+    // The hardware render's items of the frame.
+    RenderList& renderList() { return renderList_; }
+    // The immediate path (tiles, clipping, region clears).
+    ImmediateDrawing& immediateDrawing() { return immediate_; }
+    // The screen point of the view centre, the centre of the tiles' see-through fade.
+    float renderOriginX() const { return renderOriginX_; }
+    float renderOriginY() const { return renderOriginY_; }
+    void setRenderOrigin(float x, float y)
+    {
+        renderOriginX_ = x;
+        renderOriginY_ = y;
+    }
     // The memory textures may still take (0 when the query fails).
     uint64_t freeTextureMemory() const;
     // A 64 x 64 texture of unset content, for probing the state blocks.
@@ -275,6 +291,10 @@ private:
     bool renderMismatch_ = false;
     bool canRenderDirect3D_ = false;
     std::unique_ptr<platform::HardwareCanvas> device3D_;
+    RenderList renderList_;
+    ImmediateDrawing immediate_;
+    float renderOriginX_ = 0.0f;
+    float renderOriginY_ = 0.0f;
     DD7RenderState renderState_;
     std::vector<TextureFormat> textureFormats_;
     std::vector<TextureFormat> luminanceAlphaFormats_;

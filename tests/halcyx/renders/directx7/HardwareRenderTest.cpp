@@ -1,0 +1,332 @@
+// The hardware render against the software render and the render manager's
+// choice between them, on the platform's drawing service (headless: the
+// offscreen video driver and its software GL, counted as hardware here).
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "halcyx/display/DisplayManager.h"
+#include "halcyx/display/DisplayOptions.h"
+#include "halcyx/display/Win32WindowDisplay.h"
+#include "halcyx/display/directx7/DD7Display.h"
+#include "halcyx/display/directx7/RenderList.h"
+#include "halcyx/event/EventManager.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/memory/ErrorReport.h"
+#include "halcyx/renders/RenderManager.h"
+#include "halcyx/renders/directx7/DX7DrawContext.h"
+#include "halcyx/renders/directx7/DirectX7Render.h"
+#include "halcyx/renders/software/SoftwareRender.h"
+#include "tests/halcyx/renders/directx7/HardwareRenderFixture.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
+
+namespace halcyx {
+namespace {
+
+using fixture::ViewHeight;
+using fixture::ViewWidth;
+
+std::vector<std::string> g_hardwareWarnings;
+
+int32_t captureHardwareWarning(const char* line)
+{
+    g_hardwareWarnings.emplace_back(line);
+    return 0;
+}
+
+// Writes 0xAARRGGBB pixels as an RGB PNG; false when the file cannot be written.
+bool writePng(const std::string& path, const std::vector<uint32_t>& argb, int32_t width, int32_t height)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t c = argb[size_t(y) * size_t(width) + size_t(x)];
+            row[size_t(x) * 3] = static_cast<uint8_t>(c >> 16);
+            row[size_t(x) * 3 + 1] = static_cast<uint8_t>(c >> 8);
+            row[size_t(x) * 3 + 2] = static_cast<uint8_t>(c);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return true;
+}
+
+// The software render's frame as 0xAARRGGBB values.
+std::vector<uint32_t> pixelsOf(Image& image)
+{
+    std::vector<uint32_t> out;
+    Image::Access access(&image);
+    for (int32_t y = 0; y < image.height(); ++y)
+        for (int32_t x = 0; x < image.width(); ++x)
+            out.push_back(image.getPixel(Point{x, y}).value() | 0xFF000000u);
+    return out;
+}
+
+// Clean options and managers for each test; the display manager lists the
+// platform's devices, the render manager the two render devices.
+class HardwareRenderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_hardwareWarnings.clear();
+        savedWarning_ = warningChannel.handler;
+        warningChannel.setHandler(captureHardwareWarning);
+        eventManager.setCreated(true);
+        if (!fileManager.isCreated()) {
+            fileManager.setCreated(true);
+            fileManager.create();
+        }
+        if (!imageFormatManager.isCreated()) {
+            imageFormatManager.setCreated(true);
+            imageFormatManager.create();
+        }
+        clearDevices();
+        resetDisplaySystem();
+        forceGdi = false;
+        forceDirectX3 = false;
+        allowDirectX7 = true;
+        fullscreenOption = false;
+        hardwareRendering = true;
+        softwareDeviceCountsAsHardware = true;
+        frameSleepMilliseconds = -1;
+        clearRenderDevices();
+        ASSERT_TRUE(renderManager.create());
+    }
+    void TearDown() override
+    {
+        clearRenderDevices();
+        clearDevices();
+        resetDisplaySystem();
+        hardwareRendering = false;
+        softwareDeviceCountsAsHardware = false;
+        frameSleepMilliseconds = 0;
+        eventManager.processDeferred();
+        warningChannel.setHandler(savedWarning_);
+    }
+    static void clearDevices()
+    {
+        std::vector<DisplayDevice*> devices;
+        displayManager.getDevices(devices);
+        for (DisplayDevice* d : devices)
+            displayManager.removeDevice(d);
+    }
+    static void clearRenderDevices()
+    {
+        std::vector<RenderDevice*> devices;
+        renderManager.getDevices(devices);
+        for (RenderDevice* d : devices)
+            renderManager.removeDevice(d);
+    }
+    // A windowed 800 x 600 display of the options' family, active.
+    static RefPtr<Display> makeDisplay()
+    {
+        clearDevices();
+        return fixture::openDisplay();
+    }
+
+private:
+    ReportHandler savedWarning_ = nullptr;
+};
+
+// A render device that counts its calls and refuses every display.
+class RefusingDevice : public RenderDevice {
+public:
+    RefPtr<Render> createRender(Display*) override
+    {
+        ++calls;
+        return nullptr;
+    }
+    bool isHardware() const override { return true; }
+    WideString name() const override { return WideString("DirectX7_Render"); }
+    int32_t calls = 0;
+};
+
+std::string renderName(Render* render)
+{
+    if (render == nullptr)
+        return "none";
+    if (dynamic_cast<DirectX7Render*>(render) != nullptr)
+        return "hardware";
+    if (dynamic_cast<SoftwareRender*>(render) != nullptr)
+        return "software";
+    return "other";
+}
+
+TEST_F(HardwareRenderTest, TheRenderManagerGivesTheHardwareRenderOnlyToAHardwareWishOnADisplayWith3D)
+{
+    struct Case {
+        const char* name;
+        bool gdi;
+        bool directX3;
+        bool wish;
+        bool refuse; // the hardware device is replaced by one that refuses
+        const char* render;
+    };
+    const Case cases[] = {
+        {"no wish", false, false, false, false, "software"},
+        {"a wish on DirectDraw 7 with 3D", false, false, true, false, "hardware"},
+        {"the hardware device refuses", false, false, true, true, "software"},
+        {"GDI", true, false, true, true, "software"},
+        {"DirectDraw 3", false, true, true, true, "software"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forceGdi = c.gdi;
+        forceDirectX3 = c.directX3;
+        RefPtr<RefusingDevice> refusing = makeRef<RefusingDevice>();
+        if (c.refuse) {
+            clearRenderDevices();
+            renderManager.addDevice(refusing.get());
+            ASSERT_TRUE(softwareRenderInit(renderManager));
+        }
+        RefPtr<Display> display = makeDisplay();
+        ASSERT_TRUE(display);
+        RefPtr<Render> render = renderManager.createRender(display.get(), c.wish);
+        EXPECT_EQ(renderName(render.get()), c.render);
+        // GDI and DirectDraw 3 displays never ask the hardware device.
+        EXPECT_EQ(refusing->calls, c.refuse && !c.gdi && !c.directX3 ? 1 : 0);
+        if (auto* hardware = dynamic_cast<DirectX7Render*>(render.get())) {
+            EXPECT_EQ(static_cast<DD7Display&>(*display).isHardwareRendering(), true);
+            EXPECT_EQ(hardware->drawsWholeView(), !static_cast<DD7Display&>(*display).hasZBuffer());
+        }
+        render.reset();
+        display.reset();
+        clearRenderDevices();
+        ASSERT_TRUE(renderManager.create());
+    }
+}
+
+TEST_F(HardwareRenderTest, TheFixtureViewMatchesTheSoftwareRender)
+{
+    fixture::FixtureView software;
+    software.draw();
+    const std::vector<uint32_t> expected = pixelsOf(software.frame());
+
+    RefPtr<Display> display = makeDisplay();
+    ASSERT_TRUE(display);
+    fixture::HardwareView hardware(*display);
+    ASSERT_TRUE(hardware.render());
+    const std::vector<uint32_t> actual = hardware.draw();
+    ASSERT_EQ(actual.size(), expected.size());
+
+    // Mean difference per channel and the pixels off by more than 32 in any.
+    std::vector<uint32_t> difference(actual.size());
+    double sum = 0.0;
+    int64_t far = 0;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        uint32_t d = 0xFF000000u;
+        int32_t worst = 0;
+        for (int32_t shift = 0; shift < 24; shift += 8) {
+            const int32_t a = static_cast<int32_t>((actual[i] >> shift) & 0xFFu);
+            const int32_t e = static_cast<int32_t>((expected[i] >> shift) & 0xFFu);
+            const int32_t delta = a > e ? a - e : e - a;
+            sum += delta;
+            worst = delta > worst ? delta : worst;
+            const int32_t shown = delta * 4 > 255 ? 255 : delta * 4;
+            d |= static_cast<uint32_t>(shown) << shift;
+        }
+        if (worst > 32)
+            ++far;
+        difference[i] = d;
+    }
+    EXPECT_TRUE(writePng("hwrender_software.png", expected, ViewWidth, ViewHeight));
+    EXPECT_TRUE(writePng("hwrender_hardware.png", actual, ViewWidth, ViewHeight));
+    EXPECT_TRUE(writePng("hwrender_difference.png", difference, ViewWidth, ViewHeight));
+    const double mean = sum / (double(actual.size()) * 3.0);
+    const double farShare = double(far) / double(actual.size());
+    std::printf("mean difference %.3f per channel, %.3f %% of pixels off by more than 32\n", mean, farShare * 100.0);
+    EXPECT_LE(mean, 3.0);
+    EXPECT_LE(farShare, 0.01);
+}
+
+TEST_F(HardwareRenderTest, ALostAndRebuiltDisplayRedrawsTheSameFrame)
+{
+    RefPtr<Display> display = makeDisplay();
+    ASSERT_TRUE(display);
+    fixture::HardwareView view(*display);
+    ASSERT_TRUE(view.render());
+    const std::vector<uint32_t> first = view.draw();
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(view.display().recreateBuffers());
+    ASSERT_TRUE(view.display().device3D());
+    const std::vector<uint32_t> second = view.draw();
+    EXPECT_TRUE(second == first);
+}
+
+// An item that notes when it draws.
+class NotingItem : public RenderItem {
+public:
+    NotingItem(const char* name, std::vector<std::string>& log) : name_(name), log_(log) {}
+    const char* type() const override { return name_; }
+    void draw(DD7Display&) override { log_.emplace_back(name_); }
+
+private:
+    const char* name_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(HardwareRenderTest, LabelsAreDrawnLastWhateverTheOrderOfTheCalls)
+{
+    RefPtr<Display> display = makeDisplay();
+    ASSERT_TRUE(display);
+    fixture::HardwareView view(*display);
+    ASSERT_TRUE(view.render());
+    DD7Display& dd7 = view.display();
+    RenderList& list = dd7.renderList();
+
+    std::vector<std::string> log;
+    list.addString(std::make_unique<NotingItem>("label 1", log));
+    list.addDrawn(dd7, std::make_unique<NotingItem>("sprite", log));
+    list.addString(std::make_unique<NotingItem>("label 2", log));
+    list.addDrawn(dd7, std::make_unique<NotingItem>("box", log));
+    EXPECT_EQ(log, (std::vector<std::string>{"sprite", "box"}));
+    EXPECT_TRUE(list.flush(dd7));
+    EXPECT_EQ(log, (std::vector<std::string>{"sprite", "box", "label 1", "label 2"}));
+    EXPECT_TRUE(list.drawn().empty());
+    EXPECT_TRUE(list.strings().empty());
+    // Nothing queued on the primary adapter: nothing drawn, no pause.
+    EXPECT_FALSE(list.flush(dd7));
+
+    // The render's own calls: sprites and boxes at once, labels queued.
+    DirectX7Render& render = *view.render();
+    Region whole;
+    whole.addRect(Rect{0, 0, ViewWidth, ViewHeight});
+    DX7DrawContext context(dd7.getBackBuffer(), whole, Point{0, 0}, &render);
+    render.setContext(&context);
+    render.beginFrame();
+    render.queueString(WideString("first"), Point{10, 10}, 0xFFFFFFFFu, nullptr);
+    render.drawSprite(view.scene().sprites[0]);
+    render.drawBox3D(view.scene().boxes[0].box, view.scene().projection, ColorVector(1.0f, 1.0f, 0.0f), false);
+    render.setContext(nullptr);
+    ASSERT_EQ(list.drawn().size(), 2u);
+    EXPECT_STREQ(list.drawn()[0]->type(), "Sprite");
+    EXPECT_STREQ(list.drawn()[1]->type(), "Box3D");
+    // Without the label font's image nothing is queued.
+    EXPECT_EQ(list.strings().size(), render.font() != nullptr ? 1u : 0u);
+    list.flush(dd7);
+}
+
+} // namespace
+} // namespace halcyx
