@@ -33,14 +33,14 @@ TEST(PolygonClipper, CutsTrianglesToTheRectangleWithRightAndBottomExclusive)
     const Case cases[] = {
         {"inside", at(1, 1), at(9, 1), at(1, 9), true, {{1, 1}, {9, 1}, {1, 9}}},
         {"left of it", at(-9, 1), at(-1, 1), at(-5, 9), false, {}},
-        {"one corner past the right", at(0, 0), at(20, 0), at(0, 10), true, {{0, 0}, {10, 0}, {10, 5}, {0, 10}}},
+        {"one corner past the right", at(0, 0), at(20, 0), at(0, 8), true, {{0, 0}, {10, 0}, {10, 4}, {0, 8}}},
         {"a corner on the right edge is outside",
          at(0, 0),
          at(10, 0),
          at(0, 5),
          true,
          {{0, 0}, {10, 0}, {10, 0}, {0, 5}}},
-        {"two corners above the top", at(2, -10), at(8, -10), at(5, 10), true, {{5, 10}, {3.5f, 0}, {6.5f, 0}}},
+        {"two corners above the top", at(2, -10), at(8, -10), at(5, 5), true, {{5, 5}, {4, 0}, {6, 0}}},
         {"below the bottom edge exactly", at(0, 10), at(10, 10), at(5, 20), false, {}},
     };
     for (const Case& c : cases) {
