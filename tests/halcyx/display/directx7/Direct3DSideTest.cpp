@@ -8,6 +8,8 @@
 #include "halcyx/display/directx7/DD7DisplayDevice.h"
 #include "halcyx/display/directx7/DD7Init.h"
 #include "halcyx/image/Image32.h"
+#include "halcyx/render/Render.h"
+#include "halcyx/render/RenderDevice.h"
 #include "platform/HardwareCanvas.h"
 
 using namespace halcyx;
@@ -64,6 +66,29 @@ protected:
     }
 
     RefPtr<Display> display_;
+};
+
+// The hardware render's device as the display knows it: by its name.
+class HardwareRenderDevice : public RenderDevice {
+public:
+    RefPtr<Render> createRender(Display*) override { return nullptr; }
+    bool isHardware() const override { return true; }
+    WideString name() const override { return WideString("DirectX7_Render"); }
+};
+
+// A render of that device over a view that draws nothing itself.
+class ViewRender : public Render {
+public:
+    ViewRender(RenderDevice* device, const Rect& view) : Render(device) { setViewportRect(view); }
+    void drawTile(TileRenderInfo&) override {}
+    void preloadTiles(Status*) override {}
+    float tileHitTest(uint16_t, const Point&) override { return 0.0f; }
+    void drawSprite(SpriteRenderInfo&) override {}
+    float spriteHitTest(const SpriteRenderInfo&, const Point&) override { return 0.0f; }
+    void drawBox3D(const IntegerBox&, const IsoProjection&, const ColorVector&, bool) override {}
+    void drawString(DrawContext&, Style*, const WideString&, const Point&, const ColorVector&) override {}
+    void drawSpriteTinted(DrawContext&, SpriteRenderInfo&) override {}
+    void purge() override {}
 };
 
 // A picture with a different colour at every pixel, opaque.
@@ -380,15 +405,42 @@ TEST_F(Direct3DSideTest, ALostAndRebuiltDisplayRestoresItsTexturesAndDrawsTheSam
     EXPECT_FALSE(d->restoreTexture(nullptr));
 }
 
-TEST_F(Direct3DSideTest, TheFrameIsReadBackIntoTheBackSurface)
+TEST_F(Direct3DSideTest, TheViewportDrawnByTheDeviceIsPresentedAndTheRestFromTheSoftwareSurface)
 {
     DD7Display* d = open(16);
     ASSERT_TRUE(d);
-    platform::HardwareCanvas& device = *d->device3D();
-    const platform::PixelRect box{100, 50, 140, 70};
-    ASSERT_TRUE(device.clear(&box, 0xff3060f0u));
-    ASSERT_TRUE(device.copyToSurface(const_cast<platform::PixelSurface&>(d->backSurface()->pixels()), box));
-    EXPECT_EQ(surfaceRaw(*d->backSurface(), 120, 60), platform::rgbToRaw(0x3060f0u, d->backSurface()->layout()));
+    Image& back = *display_->getBackBuffer();
+    drawPattern(back, 3);
+    RefPtr<RenderDevice> device = makeRef<HardwareRenderDevice>();
+    RefPtr<ViewRender> render = makeRef<ViewRender>(device.get(), Rect{100, 50, 300, 250});
+    display_->attachRender(render.get());
+    ASSERT_TRUE(display_->isHardwareRendering());
+    ASSERT_EQ(d->beginScene(), DD7Display::kSceneOk);
+
+    // The device fills part of the view; the frame's 3D region is the view.
+    platform::HardwareCanvas& canvas = *d->device3D();
+    ASSERT_TRUE(canvas.clear(nullptr, 0xff000000u));
+    const platform::PixelRect box{120, 60, 160, 80};
+    ASSERT_TRUE(canvas.clear(&box, 0xff3060f0u));
+    Region view;
+    view.addRect(Rect{0, 0, 200, 200});
+    d->set3DRegion(Point{100, 50}, view);
+    EXPECT_EQ(d->region3D().rects().front(), (Rect{100, 50, 300, 250}));
+
+    Region dirty;
+    dirty.addRect(Rect{0, 0, 800, 600});
+    display_->present(dirty, nullptr);
+    EXPECT_TRUE(d->region3D().isEmpty());
+    // The back surface took the device's frame; the screen shows it in the
+    // view and the software surface's picture around it.
+    const DisplaySurface& screen = *d->primarySurface();
+    const uint32_t blue = platform::rgbToRaw(0x3060f0u, d->backSurface()->layout());
+    EXPECT_EQ(surfaceRaw(*d->backSurface(), 130, 70), blue);
+    EXPECT_EQ(surfaceRaw(screen, 130, 70), blue);
+    EXPECT_EQ(surfaceRaw(screen, 200, 200), 0u);
+    EXPECT_EQ(surfaceRaw(screen, 50, 20), rawOf(back, patternColour(50, 20, 3)));
+    EXPECT_EQ(surfaceRaw(screen, 400, 300), rawOf(back, patternColour(400, 300, 3)));
+    display_->attachRender(nullptr);
 }
 
 class ServiceDeviceListingTest : public DisplayTest {};
