@@ -578,23 +578,30 @@ bool HardwareCanvas::readPixels(const PixelRect& area, std::vector<uint32_t>& ar
 
 bool HardwareCanvas::copyToSurface(PixelSurface& target, const PixelRect& area)
 {
-    const PixelRect cut{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, target.width()),
-                        std::min(area.bottom, target.height())};
+    uint8_t* first = target.lock();
+    const bool copied = copyToPixels(first, target.pitch(), target.layout(), target.width(), target.height(), area);
+    target.unlock();
+    return copied;
+}
+
+bool HardwareCanvas::copyToPixels(uint8_t* first, int32_t pitch, const PixelLayout& layout, int32_t width,
+                                  int32_t height, const PixelRect& area)
+{
+    const int bpp = bytesPerPixel(layout);
+    const PixelRect cut{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
+                        std::min(area.bottom, height)};
     std::vector<uint32_t> argb;
-    if (!readPixels(cut, argb))
+    if (!first || bpp == 0 || !readPixels(cut, argb))
         return false;
     const int32_t w = cut.right - cut.left;
-    const int bpp = bytesPerPixel(target.layout());
-    uint8_t* first = target.lock();
     for (int32_t y = cut.top; y < cut.bottom; ++y) {
-        uint8_t* row = first + static_cast<size_t>(y) * target.pitch() + static_cast<size_t>(cut.left) * bpp;
+        uint8_t* row = first + static_cast<size_t>(y) * pitch + static_cast<size_t>(cut.left) * bpp;
         const uint32_t* in = argb.data() + static_cast<size_t>(y - cut.top) * w;
         for (int32_t x = 0; x < w; ++x) {
-            const uint32_t raw = rgbToRaw(in[x] & 0xffffffu, target.layout());
+            const uint32_t raw = rgbToRaw(in[x] & 0xffffffu, layout);
             std::memcpy(row + static_cast<size_t>(x) * bpp, &raw, static_cast<size_t>(bpp));
         }
     }
-    target.unlock();
     return true;
 }
 

@@ -90,6 +90,9 @@ public:
     // Writes an area of the frame into the surface at the same place, in the
     // surface's layout (the frame shown in memory); false as for readPixels.
     bool copyToSurface(PixelSurface& target, const PixelRect& area);
+    // The same into pixels of width x height in the layout, rows pitch bytes apart.
+    bool copyToPixels(uint8_t* first, int32_t pitch, const PixelLayout& layout, int32_t width, int32_t height,
+                      const PixelRect& area);
     // Puts an area of the surface into the frame at the same place, opaque.
     bool loadFromSurface(const PixelSurface& source, const PixelRect& area);
 

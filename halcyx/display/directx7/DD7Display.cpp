@@ -370,9 +370,30 @@ int32_t DD7Display::endScene()
             HX_WARNING("No device to endScene on");
             return kSceneFailed;
         }
+        // The device draws off screen: ending the scene puts what it drew
+        // this frame into the back surface, as drawing on it would have.
+        if (inScene_ && !region3D_.isEmpty())
+            resolve3DFrame();
     }
     inScene_ = false;
     return kSceneOk;
+}
+
+bool DD7Display::resolve3DFrame()
+{
+    if (!device3D_ || !back_)
+        return false;
+    const Rect view = render_ ? render_->viewport().intersected(viewport3D_) : viewport3D_;
+    if (view.isEmpty())
+        return false;
+    uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
+    if (back_->lock(pixels, pitch) != SurfaceLock::ok)
+        return false;
+    const bool copied =
+        device3D_->copyToPixels(pixels, pitch, back_->layout(), back_->width(), back_->height(), toPixelRect(view));
+    back_->unlock();
+    return copied;
 }
 
 bool DD7Display::flushRenderList()
@@ -400,7 +421,17 @@ void DD7Display::present(const Region& dirty, const Region*)
         if (softwareSurface_ == back_) {
             primary_->blit(PixelRect{0, 0, client.width(), client.height()}, *back_, backRect());
         } else if (softwareSurface_) {
-            primary_->blitRects(*softwareSurface_, pixelRects(dirty));
+            // The 3D area comes from the back surface, the rest from the software surface.
+            Region copy(dirty);
+            if (render_) {
+                copy.subtractRegion(region3D_);
+                if (!region3D_.isEmpty()) {
+                    const PixelRect view = toPixelRect(render_->viewport());
+                    primary_->blit(view, *back_, view);
+                    region3D_.clear();
+                }
+            }
+            primary_->blitRects(*softwareSurface_, pixelRects(copy));
         }
     }
     if (cursor_)

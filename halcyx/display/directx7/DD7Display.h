@@ -267,6 +267,8 @@ private:
                                                  const platform::PixelLayout* layout);
     // The Direct3D side of the rebuild.
     bool buildDirect3DSide();
+    // Puts the device's frame within the render's viewport into the back surface.
+    bool resolve3DFrame();
     // Draws the hardware render's list of the frame; true when it did.
     bool flushRenderList();
     // The whole back surface as a rectangle.
