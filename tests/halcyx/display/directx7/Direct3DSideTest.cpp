@@ -417,15 +417,16 @@ TEST_F(Direct3DSideTest, TheViewportDrawnByTheDeviceIsPresentedAndTheRestFromThe
     ASSERT_TRUE(display_->isHardwareRendering());
     ASSERT_EQ(d->beginScene(), DD7Display::kSceneOk);
 
-    // The device fills part of the view; the frame's 3D region is the view.
+    // The frame's 3D region is the view (starting the frame clears it); the
+    // device fills part of it.
     platform::HardwareCanvas& canvas = *d->device3D();
     ASSERT_TRUE(canvas.clear(nullptr, 0xff000000u));
-    const platform::PixelRect box{120, 60, 160, 80};
-    ASSERT_TRUE(canvas.clear(&box, 0xff3060f0u));
     Region view;
     view.addRect(Rect{0, 0, 200, 200});
     d->set3DRegion(Point{100, 50}, view);
     EXPECT_EQ(d->region3D().rects().front(), (Rect{100, 50, 300, 250}));
+    const platform::PixelRect box{120, 60, 160, 80};
+    ASSERT_TRUE(canvas.clear(&box, 0xff3060f0u));
 
     Region dirty;
     dirty.addRect(Rect{0, 0, 800, 600});
