@@ -43,6 +43,10 @@ public:
     static ColorVector layerColour(const ColorVector& light, const Colourise& colourise, bool additive,
                                    ColorVector& excess);
 
+    // The screen point of the frame's origin.
+    int32_t x() const { return x_; }
+    int32_t y() const { return y_; }
+
 private:
     // The layer's rectangle on the screen cut to the clip, as a strip; false when empty.
     bool layerQuad(int32_t layer, uint32_t colour, std::array<TLVertex, 4>& quad) const;

@@ -94,6 +94,7 @@ public:
     DirectX7Render* render() const { return render_.get(); }
     DD7Display& display() const { return *display_; }
     Scene& scene() { return scene_; }
+    const FixtureContent& content() const { return content_; }
 
 private:
     DD7Display* display_;

@@ -22,6 +22,8 @@
 #include "halcyx/renders/RenderManager.h"
 #include "halcyx/renders/directx7/DX7DrawContext.h"
 #include "halcyx/renders/directx7/DirectX7Render.h"
+#include "halcyx/renders/directx7/RenderItem_Sprite.h"
+#include "halcyx/renders/directx7/RenderItem_String.h"
 #include "halcyx/renders/software/SoftwareRender.h"
 #include "tests/halcyx/renders/directx7/HardwareRenderFixture.h"
 #include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
@@ -325,8 +327,38 @@ private:
     std::vector<std::string>& log_;
 };
 
+// The label font's image: three white 10 x 10 cells (codes 32 to 34) under
+// a row of magenta markers, as a PNG in memory.
+String labelFontPng()
+{
+    constexpr int32_t width = 30;
+    constexpr int32_t height = 11;
+    std::vector<uint32_t> pixels(size_t(width) * height, 0xFFFFFFFFu);
+    for (int32_t x = 0; x < width; ++x)
+        pixels[size_t(x)] = x % 10 == 9 ? 0xFFFF00FFu : 0xFF000000u;
+    const std::string path = "hwrender_label_font.png";
+    if (!writePng(path, pixels, width, height))
+        return String();
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
 TEST_F(HardwareRenderTest, LabelsAreDrawnLastWhateverTheOrderOfTheCalls)
 {
+    RefPtr<fixture::MemoryFiles> fonts = makeRef<fixture::MemoryFiles>();
+    fonts->add(DirectX7Render::kLabelFontImage, labelFontPng());
+    fileManager.addDevice(fonts.get());
+    struct Removal {
+        fixture::MemoryFiles* files;
+        ~Removal() { fileManager.removeDevice(files); }
+    } removal{fonts.get()};
     RefPtr<Display> display = makeDisplay();
     ASSERT_TRUE(display);
     fixture::HardwareView view(*display);
@@ -347,23 +379,82 @@ TEST_F(HardwareRenderTest, LabelsAreDrawnLastWhateverTheOrderOfTheCalls)
     // Nothing queued on the primary adapter: nothing drawn, no pause.
     EXPECT_FALSE(list.flush(dd7));
 
-    // The render's own calls: sprites and boxes at once, labels queued.
+    // The render's own calls: a label queued before a sprite and a box that
+    // cover it still shows over them.
     DirectX7Render& render = *view.render();
+    ASSERT_TRUE(render.font());
     Region whole;
     whole.addRect(Rect{0, 0, ViewWidth, ViewHeight});
     DX7DrawContext context(dd7.getBackBuffer(), whole, Point{0, 0}, &render);
     render.setContext(&context);
     render.beginFrame();
-    render.queueString(WideString("first"), Point{10, 10}, 0xFFFFFFFFu, nullptr);
+    // (1, 0.5, 0) is queued as 0xFFFF7F00; "!!" is two white 10 x 10 cells.
+    render.drawString(context, nullptr, WideString("!!"), Point{45, 120}, ColorVector(1.0f, 0.5f, 0.0f));
     render.drawSprite(view.scene().sprites[0]);
     render.drawBox3D(view.scene().boxes[0].box, view.scene().projection, ColorVector(1.0f, 1.0f, 0.0f), false);
     render.setContext(nullptr);
     ASSERT_EQ(list.drawn().size(), 2u);
     EXPECT_STREQ(list.drawn()[0]->type(), "Sprite");
     EXPECT_STREQ(list.drawn()[1]->type(), "Box3D");
-    // Without the label font's image nothing is queued.
-    EXPECT_EQ(list.strings().size(), render.font() != nullptr ? 1u : 0u);
-    list.flush(dd7);
+    ASSERT_EQ(list.strings().size(), 1u);
+    EXPECT_EQ(static_cast<const RenderItem_String&>(*list.strings()[0]).colour(), 0xFFFF7F00u);
+    std::vector<uint32_t> before;
+    ASSERT_TRUE(dd7.device3D()->readPixels(platform::PixelRect{50, 125, 51, 126}, before));
+    EXPECT_NE(before[0] & 0xFFFFFFu, 0xFF7F00u) << "the sprite's cloth";
+    EXPECT_TRUE(list.flush(dd7));
+    std::vector<uint32_t> after;
+    ASSERT_TRUE(dd7.device3D()->readPixels(platform::PixelRect{50, 125, 51, 126}, after));
+    EXPECT_EQ(after[0] & 0xFFFFFFu, 0xFF7F00u);
+}
+
+TEST_F(HardwareRenderTest, RecordsAreDrawnAtTheirScreenPointsWithTexturesMadeOnce)
+{
+    RefPtr<Display> display = makeDisplay();
+    ASSERT_TRUE(display);
+    fixture::HardwareView view(*display);
+    ASSERT_TRUE(view.render());
+    DirectX7Render& render = *view.render();
+    DD7Display& dd7 = view.display();
+
+    // A context at (100, 50) on a 640 x 480 viewport: record point (0, 0) is
+    // the frame origin (420, 290).
+    render.setViewportCentered(Rect{0, 0, 640, 480});
+    Region whole;
+    whole.addRect(Rect{0, 0, 640, 480});
+    DX7DrawContext context(dd7.getBackBuffer(), whole, Point{100, 50}, &render);
+    render.setContext(&context);
+    render.beginFrame();
+    SpriteRenderInfo sprite = view.scene().sprites[0];
+    sprite.x = 0;
+    sprite.y = 0;
+    render.drawSprite(sprite);
+    ASSERT_FALSE(dd7.renderList().drawn().empty());
+    const auto& item = static_cast<const RenderItem_Sprite&>(*dd7.renderList().drawn().back());
+    EXPECT_EQ(item.x(), 420);
+    EXPECT_EQ(item.y(), 290);
+
+    // The first draw of the two-frame water tile makes both frames'
+    // textures; later draws of either frame make none.
+    TileRenderInfo tile = view.scene().tiles[0];
+    tile.tile = view.content().water;
+    const int32_t madeBefore = dd7.textureCount();
+    for (uint32_t frame : {1u, 0u, 3u}) {
+        tile.frame = frame;
+        render.drawTile(tile);
+    }
+    const TextureSlots* slots = render.tileCache()->textures().find(view.content().water);
+    ASSERT_TRUE(slots);
+    ASSERT_EQ(slots->textures.size(), 2u);
+    EXPECT_TRUE(slots->textures[0] && slots->textures[1]);
+    EXPECT_EQ(dd7.textureCount() - madeBefore, 2);
+    render.setContext(nullptr);
+    dd7.renderList().flush(dd7);
+
+    // A tile number the map does not know: a warning and no alpha.
+    g_hardwareWarnings.clear();
+    EXPECT_EQ(render.tileHitTest(999, Point{1, 1}), 0.0f);
+    ASSERT_EQ(g_hardwareWarnings.size(), 1u);
+    EXPECT_NE(g_hardwareWarnings[0].find("Missing tile data"), std::string::npos);
 }
 
 } // namespace
