@@ -57,6 +57,7 @@ DirectX7Render::~DirectX7Render()
     tileCache_.reset();
     spriteCache_.reset();
     display_.reset();
+    textures_.clear();
 }
 
 void DirectX7Render::attachMap(RenderMap* map)
@@ -375,12 +376,79 @@ void DirectX7Render::releaseSurfaces()
 {
     if (font_ && font_->texture() != nullptr)
         font_->texture()->releaseSurface();
+    for (auto& [name, named] : textures_) {
+        if (named.texture) {
+            named.texture->releaseSurface();
+            named.texture->secondSurface.reset();
+        }
+    }
 }
 
 void DirectX7Render::restoreSurfaces(DD7Display& display)
 {
     if (font_ && font_->texture() != nullptr)
         font_->setTexture(display.restoreTexture(RefPtr<DD7Texture>(font_->texture())));
+    for (auto& [name, named] : textures_) {
+        if (named.texture)
+            named.texture = display.restoreTexture(named.texture);
+    }
+}
+
+// Named textures ----------------------------------------------------------------
+
+DD7Texture* DirectX7Render::getTexture(const String& name, uint32_t flags, int32_t group)
+{
+    auto it = textures_.find(name);
+    if (it != textures_.end() && it->second.texture) {
+        if ((flags & kReleaseFirst) == 0)
+            return it->second.texture.get();
+        it->second.texture.reset();
+    }
+    if ((flags & kLookUpOnly) != 0 || !display_)
+        return nullptr;
+    RefPtr<Image> image = imageFormatManager.loadImage(WideString::fromUtf8(name.c_str()));
+    if (!image)
+        return nullptr;
+    RefPtr<DD7Texture> texture = display_->createTextureFromImage(image.get());
+    if (!texture)
+        return nullptr;
+    texture->sourceImage = image;
+    NamedTexture& entry = textures_[name];
+    entry.texture = std::move(texture);
+    entry.group = group;
+    return entry.texture.get();
+}
+
+DD7Texture* DirectX7Render::setTexture(const String& name, Image* image, uint32_t flags, int32_t group)
+{
+    auto it = textures_.find(name);
+    if (it != textures_.end())
+        it->second.texture.reset();
+    if (image == nullptr || !display_)
+        return nullptr;
+    ImageZAR* zar = (flags & kFromZAR) != 0 ? dynamic_cast<ImageZAR*>(image) : nullptr;
+    RefPtr<DD7Texture> texture =
+        zar != nullptr ? display_->createTextureFromZAR(zar) : display_->createTextureFromImage(image);
+    if (!texture)
+        return nullptr;
+    texture->sourceImage = RefPtr<Image>(image);
+    NamedTexture& entry = textures_[name];
+    entry.texture = std::move(texture);
+    entry.group = group;
+    return entry.texture.get();
+}
+
+void DirectX7Render::releaseTextureGroup(int32_t group)
+{
+    if (group < 0) {
+        textures_.clear();
+        return;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.group == group)
+            it->second.texture.reset();
+        it = it->second.texture ? std::next(it) : textures_.erase(it);
+    }
 }
 
 } // namespace halcyx

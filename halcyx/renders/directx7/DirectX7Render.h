@@ -7,6 +7,7 @@
 // font is one texture. Textures go before the display drops its surfaces and
 // are made again (or restored from their source images) afterwards.
 #include <cstdint>
+#include <map>
 
 #include "halcyx/display/directx7/DD7Display.h"
 #include "halcyx/display/directx7/DD7TextureOwner.h"
@@ -71,6 +72,19 @@ public:
     // Gives the render the map it draws (not retained) and purges.
     void attachMap(RenderMap* map);
 
+    // Flags of the named textures.
+    enum TextureFlag : uint32_t { kLookUpOnly = 1, kReleaseFirst = 2, kFromZAR = 4 };
+    // The texture of a name: the one kept (released first on kReleaseFirst),
+    // else made from the image of that name and kept in the group; null on
+    // kLookUpOnly or when none can be made.
+    DD7Texture* getTexture(const String& name, uint32_t flags, int32_t group);
+    // Keeps a texture made from the image under the name, in the group (the
+    // one kept before released); null when none can be made.
+    DD7Texture* setTexture(const String& name, Image* image, uint32_t flags, int32_t group);
+    // Releases the textures of a group (every one for a negative group) and
+    // forgets the names left without a texture.
+    void releaseTextureGroup(int32_t group);
+
     // The display drawn to, the label font, the map and the caches.
     DD7Display* display() const { return display_.get(); }
     DD7Font* font() const { return font_.get(); }
@@ -95,8 +109,15 @@ private:
     // and top) plus half the viewport.
     Point screenPoint(int32_t x, int32_t y) const;
 
+    // A texture kept by name, with its group.
+    struct NamedTexture {
+        RefPtr<DD7Texture> texture;
+        int32_t group = 0;
+    };
+
     RefPtr<DD7Display> display_;
     RefPtr<DD7Font> font_;
+    std::map<String, NamedTexture> textures_;
     RenderMap* renderMap_ = nullptr;
     RefPtr<DirectX7TileCache> tileCache_;
     RefPtr<DirectX7SpriteCache> spriteCache_;

@@ -457,5 +457,34 @@ TEST_F(HardwareRenderTest, RecordsAreDrawnAtTheirScreenPointsWithTexturesMadeOnc
     EXPECT_NE(g_hardwareWarnings[0].find("Missing tile data"), std::string::npos);
 }
 
+TEST_F(HardwareRenderTest, NamedTexturesKeepTheirGroupsAndComeBackAfterARebuild)
+{
+    RefPtr<Display> display = makeDisplay();
+    ASSERT_TRUE(display);
+    fixture::HardwareView view(*display);
+    ASSERT_TRUE(view.render());
+    DirectX7Render& render = *view.render();
+    RefPtr<Image32> picture = makeRef<Image32>(Size{16, 8});
+
+    DD7Texture* first = render.setTexture(String("first"), picture.get(), 0, 1);
+    DD7Texture* second = render.setTexture(String("second"), picture.get(), 0, 2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(render.getTexture(String("first"), DirectX7Render::kLookUpOnly, 0), first);
+    EXPECT_EQ(render.getTexture(String("unknown"), DirectX7Render::kLookUpOnly, 0), nullptr);
+
+    // A rebuild loses the surfaces; the render restores them from their pictures.
+    ASSERT_TRUE(view.display().recreateBuffers());
+    DD7Texture* restored = render.getTexture(String("second"), DirectX7Render::kLookUpOnly, 0);
+    ASSERT_TRUE(restored);
+    EXPECT_TRUE(restored->hasSurface());
+    EXPECT_EQ(restored->width, 16);
+
+    render.releaseTextureGroup(1);
+    EXPECT_EQ(render.getTexture(String("first"), DirectX7Render::kLookUpOnly, 0), nullptr);
+    EXPECT_TRUE(render.getTexture(String("second"), DirectX7Render::kLookUpOnly, 0));
+    render.releaseTextureGroup(-1);
+    EXPECT_EQ(render.getTexture(String("second"), DirectX7Render::kLookUpOnly, 0), nullptr);
+}
+
 } // namespace
 } // namespace halcyx
