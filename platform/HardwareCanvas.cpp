@@ -392,7 +392,8 @@ bool HardwareCanvas::validate() const
     if (s0.colourOp == CanvasOp::disable && s0.alphaOp != CanvasOp::disable)
         return false;
     const Term colour = stageTerm(s0.colourOp, s0.colourArg1, s0.colourArg2);
-    const Term alpha = s0.alphaOp == CanvasOp::disable ? colour : stageTerm(s0.alphaOp, s0.alphaArg1, s0.alphaArg2);
+    // A disabled stage passes the diffuse colour and alpha on.
+    const Term alpha = stageTerm(s0.alphaOp, s0.alphaArg1, s0.alphaArg2);
     if (colour.doubleTexture || alpha.doubleTexture)
         return false;
     // One sample multiplies colour and alpha alike: with a texture bound,
@@ -422,7 +423,8 @@ bool HardwareCanvas::renderTriangles(std::span<const CanvasVertex> vertices, std
 {
     const CanvasStage& s0 = state_.stages[0];
     const Term colour = stageTerm(s0.colourOp, s0.colourArg1, s0.colourArg2);
-    const Term alpha = s0.alphaOp == CanvasOp::disable ? colour : stageTerm(s0.alphaOp, s0.alphaArg1, s0.alphaArg2);
+    // A disabled stage passes the diffuse colour and alpha on.
+    const Term alpha = stageTerm(s0.alphaOp, s0.alphaArg1, s0.alphaArg2);
     CanvasTexture* bound = bound_[0];
     SDL_Texture* texture = nullptr;
     if (bound && !bound->isLost() && (colour.texture || alpha.texture))
