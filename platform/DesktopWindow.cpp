@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/HardwareCanvas.h"
 #include "platform/ScreenOutput.h"
 #include "platform/SdlTranslation.h"
 
@@ -122,6 +123,8 @@ void DesktopWindow::destroy()
     // Outputs hold textures of the renderer: close them first.
     while (!native_->outputs.empty())
         native_->outputs.back()->close();
+    while (!native_->canvases.empty())
+        native_->canvases.back()->close();
     SDL_DestroyRenderer(native_->renderer);
     SDL_DestroyWindow(native_->window);
     if (hideSystemCursor_)

@@ -70,6 +70,7 @@ public:
 
 private:
     friend class ScreenOutput;
+    friend class HardwareCanvas;
     struct Native; // the system's window and renderer, and the screen outputs open on them
 
     std::unique_ptr<Native> native_;

@@ -12,12 +12,14 @@
 namespace platform {
 
 class ScreenOutput;
+class HardwareCanvas;
 
 // The system objects behind a DesktopWindow.
 struct DesktopWindow::Native {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::vector<ScreenOutput*> outputs; // closed when the window goes
+    std::vector<ScreenOutput*> outputs;    // closed when the window goes
+    std::vector<HardwareCanvas*> canvases; // closed when the window goes
 };
 
 // A key as the engine sees it.

@@ -2,9 +2,37 @@
 
 #include <algorithm>
 
+#include "platform/HardwareCanvas.h"
 #include "platform/VideoModes.h"
 
 namespace halcyx {
+
+Device3DCaps describeCanvas(const platform::CanvasCaps& canvas)
+{
+    Device3DCaps caps;
+    if (!canvas.available)
+        return caps;
+    caps.minTextureWidth = canvas.minTextureSide;
+    caps.minTextureHeight = canvas.minTextureSide;
+    caps.maxTextureWidth = canvas.maxTextureWidth;
+    caps.maxTextureHeight = canvas.maxTextureHeight;
+    caps.maxTextureAspectRatio = 0;
+    caps.maxTextureBlendStages = canvas.textureStages;
+    caps.maxSimultaneousTextures = canvas.textureStages;
+    caps.pow2Textures = canvas.powerOfTwoTextures;
+    caps.squareTexturesOnly = canvas.squareTextures;
+    caps.cullNone = true;
+    caps.srcBlendSrcAlpha = canvas.alphaBlend;
+    caps.destBlendInvSrcAlpha = canvas.alphaBlend;
+    caps.alphaGouraudBlend = canvas.alphaBlend;
+    caps.colourGouraudRGB = true;
+    caps.magFilterPoint = canvas.pointFilter;
+    caps.magFilterLinear = canvas.linearFilter;
+    caps.minFilterPoint = canvas.pointFilter;
+    caps.minFilterLinear = canvas.linearFilter;
+    caps.alphaCompareGreater = canvas.alphaTest;
+    return caps;
+}
 
 DisplaySystem DisplaySystem::platformSystem()
 {
@@ -20,13 +48,25 @@ DisplaySystem DisplaySystem::platformSystem()
     for (const platform::VideoMode& m : platform::offeredVideoModes())
         adapter.modes.push_back(describeLayout(m.width, m.height, m.layout));
 
-    // The layer draws 3D in software only.
+    // The 3D device is the window's hardware drawing service; it rasterises
+    // in hardware only when its renderer is accelerated (a GL drawn by the
+    // processor is a software rasteriser).
+    const platform::CanvasCaps& canvas = platform::HardwareCanvas::probe();
     Device3DDescription rasterizer;
-    rasterizer.descriptionText = "Software rasterizer";
-    rasterizer.name = "Software Rasterizer";
+    rasterizer.descriptionText = canvas.available ? canvas.rendererName : std::string("Software rasterizer");
+    rasterizer.name = canvas.available && canvas.accelerated ? "Hardware Rasterizer" : "Software Rasterizer";
     rasterizer.guid = DeviceGuid{0x53, 0x57, 0x52, 0x41, 0x53, 0x54, 0x45, 0x52, 0, 0, 0, 0, 0, 0, 0, 1};
     rasterizer.deviceCaps = kDeviceFloatTransformedVertices;
+    if (canvas.available && canvas.accelerated)
+        rasterizer.deviceCaps |= kDeviceHardwareRasterization;
     rasterizer.renderBitDepths = kRenderDepth16 | kRenderDepth32;
+    adapter.hasDirect3D = canvas.available;
+    adapter.textureMemory = canvas.textureMemory;
+    if (canvas.depthBuffer) {
+        adapter.hardwareCaps.surfaceCaps |= kSurfaceCapsZBuffer;
+        adapter.emulationCaps.surfaceCaps |= kSurfaceCapsZBuffer;
+    }
+    rasterizer.triangleCaps = describeCanvas(canvas);
     adapter.devices3D.push_back(rasterizer);
 
     system.adapters.push_back(adapter);

@@ -3,14 +3,16 @@
 // DirectDraw module and its entry points are there, the adapters with their
 // identity, capabilities, display modes and 3D devices, and the desktop's
 // pixel layout. The process's system describes the platform layer (one
-// primary adapter offering the layer's modes, a software 3D rasteriser); a
-// caller may replace the description, for example to show the families a
-// machine with other adapters.
+// primary adapter offering the layer's modes, whose 3D device is the
+// hardware drawing service, flagged as rasterising in hardware only when the
+// service's renderer is accelerated); a caller may replace the description,
+// for example to show the families a machine with other adapters.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/CanvasTypes.h"
 #include "platform/PixelLayout.h"
 
 namespace halcyx {
@@ -54,6 +56,38 @@ enum RenderBitDepth : uint32_t {
     kRenderDepth8 = 0x800,
 };
 
+// What a 3D device can do with triangles: the capabilities its render
+// state record reads.
+struct Device3DCaps {
+    int32_t minTextureWidth = 1;
+    int32_t minTextureHeight = 1;
+    int32_t maxTextureWidth = 0;
+    int32_t maxTextureHeight = 0;
+    int32_t maxTextureAspectRatio = 0;
+    int32_t maxTextureBlendStages = 0;
+    int32_t maxSimultaneousTextures = 0;
+    bool zBufferlessHSR = false;
+    bool fogTable = false;
+    bool fogVertex = false;
+    bool pow2Textures = false;
+    bool squareTexturesOnly = false;
+    bool alphaPaletteTextures = false;
+    bool cullNone = false;
+    bool cullCW = false;
+    bool cullCCW = false;
+    bool srcBlendSrcAlpha = false;
+    bool destBlendInvSrcAlpha = false;
+    bool alphaFlatBlend = false;
+    bool alphaGouraudBlend = false;
+    bool colourGouraudRGB = false;
+    bool colourGouraudMono = false;
+    bool magFilterPoint = false;
+    bool magFilterLinear = false;
+    bool minFilterPoint = false;
+    bool minFilterLinear = false;
+    bool alphaCompareGreater = false;
+};
+
 // One 3D device of an adapter.
 struct Device3DDescription {
     std::string descriptionText;
@@ -61,14 +95,24 @@ struct Device3DDescription {
     DeviceGuid guid{};
     uint32_t deviceCaps = 0;      // Device3DCap
     uint32_t renderBitDepths = 0; // RenderBitDepth
+    Device3DCaps triangleCaps;
 };
 
-// Bit of AdapterCaps::caps2: the adapter can draw into a window.
+// Bits of AdapterCaps::caps2: the adapter cannot draw in 2D while a 3D scene
+// is open; it can draw into a window.
+constexpr uint32_t kCaps2No2DDuring3DScene = 1u << 1;
 constexpr uint32_t kCaps2CanRenderWindowed = 1u << 19;
+// Bit of AdapterCaps::surfaceCaps: depth-buffer surfaces can be made.
+constexpr uint32_t kSurfaceCapsZBuffer = 1u << 17;
+// Bits of AdapterCaps::paletteCaps.
+constexpr uint32_t kPaletteCapsAllow256 = 1u << 1;
+constexpr uint32_t kPaletteCapsAlpha = 1u << 10;
 
 struct AdapterCaps {
     uint32_t caps = 0;
     uint32_t caps2 = 0;
+    uint32_t surfaceCaps = 0;
+    uint32_t paletteCaps = 0;
 };
 
 // The adapter's hardware identity.
@@ -92,6 +136,7 @@ struct AdapterDescription {
     bool opens = true;          // a DirectDraw object can be made on it
     bool hasDirect3D = true;    // its Direct3D interface can be had
     bool hasDirectDraw2 = true; // its DirectX 3 interface can be had
+    uint64_t textureMemory = 0; // bytes available to textures (0: the query fails)
 };
 
 struct DisplaySystem {
@@ -112,6 +157,8 @@ DisplaySystem& displaySystem();
 // Puts the platform's system back.
 void resetDisplaySystem();
 
+// The triangle capabilities of a 3D device made by the hardware drawing service.
+Device3DCaps describeCanvas(const platform::CanvasCaps& canvas);
 // A mode of the layer as a surface description.
 SurfaceDescription describeLayout(int32_t width, int32_t height, const platform::PixelLayout& layout);
 // The pixel layout of a description (bits and masks).

@@ -15,12 +15,14 @@ namespace halcyx {
 enum SpriteLayer : int32_t { SpriteLayerBase = 0, SpriteLayerSkin = 1, SpriteLayerHair = 2, SpriteLayerTcol = 3 };
 constexpr int32_t SpriteLayerCount = 4;
 
-// One layer of a cell: its picture (null when the layer is empty) and where
-// the picture sits relative to the cell extent's top-left corner.
+// One layer of a cell: its picture (null when the layer is empty), where
+// the picture sits relative to the cell extent's top-left corner, and the
+// texture a hardware render made of the picture (null until one is made).
 struct SpriteCellLayer {
     int32_t x = 0;
     int32_t y = 0;
     RefPtr<ImageZAR> picture;
+    RefPtr<Object> texture;
 };
 
 // The picture of one frame at one rotation.

@@ -1,6 +1,8 @@
 #include "halcyx/display/directx7/DD7Display.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "halcyx/display/DisplayChangeEvent.h"
@@ -8,8 +10,11 @@
 #include "halcyx/display/directx7/DD7DisplayDevice.h"
 #include "halcyx/display/directx7/DD7Init.h"
 #include "halcyx/display/directx7/DD7SurfaceImage.h"
+#include "halcyx/display/directx7/DD7TextureOwner.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/image/Image.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/memory/Trace.h"
 #include "halcyx/render/DrawContext.h"
@@ -43,6 +48,8 @@ bool isHardwareRender(Render* render)
 
 DD7Display::DD7Display(DD7DisplayDevice* device) : Win32WindowDisplay(makeRef<Win32Window>()), device_(device)
 {
+    if (device_)
+        renderState_.readCaps(device_->adapter().hardwareCaps, device_->device3DDescription());
 }
 
 DD7Display::~DD7Display()
@@ -65,6 +72,8 @@ void DD7Display::destroy()
 {
     if (driver_)
         driver_->setCooperativeLevel(window().desktopWindow(), false);
+    stipplePixels_.clear();
+    stipplePixels_.shrink_to_fit();
     destroyBuffers();
     window().destroyWindow();
 }
@@ -72,7 +81,20 @@ void DD7Display::destroy()
 void DD7Display::destroyBuffers()
 {
     endScene();
-    // The hardware render's textures and surfaces go with the Direct3D side.
+    // The hardware render lets its textures go before the device does.
+    renderList_.clear();
+    if (auto* owner = dynamic_cast<DD7TextureOwner*>(render_)) {
+        owner->purgeTextures();
+        owner->releaseSurfaces();
+    }
+    stippleTexture_ = nullptr;
+    validationTexture_ = nullptr;
+    // The hardware render's textures and surfaces go with the Direct3D side:
+    // closing the device loses every texture made on it.
+    device3D_.reset();
+    hasZBuffer_ = false;
+    textureFormats_.clear();
+    luminanceAlphaFormats_.clear();
     region3D_.clear();
     pendingMoves_.clear();
     cursor_.reset();
@@ -325,26 +347,58 @@ int32_t DD7Display::beginScene()
         inScene_ = false;
         return kSceneOk;
     }
-    // The Direct3D device belongs to the Direct3D side, which this layer does not build.
-    inScene_ = false;
-    HX_WARNING("No device to beginScene on");
-    return kSceneFailed;
+    if (!device3D_) {
+        inScene_ = false;
+        HX_WARNING("No device to beginScene on");
+        return kSceneFailed;
+    }
+    // The device's frame is always open for drawing: a scene only brackets it.
+    inScene_ = true;
+    if (clearDepthAtNextScene_) {
+        clearDepthAtNextScene_ = false;
+        immediate_.resetTileStrip();
+        if (hasZBuffer_)
+            device3D_->clearDepth(nullptr, 0.00001f);
+    }
+    return kSceneOk;
 }
 
 int32_t DD7Display::endScene()
 {
     if (render_) {
-        HX_WARNING("No device to endScene on");
-        return kSceneFailed;
+        if (!device3D_) {
+            HX_WARNING("No device to endScene on");
+            return kSceneFailed;
+        }
+        // The device draws off screen: ending the scene puts what it drew
+        // this frame into the back surface, as drawing on it would have.
+        if (inScene_ && !region3D_.isEmpty())
+            resolve3DFrame();
     }
     inScene_ = false;
     return kSceneOk;
 }
 
+bool DD7Display::resolve3DFrame()
+{
+    if (!device3D_ || !back_)
+        return false;
+    const Rect view = render_ ? render_->viewport().intersected(viewport3D_) : viewport3D_;
+    if (view.isEmpty())
+        return false;
+    uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
+    if (back_->lock(pixels, pitch) != SurfaceLock::ok)
+        return false;
+    const bool copied =
+        device3D_->copyToPixels(pixels, pitch, back_->layout(), back_->width(), back_->height(), toPixelRect(view));
+    back_->unlock();
+    return copied;
+}
+
 bool DD7Display::flushRenderList()
 {
-    // The hardware render's list is drawn with the Direct3D device; none is built here.
-    return false;
+    return renderList_.flush(*this);
 }
 
 void DD7Display::present(const Region& dirty, const Region*)
@@ -367,7 +421,17 @@ void DD7Display::present(const Region& dirty, const Region*)
         if (softwareSurface_ == back_) {
             primary_->blit(PixelRect{0, 0, client.width(), client.height()}, *back_, backRect());
         } else if (softwareSurface_) {
-            primary_->blitRects(*softwareSurface_, pixelRects(dirty));
+            // The 3D area comes from the back surface, the rest from the software surface.
+            Region copy(dirty);
+            if (render_) {
+                copy.subtractRegion(region3D_);
+                if (!region3D_.isEmpty()) {
+                    const PixelRect view = toPixelRect(render_->viewport());
+                    primary_->blit(view, *back_, view);
+                    region3D_.clear();
+                }
+            }
+            primary_->blitRects(*softwareSurface_, pixelRects(copy));
         }
     }
     if (cursor_)
@@ -489,13 +553,355 @@ bool DD7Display::checkRenderCapability()
 
 bool DD7Display::buildDirect3DSide()
 {
-    // This layer has no Direct3D object: the device loses its hardware flag
-    // and the display stays without buffers, as when the object is refused.
-    device_->setHardwareRasterization(false);
-    HX_WARNING("Failed to create IDirect3D7 in DD7Display::recreateBuffers\n");
-    lastResult_ = kResultNoDirectDraw;
-    destroy();
-    return false;
+    // The Direct3D object: the window's hardware drawing service.
+    if (!driver_ || !driver_->adapter().hasDirect3D || !platform::HardwareCanvas::probe().available) {
+        device_->setHardwareRasterization(false);
+        HX_WARNING("Failed to create IDirect3D7 in DD7Display::recreateBuffers\n");
+        lastResult_ = kResultNoDirectDraw;
+        destroy();
+        return false;
+    }
+    const int32_t width = back_->width();
+    const int32_t height = back_->height();
+
+    // The device on the back surface's size; the frame it draws is read back
+    // into the back surface when the display presents.
+    auto device = std::make_unique<platform::HardwareCanvas>();
+    const bool wantsZBuffer = renderState_.zBufferSurfaces && !renderState_.zBufferlessHSR;
+    if (!device->open(window().desktopWindow(), width, height)) {
+        HX_WARNING("Failed to create IDirect3DDevice7 in DD7Display::recreateBuffers\n");
+        lastResult_ = kResultDirect3DDevice;
+        destroy();
+        return false;
+    }
+    if (wantsZBuffer && !device->caps().depthBuffer) {
+        HX_WARNING("Failed to create Z buffer");
+        lastResult_ = kResultZBuffer;
+        destroy();
+        return false;
+    }
+    hasZBuffer_ = wantsZBuffer;
+    device3D_ = std::move(device);
+
+    textureFormats_.clear();
+    luminanceAlphaFormats_.clear();
+    for (const platform::TexelLayout& layout : platform::canvasTexelLayouts()) {
+        const TextureFormat format = TextureFormat::fromLayout(layout);
+        if (format.isPaletteIndexed())
+            continue;
+        textureFormats_.push_back(format);
+    }
+    if (textureFormats_.empty()) {
+        HX_WARNING("Failed to enumerate 3D texture formats");
+        lastResult_ = kResultTextureFormats;
+        destroy();
+        return false;
+    }
+
+    viewport3D_ = Rect{0, 0, width, height};
+    projection_ = makeProjection(static_cast<float>(width), static_cast<float>(height), 256.0f, 12000.0f);
+
+    if (!validationTexture_)
+        validationTexture_ = createValidationTexture();
+    renderState_.findAllowedStates(*this, *device3D_);
+    traceMessage("    VidMem: total %uKb, local %uKb, non-local %uKb, system %uKb\n            primary %uKb, zBuffer "
+                 "%uKb, texture %uKb, Plain %uKb\n");
+
+    // Texture-memory tiers.
+    lowTextureMemory_ = false;
+    textureReduction_ = 0;
+    const uint64_t memory = freeTextureMemory();
+    if (memory < kLowTextureMemory)
+        lowTextureMemory_ = true;
+    if (memory < kReduceOnceMemory)
+        textureReduction_ = 1;
+    if (memory < kReduceTwiceMemory)
+        textureReduction_ = 2;
+    if (currentMode_.bitsPerPixel != 0 && currentMode_.bitsPerPixel < 32)
+        lowTextureMemory_ = true;
+    else if (currentMode_.bitsPerPixel == 0 && back_->layout().bitsPerPixel < 32)
+        lowTextureMemory_ = true;
+
+    if (auto* owner = dynamic_cast<DD7TextureOwner*>(render_))
+        owner->restoreSurfaces(*this);
+
+    if (hasZBuffer_ && !stippleTexture_) {
+        if (stipplePixels_.empty())
+            stipplePixels_ = makeStippleImage();
+        stippleTexture_ = createTextureFromPixels(stipplePixels_.data(), 256, 256, 256,
+                                                  kTextureFullSize | kTextureNoDither | kTextureNoPremultiply |
+                                                      kTextureFourBitColour);
+    }
+    beginScene();
+    return true;
+}
+
+bool DD7Display::additiveAlpha() const
+{
+    return renderState_.isAllowed(GTexAddAlpha);
+}
+
+void DD7Display::set3DRegion(const Point& offset, const Region& region)
+{
+    region3D_.clear();
+    region3DOffset_ = offset;
+    region3D_.copyTranslated(region, offset);
+    region3D_.intersectRect(render_ ? render_->viewport() : viewport3D_);
+    beginRenderList(region3D_);
+}
+
+void DD7Display::beginRenderList(const Region& region)
+{
+    renderList_.begin(*this, region);
+}
+
+uint64_t DD7Display::freeTextureMemory() const
+{
+    if (!driver_)
+        return 0;
+    const uint64_t total = driver_->adapter().textureMemory;
+    const uint64_t used = device3D_ ? device3D_->textureBytes() : 0;
+    return total > used ? total - used : 0;
+}
+
+RefPtr<DD7Texture> DD7Display::createValidationTexture()
+{
+    // Its content does not matter, only that the device holds it.
+    std::vector<uint32_t> block(64u * 64u, 0u);
+    return createTextureFromPixels(block.data(), 64, 64, 64,
+                                   kTextureFullSize | kTextureNoDither | kTextureNoPremultiply | kTextureFourBitColour);
+}
+
+RefPtr<DD7Texture> DD7Display::createTextureFromPixels(uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                                                       uint32_t flags)
+{
+    if (width < 1 || height < 1 || !pixels)
+        return nullptr;
+
+    // The format whose colour depth is nearest the target.
+    const int32_t target = (lowTextureMemory_ || (flags & kTextureFourBitColour)) ? 4 : 8;
+    const bool needAlpha = (flags & kTextureAlphaOptional) == 0;
+    const TextureFormat* format = nullptr;
+    int32_t best = 32;
+    for (const TextureFormat& f : textureFormats_) {
+        if (f.isPaletteIndexed() || (needAlpha && f.alphaBits < 4))
+            continue;
+        const int32_t score =
+            std::abs(f.redBits - target) + std::abs(f.greenBits - target) + std::abs(f.blueBits - target);
+        if (score < best) {
+            best = score;
+            format = &f;
+        }
+    }
+    if (!format) {
+        HX_WARNING("Could not find format to create surface for ImageZAR");
+        return nullptr;
+    }
+
+    int32_t surfaceWidth = 0, surfaceHeight = 0;
+    int32_t shift = (flags & kTextureFullSize) ? -1 : 0;
+    std::unique_ptr<platform::CanvasTexture> surface =
+        createTextureSurface(*format, width, height, surfaceWidth, surfaceHeight, shift);
+    if (!surface)
+        return nullptr;
+
+    std::vector<uint32_t> scaled;
+    if (shift > 0) {
+        int32_t w = 0, h = 0;
+        scaled = downscalePixels(pixels, pitch, width, height, shift, w, h);
+        if (scaled.empty())
+            return nullptr;
+        pixels = scaled.data();
+        pitch = w;
+        width = w;
+        height = h;
+    }
+    if (!(flags & kTextureNoDither) && (format->redBits < 8 || format->greenBits < 8 || format->blueBits < 8))
+        ditherPixelsToFormat(pixels, pitch, width, height, 8 - format->redBits, 8 - format->greenBits,
+                             8 - format->blueBits);
+    if (!(flags & kTextureNoPremultiply) && !additiveAlpha()) {
+        if (premultiplyTranslucentPixels(pixels, pitch, width, height))
+            traceMessage("    preMultiplying Alpha\n");
+    }
+    if (writeTexturePixels(*format, pixels, pitch, width, height, *surface) != 0)
+        return nullptr;
+    RefPtr<DD7Texture> texture =
+        makeRef<DD7Texture>(std::move(surface), width, height, surfaceWidth, surfaceHeight, shift);
+    ++textureCount_;
+    return texture;
+}
+
+std::unique_ptr<platform::CanvasTexture> DD7Display::createTextureSurface(const TextureFormat& format, int32_t width,
+                                                                          int32_t height, int32_t& surfaceWidth,
+                                                                          int32_t& surfaceHeight, int32_t& shift)
+{
+    if (!device3D_ || width < 1 || height < 1)
+        return nullptr;
+    int32_t w = width, h = height;
+    if (renderState_.pow2Textures) {
+        w = static_cast<int32_t>(std::min<uint32_t>(nextPowerOfTwo(static_cast<uint32_t>(w)), 0x40000000u));
+        h = static_cast<int32_t>(std::min<uint32_t>(nextPowerOfTwo(static_cast<uint32_t>(h)), 0x40000000u));
+    }
+    if (renderState_.squareTexturesOnly)
+        w = h = std::max(w, h);
+    int32_t count = 0;
+    if (shift == -1) {
+        if (w > renderState_.maxTextureWidth || h > renderState_.maxTextureHeight)
+            return nullptr;
+    } else {
+        while ((count < textureReduction_ || w > renderState_.maxTextureWidth) && w > 0) {
+            w >>= 1;
+            ++count;
+        }
+        h >>= count;
+        while (h > renderState_.maxTextureHeight && h > 0) {
+            h >>= 1;
+            ++count;
+        }
+    }
+    w = std::max(w, renderState_.minTextureWidth);
+    h = std::max(h, renderState_.minTextureHeight);
+    std::unique_ptr<platform::CanvasTexture> surface = device3D_->createTexture(w, h, format.pixelFormat.format);
+    if (!surface)
+        return nullptr;
+    surfaceWidth = w;
+    surfaceHeight = h;
+    shift = count;
+    return surface;
+}
+
+int32_t DD7Display::writeTexturePixels(const TextureFormat& format, const uint32_t* pixels, int32_t pitch,
+                                       int32_t width, int32_t height, platform::CanvasTexture& surface)
+{
+    uint8_t* texels = nullptr;
+    int32_t texelPitch = 0;
+    if (!surface.lock(texels, texelPitch)) {
+        HX_WARNING("Could not lock surface for write");
+        return -1;
+    }
+    packTexturePixels(format, pixels, pitch, std::min(width, surface.width()), std::min(height, surface.height()),
+                      texels, texelPitch, surface.width(), surface.height());
+    if (!surface.unlock()) {
+        HX_WARNING("Could not unlock surface after write");
+        return -2;
+    }
+    return 0;
+}
+
+namespace {
+
+// Every pixel of the image as 0xAARRGGBB, row by row; empty when the image cannot be read.
+std::vector<uint32_t> readArgbPixels(Image* image)
+{
+    std::vector<uint32_t> pixels;
+    Image::Access access(image);
+    if (!access.ok())
+        return pixels;
+    pixels.resize(static_cast<size_t>(image->width()) * image->height());
+    for (int32_t y = 0; y < image->height(); ++y) {
+        for (int32_t x = 0; x < image->width(); ++x)
+            pixels[static_cast<size_t>(y) * image->width() + x] = image->getPixel(Point{x, y}).value();
+    }
+    return pixels;
+}
+
+} // namespace
+
+RefPtr<DD7Texture> DD7Display::createTextureFromImage(Image* image)
+{
+    if (!image || image->width() < 1 || image->height() < 1)
+        return nullptr;
+    std::vector<uint32_t> pixels = readArgbPixels(image);
+    if (pixels.empty())
+        return nullptr;
+    const int32_t depth = image->depth();
+    uint32_t flags = kTextureAlphaOptional | kTextureFourBitColour | kTextureFullSize;
+    if (depth == 8 || depth == 32 || depth == 0)
+        flags = kTextureFullSize;
+    else if (depth == 24)
+        flags = kTextureFullSize | kTextureAlphaOptional;
+    return createTextureFromPixels(pixels.data(), image->width(), image->width(), image->height(), flags);
+}
+
+RefPtr<DD7Texture> DD7Display::createTextureFromZAR(const ImageZAR* image)
+{
+    RefPtr<Image32> decoded =
+        image ? image->decodeToImage32(Rect{0, 0, image->width(), image->height()}) : RefPtr<Image32>();
+    if (!decoded) {
+        HX_WARNING("createImage32WithAlpha failed");
+        return nullptr;
+    }
+    Image::Access access(decoded.get());
+    if (!access.ok() || !decoded->pixels())
+        return nullptr;
+    return createTextureFromPixels(reinterpret_cast<uint32_t*>(decoded->pixels()), decoded->pitch() / 4,
+                                   decoded->width(), decoded->height(), 0);
+}
+
+RefPtr<DD7Texture> DD7Display::createFontTexture(Image* fontImage, std::vector<GlyphRect>& rects)
+{
+    if (!fontImage || fontImage->width() < 1 || fontImage->height() < 2)
+        return nullptr; // no glyph cells to place
+    const std::vector<uint32_t> pixels = readArgbPixels(fontImage);
+    if (pixels.empty())
+        return nullptr;
+    const int32_t imageWidth = fontImage->width();
+    const int32_t glyphHeight = fontImage->height() - 1;
+    const std::vector<int32_t> boundaries = findGlyphColumns(pixels.data(), imageWidth);
+    const FontGlyphLayout layout = packFontGlyphs(boundaries, fontImage->height());
+    if (!layout.complete)
+        HX_WARNING("Could not build font texture");
+    if (layout.cellX.empty())
+        return nullptr;
+
+    std::vector<uint32_t> packed(static_cast<size_t>(layout.width) * layout.plannedHeight, 0u);
+    for (size_t c = 0; c < layout.cellX.size(); ++c) {
+        const int32_t left = boundaries[c];
+        const int32_t cellWidth = boundaries[c + 1] - left;
+        const int32_t x = layout.cellX[c], y = layout.cellY[c];
+        for (int32_t row = 0; row < glyphHeight; ++row) {
+            const uint32_t* from = pixels.data() + static_cast<size_t>(row + 1) * imageWidth + left;
+            uint32_t* to = packed.data() + static_cast<size_t>(y + row) * layout.width + x;
+            std::memcpy(to, from, static_cast<size_t>(cellWidth) * 4);
+        }
+        rects.push_back(GlyphRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + cellWidth),
+                                  static_cast<float>(y + glyphHeight)});
+    }
+
+    const int32_t height = layout.usedHeight;
+    // The packed picture is kept as the texture's source: copy it before the
+    // core routine changes it.
+    RefPtr<Image32> source = makeRef<Image32>(Size{layout.width, height});
+    {
+        Image::Access access(source.get());
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(source->row(y), packed.data() + static_cast<size_t>(y) * layout.width,
+                        static_cast<size_t>(layout.width) * 4);
+    }
+    RefPtr<DD7Texture> texture = createTextureFromPixels(packed.data(), layout.width, layout.width, height,
+                                                         kTextureFullSize | kTextureNoDither | kTextureNoPremultiply);
+    if (texture)
+        texture->sourceImage = RefPtr<Image>(source.get());
+    return texture;
+}
+
+RefPtr<DD7Texture> DD7Display::restoreTexture(RefPtr<DD7Texture> texture)
+{
+    if (!texture)
+        return nullptr;
+    if (texture->hasSurface())
+        return texture;
+    if (!texture->sourceImage)
+        return nullptr;
+    RefPtr<Image> source = texture->sourceImage;
+    const uint32_t userValue = texture->userValue;
+    texture = nullptr;
+    RefPtr<DD7Texture> rebuilt = createTextureFromImage(source.get());
+    if (rebuilt) {
+        rebuilt->sourceImage = source;
+        rebuilt->userValue = userValue;
+    }
+    return rebuilt;
 }
 
 bool DD7Display::rebuildBuffers()

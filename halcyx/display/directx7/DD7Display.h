@@ -1,5 +1,6 @@
 #pragma once
-// On Linux: platform::DesktopWindow, a platform::PixelSurface back surface, presented by platform::ScreenOutput.
+// On Linux: platform::DesktopWindow, a platform::PixelSurface back surface, presented by platform::ScreenOutput;
+// the Direct3D device is a platform::HardwareCanvas of the window.
 // The display of a DirectDraw 7 device: a window with a screen surface, a
 // back surface the frame is composed in, a back buffer image over it that
 // the software side draws into, and a cursor composited at present time.
@@ -18,10 +19,18 @@
 #include "halcyx/display/DisplayMode.h"
 #include "halcyx/display/Win32WindowDisplay.h"
 #include "halcyx/display/directx7/DD7Cursor.h"
+#include "halcyx/display/directx7/DD7RenderState.h"
+#include "halcyx/display/directx7/DD7Texture.h"
+#include "halcyx/display/directx7/DD7TexturePixels.h"
+#include "halcyx/display/directx7/ImmediateDrawing.h"
+#include "halcyx/display/directx7/RenderList.h"
+#include "halcyx/display/directx7/TextureFormat.h"
+#include "platform/HardwareCanvas.h"
 
 namespace halcyx {
 
 class DD7DisplayDevice;
+class ImageZAR;
 
 class DD7Display : public Win32WindowDisplay {
 public:
@@ -54,6 +63,19 @@ public:
         kSurfaceClear = 8,
         kSurfaceTexture = 16,
     };
+    // Texture creation flags.
+    enum TextureFlag : uint32_t {
+        kTextureFullSize = 1,
+        kTextureNoDither = 2,
+        kTextureNoPremultiply = 4,
+        kTextureAlphaOptional = 8,
+        kTextureFourBitColour = 0x10,
+    };
+    // Texture memory below which textures take the low-colour formats, and
+    // below which they are reduced once or twice.
+    static constexpr uint64_t kLowTextureMemory = 41943040;
+    static constexpr uint64_t kReduceOnceMemory = 8388608;
+    static constexpr uint64_t kReduceTwiceMemory = 4194304;
     // What a platform call of the scene answers.
     static constexpr int32_t kSceneOk = 0;
     static constexpr int32_t kSceneFailed = -1;
@@ -154,6 +176,77 @@ public:
     int32_t textureCount() const { return textureCount_; }
     void setTextureCount(int32_t count) { textureCount_ = count; }
 
+    // The Direct3D side (built by the rebuild when hardware rendering is on).
+    // The 3D device, null without.
+    platform::HardwareCanvas* device3D() const { return device3D_.get(); }
+    // The capabilities and state blocks of the 3D device.
+    DD7RenderState& renderState() { return renderState_; }
+    const DD7RenderState& renderState() const { return renderState_; }
+    // The device's texture formats (RGB ones, then 8-bit luminance-alpha ones).
+    std::vector<TextureFormat>& textureFormats() { return textureFormats_; }
+    const std::vector<TextureFormat>& luminanceAlphaFormats() const { return luminanceAlphaFormats_; }
+    // Whether the device draws with a depth buffer.
+    bool hasZBuffer() const { return hasZBuffer_; }
+    // The viewport the device draws in (the whole back surface).
+    const Rect& viewport3D() const { return viewport3D_; }
+    // The projection installed with the device.
+    const ProjectionMatrix& projection() const { return projection_; }
+    // The stipple texture (null without a depth buffer) and the validation texture.
+    DD7Texture* stippleTexture() const { return stippleTexture_.get(); }
+    DD7Texture* validationTexture() const { return validationTexture_.get(); }
+    // Texture detail reduction (0, 1, 2) and the low-colour preference of the texture-memory tiers.
+    int32_t textureReduction() const { return textureReduction_; }
+    void setTextureReduction(int32_t level) { textureReduction_ = level; }
+    bool lowTextureMemory() const { return lowTextureMemory_; }
+    void setLowTextureMemory(bool low) { lowTextureMemory_ = low; }
+    // Whether the device validated source alpha / one blending with texture alpha.
+    bool additiveAlpha() const;
+    // The 3D region's offset.
+    const Point& region3DOffset() const { return region3DOffset_; }
+    // Starts a frame's 3D area: the region moved by the offset, cut to the viewport.
+    void set3DRegion(const Point& offset, const Region& region);
+    // Starts the frame's drawing on the region (clear, depth set-up).
+    void beginRenderList(const Region& region);
+    // The hardware render's items of the frame.
+    RenderList& renderList() { return renderList_; }
+    // The immediate path (tiles, clipping, region clears).
+    ImmediateDrawing& immediateDrawing() { return immediate_; }
+    // The screen point of the view centre, the centre of the tiles' see-through fade.
+    float renderOriginX() const { return renderOriginX_; }
+    float renderOriginY() const { return renderOriginY_; }
+    void setRenderOrigin(float x, float y)
+    {
+        renderOriginX_ = x;
+        renderOriginY_ = y;
+    }
+    // The memory textures may still take (0 when the query fails).
+    uint64_t freeTextureMemory() const;
+    // A 64 x 64 texture of unset content, for probing the state blocks.
+    RefPtr<DD7Texture> createValidationTexture();
+
+    // Texture factory (flags TextureFlag); each returns a new texture or null.
+    // The core: ARGB pixels, row pitch in pixels; dithering and
+    // premultiplication change the pixels in place when nothing is downscaled.
+    RefPtr<DD7Texture> createTextureFromPixels(uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                                               uint32_t flags);
+    // Every pixel of the image, flags from its depth.
+    RefPtr<DD7Texture> createTextureFromImage(Image* image);
+    // The whole ZAR image decoded to 32 bits, flags 0.
+    RefPtr<DD7Texture> createTextureFromZAR(const ImageZAR* image);
+    // One texture holding every glyph cell of the font image; one rectangle per placed glyph appended.
+    RefPtr<DD7Texture> createFontTexture(Image* fontImage, std::vector<GlyphRect>& rects);
+    // The texture itself while its surface is there; a rebuild from its source
+    // image (the old one released, its user value kept); null without either.
+    RefPtr<DD7Texture> restoreTexture(RefPtr<DD7Texture> texture);
+    // A surface for width x height in the format, sized to the device's rules;
+    // shift -1 on entry forbids reduction, 0 allows it, and returns the halvings.
+    std::unique_ptr<platform::CanvasTexture> createTextureSurface(const TextureFormat& format, int32_t width,
+                                                                  int32_t height, int32_t& surfaceWidth,
+                                                                  int32_t& surfaceHeight, int32_t& shift);
+    // Packs the pixels into the surface: 0, -1 lock failed, -2 unlock failed.
+    int32_t writeTexturePixels(const TextureFormat& format, const uint32_t* pixels, int32_t pitch, int32_t width,
+                               int32_t height, platform::CanvasTexture& surface);
+
 private:
     // Releases everything the rebuild made.
     void destroyBuffers();
@@ -174,6 +267,8 @@ private:
                                                  const platform::PixelLayout* layout);
     // The Direct3D side of the rebuild.
     bool buildDirect3DSide();
+    // Puts the device's frame within the render's viewport into the back surface.
+    bool resolve3DFrame();
     // Draws the hardware render's list of the frame; true when it did.
     bool flushRenderList();
     // The whole back surface as a rectangle.
@@ -197,6 +292,22 @@ private:
     Region region3D_;
     bool renderMismatch_ = false;
     bool canRenderDirect3D_ = false;
+    std::unique_ptr<platform::HardwareCanvas> device3D_;
+    RenderList renderList_;
+    ImmediateDrawing immediate_;
+    float renderOriginX_ = 0.0f;
+    float renderOriginY_ = 0.0f;
+    DD7RenderState renderState_;
+    std::vector<TextureFormat> textureFormats_;
+    std::vector<TextureFormat> luminanceAlphaFormats_;
+    bool hasZBuffer_ = false;
+    Rect viewport3D_;
+    ProjectionMatrix projection_{};
+    RefPtr<DD7Texture> stippleTexture_;
+    RefPtr<DD7Texture> validationTexture_;
+    std::vector<uint32_t> stipplePixels_;
+    int32_t textureReduction_ = 0;
+    bool lowTextureMemory_ = false;
     bool clearDepthAtNextScene_ = true;
     std::vector<std::pair<Rect, Rect>> pendingMoves_;
 };

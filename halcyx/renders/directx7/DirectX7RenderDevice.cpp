@@ -4,6 +4,7 @@
 #include "halcyx/display/directx7/DD7DisplayDevice.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/renders/RenderManager.h"
+#include "halcyx/renders/directx7/DirectX7Render.h"
 
 namespace halcyx {
 
@@ -20,10 +21,7 @@ RefPtr<Render> DirectX7RenderDevice::createRender(Display* display)
         HX_WARNING("Cannot create hardware renderer with non hardware display");
         return nullptr;
     }
-    // The DirectX 7 render joins this library with its own files; until then
-    // a display that suits gets none, and the manager falls back to the
-    // software device.
-    return nullptr;
+    return makeRef<DirectX7Render>(dd7, this);
 }
 
 bool DirectX7RenderDevice::isHardware() const

@@ -1,5 +1,5 @@
 #pragma once
-// On Linux: no hardware render is built; it refuses each display and the software device draws.
+// On Linux: the display's 3D device is the platform's drawing service.
 // The render device of the DirectX 7 render, which draws through the 3D
 // hardware of a DirectDraw 7 display.
 #include "halcyx/render/RenderDevice.h"
@@ -8,9 +8,8 @@ namespace halcyx {
 
 class DirectX7RenderDevice : public RenderDevice {
 public:
-    // Refuses (with a warning) a display that is not a DirectDraw 7 one, or
-    // whose device has no 3D device rasterising in hardware; no render is
-    // made for a display that suits until the DirectX 7 render is built in.
+    // A DirectX7Render for a DirectDraw 7 display whose device has a 3D
+    // device rasterising in hardware; refuses (with a warning) any other.
     RefPtr<Render> createRender(Display* display) override;
     // True.
     bool isHardware() const override;
