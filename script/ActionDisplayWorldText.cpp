@@ -18,7 +18,8 @@ void ActionDisplayWorldText::describeProperties(EntityStream& stream)
     std::vector<WideString> keys;
     const EntityStream::Mode mode = stream.mode();
     TriggerWorld* world = TriggerWorld::current();
-    if (world != nullptr && (mode == EntityStream::Apply || mode == EntityStream::Collect || mode == EntityStream::Dump))
+    if (world != nullptr &&
+        (mode == EntityStream::Apply || mode == EntityStream::Collect || mode == EntityStream::Dump))
         world->collectMissionTextKeys(keys);
     const int32_t listHeight = 18 * static_cast<int32_t>(keys.size()) + 5;
     stream.choiceProperty("Text Label", textLabel_, "", keys, listHeight, TriggerFieldKind::Shown);

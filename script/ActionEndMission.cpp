@@ -15,7 +15,7 @@ struct ExitChoice {
 };
 
 constexpr ExitChoice kExitChoices[] = {
-    {"Main Menu", MissionExit::MainMenu},      {"World Map", MissionExit::WorldMap},
+    {"Main Menu", MissionExit::MainMenu},       {"World Map", MissionExit::WorldMap},
     {"Death Screen", MissionExit::DeathScreen}, {"Fail Screen", MissionExit::FailScreen},
     {"Win Screen", MissionExit::WinScreen},
 };

@@ -50,8 +50,8 @@ TEST(TriggerEvaluationTest, ABlockingActionHoldsBackTheActionsAfterItAndANonBloc
         wait->setBlocking(blocking);
         auto after = std::make_unique<CountingAction>();
         CountingAction* second = after.get();
-        world.manager.add(makeTrigger("t", props(std::make_unique<FlagCondition>(true), std::move(wait),
-                                                 std::move(after))));
+        world.manager.add(
+            makeTrigger("t", props(std::make_unique<FlagCondition>(true), std::move(wait), std::move(after))));
         int32_t ticksUntilSecondStarts = 0;
         while (second->starts == 0 && ticksUntilSecondStarts < 100) {
             world.tick();
@@ -173,7 +173,8 @@ TEST(TriggerEvaluationTest, AnOpenTextHoldsARunningTriggerOnlyInTheGameWindow)
     auto first = std::make_unique<CountingAction>(1);
     auto second = std::make_unique<CountingAction>(1);
     CountingAction* later = second.get();
-    world.manager.add(makeTrigger("t", props(std::make_unique<FlagCondition>(true), std::move(first), std::move(second))));
+    world.manager.add(
+        makeTrigger("t", props(std::make_unique<FlagCondition>(true), std::move(first), std::move(second))));
     world.tick();
     EXPECT_EQ(later->starts, 1) << "no game window: nothing waits";
 

@@ -60,7 +60,8 @@ TEST(TriggerManagerTest, AnActionThatReplacesTheListEndsEveryWalkAtOnce)
         TestTriggerWorld world;
         ReplacingAction::replacements.clear();
         // The replacing action is followed by another in its own trigger, and by a second trigger.
-        world.manager.add(triggerForWalk(walk, std::make_unique<ReplacingAction>(walk), std::make_unique<CountingAction>()));
+        world.manager.add(
+            triggerForWalk(walk, std::make_unique<ReplacingAction>(walk), std::make_unique<CountingAction>()));
         world.manager.add(triggerForWalk(walk, std::make_unique<CountingAction>()));
         if (walk == Walk::Tick)
             world.tick();
