@@ -58,7 +58,8 @@ void TriggerManager::update()
     bool heroTriggerSeen = false;
     for (size_t i = 0; i < triggers_.size();) {
         Trigger& trigger = *triggers_[i];
-        if (trigger.getName() == heroDead)
+        // The length first: most names differ in it, and the full comparison is the pass's main cost.
+        if (!heroTriggerSeen && trigger.getName().length() == heroDead.length() && trigger.getName() == heroDead)
             heroTriggerSeen = true;
         const bool keep = trigger.update();
         if (clearGeneration_ != generation)
