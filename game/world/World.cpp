@@ -82,6 +82,7 @@ World::World()
 {
     entities_.makeCurrent();
     makeCurrentEntityWorld();
+    makeCurrentTriggerWorld();
     messages_.makeCurrentMessageWorld();
     // Sphere searches find entities where they stand, not by their boxes.
     halcyx::SphereSearch::setPositionReader(&entityPosition);
@@ -125,6 +126,7 @@ void World::reset()
     clear();
     entities_.makeCurrent();
     makeCurrentEntityWorld();
+    makeCurrentTriggerWorld();
 
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());
     accumulator = 0.0f;
@@ -149,6 +151,7 @@ void World::reset()
     activeTurn = 0;
     outcomeTick = -1;
     missionFlagE = 0;
+    exitGridsOn = 0;
     // Each match counts its last seconds from the top, however the last one ended.
     countdownCounter = kCountdownStart;
 
@@ -535,6 +538,7 @@ void World::tick()
 {
     entities_.makeCurrent();
     makeCurrentEntityWorld();
+    makeCurrentTriggerWorld();
     updateTurnMode();
     realTimePass();
     slowPass();

@@ -48,6 +48,7 @@
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
 #include "script/TriggerManager.h"
+#include "script/TriggerWorld.h"
 
 namespace halcyx {
 class BIStream;
@@ -65,7 +66,7 @@ class TickGate;
 class TickServer;
 class WorldHandler;
 
-class World : public EntityWorld, public halcyx::MapLightManager {
+class World : public EntityWorld, public halcyx::MapLightManager, public TriggerWorld {
 public:
     // The one world; null only before start-up has created it and after shut-down.
     static std::unique_ptr<World> current;
@@ -224,6 +225,34 @@ public:
                     int32_t value2) override;
     // Prints the text as a game message (printMessage).
     void printGameMessage(const halcyx::WideString& text) override;
+
+    // ---- What the triggers ask of the world
+    // The game time in seconds (the world time).
+    float triggerGameSeconds() const override { return worldTime; }
+    // True in a multiplayer session.
+    bool isMultiplayerSession() const override { return multiplayer != 0; }
+    // The world's trigger manager.
+    TriggerManager& triggerManager() override { return triggers; }
+    // Switches the exit grids on.
+    void switchExitGridsOn() override { exitGridsOn = 1; }
+    // True in single player when player 1 is human and its first actor's handle is current and dead.
+    bool isMainCharacterDead() override;
+    // The speech table's text of the key; empty when missing.
+    halcyx::WideString missionText(const halcyx::WideString& key) override;
+    // Appends the speech table's keys in key order.
+    void collectMissionTextKeys(std::vector<halcyx::WideString>& keys) override;
+    // True while the in-game screen is the handler.
+    bool hasGameWindow() override { return handler != nullptr; }
+    // True while the handler shows a dialogue or a tutor text.
+    bool isTextShowing() override;
+    // Asks the handler to start its exit check.
+    void startExitCheck() override;
+    // Hands the title and the text to the handler's text window.
+    void showWorldText(const halcyx::WideString& title, const halcyx::WideString& text) override;
+    // Pauses the music and plays the label's voice from the mission's folder (the clean one under the filter).
+    void playWorldTextVoice(const halcyx::WideString& label) override;
+    // Asks the handler to end the mission to the exit.
+    void endMission(MissionExit exit) override;
 
     // ---- Messages
     // Formats a message printf-style, logs it and posts it in the message colour.
@@ -466,6 +495,7 @@ public:
     uint8_t sessionFlag = 0;                         // belongs to a running game session (kept by recreation)
     uint8_t editorFlag = 0;                          // the world editor's document (kept by recreation)
     TriggerManager triggers;                         // the mission's triggers
+    uint8_t exitGridsOn = 0;                         // exit grids are active (on once no trigger is left)
     TimerTable timers;                               // the mission's timers
     VarTable variables;                              // the mission's variables
     halcyx::Dictionary speechText;                   // the mission's speech and briefing text

@@ -10,6 +10,7 @@
 #include "halcyx/math/Color32.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
+#include "script/TriggerWorld.h"
 
 namespace kyv {
 
@@ -83,6 +84,12 @@ public:
     virtual void countMusicThreat() {}
     // A seat's squad was placed at a spawn point.
     virtual void seatSpawned(int32_t /*seat*/, EntityHandle /*spawnPoint*/) {}
+    // True while a dialogue or a tutor text is showing (running triggers wait).
+    virtual bool isTextShowing() { return false; }
+    // Starts the exit check (every 1000 ms) unless it already runs.
+    virtual void startExitCheck() {}
+    // Ends the mission to the exit: the end-screen request, then the window closes.
+    virtual void endMission(MissionExit /*exit*/) {}
     // Adds the message to the message list; false when it cannot take it now.
     virtual bool postMessage(const GameMessage& /*message*/) { return false; }
 };

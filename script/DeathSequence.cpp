@@ -1,0 +1,36 @@
+#include "script/DeathSequence.h"
+
+#include "script/ActionDisplayWorldText.h"
+#include "script/ActionEndMission.h"
+#include "script/ActionWait.h"
+#include "script/Trigger.h"
+#include "script/TriggerManager.h"
+
+namespace kyv {
+
+namespace {
+
+std::unique_ptr<ActionWait> blockingWait(int32_t seconds)
+{
+    auto wait = std::make_unique<ActionWait>();
+    wait->setDuration(seconds);
+    wait->setBlocking(true);
+    return wait;
+}
+
+} // namespace
+
+void buildDeathSequence(Trigger& trigger)
+{
+    trigger.addProperty(blockingWait(3));
+    auto text = std::make_unique<ActionDisplayWorldText>();
+    text->setTextLabel(TriggerManager::deathText());
+    text->setBlocking(true);
+    trigger.addProperty(std::move(text));
+    trigger.addProperty(blockingWait(1));
+    auto end = std::make_unique<ActionEndMission>();
+    end->setExitTo(halcyx::WideString("Death Screen"));
+    trigger.addProperty(std::move(end));
+}
+
+} // namespace kyv

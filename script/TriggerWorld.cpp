@@ -1,0 +1,28 @@
+#include "script/TriggerWorld.h"
+
+namespace kyv {
+
+TriggerWorld* TriggerWorld::current_ = nullptr;
+
+TriggerWorld::~TriggerWorld()
+{
+    if (current_ == this)
+        current_ = nullptr;
+}
+
+TriggerWorld* TriggerWorld::current()
+{
+    return current_;
+}
+
+void TriggerWorld::makeCurrentTriggerWorld()
+{
+    current_ = this;
+}
+
+float TriggerWorld::currentGameSeconds()
+{
+    return current_ != nullptr ? current_->triggerGameSeconds() : 0.0f;
+}
+
+} // namespace kyv

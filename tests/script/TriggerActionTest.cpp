@@ -1,0 +1,131 @@
+// The stock actions: how an action is started and polled, "Wait", "End
+// Mission" and "Display World Text".
+#include <gtest/gtest.h>
+
+#include "script/ActionDisplayWorldText.h"
+#include "script/ActionEndMission.h"
+#include "script/ActionWait.h"
+#include "tests/script/TriggerTestWorld.h"
+
+namespace kyv::triggertest {
+namespace {
+
+// Runs the action once per tick until it finishes; answers the game times of its start and its end.
+std::pair<float, float> runUntilFinished(TestTriggerWorld& world, TriggerAction& action)
+{
+    float started = -1.0f;
+    for (int32_t i = 0; i < 400; ++i) {
+        world.seconds += 0.07f;
+        const bool done = action.run();
+        if (started < 0.0f)
+            started = world.seconds;
+        if (done)
+            return {started, world.seconds};
+    }
+    return {started, -1.0f};
+}
+
+TEST(TriggerActionTest, AWaitFinishesAtTheFirstPollPastItsDurationAndNeverInTheTickItStarts)
+{
+    struct Case {
+        int32_t duration;
+        float earliest;
+        float latest;
+    };
+    // Duration 0 ends exactly one tick after the start; polls come one second apart after the first,
+    // so a longer wait ends up to a second past its duration.
+    const Case cases[] = {{0, 0.06f, 0.08f}, {5, 5.0f, 6.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        TestTriggerWorld world;
+        ActionWait wait;
+        wait.setDuration(c.duration);
+        const auto [start, end] = runUntilFinished(world, wait);
+        EXPECT_GT(end - start, c.earliest);
+        EXPECT_LT(end - start, c.latest);
+        EXPECT_EQ(wait.expire(), start + static_cast<float>(c.duration));
+        EXPECT_TRUE(wait.run()) << "a finished action answers at once";
+        wait.reset();
+        EXPECT_FALSE(wait.isStarted());
+        EXPECT_FALSE(wait.run()) << "started again by a repeat";
+    }
+}
+
+TEST(TriggerActionTest, EndMissionAsksTheGameWindowForItsExitAndDoesNothingWithoutOne)
+{
+    const std::pair<const char*, MissionExit> cases[] = {
+        {"Main Menu", MissionExit::MainMenu},       {"World Map", MissionExit::WorldMap},
+        {"Death Screen", MissionExit::DeathScreen}, {"Fail Screen", MissionExit::FailScreen},
+        {"Win Screen", MissionExit::WinScreen},     {"Somewhere Else", MissionExit::MainMenu}};
+    for (const auto& [text, exit] : cases) {
+        TestTriggerWorld world;
+        ActionEndMission end;
+        end.setExitTo(WideString(text));
+        EXPECT_FALSE(end.run());
+        EXPECT_TRUE(world.exits.empty()) << "no game window";
+
+        TestTriggerWorld inGame;
+        inGame.gameWindow = true;
+        ActionEndMission again;
+        again.setExitTo(WideString(text));
+        again.run();
+        EXPECT_EQ(inGame.exits, std::vector<MissionExit>{exit}) << text;
+    }
+}
+
+TEST(TriggerActionTest, DisplayWorldTextTitlesTheTextAndFinishesOnceTheTextWindowCloses)
+{
+    struct Case {
+        const char* label;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"intro", "Welcome|Hello there."},
+        {"Mission_SUCCESS", "Victory|"},
+        {"lab_Fail", "Defeat|"},
+        {"failed_success", "Victory|"},
+        {"plain", "|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestTriggerWorld world;
+        world.texts = {{"intro", "Hello there."},
+                       {"title_intro", "Welcome"},
+                       {"title_success", "Victory"},
+                       {"title_failure", "Defeat"}};
+        ActionDisplayWorldText text;
+        text.setTextLabel(WideString(c.label));
+        EXPECT_FALSE(text.run());
+        EXPECT_EQ(world.shownTexts, std::vector<std::string>{c.shown});
+        for (int32_t i = 0; i < 5; ++i) {
+            world.seconds += 0.07f;
+            EXPECT_FALSE(text.run()) << "the window is still open";
+        }
+        ActionDisplayWorldText::textWindowClosed = true;
+        world.seconds += 0.07f;
+        EXPECT_TRUE(text.run());
+    }
+}
+
+TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder)
+{
+    ActionWait wait;
+    wait.setDuration(4);
+    ActionEndMission end;
+    ActionDisplayWorldText text;
+    text.setTextLabel(WideString("intro"));
+    EXPECT_EQ(wait.getDescription(), WideString("Wait 4 seconds"));
+    EXPECT_EQ(end.getDescription(), WideString("End Mission (Main Menu)"));
+    EXPECT_EQ(text.getDescription(), WideString("Display Text intro"));
+
+    const auto& prototypes = TriggerProperty::prototypes();
+    ASSERT_GE(prototypes.size(), 3u);
+    EXPECT_EQ(prototypes[0]->getName(), WideString("Wait"));
+    EXPECT_EQ(prototypes[1]->getName(), WideString("End Mission"));
+    EXPECT_EQ(prototypes[2]->getName(), WideString("Display World Text"));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(prototypes[i]->isAction());
+}
+
+} // namespace
+} // namespace kyv::triggertest
