@@ -81,8 +81,10 @@ void Armour::dressWearer(EntityHandle wearer, const WideString& armourType)
 
 void Armour::onEquip(EntityHandle wearer, int32_t slot)
 {
+    // Worn again without being taken off, the armour changes nothing.
+    const bool worn = beenApplied_;
     Collectable::onEquip(wearer, slot);
-    if (beenApplied_ && slot == ArmourSlot)
+    if (!worn && beenApplied_ && slot == ArmourSlot)
         dressWearer(wearer, itemType());
 }
 
