@@ -286,14 +286,14 @@ void Actor::commandEquip(const GameCommand& command, CommandOutcome& outcome)
             outcome.result = Reason(Reason::BadActionPoints);
             return;
         }
-        if (fastShot && equipped->isWeapon() && equipped->isTargettedShot())
-            equipped->setTargettedShot(false);
+        if (fastShot && equipped->isWeapon())
+            equipped->setAiming(false);
         EntityHandle moved;
         outcome.result = equipFromInventory(item, moved, slot);
         return;
     }
-    if (fastShot && equipped->isWeapon() && equipped->isTargettedShot())
-        equipped->setTargettedShot(false);
+    if (fastShot && equipped->isWeapon())
+        equipped->setAiming(false);
     outcome.result = equipLooseItem(item, slot);
 }
 

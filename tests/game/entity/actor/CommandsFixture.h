@@ -61,8 +61,11 @@ public:
     int32_t getNLCount() override { return notLootable; }
     void setNLCount(int32_t n) override { notLootable = n; }
     int32_t getMagazineCapacity() override { return magazine; }
-    bool isTargettedShot() override { return aimed; }
-    void setTargettedShot(bool on) override { aimed = on; }
+    bool setAiming(bool on) override
+    {
+        aimed = on;
+        return true;
+    }
     UseResult loadAmmo(EntityHandle, EntityHandle) override
     {
         log.push_back("load");
