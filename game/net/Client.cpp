@@ -378,8 +378,9 @@ int32_t Client::runGameScreen()
 void Client::spawnPlayers()
 {
     World& world = *World::current;
+    // The single player takes the mission's first seat, on team 1.
     if (localSession_ && !players_.empty()) {
-        players_.front().networked = 1;
+        players_.front().missionPlayer = 1;
         players_.front().team = 1;
     }
     world.prepareSpawning();

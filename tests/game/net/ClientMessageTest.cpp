@@ -148,6 +148,30 @@ TEST_F(ClientMessageTest, TheClientKeepsItsOwnNameAndTheLobbysOptionsAreClamped)
     EXPECT_TRUE(client->players().empty());
 }
 
+TEST_F(ClientMessageTest, AKickOrALostSessionLeavesTheSessionAndClosesTheClient)
+{
+    deliver(kyv::makeTypeMessage(kyv::kMessageKick));
+    EXPECT_FALSE(client->isJoined());
+    EXPECT_TRUE(client->isClientClosed());
+    EXPECT_EQ(narrow(client->shownMessages().back()), "net_kicked");
+
+    Client lost(nullptr);
+    RecordingScreen* screen = new RecordingScreen(&lost);
+    lost.sessionLost();
+    EXPECT_EQ(narrow(lost.shownMessages().back()), "net_lostSession");
+    EXPECT_TRUE(lost.isClientClosed()) << "without a game screen the client's window closes";
+    EXPECT_EQ(lost.findClientWindow(), nullptr);
+    (void)screen;
+}
+
+TEST_F(ClientMessageTest, AnUnknownRunModeOnlySetsTheSessionFlag)
+{
+    kyv::World::current->sessionFlag = 0;
+    client->runMode(static_cast<Client::Mode>(7));
+    EXPECT_EQ(kyv::World::current->sessionFlag, 1);
+    EXPECT_TRUE(client->isJoined()) << "nothing else happened";
+}
+
 // ---- Order of the game's messages
 
 TEST_F(ClientMessageTest, SquadsAndAllLoadedCountOnlyAfterTheStartAndCommandsOnlyAfterAllLoaded)
