@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "game/net/Client.h"
+#include "game/net/Recording.h"
 #include "game/net/Server.h"
 #include "game/net/SessionSeed.h"
 #include "game/world/World.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/network/LoopbackNetwork.h"
+#include "tests/game/net/NetTestBytes.h"
 
 namespace {
 
@@ -39,8 +41,21 @@ public:
     std::vector<int32_t> ticks;
 };
 
+// A client that keeps the world's checksum after every tick it runs.
+class TracingClient : public kyv::Client {
+public:
+    TracingClient() : Client(nullptr) {}
+    void afterTick(const kyv::World& world) override
+    {
+        std::vector<uint32_t> values;
+        kyv::World::current->computeChecksums(values);
+        trace.emplace_back(world.tickCount, values);
+    }
+    std::vector<std::pair<int32_t, std::vector<uint32_t>>> trace;
+};
+
 struct Peer {
-    std::unique_ptr<kyv::Client> client = std::make_unique<kyv::Client>(nullptr);
+    std::unique_ptr<TracingClient> client = std::make_unique<TracingClient>();
     std::unique_ptr<kyv::World> world;
     std::vector<DrawingUnit*> units;
 };
@@ -57,13 +72,8 @@ public:
         halcyx::setReportSink(quietReport);
         kyv::SessionSeed::setClock(fixedSeconds);
         kyv::Client::setChecksumMode(true);
-        for (Peer* p : {&host, &remote}) {
-            p->world = std::make_unique<kyv::World>();
-            p->world->reset();
-            p->world->multiplayer = 1;
-            p->world->setMapEnabled(true);
-            p->world->maxFrameStep = 1.0f;
-        }
+        for (Peer* p : {&host, &remote})
+            p->world = freshWorld();
         auto server = std::make_unique<kyv::Server>();
         server->addLocalNetwork();
         server->addNetwork(hostNet.get());
@@ -119,21 +129,36 @@ public:
         for (Peer* p : {&host, &remote}) {
             enter(*p);
             ASSERT_TRUE(p->client->spawned());
-            for (kyv::Player& player : kyv::World::current->players) {
-                if (player.info.playerId == 0)
-                    continue;
-                auto* unit = static_cast<DrawingUnit*>(
-                    kyv::World::current->entities().addEntity(std::make_unique<DrawingUnit>()));
-                unit->setPlayerIndex(player.playerIndex);
-                player.members.push_back(unit->handle());
-                p->units.push_back(unit);
-            }
+            addUnits(*p);
             p->client->sendLoaded();
             leave(*p);
         }
         pump();
         ASSERT_TRUE(host.client->allLoaded());
         ASSERT_TRUE(remote.client->allLoaded());
+    }
+    // One unit for each player of the current world.
+    static void addUnits(Peer& p)
+    {
+        for (kyv::Player& player : kyv::World::current->players) {
+            if (player.info.playerId == 0)
+                continue;
+            auto* unit =
+                static_cast<DrawingUnit*>(kyv::World::current->entities().addEntity(std::make_unique<DrawingUnit>()));
+            unit->setPlayerIndex(player.playerIndex);
+            player.members.push_back(unit->handle());
+            p.units.push_back(unit);
+        }
+    }
+    // A fresh world as the peers' were made.
+    static std::unique_ptr<kyv::World> freshWorld()
+    {
+        auto world = std::make_unique<kyv::World>();
+        world->reset();
+        world->multiplayer = 1;
+        world->setMapEnabled(true);
+        world->maxFrameStep = 1.0f;
+        return world;
     }
     // One rendered frame of each peer; every few frames each orders its own unit (and the other's).
     void frame(int64_t nowMs, int step)
@@ -201,6 +226,38 @@ TEST_F(ClientLockStepTest, OneExtraDrawOnOnePeerIsReportedOnce)
     // The server tells every peer; each shows it once.
     for (Peer* p : {&host, &remote}) {
         ASSERT_EQ(p->client->shownMessages().size(), 1u);
+    }
+}
+
+TEST_F(ClientLockStepTest, TheHostsRecordingPlayedInAFreshClientMeetsTheSameChecksumsAtEveryTick)
+{
+    startGame();
+    run(120);
+    ASSERT_GT(host.client->trace.size(), 30u);
+    nettest::MemoryStream file;
+    ASSERT_TRUE(host.client->recording().save(file.out()));
+    kyv::Recording loaded;
+    nettest::MemoryStream saved(file.bytes());
+    ASSERT_TRUE(loaded.load(saved.in()));
+
+    Peer replay;
+    replay.world = freshWorld();
+    enter(replay);
+    replay.client->playRecording(loaded);
+    ASSERT_TRUE(replay.client->spawned());
+    addUnits(replay);
+    const int32_t lastTick = host.world->tickCount;
+    for (int64_t now = 1000; kyv::World::current->tickCount < lastTick && now < 100000; now += 50)
+        kyv::World::current->updateFrame(now, replay.client.get(), nullptr);
+    const auto trace = replay.client->trace;
+    replay.client.reset();
+    leave(replay);
+
+    const auto& expected = host.client->trace;
+    ASSERT_GE(trace.size(), expected.size() - 1);
+    for (size_t i = 0; i + 1 < expected.size(); ++i) {
+        ASSERT_EQ(trace[i].first, expected[i].first);
+        ASSERT_EQ(trace[i].second, expected[i].second) << "tick " << expected[i].first;
     }
 }
 
