@@ -137,7 +137,7 @@ void runGameFrontEnd(WWindow* root)
         // The lobby game's client takes the session's events over once it runs.
         network->lobbyConnect(nullptr);
         try {
-            client.runLobbyGame(network.get());
+            client.runLobbyLaunched(network.get());
         } catch (const halcyx::XRuntime&) {
         }
         return;

@@ -1,37 +1,31 @@
 #include "game/net/Client.h"
 
-#include <cstring>
 #include <utility>
 
-#include "game/entity/CharacterRecords.h"
-#include "game/entity/Entity.h"
+#include "campaign/CampaignData.h"
+#include "common/Language.h"
+#include "common/Options.h"
+#include "common/WKYVMessageBox.h"
+#include "common/WKYVStatus.h"
 #include "game/gui/NotAvailable.h"
-#include "halcyx/file/ByteReader.h"
+#include "game/net/Server.h"
+#include "game/net/WDummyGameSetup.h"
+#include "game/net/WGameMain.h"
+#include "game/world/SpawnDriver.h"
+#include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/file/FilePath.h"
-#include "halcyx/file/StringFile.h"
-#include "halcyx/format/BOStream.h"
+#include "halcyx/math/Color32.h"
+#include "halcyx/network/TcpNetwork.h"
 #include "halcyx/math/Rect.h"
-#include "halcyx/string/String.h"
-#include "halcyx/window/WWindow.h"
+#include "halcyx/render/DrawContext.h"
+#include "halcyx/string/Exception.h"
+#include "halcyx/time/Clock.h"
+#include "halcyx/window/ExitCode.h"
+#include "halcyx/window/WWindowManager.h"
 
 namespace kyv {
 
 namespace {
-
-// The payload's kinds and the bytes before its data (kind, u32 length).
-constexpr uint8_t kInlineCharacter = 0;
-constexpr uint8_t kStockCharacter = 1;
-constexpr size_t kPayloadHeader = 5;
-
-// The path with its folder and name kept and the extension "chr".
-halcyx::WideString chrPath(const halcyx::WideString& path)
-{
-    halcyx::WideString folder;
-    halcyx::WideString name;
-    halcyx::splitPath(path, &folder, &name, nullptr);
-    return halcyx::makePath(folder, name, halcyx::WideString("chr"));
-}
 
 Client::GameStandIn& gameStandIn()
 {
@@ -39,330 +33,499 @@ Client::GameStandIn& gameStandIn()
     return standIn;
 }
 
-} // namespace
-
-Client::Client(halcyx::WWindow* parent)
+std::function<void()>& closeRequestHook()
 {
-    if (parent)
-        // Owned by the tree: the next screen under the menu manager closes it.
-        window_ = new halcyx::WWindow(parent, halcyx::Rect{0, 0, parent->width(), parent->height()});
+    static std::function<void()> hook;
+    return hook;
 }
 
-Client::~Client() = default;
+// The window of the parent's full size (an empty one without a parent).
+halcyx::Rect fullRect(halcyx::WWindow* parent)
+{
+    return parent ? halcyx::Rect{0, 0, parent->width(), parent->height()} : halcyx::Rect{0, 0, 0, 0};
+}
+
+// The non-empty lines of the table, each cut to 255 characters; none when it is missing.
+std::vector<halcyx::WideString> readTableLines(const halcyx::WideString& path)
+{
+    std::vector<halcyx::WideString> lines;
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
+    if (!file)
+        return lines;
+    std::string text;
+    char buffer[4096];
+    for (int32_t n; (n = file->read(buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 255)
+            line.resize(255);
+        if (!line.empty())
+            lines.emplace_back(line.c_str());
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A fresh world in place of the current one (a first one when none exists).
+void freshWorld()
+{
+    if (World::current)
+        recreateWorld();
+    else {
+        World::current = std::make_unique<World>();
+        World::current->reset();
+    }
+}
+
+} // namespace
+
+Client::Client(halcyx::WWindow* parent) : WWindow(parent, fullRect(parent)), recording_(std::make_unique<Recording>())
+{
+    recruitFiles_ = readTableLines(halcyx::WideString("tables/mplayer.txt"));
+}
+
+Client::~Client()
+{
+    // The screens inside go with the window; the session's network and server first.
+    resetSession();
+}
 
 void Client::setGameStandIn(GameStandIn standIn)
 {
     gameStandIn() = std::move(standIn);
 }
 
-void Client::playStandIn(Mode mode, const halcyx::WideString& path)
+void Client::setCloseRequestHook(std::function<void()> hook)
 {
-    if (gameStandIn()) {
-        gameStandIn()(*this, mode, path);
-        return;
-    }
-    showNotAvailable(window_);
+    closeRequestHook() = std::move(hook);
 }
+
+bool Client::playStandIn(Mode mode, const halcyx::WideString& path)
+{
+    if (!gameStandIn())
+        return false;
+    gameStandIn()(*this, mode, path);
+    return true;
+}
+
+// ---- Run entry points
 
 void Client::runMode(Mode mode)
 {
-    // The host set-up, the multiplayer screens, the world editor and the
-    // campaign loop run here.
-    playStandIn(mode, halcyx::WideString());
+    if (World::current)
+        World::current->sessionFlag = 1;
+    if (playStandIn(mode, halcyx::WideString()))
+        return;
+    switch (mode) {
+    case kHostGame:
+        runHostLobby();
+        break;
+    case kMultiplayer:
+        if (World::current)
+            World::current->sessionFlag = 0;
+        runMultiplayer();
+        break;
+    case kWorldEditor:
+        if (World::current) {
+            World::current->sessionFlag = 0;
+            World::current->editorFlag = 1;
+        }
+        runEditor();
+        break;
+    case kCampaign:
+        runCampaign();
+        break;
+    default:
+        break;
+    }
 }
 
 void Client::startLocalGame(const halcyx::WideString& path)
 {
-    // The local server, its start-up window and the game of the file run here.
-    playStandIn(kLocalGame, path);
-}
-
-void Client::queueCommand(EntityHandle actor, GameCommand command)
-{
-    // Orders given before every player has loaded would reach no frame.
-    if (!allLoaded_)
+    if (playStandIn(kLocalGame, path))
         return;
-    command.actorIndex = actor.index();
-    outgoing_.push_back(command);
+    startLocalServer();
+    if (World::current)
+        World::current->sessionFlag = 1;
+    missionPath_ = path;
+    server_->missionPath = path;
+    auto* setup = new WDummyGameSetup(this, halcyx::Rect{0, 0, 800, 600}, this, server_.get());
+    setup->centerInParent();
+    if (runScreen(setup) == halcyx::kExitOk)
+        chooseSquadAndPlay();
 }
 
-void Client::queueValue(EntityHandle unit, uint8_t code, int32_t value)
+void Client::runLobbyLaunched(halcyx::Network* network)
 {
-    GameCommand command;
-    command.code = code;
-    command.parameter = GameCommand::parameterWord(static_cast<uint32_t>(value), 0);
-    queueCommand(unit, command);
-}
-
-void Client::queueCount(EntityHandle unit, uint8_t code, EntityHandle target, EntityHandle item, int32_t count)
-{
-    // A count beyond 29 bits would arrive cut to a different count (2^29 as 0).
-    if (!GameCommand::countFits(count))
+    if (playStandIn(kLobbyGame, halcyx::WideString()))
         return;
-    GameCommand command;
-    command.code = code;
-    command.handleA = target;
-    command.handleB = item;
-    command.parameter = GameCommand::parameterWord(static_cast<uint32_t>(count), 0);
-    queueCommand(unit, command);
+    resetSession();
+    freshWorld();
+    joinLobbySession(network);
+    // The lobby screen is not built yet.
+    if (runUnavailableScreen() == halcyx::kExitOk)
+        chooseSquadAndPlay();
 }
 
-void Client::commandSimple(EntityHandle unit, uint8_t code)
+void Client::runHostLobby()
 {
-    GameCommand command;
-    command.code = code;
-    queueCommand(unit, command);
-}
-
-void Client::commandWithItem(EntityHandle unit, EntityHandle item, int32_t parameter, uint8_t code)
-{
-    GameCommand command;
-    command.code = code;
-    command.handleB = item;
-    command.parameter = GameCommand::parameterWord(static_cast<uint32_t>(parameter), 0);
-    queueCommand(unit, command);
-}
-
-void Client::commandDrop(EntityHandle unit, EntityHandle item, int32_t count)
-{
-    if (GameCommand::countFits(count))
-        commandWithItem(unit, item, count, GameCommand::Drop);
-}
-
-void Client::commandEquip(EntityHandle unit, EntityHandle item, int32_t slot)
-{
-    commandWithItem(unit, item, slot, GameCommand::Equip);
-}
-
-void Client::commandUnequip(EntityHandle unit, EntityHandle item)
-{
-    commandWithItem(unit, item, 0, GameCommand::Unequip);
-}
-
-void Client::commandItemAction(EntityHandle unit, EntityHandle item)
-{
-    commandWithItem(unit, item, 0, GameCommand::ItemAction);
-}
-
-void Client::commandMove(EntityHandle unit, const halcyx::Vector3& point, uint32_t modifiers)
-{
-    GameCommand command;
-    command.code = GameCommand::Move;
-    command.point = point;
-    const uint32_t word = modifiers & 0xFFFFu;
-    if (word & (1u << 11))
-        command.parameter |= GameCommand::kFlag0;
-    if (word & (1u << 3))
-        command.parameter |= GameCommand::kFlag1;
-    if (word & (1u << 6))
-        command.parameter |= GameCommand::kFlag2;
-    queueCommand(unit, command);
-}
-
-void Client::commandAttack(EntityHandle unit, EntityHandle target, bool flag0, int32_t parameter, bool flag1)
-{
-    GameCommand command;
-    command.code = GameCommand::Attack;
-    command.handleA = target;
-    command.parameter = GameCommand::parameterWord(
-        static_cast<uint32_t>(parameter), (flag0 ? GameCommand::kFlag0 : 0u) | (flag1 ? GameCommand::kFlag1 : 0u));
-    queueCommand(unit, command);
-}
-
-void Client::commandPickUp(EntityHandle unit, EntityHandle item, int32_t parameter, bool flag0)
-{
-    GameCommand command;
-    command.code = GameCommand::PickUp;
-    command.handleB = item;
-    command.parameter = GameCommand::parameterWord(static_cast<uint32_t>(parameter), flag0 ? GameCommand::kFlag0 : 0u);
-    queueCommand(unit, command);
-}
-
-void Client::commandUse(EntityHandle unit, EntityHandle item, EntityHandle target, bool flag0)
-{
-    GameCommand command;
-    command.code = GameCommand::Use;
-    command.handleA = target;
-    command.handleB = item;
-    command.parameter = flag0 ? GameCommand::kFlag0 : 0u;
-    queueCommand(unit, command);
-}
-
-void Client::commandCycleMode(EntityHandle unit, EntityHandle weapon, bool backwards)
-{
-    GameCommand command;
-    command.code = GameCommand::CycleMode;
-    command.handleB = weapon;
-    command.parameter = backwards ? GameCommand::kFlag0 : 0u;
-    queueCommand(unit, command);
-}
-
-void Client::commandWeaponMode(EntityHandle unit, EntityHandle weapon, int32_t value)
-{
-    commandWithItem(unit, weapon, value & 0xFF, GameCommand::WeaponMode);
-}
-
-void Client::commandAttackPoint(EntityHandle unit, const halcyx::Vector3& point, bool flag0)
-{
-    GameCommand command;
-    command.code = GameCommand::AttackPoint;
-    command.point = point;
-    command.parameter = flag0 ? GameCommand::kFlag0 : 0u;
-    queueCommand(unit, command);
-}
-
-void Client::commandSkill(EntityHandle unit, EntityHandle target, int32_t skill, bool flag0)
-{
-    GameCommand command;
-    command.code = GameCommand::Skill;
-    command.handleA = target;
-    command.parameter = GameCommand::parameterWord(static_cast<uint32_t>(skill), flag0 ? GameCommand::kFlag0 : 0u);
-    queueCommand(unit, command);
-}
-
-void Client::commandInteract(EntityHandle unit, EntityHandle target, bool flag0)
-{
-    GameCommand command;
-    command.code = GameCommand::Interact;
-    command.handleA = target;
-    command.parameter = flag0 ? GameCommand::kFlag0 : 0u;
-    queueCommand(unit, command);
-}
-
-void Client::commandTransfer(EntityHandle unit, EntityHandle target, EntityHandle item, int32_t count)
-{
-    queueCount(unit, GameCommand::Transfer, target, item, count);
-}
-
-void Client::commandTake(EntityHandle unit, EntityHandle target, EntityHandle item, int32_t count)
-{
-    queueCount(unit, GameCommand::Take, target, item, count);
-}
-
-void Client::commandSteal(EntityHandle unit, EntityHandle target, EntityHandle item, int32_t count)
-{
-    queueCount(unit, GameCommand::Steal, target, item, count);
-}
-
-void Client::commandPlant(EntityHandle unit, EntityHandle target, EntityHandle item, int32_t count)
-{
-    queueCount(unit, GameCommand::Plant, target, item, count);
-}
-
-void Client::commandTakeAll(EntityHandle unit, EntityHandle container)
-{
-    std::vector<EntityHandle> items;
-    container.get()->listItems(items);
-    if (items.empty())
-        return;
-    GameCommand command;
-    command.code = GameCommand::TakeAll;
-    command.handleA = container;
-    queueCommand(unit, command);
-}
-
-void Client::commandSetTimer(EntityHandle item, EntityHandle unit, int32_t seconds)
-{
-    commandWithItem(unit, item, seconds, GameCommand::SetTimer);
-}
-
-void Client::commandSetFrequency(EntityHandle item, EntityHandle unit, int32_t frequency)
-{
-    commandWithItem(unit, item, frequency, GameCommand::SetFrequency);
-}
-
-void Client::commandOverwatch(EntityHandle unit)
-{
-    commandSimple(unit, GameCommand::Overwatch);
-}
-
-void Client::commandSentryMode(EntityHandle unit, int32_t value)
-{
-    queueValue(unit, GameCommand::SentryMode, value);
-}
-
-void Client::commandSentryAccuracy(EntityHandle unit, int32_t value)
-{
-    queueValue(unit, GameCommand::SentryAccuracy, value);
-}
-
-void Client::commandSentryLocation(EntityHandle unit, int32_t value)
-{
-    queueValue(unit, GameCommand::SentryLocation, value);
-}
-
-void Client::commandSelectHand(EntityHandle unit, int32_t value)
-{
-    queueValue(unit, GameCommand::SelectHand, value);
-}
-
-void Client::commandDisembark(EntityHandle unit, const halcyx::Vector3& point)
-{
-    GameCommand command;
-    command.code = GameCommand::Disembark;
-    command.point = point;
-    queueCommand(unit, command);
-}
-
-bool Client::makeCharacterPayload(EntityHandle unit, std::vector<uint8_t>& payload) const
-{
-    payload.clear();
-    Entity* entity = unit.get();
-    uint8_t kind = kInlineCharacter;
-    halcyx::String data;
-    if (entity->isStockCharacter()) {
-        kind = kStockCharacter;
-        data = halcyx::pathBytes(chrPath(entity->entPath()));
-    } else {
-        auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
-        {
-            halcyx::BOStream out(file.get(), true);
-            if (!writeCharacter(out, unit) || out.failed())
-                return false;
-        }
-        data = file->text();
+    startLocalServer();
+    // The lobby screen is not built yet; a recording started from it would go straight to the game.
+    if (runUnavailableScreen() == halcyx::kExitOk) {
+        if (noCatchUp_)
+            runGameScreen();
+        else
+            chooseSquadAndPlay();
     }
-    const uint32_t length = data.length();
-    payload.resize(kPayloadHeader + length);
-    payload[0] = kind;
-    for (int i = 0; i < 4; ++i)
-        payload[1 + i] = static_cast<uint8_t>(length >> (8 * i));
-    std::memcpy(payload.data() + kPayloadHeader, data.chars(), length);
+}
+
+void Client::runMultiplayer()
+{
+    prepareNetworkGame();
+    // The multiplayer front screen is not built yet.
+    if (runUnavailableScreen() != halcyx::kExitOk)
+        return;
+    do {
+        returnToLobby_ = 0;
+        spawned_ = 0;
+        awaitingView_ = 0;
+        started_ = 0;
+        allLoaded_ = 0;
+        resetForGame();
+        if (server_)
+            server_->resetForNextGame();
+        if (runUnavailableScreen() == halcyx::kExitOk)
+            chooseSquadAndPlay();
+        if (closed_)
+            break;
+    } while (returnToLobby_ && !closed_);
+    returnToLobby_ = 0;
+}
+
+void Client::runEditor()
+{
+    startLocalServer();
+    // The world editor is not built yet.
+    runUnavailableScreen();
+}
+
+void Client::runCampaign()
+{
+    startLocalServer();
+    allLoaded_ = 0;
+    if (server_)
+        server_->resetForNextGame();
+    resetForGame();
+    // The campaign's world map is not built yet: with no pending mission the loop ends here.
+    if (!campaignData || campaignData->pendingMission.isEmpty()) {
+        runUnavailableScreen();
+        return;
+    }
+    auto* setup = new WDummyGameSetup(this, halcyx::Rect{0, 0, 800, 600}, this, server_.get());
+    setup->centerInParent();
+    if (runScreen(setup) != halcyx::kExitOk)
+        return;
+    missionPath_ = campaignData->pendingMission;
+    chooseSquadAndPlay();
+}
+
+// ---- Session steps
+
+void Client::resetSession()
+{
+    receivedFrames_.clear();
+    hostChecksums_.clear();
+    localChecksums_.clear();
+    squadFiles_.clear();
+    squads_.clear();
+    disconnect();
+    server_.reset();
+}
+
+void Client::startLocalServer()
+{
+    resetSession();
+    freshWorld();
+    auto server = std::make_unique<Server>();
+    server->addLocalNetwork();
+    server->options = options.gameOptions;
+    server->host(halcyx::WideString("SinglePlayer"), 1, halcyx::WideString());
+    server_ = std::move(server);
+    connectLocal();
+    join(halcyx::WideString(), nullptr);
+    localSession_ = 1;
+    ownPlayer_.ready = 1;
+    sendPlayerInfo();
+}
+
+void Client::prepareNetworkGame()
+{
+    resetSession();
+    freshWorld();
+    useTcpNetwork(halcyx::WideString());
+    localSession_ = 0;
+}
+
+void Client::useTcpNetwork(const halcyx::WideString& address)
+{
+    // A network that cannot be created or opened leaves the client without
+    // one; the multiplayer screens report it when they host or join.
+    try {
+        halcyx::RefPtr<halcyx::Network> network = halcyx::createTcpNetwork();
+        if (network)
+            setNetwork(network.get(), address);
+    } catch (const halcyx::XRuntime&) {
+        disconnect();
+    }
+}
+
+void Client::joinLobbySession(halcyx::Network* network)
+{
+    const halcyx::String name = network->lobbyPlayerName().toNarrow();
+    ownPlayer_.setName(name.chars());
+    if (network->isHosting()) {
+        disconnect();
+        auto server = std::make_unique<Server>();
+        server->options = options.gameOptions;
+        server->addLocalNetwork();
+        server->addNetwork(network);
+        server->host(halcyx::WideString(), 0, halcyx::WideString());
+        connectLocal();
+        join(halcyx::WideString(), nullptr);
+        setServer(std::move(server));
+        ownPlayer_.ready = 1;
+        sendPlayerInfo();
+    } else {
+        localSession_ = 0;
+        setNetwork(network, halcyx::WideString());
+        join(halcyx::WideString(), nullptr);
+    }
+    ownPlayer_.setName(name.chars());
+    sendPlayerInfo();
+    if (World::current)
+        World::current->sessionFlag = 1;
+}
+
+void Client::resetForGame()
+{
+    frameLimit_ = 1;
+    lastSendTick_ = 0;
+    ownPlayer_.ready = server_ ? 1 : 0;
+    ownPlayer_.squadReceived = 0;
+    ownPlayer_.loaded = 0;
+}
+
+bool Client::chooseSquadAndPlay()
+{
+    if (!chooseSquad())
+        return false;
+    enterMission();
     return true;
 }
 
-halcyx::RefPtr<halcyx::File> Client::openCharacterPayload(const uint8_t* payload, size_t size) const
+bool Client::chooseSquad()
 {
-    halcyx::ByteReader in(payload, size);
-    const uint8_t* kindByte = in.bytes(1);
-    const uint32_t length = in.u32();
-    // The stated length must be what the payload holds.
-    if (!in.ok() || length != in.remaining())
-        return nullptr;
-    const uint8_t kind = *kindByte;
-    const uint8_t* data = in.bytes(length);
-    const halcyx::String bytes = halcyx::String::fromBytes(reinterpret_cast<const char*>(data), length);
-    if (kind == kStockCharacter) {
-        const halcyx::WideString path = halcyx::pathText(bytes);
-        for (const halcyx::WideString& file : recruitFiles_) {
-            if (chrPath(file) == path)
-                return halcyx::fileManager.open(path, halcyx::openRead);
-        }
-        return nullptr;
+    if (localSession_) {
+        if (World::current)
+            World::current->sessionFlag = 1;
+        return true;
     }
-    // An inline record is a character of the sender's own making: taken only
-    // when the session allows custom characters.
-    if (kind != kInlineCharacter || !gameOptions_.customChars)
-        return nullptr;
-    auto file = halcyx::makeRef<halcyx::StringFile>(bytes);
-    file->seek(0);
-    return file;
+    // The recruit screen is not built yet.
+    return runUnavailableScreen() == halcyx::kExitOk;
 }
 
-void Client::runLobbyGame(halcyx::Network*)
+void Client::enterMission()
 {
-    // The lobby's multiplayer game and its end screens run here.
-    playStandIn(kLobbyGame, halcyx::WideString());
+    if (!World::current)
+        return;
+    World& world = *World::current;
+    gameError_ = halcyx::WideString();
+    loadingMission_ = 1;
+    try {
+        world.openMission(missionPath_, true, nullptr);
+    } catch (const halcyx::XRuntime& error) {
+        loadingMission_ = 0;
+        gameError_ = error.message();
+        showErrorText(language.text(gameError_).isEmpty() ? gameError_ : language.text(gameError_));
+        return;
+    }
+    loadingMission_ = 0;
+    world.setGameOptions(gameOptions_, !localSession_);
+    for (const PlayerInfo& player : players_)
+        world.acceptPlayer(player);
+    sendSquads();
+    runGameScreen();
+    // A game that could not place a squad ends here: its error is shown over the client.
+    if (!gameError_.isEmpty())
+        showErrorText(language.text(gameError_).isEmpty() ? gameError_ : language.text(gameError_));
+}
+
+int32_t Client::runGameScreen()
+{
+    auto* screen = new WGameMain(this, fullRect(this));
+    if (World::current && !localSession_)
+        World::current->printMessage("Loading Done... [Observer Mode]");
+    return runScreen(screen);
+}
+
+void Client::spawnPlayers()
+{
+    World& world = *World::current;
+    // The single player takes the mission's first seat, on team 1.
+    if (localSession_ && !players_.empty()) {
+        players_.front().missionPlayer = 1;
+        players_.front().team = 1;
+    }
+    world.prepareSpawning();
+    std::vector<SpawnParticipant> participants;
+    for (const PlayerInfo& player : players_) {
+        SpawnParticipant participant;
+        participant.record = player;
+        for (const Squad& squad : squads_)
+            if (squad.playerId == player.playerId) {
+                participant.squad.assign(squad.files.begin(), squad.files.end());
+                break;
+            }
+        participants.push_back(std::move(participant));
+    }
+    SpawnDriver::seatAll(world, participants);
+    for (const SpawnParticipant& participant : participants)
+        if (participant.pass == 0) {
+            world.printMessage("Player %d(%s) was refused spawning by the world", participant.record.playerId,
+                               participant.record.nameText());
+            throw halcyx::XRuntime(halcyx::WideString("mission_spawnpl"));
+        }
+    world.finishSpawning();
+    spawned_ = 1;
+}
+
+// ---- Queries
+
+Client::ClientWindow* Client::findClientWindow() const
+{
+    for (WWindow* child = firstChild(); child; child = child->nextSibling())
+        if (auto* screen = dynamic_cast<ClientWindow*>(child); screen && !screen->isClosing())
+            return screen;
+    return nullptr;
+}
+
+PlayerInfo* Client::findPlayer(int32_t id)
+{
+    for (PlayerInfo& player : players_)
+        if (player.playerId == id)
+            return &player;
+    return nullptr;
+}
+
+bool Client::isLocalPlayer(const Player* player) const
+{
+    return player && player->info.playerId == playerId_;
+}
+
+void Client::setServer(std::unique_ptr<Server> server)
+{
+    server_ = std::move(server);
+}
+
+// ---- Boxes and screens
+
+void Client::showErrorText(const halcyx::WideString& text)
+{
+    shownMessages_.push_back(text);
+    if (manager())
+        WKYVMessageBox::ask(this, text, halcyx::kExitOk);
+}
+
+void Client::showNotice(const halcyx::WideString& text)
+{
+    shownMessages_.push_back(text);
+    if (manager())
+        if (WKYVMessageBox* box = WKYVMessageBox::create(this, text, halcyx::kExitOk))
+            box->moveTo(halcyx::Point{0, 0});
+}
+
+int32_t Client::runUnavailableScreen()
+{
+    showNotAvailable(manager() ? this : nullptr);
+    return halcyx::kExitCancel;
+}
+
+int32_t Client::runScreen(halcyx::WWindow* screen)
+{
+    // Without a window manager no modal loop can run: the screen goes at once.
+    if (!manager() || closed_) {
+        delete screen;
+        return halcyx::kExitCancel;
+    }
+    return screen->runModal();
+}
+
+// ---- Window
+
+void Client::draw(halcyx::DrawContext& context)
+{
+    context.rect(halcyx::Rect{0, 0, width(), height()}, halcyx::Color32::black, true);
+}
+
+void Client::requestClose(int32_t)
+{
+    if (loadingMission_)
+        return;
+    if (closeRequestHook())
+        closeRequestHook()();
+}
+
+void Client::close(int32_t code)
+{
+    // The creator owns the client: it never goes to the window manager's close list.
+    closed_ = 1;
+    for (WWindow* child = firstChild(); child;) {
+        WWindow* next = child->nextSibling();
+        child->close(code);
+        child = next;
+    }
+}
+
+void Client::onParentResized(const halcyx::Point& size)
+{
+    setSize(size);
+}
+
+void Client::onUpdate()
+{
+    WWindow::onUpdate();
+    if (server_)
+        server_->poll();
+    poll();
+    if (World::current)
+        World::current->updateFrame(static_cast<int64_t>(halcyx::currentTimeMs()), this, server_.get());
+    checkViewSettled();
+}
+
+void Client::centreOnSquad()
+{
+    // The in-game screen centres its view on the squad; its least form has no view to move.
+}
+
+void Client::checkViewSettled()
+{
+    if (viewTimerPending_) {
+        viewTimerPending_ = 0;
+        centreOnSquad();
+    }
+    if (!awaitingView_)
+        return;
+    // The in-game screen's view reports the camera at its scroll target; without
+    // a screen no view has to settle.
+    awaitingView_ = 0;
+    sendLoaded();
 }
 
 } // namespace kyv

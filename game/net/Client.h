@@ -1,34 +1,59 @@
 #pragma once
-// The game client through which every game runs. Its window is created under
-// the given parent, so under the menu manager it replaces the current
-// front-end screen. The games themselves are not built yet: each way into a
-// game shows the "not available yet" box over the client's window and
-// returns, as a game that ended at once would.
+// The game client through which every game runs: single-player, campaign and
+// editor sessions on a local server over the null network, network games on
+// a hosted or remote server. It is the network endpoint and the full-screen
+// parent window of every game screen at once.
+//
+// A session goes: welcome (200) and lobby states (201), the start (203), the
+// squads of every player (204) spawned into the world, the view settled and
+// "loaded" (205) sent, all loaded (206), then play. From then on the world's
+// tick driver asks the client's gate before every tick: tick 0 runs on its
+// own, every later tick at or beyond frameLimit waits for the command frame
+// numbered with it. Executing a frame hands each command to its acting
+// entity, applies the character deltas, moves frameLimit to the frame's next
+// number and the seed base to its random value, and moves the frame into the
+// recording. Frames piling up speed the world up (catch-up); commands go out
+// at most every 3 ticks. Checksums are compared only in checksum mode.
+//
+// Every message is read field by field through the message readers before
+// anything of it is used. Text from peers is escaped for the markup before it
+// is shown.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "common/GameOptions.h"
 #include "game/entity/handle/EntityHandle.h"
+#include "game/net/CommandFrame.h"
 #include "game/net/GameCommand.h"
+#include "game/net/NetworkClient.h"
+#include "game/net/Recording.h"
+#include "game/world/PlayerInfo.h"
+#include "game/world/TickGate.h"
 #include "halcyx/file/File.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
+#include "halcyx/window/WWindow.h"
 
 namespace halcyx {
 class Network;
-class WWindow;
 } // namespace halcyx
 
 namespace kyv {
 
-class Client {
+class Player;
+class Server;
+class World;
+
+class Client : public NetworkClient, public halcyx::WWindow, public TickGate {
 public:
     // The run modes of runMode; the game stand-in also hears of the two other
-    // ways into a game (startLocalGame, runLobbyGame).
+    // ways into a game (startLocalGame, runLobbyLaunched).
     enum Mode : int32_t {
         kLobbyGame = -2,
         kLocalGame = -1,
@@ -38,29 +63,153 @@ public:
         kCampaign = 3
     };
 
-    // What stands in for a game until the game runs here: the mode and the
-    // file; may throw XRuntime.
+    // The base of the screens inside the client's window that hear its events.
+    class ClientWindow : public halcyx::WWindow {
+    public:
+        ClientWindow(halcyx::WWindow* parent, const halcyx::Rect& rect) : WWindow(parent, rect) {}
+        // The lobby's players changed (the flag: the ready flags were reset).
+        virtual void playersChanged(uint8_t /*readyReset*/) {}
+        // The game starts (message 203).
+        virtual void gameStarting() {}
+        // A chat line: the sender, the escaped message, the whole line, the team flag.
+        virtual void chatMessage(int32_t /*sender*/, const halcyx::WideString& /*message*/,
+                                 const halcyx::WideString& /*line*/, uint8_t /*team*/)
+        {
+        }
+        // A unit of the sender says the text.
+        virtual void unitMessage(int32_t /*sender*/, EntityHandle /*unit*/, const halcyx::WideString& /*text*/) {}
+        // The player left the game.
+        virtual void playerLeft(int32_t /*playerId*/) {}
+        // True for the in-game main window.
+        virtual bool isGameMain() const { return false; }
+        // Keeps the window centred in its parent.
+        void onParentResized(const halcyx::Point& /*size*/) override { centerInParent(); }
+    };
+
+    // A checksum list: the tick the values belong to and the values.
+    struct ChecksumList {
+        int32_t frame = 0;
+        std::vector<int32_t> values;
+    };
+    // A player's squad from message 204: one opened character file per member.
+    struct Squad {
+        int32_t playerId = 0;
+        std::vector<halcyx::RefPtr<halcyx::File>> files;
+    };
+
+    // What stands in for a game (tests of the screens that start games): the
+    // mode and the file; may throw XRuntime. Empty: the game runs here.
     using GameStandIn = std::function<void(Client& client, Mode mode, const halcyx::WideString& path)>;
 
-    // Creates the client's window (the parent's size) under the parent.
+    // The protocol version the client speaks.
+    static constexpr int32_t kProtocolVersion = 3;
+    // The most bytes of one character delta record.
+    static constexpr uint32_t kMaxDeltaBytes = 1000;
+
+    // The client's window (the parent's size) under the parent; reads "tables/mplayer.txt".
     explicit Client(halcyx::WWindow* parent);
-    // The window stays with the window tree.
-    ~Client();
+    // Ends the session; the creator owns the client, not the window tree.
+    ~Client() override;
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // Runs a game of the mode to its end (host set-up, multiplayer, world editor, campaign loop).
+    // ---- Run entry points
+    // Runs a game of the mode to its end (host lobby, multiplayer, world editor, campaign loop).
     void runMode(Mode mode);
     // Plays the saved game or mission of the path on a local server until it ends.
     void startLocalGame(const halcyx::WideString& path);
-    // Runs the multiplayer game that a lobby program launched.
-    void runLobbyGame(halcyx::Network* network);
+    // Runs the multiplayer game whose session an outside lobby set up.
+    void runLobbyLaunched(halcyx::Network* network);
+    // Replaces what stands in for the games (empty: the games run here).
+    static void setGameStandIn(GameStandIn standIn);
 
-    // Order builders: each fills a zeroed command with the fields of its code
-    // and hands it to queueCommand; the acting unit comes first (the timer and
-    // frequency builders take the item first). A count of 0, or one that does
-    // not fit the 29-bit parameter, builds nothing.
+    // ---- Session steps (the run modes call these in order)
+    // Frees the frames, checksums and squads, disconnects and drops the hosted server.
+    void resetSession();
+    // A fresh world and a local server of one player over the null network, joined and described.
+    void startLocalServer();
+    // A fresh world and a TCP network for a network game.
+    void prepareNetworkGame();
+    // Per-game state back to the lobby's: frameLimit 1, nothing sent, own flags.
+    void resetForGame();
+    // The squad screen, then the mission; false when the squad screen is left.
+    bool chooseSquadAndPlay();
+    // The squad screen (true at once in a local session).
+    bool chooseSquad();
+    // Loads the mission, hands the world the options and players, sends the squad, runs the game screen.
+    void enterMission();
+    // Runs the in-game main window to its end; its exit code.
+    int32_t runGameScreen();
+    // Places every player's squad in three passes; throws XRuntime "mission_spawnpl" when one cannot be placed.
+    void spawnPlayers();
+    // Installs a TCP network with the address; nothing when none can be created.
+    void useTcpNetwork(const halcyx::WideString& address);
+    // Joins the session an outside lobby set up (hosting it when the network hosts).
+    void joinLobbySession(halcyx::Network* network);
 
+    // ---- Network events (messages arrive during poll)
+    // Hands one message to its handler by type; others are ignored.
+    void receive(const void* data, size_t length, halcyx::Network::Peer from) override;
+    // Disconnects, shows "net_lostSession" and closes the game screen (else the client window).
+    void sessionLost() override;
+
+    // ---- Sends
+    // Message 100: the own player record.
+    void sendPlayerInfo();
+    // Message 204: the own squad's payloads; empties squadFiles.
+    void sendSquads();
+    // Message 205: loaded.
+    void sendLoaded();
+    // Message 207: out of sync.
+    void sendOutOfSync();
+    // Message 301 (team not 0) or 302 with the text and the speaking unit.
+    void sendChat(const halcyx::WideString& text, uint16_t team, EntityHandle unit);
+    // Message 2 with every queued command; empties the queue.
+    void sendCommands();
+    // Once play has begun: stamps the actor's table index into the command and
+    // appends it to the outgoing list; before that the command is dropped.
+    void queueCommand(EntityHandle actor, GameCommand command);
+    // Adds a chat line from the sender (the prefix with its colour and name) to the log and the screen.
+    void addChatLine(int32_t sender, const halcyx::WideString& text, uint8_t teamFlag);
+    // Applies a frame's character delta record (index at byte 4, length at 6, bytes from 10).
+    void applyCharDelta(const std::vector<uint8_t>& record);
+
+    // ---- The lock-step gate (asked by the world's tick driver)
+    // True once every player has loaded.
+    bool inGame() override { return allLoaded_ != 0; }
+    // Sends due commands, compares checksums, settles the catch-up step; true when the tick may run.
+    bool canRunTick(const World& world) override;
+    // How far behind the client is (0 or the number of frames waiting, 2 or more).
+    int32_t catchUpStep() override { return catchUpStep_; }
+    // Runs the command frame of the world's tick, when one is there.
+    void runFrame(World& world) override;
+    // The same; true when a frame was executed.
+    bool executeFrame(World& world);
+    // Compares the first host checksum list that has a local one of the same tick; 207 once on a mismatch.
+    void compareChecksums(const World& world);
+    // The player left: the world drops its units, the screen and the chat hear of it.
+    void playerLeft(int32_t playerId);
+    // Plays a loaded recording through the handlers: lobby, start, the mission opened, squads, then
+    // its frames queued for the gate; the caller drives the world (localGame: a single-player session).
+    void playRecording(const Recording& recording, bool localGame = false);
+    // Whether checksums are computed and compared (off unless switched on).
+    static bool checksumMode();
+    static void setChecksumMode(bool on);
+
+    // ---- Queries
+    // The shown screen: the first child that is a ClientWindow; null when none.
+    ClientWindow* findClientWindow() const;
+    // The lobby record of the player id; null when none.
+    PlayerInfo* findPlayer(int32_t id);
+    // True when the world player is this client's.
+    bool isLocalPlayer(const Player* player) const;
+    // Deletes the server held before and keeps this one.
+    void setServer(std::unique_ptr<Server> server);
+    Server* server() const { return server_.get(); }
+
+    // ---- Order builders: each fills a zeroed command and hands it to queueCommand; the acting
+    // unit comes first (the timer and frequency builders take the item first). A count of 0,
+    // or one that does not fit the 29-bit parameter, builds nothing.
     // Code 1, 8, 9, 10, 13, 30, 31, 33 or 34 with no further fields.
     void commandSimple(EntityHandle unit, uint8_t code);
     // The code with handle B and the parameter value (5, 6, 7, 18, 35).
@@ -118,50 +267,139 @@ public:
     // Code 37: leaves the vehicle at the point.
     void commandDisembark(EntityHandle unit, const halcyx::Vector3& point);
 
-    // Once play has begun: stamps the actor's table index into the command and
-    // appends it to the outgoing list; before that the command is dropped.
-    void queueCommand(EntityHandle actor, GameCommand command);
-    // The commands queued and not yet sent, oldest first.
-    const std::vector<GameCommand>& outgoingCommands() const { return outgoing_; }
-    // Whether every player has loaded: commands are taken from then on.
-    bool allLoaded() const { return allLoaded_; }
-    void setAllLoaded(bool loaded) { allLoaded_ = loaded; }
-
-    // The session's game options (the lobby's copy).
-    const GameOptions& gameOptions() const { return gameOptions_; }
-    GameOptions& gameOptions() { return gameOptions_; }
-    // The stock character files offered for recruiting.
-    const std::vector<halcyx::WideString>& recruitFiles() const { return recruitFiles_; }
-    void setRecruitFiles(std::vector<halcyx::WideString> files) { recruitFiles_ = std::move(files); }
-
+    // ---- Character payloads
     // The payload of a squad member: kind 1 and its "chr" path for a stock
     // character, else kind 0 and its character record; false (payload empty)
     // when the unit cannot be written.
     bool makeCharacterPayload(EntityHandle unit, std::vector<uint8_t>& payload) const;
     // A file to read the payload's character from: a listed stock file, or the
-    // inline record when the session allows custom characters; null otherwise
-    // or for a malformed payload.
+    // inline record, rebuilt through the checked replay, when the session
+    // allows custom characters; null otherwise or for a malformed payload.
     halcyx::RefPtr<halcyx::File> openCharacterPayload(const uint8_t* payload, size_t size) const;
 
-    // The client's window (null without a parent); owned by the window tree.
-    halcyx::WWindow* window() const { return window_; }
+    // ---- Window
+    // Fills the window with black.
+    void draw(halcyx::DrawContext& context) override;
+    // Does not close: the close hook (the main menu) runs unless a mission is loading.
+    void requestClose(int32_t code) override;
+    // Marks the client window closed and ends the modal runs inside it; the creator deletes it.
+    void close(int32_t code) override;
+    // The per-frame hook: polls, drives the world, sends 205 once the view settled.
+    void onUpdate() override;
+    // Takes the parent's new size.
+    void onParentResized(const halcyx::Point& size) override;
+    // Sets what a close request on the client window opens (the main menu; none: nothing).
+    static void setCloseRequestHook(std::function<void()> hook);
 
-    // Replaces what stands in for the games (empty: the "not available yet" box).
-    static void setGameStandIn(GameStandIn standIn);
+    // ---- State
+    int32_t playerId() const { return playerId_; }
+    const PlayerInfo& ownPlayer() const { return ownPlayer_; }
+    PlayerInfo& ownPlayer() { return ownPlayer_; }
+    const halcyx::WideString& missionPath() const { return missionPath_; }
+    void setMissionPath(const halcyx::WideString& path) { missionPath_ = path; }
+    const std::vector<PlayerInfo>& players() const { return players_; }
+    const GameOptions& gameOptions() const { return gameOptions_; }
+    GameOptions& gameOptions() { return gameOptions_; }
+    const std::vector<GameCommand>& outgoingCommands() const { return outgoing_; }
+    const halcyx::WideString& chatLog() const { return chatLog_; }
+    const std::vector<halcyx::WideString>& recruitFiles() const { return recruitFiles_; }
+    void setRecruitFiles(std::vector<halcyx::WideString> files) { recruitFiles_ = std::move(files); }
+    std::vector<std::vector<uint8_t>>& squadFiles() { return squadFiles_; }
+    const std::vector<Squad>& squads() const { return squads_; }
+    const Recording& recording() const { return *recording_; }
+    const std::vector<std::unique_ptr<CommandFrame>>& receivedFrames() const { return receivedFrames_; }
+    const std::vector<ChecksumList>& hostChecksums() const { return hostChecksums_; }
+    const std::vector<ChecksumList>& localChecksums() const { return localChecksums_; }
+    bool allLoaded() const { return allLoaded_ != 0; }
+    void setAllLoaded(bool loaded) { allLoaded_ = loaded ? 1 : 0; }
+    bool started() const { return started_ != 0; }
+    bool spawned() const { return spawned_ != 0; }
+    bool awaitingView() const { return awaitingView_ != 0; }
+    bool localSession() const { return localSession_ != 0; }
+    bool outOfSyncSent() const { return outOfSyncSent_ != 0; }
+    bool isClientClosed() const { return closed_ != 0; }
+    int32_t frameLimit() const { return frameLimit_; }
+    void setFrameLimit(int32_t limit) { frameLimit_ = limit; }
+    int32_t lastSendTick() const { return lastSendTick_; }
+    bool noCatchUp() const { return noCatchUp_ != 0; }
+    void setNoCatchUp(bool on) { noCatchUp_ = on ? 1 : 0; }
+    bool singleStep() const { return singleStep_ != 0; }
+    // The texts shown in boxes so far (error keys' texts and notices), oldest first.
+    const std::vector<halcyx::WideString>& shownMessages() const { return shownMessages_; }
+    // The error that ended the last game (empty when none).
+    const halcyx::WideString& gameError() const { return gameError_; }
 
 private:
-    // The stand-in game of the mode and path.
-    void playStandIn(Mode mode, const halcyx::WideString& path);
+    void onFrame(const uint8_t* data, size_t length);
+    void onChecksums(const uint8_t* data, size_t length);
+    void onWelcome(const uint8_t* data, size_t length);
+    void onLobbyState(const uint8_t* data, size_t length);
+    void onKicked();
+    void onGameStart(const uint8_t* data, size_t length);
+    void onSquads(const uint8_t* data, size_t length);
+    void onAllLoaded();
+    void onOutOfSync(const uint8_t* data, size_t length);
+    void onChat(const uint8_t* data, size_t length);
+    // Ends the network game with the error key: disconnect, box, the screens closed with Cancel.
+    void endNetworkGame(const char* key);
+    // Shows the text in the themed error box over the window (kept in shownMessages).
+    void showErrorText(const halcyx::WideString& text);
+    // Shows the text in a box over the window's top-left corner, not run modally.
+    void showNotice(const halcyx::WideString& text);
+    // A screen not built yet: the "not available" box; Cancel.
+    int32_t runUnavailableScreen();
+    // Runs the modal window; its exit code (Cancel when it cannot run).
+    int32_t runScreen(halcyx::WWindow* screen);
+    // The stand-in game of the mode and path; false when none is set.
+    bool playStandIn(Mode mode, const halcyx::WideString& path);
+    void runHostLobby();
+    void runMultiplayer();
+    void runEditor();
+    void runCampaign();
+    // The view has been centred on the squad after spawning.
+    void centreOnSquad();
+    // The 205 check of the per-frame hook.
+    void checkViewSettled();
     // Queues the code with the unit's value alone as parameter.
     void queueValue(EntityHandle unit, uint8_t code, int32_t value);
     // Queues the code with target, item and count; nothing when the count does not fit.
     void queueCount(EntityHandle unit, uint8_t code, EntityHandle target, EntityHandle item, int32_t count);
+    // Sends the bytes guaranteed.
+    void sendBytes(const std::vector<uint8_t>& bytes);
 
-    halcyx::WWindow* window_ = nullptr;
-    std::vector<GameCommand> outgoing_;
-    bool allLoaded_ = false;
+    PlayerInfo ownPlayer_;
+    int32_t playerId_ = 0;
+    halcyx::WideString missionPath_;
+    std::vector<PlayerInfo> players_;
     GameOptions gameOptions_;
+    std::vector<GameCommand> outgoing_;
+    int32_t lastSendTick_ = 0;
+    uint8_t singleStep_ = 0;
+    uint8_t replayScreenshots_ = 0;
+    uint8_t noCatchUp_ = 0;
+    halcyx::WideString chatLog_;
+    int32_t catchUpStep_ = 0;
+    std::vector<std::vector<uint8_t>> squadFiles_;
+    std::vector<Squad> squads_;
     std::vector<halcyx::WideString> recruitFiles_;
+    uint8_t returnToLobby_ = 0;
+    uint8_t spawned_ = 0;
+    uint8_t awaitingView_ = 0;
+    uint8_t viewTimerPending_ = 0;
+    std::unique_ptr<Recording> recording_;
+    uint8_t loadingMission_ = 0;
+    std::vector<std::unique_ptr<CommandFrame>> receivedFrames_;
+    std::vector<ChecksumList> hostChecksums_;
+    std::vector<ChecksumList> localChecksums_;
+    std::unique_ptr<Server> server_;
+    uint8_t started_ = 0;
+    uint8_t allLoaded_ = 0;
+    uint8_t localSession_ = 0;
+    uint8_t outOfSyncSent_ = 0;
+    int32_t frameLimit_ = 1;
+    uint8_t closed_ = 0;
+    std::vector<halcyx::WideString> shownMessages_;
+    halcyx::WideString gameError_;
 };
 
 } // namespace kyv

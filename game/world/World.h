@@ -104,6 +104,7 @@ public:
     void setMapEnabled(bool enabled) { mapEnabled_ = enabled ? 1 : 0; }
     // The entity table.
     EntityTable& entities() { return entities_; }
+    const EntityTable& entities() const { return entities_; }
     // Appends the handle of every live entity (not destroyed, not the null entity), in table order.
     void collectEntityHandles(std::vector<EntityHandle>& out) const;
     // The game clock of the current game time (not tripled).

@@ -97,6 +97,22 @@ TEST_F(CharacterPayloadTest, AnInlineCharacterOpensOnlyWhenTheSessionAllowsCusto
     EXPECT_TRUE(bytes.empty());
 }
 
+TEST_F(CharacterPayloadTest, APeersInlineCharacterIsRebuiltFromItsChangeListOnly)
+{
+    client.gameOptions().customChars = true;
+    // A whole entity record could carry any value: refused, as is a record of another tag.
+    const std::string header = std::string("<character>") + '\0' + "1" + '\0';
+    const std::string entityForm = header + '\0' + "any entity record";
+    const std::string otherTag = std::string("<other>") + '\0' + "1" + '\0' + '\1';
+    for (const std::string& record : {entityForm, otherTag}) {
+        SCOPED_TRACE(record.size());
+        EXPECT_FALSE(open(payload(0, record, static_cast<uint32_t>(record.size()))));
+    }
+    // A change list that does not read back opens nothing either.
+    const std::string brokenList = header + '\1' + "<cdelta>";
+    EXPECT_FALSE(open(payload(0, brokenList, static_cast<uint32_t>(brokenList.size()))));
+}
+
 TEST_F(CharacterPayloadTest, APayloadWhoseLengthDisagreesWithItsBytesOpensNothing)
 {
     client.gameOptions().customChars = true;
