@@ -29,6 +29,19 @@ struct SpriteCellLayer {
 struct SpriteCell {
     Rect extent; // the union of the layers' rectangles in frame pixels; all zero when empty
     std::array<SpriteCellLayer, SpriteLayerCount> layers;
+
+    // The alpha (0..1) of the first layer not transparent at the point (frame pixels), or 0.
+    float alphaAt(const Point& p) const
+    {
+        for (const SpriteCellLayer& layer : layers) {
+            if (!layer.picture)
+                continue;
+            const Color32 pixel = layer.picture->readPixel(Point{p.x - layer.x, p.y - layer.y}, nullptr);
+            if (pixel.a != 0)
+                return static_cast<float>(pixel.a) / 255.0f;
+        }
+        return 0.0f;
+    }
 };
 
 // One time step: a cell per rotation, rotation 0 first.

@@ -172,16 +172,7 @@ void DirectX7Render::preloadTiles(Status* progress)
 
 float DirectX7Render::tileHitTest(uint16_t tile, const Point& p)
 {
-    if (!tileCache_)
-        return 0.0f;
-    const RenderTileData* data = tileCache_->get(tile);
-    if (data == nullptr) {
-        HX_WARNING("Missing tile data");
-        return 0.0f;
-    }
-    if (data->images().empty() || !data->images()[0])
-        return 0.0f;
-    return static_cast<float>(data->images()[0]->readPixel(p, nullptr).a) / 255.0f;
+    return tileCache_ ? tileCache_->alphaAt(tile, p) : 0.0f;
 }
 
 // Sprites -----------------------------------------------------------------------
@@ -189,13 +180,7 @@ float DirectX7Render::tileHitTest(uint16_t tile, const Point& p)
 SpriteCell* DirectX7Render::findCell(const SpriteRenderInfo& info, SpriteAnimation*& animation)
 {
     animation = nullptr;
-    if (!spriteCache_)
-        return nullptr;
-    SpriteAnimation* found = spriteCache_->get(info.sprite, info.animation);
-    if (found == nullptr || info.direction >= found->rotationCount() || info.frame >= found->frameCount())
-        return nullptr;
-    animation = found;
-    return found->cell(info.frame, info.direction);
+    return spriteCache_ ? spriteCache_->findCell(info, animation) : nullptr;
 }
 
 void DirectX7Render::drawSprite(SpriteRenderInfo& info)
@@ -233,16 +218,7 @@ float DirectX7Render::spriteHitTest(const SpriteRenderInfo& info, const Point& p
 {
     SpriteAnimation* animation = nullptr;
     const SpriteCell* cell = findCell(info, animation);
-    if (cell == nullptr)
-        return 0.0f;
-    for (const SpriteCellLayer& layer : cell->layers) {
-        if (!layer.picture)
-            continue;
-        const Color32 pixel = layer.picture->readPixel(Point{p.x - layer.x, p.y - layer.y}, nullptr);
-        if (pixel.a != 0)
-            return static_cast<float>(pixel.a) / 255.0f;
-    }
-    return 0.0f;
+    return cell != nullptr ? cell->alphaAt(p) : 0.0f;
 }
 
 void DirectX7Render::drawSpriteTinted(DrawContext& context, SpriteRenderInfo& info)

@@ -86,4 +86,14 @@ RefPtr<Object> SoftwareSpriteCache::load(int32_t)
     return copy;
 }
 
+SpriteCell* SoftwareSpriteCache::findCell(const SpriteRenderInfo& info, SpriteAnimation*& animation)
+{
+    animation = nullptr;
+    SpriteAnimation* found = get(info.sprite, info.animation);
+    if (found == nullptr || info.direction >= found->rotationCount() || info.frame >= found->frameCount())
+        return nullptr;
+    animation = found;
+    return found->cell(info.frame, info.direction);
+}
+
 } // namespace halcyx

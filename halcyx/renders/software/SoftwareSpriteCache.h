@@ -5,6 +5,7 @@
 // the program; keys are handed out from 1 upwards in order of first use.
 #include <cstdint>
 
+#include "halcyx/render/RenderInfo.h"
 #include "halcyx/renders/software/MRUCache.h"
 #include "halcyx/sprite/SpriteAnimation.h"
 
@@ -23,6 +24,8 @@ public:
     // A copy of the sprite's animation holding its pictures, or null when the
     // sprite or animation does not exist or its pictures cannot be read.
     SpriteAnimation* get(uint16_t sprite, uint16_t animation);
+    // The cell of the record's frame and direction (null, with no animation, when out of range or not loaded).
+    SpriteCell* findCell(const SpriteRenderInfo& info, SpriteAnimation*& animation);
     // The animation's cache key, given now when it has none.
     static uint32_t cacheKey(SpriteAnimation& animation);
     // The last cache key handed out (0 before the first).

@@ -32,4 +32,16 @@ RefPtr<Object> SoftwareTileCache::load(int32_t key)
     return data;
 }
 
+float SoftwareTileCache::alphaAt(uint16_t tile, const Point& p)
+{
+    const RenderTileData* data = get(tile);
+    if (data == nullptr) {
+        HX_WARNING("Missing tile data");
+        return 0.0f;
+    }
+    if (data->images().empty() || !data->images()[0])
+        return 0.0f;
+    return static_cast<float>(data->images()[0]->readPixel(p, nullptr).a) / 255.0f;
+}
+
 } // namespace halcyx

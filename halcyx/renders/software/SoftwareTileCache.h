@@ -18,6 +18,8 @@ public:
     // The tile's pictures, or null for tile 0, a tile beyond the tile set or
     // one whose file cannot be read. The table grows to cover the tile.
     RenderTileData* get(uint16_t tile);
+    // The alpha (0..1) of the tile's first image at the point; "Missing tile data" without it.
+    float alphaAt(uint16_t tile, const Point& p);
 
     // The map read from.
     RenderMap* map() const { return map_; }
