@@ -1165,12 +1165,12 @@ public:
     virtual const WeaponMode* getWeaponMode();
     // Plain entity: does nothing (VehicleWeapon, Weapon override).
     virtual void cycleMode(bool /*backwards*/) {}
-    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
-    virtual bool vehicleWeaponReserved1(int32_t /*value*/) { return false; }
-    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
-    virtual bool vehicleWeaponReserved2() { return false; }
-    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
-    virtual bool vehicleWeaponReserved3(int32_t /*value*/) { return false; }
+    // Plain entity: false (VehicleWeapon, Weapon override): switches aimed shots; false when asked and refused.
+    virtual bool setAiming(bool /*on*/) { return false; }
+    // Plain entity: false (VehicleWeapon, Weapon override): the current mode allows aimed shots.
+    virtual bool canAim() { return false; }
+    // Plain entity: false (VehicleWeapon, Weapon override): the user's next shot is an aimed one.
+    virtual bool isAimedShot(EntityHandle /*user*/) { return false; }
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
     virtual bool vehicleWeaponReserved4() { return false; }
     // Reserved; plain entity: false (VehicleWeapon, Weapon override).
@@ -1193,8 +1193,8 @@ public:
     virtual float getDamageRadius() { return 0.0f; }
     // Plain entity: an empty text (Ammo, VehicleWeapon, Weapon override).
     virtual halcyx::WideString getImpactFx() { return halcyx::WideString(); }
-    // Reserved; plain entity: an empty text (Ammo, VehicleWeapon, Weapon override).
-    virtual halcyx::WideString ammoReserved3() { return halcyx::WideString(); }
+    // Plain entity: an empty text (Ammo, VehicleWeapon, Weapon override): the impact sound stem.
+    virtual halcyx::WideString getImpactSound() { return halcyx::WideString(); }
     // Plain entity: an empty text (VehicleWeapon, Weapon override).
     virtual halcyx::WideString getProjectileSprite() { return halcyx::WideString(); }
     // Plain entity: an empty text (Ammo, Breakable, Deathtrap, StateBreakable and 3 more override).
@@ -1221,10 +1221,10 @@ public:
     virtual float vehicleWeaponReserved9() { return 0.0f; }
     // Plain entity: 0 (Breakable, StateBreakable, Trap, VehicleWeapon, Weapon override).
     virtual int32_t getAverageDamage() { return 0; }
-    // Reserved; plain entity: false (VehicleWeapon, Weapon override).
-    virtual bool vehicleWeaponReserved10() { return false; }
-    // Reserved; plain entity: true (VehicleWeapon, Weapon override).
-    virtual bool vehicleWeaponReserved11() { return true; }
+    // Plain entity: false (VehicleWeapon, Weapon override): picks the hardest-hitting mode; true when it spreads.
+    virtual bool selectStrongestMode() { return false; }
+    // Plain entity: false (VehicleWeapon, Weapon override): picks the most sparing mode; true when it is a single shot.
+    virtual bool selectEconomicalMode() { return false; }
     // Reserved; plain entity: true (VehicleWeapon, Weapon override).
     virtual bool vehicleWeaponReserved12(int32_t /*value1*/, int32_t /*value2*/) { return true; }
 

@@ -8,6 +8,10 @@
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/SentryAI.h"
+#include "game/entity/collectable/Ammo.h"
+#include "game/entity/collectable/Armour.h"
+#include "game/entity/collectable/Collectable.h"
+#include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
 
@@ -20,9 +24,13 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
-    &BaseAI::ClassTypeBaseAI,       &Controller::ClassTypeController, &Physics::ClassTypePhysics,
-    &SentryAI::ClassTypeSentryAI,   &Actor::ClassTypeActor,           &SpawnPoint::ClassTypeSpawnPoint,
-    &Inventory::ClassTypeInventory, &Entity::ClassTypeEntity,         &LinkHack::ClassTypeLinkHack,
+    &BaseAI::ClassTypeBaseAI,       &Controller::ClassTypeController,
+    &Physics::ClassTypePhysics,     &SentryAI::ClassTypeSentryAI,
+    &Actor::ClassTypeActor,         &SpawnPoint::ClassTypeSpawnPoint,
+    &Inventory::ClassTypeInventory, &Ammo::ClassTypeAmmo,
+    &Armour::ClassTypeArmour,       &Collectable::ClassTypeCollectable,
+    &Weapon::ClassTypeWeapon,       &Entity::ClassTypeEntity,
+    &LinkHack::ClassTypeLinkHack,
 };
 
 } // namespace
