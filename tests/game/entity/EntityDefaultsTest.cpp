@@ -78,6 +78,9 @@ const std::vector<DefaultCase> kDefaults = {
     {"capture item test", [](Entity& e) { return text(e.captureInvItemReserved2()); }, "true"},
     // other yes/no queries
     {"canBeRemoved", [](Entity& e) { return text(e.canBeRemoved()); }, "true"},
+    {"aiming", [](Entity& e) { return text(e.setAiming(true) || e.canAim() || e.isAimedShot(EntityHandle())); },
+     "false"},
+    {"mode choice", [](Entity& e) { return text(e.selectStrongestMode() || e.selectEconomicalMode()); }, "false"},
     {"isAlive", [](Entity& e) { return text(e.isAlive()); }, "false"},
     {"isActive", [](Entity& e) { return text(e.isActive()); }, "false"},
     {"appliesSkill None", [](Entity& e) { return text(e.appliesSkill(WideString("None"))); }, "true"},
