@@ -15,6 +15,9 @@
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
+#include "content/ItemContent.h"
+#include "content/ItemSounds.h"
+#include "content/ItemSprites.h"
 #include "content/ItemTables.h"
 #include "content/MapContent.h"
 #include "content/RulesTables.h"
@@ -52,9 +55,15 @@ const Generator generators[] = {
      kyvcontent::generateUnitSprites},
     {"characters", "the character, critter and robot sprites and the blood pools, staged for the sprite archive",
      kyvcontent::generateCharacterSprites},
+    {"itemsprites",
+     "the item pictures, projectiles and impacts, staged for the sprite archive (sprites/items, "
+     "sprites/impactfx)",
+     kyvcontent::generateItemSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
+    {"weaponsounds", "the attack, reload, impact and explosion sounds of the weapons (core/sound/game/...)",
+     kyvcontent::generateItemSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},
