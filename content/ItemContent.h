@@ -37,7 +37,7 @@ struct ItemWeapon {
 const std::vector<ItemWeapon>& itemWeapons();
 // The sprite file of an item picture kind ("sprites/items/<look>.spr").
 std::string itemSpritePath(const std::string& look);
-// The picture kinds of the rounds of a caliber.
+// The picture kind of the rounds of a caliber.
 std::string ammoLook(const std::string& calibre);
 // The armour types the character sprites know, "None" left out.
 const std::vector<std::string>& armourTypes();

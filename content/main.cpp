@@ -77,7 +77,9 @@ const Generator generators[] = {
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
-    {"entities", "the entity templates of the multiplayer items and the demo squad (core/entities/...)",
+    {"entities",
+     "the entity templates of the items, weapons, rounds, armour, actors and the demo squad "
+     "(core/entities/...)",
      kyvcontent::generateEntityTemplates},
     {"rules", "the race table of the character rules (core/tables/races.txt)", kyvcontent::generateRulesTables},
     {"aitable", "the AI table of natures, demeanours and events (core/tables/aitable.txt)",

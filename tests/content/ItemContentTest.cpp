@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/CharacterSprite.h"
 #include "game/core/Tables.h"
 #include "game/core/WeaponLightTable.h"
 #include "game/core/WeaponMode.h"
@@ -223,6 +224,12 @@ TEST_F(ItemContent, EachArmourTypeHasASuit)
     for (const char* type :
          {"Leather", "Metal", "Environmental", "Power", "Raider", "Tholvane", "Sallowkin", "Hulker", "Yakhorn"})
         EXPECT_EQ(types.count(type), 1u) << "no armour of type " << type;
+    // A soldier of the player's race shows the sprite the armour makes when it puts it on.
+    for (const char* sex : {"Male", "Female"})
+        for (const char* type : {"Leather", "Metal", "Environmental", "Power"}) {
+            const WideString worn = kyv::characterSpriteName(WideString(sex), WideString("KYV"), WideString(type));
+            EXPECT_TRUE(itemSprite(worn)) << worn.toUtf8();
+        }
 }
 
 TEST_F(ItemContent, EveryReasonKeyTheItemsPostHasItsTexts)
