@@ -1,7 +1,10 @@
 #include "content/ItemContent.h"
 
 #include <cctype>
+#include <filesystem>
 
+#include "content/RuleTexts.h"
+#include "content/RulesTables.h"
 #include "game/entity/collectable/Ammo.h"
 
 namespace kyvcontent {
@@ -388,6 +391,12 @@ std::vector<std::pair<std::string, std::string>> itemNameTexts()
         const std::string word = calibreWord(calibre);
         texts.emplace_back("name_ammo_" + word, kind != nullptr ? kind->name : calibre + " Rounds");
         texts.emplace_back("desc_ammo_" + word, kind != nullptr ? kind->description : "Rounds of " + calibre + ".");
+    }
+    // The natural weapons an empty hand holds: "HeavyPunch" is a "Heavy Punch".
+    for (const std::string& path : naturalWeaponPaths()) {
+        const std::string word = std::filesystem::path(path).stem().string();
+        texts.emplace_back("name_" + word, spellOut(word));
+        texts.emplace_back("desc_" + word, "The body's own weapon: nothing to carry, nothing to load.");
     }
     for (const ArmourKind& kind : armourKinds) {
         texts.emplace_back("name_armour_" + lowerWord(kind.type), kind.name);

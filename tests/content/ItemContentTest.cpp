@@ -158,6 +158,8 @@ TEST_F(ItemContent, EveryWeaponLoadsWithItsPicturesSoundsLightsAndHandSlotWords)
         const bool natural = path.find("/Punches/") != std::string::npos || path.find("/Kicks/") != std::string::npos;
         if (!natural)
             loadItem(path);
+        else
+            EXPECT_TRUE(itemTextFound(items, "name_" + weapon->getDisplayName().toUtf8()));
         ASSERT_GT(weapon->getModeCount(), 0);
         for (int32_t i = 0; i < weapon->getModeCount(); ++i) {
             weapon->setModeIndex(i);
