@@ -137,9 +137,16 @@ void expectModeContent(kyv::Weapon& weapon, const kyv::WeaponMode& mode, std::se
     if (!mode.impactFx.isEmpty()) {
         const halcyx::RefPtr<halcyx::Sprite> fx = itemSprite(mode.impactFx);
         EXPECT_TRUE(fx) << mode.impactFx.toUtf8();
-        if (fx)
+        if (fx) {
             for (const char* sequence : {"default", "floor"})
                 EXPECT_GE(fx->findSequence(WideString(sequence)), 0) << mode.impactFx.toUtf8() << " " << sequence;
+            // A blast sends the cue on which the combat effect plays the explosion sound.
+            const int32_t blast = fx->findSequence(WideString("default"));
+            if (blast >= 0 && impact.find("Explode") != std::string::npos) {
+                const std::vector<int16_t>& entries = fx->getSequence(static_cast<uint16_t>(blast)).frames;
+                EXPECT_NE(std::find(entries.begin(), entries.end(), -44), entries.end()) << mode.impactFx.toUtf8();
+            }
+        }
     }
 }
 
