@@ -243,7 +243,9 @@ TEST_F(ItemContent, EachArmourTypeHasASuit)
 
 TEST_F(ItemContent, EveryReasonKeyTheItemsPostHasItsTexts)
 {
-    for (const char* key : {"wrongAmmo", "weaponFull", "repairDoesntNeed", "repair", "repairFail", "cannotRemove"}) {
+    // The keys they name, and those of the codes they answer without a key (0x20 and 0x40).
+    for (const char* key : {"wrongAmmo", "weaponFull", "repairDoesntNeed", "repair", "repairFail", "cannotRemove",
+                            "cannotDoThat", "doesNothing"}) {
         EXPECT_TRUE(itemTextFound(reasons, std::string("ent_") + key)) << key;
         EXPECT_TRUE(itemTextFound(reasons, std::string("log_") + key)) << key;
     }
