@@ -1,17 +1,16 @@
 #include "content/EntityTemplates.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "content/ContentFiles.h"
+#include "content/ItemContent.h"
 #include "content/ItemTables.h"
 #include "content/RulesTables.h"
 #include "game/core/CharacterSprite.h"
 #include "game/entity/EntityTemplate.h"
-#include "game/entity/collectable/Ammo.h"
 #include "game/entity/classes/EntityClassList.h"
 
 namespace kyvcontent {
@@ -36,94 +35,10 @@ std::string naturalWeaponDescription(const std::string& path)
     return "Weapon; Display Name = " + std::filesystem::path(path).stem().string() +
         "; Weapon Item Type = Unarmed; Minimum Damage = " + (kick ? "2" : "1") +
         "; MaximumDamage = " + (kick ? "4" : "3") +
-        "; Enable this mode = true; Weapon Skill = unarmed; Animation Name = " + (kick ? "Two" : "One") +
+        "; Enable this mode = true; Mode[0]/Display Name = " + (kick ? "kick" : "punch") +
+        "; Weapon Skill = unarmed; Animation Name = " + (kick ? "Two" : "One") +
         "; Range Class = Hand2Hand; Maximum Range = 1.5; Action Cost (type) = " +
         (kick ? "H2H (Kick)" : "H2H (Punch)") + "; Impact Sound FX = " + (kick ? "kick" : "punch");
-}
-
-// One weapon of each weapon skill and range class, a stack of rounds of each caliber and a suit of each
-// armour type.
-std::vector<std::pair<std::string, std::string>> itemFiles()
-{
-    std::vector<std::pair<std::string, std::string>> files = {
-        {"entities/weapons/pistols/pistol9mm.ent",
-         "Weapon; Display Name = 9mm Pistol; Weapon Item Type = Pistol; Magazine capacity = 12; Type of ammo = 9mm; "
-         "Minimum Damage = 8; MaximumDamage = 14; Sound Type = pistolLight; Weight = 2; ValueBase = 150; "
-         "Enable this mode = true; Weapon Skill = smallGuns; Range Class = Short; Maximum Range = 25; "
-         "Spread (Arc) = Straight; Ammo Usage = 1; Action Cost (type) = Ranged Single; Can Call Shot = true; "
-         "Impact Sound FX = bullet; Light FX = SingleBulletSmall"},
-        {"entities/weapons/rifles/rifle762.ent",
-         "Weapon; Display Name = Battle Rifle; Weapon Item Type = Rifle; Magazine capacity = 20; "
-         "Type of ammo = 7.62mm; Minimum Damage = 14; MaximumDamage = 24; Sound Type = rifle; Weight = 8; "
-         "ValueBase = 900; Enable this mode = true; Weapon Skill = smallGuns; Range Class = Long; "
-         "Maximum Range = 45; Spread (Arc) = Straight; Ammo Usage = 1; Action Cost (type) = Ranged Single; "
-         "Can Call Shot = true; Impact Sound FX = bullet; Light FX = SingleBulletLarge"},
-        {"entities/weapons/rifles/scopedRifle.ent",
-         "Weapon; Display Name = Scoped Rifle; Weapon Item Type = Rifle; Magazine capacity = 5; Type of ammo = .303; "
-         "Weapon Perk = Night Scope; Minimum Damage = 20; MaximumDamage = 30; Sound Type = sniper; Weight = 9; "
-         "ValueBase = 1500; Enable this mode = true; Weapon Skill = smallGuns; Range Class = Scoped; "
-         "Maximum Range = 60; Spread (Arc) = Straight; Ammo Usage = 1; Action Cost (type) = Ranged Single Expensive; "
-         "Can Call Shot = true; Impact Sound FX = bullet; Light FX = SingleBulletLarge"},
-        {"entities/weapons/heavy/minigun.ent",
-         "Weapon; Display Name = Minigun; Weapon Item Type = Minigun; Magazine capacity = 120; Type of ammo = 5.56mm; "
-         "Minimum Damage = 7; MaximumDamage = 11; Sound Type = minigun; Weight = 28; ValueBase = 3800; "
-         "Enable this mode = true; Weapon Skill = bigGuns; Animation Name = Burst; Range Class = Long; "
-         "Maximum Range = 35; Spread (Arc) = Burst; Ammo Usage = 40; Action Cost (type) = Ranged Burst; "
-         "Impact Sound FX = bullet; Light FX = BurstBullet"},
-        {"entities/weapons/heavy/rocketLauncher.ent",
-         "Weapon; Display Name = Rocket Launcher; Weapon Item Type = Rocket; Magazine capacity = 1; "
-         "Type of ammo = Rocket; Minimum Damage = 35; MaximumDamage = 90; Damage radius = 3; "
-         "Default Base Damage Type = explode; Sound Type = rocket; Weight = 15; ValueBase = 2300; "
-         "Enable this mode = true; Weapon Skill = bigGuns; Range Class = OnlyLong; Maximum Range = 50; "
-         "Spread (Arc) = Straight; Ammo Usage = 1; Action Cost (type) = Ranged Single Expensive; "
-         "Has Projectile = true; Impact Sound FX = rocketExplode; Light FX = Rocket"},
-        {"entities/weapons/energy/laserRifle.ent",
-         "Weapon; Display Name = Laser Rifle; Weapon Item Type = Rifle; Magazine capacity = 12; "
-         "Type of ammo = Light Charge Pack; Minimum Damage = 25; MaximumDamage = 50; "
-         "Default Base Damage Type = energy; Sound Type = laser; Weight = 7; ValueBase = 5000; "
-         "Enable this mode = true; Weapon Skill = energyWeapons; Range Class = Long; Maximum Range = 45; "
-         "Spread (Arc) = Straight; Ammo Usage = 1; Action Cost (type) = Ranged Single; Can Call Shot = true; "
-         "Impact Sound FX = laser; Light FX = SingleLaser"},
-        {"entities/weapons/melee/knife.ent",
-         "Weapon; Display Name = Combat Knife; Weapon Item Type = Knife; Minimum Damage = 3; MaximumDamage = 10; "
-         "Weight = 1; ValueBase = 60; Enable this mode = true; Weapon Skill = meleeWeapons; Animation Name = Slash; "
-         "Range Class = Melee; Maximum Range = 2; Action Cost (type) = Melee; Can Call Shot = true; "
-         "Impact Sound FX = stab"},
-        {"entities/weapons/thrown/grenade.ent",
-         "Weapon; Display Name = Frag Grenade; Minimum Damage = 20; MaximumDamage = 35; Damage radius = 4; "
-         "Default Base Damage Type = explode; Weight = 1; ValueBase = 150; Enable this mode = true; "
-         "Weapon Skill = throwing; Animation Name = Throw; Range Class = Thrown; Maximum Range = 30; "
-         "Action Cost (type) = Throw; Has Projectile = true; Destroy On Use = true; "
-         "Impact Sound FX = grenadeExplode; Light FX = SmallGrenade"},
-        {"entities/weapons/unarmed/knuckles.ent",
-         "Weapon; Display Name = Brass Knuckles; Weapon Item Type = Unarmed; Minimum Damage = 2; "
-         "MaximumDamage = 6; Weight = 1; ValueBase = 40; Enable this mode = true; Weapon Skill = unarmed; "
-         "Animation Name = One; Range Class = Hand2Hand; Maximum Range = 1.5; Action Cost (type) = H2H (Punch); "
-         "Impact Sound FX = punch"},
-    };
-    std::vector<halcyx::WideString> calibres;
-    kyv::Ammo::calibreNames(calibres);
-    for (const halcyx::WideString& calibre : calibres) {
-        const std::string name = calibre.toUtf8();
-        if (name == "None")
-            continue;
-        std::string file;
-        for (char c : name)
-            if (std::isalnum(static_cast<unsigned char>(c)) != 0)
-                file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        files.emplace_back("entities/ammo/" + file + ".ent",
-                           "Ammo; Display Name = " + name + " Rounds; Ammo Type = " + name +
-                               "; Weight = 0.05; ValueBase = 3; Count = 20");
-    }
-    for (const char* armour :
-         {"Leather", "Metal", "Environmental", "Power", "Raider", "Tholvane", "Sallowkin", "Hulker", "Yakhorn"}) {
-        std::string file = armour;
-        file[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(file[0])));
-        files.emplace_back("entities/armour/" + file + ".ent",
-                           std::string("Armour; Display Name = ") + armour + " Armour; Armour Type = " + armour +
-                               "; Weight = 12; ValueBase = 700");
-    }
-    return files;
 }
 
 // The character every soldier starts with: its statistics and its hit points.
@@ -204,7 +119,7 @@ int generateEntityTemplates(const GeneratorContext& context)
     for (const std::string& path : naturalWeaponPaths())
         if (const int result = writeTemplate(context, naturalWeaponDescription(path), path); result != 0)
             return result;
-    for (const auto& files : {itemFiles(), actorFiles(), demoSquad()})
+    for (const auto& files : {itemTemplates(), actorFiles(), demoSquad()})
         for (const auto& [path, description] : files)
             if (const int result = writeTemplate(context, description, path); result != 0)
                 return result;

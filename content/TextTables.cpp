@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentFiles.h"
+#include "content/ItemContent.h"
 #include "content/RuleTexts.h"
 #include "halcyx/file/FileManager.h"
 
@@ -60,6 +61,13 @@ void addRuleWords(std::vector<Table>& list)
         const Entries words = ruleWords(file, table->entries);
         table->entries.insert(table->entries.end(), words.begin(), words.end());
     }
+}
+
+// The entries of both lists, the first list's first.
+TextEntries joined(TextEntries first, const TextEntries& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 // The combat table: the pronouns, then the lines.
@@ -144,12 +152,12 @@ std::vector<Table> handWrittenTables()
           {"out_of_sync", "<player> is out of step with the host's game."},
           {"my_out_of_sync", "Your game is out of step with the host's game."}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
-        {"game/reason.txt", "Why an order cannot be carried out.", reasonTexts()},
+        {"game/reason.txt", "Why an order cannot be carried out.", joined(reasonTexts(), itemReasonTexts())},
         {"game/combat.txt", "Lines of the combat log.", combinedCombatTexts()},
         {"game/characters.txt", "Names and descriptions of the characters.", {}},
-        {"game/items.txt", "Names and descriptions of the items.", {}},
+        {"game/items.txt", "Names and descriptions of the items.", itemNameTexts()},
         {"game/ammo.txt", "Names and descriptions of the ammunition.", {}},
-        {"game/weapon.txt", "Names and descriptions of the weapons.", {}},
+        {"game/weapon.txt", "The words of the weapons' firing modes in the hand slots.", weaponModeTexts()},
         {"game/taunts.txt", "What characters shout in a fight.", {}},
         {"game/perk.txt",
          "Names and descriptions of the perks, merged into the rules table.",

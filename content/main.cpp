@@ -16,6 +16,9 @@
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
+#include "content/ItemContent.h"
+#include "content/ItemSounds.h"
+#include "content/ItemSprites.h"
 #include "content/ItemTables.h"
 #include "content/MapContent.h"
 #include "content/RulesTables.h"
@@ -56,9 +59,15 @@ const Generator generators[] = {
      kyvcontent::generateUnitSprites},
     {"characters", "the character, critter and robot sprites and the blood pools, staged for the sprite archive",
      kyvcontent::generateCharacterSprites},
+    {"itemsprites",
+     "the item pictures, projectiles and impacts, staged for the sprite archive (sprites/items, "
+     "sprites/impactfx)",
+     kyvcontent::generateItemSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
+    {"weaponsounds", "the attack, reload, impact and explosion sounds of the weapons (core/sound/game/...)",
+     kyvcontent::generateItemSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},
@@ -72,7 +81,9 @@ const Generator generators[] = {
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
-    {"entities", "the entity templates of the multiplayer items and the demo squad (core/entities/...)",
+    {"entities",
+     "the entity templates of the items, weapons, rounds, armour, actors and the demo squad "
+     "(core/entities/...)",
      kyvcontent::generateEntityTemplates},
     {"rules", "the race table of the character rules (core/tables/races.txt)", kyvcontent::generateRulesTables},
     {"aitable", "the AI table of natures, demeanours and events (core/tables/aitable.txt)",

@@ -144,8 +144,18 @@ EntityHandle EntityTemplate::create(std::string& error) const
     for (const auto& [name, value] : settings_) {
         std::vector<ToolBarParam> params;
         entity->getPropertyValues(params, false);
+        // "Group/Property" names the property of that name after the group or section header "Group" (the
+        // modes of a weapon repeat their keys under "Mode[0]" ... "Mode[5]").
+        const size_t slash = name.find('/');
+        const std::string key = slash == std::string::npos ? name : name.substr(slash + 1);
         size_t index = 0;
-        while (index < params.size() && params[index].name.toUtf8() != name)
+        if (slash != std::string::npos) {
+            const std::string group = name.substr(0, slash);
+            while (index < params.size() &&
+                   !((params[index].kind == 1 || params[index].kind == 14) && params[index].name.toUtf8() == group))
+                ++index;
+        }
+        while (index < params.size() && params[index].name.toUtf8() != key)
             ++index;
         if (index == params.size()) {
             error = "class " + className_ + " shows no property \"" + name + "\" in the entity editor";

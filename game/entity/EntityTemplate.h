@@ -3,6 +3,8 @@
 // then settings of the entity editor's sheet, separated by ';', each
 // "<property name> = <value>", for example
 //   Physics; Display Name = knife; Sprite = sprites/items/knife
+// A key that repeats under several groups is named "<group>/<property name>",
+// for example "Mode[1]/Enable this mode".
 // Values are set through the entity editor's sheet, so only what that sheet
 // shows can be set. The template is stored through the entity record writer.
 #include <string>

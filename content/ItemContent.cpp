@@ -1,0 +1,451 @@
+#include "content/ItemContent.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "content/RuleTexts.h"
+#include "content/RulesTables.h"
+#include "game/entity/collectable/Ammo.h"
+
+namespace kyvcontent {
+
+namespace {
+
+// The impact sprites: a spark or scorch with its "default" (a hit) and "floor" (a miss) sequences, and the
+// blasts of the explosives.
+constexpr const char* bulletHit = "sprites/impactfx/bulletHit.spr";
+constexpr const char* beamHit = "sprites/impactfx/laserHit.spr";
+constexpr const char* smallBlast = "sprites/impactfx/explosionSmall.spr";
+constexpr const char* largeBlast = "sprites/impactfx/explosionLarge.spr";
+
+ItemMode itemMode(const char* word, const char* text, const char* animation, const char* impactSound,
+                  const std::string& settings)
+{
+    return ItemMode{word, text, animation, impactSound, settings};
+}
+
+std::vector<ItemWeapon> weaponTable()
+{
+    const std::string single = "Spread (Arc) = Straight; Ammo Usage = 1; Can Call Shot = true";
+    return {
+        {"entities/weapons/pistols/pistol9mm.ent",
+         "pistol9mm",
+         "Service Pistol",
+         "A plain 9mm sidearm. Light, quick to draw and easy to feed.",
+         "pistol",
+         "pistolLight",
+         "",
+         bulletHit,
+         12,
+         "Weapon Item Type = Pistol; Type of ammo = 9mm; Minimum Damage = 8; MaximumDamage = 14; Weight = 2; "
+         "ValueBase = 150",
+         {itemMode("single", "Single", "Single", "bullet",
+                   "Weapon Skill = smallGuns; Range Class = Short; Maximum Range = 25; " + single +
+                       "; Action Cost (type) = Ranged Single; Light FX = SingleBulletSmall")}},
+        {"entities/weapons/smg/smg9mm.ent",
+         "smg9mm",
+         "Ratchet SMG",
+         "A stubby machine pistol that empties its box in a heartbeat. Short range, lots of lead.",
+         "smg",
+         "SMGLight",
+         "",
+         bulletHit,
+         30,
+         "Weapon Item Type = SMG; Type of ammo = 9mm; Minimum Damage = 7; MaximumDamage = 12; Weight = 4; "
+         "ValueBase = 600",
+         {itemMode("single", "Single", "Single", "bullet",
+                   "Weapon Skill = smallGuns; Range Class = Short; Maximum Range = 22; " + single +
+                       "; Action Cost (type) = Ranged Single; Light FX = SingleBulletSmall"),
+          itemMode("burst", "Burst", "Burst", "bullet",
+                   "Weapon Skill = smallGuns; Range Class = Short; Maximum Range = 18; Spread (Arc) = Burst; "
+                   "Ammo Usage = 6; Action Cost (type) = Ranged Burst; Light FX = BurstBullet")}},
+        {"entities/weapons/shotguns/shotgun12.ent",
+         "shotgun12",
+         "Trench Gun",
+         "A pump shotgun that throws a fan of pellets. Brutal up close, useless far off.",
+         "shotgun",
+         "shotgun",
+         "",
+         bulletHit,
+         6,
+         "Weapon Item Type = Rifle; Type of ammo = 12 gauge; Minimum Damage = 12; MaximumDamage = 22; Weight = 6; "
+         "ValueBase = 450",
+         {itemMode("single", "Single", "Single", "shotgun",
+                   "Weapon Skill = smallGuns; Range Class = Short; Maximum Range = 15; Spread (Arc) = Cone; "
+                   "Ammo Usage = 1; Action Cost (type) = Ranged Single; Light FX = SingleBulletLarge")}},
+        {"entities/weapons/rifles/rifle762.ent",
+         "rifle762",
+         "Battle Rifle",
+         "A heavy 7.62mm rifle with a selector for short bursts. Kicks like a mule.",
+         "rifle",
+         "rifle",
+         "",
+         bulletHit,
+         20,
+         "Weapon Item Type = Rifle; Type of ammo = 7.62mm; Minimum Damage = 14; MaximumDamage = 24; Weight = 8; "
+         "ValueBase = 900",
+         {itemMode("single", "Single", "Single", "bullet",
+                   "Weapon Skill = smallGuns; Range Class = Long; Maximum Range = 45; " + single +
+                       "; Action Cost (type) = Ranged Single; Light FX = SingleBulletLarge"),
+          itemMode("burst", "Burst", "Burst", "bullet",
+                   "Weapon Skill = smallGuns; Range Class = Long; Maximum Range = 35; Spread (Arc) = Burst; "
+                   "Ammo Usage = 3; Action Cost (type) = Ranged Burst; Light FX = BurstBullet")}},
+        {"entities/weapons/rifles/scopedRifle.ent",
+         "scopedRifle",
+         "Longwatch Rifle",
+         "A bolt rifle under a night scope. One round, one careful shot, one less problem.",
+         "scopedRifle",
+         "sniper",
+         "",
+         bulletHit,
+         5,
+         "Weapon Item Type = Rifle; Type of ammo = .303; Weapon Perk = Night Scope; Minimum Damage = 20; "
+         "MaximumDamage = 30; Weight = 9; ValueBase = 1500",
+         {itemMode("aimed", "Aimed", "Single", "bullet",
+                   "Weapon Skill = smallGuns; Range Class = Scoped; Maximum Range = 60; " + single +
+                       "; Accuracy Bonus = 10; Action Cost (type) = Ranged Single Expensive; "
+                       "Light FX = SingleBulletLarge")}},
+        {"entities/weapons/heavy/minigun.ent",
+         "minigun",
+         "Sawmill Minigun",
+         "Six spinning barrels on a shoulder strap. It chews through a belt in seconds.",
+         "minigun",
+         "minigun",
+         "",
+         bulletHit,
+         120,
+         "Weapon Item Type = Minigun; Type of ammo = 5.56mm; Minimum Damage = 7; MaximumDamage = 11; Weight = 28; "
+         "ValueBase = 3800",
+         {itemMode("burst", "Burst", "Burst", "bullet",
+                   "Weapon Skill = bigGuns; Range Class = Long; Maximum Range = 35; Spread (Arc) = Burst; "
+                   "Ammo Usage = 40; Action Cost (type) = Ranged Burst; Light FX = BurstBullet")}},
+        {"entities/weapons/heavy/rocketLauncher.ent",
+         "rocketLauncher",
+         "Tube Launcher",
+         "A one-shot rocket tube. Keep well clear of the back end, and further from the front.",
+         "launcher",
+         "rocket",
+         "sprites/impactfx/rocket.spr",
+         largeBlast,
+         1,
+         "Weapon Item Type = Rocket; Type of ammo = Rocket; Minimum Damage = 35; MaximumDamage = 90; "
+         "Damage radius = 3; Default Base Damage Type = explode; Weight = 15; ValueBase = 2300",
+         {itemMode("single", "Single", "Single", "rocketExplode",
+                   "Weapon Skill = bigGuns; Range Class = OnlyLong; Maximum Range = 50; Spread (Arc) = Straight; "
+                   "Ammo Usage = 1; Action Cost (type) = Ranged Single Expensive; Has Projectile = true; "
+                   "Light FX = Rocket")}},
+        {"entities/weapons/energy/laserRifle.ent",
+         "laserRifle",
+         "Glare Rifle",
+         "A laser rifle fed by light charge packs. Silent, straight, and hot enough to cut plate.",
+         "laserRifle",
+         "laser",
+         "",
+         beamHit,
+         12,
+         "Weapon Item Type = Rifle; Type of ammo = Light Charge Pack; Minimum Damage = 25; MaximumDamage = 50; "
+         "Default Base Damage Type = energy; Weight = 7; ValueBase = 5000",
+         {itemMode("single", "Single", "Single", "laser",
+                   "Weapon Skill = energyWeapons; Range Class = Long; Maximum Range = 45; " + single +
+                       "; Action Cost (type) = Ranged Single; Light FX = SingleLaser")}},
+        {"entities/weapons/melee/knife.ent",
+         "knife",
+         "Combat Knife",
+         "A long blade with a saw back. Never runs out of ammunition.",
+         "knife",
+         "knife",
+         "",
+         "",
+         0,
+         "Weapon Item Type = Knife; Minimum Damage = 3; MaximumDamage = 10; Weight = 1; ValueBase = 60",
+         {itemMode("slash", "Slash", "Slash", "slash",
+                   "Weapon Skill = meleeWeapons; Range Class = Melee; Maximum Range = 2; "
+                   "Action Cost (type) = Melee; Can Call Shot = true"),
+          itemMode("stab", "Stab", "Thrust", "stab",
+                   "Weapon Skill = meleeWeapons; Range Class = Melee; Maximum Range = 2; "
+                   "Action Cost (type) = Melee; Critical Chance = 10")}},
+        {"entities/weapons/thrown/grenade.ent",
+         "grenade",
+         "Frag Grenade",
+         "Pull the pin, count to three, throw. Do not hold on to it.",
+         "grenade",
+         "throw",
+         "sprites/impactfx/grenade.spr",
+         smallBlast,
+         0,
+         "Minimum Damage = 20; MaximumDamage = 35; Damage radius = 4; Default Base Damage Type = explode; "
+         "Weight = 1; ValueBase = 150",
+         {itemMode("throw", "Throw", "Throw", "grenadeExplode",
+                   "Weapon Skill = throwing; Range Class = Thrown; Maximum Range = 30; Action Cost (type) = Throw; "
+                   "Has Projectile = true; Destroy On Use = true; Light FX = SmallGrenade")}},
+        {"entities/weapons/unarmed/knuckles.ent",
+         "knuckles",
+         "Brass Knuckles",
+         "Four rings of brass that turn a fist into a hammer.",
+         "knuckles",
+         "punch",
+         "",
+         "",
+         0,
+         "Weapon Item Type = Unarmed; Minimum Damage = 2; MaximumDamage = 6; Weight = 1; ValueBase = 40",
+         {itemMode("punch", "Punch", "One", "punch",
+                   "Weapon Skill = unarmed; Range Class = Hand2Hand; Maximum Range = 1.5; "
+                   "Action Cost (type) = H2H (Punch)")}},
+    };
+}
+
+// The file name word of a caliber: its letters and digits in lower case (".44 Mag" gives "44mag").
+std::string calibreWord(const std::string& calibre)
+{
+    std::string word;
+    for (char c : calibre)
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+std::vector<std::string> ammoCalibres()
+{
+    std::vector<halcyx::WideString> names;
+    kyv::Ammo::calibreNames(names);
+    std::vector<std::string> list;
+    for (const halcyx::WideString& name : names)
+        if (name.toUtf8() != "None")
+            list.push_back(name.toUtf8());
+    return list;
+}
+
+// What the rounds of a caliber are, in a few words, and their base damage type.
+struct AmmoKind {
+    const char* calibre;
+    const char* name;
+    const char* description;
+    const char* damageType;
+    int count;
+    const char* weight;
+    int value;
+};
+
+const AmmoKind ammoKinds[] = {
+    {"Needle", "Needle Darts", "Slim darts for a needler. They sting more than they wound.", "normal", 30, "0.02", 4},
+    {"3mm RQ", "3mm Flechettes", "Tiny caseless flechettes in a plastic strip.", "normal", 40, "0.01", 2},
+    {"9mm", "9mm Rounds", "The common pistol round. Every trader has a box.", "normal", 20, "0.03", 2},
+    {".45", ".45 Rounds", "Fat, slow pistol rounds that knock a man back a step.", "normal", 20, "0.04", 3},
+    {".44 Mag", ".44 Magnum Rounds", "Heavy revolver rounds with a loud opinion.", "normal", 12, "0.05", 5},
+    {"5.56mm", "5.56mm Rounds", "Light rifle rounds, linked in belts or loose.", "normal", 60, "0.02", 3},
+    {"7.62mm", "7.62mm Rounds", "Full-power rifle rounds for the battle rifle.", "normal", 20, "0.04", 4},
+    {".303", ".303 Rounds", "Long, old-pattern rifle rounds, loved by snipers.", "normal", 10, "0.05", 6},
+    {"30.06", "30.06 Rounds", "A hunting round that brings down anything with legs.", "normal", 10, "0.05", 6},
+    {"50 cal", ".50 Rounds", "Heavy machine-gun rounds the size of a finger.", "normal", 10, "0.12", 12},
+    {"12 gauge", "12 Gauge Shells", "Paper shells of buckshot.", "normal", 12, "0.06", 3},
+    {"Bolt", "Crossbow Bolts", "Steel-tipped bolts with stiff fletching.", "normal", 10, "0.1", 4},
+    {"Flamer Fuel", "Flamer Fuel", "A sloshing canister of jellied fuel. Keep it away from sparks.", "fire", 30, "0.1",
+     5},
+    {"HCL Acid", "Acid Canister", "A sealed canister of acid for the sprayer. Do not shake.", "gas", 20, "0.1", 6},
+    {"Rocket", "Rocket", "A finned rocket with a shaped charge.", "explode", 1, "3", 250},
+    {"40mm Grenade", "40mm Grenades", "Stubby grenade shells for a launcher.", "explode", 6, "0.4", 40},
+    {"75mm Tank Shell", "75mm Shell", "A tank shell. Carrying it is the easy part.", "explode", 1, "9", 300},
+    {"Dense Charge Pack", "Dense Charge Pack", "A heavy power cell for the big energy weapons.", "energy", 20, "0.5",
+     30},
+    {"Light Charge Pack", "Light Charge Pack", "A palm-sized power cell for energy weapons.", "energy", 20, "0.3", 20},
+};
+
+const AmmoKind* ammoKind(const std::string& calibre)
+{
+    for (const AmmoKind& kind : ammoKinds)
+        if (calibre == kind.calibre)
+            return &kind;
+    return nullptr;
+}
+
+// The armour types with their display words, descriptions, weight, value and protection.
+struct ArmourKind {
+    const char* type;
+    const char* name;
+    const char* description;
+    int weight;
+    int value;
+    int armorClass;
+    int normalThresh;
+    int normalResist;
+};
+
+const ArmourKind armourKinds[] = {
+    {"Leather", "Leather Jacket", "Stitched hides over a padded vest. It turns a knife, not a bullet.", 8, 300, 10, 1,
+     15},
+    {"Metal", "Plate Harness", "Scrap plates riveted to a harness. Loud, heavy and reassuring.", 30, 1100, 15, 4, 30},
+    {"Environmental", "Sealed Suit", "A hooded suit with its own air, against gas, heat and fallout.", 20, 2200, 15, 3,
+     25},
+    {"Power", "Power Frame", "A motor-driven shell that carries itself and its wearer.", 45, 12000, 25, 12, 40},
+    {"Raider", "Raider Rags", "Spiked leather and road plates, worn to frighten.", 12, 250, 12, 2, 20},
+    {"Tholvane", "Tholvane Mail", "Dark overlapping scales of a make nobody here can copy.", 25, 4000, 20, 6, 35},
+    {"Sallowkin", "Sallowkin Hide", "Hardened hide cut for a long, thin frame.", 10, 500, 12, 2, 20},
+    {"Hulker", "Hulker Slab", "Slabs of plate strapped on for a back as wide as a door.", 40, 1500, 18, 5, 30},
+    {"Yakhorn", "Yakhorn Coat", "A shaggy coat of yakhorn hide, warm and tough.", 14, 400, 12, 2, 20},
+};
+
+std::string lowerWord(std::string word)
+{
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+std::string weaponDescription(const ItemWeapon& weapon)
+{
+    std::string text = "Weapon; Display Name = " + weapon.displayName + "; Sprite = " + itemSpritePath(weapon.look) +
+        "; Sound Type = " + weapon.soundType + "; Magazine capacity = " + std::to_string(weapon.magazine) + "; " +
+        weapon.settings;
+    if (!weapon.projectileSprite.empty())
+        text += "; Projectile sprite name = " + weapon.projectileSprite;
+    for (size_t i = 0; i < weapon.modes.size(); ++i) {
+        const ItemMode& m = weapon.modes[i];
+        const std::string group = "Mode[" + std::to_string(i) + "]/";
+        text += "; " + group + "Enable this mode = true; " + group + "Display Name = " + m.word + "; " + group +
+            "Animation Name = " + m.animation + "; " + group + "Impact Sound FX = " + m.impactSound;
+        if (!weapon.impactFx.empty())
+            text += "; " + group + "Impact fx = " + weapon.impactFx;
+        // The mode's own settings, each under its group.
+        size_t start = 0;
+        while (start < m.settings.size()) {
+            size_t end = m.settings.find(';', start);
+            if (end == std::string::npos)
+                end = m.settings.size();
+            std::string part = m.settings.substr(start, end - start);
+            start = end + 1;
+            const size_t first = part.find_first_not_of(' ');
+            if (first != std::string::npos)
+                text += "; " + group + part.substr(first);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+const std::vector<ItemWeapon>& itemWeapons()
+{
+    static const std::vector<ItemWeapon> weapons = weaponTable();
+    return weapons;
+}
+
+std::string itemSpritePath(const std::string& look)
+{
+    return "sprites/items/" + look + ".spr";
+}
+
+std::string ammoLook(const std::string& calibre)
+{
+    return "ammo_" + calibreWord(calibre);
+}
+
+const std::vector<std::string>& armourTypes()
+{
+    static const std::vector<std::string> types = [] {
+        std::vector<std::string> list;
+        for (const ArmourKind& kind : armourKinds)
+            list.emplace_back(kind.type);
+        return list;
+    }();
+    return types;
+}
+
+std::vector<std::pair<std::string, std::string>> itemTemplates()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const ItemWeapon& weapon : itemWeapons())
+        files.emplace_back(weapon.path, weaponDescription(weapon));
+    for (const std::string& calibre : ammoCalibres()) {
+        const AmmoKind* kind = ammoKind(calibre);
+        const std::string word = calibreWord(calibre);
+        std::string text = "Ammo; Display Name = ammo_" + word + "; Sprite = " + itemSpritePath(ammoLook(calibre)) +
+            "; Ammo Type = " + calibre;
+        if (kind != nullptr)
+            text += std::string("; Base Damage Type = ") + kind->damageType +
+                "; Count = " + std::to_string(kind->count) + "; Weight = " + kind->weight +
+                "; ValueBase = " + std::to_string(kind->value);
+        files.emplace_back("entities/ammo/" + word + ".ent", text);
+    }
+    for (const ArmourKind& kind : armourKinds) {
+        const std::string word = lowerWord(kind.type);
+        files.emplace_back("entities/armour/" + word + ".ent",
+                           std::string("Armour; Display Name = armour_") + word +
+                               "; Sprite = " + itemSpritePath("armour_" + word) + "; Armour Type = " + kind.type +
+                               "; Weight = " + std::to_string(kind.weight) + "; ValueBase = " +
+                               std::to_string(kind.value) + "; Effect/armorClass = " + std::to_string(kind.armorClass) +
+                               "; Effect/normalThresh = " + std::to_string(kind.normalThresh) +
+                               "; Effect/normalResist = " + std::to_string(kind.normalResist));
+    }
+    return files;
+}
+
+std::vector<std::pair<std::string, std::string>> itemNameTexts()
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const ItemWeapon& weapon : itemWeapons()) {
+        texts.emplace_back("name_" + weapon.displayName, weapon.name);
+        texts.emplace_back("desc_" + weapon.displayName, weapon.description);
+    }
+    for (const std::string& calibre : ammoCalibres()) {
+        const AmmoKind* kind = ammoKind(calibre);
+        const std::string word = calibreWord(calibre);
+        texts.emplace_back("name_ammo_" + word, kind != nullptr ? kind->name : calibre + " Rounds");
+        texts.emplace_back("desc_ammo_" + word, kind != nullptr ? kind->description : "Rounds of " + calibre + ".");
+    }
+    // The natural weapons an empty hand holds: "HeavyPunch" is a "Heavy Punch".
+    for (const std::string& path : naturalWeaponPaths()) {
+        const std::string word = std::filesystem::path(path).stem().string();
+        texts.emplace_back("name_" + word, spellOut(word));
+        texts.emplace_back("desc_" + word, "The body's own weapon: nothing to carry, nothing to load.");
+    }
+    for (const ArmourKind& kind : armourKinds) {
+        texts.emplace_back("name_armour_" + lowerWord(kind.type), kind.name);
+        texts.emplace_back("desc_armour_" + lowerWord(kind.type), kind.description);
+    }
+    return texts;
+}
+
+std::vector<std::pair<std::string, std::string>> weaponModeTexts()
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    const auto add = [&texts](const std::string& word, const std::string& text) {
+        for (const auto& entry : texts)
+            if (entry.first == "mode_" + word)
+                return;
+        texts.emplace_back("mode_" + word, text);
+    };
+    for (const ItemWeapon& weapon : itemWeapons())
+        for (const ItemMode& m : weapon.modes)
+            add(m.word, m.text);
+    // The natural weapons of an empty hand.
+    add("punch", "Punch");
+    add("kick", "Kick");
+    return texts;
+}
+
+const std::vector<std::string>& itemReasonKeys()
+{
+    static const std::vector<std::string> keys = {"wrongAmmo", "weaponFull", "repairDoesntNeed",
+                                                  "repair",    "repairFail", "cannotRemove"};
+    return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> itemReasonTexts()
+{
+    return {
+        {"ent_wrongAmmo", "Wrong ammunition."},
+        {"log_wrongAmmo", "<user> cannot load that into this weapon."},
+        {"ent_weaponFull", "Already full."},
+        {"log_weaponFull", "The weapon of <user> is already loaded to the brim."},
+        {"ent_repairDoesntNeed", "Nothing to mend."},
+        {"log_repairDoesntNeed", "That does not need repairing."},
+        {"ent_repair", "Repaired!"},
+        {"log_repair", "<user> gets it working again."},
+        {"ent_repairFail", "Repair failed."},
+        {"log_repairFail", "<user> tinkers with it, but it stays broken."},
+        {"ent_cannotRemove", "It won't come off."},
+        {"log_cannotRemove", "<user> cannot take that off."},
+    };
+}
+
+} // namespace kyvcontent
