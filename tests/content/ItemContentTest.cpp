@@ -174,7 +174,7 @@ TEST_F(ItemContent, EveryWeaponLoadsWithItsPicturesSoundsLightsAndHandSlotWords)
             EXPECT_TRUE(itemTextFound(weaponWords, "mode_" + weapon->getName().toUtf8())) << weapon->getName().toUtf8();
             expectModeContent(*weapon, mode, skills, ranges);
         }
-        if (weapon->getMaxCharges() > 0) {
+        if (weapon->getMagazineCapacity() > 0) {
             const std::string family = weapon->getSoundType().toUtf8();
             EXPECT_TRUE(gameSoundExists(family + "Reload")) << family;
             EXPECT_TRUE(gameSoundExists(family + "OutofAmmo")) << family;
