@@ -36,9 +36,11 @@ public:
         }
         position.x += world.rng().range(0.0f, 1.0f) + static_cast<float>(command.parameterValue());
         ticks.push_back(world.tickCount);
+        positions.push_back(position.x);
     }
     int32_t extraDrawAt = -1;
     std::vector<int32_t> ticks;
+    std::vector<float> positions; // after each command
 };
 
 // A client that keeps the world's checksum after every tick it runs.
@@ -202,12 +204,14 @@ TEST_F(ClientLockStepTest, BothPeersRunTheSameOrdersAtTheSameTicksAndStayEqual)
     for (size_t i = 0; i < host.units.size(); ++i) {
         SCOPED_TRACE(i);
         // Each peer may order only its own unit: the server drops the other orders.
-        EXPECT_FALSE(host.units[i]->ticks.empty());
-        EXPECT_EQ(remote.units[i]->ticks.size(), host.units[i]->ticks.size());
+        // The peers may stop a tick or two apart when the run ends (frames arrive as the network delivers
+        // them), so the commands both carried out are compared, and there must be many of them.
         const size_t common = std::min(remote.units[i]->ticks.size(), host.units[i]->ticks.size());
-        for (size_t k = 0; k < common; ++k)
+        EXPECT_GT(common, 10u);
+        for (size_t k = 0; k < common; ++k) {
             EXPECT_EQ(remote.units[i]->ticks[k], host.units[i]->ticks[k]);
-        EXPECT_EQ(remote.units[i]->position.x, host.units[i]->position.x);
+            EXPECT_EQ(remote.units[i]->positions[k], host.units[i]->positions[k]);
+        }
     }
     EXPECT_FALSE(host.client->outOfSyncSent());
     EXPECT_FALSE(remote.client->outOfSyncSent());
