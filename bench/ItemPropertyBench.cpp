@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/WeaponMode.h"
+#include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/Ammo.h"

@@ -9,6 +9,7 @@
 
 #include "game/core/Skills.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/Weapon.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/core/combat/RulesFixture.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         CombatTest::SetUp();
+        registerEntityClasses();
         halcyx::fileManager.create();
         halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
     }
