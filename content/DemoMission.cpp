@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ContentFiles.h"
 #include "content/MapBuilder.h"
@@ -50,6 +51,24 @@ const DemoItem kDemoItems[] = {
     {"entities/items/money/scrip.ent", 15.0f, 18.0f},
 };
 
+// Arms for a fight: a pistol lying beside the raiders' chief and one beside
+// the scavenger, tagged so that orders can name them, and a stack of its
+// rounds in each one's pack.
+struct DemoArms {
+    const char* path;
+    float x;
+    float z;
+    int32_t count;       // the stack's items; 0: the template's
+    const char* tag;     // the item's tag
+    const char* carrier; // the tag of the raider whose pack holds it; empty: it lies on the map
+};
+const DemoArms kDemoArms[] = {
+    {"entities/weapons/pistols/pistol9mm.ent", 19.0f, 18.0f, 0, "chiefPistol", ""},
+    {"entities/ammo/9mm.ent", 0.0f, 0.0f, 40, "chiefRounds", "raiderChief"},
+    {"entities/weapons/pistols/pistol9mm.ent", 22.5f, 21.0f, 0, "scavengerPistol", ""},
+    {"entities/ammo/9mm.ent", 0.0f, 0.0f, 40, "scavengerRounds", "raiderScavenger"},
+};
+
 // The spawn points, one of each kind: the human seat's own, where the demo
 // squad enters, and the others about the yard (world units).
 struct DemoSpawn {
@@ -85,18 +104,19 @@ halcyx::RefPtr<halcyx::ImageZAR> demoPicture()
 }
 
 // The computer squad: three units about the raiders' entry, each with a
-// brain of its nature that its controller steers.
+// brain of its nature that its controller steers, each tagged.
 struct DemoRaider {
     const char* path;
     const char* name;
+    const char* tag;
     const char* nature;
     float x;
     float z;
 };
 const DemoRaider kDemoRaiders[] = {
-    {"entities/squad/demo/soldier_1.ent", "Raider Chief", "Default", 20.0f, 19.0f},
-    {"entities/squad/demo/soldier_2.ent", "Raider Scavenger", "Looter", 21.5f, 20.5f},
-    {"entities/squad/demo/soldier_3.ent", "Raider Lookout", "Coward", 18.5f, 21.0f},
+    {"entities/squad/demo/soldier_1.ent", "Raider Chief", "raiderChief", "Default", 20.0f, 19.0f},
+    {"entities/squad/demo/soldier_2.ent", "Raider Scavenger", "raiderScavenger", "Looter", 21.5f, 20.5f},
+    {"entities/squad/demo/soldier_3.ent", "Raider Lookout", "raiderLookout", "Coward", 18.5f, 21.0f},
 };
 
 // Places the raiders and gives each its brain; the error, or empty.
@@ -111,6 +131,7 @@ std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
             return std::string("no free spot for ") + raider.name;
         body->updateMapPlacement();
         body->setCustomName(WideString(raider.name));
+        body->setTagName(WideString(raider.tag));
         body->setPlayerIndex(2);
         // The brain the unit was given at spawn, or a new one.
         auto* brain = dynamic_cast<kyv::BaseAI*>(body->getBrain().get());
@@ -123,6 +144,32 @@ std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
         brain->setAttached(unit);
         body->setAttached(brain->handle());
         brain->setController(controller.handle());
+    }
+    return std::string();
+}
+
+// Places the arms on the map or into their raiders' packs; the error, or empty.
+std::string placeArms(kyv::World& world)
+{
+    for (const DemoArms& arms : kDemoArms) {
+        kyv::EntityHandle made = kyv::loadEntityFile(WideString(arms.path), -1);
+        if (!made.isValid())
+            return std::string("the template ") + arms.path + " cannot be read";
+        kyv::Entity* item = made.get();
+        if (arms.count > 0)
+            item->setQuantity(arms.count);
+        item->setTagName(WideString(arms.tag));
+        if (arms.carrier[0] == '\0') {
+            // On the map, so that a unit can reach it.
+            item->position = halcyx::Vector3(arms.x, 0.0f, arms.z);
+            item->updateMapPlacement();
+            continue;
+        }
+        std::vector<kyv::EntityHandle> found;
+        world.entities().findTaggedEntities(WideString(arms.carrier), found);
+        kyv::EntityHandle holder;
+        if (found.size() != 1 || !found[0].get()->addItem(made, holder, item->getQuantity(), true).isEmpty())
+            return std::string("no pack of ") + arms.carrier + " takes " + arms.tag;
     }
     return std::string();
 }
@@ -166,6 +213,8 @@ std::string buildDemo(kyv::World& world)
         return "the raiders' controller cannot be made";
     controller->setCommunicate(6);
     if (std::string error = placeRaiders(world, *controller); !error.empty())
+        return error;
+    if (std::string error = placeArms(world); !error.empty())
         return error;
     world.initialAlignment.at(1, 2) = -10;
     world.initialAlignment.at(2, 1) = -10;

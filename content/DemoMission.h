@@ -1,8 +1,9 @@
 #pragma once
 // The demo mission (core/missions/demo/demo.mis) and its speech file
 // (demo.txt): the generated building map, items from the generated entity
-// templates, a human and a computer seat on two teams, zones, variables,
-// timers, objectives and the briefing, written by the game's mission writer.
+// templates (a pistol by two of the raiders, rounds in their packs), a human and a
+// computer seat on two teams with tagged raiders, zones, variables, timers,
+// objectives and the briefing, written by the game's mission writer.
 #include <string>
 
 #include "content/Generator.h"

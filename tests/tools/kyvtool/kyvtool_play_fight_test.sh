@@ -1,0 +1,35 @@
+#!/bin/bash
+# A scripted fight on the demo mission: the raiders' chief and the scavenger
+# take the pistols lying by them, which load from the rounds in their packs,
+# and fire at each other until one falls, reloading between. Two runs print
+# the same per-tick trace with the world's checksums, and one of the two
+# fighters ends dead.
+#   kyvtool_play_fight_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
+set -eu
+kyvtool=$1
+data=$2
+work=$3
+commands=$4
+ticks=450
+rm -rf "$work"
+mkdir -p "$work"
+cd "$data/core"
+
+for run in first second; do
+    "$kyvtool" play --mission missions/demo/demo.mis --squad entities/squad/demo/soldier_1.ent --ticks $ticks \
+        --commands "$commands" --report >"$work/$run.txt"
+done
+cmp "$work/first.txt" "$work/second.txt"
+# One state line per tick run.
+[ "$(grep -c '^tick [0-9]* rng [0-9a-f]\{8\} sums\( [0-9a-f]\{8\}\)*$' "$work/first.txt")" -eq $ticks ] || {
+    echo "not one state line per tick" >&2
+    exit 1
+}
+grep '^unit ' "$work/first.txt"
+# One of the computer seat's units fell: it has no hit points left.
+fallen=$(grep -c '^unit .* Actor player 2 control 1 .* hp \(0\|-[0-9]*\)/' "$work/first.txt" || true)
+[ "$fallen" -ge 1 ] || {
+    echo "no one fell" >&2
+    exit 1
+}
+echo "fight: ok"
