@@ -223,7 +223,7 @@ public:
     bool evaluate() override;
     std::unique_ptr<TriggerProperty> newInstance() const override;
 
-    halcyx::WideString gui;
+    halcyx::WideString gui{"None"};
     halcyx::WideString otherUnit;
 };
 

@@ -685,6 +685,8 @@ TEST_F(ConditionTest, TheConditionsFollowTheActionsInTheirOrder)
         if (prototype.isHidden())
             hidden.push_back(order[i]);
     }
+    EXPECT_EQ(static_cast<const ConditionGUIOpen&>(*prototypes[first + 13]).gui, WideString("None"))
+        << "a new panel check starts at its declared default";
     EXPECT_EQ(hidden,
               (std::vector<std::string>{"WeaponMode is", "World mode of play is", "Gui Open", "Right Click on Tab"}));
 }
