@@ -463,8 +463,7 @@ bool ConditionQuantityCheckUnit::evaluate()
     } else {
         const QuantityDescription asked = quantity();
         const TriggerLocation where = location();
-        for (EntityHandle handle : units)
-            total += world->entityQuantity(handle, asked, where);
+        total = world->sumEntityQuantity(units, asked, where);
         if (total != 0 && isHitPoints(asked))
             total /= static_cast<int32_t>(units.size());
     }

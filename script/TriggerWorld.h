@@ -65,7 +65,7 @@ public:
     virtual halcyx::Random* triggerRandom() { return nullptr; }
     // Posts a game message of the world.
     virtual void postTriggerMessage(const char* /*text*/) {}
-    // Appends the handles registered under the tag, in registry order (none for the empty tag).
+    // Fills the list with the handles registered under the tag, in registry order (none for the empty tag).
     virtual void findTaggedEntities(const halcyx::WideString& /*tag*/, std::vector<EntityHandle>& /*out*/) {}
     // Appends the distinct names of the world's speech entries.
     virtual void collectSpeechNames(std::vector<halcyx::WideString>& /*names*/) {}
@@ -98,9 +98,9 @@ public:
     }
     // How many units of the victim's player the killer's player has killed.
     virtual int32_t killsOfPlayer(int32_t /*killer*/, int32_t /*victim*/) { return 0; }
-    // The unit's contribution to the quantity.
-    virtual int32_t entityQuantity(EntityHandle /*unit*/, const QuantityDescription& /*quantity*/,
-                                   const TriggerLocation& /*location*/)
+    // The sum of the units' contributions to the quantity (the location's zone made once).
+    virtual int32_t sumEntityQuantity(const std::vector<EntityHandle>& /*units*/,
+                                      const QuantityDescription& /*quantity*/, const TriggerLocation& /*location*/)
     {
         return 0;
     }

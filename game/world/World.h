@@ -259,7 +259,7 @@ public:
     halcyx::Random* triggerRandom() override { return &random; }
     // Prints the text as a game message.
     void postTriggerMessage(const char* text) override;
-    // The entity table's handles of the tag, in registry order.
+    // Fills the list with the entity table's handles of the tag, in registry order.
     void findTaggedEntities(const halcyx::WideString& tag, std::vector<EntityHandle>& out) override;
     // The distinct names of the speech lists and nodes.
     void collectSpeechNames(std::vector<halcyx::WideString>& names) override;
@@ -279,9 +279,9 @@ public:
     int32_t playerQuantity(int32_t player, const QuantityDescription& quantity,
                            const TriggerLocation& location) override;
     int32_t killsOfPlayer(int32_t killer, int32_t victim) override;
-    // The entity's Entity::queryQuantity over the location's zone.
-    int32_t entityQuantity(EntityHandle unit, const QuantityDescription& quantity,
-                           const TriggerLocation& location) override;
+    // The sum of the entities' Entity::queryQuantity over the location's zone.
+    int32_t sumEntityQuantity(const std::vector<EntityHandle>& units, const QuantityDescription& quantity,
+                              const TriggerLocation& location) override;
     void collectSquad(int32_t player, std::vector<EntityHandle>& out) override;
     // Player 1's first actor in a single-player world whose player 1 is human; else null.
     EntityHandle mainCharacter() override;

@@ -159,9 +159,14 @@ int32_t World::killsOfPlayer(int32_t killer, int32_t victim)
     return record != nullptr ? record->killsOfPlayer(victim) : 0;
 }
 
-int32_t World::entityQuantity(EntityHandle unit, const QuantityDescription& quantity, const TriggerLocation& location)
+int32_t World::sumEntityQuantity(const std::vector<EntityHandle>& units, const QuantityDescription& quantity,
+                                 const TriggerLocation& location)
 {
-    return unit.get()->queryQuantity(quantity, triggerZone(location));
+    const WorldZone zone = triggerZone(location);
+    int32_t sum = 0;
+    for (EntityHandle unit : units)
+        sum += unit.get()->queryQuantity(quantity, zone);
+    return sum;
 }
 
 void World::collectSquad(int32_t player, std::vector<EntityHandle>& out)
