@@ -4,6 +4,7 @@
 #include "script/ActionDisplayWorldText.h"
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
+#include "script/Conditions.h"
 #include "script/TriggerProperty.h"
 
 namespace kyv {
@@ -13,6 +14,27 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionWait>());
     registry.push_back(std::make_unique<ActionEndMission>());
     registry.push_back(std::make_unique<ActionDisplayWorldText>());
+
+    registry.push_back(std::make_unique<ConditionAlways>());
+    registry.push_back(std::make_unique<ConditionNever>());
+    registry.push_back(std::make_unique<ConditionSpeechOccured>());
+    registry.push_back(std::make_unique<ConditionSkillUseOccured>());
+    registry.push_back(std::make_unique<ConditionVariable>());
+    registry.push_back(std::make_unique<ConditionTimer>());
+    registry.push_back(std::make_unique<ConditionQuantityCheckTeam>());
+    registry.push_back(std::make_unique<ConditionQuantityCheckPlayer>());
+    registry.push_back(std::make_unique<ConditionQuantityCheckPlayerKills>());
+    registry.push_back(std::make_unique<ConditionQuantityCheckUnit>());
+    registry.push_back(std::make_unique<ConditionObjectScriptState>());
+    registry.push_back(std::make_unique<ConditionWeaponModeEquals>());
+    registry.push_back(std::make_unique<ConditionWorldPlayModeEquals>());
+    registry.push_back(std::make_unique<ConditionGUIOpen>());
+    registry.push_back(std::make_unique<ConditionRightClickOnTab>());
+    registry.push_back(std::make_unique<ConditionAllAliveAtExitGrids>());
+    registry.push_back(std::make_unique<ConditionCanSee>());
+    registry.push_back(std::make_unique<ConditionBrainExtractionComplete>());
+    registry.push_back(std::make_unique<ConditionMulitplayerTimedOut>());
+    registry.push_back(std::make_unique<ConditionObjHeroAlive>());
 }
 
 } // namespace kyv

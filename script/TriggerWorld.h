@@ -8,11 +8,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/entity/handle/EntityHandle.h"
 #include "halcyx/string/WideString.h"
+
+namespace halcyx {
+class Random;
+}
 
 namespace kyv {
 
+class QuantityDescription;
 class TriggerManager;
+
+// Where a trigger quantity counts: the zone's name ("Anywhere", or a name no
+// zone has, counts everywhere) and whether inside it (true) or outside it.
+struct TriggerLocation {
+    halcyx::WideString zone;
+    bool inside = true;
+};
 
 // Where "End Mission" sends the player.
 enum class MissionExit : int32_t { MainMenu = 0, WorldMap = 1, DeathScreen = 2, FailScreen = 3, WinScreen = 4 };
@@ -46,6 +59,77 @@ public:
     virtual halcyx::WideString missionText(const halcyx::WideString& /*key*/) { return halcyx::WideString(); }
     // Appends the keys of the mission text table, in key order.
     virtual void collectMissionTextKeys(std::vector<halcyx::WideString>& /*keys*/) {}
+
+    // ---- What the conditions ask (neutral answers here: no units, no players, nothing seen)
+    // The world generator the conditions draw from; null without one.
+    virtual halcyx::Random* triggerRandom() { return nullptr; }
+    // Posts a game message of the world.
+    virtual void postTriggerMessage(const char* /*text*/) {}
+    // Fills the list with the handles registered under the tag, in registry order (none for the empty tag).
+    virtual void findTaggedEntities(const halcyx::WideString& /*tag*/, std::vector<EntityHandle>& /*out*/) {}
+    // Appends the distinct names of the world's speech entries.
+    virtual void collectSpeechNames(std::vector<halcyx::WideString>& /*names*/) {}
+    // Appends the names of the teams in use.
+    virtual void collectTeamNames(std::vector<halcyx::WideString>& /*names*/) {}
+    // A mission variable's value (campaign: the campaign's); names ignore case, empty when missing.
+    virtual halcyx::WideString variableValue(bool /*campaign*/, const halcyx::WideString& /*name*/)
+    {
+        return halcyx::WideString();
+    }
+    // A timer's value in milliseconds; 0 for a name no timer has.
+    virtual int64_t timerValueMs(const halcyx::WideString& /*name*/) { return 0; }
+    // The quantity of the first team of the name; false when no team has it.
+    virtual bool teamQuantity(const halcyx::WideString& /*team*/, const QuantityDescription& /*quantity*/,
+                              const TriggerLocation& /*location*/, int32_t& /*total*/)
+    {
+        return false;
+    }
+    // The number of player records (index 0 the "no player" entry).
+    virtual int32_t triggerPlayerCount() { return 0; }
+    // How player a feels about player b, -10 to 10.
+    virtual int32_t triggerPlayerAlignment(int32_t /*a*/, int32_t /*b*/) { return 0; }
+    // The player's name.
+    virtual halcyx::WideString triggerPlayerName(int32_t /*player*/) { return halcyx::WideString(); }
+    // The player's value of the quantity over its units.
+    virtual int32_t playerQuantity(int32_t /*player*/, const QuantityDescription& /*quantity*/,
+                                   const TriggerLocation& /*location*/)
+    {
+        return 0;
+    }
+    // How many units of the victim's player the killer's player has killed.
+    virtual int32_t killsOfPlayer(int32_t /*killer*/, int32_t /*victim*/) { return 0; }
+    // The sum of the units' contributions to the quantity (the location's zone made once).
+    virtual int32_t sumEntityQuantity(const std::vector<EntityHandle>& /*units*/,
+                                      const QuantityDescription& /*quantity*/, const TriggerLocation& /*location*/)
+    {
+        return 0;
+    }
+    // Appends the player's squad members in order.
+    virtual void collectSquad(int32_t /*player*/, std::vector<EntityHandle>& /*out*/) {}
+    // The single-player human main character; null when none.
+    virtual EntityHandle mainCharacter() { return EntityHandle(); }
+    // True while the exit grids are on.
+    virtual bool areExitGridsOn() { return false; }
+    // True when the entity stands on an active exit grid.
+    virtual bool isOnExitGrid(EntityHandle /*unit*/) { return false; }
+    // Appends what the player's units see from.
+    virtual void gatherVision(int32_t /*player*/, std::vector<EntityHandle>& /*vision*/) {}
+    // True when the player, seeing from the vision, sees the unit.
+    virtual bool isVisibleToPlayer(int32_t /*player*/, const std::vector<EntityHandle>& /*vision*/,
+                                   EntityHandle /*unit*/)
+    {
+        return false;
+    }
+    // The play mode: 0 continuous, 1 and 2 turn-based.
+    virtual int32_t playMode() { return 0; }
+    // True once the brain-extraction subject has died.
+    virtual bool isBrainExtractionComplete() { return false; }
+    // True once a multiplayer game's time has run out.
+    virtual bool isGameTimedOut() { return false; }
+    // The in-game window's panel mode (0 none); -1 without a window.
+    virtual int32_t panelMode() { return -1; }
+    // The other party of the loot, steal or barter panel; null when none.
+    virtual EntityHandle panelOtherParty() { return EntityHandle(); }
 
     // ---- The in-game window's hooks
     // True while an in-game main window exists.

@@ -152,6 +152,8 @@ void World::reset()
     outcomeTick = -1;
     missionFlagE = 0;
     exitGridsOn = 0;
+    brainExtractionComplete = 0;
+    gameTimedOut = 0;
     // Each match counts its last seconds from the top, however the last one ended.
     countdownCounter = kCountdownStart;
 
@@ -785,6 +787,7 @@ void World::checkScoreLimit()
 
 void World::timeUp()
 {
+    gameTimedOut = 1;
     if (header.gameType == 1 || header.gameType == 3) {
         ScoreTable* table = scoreTable();
         const int32_t best = table->bestTally();

@@ -254,6 +254,45 @@ public:
     void playWorldTextVoice(const halcyx::WideString& label) override;
     // Asks the handler to end the mission to the exit.
     void endMission(MissionExit exit) override;
+    // ---- What the conditions ask of the world
+    // The world generator.
+    halcyx::Random* triggerRandom() override { return &random; }
+    // Prints the text as a game message.
+    void postTriggerMessage(const char* text) override;
+    // Fills the list with the entity table's handles of the tag, in registry order.
+    void findTaggedEntities(const halcyx::WideString& tag, std::vector<EntityHandle>& out) override;
+    // The distinct names of the speech lists and nodes.
+    void collectSpeechNames(std::vector<halcyx::WideString>& names) override;
+    // The names of the teams in use (enabled, named).
+    void collectTeamNames(std::vector<halcyx::WideString>& names) override;
+    // The mission table's value; campaign variables answer empty until the campaign keeps them.
+    halcyx::WideString variableValue(bool campaign, const halcyx::WideString& name) override;
+    // The timer table's value.
+    int64_t timerValueMs(const halcyx::WideString& name) override { return timers.getValue(name); }
+    // The first team of the name answers through TeamRecord::queryQuantity.
+    bool teamQuantity(const halcyx::WideString& team, const QuantityDescription& quantity,
+                      const TriggerLocation& location, int32_t& total) override;
+    // The player records.
+    int32_t triggerPlayerCount() override { return static_cast<int32_t>(players.size()); }
+    int32_t triggerPlayerAlignment(int32_t a, int32_t b) override { return getPlayerAlignment(a, b); }
+    halcyx::WideString triggerPlayerName(int32_t player) override;
+    int32_t playerQuantity(int32_t player, const QuantityDescription& quantity,
+                           const TriggerLocation& location) override;
+    int32_t killsOfPlayer(int32_t killer, int32_t victim) override;
+    // The sum of the entities' Entity::queryQuantity over the location's zone.
+    int32_t sumEntityQuantity(const std::vector<EntityHandle>& units, const QuantityDescription& quantity,
+                              const TriggerLocation& location) override;
+    void collectSquad(int32_t player, std::vector<EntityHandle>& out) override;
+    // Player 1's first actor in a single-player world whose player 1 is human; else null.
+    EntityHandle mainCharacter() override;
+    bool areExitGridsOn() override { return exitGridsOn != 0; }
+    void gatherVision(int32_t player, std::vector<EntityHandle>& vision) override;
+    bool isVisibleToPlayer(int32_t player, const std::vector<EntityHandle>& vision, EntityHandle unit) override;
+    int32_t playMode() override { return mode; }
+    bool isBrainExtractionComplete() override { return brainExtractionComplete != 0; }
+    bool isGameTimedOut() override { return gameTimedOut != 0; }
+    // The zone a trigger location names, its sense set by the location.
+    WorldZone triggerZone(const TriggerLocation& location);
 
     // ---- Messages
     // Formats a message printf-style, logs it and posts it in the message colour.
@@ -347,7 +386,7 @@ public:
     // Appends every non-empty tag name of the table not yet in the list, in table order.
     void collectTagNames(std::vector<halcyx::WideString>& out);
     // True when the entity stands on an exit-grid tile.
-    bool isOnExitGrid(EntityHandle handle);
+    bool isOnExitGrid(EntityHandle handle) override;
     // ---- Clock and lights
     // Appends a light entity to the lights the world gathers.
     void addLight(EntityHandle light);
@@ -497,6 +536,8 @@ public:
     uint8_t editorFlag = 0;                          // the world editor's document (kept by recreation)
     TriggerManager triggers;                         // the mission's triggers
     uint8_t exitGridsOn = 0;                         // exit grids are active (on once no trigger is left)
+    uint8_t brainExtractionComplete = 0;             // the brain-extraction subject has died
+    uint8_t gameTimedOut = 0;                        // a multiplayer game's time has run out
     TimerTable timers;                               // the mission's timers
     VarTable variables;                              // the mission's variables
     halcyx::Dictionary speechText;                   // the mission's speech and briefing text

@@ -679,6 +679,7 @@ void World::captureRoundStart()
 
 void World::startNextRound()
 {
+    gameTimedOut = 0;
     outcomeTick = -1;
     missionOver = 0;
     if (!roundSnapshot)

@@ -1,5 +1,6 @@
 // The world's answers to its triggers: the main character's fate, the mission
-// text, and the in-game screen's text window, exit check and mission end.
+// text, the in-game screen's text window, exit check and mission end, and
+// what the conditions ask of the units, players, teams and tables.
 #include "common/Options.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
@@ -7,6 +8,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/sound/SoundManager.h"
+#include "script/QuantityDescription.h"
 
 namespace kyv {
 
@@ -76,6 +78,121 @@ void World::endMission(MissionExit exit)
 {
     if (handler != nullptr)
         handler->endMission(exit);
+}
+
+// ---- What the conditions ask
+
+void World::postTriggerMessage(const char* text)
+{
+    printMessage("%s", text);
+}
+
+void World::findTaggedEntities(const WideString& tag, std::vector<EntityHandle>& out)
+{
+    if (tag.isEmpty())
+        return;
+    entities_.findTaggedEntities(tag, out);
+}
+
+void World::collectSpeechNames(std::vector<WideString>& names)
+{
+    for (const SpeechNode& node : speechNodes) {
+        bool known = false;
+        for (const WideString& name : names)
+            known = known || name == node.name;
+        if (!known)
+            names.push_back(node.name);
+    }
+}
+
+void World::collectTeamNames(std::vector<WideString>& names)
+{
+    for (const TeamRecord& team : teams)
+        if (team.enabled != 0 && !team.name.isEmpty())
+            names.push_back(team.name);
+}
+
+WideString World::variableValue(bool campaign, const WideString& name)
+{
+    // The campaign keeps no variable table yet: its variables read as missing.
+    if (campaign)
+        return WideString();
+    return variables.get(name);
+}
+
+WorldZone World::triggerZone(const TriggerLocation& location)
+{
+    WorldZone zone = findZone(location.zone);
+    // "Anywhere" restricts nothing, whatever the sense asked for.
+    if (!zone.isAnywhere())
+        zone.inside = location.inside ? 1 : 0;
+    return zone;
+}
+
+bool World::teamQuantity(const WideString& team, const QuantityDescription& quantity, const TriggerLocation& location,
+                         int32_t& total)
+{
+    for (const TeamRecord& record : teams) {
+        if (!(record.name == team))
+            continue;
+        total = record.queryQuantity(quantity, triggerZone(location));
+        return true;
+    }
+    return false;
+}
+
+WideString World::triggerPlayerName(int32_t player)
+{
+    const Player* record = findPlayer(player);
+    return record != nullptr ? record->name : WideString();
+}
+
+int32_t World::playerQuantity(int32_t player, const QuantityDescription& quantity, const TriggerLocation& location)
+{
+    Player* record = playerAt(player);
+    return record != nullptr ? record->queryQuantity(quantity, triggerZone(location)) : 0;
+}
+
+int32_t World::killsOfPlayer(int32_t killer, int32_t victim)
+{
+    const Player* record = findPlayer(killer);
+    return record != nullptr ? record->killsOfPlayer(victim) : 0;
+}
+
+int32_t World::sumEntityQuantity(const std::vector<EntityHandle>& units, const QuantityDescription& quantity,
+                                 const TriggerLocation& location)
+{
+    const WorldZone zone = triggerZone(location);
+    int32_t sum = 0;
+    for (EntityHandle unit : units)
+        sum += unit.get()->queryQuantity(quantity, zone);
+    return sum;
+}
+
+void World::collectSquad(int32_t player, std::vector<EntityHandle>& out)
+{
+    const Player* record = findPlayer(player);
+    if (record != nullptr)
+        out.insert(out.end(), record->members.begin(), record->members.end());
+}
+
+EntityHandle World::mainCharacter()
+{
+    if (multiplayer != 0 || players.size() < 2 || !players[1].isHuman())
+        return EntityHandle();
+    return players[1].getActorMember(0);
+}
+
+void World::gatherVision(int32_t player, std::vector<EntityHandle>& vision)
+{
+    if (Player* record = playerAt(player))
+        gatherPlayerVision(record, vision);
+}
+
+bool World::isVisibleToPlayer(int32_t player, const std::vector<EntityHandle>& vision, EntityHandle unit)
+{
+    Player* record = playerAt(player);
+    return record != nullptr && isVisibleToPlayer(record, vision, unit, true) == 1;
 }
 
 } // namespace kyv
