@@ -18,6 +18,10 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/memory/RefCount.h"
+#include "script/ActionDisplayWorldText.h"
+#include "script/ActionWait.h"
+#include "script/Trigger.h"
+#include "script/TriggerManager.h"
 
 namespace fs = std::filesystem;
 using halcyx::WideString;
@@ -36,7 +40,18 @@ const char* const kDemoTexts = "// Speech and briefing of the demo mission.\n"
                                "MISSION_DEMO_BRIEF = {Search the house, take what you can carry and hold the yard.}\n"
                                "title_OBJ_HOUSE = {The house}\n"
                                "title_OBJ_YARD = {The yard}\n"
-                               "DEMO_GREETING = {Keep your eyes open.}\n";
+                               "DEMO_GREETING = {Keep your eyes open.}\n"
+                               "title_DEMO_INTRO = {Arrival}\n"
+                               "DEMO_INTRO = {Raiders were seen near the old house at dawn. Search it before they "
+                               "come back, and keep the squad together.}\n"
+                               "title_DEMO_HINT = {A Word from the Sergeant}\n"
+                               "DEMO_HINT = {Walk into the house and look through what was left behind. The yard "
+                               "gives no cover: stay close to the walls.}\n";
+
+// The mission's script: at the start the briefing text is shown; once it has
+// been closed and a little time has passed, a hint follows. The trigger is
+// stored already fired, so it runs at the mission's start without a condition.
+constexpr int32_t kDemoHintDelay = 10;
 
 // Items from the generated templates, placed about the yard (world units).
 struct DemoItem {
@@ -174,6 +189,27 @@ std::string placeArms(kyv::World& world)
     return std::string();
 }
 
+// The start trigger: the briefing (the rest waits for it to be closed), a
+// wait, then the hint.
+void addDemoTriggers(kyv::World& world)
+{
+    auto start = std::make_unique<kyv::Trigger>();
+    start->setName(WideString(kyv::TriggerManager::BeforeFirstTick));
+    start->setTriggered(true);
+    auto intro = std::make_unique<kyv::ActionDisplayWorldText>();
+    intro->setTextLabel(WideString("DEMO_INTRO"));
+    intro->setBlocking(true);
+    start->addProperty(std::move(intro));
+    auto wait = std::make_unique<kyv::ActionWait>();
+    wait->setDuration(kDemoHintDelay);
+    wait->setBlocking(true);
+    start->addProperty(std::move(wait));
+    auto hint = std::make_unique<kyv::ActionDisplayWorldText>();
+    hint->setTextLabel(WideString("DEMO_HINT"));
+    start->addProperty(std::move(hint));
+    world.triggers.add(std::move(start));
+}
+
 // Builds the mission into the world; the error, or empty when it was built.
 std::string buildDemo(kyv::World& world)
 {
@@ -260,6 +296,7 @@ std::string buildDemo(kyv::World& world)
     world.header.picture = demoPicture();
     world.startHour = 10;
     world.forceStartHour = 1;
+    addDemoTriggers(world);
     return std::string();
 }
 

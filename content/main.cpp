@@ -27,6 +27,7 @@
 #include "content/SceneArt.h"
 #include "content/SoundContent.h"
 #include "content/SpriteArchive.h"
+#include "content/StockCharacters.h"
 #include "content/StyleContent.h"
 #include "content/TextTables.h"
 #include "content/TileContent.h"
@@ -91,6 +92,9 @@ const Generator generators[] = {
     {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
     {"demo", "the demo mission and its speech file (core/missions/demo/demo.mis, demo.txt)",
      kyvcontent::generateDemoMission},
+    {"mplayer",
+     "the stock multiplayer characters and their list (core/characters/multiplayer, core/tables/mplayer.txt)",
+     kyvcontent::generateStockCharacters},
     {"walk", "the walk test mission and its scenario (core/missions/test/walk.mis, walk-scenario.txt)",
      kyvcontent::generateWalkMission},
 };

@@ -353,7 +353,7 @@ void Client::enterMission()
     } catch (const halcyx::XRuntime& error) {
         loadingMission_ = 0;
         gameError_ = error.message();
-        showErrorText(language.text(gameError_).isEmpty() ? gameError_ : language.text(gameError_));
+        showErrorText(language.errorText(gameError_));
         return;
     }
     loadingMission_ = 0;
@@ -364,7 +364,7 @@ void Client::enterMission()
     runGameScreen();
     // A game that could not place a squad ends here: its error is shown over the client.
     if (!gameError_.isEmpty())
-        showErrorText(language.text(gameError_).isEmpty() ? gameError_ : language.text(gameError_));
+        showErrorText(language.errorText(gameError_));
 }
 
 int32_t Client::runGameScreen()
@@ -372,6 +372,12 @@ int32_t Client::runGameScreen()
     auto* screen = new WGameMain(this, fullRect(this));
     if (World::current && !localSession_)
         World::current->printMessage("Loading Done... [Observer Mode]");
+    // The mission's start triggers run once per game, in every peer alike,
+    // before the first tick and with the in-game window already in place.
+    if (World::current) {
+        World::current->makeCurrentTriggerWorld();
+        World::current->triggers.startMission();
+    }
     return runScreen(screen);
 }
 

@@ -138,7 +138,7 @@ public:
     bool chooseSquad();
     // Loads the mission, hands the world the options and players, sends the squad, runs the game screen.
     void enterMission();
-    // Runs the in-game main window to its end; its exit code.
+    // Runs the mission's start triggers, then the in-game main window to its end; its exit code.
     int32_t runGameScreen();
     // Places every player's squad in three passes; throws XRuntime "mission_spawnpl" when one cannot be placed.
     void spawnPlayers();

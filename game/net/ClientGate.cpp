@@ -19,14 +19,6 @@ namespace {
 // Whether checksums are computed, exchanged and compared; off in normal play.
 uint8_t checksumSwitch = 0;
 
-// The localised text of the key; the key itself when the tables lack it.
-halcyx::WideString localisedText(const char* key)
-{
-    const halcyx::WideString k(key);
-    const halcyx::WideString text = language.text(k);
-    return text.isEmpty() ? k : text;
-}
-
 // A lobby name made safe for the markup.
 halcyx::WideString escapedName(const char* name)
 {
@@ -183,8 +175,8 @@ void Client::playerLeft(int32_t id)
     if (ClientWindow* screen = findClientWindow())
         screen->playerLeft(id);
     if (const PlayerInfo* player = findPlayer(id)) {
-        const halcyx::WideString text =
-            escapedName(player->nameText()) + halcyx::WideString("\n") + localisedText("net_playerLeft");
+        const halcyx::WideString text = escapedName(player->nameText()) + halcyx::WideString("\n") +
+            language.errorText(halcyx::WideString("net_playerLeft"));
         addChatLine(id, text, 0);
     }
 }

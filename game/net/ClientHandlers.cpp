@@ -150,7 +150,7 @@ void Client::receive(const void* data, size_t length, halcyx::Network::Peer)
 void Client::sessionLost()
 {
     disconnect();
-    showErrorText(localised("net_lostSession"));
+    showErrorText(language.errorText(halcyx::WideString("net_lostSession")));
     if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
         screen->close(halcyx::kExitCancel);
     else
@@ -160,7 +160,7 @@ void Client::sessionLost()
 void Client::endNetworkGame(const char* key)
 {
     disconnect();
-    showErrorText(localised(key));
+    showErrorText(language.errorText(halcyx::WideString(key)));
     close(halcyx::kExitCancel);
 }
 
@@ -171,7 +171,7 @@ void Client::onWelcome(const uint8_t* data, size_t length)
         return;
     playerId_ = message.playerId;
     if (message.version != kProtocolVersion) {
-        showErrorText(localised("net_incorrectVersion"));
+        showErrorText(language.errorText(halcyx::WideString("net_incorrectVersion")));
         close(halcyx::kExitCancel);
         return;
     }
@@ -277,7 +277,7 @@ void Client::onSquads(const uint8_t* data, size_t length)
         if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
             screen->close(halcyx::kExitCancel);
         else
-            showErrorText(localised(gameError_.toNarrow().chars()));
+            showErrorText(language.errorText(gameError_));
         return;
     }
     viewTimerPending_ = 1;

@@ -1,0 +1,101 @@
+#include "content/StockCharacters.h"
+
+#include <memory>
+#include <string>
+
+#include "content/ContentFiles.h"
+#include "game/core/ActorAttributes.h"
+#include "game/core/AttributeChanges.h"
+#include "game/core/GameData.h"
+#include "game/entity/CharacterRecords.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/actor/Actor.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/world/World.h"
+#include "halcyx/file/FileManager.h"
+
+namespace fs = std::filesystem;
+using halcyx::WideString;
+
+namespace kyvcontent {
+
+namespace {
+
+// One stock character: its file, the soldier template it is made from, and
+// what the player chose when making it: name, display name, sex and age.
+struct StockCharacter {
+    const char* file;
+    const char* soldierTemplate;
+    const char* name;
+    const char* displayName;
+    int32_t sex;
+    int32_t age;
+};
+const StockCharacter kStockCharacters[] = {
+    {"characters/multiplayer/ashgrove.chr", "entities/actors/soldier_leather.ent", "Ashgrove", "Tamsin Ashgrove", 1,
+     27},
+    {"characters/multiplayer/brandt.chr", "entities/actors/soldier_metal.ent", "Brandt", "Oskar Brandt", 0, 41},
+    {"characters/multiplayer/kestrel.chr", "entities/actors/soldier_environmental.ent", "Kestrel", "Mara Kestrel", 1,
+     23},
+    {"characters/multiplayer/voss.chr", "entities/actors/soldier_power.ent", "Voss", "Ivo Voss", 0, 35},
+};
+
+// The race every stock character is made of.
+constexpr const char* kStockRace = "KYV";
+
+// The character's change list, made as the character screen makes one: every step checked.
+bool makeChanges(const StockCharacter& stock, kyv::AttributeChanges& changes)
+{
+    kyv::ActorAttributes made;
+    return changes.setRace(made, WideString(kStockRace), true) && changes.setName(made, WideString(stock.name), true) &&
+        changes.setSex(made, stock.sex, true) && changes.setAge(made, stock.age, true) &&
+        changes.setDisplayName(made, WideString(stock.displayName), true);
+}
+
+// Writes every character file; the error, or empty.
+std::string writeCharacters()
+{
+    for (const StockCharacter& stock : kStockCharacters) {
+        kyv::AttributeChanges changes;
+        if (!makeChanges(stock, changes))
+            return std::string("the character ") + stock.name + " cannot be made";
+        kyv::EntityHandle unit = kyv::loadEntityFile(WideString(stock.soldierTemplate), -1);
+        auto* actor = unit.isValid() ? dynamic_cast<kyv::Actor*>(unit.get()) : nullptr;
+        if (actor == nullptr)
+            return std::string("the template ") + stock.soldierTemplate + " gives no actor";
+        if (!actor->setCharacterChanges(changes, true))
+            return std::string("the soldier of ") + stock.name + " refuses its character";
+        if (!kyv::saveCharacterFile(WideString(stock.file), unit))
+            return std::string("cannot write ") + stock.file;
+    }
+    return std::string();
+}
+
+} // namespace
+
+int generateStockCharacters(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    fs::create_directories(core / "characters" / "multiplayer");
+    std::string list;
+    for (const StockCharacter& stock : kStockCharacters)
+        list += std::string(stock.file) + "\r\n";
+    if (!writeFile(core / "tables" / "mplayer.txt", list))
+        return fail("cannot write " + (core / "tables" / "mplayer.txt").string());
+
+    // The templates are read back through the file manager from the data folder being written.
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    kyv::gameData.load();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World::current->reset();
+    const std::string error = writeCharacters();
+    kyv::World::current.reset();
+    kyv::gameData.release();
+    halcyx::fileManager.setSearchPath(previous);
+    return error.empty() ? 0 : fail(error);
+}
+
+} // namespace kyvcontent

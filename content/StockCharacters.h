@@ -1,0 +1,13 @@
+#pragma once
+// The stock multiplayer characters: a character file for each
+// (core/characters/multiplayer/*.chr), made from the generated soldier
+// templates by the game's character writer, and the list of them that the
+// squad screen offers (core/tables/mplayer.txt, one file a line).
+#include "content/Generator.h"
+
+namespace kyvcontent {
+
+// Writes the stock character files and their list; 0 on success.
+int generateStockCharacters(const GeneratorContext& context);
+
+} // namespace kyvcontent
