@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "common/GameOptions.h"
@@ -25,8 +25,8 @@
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
-#include "halcyx/string/String.h"
 #include "halcyx/network/LoopbackNetwork.h"
+#include "halcyx/string/String.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
 namespace kyvtool {
