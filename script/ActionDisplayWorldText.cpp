@@ -8,8 +8,6 @@ namespace kyv {
 
 using halcyx::WideString;
 
-bool ActionDisplayWorldText::textWindowClosed = true;
-
 void ActionDisplayWorldText::describeProperties(EntityStream& stream)
 {
     TriggerAction::describeProperties(stream);
@@ -59,10 +57,10 @@ WideString ActionDisplayWorldText::titleFor(const WideString& label)
 
 void ActionDisplayWorldText::start()
 {
-    textWindowClosed = false;
     TriggerWorld* world = TriggerWorld::current();
     if (world == nullptr)
         return;
+    world->setTextWindowClosed(false);
     const WideString title = titleFor(textLabel_);
     const WideString text = world->missionText(textLabel_);
     world->showWorldText(title, text);
@@ -71,7 +69,8 @@ void ActionDisplayWorldText::start()
 
 bool ActionDisplayWorldText::poll()
 {
-    return textWindowClosed;
+    const TriggerWorld* world = TriggerWorld::current();
+    return world == nullptr || world->textWindowClosed();
 }
 
 } // namespace kyv

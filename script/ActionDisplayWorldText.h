@@ -8,10 +8,6 @@ namespace kyv {
 
 class ActionDisplayWorldText : public TriggerAction {
 public:
-    // False while a text window opened by a text action waits to be closed;
-    // the text window sets it again when it goes (shared by every text action).
-    static bool textWindowClosed;
-
     // Declares the run state and "Text Label" (the mission text keys in the editor).
     void describeProperties(EntityStream& stream) override;
     // "Display Text %s" with the label.
@@ -21,7 +17,7 @@ public:
     std::unique_ptr<TriggerProperty> newInstance() const override;
     // Shows the label's text under its title and plays its voice.
     void start() override;
-    // True once the text window has been closed.
+    // True once the world's text window has been closed (at once without a world).
     bool poll() override;
 
     const halcyx::WideString& textLabel() const { return textLabel_; }

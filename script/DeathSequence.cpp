@@ -4,7 +4,6 @@
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
 #include "script/Trigger.h"
-#include "script/TriggerManager.h"
 
 namespace kyv {
 
@@ -20,11 +19,11 @@ std::unique_ptr<ActionWait> blockingWait(int32_t seconds)
 
 } // namespace
 
-void buildDeathSequence(Trigger& trigger)
+void buildDeathSequence(Trigger& trigger, const halcyx::WideString& deathText)
 {
     trigger.addProperty(blockingWait(3));
     auto text = std::make_unique<ActionDisplayWorldText>();
-    text->setTextLabel(TriggerManager::deathText());
+    text->setTextLabel(deathText);
     text->setBlocking(true);
     trigger.addProperty(std::move(text));
     trigger.addProperty(blockingWait(1));

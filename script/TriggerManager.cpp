@@ -33,12 +33,6 @@ bool equalsIgnoringCase(const WideString& a, const char* b)
     return left == right;
 }
 
-WideString& deathTextStorage()
-{
-    static WideString text;
-    return text;
-}
-
 } // namespace
 
 TriggerManager::TriggerManager() = default;
@@ -89,7 +83,7 @@ void TriggerManager::addDeathTrigger()
     trigger->setTriggered(true);
     trigger->setEventMask(0);
     trigger->setRepeatable(false);
-    buildDeathSequence(*trigger);
+    buildDeathSequence(*trigger, deathText_);
     add(std::move(trigger));
 }
 
@@ -248,16 +242,6 @@ bool TriggerManager::write(halcyx::BOStream& out) const
     for (const std::unique_ptr<Trigger>& trigger : triggers_)
         trigger->write(out);
     return out.good();
-}
-
-const WideString& TriggerManager::deathText()
-{
-    return deathTextStorage();
-}
-
-void TriggerManager::setDeathText(const WideString& key)
-{
-    deathTextStorage() = key;
 }
 
 WideString TriggerManager::deathTextForSeed(int64_t calendarSeconds)

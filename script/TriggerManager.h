@@ -86,10 +86,10 @@ public:
 
     // The count of clears and resets of any manager in this process.
     static uint32_t clearGeneration() { return clearGeneration_; }
-    // The text key shown when the main character dies (one for the process).
-    static const halcyx::WideString& deathText();
+    // The text key this manager's world shows when the main character dies.
+    const halcyx::WideString& deathText() const { return deathText_; }
     // Replaces the death text.
-    static void setDeathText(const halcyx::WideString& key);
+    void setDeathText(const halcyx::WideString& key) { deathText_ = key; }
     // The failure key ("failure01" to "failure04") that a calendar time in seconds chooses.
     static halcyx::WideString deathTextForSeed(int64_t calendarSeconds);
 
@@ -108,6 +108,7 @@ private:
     halcyx::WideString skillName_;
     halcyx::WideString speechNode_;
     EntityHandle tabUnit_;
+    halcyx::WideString deathText_;
 };
 
 } // namespace kyv

@@ -145,8 +145,16 @@ public:
     // Ends the mission to the exit (with an in-game window; nothing without one).
     virtual void endMission(MissionExit /*exit*/) {}
 
+    // ---- The text window's state, kept per world so that worlds side by side never share it
+    // False while a text window opened by a text action of this world waits to be closed.
+    bool textWindowClosed() const { return textWindowClosed_; }
+    // The text window sets it when it goes; a text action clears it when it opens one.
+    void setTextWindowClosed(bool closed) { textWindowClosed_ = closed; }
+
 private:
     static TriggerWorld* current_;
+
+    bool textWindowClosed_ = true;
 };
 
 } // namespace kyv

@@ -101,10 +101,36 @@ TEST(TriggerActionTest, DisplayWorldTextTitlesTheTextAndFinishesOnceTheTextWindo
             world.seconds += 0.07f;
             EXPECT_FALSE(text.run()) << "the window is still open";
         }
-        ActionDisplayWorldText::textWindowClosed = true;
+        world.setTextWindowClosed(true);
         world.seconds += 0.07f;
         EXPECT_TRUE(text.run());
     }
+}
+
+TEST(TriggerActionTest, ATextWindowClosingInOneWorldDoesNotFinishAnotherWorldsText)
+{
+    // Two worlds side by side, as the peers of a lock-step game run in one process.
+    TestTriggerWorld first;
+    TestTriggerWorld second;
+    first.makeCurrentTriggerWorld();
+    ActionDisplayWorldText waiting;
+    waiting.setTextLabel(WideString("intro"));
+    EXPECT_FALSE(waiting.run());
+
+    second.makeCurrentTriggerWorld();
+    ActionDisplayWorldText other;
+    other.setTextLabel(WideString("intro"));
+    EXPECT_FALSE(other.run());
+    second.setTextWindowClosed(true);
+    second.seconds += 0.07f;
+    EXPECT_TRUE(other.run());
+
+    first.makeCurrentTriggerWorld();
+    first.seconds += 0.07f;
+    EXPECT_FALSE(waiting.run()) << "the first world's window is still open";
+    first.setTextWindowClosed(true);
+    first.seconds += 0.07f;
+    EXPECT_TRUE(waiting.run());
 }
 
 TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder)

@@ -83,7 +83,7 @@ TEST(TriggerManagerTest, TheMainCharactersDeathAddsOneTriggerThatShowsTheDeathTe
     world.gameWindow = true;
     world.heroDead = true;
     world.texts = {{"failure03", "You fell."}, {"title_failure", "Defeat"}};
-    TriggerManager::setDeathText(WideString("failure03"));
+    world.manager.setDeathText(WideString("failure03"));
 
     world.tick();
     world.tick();
@@ -114,7 +114,7 @@ TEST(TriggerManagerTest, TheMainCharactersDeathAddsOneTriggerThatShowsTheDeathTe
     for (int32_t i = 0; i < 40; ++i)
         world.tick();
     EXPECT_TRUE(world.exits.empty()) << "held while the text window is open";
-    ActionDisplayWorldText::textWindowClosed = true;
+    world.setTextWindowClosed(true);
     const float closedAt = world.seconds;
     while (world.exits.empty() && world.seconds < 40.0f)
         world.tick();
@@ -163,9 +163,14 @@ TEST(TriggerManagerTest, TheMissionStartChoosesOneOfTheFourFailureTexts)
 
     TestTriggerWorld world;
     world.manager.startMission();
-    const std::string chosen = TriggerManager::deathText().toNarrow().c_str();
+    const std::string chosen = world.manager.deathText().toNarrow().c_str();
     EXPECT_TRUE(chosen == "failure01" || chosen == "failure02" || chosen == "failure03" || chosen == "failure04")
         << chosen;
+
+    // Each world keeps its own: another manager's choice leaves it alone.
+    TestTriggerWorld other;
+    other.manager.setDeathText(WideString("failure09"));
+    EXPECT_EQ(world.manager.deathText().toNarrow().c_str(), chosen);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 // doCommand at given ticks, before the tick runs, as the client's frame
 // runner hands on a command frame; every tick then also prints the world's
 // generator state and checksums. --brains adds one line per think of a
-// computer brain: its unit, nature and demeanour.
+// computer brain: its unit, nature and demeanour. --peers plays the mission
+// through game clients (see LockStepRun.h): 1 a single-player session on a
+// local server, more a multiplayer game of that many peers in lock-step.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -44,6 +46,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/text/Dictionary.h"
 #include "tools/kyvtool/Commands.h"
+#include "tools/kyvtool/LockStepRun.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
 namespace kyvtool {
@@ -154,6 +157,11 @@ struct PlayRequest {
     std::string commands;
     std::vector<ScriptCommand> script;
     bool brains = false;
+    long peers = 0;
+    long seed = 1;
+    bool trace = false;
+    long extraDrawTick = -1;
+    std::string recording;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -204,6 +212,19 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.report = true;
         } else if (option == "--brains") {
             request.brains = true;
+        } else if (option == "--peers" && hasValue) {
+            request.peers = parseCount(arguments[++i], 1, 8);
+            if (request.peers < 0)
+                return fail("play: --peers takes a whole number from 1 to 8");
+        } else if ((option == "--seed" || option == "--extra-draw-tick") && hasValue) {
+            const long value = parseCount(arguments[++i], option == "--seed" ? 0 : 1, 1000000);
+            if (value < 0)
+                return fail("play: " + option + " takes a whole number");
+            (option == "--seed" ? request.seed : request.extraDrawTick) = value;
+        } else if (option == "--trace") {
+            request.trace = true;
+        } else if (option == "--record" && hasValue) {
+            request.recording = arguments[++i];
         } else {
             return fail("play: unknown option " + option);
         }
@@ -221,6 +242,16 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: --scenario goes with --mission");
     if (!request.commands.empty() && request.mission.empty())
         return fail("play: --commands goes with --mission");
+    const bool clientOnly = request.trace || request.extraDrawTick >= 0 || !request.recording.empty();
+    if ((request.peers > 0 || clientOnly) && request.mission.empty())
+        return fail("play: --peers goes with --mission");
+    if (clientOnly && request.peers == 0)
+        return fail("play: --trace, --extra-draw-tick and --record go with --peers");
+    if (request.peers > 0 &&
+        (!request.scenario.empty() || !request.commands.empty() || request.brains || request.report ||
+         !request.save.empty()))
+        return fail("play: --peers plays its own command streams; --scenario, --commands, --brains, --report and "
+                    "--save go without it");
     return 0;
 }
 
@@ -718,6 +749,28 @@ int runSession(PlayRequest& request)
     return result;
 }
 
+// The mission played through game clients.
+int runPeers(const PlayRequest& request)
+{
+    searchFolder(request.data);
+    kyv::registerEntityClasses();
+    kyv::language.load(halcyx::WideString("locale"));
+    kyv::gameData.load();
+    LockStepRequest run;
+    run.mission = request.mission;
+    run.squad = request.squad;
+    run.peers = request.peers;
+    run.ticks = request.ticks;
+    run.seed = static_cast<uint32_t>(request.seed);
+    run.trace = request.trace;
+    run.extraDrawTick = request.extraDrawTick;
+    run.recording = request.recording;
+    int result = LockStepRun::run(run);
+    if (std::fflush(stdout) != 0)
+        result = 1;
+    return result;
+}
+
 } // namespace
 
 int play(const Arguments& arguments)
@@ -735,6 +788,8 @@ int play(const Arguments& arguments)
         if (const int refused = readCommands(request))
             return refused;
     }
+    if (request.peers > 0)
+        return runPeers(request);
     return request.frames > 0 ? runFrames(request) : runSession(request);
 }
 

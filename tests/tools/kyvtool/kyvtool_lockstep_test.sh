@@ -1,0 +1,88 @@
+#!/bin/bash
+# The demo mission played through game clients, checksum mode on.
+#   kyvtool_lockstep_test.sh <kyvtool> <data-folder> <work-folder> <mode> [arguments]
+# Modes:
+#   peers <ticks> <golden-file>  four peers in lock-step: every tick agrees, no out-of-sync report, the four
+#                                hashes are equal, and the per-tick checksums match the stored file line for
+#                                line (its first <ticks> lines; KYV_UPDATE_GOLDEN=1 writes it anew)
+#   extra-draw <ticks> <tick>    from that tick the last peer's world generator draws once more a tick until
+#                                the worlds differ: the run fails, names the first tick that differs (not
+#                                before the draws) and exactly one out-of-sync report is sent
+#   single <ticks>               the single-player session on a local server prints the same hash twice
+set -eu
+kyvtool=$1
+data=$2
+work=$3
+mode=$4
+rm -rf "$work"
+mkdir -p "$work"
+cd "$data/core"
+squad=(entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entities/squad/demo/soldier_3.ent)
+play=("$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}")
+
+case "$mode" in
+peers)
+    ticks=$5
+    golden=$6
+    "${play[@]}" --peers 4 --ticks "$ticks" --trace >"$work/run.txt" || {
+        tail -20 "$work/run.txt" >&2
+        echo "the four-peer run failed" >&2
+        exit 1
+    }
+    [ "$(grep -c '^peer [0-3] tick '"$ticks"' hash ' "$work/run.txt")" -eq 4 ] || {
+        echo "not four peers at tick $ticks" >&2
+        exit 1
+    }
+    [ "$(grep '^peer ' "$work/run.txt" | awk '{ print $6 }' | sort -u | wc -l)" -eq 1 ] || {
+        echo "the peers' hashes differ" >&2
+        exit 1
+    }
+    grep '^tick ' "$work/run.txt" >"$work/trace.txt"
+    [ "$(wc -l <"$work/trace.txt")" -eq "$ticks" ] || {
+        echo "not one checksum line per tick" >&2
+        exit 1
+    }
+    if [ "${KYV_UPDATE_GOLDEN:-}" = 1 ]; then
+        cp "$work/trace.txt" "$golden"
+        echo "wrote $golden"
+    fi
+    head -n "$ticks" "$golden" >"$work/expected.txt"
+    diff "$work/expected.txt" "$work/trace.txt" >"$work/diff.txt" || {
+        head -5 "$work/diff.txt" >&2
+        echo "the per-tick checksums differ from $golden" >&2
+        exit 1
+    }
+    ;;
+extra-draw)
+    ticks=$5
+    tick=$6
+    if "${play[@]}" --peers 4 --ticks "$ticks" --extra-draw-tick "$tick" >"$work/run.txt"; then
+        echo "a run with an extra draw passed" >&2
+        exit 1
+    fi
+    grep -q "^extra draws from tick $tick\$" "$work/run.txt"
+    named=$(sed -n 's/^checksums differ at tick \([0-9]*\)$/\1/p' "$work/run.txt")
+    [ -n "$named" ] && [ "$named" -ge "$tick" ] || {
+        echo "the run did not name a tick from $tick on: '$named'" >&2
+        exit 1
+    }
+    [ "$(grep -c 'sent an out-of-sync report' "$work/run.txt")" -eq 1 ] || {
+        echo "not exactly one out-of-sync report" >&2
+        exit 1
+    }
+    echo "extra draws from tick $tick found at tick $named"
+    ;;
+single)
+    ticks=$5
+    for run in first second; do
+        "${play[@]}" --peers 1 --ticks "$ticks" >"$work/$run.txt"
+    done
+    grep -q "^peer 0 tick $ticks hash [0-9a-f]\{8\}\$" "$work/first.txt"
+    cmp "$work/first.txt" "$work/second.txt"
+    ;;
+*)
+    echo "unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
+echo "lockstep $mode: ok"

@@ -1,0 +1,549 @@
+#include "tools/kyvtool/LockStepRun.h"
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "common/GameOptions.h"
+#include "game/entity/CharacterRecords.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
+#include "game/net/Client.h"
+#include "game/net/GameCommand.h"
+#include "game/net/Server.h"
+#include "game/net/SessionSeed.h"
+#include "game/world/SpawnDriver.h"
+#include "game/world/World.h"
+#include "game/world/XMission.h"
+#include "halcyx/file/FileDevice.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/network/LoopbackNetwork.h"
+#include "halcyx/string/String.h"
+#include "tools/kyvtool/ToolEnvironment.h"
+
+namespace kyvtool {
+
+namespace {
+
+using halcyx::WideString;
+using Checksums = std::vector<uint32_t>;
+
+// Milliseconds per rendered frame of every peer.
+constexpr int64_t kPeerFrameMs = 50;
+
+// A peer's client: stops at the last tick, draws once more when told to, and keeps every tick's checksums.
+class PeerClient : public kyv::Client {
+public:
+    PeerClient(int32_t lastTick, int32_t extraDrawTick)
+        : Client(nullptr), lastTick_(lastTick), extraDrawTick_(extraDrawTick)
+    {
+    }
+    bool canRunTick(const kyv::World& world) override
+    {
+        return world.tickCount < lastTick_ && Client::canRunTick(world);
+    }
+    void runFrame(kyv::World& world) override
+    {
+        // The tick about to run is counted once it has run: tick n runs while tickCount is n - 1. The draw comes
+        // before the frame's commands are handed on, as a stray draw in world code would. The world reseeds its
+        // generator every tick, so a draw shows only in a tick that draws again; one a tick goes on until the
+        // worlds are seen to differ.
+        if (extraDrawTick_ > 0 && world.tickCount + 1 >= extraDrawTick_ && !differenceSeen) {
+            world.rng().range(0.0f, 1.0f);
+            if (world.tickCount + 1 == extraDrawTick_)
+                std::printf("extra draws from tick %d\n", extraDrawTick_);
+        }
+        Client::runFrame(world);
+    }
+    void afterTick(const kyv::World& world) override
+    {
+        Client::afterTick(world);
+        Checksums values;
+        const_cast<kyv::World&>(world).computeChecksums(values);
+        trace.emplace_back(world.tickCount, std::move(values));
+    }
+
+    // Set once the worlds were seen to differ: no more extra draws.
+    bool differenceSeen = false;
+    // Ticks run and not compared yet, oldest first.
+    std::deque<std::pair<int32_t, Checksums>> trace;
+
+private:
+    int32_t lastTick_;
+    int32_t extraDrawTick_;
+};
+
+// The squad's stock characters: the "chr" path of each squad file opens the file's bytes.
+class StockCharacterFiles : public halcyx::FileDevice {
+public:
+    halcyx::RefPtr<halcyx::File> open(const halcyx::String& path, halcyx::OpenMode mode) override
+    {
+        const auto found = files.find(std::string(path.c_str()));
+        if ((mode & halcyx::openWrite) != 0 || found == files.end())
+            return nullptr;
+        auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(found->second));
+        file->seek(0);
+        return file;
+    }
+    bool exists(const halcyx::String& path) override { return files.count(std::string(path.c_str())) != 0; }
+
+    std::map<std::string, halcyx::String> files;
+};
+
+struct Peer {
+    std::unique_ptr<kyv::World> world;
+    std::unique_ptr<PeerClient> client;
+    halcyx::RefPtr<halcyx::LoopbackNetwork> network;
+    uint32_t commandState = 0; // the peer's command stream
+    uint32_t hash = 2166136261u;
+};
+
+// The clock the session seed is taken from: the same second in every run.
+int64_t fixedSessionClock()
+{
+    return 1000;
+}
+
+// The next value of a command stream (outside every world: it only chooses what a player clicks).
+uint32_t nextDraw(uint32_t& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+// FNV-1a over the checksum values, byte by byte.
+void hashValues(uint32_t& hash, const Checksums& values)
+{
+    for (uint32_t value : values)
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (value >> shift) & 0xFFu;
+            hash *= 16777619u;
+        }
+}
+
+class Session {
+public:
+    explicit Session(const LockStepRequest& request) : request_(request) {}
+    ~Session()
+    {
+        for (Peer& p : peers_) {
+            if (!p.world)
+                continue;
+            enter(p);
+            p.client.reset();
+            leave(p);
+            p.world.reset();
+        }
+        kyv::World::current.reset();
+        kyv::Client::setChecksumMode(false);
+        kyv::SessionSeed::setClock(nullptr);
+        if (stockFiles_)
+            halcyx::fileManager.removeDevice(stockFiles_.get());
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    int run()
+    {
+        kyv::Client::setChecksumMode(true);
+        // The session seed comes from a fixed clock, so that a run repeats.
+        kyv::SessionSeed::setClock(fixedSessionClock);
+        if (!makeSquadPayloads())
+            return 1;
+        connect();
+        if (!startGame())
+            return 1;
+        const int result = play();
+        finish();
+        return result;
+    }
+
+private:
+    void enter(Peer& p)
+    {
+        std::swap(kyv::World::current, p.world);
+        kyv::World::current->entities().makeCurrent();
+        kyv::World::current->makeCurrentEntityWorld();
+        kyv::World::current->makeCurrentTriggerWorld();
+    }
+    static void leave(Peer& p) { std::swap(kyv::World::current, p.world); }
+    kyv::Server& server() { return *peers_.front().client->server(); }
+    bool multiplayer() const { return request_.peers > 1; }
+
+    // The squad as every peer sends it: each squad file a stock character of the session (kind 1, its "chr"
+    // path), listed among every client's recruit files and served under that path with the file's bytes.
+    bool makeSquadPayloads()
+    {
+        if (request_.squad.empty())
+            return true;
+        stockFiles_ = halcyx::RefPtr<StockCharacterFiles>::adopt(new StockCharacterFiles);
+        // A multiplayer world spawns squads from character records: the squad is placed in a scratch world of
+        // the mission and each unit written as one.
+        kyv::World::current = std::make_unique<kyv::World>();
+        kyv::World& world = *kyv::World::current;
+        world.reset();
+        world.openMission(nativePath(request_.mission), true, nullptr);
+        kyv::SpawnParticipant local;
+        local.record.setName("Squad");
+        local.record.networked = 1;
+        local.record.playerId = 1;
+        local.record.missionPlayer = 1;
+        for (const std::string& name : request_.squad) {
+            halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(nativePath(name), halcyx::openRead);
+            if (!file)
+                return fail("play: cannot read the squad file " + name) == 0;
+            local.squad.push_back(file);
+            std::string bytes(static_cast<size_t>(file->length()), '\0');
+            file->read(bytes.data(), static_cast<int32_t>(bytes.size()));
+            entityFiles_.push_back(halcyx::String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        }
+        std::vector<kyv::SpawnParticipant> participants{local};
+        std::vector<kyv::EntityHandle> units;
+        if (kyv::SpawnDriver::run(world, kyv::GameOptions(), false, participants) == 0)
+            for (const kyv::Player& player : world.players)
+                if (player.info.playerId == 1)
+                    units = player.members;
+        if (units.size() != request_.squad.size())
+            return fail("play: the squad did not spawn whole in " + request_.mission) == 0;
+        for (size_t k = 0; k < units.size(); ++k) {
+            auto record = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
+            bool written = false;
+            {
+                halcyx::BOStream out(record.get(), true);
+                written = kyv::writeCharacter(out, units[k]) && !out.failed();
+            }
+            const std::string& name = request_.squad[k];
+            if (!written)
+                return fail("play: cannot write the character of " + name) == 0;
+            const std::string chr = name.substr(0, name.rfind('.')) + ".chr";
+            // A single-player world spawns squads from entity files.
+            stockFiles_->files[chr] = multiplayer() ? record->text() : entityFiles_[k];
+            const halcyx::String path = halcyx::pathBytes(nativePath(chr));
+            std::vector<uint8_t> payload(5 + path.length());
+            payload[0] = 1;
+            for (int i = 0; i < 4; ++i)
+                payload[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(path.length() >> (8 * i));
+            std::memcpy(payload.data() + 5, path.chars(), path.length());
+            payloads_.push_back(std::move(payload));
+            recruits_.push_back(nativePath(name));
+        }
+        kyv::World::current.reset();
+        halcyx::fileManager.addDevice(stockFiles_.get());
+        return true;
+    }
+
+    // The worlds, the clients and the server; every peer joined.
+    void connect()
+    {
+        const long count = request_.peers;
+        peers_.resize(static_cast<size_t>(count));
+        for (long i = 0; i < count; ++i) {
+            Peer& p = peers_[static_cast<size_t>(i)];
+            p.world = std::make_unique<kyv::World>();
+            p.world->reset();
+            p.commandState = request_.seed * 2654435761u + static_cast<uint32_t>(i) * 40503u;
+            p.client = std::make_unique<PeerClient>(static_cast<int32_t>(request_.ticks),
+                                                    i == count - 1 ? static_cast<int32_t>(request_.extraDrawTick) : -1);
+        }
+        const WideString mission = nativePath(request_.mission);
+        Peer& host = peers_.front();
+        enter(host);
+        if (!multiplayer()) {
+            host.client->startLocalServer();
+            server().missionPath = mission;
+            host.client->setMissionPath(mission);
+        } else {
+            auto hosted = std::make_unique<kyv::Server>();
+            hosted->addLocalNetwork();
+            host.network = halcyx::createLoopbackNetwork();
+            hosted->addNetwork(host.network.get());
+            hosted->missionPath = mission;
+            // The most points the lobby offers, so that the squad is bought whole.
+            hosted->options.gamePoints = kyv::GameOptions::gamePointsTable.back();
+            hosted->host(WideString("Game"), 8, WideString());
+            host.client->setServer(std::move(hosted));
+            host.client->connectLocal();
+            host.client->join(WideString(), nullptr);
+        }
+        kyv::World::current->sessionFlag = 1;
+        leave(host);
+        for (size_t i = 1; i < peers_.size(); ++i) {
+            Peer& p = peers_[i];
+            p.network = halcyx::createLoopbackNetwork();
+            enter(p);
+            kyv::World::current->sessionFlag = 1;
+            p.client->setNetwork(p.network.get(), WideString());
+            p.client->join(WideString(), nullptr);
+            leave(p);
+        }
+        pump();
+    }
+
+    // Delivers what is waiting, a few rounds.
+    void pump()
+    {
+        for (int round = 0; round < 4; ++round)
+            for (Peer& p : peers_) {
+                enter(p);
+                if (&p == &peers_.front())
+                    server().poll();
+                p.client->poll();
+                leave(p);
+            }
+    }
+
+    // The start, the mission opened in every world, the squads sent and spawned, every peer loaded.
+    bool startGame()
+    {
+        server().startGame(true);
+        pump();
+        for (Peer& p : peers_) {
+            enter(p);
+            kyv::World& world = *kyv::World::current;
+            kyv::Client& client = *p.client;
+            try {
+                world.openMission(client.missionPath(), true, nullptr);
+            } catch (const kyv::XMissionRead& error) {
+                leave(p);
+                return fail("play: " + error.message().toUtf8()) == 0;
+            }
+            world.setGameOptions(client.gameOptions(), multiplayer());
+            for (const kyv::PlayerInfo& player : client.players())
+                world.acceptPlayer(player);
+            client.setRecruitFiles(recruits_);
+            client.squadFiles() = payloads_;
+            client.sendSquads();
+            leave(p);
+        }
+        pump();
+        for (size_t i = 0; i < peers_.size(); ++i) {
+            Peer& p = peers_[i];
+            if (!p.client->spawned()) {
+                const std::string error = p.client->gameError().toUtf8();
+                return fail("play: peer " + std::to_string(i) + " did not spawn the players" +
+                            (error.empty() ? "" : ": " + error)) == 0;
+            }
+            enter(p);
+            placeMissingSquads();
+            p.client->sendLoaded();
+            leave(p);
+        }
+        pump();
+        for (size_t i = 0; i < peers_.size(); ++i)
+            if (!peers_[i].client->allLoaded())
+                return fail("play: peer " + std::to_string(i) + " did not hear that all loaded") == 0;
+        return true;
+    }
+
+    // A seated player whose squad the world did not spawn (a mission without spawn points for the joined seats,
+    // or characters the session's item list refuses) gets the squad files placed by their first spawn point,
+    // side by side in seat order: the same in every world, before any peer has loaded.
+    void placeMissingSquads()
+    {
+        kyv::World& world = *kyv::World::current;
+        halcyx::Vector3 origin;
+        for (kyv::EntityHandle spawn : world.spawnList)
+            if (spawn.isValid()) {
+                origin = spawn.get()->position;
+                break;
+            }
+        int32_t column = 0;
+        for (kyv::Player& player : world.players) {
+            if (player.info.playerId == 0 || !player.info.active || !player.members.empty())
+                continue;
+            const halcyx::Vector3 base = origin + halcyx::Vector3(4.0f * static_cast<float>(column++), 0.0f, 0.0f);
+            for (size_t k = 0; k < entityFiles_.size(); ++k) {
+                auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(entityFiles_[k]));
+                file->seek(0);
+                halcyx::BIStream in(file.get(), true);
+                kyv::EntityHandle unit = kyv::readEntity(in, false);
+                if (!unit.isValid())
+                    continue;
+                world.placeUnit(unit, base, player.playerIndex, static_cast<int32_t>(k), WideString());
+                player.members.push_back(unit);
+            }
+        }
+    }
+
+    // Every few frames the peer clicks: mostly on its own units, now and then on another player's.
+    void queueCommands(Peer& p)
+    {
+        if (nextDraw(p.commandState) % 4 != 0)
+            return;
+        kyv::World& world = *kyv::World::current;
+        std::vector<kyv::EntityHandle> own;
+        std::vector<kyv::EntityHandle> others;
+        for (const kyv::Player& player : world.players)
+            for (kyv::EntityHandle unit : player.members)
+                if (unit.isValid())
+                    (p.client->isLocalPlayer(&player) ? own : others).push_back(unit);
+        const bool foreign = nextDraw(p.commandState) % 8 == 0;
+        const std::vector<kyv::EntityHandle>& pool = foreign || own.empty() ? others : own;
+        if (pool.empty())
+            return;
+        kyv::EntityHandle unit = pool[nextDraw(p.commandState) % pool.size()];
+        kyv::Client& client = *p.client;
+        const uint32_t choice = nextDraw(p.commandState) % 10;
+        switch (choice) {
+        case 0:
+        case 1:
+        case 2: {
+            halcyx::Vector3 point = unit.get()->getPosition();
+            point.x += static_cast<float>(static_cast<int32_t>(nextDraw(p.commandState) % 13) - 6);
+            point.z += static_cast<float>(static_cast<int32_t>(nextDraw(p.commandState) % 13) - 6);
+            client.commandMove(unit, point, (nextDraw(p.commandState) % 2) << 11);
+            break;
+        }
+        case 3:
+            client.commandSimple(unit, kyv::GameCommand::Stop);
+            break;
+        case 4:
+        case 5:
+            client.commandSimple(unit, static_cast<uint8_t>(kyv::GameCommand::Prone + nextDraw(p.commandState) % 3));
+            break;
+        case 6:
+            client.commandSimple(unit, kyv::GameCommand::EndTurn);
+            break;
+        case 7:
+            client.commandSentryMode(unit, static_cast<int32_t>(nextDraw(p.commandState) % 3));
+            break;
+        case 8:
+            client.commandSelectHand(unit, static_cast<int32_t>(nextDraw(p.commandState) % 2));
+            break;
+        default:
+            client.commandSimple(unit, kyv::GameCommand::EndSquadTurn);
+            break;
+        }
+    }
+
+    // Compares the ticks every peer has run; false at the first that differs.
+    bool compareTicks()
+    {
+        for (;;) {
+            for (const Peer& p : peers_)
+                if (p.client->trace.empty())
+                    return true;
+            const auto& first = peers_.front().client->trace.front();
+            bool equal = true;
+            for (const Peer& p : peers_) {
+                const auto& entry = p.client->trace.front();
+                equal = equal && entry.first == first.first && entry.second == first.second;
+            }
+            if (!equal && mismatchTick_ < 0) {
+                mismatchTick_ = first.first;
+                for (Peer& p : peers_)
+                    p.client->differenceSeen = true;
+                std::printf("checksums differ at tick %d\n", mismatchTick_);
+                for (size_t i = 0; i < peers_.size(); ++i)
+                    printLine("  peer " + std::to_string(i), peers_[i].client->trace.front());
+            }
+            if (request_.trace)
+                printLine("tick", first);
+            for (Peer& p : peers_) {
+                hashValues(p.hash, p.client->trace.front().second);
+                p.client->trace.pop_front();
+            }
+        }
+    }
+
+    static void printLine(const std::string& label, const std::pair<int32_t, Checksums>& entry)
+    {
+        std::printf("%s %d", label.c_str(), entry.first);
+        for (uint32_t value : entry.second)
+            std::printf(" %08x", value);
+        std::printf("\n");
+    }
+
+    // Frames of every peer until every world has run its ticks.
+    int play()
+    {
+        const int32_t last = static_cast<int32_t>(request_.ticks);
+        // The bound only guards against a game that stops ticking.
+        const long frameBound = 4 * request_.ticks + 400;
+        int64_t now = 1000;
+        for (long frame = 0; frame < frameBound; ++frame, now += kPeerFrameMs) {
+            bool done = true;
+            for (Peer& p : peers_) {
+                enter(p);
+                const bool isHost = &p == &peers_.front();
+                if (isHost)
+                    server().poll();
+                p.client->poll();
+                queueCommands(p);
+                kyv::World::current->updateFrame(now, p.client.get(), isHost ? &server() : nullptr);
+                done = done && kyv::World::current->tickCount >= last;
+                leave(p);
+            }
+            compareTicks();
+            if (done)
+                break;
+        }
+        // The last reports travel.
+        pump();
+        compareTicks();
+        int result = mismatchTick_ < 0 ? 0 : 1;
+        for (size_t i = 0; i < peers_.size(); ++i) {
+            Peer& p = peers_[i];
+            if (p.world->tickCount < last) {
+                std::printf("peer %zu stopped at tick %d\n", i, p.world->tickCount);
+                result = 1;
+            }
+            if (p.client->outOfSyncSent()) {
+                std::printf("peer %zu sent an out-of-sync report\n", i);
+                result = 1;
+            }
+        }
+        return result;
+    }
+
+    // The hashes, and the host's recording saved when asked.
+    void finish()
+    {
+        for (size_t i = 0; i < peers_.size(); ++i)
+            std::printf("peer %zu tick %d hash %08x\n", i, peers_[i].world->tickCount, peers_[i].hash);
+        if (request_.recording.empty())
+            return;
+        halcyx::RefPtr<halcyx::File> file =
+            halcyx::fileManager.openNative(nativePath(request_.recording), halcyx::openWrite);
+        bool saved = false;
+        if (file) {
+            halcyx::BOStream out(file.get(), true);
+            saved = peers_.front().client->recording().save(out) && !out.failed();
+        }
+        if (!saved)
+            fail("play: cannot save the recording " + request_.recording);
+    }
+
+    const LockStepRequest& request_;
+    std::vector<Peer> peers_;
+    std::vector<std::vector<uint8_t>> payloads_;
+    std::vector<WideString> recruits_;
+    std::vector<halcyx::String> entityFiles_;
+    halcyx::RefPtr<StockCharacterFiles> stockFiles_;
+    int32_t mismatchTick_ = -1;
+};
+
+} // namespace
+
+int LockStepRun::run(const LockStepRequest& request)
+{
+    int result = 1;
+    try {
+        Session session(request);
+        result = session.run();
+    } catch (const kyv::XMissionRead& error) {
+        kyv::World::current.reset();
+        return fail("play: " + error.message().toUtf8());
+    }
+    return result;
+}
+
+} // namespace kyvtool

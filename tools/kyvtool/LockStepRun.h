@@ -1,0 +1,36 @@
+#pragma once
+// kyvtool play's client mode: a mission played through game clients. One peer
+// is a single-player session on a local server; more are a multiplayer game
+// in one process: the host's client with its server over the null network and
+// the others joined over loopback networks, each with its own world made
+// current while it runs its frame, checksum mode on. Every peer queues a
+// seeded stream of weapon-free commands for its own units and a few for
+// others' (which the server drops). After every tick the checksums of all the
+// worlds are compared value for value; at the end each peer prints its hash
+// of every tick's checksums.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kyvtool {
+
+// What the client mode is asked to play.
+struct LockStepRequest {
+    std::string mission;            // the mission, relative under "missions/"
+    std::vector<std::string> squad; // every peer's squad files (entity files)
+    long peers = 1;                 // 1: single player on a local server; more: host and joined peers
+    long ticks = 0;                 // ticks every world runs
+    uint32_t seed = 1;              // seed of the command streams
+    bool trace = false;             // one line per tick with the checksums
+    long extraDrawTick = -1;        // test only: from this tick the last peer's world draws once more a tick
+                                    // until the worlds are seen to differ
+    std::string recording;          // where the host's recording is saved (empty: not saved)
+};
+
+class LockStepRun {
+public:
+    // Plays the request; 0 when every tick agreed and no peer sent an out-of-sync report, else 1.
+    static int run(const LockStepRequest& request);
+};
+
+} // namespace kyvtool
