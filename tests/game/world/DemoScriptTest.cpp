@@ -21,6 +21,7 @@
 #include "halcyx/window/ExitCode.h"
 #include "script/ActionDisplayWorldText.h"
 #include "script/TriggerManager.h"
+#include "script/TriggerWorld.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace kyv::test {
@@ -36,7 +37,7 @@ public:
     {
         shown.emplace_back(title.toUtf8(), text.toUtf8());
         if (closeAtOnce)
-            ActionDisplayWorldText::textWindowClosed = true;
+            TriggerWorld::current()->setTextWindowClosed(true);
     }
     bool closeAtOnce = true;
     std::vector<std::pair<std::string, std::string>> shown;
@@ -57,7 +58,7 @@ protected:
     void TearDown() override
     {
         world().setHandler(nullptr);
-        ActionDisplayWorldText::textWindowClosed = true;
+        world().setTextWindowClosed(true);
         WorldFixture::TearDown();
         gameData.release();
         halcyx::fileManager.setSearchPath(WideString());
@@ -112,7 +113,7 @@ TEST_F(DemoScriptTest, WhileTheBriefingIsOpenTheRestOfTheScriptWaits)
     world().triggers.startMission();
     runFor(15.0f);
     EXPECT_EQ(handler.shown.size(), 1u);
-    ActionDisplayWorldText::textWindowClosed = true;
+    world().setTextWindowClosed(true);
     runFor(11.0f);
     EXPECT_EQ(handler.shown.size(), 2u);
 }
