@@ -469,6 +469,10 @@ private:
         // The bound only guards against a game that stops ticking.
         const long frameBound = 4 * request_.ticks + 400;
         int64_t now = 1000;
+        // The worlds' frame clocks start at the run's own time, not at the process clock their reset read:
+        // otherwise the first frame's step would depend on how long the process took to get here.
+        for (Peer& p : peers_)
+            p.world->lastFrameMs = now;
         for (long frame = 0; frame < frameBound; ++frame, now += kPeerFrameMs) {
             bool done = true;
             for (Peer& p : peers_) {
