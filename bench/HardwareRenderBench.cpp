@@ -24,18 +24,7 @@ constexpr size_t kSprites = 50;
 
 void drawSoftwareFrame(fixture::FixtureView& view)
 {
-    fixture::Scene& scene = view.scene();
-    SoftwareRender& render = view.render();
-    DrawContext& context = view.context();
-    context.rect(Rect{0, 0, fixture::ViewWidth, fixture::ViewHeight}, Color32::rgb(24, 28, 36), true);
-    render.setContext(&context);
-    render.beginFrame();
-    for (size_t i = 0; i < kTiles; ++i)
-        render.drawTile(scene.tiles[i]);
-    for (size_t i = 0; i < kSprites; ++i)
-        render.drawSprite(scene.sprites[i]);
-    render.endFrame();
-    render.setContext(nullptr);
+    fixture::drawTilesAndSprites(view.render(), view.context(), view.scene(), kTiles, kSprites);
 }
 
 // The same tiles and sprites through the hardware render, then the frame read back.

@@ -1,4 +1,5 @@
 #include "content/CharacterSprites.h"
+#include "content/SpriteArchive.h"
 
 #include <algorithm>
 #include <array>
@@ -708,17 +709,7 @@ RefPtr<SpriteAnimation> importFrames(const fs::path& scratch, const std::string&
             if (!frame.writePng(folder / file, 1))
                 return nullptr;
         }
-    const WideString saved = fileManager.searchPath();
-    fileManager.setSearchPath(WideString::fromUtf8(scratch.c_str()));
-    AnimationImporter importer;
-    Status quiet;
-    const bool imported = importer.import(WideString::fromUtf8((name + "/any.png").c_str()), quiet, false);
-    fileManager.setSearchPath(saved);
-    if (!imported || importer.result() == nullptr)
-        return nullptr;
-    RefPtr<SpriteAnimation> animation(importer.result());
-    animation->setName(String(name.c_str()));
-    return animation;
+    return importScratchAnimation(scratch, name);
 }
 
 // ---- Sequences

@@ -1,4 +1,5 @@
 #include "content/ItemSprites.h"
+#include "content/SpriteArchive.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -183,17 +184,7 @@ RefPtr<SpriteAnimation> importFrames(const fs::path& scratch, const std::string&
         if (!frames[f].writePng(folder / file))
             return nullptr;
     }
-    const WideString saved = fileManager.searchPath();
-    fileManager.setSearchPath(WideString::fromUtf8(scratch.c_str()));
-    AnimationImporter importer;
-    Status quiet;
-    const bool imported = importer.import(WideString::fromUtf8((name + "/any.png").c_str()), quiet, false);
-    fileManager.setSearchPath(saved);
-    if (!imported || importer.result() == nullptr)
-        return nullptr;
-    RefPtr<SpriteAnimation> animation(importer.result());
-    animation->setName(String(name.c_str()));
-    return animation;
+    return importScratchAnimation(scratch, name);
 }
 
 // Appends a sequence of an animation; a control code's operand follows it.

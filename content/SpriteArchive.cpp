@@ -5,6 +5,8 @@
 
 #include "content/GameCursorContent.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/imageformat/Status.h"
+#include "halcyx/sprite/AnimationImporter.h"
 #include "tools/kyvpack/ArchiveWriter.h"
 #include "tools/kyvpack/FolderWalk.h"
 
@@ -40,6 +42,23 @@ int generateSpriteArchive(const GeneratorContext& context)
     if (!writer.finish(error))
         return fail(error);
     return 0;
+}
+
+halcyx::RefPtr<halcyx::SpriteAnimation> importScratchAnimation(const std::filesystem::path& scratch,
+                                                               const std::string& name)
+{
+    using namespace halcyx;
+    const WideString saved = fileManager.searchPath();
+    fileManager.setSearchPath(WideString::fromUtf8(scratch.c_str()));
+    AnimationImporter importer;
+    Status quiet;
+    const bool imported = importer.import(WideString::fromUtf8((name + "/any.png").c_str()), quiet, false);
+    fileManager.setSearchPath(saved);
+    if (!imported || importer.result() == nullptr)
+        return nullptr;
+    RefPtr<SpriteAnimation> animation(importer.result());
+    animation->setName(String(name.c_str()));
+    return animation;
 }
 
 } // namespace kyvcontent

@@ -1,4 +1,5 @@
 #include "content/UnitSprites.h"
+#include "content/SpriteArchive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,18 +120,7 @@ RefPtr<SpriteAnimation> importAnimation(const fs::path& scratch, const Animation
                 if (!paint(r, plan.poses[f], team).writePng(folder / name))
                     return nullptr;
             }
-    const WideString saved = fileManager.searchPath();
-    fileManager.setSearchPath(WideString::fromUtf8(scratch.c_str()));
-    AnimationImporter importer;
-    Status quiet;
-    const bool imported =
-        importer.import(WideString::fromUtf8((std::string(plan.name) + "/any.png").c_str()), quiet, false);
-    fileManager.setSearchPath(saved);
-    if (!imported || importer.result() == nullptr)
-        return nullptr;
-    RefPtr<SpriteAnimation> animation(importer.result());
-    animation->setName(String(plan.name));
-    return animation;
+    return importScratchAnimation(scratch, plan.name);
 }
 
 // Appends a sequence of the animation with its entries; a control code's value is its first operand.

@@ -525,6 +525,22 @@ inline void drawScene(SoftwareRender& render, DrawContext& context, Scene& scene
     render.setContext(nullptr);
 }
 
+// The benchmarks' frame: the background, then the first tiles and sprites of
+// the scene between the frame calls (no boxes).
+inline void drawTilesAndSprites(SoftwareRender& render, DrawContext& context, Scene& scene, size_t tiles,
+                                size_t sprites)
+{
+    context.rect(Rect{0, 0, ViewWidth, ViewHeight}, Color32::rgb(24, 28, 36), true);
+    render.setContext(&context);
+    render.beginFrame();
+    for (size_t i = 0; i < tiles; ++i)
+        render.drawTile(scene.tiles[i]);
+    for (size_t i = 0; i < sprites; ++i)
+        render.drawSprite(scene.sprites[i]);
+    render.endFrame();
+    render.setContext(nullptr);
+}
+
 // A render over a memory display with the fixture map attached, the view
 // centred, and the map's files reachable through the file manager.
 class FixtureView {
