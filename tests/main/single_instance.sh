@@ -29,12 +29,14 @@ if ! kill -0 "$first" 2>/dev/null; then
   echo "first copy did not keep running"; exit 1
 fi
 
-start=$(date +%s)
-timeout 20 env LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv"
+# The second copy returns 0 before its start-up goes anywhere near a window (judged by what it did, not by
+# the wall clock, which a loaded machine stretches).
+timeout 60 env LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" 2>"$runtime/second.txt"
 second=$?
-end=$(date +%s)
-if [ "$second" -ne 0 ]; then echo "second copy returned $second"; kill "$first"; exit 1; fi
-if [ $((end - start)) -gt 10 ]; then echo "second copy did not return at once"; kill "$first"; exit 1; fi
+if [ "$second" -ne 0 ]; then echo "second copy returned $second"; cat "$runtime/second.txt"; kill "$first"; exit 1; fi
+if grep -q "Done: new WWindowManager()" "$runtime/second.txt"; then
+  echo "second copy did not return at once"; kill "$first"; exit 1
+fi
 if ! kill -0 "$first" 2>/dev/null; then echo "first copy died"; exit 1; fi
 
 kill -TERM "$first"
