@@ -56,6 +56,18 @@ int32_t healExperience(int32_t healed, int32_t missing)
     return std::clamp(std::min(healed, missing), kExperienceUnit, kExperienceMost);
 }
 
+// A heal's experience and its message: "healFull" when the patient is whole, else "heal" with the amount.
+void noteHeal(Reason& result, int32_t healed, int32_t missing, bool whole)
+{
+    result.experience += healExperience(healed, missing);
+    if (whole) {
+        result.key = WideString("healFull");
+    } else {
+        result.key = WideString("heal");
+        result.amount = healed;
+    }
+}
+
 Reason keyed(Reason result, int32_t flags, const char* key)
 {
     result.flags |= flags;
@@ -138,13 +150,8 @@ UseResult Actor::applySkill(const WideString& skill, EntityHandle user, EntityHa
                 high *= 2;
             }
             const int32_t healed = addStatusRandom(WideString("hitPoints"), clampToInt32(low), clampToInt32(high));
-            result.experience += healExperience(healed, missing);
-            if (status_.hitPoints >= attributes_.final.derived.value(Derived::MaxHitPoints)) {
-                result.key = WideString("healFull");
-            } else {
-                result.key = WideString("heal");
-                result.amount = healed;
-            }
+            noteHeal(result, healed, missing,
+                     status_.hitPoints >= attributes_.final.derived.value(Derived::MaxHitPoints));
             return result;
         }
         if (roll.critical()) {
@@ -215,13 +222,7 @@ UseResult Actor::applySkill(const WideString& skill, EntityHandle user, EntityHa
         const int64_t low = percentOf(base, kDoctorLow) + healerBonus;
         const int64_t high = percentOf(base, kDoctorHigh) + healerBonus;
         const int32_t healed = addStatusRandom(WideString("hitPoints"), clampToInt32(low), clampToInt32(high));
-        result.experience += healExperience(healed, missing);
-        if (status_.hitPoints >= attributes_.final.derived.value(Derived::MaxHitPoints)) {
-            result.key = WideString("healFull");
-        } else {
-            result.key = WideString("heal");
-            result.amount = healed;
-        }
+        noteHeal(result, healed, missing, status_.hitPoints >= attributes_.final.derived.value(Derived::MaxHitPoints));
         return result;
     }
     if (roll.critical()) {
