@@ -9,14 +9,12 @@
 #include <utility>
 
 #include "common/GameOptions.h"
-#include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
-#include "game/entity/EntityRecords.h"
 #include "game/net/Client.h"
 #include "game/net/GameCommand.h"
+#include "game/net/Recording.h"
 #include "game/net/Server.h"
 #include "game/net/SessionSeed.h"
-#include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileDevice.h"
@@ -26,6 +24,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/network/LoopbackNetwork.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/string/String.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -39,7 +38,7 @@ using Checksums = std::vector<uint32_t>;
 // Milliseconds per rendered frame of every peer.
 constexpr int64_t kPeerFrameMs = 50;
 
-// A peer's client: stops at the last tick, draws once more when told to, and keeps every tick's checksums.
+// A peer's client: stops at the last tick, draws once more at the tick it is told, and keeps every tick's checksums.
 class PeerClient : public kyv::Client {
 public:
     PeerClient(int32_t lastTick, int32_t extraDrawTick)
@@ -53,13 +52,11 @@ public:
     void runFrame(kyv::World& world) override
     {
         // The tick about to run is counted once it has run: tick n runs while tickCount is n - 1. The draw comes
-        // before the frame's commands are handed on, as a stray draw in world code would. The world reseeds its
-        // generator every tick, so a draw shows only in a tick that draws again; one a tick goes on until the
-        // worlds are seen to differ.
-        if (extraDrawTick_ > 0 && world.tickCount + 1 >= extraDrawTick_ && !differenceSeen) {
+        // after the tick's reseed and before the frame's commands are handed on, as a stray draw in world code
+        // would; it shows in the checksums when something later in the same tick draws too.
+        if (extraDrawTick_ > 0 && world.tickCount + 1 == extraDrawTick_) {
             world.rng().range(0.0f, 1.0f);
-            if (world.tickCount + 1 == extraDrawTick_)
-                std::printf("extra draws from tick %d\n", extraDrawTick_);
+            std::printf("extra draw at tick %d\n", extraDrawTick_);
         }
         Client::runFrame(world);
     }
@@ -71,8 +68,6 @@ public:
         trace.emplace_back(world.tickCount, std::move(values));
     }
 
-    // Set once the worlds were seen to differ: no more extra draws.
-    bool differenceSeen = false;
     // Ticks run and not compared yet, oldest first.
     std::deque<std::pair<int32_t, Checksums>> trace;
 
@@ -156,6 +151,8 @@ public:
         kyv::Client::setChecksumMode(true);
         // The session seed comes from a fixed clock, so that a run repeats.
         kyv::SessionSeed::setClock(fixedSessionClock);
+        if (!request_.replay.empty())
+            return replay();
         if (!makeSquadPayloads())
             return 1;
         connect();
@@ -178,66 +175,48 @@ private:
     kyv::Server& server() { return *peers_.front().client->server(); }
     bool multiplayer() const { return request_.peers > 1; }
 
-    // The squad as every peer sends it: each squad file a stock character of the session (kind 1, its "chr"
-    // path), listed among every client's recruit files and served under that path with the file's bytes.
+    // The squad as every peer sends it: each squad member a stock character of the session (kind 1, its "chr"
+    // path), listed among every client's recruit files.
     bool makeSquadPayloads()
     {
         if (request_.squad.empty())
             return true;
         stockFiles_ = halcyx::RefPtr<StockCharacterFiles>::adopt(new StockCharacterFiles);
-        // A multiplayer world spawns squads from character records: the squad is placed in a scratch world of
-        // the mission and each unit written as one.
-        kyv::World::current = std::make_unique<kyv::World>();
-        kyv::World& world = *kyv::World::current;
-        world.reset();
-        world.openMission(nativePath(request_.mission), true, nullptr);
-        kyv::SpawnParticipant local;
-        local.record.setName("Squad");
-        local.record.networked = 1;
-        local.record.playerId = 1;
-        local.record.missionPlayer = 1;
+        // A network game's squad is stock characters (".chr"), sent by their paths and served by the content.
+        if (multiplayer()) {
+            for (const std::string& name : request_.squad) {
+                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".chr") != 0)
+                    return fail("play: peers bring stock characters (.chr files), not " + name) == 0;
+                payloads_.push_back(characterPayload(halcyx::pathBytes(nativePath(name))));
+                recruits_.push_back(nativePath(name));
+            }
+            return true;
+        }
+        // A single player's squad is unit files: each served under a "chr" path of its own name.
         for (const std::string& name : request_.squad) {
             halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(nativePath(name), halcyx::openRead);
             if (!file)
                 return fail("play: cannot read the squad file " + name) == 0;
-            local.squad.push_back(file);
             std::string bytes(static_cast<size_t>(file->length()), '\0');
             file->read(bytes.data(), static_cast<int32_t>(bytes.size()));
-            entityFiles_.push_back(halcyx::String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size())));
-        }
-        std::vector<kyv::SpawnParticipant> participants{local};
-        std::vector<kyv::EntityHandle> units;
-        if (kyv::SpawnDriver::run(world, kyv::GameOptions(), false, participants) == 0)
-            for (const kyv::Player& player : world.players)
-                if (player.info.playerId == 1)
-                    units = player.members;
-        if (units.size() != request_.squad.size())
-            return fail("play: the squad did not spawn whole in " + request_.mission) == 0;
-        for (size_t k = 0; k < units.size(); ++k) {
-            auto record = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
-            bool written = false;
-            {
-                halcyx::BOStream out(record.get(), true);
-                written = kyv::writeCharacter(out, units[k]) && !out.failed();
-            }
-            const std::string& name = request_.squad[k];
-            if (!written)
-                return fail("play: cannot write the character of " + name) == 0;
             const std::string chr = name.substr(0, name.rfind('.')) + ".chr";
-            // A single-player world spawns squads from entity files.
-            stockFiles_->files[chr] = multiplayer() ? record->text() : entityFiles_[k];
-            const halcyx::String path = halcyx::pathBytes(nativePath(chr));
-            std::vector<uint8_t> payload(5 + path.length());
-            payload[0] = 1;
-            for (int i = 0; i < 4; ++i)
-                payload[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(path.length() >> (8 * i));
-            std::memcpy(payload.data() + 5, path.chars(), path.length());
-            payloads_.push_back(std::move(payload));
-            recruits_.push_back(nativePath(name));
+            stockFiles_->files[chr] = halcyx::String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            payloads_.push_back(characterPayload(halcyx::pathBytes(nativePath(chr))));
+            recruits_.push_back(nativePath(chr));
         }
-        kyv::World::current.reset();
         halcyx::fileManager.addDevice(stockFiles_.get());
         return true;
+    }
+
+    // A squad member's payload: kind 1, a stock character by its path.
+    static std::vector<uint8_t> characterPayload(const halcyx::String& path)
+    {
+        std::vector<uint8_t> payload(5 + path.length());
+        payload[0] = 1;
+        for (int i = 0; i < 4; ++i)
+            payload[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(path.length() >> (8 * i));
+        std::memcpy(payload.data() + 5, path.chars(), path.length());
+        return payload;
     }
 
     // The worlds, the clients and the server; every peer joined.
@@ -332,7 +311,6 @@ private:
                             (error.empty() ? "" : ": " + error)) == 0;
             }
             enter(p);
-            placeMissingSquads();
             p.client->sendLoaded();
             leave(p);
         }
@@ -341,36 +319,6 @@ private:
             if (!peers_[i].client->allLoaded())
                 return fail("play: peer " + std::to_string(i) + " did not hear that all loaded") == 0;
         return true;
-    }
-
-    // A seated player whose squad the world did not spawn (a mission without spawn points for the joined seats,
-    // or characters the session's item list refuses) gets the squad files placed by their first spawn point,
-    // side by side in seat order: the same in every world, before any peer has loaded.
-    void placeMissingSquads()
-    {
-        kyv::World& world = *kyv::World::current;
-        halcyx::Vector3 origin;
-        for (kyv::EntityHandle spawn : world.spawnList)
-            if (spawn.isValid()) {
-                origin = spawn.get()->position;
-                break;
-            }
-        int32_t column = 0;
-        for (kyv::Player& player : world.players) {
-            if (player.info.playerId == 0 || !player.info.active || !player.members.empty())
-                continue;
-            const halcyx::Vector3 base = origin + halcyx::Vector3(4.0f * static_cast<float>(column++), 0.0f, 0.0f);
-            for (size_t k = 0; k < entityFiles_.size(); ++k) {
-                auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(entityFiles_[k]));
-                file->seek(0);
-                halcyx::BIStream in(file.get(), true);
-                kyv::EntityHandle unit = kyv::readEntity(in, false);
-                if (!unit.isValid())
-                    continue;
-                world.placeUnit(unit, base, player.playerIndex, static_cast<int32_t>(k), WideString());
-                player.members.push_back(unit);
-            }
-        }
     }
 
     // Every few frames the peer clicks: mostly on its own units, now and then on another player's.
@@ -439,8 +387,6 @@ private:
             }
             if (!equal && mismatchTick_ < 0) {
                 mismatchTick_ = first.first;
-                for (Peer& p : peers_)
-                    p.client->differenceSeen = true;
                 std::printf("checksums differ at tick %d\n", mismatchTick_);
                 for (size_t i = 0; i < peers_.size(); ++i)
                     printLine("  peer " + std::to_string(i), peers_[i].client->trace.front());
@@ -508,6 +454,54 @@ private:
         return result;
     }
 
+    // The saved recording played through playRecording in a fresh client and world, one frame at a time.
+    int replay()
+    {
+        kyv::Recording recording;
+        halcyx::RefPtr<halcyx::File> file =
+            halcyx::fileManager.openNative(nativePath(request_.replay), halcyx::openRead);
+        bool loaded = false;
+        if (file) {
+            halcyx::BIStream in(file.get(), true);
+            loaded = recording.load(in) && !in.failed();
+        }
+        if (!loaded)
+            return fail("play: cannot read the recording " + request_.replay);
+        const int32_t last = static_cast<int32_t>(request_.ticks);
+        peers_.resize(1);
+        Peer& p = peers_.front();
+        p.world = std::make_unique<kyv::World>();
+        p.world->reset();
+        p.client = std::make_unique<PeerClient>(last, -1);
+        enter(p);
+        kyv::World::current->sessionFlag = 1;
+        try {
+            p.client->playRecording(recording);
+        } catch (const halcyx::XRuntime& error) {
+            leave(p);
+            return fail("play: the recording cannot be played: " + error.message().toUtf8());
+        }
+        if (!p.client->spawned()) {
+            leave(p);
+            return fail("play: the recording's players did not spawn");
+        }
+        int64_t now = 1000;
+        kyv::World::current->lastFrameMs = now;
+        for (long frame = 0; frame < 4 * request_.ticks + 400 && kyv::World::current->tickCount < last;
+             ++frame, now += kPeerFrameMs) {
+            kyv::World::current->updateFrame(now, p.client.get(), nullptr);
+            for (; !p.client->trace.empty(); p.client->trace.pop_front()) {
+                if (request_.trace)
+                    printLine("tick", p.client->trace.front());
+                hashValues(p.hash, p.client->trace.front().second);
+            }
+        }
+        const int32_t reached = kyv::World::current->tickCount;
+        leave(p);
+        std::printf("replay tick %d hash %08x\n", reached, p.hash);
+        return reached >= last ? 0 : 1;
+    }
+
     // The hashes, and the host's recording saved when asked.
     void finish()
     {
@@ -530,7 +524,6 @@ private:
     std::vector<Peer> peers_;
     std::vector<std::vector<uint8_t>> payloads_;
     std::vector<WideString> recruits_;
-    std::vector<halcyx::String> entityFiles_;
     halcyx::RefPtr<StockCharacterFiles> stockFiles_;
     int32_t mismatchTick_ = -1;
 };

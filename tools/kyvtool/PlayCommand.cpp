@@ -162,6 +162,7 @@ struct PlayRequest {
     bool trace = false;
     long extraDrawTick = -1;
     std::string recording;
+    std::string replay;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -225,9 +226,18 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.trace = true;
         } else if (option == "--record" && hasValue) {
             request.recording = arguments[++i];
+        } else if (option == "--replay" && hasValue) {
+            request.replay = arguments[++i];
         } else {
             return fail("play: unknown option " + option);
         }
+    }
+    if (!request.replay.empty()) {
+        // A recording names its own mission and squads.
+        if (!request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
+            !request.squad.empty() || !request.recording.empty() || request.extraDrawTick >= 0)
+            return fail("play: --replay <file> goes with --ticks, --trace and --data only");
+        return 0;
     }
     const bool session = !request.mission.empty() || !request.load.empty();
     if (request.frames > 0 && session)
@@ -765,6 +775,7 @@ int runPeers(const PlayRequest& request)
     run.trace = request.trace;
     run.extraDrawTick = request.extraDrawTick;
     run.recording = request.recording;
+    run.replay = request.replay;
     int result = LockStepRun::run(run);
     if (std::fflush(stdout) != 0)
         result = 1;
@@ -788,7 +799,7 @@ int play(const Arguments& arguments)
         if (const int refused = readCommands(request))
             return refused;
     }
-    if (request.peers > 0)
+    if (request.peers > 0 || !request.replay.empty())
         return runPeers(request);
     return request.frames > 0 ? runFrames(request) : runSession(request);
 }

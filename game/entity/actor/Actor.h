@@ -174,6 +174,9 @@ public:
     bool setCharacterChanges(const AttributeChanges& changes, bool check);
     // Applies level changes; unchecked only a list this actor accepted under check before.
     bool applyLevelChanges(const AttributeChanges& changes, bool refuseExperience, bool check);
+    // A character delta from a file or a peer: an actor without a history takes it as its whole character,
+    // one with a history as level changes (experience refused).
+    bool applyAttributeChanges(const AttributeChanges& changes, bool check) override;
     // Recomputes the situational trait and perk flags from the final block.
     void updateSituationalFlags();
     // The situational flags in force.

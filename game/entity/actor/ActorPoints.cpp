@@ -325,6 +325,13 @@ bool Actor::setCharacterChanges(const AttributeChanges& changes, bool check)
     return true;
 }
 
+bool Actor::applyAttributeChanges(const AttributeChanges& changes, bool check)
+{
+    if (changes_.isEmpty())
+        return setCharacterChanges(changes, check);
+    return applyLevelChanges(changes, true, check);
+}
+
 bool Actor::applyLevelChanges(const AttributeChanges& changes, bool refuseExperience, bool check)
 {
     // Unchecked, only records this actor accepted under check before are applied again.

@@ -4,10 +4,11 @@
 # Modes:
 #   peers <ticks> <golden-file>  four peers in lock-step: every tick agrees, no out-of-sync report, the four
 #                                hashes are equal, and the per-tick checksums match the stored file line for
-#                                line (its first <ticks> lines; KYV_UPDATE_GOLDEN=1 writes it anew)
-#   extra-draw <ticks> <tick>    from that tick the last peer's world generator draws once more a tick until
-#                                the worlds differ: the run fails, names the first tick that differs (not
-#                                before the draws) and exactly one out-of-sync report is sent
+#                                line (its first <ticks> lines; KYV_UPDATE_GOLDEN=1 writes it anew); the host's
+#                                recording, played in a fresh client and world, gives the same line every tick
+#   extra-draw <ticks> <tick>    the last peer's world generator draws once more in that tick (one where the
+#                                world draws too): the run fails, names that tick and exactly one
+#                                out-of-sync report is sent
 #   single <ticks>               the single-player session on a local server prints the same hash twice
 set -eu
 kyvtool=$1
@@ -17,14 +18,17 @@ mode=$4
 rm -rf "$work"
 mkdir -p "$work"
 cd "$data/core"
+# A single player brings the demo squad's unit files; peers bring stock characters, as a network game does.
 squad=(entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entities/squad/demo/soldier_3.ent)
+stock=(characters/multiplayer/ashgrove.chr characters/multiplayer/brandt.chr characters/multiplayer/kestrel.chr)
 play=("$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}")
+peers=("$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}")
 
 case "$mode" in
 peers)
     ticks=$5
     golden=$6
-    "${play[@]}" --peers 4 --ticks "$ticks" --trace >"$work/run.txt" || {
+    "${peers[@]}" --peers 4 --ticks "$ticks" --trace --record "$work/host.rec" >"$work/run.txt" || {
         tail -20 "$work/run.txt" >&2
         echo "the four-peer run failed" >&2
         exit 1
@@ -52,25 +56,35 @@ peers)
         echo "the per-tick checksums differ from $golden" >&2
         exit 1
     }
+    "$kyvtool" play --replay "$work/host.rec" --ticks "$ticks" --trace >"$work/replay.txt" || {
+        tail -5 "$work/replay.txt" >&2
+        echo "the host's recording did not play to tick $ticks" >&2
+        exit 1
+    }
+    grep '^tick ' "$work/replay.txt" | diff "$work/trace.txt" - >"$work/replay-diff.txt" || {
+        head -5 "$work/replay-diff.txt" >&2
+        echo "the recording played back differs from the run" >&2
+        exit 1
+    }
     ;;
 extra-draw)
     ticks=$5
     tick=$6
-    if "${play[@]}" --peers 4 --ticks "$ticks" --extra-draw-tick "$tick" >"$work/run.txt"; then
+    if "${peers[@]}" --peers 4 --ticks "$ticks" --extra-draw-tick "$tick" >"$work/run.txt"; then
         echo "a run with an extra draw passed" >&2
         exit 1
     fi
-    grep -q "^extra draws from tick $tick\$" "$work/run.txt"
+    grep -q "^extra draw at tick $tick\$" "$work/run.txt"
     named=$(sed -n 's/^checksums differ at tick \([0-9]*\)$/\1/p' "$work/run.txt")
-    [ -n "$named" ] && [ "$named" -ge "$tick" ] || {
-        echo "the run did not name a tick from $tick on: '$named'" >&2
+    [ "$named" = "$tick" ] || {
+        echo "the run did not name tick $tick: '$named'" >&2
         exit 1
     }
     [ "$(grep -c 'sent an out-of-sync report' "$work/run.txt")" -eq 1 ] || {
         echo "not exactly one out-of-sync report" >&2
         exit 1
     }
-    echo "extra draws from tick $tick found at tick $named"
+    echo "the extra draw at tick $tick was found at its tick"
     ;;
 single)
     ticks=$5
