@@ -1,5 +1,6 @@
 #include "tools/kyvtool/LockStepRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -59,6 +60,7 @@ public:
             std::printf("extra draw at tick %d\n", extraDrawTick_);
         }
         Client::runFrame(world);
+        handScriptCommands(world, script);
     }
     void afterTick(const kyv::World& world) override
     {
@@ -68,6 +70,8 @@ public:
         trace.emplace_back(world.tickCount, std::move(values));
     }
 
+    // The command script, its tags resolved in this peer's world.
+    std::vector<kyvtool::ScriptCommand> script;
     // Ticks run and not compared yet, oldest first.
     std::deque<std::pair<int32_t, Checksums>> trace;
 
@@ -156,7 +160,7 @@ public:
         if (!makeSquadPayloads())
             return 1;
         connect();
-        if (!startGame())
+        if (!startGame() || !resolveScripts())
             return 1;
         const int result = play();
         finish();
@@ -208,6 +212,20 @@ private:
         return true;
     }
 
+    // Each peer's copy of the command script, its tags resolved in the peer's world.
+    bool resolveScripts()
+    {
+        for (Peer& p : peers_) {
+            enter(p);
+            p.client->script = request_.script;
+            const std::string refusal = resolveScript(*kyv::World::current, p.client->script, request_.commands);
+            leave(p);
+            if (!refusal.empty())
+                return fail("play: " + refusal) == 0;
+        }
+        return true;
+    }
+
     // A squad member's payload: kind 1, a stock character by its path.
     static std::vector<uint8_t> characterPayload(const halcyx::String& path)
     {
@@ -245,7 +263,8 @@ private:
             host.network = halcyx::createLoopbackNetwork();
             hosted->addNetwork(host.network.get());
             hosted->missionPath = mission;
-            // The most points the lobby offers, so that the squad is bought whole.
+            // The settings' rules with the most points the lobby offers, so that the squad is bought whole.
+            hosted->options.setDefaults();
             hosted->options.gamePoints = kyv::GameOptions::gamePointsTable.back();
             hosted->host(WideString("Game"), 8, WideString());
             host.client->setServer(std::move(hosted));
@@ -502,11 +521,21 @@ private:
         return reached >= last ? 0 : 1;
     }
 
-    // The hashes, and the host's recording saved when asked.
+    // The hashes, the script's acting units as the host's world ends, and the host's recording saved when asked.
     void finish()
     {
         for (size_t i = 0; i < peers_.size(); ++i)
             std::printf("peer %zu tick %d hash %08x\n", i, peers_[i].world->tickCount, peers_[i].hash);
+        std::vector<std::string> acting;
+        for (const kyvtool::ScriptCommand& entry : request_.script)
+            if (!entry.unit.empty() && std::find(acting.begin(), acting.end(), entry.unit) == acting.end())
+                acting.push_back(entry.unit);
+        for (const std::string& tag : acting) {
+            std::vector<kyv::EntityHandle> found;
+            peers_.front().world->entities().findTaggedEntities(WideString(tag.c_str()), found);
+            const bool alive = found.size() == 1 && found[0].get()->isAlive();
+            std::printf("unit %s %s\n", tag.c_str(), alive ? "standing" : "fallen");
+        }
         if (request_.recording.empty())
             return;
         halcyx::RefPtr<halcyx::File> file =

@@ -8,24 +8,30 @@
 // others' (which the server drops). After every tick the checksums of all the
 // worlds are compared value for value; at the end each peer prints its hash
 // of every tick's checksums. A saved recording plays back in a fresh client
-// and world, printing the same per-tick checksums and hash.
+// and world, printing the same per-tick checksums and hash. A command script
+// (a scripted fight) is handed to the units in every world at its ticks.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tools/kyvtool/CommandScript.h"
 
 namespace kyvtool {
 
 // What the client mode is asked to play.
 struct LockStepRequest {
-    std::string mission;            // the mission, relative under "missions/"
-    std::vector<std::string> squad; // every peer's squad: unit files alone, stock characters (.chr) with peers
-    long peers = 1;                 // 1: single player on a local server; more: host and joined peers
-    long ticks = 0;                 // ticks every world runs
-    uint32_t seed = 1;              // seed of the command streams
-    bool trace = false;             // one line per tick with the checksums
-    long extraDrawTick = -1;        // test only: at this tick the last peer's world draws once more
-    std::string recording;          // where the host's recording is saved (empty: not saved)
-    std::string replay;             // a saved recording to play in a fresh client and world instead
+    std::string mission;               // the mission, relative under "missions/"
+    std::vector<std::string> squad;    // every peer's squad: unit files alone, stock characters (.chr) with peers
+    long peers = 1;                    // 1: single player on a local server; more: host and joined peers
+    long ticks = 0;                    // ticks every world runs
+    uint32_t seed = 1;                 // seed of the command streams
+    bool trace = false;                // one line per tick with the checksums
+    long extraDrawTick = -1;           // test only: at this tick the last peer's world draws once more
+    std::string recording;             // where the host's recording is saved (empty: not saved)
+    std::string replay;                // a saved recording to play in a fresh client and world instead
+    std::string commands;              // the command script's name
+    std::vector<ScriptCommand> script; // commands every world hands to its units at their ticks, as a mission
+                                       // script would, besides the peers' own streams
 };
 
 class LockStepRun {

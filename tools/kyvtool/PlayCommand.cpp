@@ -38,6 +38,7 @@
 #include "game/gui/SaveHeader.h"
 #include "game/net/GameCommand.h"
 #include "game/net/Server.h"
+#include "tools/kyvtool/CommandScript.h"
 #include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
 #include "game/world/SpawnDriver.h"
@@ -128,17 +129,6 @@ struct ScenarioOrder {
     std::string unit;
     bool run = false;
     halcyx::Vector3 point;
-};
-
-// One command of a command script: before the world runs tick `tick`, the command goes to the acting unit.
-// The readable form names its units by tag; they become handles once the mission is loaded.
-struct ScriptCommand {
-    long tick = 0;
-    long line = 0;
-    std::string unit;   // the acting unit's tag; empty for the raw form, whose bytes name it
-    std::string target; // the tag of handle A; empty: null
-    std::string item;   // the tag of handle B; empty: null
-    kyv::GameCommand command;
 };
 
 struct PlayRequest {
@@ -257,11 +247,9 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: --peers goes with --mission");
     if (clientOnly && request.peers == 0)
         return fail("play: --trace, --extra-draw-tick and --record go with --peers");
-    if (request.peers > 0 &&
-        (!request.scenario.empty() || !request.commands.empty() || request.brains || request.report ||
-         !request.save.empty()))
-        return fail("play: --peers plays its own command streams; --scenario, --commands, --brains, --report and "
-                    "--save go without it");
+    if (request.peers > 0 && (!request.scenario.empty() || request.brains || request.report || !request.save.empty()))
+        return fail("play: --peers plays its own command streams; --scenario, --brains, --report and --save go "
+                    "without it");
     return 0;
 }
 
@@ -456,38 +444,6 @@ kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
     return found.size() == 1 ? found[0].get() : nullptr;
 }
 
-// The handle of the one entity with the tag; false when no entity or more than one carries it.
-bool taggedHandle(kyv::World& world, const std::string& tag, kyv::EntityHandle& handle)
-{
-    kyv::Entity* entity = scenarioUnit(world, tag);
-    if (entity == nullptr)
-        return false;
-    handle = entity->handle();
-    return true;
-}
-
-// Turns the script's tags into the commands' handles and acting indexes; 0, else the exit status of the refusal.
-int resolveCommands(kyv::World& world, PlayRequest& request)
-{
-    for (ScriptCommand& entry : request.script) {
-        kyv::GameCommand& command = entry.command;
-        kyv::EntityHandle unit;
-        const std::string* missing = nullptr;
-        if (!entry.unit.empty() && !taggedHandle(world, entry.unit, unit))
-            missing = &entry.unit;
-        else if (!entry.target.empty() && !taggedHandle(world, entry.target, command.handleA))
-            missing = &entry.target;
-        else if (!entry.item.empty() && !taggedHandle(world, entry.item, command.handleB))
-            missing = &entry.item;
-        if (missing != nullptr)
-            return fail("play: " + request.commands + " line " + std::to_string(entry.line) +
-                        ": no single entity is tagged " + *missing);
-        if (!entry.unit.empty())
-            command.actorIndex = unit.index();
-    }
-    return 0;
-}
-
 // The gate of a scenario: ticks up to a number, the commands due before each one, after each one the tagged
 // units' places (and with commands the world's state) and the orders due.
 class ScenarioGate : public kyv::LocalTickGate {
@@ -503,7 +459,7 @@ public:
     void runFrame(kyv::World& world) override
     {
         LocalTickGate::runFrame(world);
-        handCommands(world);
+        handScriptCommands(world, script_);
     }
     void afterTick(const kyv::World& world) override
     {
@@ -512,21 +468,6 @@ public:
         if (!script_.empty())
             printTickState(running);
         giveOrders(running);
-    }
-    // The frame runner's part: each command due at the tick about to run, in script order, goes to the live
-    // entity its acting index names; code 36 (a player left) is the runner's own and reaches no entity.
-    void handCommands(kyv::World& world)
-    {
-        std::vector<kyv::EntityHandle> handles;
-        for (const ScriptCommand& entry : script_) {
-            if (entry.tick != world.tickCount || entry.command.code == kyv::GameCommand::PlayerLeft)
-                continue;
-            if (handles.empty())
-                world.collectEntityHandles(handles);
-            for (kyv::EntityHandle handle : handles)
-                if (handle.index() == entry.command.actorIndex && handle.isValid())
-                    handle.get()->doCommand(entry.command);
-        }
     }
     // One line: the tick, the generator state and the world's checksums.
     static void printTickState(kyv::World& world)
@@ -735,8 +676,11 @@ int runSession(PlayRequest& request)
         for (const ScenarioOrder& order : request.orders)
             if (scenarioUnit(world, order.unit) == nullptr)
                 result = fail("play: the scenario names no single unit tagged " + order.unit);
-        if (result == 0)
-            result = resolveCommands(world, request);
+        if (result == 0) {
+            const std::string refusal = resolveScript(world, request.script, request.commands);
+            if (!refusal.empty())
+                result = fail("play: " + refusal);
+        }
         if (result == 0) {
             scenario = std::make_unique<ScenarioGate>(world.tickCount + static_cast<int32_t>(request.ticks),
                                                       request.orders, request.script);
@@ -776,6 +720,8 @@ int runPeers(const PlayRequest& request)
     run.extraDrawTick = request.extraDrawTick;
     run.recording = request.recording;
     run.replay = request.replay;
+    run.commands = request.commands;
+    run.script = request.script;
     int result = LockStepRun::run(run);
     if (std::fflush(stdout) != 0)
         result = 1;

@@ -3,7 +3,9 @@
 # take the pistols lying by them, which load from the rounds in their packs,
 # and fire at each other until one falls, reloading between. Two runs print
 # the same per-tick trace with the world's checksums, and one of the two
-# fighters ends dead.
+# fighters ends dead. The same script in a four-peer game (each world hands it
+# to the fighters at its ticks, besides the peers' own command streams) keeps
+# the four worlds' checksums equal at every tick, and again one falls.
 #   kyvtool_play_fight_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
 set -eu
 kyvtool=$1
@@ -30,6 +32,17 @@ grep '^unit ' "$work/first.txt"
 fallen=$(grep -c '^unit .* Actor player 2 control 1 .* hp \(0\|-[0-9]*\)/' "$work/first.txt" || true)
 [ "$fallen" -ge 1 ] || {
     echo "no one fell" >&2
+    exit 1
+}
+stock=(characters/multiplayer/ashgrove.chr characters/multiplayer/brandt.chr characters/multiplayer/kestrel.chr)
+"$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}" --peers 4 --ticks $ticks \
+    --commands "$commands" >"$work/peers.txt" || {
+    tail -20 "$work/peers.txt" >&2
+    echo "the four-peer fight did not agree at every tick" >&2
+    exit 1
+}
+grep -q '^unit raider[A-Za-z]* fallen$' "$work/peers.txt" || {
+    echo "no one fell in the four-peer fight" >&2
     exit 1
 }
 echo "fight: ok"

@@ -1,0 +1,33 @@
+#pragma once
+// A command script of kyvtool play: game commands handed to their acting
+// units before the world runs the tick each names, as a frame's commands are.
+// The readable form names units by tag; the tags become handles once the
+// mission is loaded (the same handles in every world of a lock-step run).
+#include <string>
+#include <vector>
+
+#include "game/net/GameCommand.h"
+
+namespace kyv {
+class World;
+}
+
+namespace kyvtool {
+
+// One command of a script: before the world runs tick `tick`, the command goes to the acting unit.
+struct ScriptCommand {
+    long tick = 0;
+    long line = 0;
+    std::string unit;   // the acting unit's tag; empty for the raw form, whose bytes name it
+    std::string target; // the tag of handle A; empty: null
+    std::string item;   // the tag of handle B; empty: null
+    kyv::GameCommand command;
+};
+
+// Turns the script's tags into the commands' handles and acting indexes; empty, else the refusal's text.
+std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name);
+// Hands each command due at the tick about to run, in script order, to the live entity its acting index
+// names; code 36 (a player left) is the frame runner's own and reaches no entity.
+void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script);
+
+} // namespace kyvtool
