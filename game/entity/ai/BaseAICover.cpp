@@ -351,8 +351,8 @@ float BaseAI::reactToFire(const AttackCheck& result)
     BrainAdvice* squadAdvice = advice();
     const int64_t t = squadAdvice != nullptr ? squadAdvice->timeSinceDamaged(attached_) : -1;
     if (suppressed == 0) {
-        const bool pinned = repeatCount >= 3 && sideStepAllowed == 0 && bodyInjury() != 0.0f && t >= 0 &&
-            t <= 30000 && (result.failureFlags & (AttackCheck::BadRange | AttackCheck::TooClose)) != 0;
+        const bool pinned = repeatCount >= 3 && sideStepAllowed == 0 && bodyInjury() != 0.0f && t >= 0 && t <= 30000 &&
+            (result.failureFlags & (AttackCheck::BadRange | AttackCheck::TooClose)) != 0;
         if (!pinned)
             return 1.0f;
         if (tryBurrow()) {
@@ -390,8 +390,8 @@ float BaseAI::reactToFire(const AttackCheck& result)
         return 0.0f;
     }
     const Vector3 at = unit.getPosition();
-    const Vector3 point = findCoverPoint(Vector3(at.x - 15.0f, at.y, at.z - 15.0f),
-                                         Vector3(at.x + 15.0f, at.y + 2.0f, at.z + 15.0f), 7);
+    const Vector3 point =
+        findCoverPoint(Vector3(at.x - 15.0f, at.y, at.z - 15.0f), Vector3(at.x + 15.0f, at.y + 2.0f, at.z + 15.0f), 7);
     if (!isZeroVector(point) && moveWithGuard(point, true, 0.5f, 1.5f)) {
         attemptSuppressed = 1;
         return 1.0f;

@@ -104,8 +104,8 @@ void BaseAI::scanForTargets()
         if (highestDesire >= 6.5f && known)
             continue;
         if (receiver != nullptr)
-            receiver->onGameEvent(GameEvent(WideString("seeTarget"), attached_, candidate,
-                                            candidate.get()->getPosition(), 1.0f));
+            receiver->onGameEvent(
+                GameEvent(WideString("seeTarget"), attached_, candidate, candidate.get()->getPosition(), 1.0f));
     }
 
     chooseTarget();
