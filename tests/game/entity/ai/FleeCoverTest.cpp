@@ -240,6 +240,11 @@ TEST_F(FleeCoverTest, FleeTest)
         brain->visibleEntities = {enemy->handle()};
         EXPECT_EQ(brain->shouldFlee(), row.flees);
     }
+    // A squad told to flee takes an unhurt soldier along.
+    controller->setMoveType(WideString("Flee"));
+    body->injury = 0.0f;
+    EXPECT_TRUE(brain->shouldFlee());
+    controller->setMoveType(WideString("Stationary"));
     // Without a target nobody flees.
     body->injury = 0.9f;
     enemy->alive = false;
