@@ -288,5 +288,31 @@ TEST_F(FleeCoverTest, ReactionToFire)
     EXPECT_EQ(brain->reactToFire(AttackCheck(0, 0, 0x0001)), 0.0f);
 }
 
+TEST_F(FleeCoverTest, ASuppressedUnitFacingATargetInCoverLiesDown)
+{
+    brain->suppressed = 1;
+    controller->onGameEvent(
+        GameEvent(WideString("tookDamage"), body->handle(), enemy->handle(), enemy->position, 1.0f));
+    brain->visibleEntities = {enemy->handle()};
+    wallAcross(72, 74); // in front of the target, on the body's side
+    ASSERT_TRUE(brain->isInCover(enemy->handle()));
+    struct Row {
+        const char* spriteSet;
+        const char* posture;
+        bool liesDown;
+    };
+    for (const Row& row : {Row{"KYV", "Stand", true}, Row{"KYV", "Prone", false}, Row{"Dog", "Stand", false}}) {
+        SCOPED_TRACE(row.spriteSet + std::string(" ") + row.posture);
+        body->itemType_ = WideString(row.spriteSet);
+        body->posture = WideString(row.posture);
+        body->calls.clear();
+        brain->moves.clear();
+        brain->attemptSuppressed = 0;
+        brain->reactToFire(AttackCheck(0, 0, AttackCheck::IsBlocked));
+        EXPECT_EQ(body->called("lowerPosture"), row.liesDown);
+        EXPECT_EQ(brain->suppressed, 1);
+    }
+}
+
 } // namespace
 } // namespace kyv::tacticstest

@@ -98,6 +98,7 @@ public:
 // A unit (body or enemy) whose answers are fields and whose orders are written down.
 class TestFighter : public Entity, public BrainBody {
 public:
+    using Entity::itemType_;
     bool isAlive() override { return alive; }
     bool isActor() override { return true; }
     bool isHidden() override { return hidden; }

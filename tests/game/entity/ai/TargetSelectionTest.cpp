@@ -255,6 +255,25 @@ TEST_F(WeaponChoiceTest, AnAreaModeThatEndangersFriendsIsRefused)
     }
 }
 
+TEST_F(WeaponChoiceTest, ABetterGunLyingWithinReachIsTakenUp)
+{
+    TestArm& knife = arm(1.0f);
+    TestArm& lying = arm(20.0f);
+    lying.box = halcyx::IntegerBox{{0, 0, 0}, {2, 1, 2}};
+    lying.position = Vector3(1.5f, 0.0f, 0.0f); // within 2.375 of the body
+    lying.updateMapPlacement();
+    check(&knife, nullptr);
+    EXPECT_TRUE(body->called("pickUp1"));
+    EXPECT_TRUE(body->called("equip0"));
+    EXPECT_EQ(body->getActiveItem(), lying.handle());
+    // Out of reach it stays where it lies.
+    lying.position = Vector3(4.0f, 0.0f, 0.0f);
+    lying.updateMapPlacement();
+    check(&knife, nullptr);
+    EXPECT_FALSE(body->called("pickUp1"));
+    EXPECT_EQ(body->getActiveItem(), knife.handle());
+}
+
 TEST_F(WeaponChoiceTest, CyborgsCycleTheirModesAsRoundsRunOut)
 {
     body->cyborg = true;
