@@ -420,6 +420,8 @@ public:
     virtual bool actorReserved8() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isPopupTurret() { return false; }
+    // Plain entity: false (Actor override): a cyborg body, whose brain cycles its fire modes as rounds run out.
+    virtual bool isCyborg() { return false; }
     // Reserved; plain entity: true (CaptureInvItem override).
     virtual bool captureInvItemReserved2() { return true; }
 

@@ -218,6 +218,8 @@ public:
     bool isZovuvAvi();
     // The sprite name contains "DudareZararor".
     bool isDudareZararor();
+    // A cyborg: the sprite name contains "DudareZararor".
+    bool isCyborg() override { return isDudareZararor(); }
     // The sprite name contains "PopupTurret".
     bool isPopupTurret() override;
     // The optional trait lumwight, or at least 400 radiation points.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "game/core/combat/HitChance.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/ai/BrainAdvice.h"
@@ -150,9 +151,9 @@ bool BaseAI::isOverwatch()
 
 // ---- Neutral decisions
 
-AttackCheck BaseAI::hitChance(EntityHandle /*target*/)
+AttackCheck BaseAI::hitChance(EntityHandle target)
 {
-    return defaultCombatReply();
+    return attackHitChance(body(), *target.get());
 }
 
 float BaseAI::proximityTo(EntityHandle target)

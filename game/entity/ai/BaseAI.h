@@ -158,37 +158,34 @@ public:
     float startInvestigate(float x);
     float actInvestigate(float x);
 
-    // ---- Decisions of the target, cover and action rules (neutral until those rules are in)
-    // Runs the target scan.
-    virtual void scanForTargets() {}
-    // Chooses the current target; false when there is none.
-    virtual bool chooseTarget() { return false; }
-    // Chooses the weapon for the current target.
-    virtual void chooseWeapon() {}
-    // The chance of the body's attack on the target.
+    // ---- Decisions of the target and attack rules
+    // The target scan: visible enemies, "seeTarget" and "seeCorpse" events, the current target, the next scan.
+    virtual void scanForTargets();
+    // Chooses the current target among the old one, the squad's advice and the visible ones; false when none.
+    virtual bool chooseTarget();
+    // Chooses hand, weapon and fire mode for the current target; the body's active item afterwards.
+    virtual EntityHandle chooseWeapon();
+    // The chance of the body's attack on the target with its active item.
     virtual AttackCheck hitChance(EntityHandle target);
-    // The body location to aim at for a chance.
-    virtual halcyx::WideString chooseAimedLocation(int32_t /*chance*/) { return halcyx::WideString("Torso"); }
+    // The body location to aim at for a planned chance (percent); "" for none.
+    virtual halcyx::WideString chooseAimedLocation(int32_t chance);
     // The value of an entity as a target (0 none).
-    virtual float rateTarget(EntityHandle /*target*/) { return 0.0f; }
+    virtual float rateTarget(EntityHandle target);
     // 1 - distance / 30 to the entity.
     virtual float proximityTo(EntityHandle target);
-    // Moves for an attack in the mode; answers the urgency.
-    virtual float positionForAttack(int32_t /*mode*/) { return 0.0f; }
-    // A point of cover in the box for the kind; (0, 0, 0) when none.
-    virtual halcyx::Vector3 findCoverPoint(const halcyx::Vector3& /*low*/, const halcyx::Vector3& /*high*/,
-                                           int32_t /*kind*/)
-    {
-        return halcyx::Vector3();
-    }
-    // True when the entity is in cover.
-    virtual bool isInCover(EntityHandle /*entity*/) { return false; }
-    // An evasive step.
-    virtual void evasiveMove() {}
-    // True when the unit should flee.
-    virtual bool shouldFlee() { return false; }
-    // The reaction to a fired attack's record; 0 when nothing can be done.
-    virtual float reactToFire(const AttackCheck& /*result*/) { return 1.0f; }
+    // ---- Decisions of the cover and flight rules
+    // Moves for an attack in the mode (0..6); the target rating, 0 when the target is dead.
+    virtual float positionForAttack(int32_t mode);
+    // A point of cover in the box (world units) for the kind (0..7); (0, 0, 0) when none.
+    virtual halcyx::Vector3 findCoverPoint(const halcyx::Vector3& low, const halcyx::Vector3& high, int32_t kind);
+    // True when something stands within 3 units of the entity on its side facing its opponent.
+    virtual bool isInCover(EntityHandle entity);
+    // A short run sideways or back.
+    virtual void evasiveMove();
+    // True when the attacking unit should flee.
+    virtual bool shouldFlee();
+    // The reaction to a fired attack's record: 1 go on, 0 give up (a flee was raised).
+    virtual float reactToFire(const AttackCheck& result);
     // Stands the body up when wise; true when it did.
     virtual bool considerStandUp(int32_t /*value*/) { return false; }
     // Lies the body down when wise; true when it did.
@@ -203,6 +200,23 @@ public:
     virtual void performWaypointAction(bool /*arrival*/) {}
     // Orders the body's move unless the same order was given lately; true when given.
     virtual bool moveWithGuard(const halcyx::Vector3& destination, bool run, float stopDistance, float tolerance);
+
+    // ---- Target, weapon and approach helpers
+    // Rates a candidate (a quarter when unseen) and takes it as the target when it beats the rating; true.
+    bool considerTarget(EntityHandle candidate);
+    // The chance of the body's attack with the item; the NotUsable mark alone when the body cannot use it.
+    AttackCheck evaluateWeapon(EntityHandle target, const halcyx::Vector3& targetPosition, EntityHandle item,
+                               const std::vector<EntityHandle>& items);
+    // The best usable weapon carried or lying within reach (picked up); null when none.
+    EntityHandle findBestWeapon(const std::vector<EntityHandle>& items);
+    // Turns the vector (gap x direction to the target) into the unit direction of the mode's approach.
+    void chooseApproachDirection(int32_t mode, halcyx::Vector3& direction);
+    // The mark evaluateWeapon sets on an item the body cannot use (bit 3 of the flag word).
+    static constexpr uint16_t NotUsable = 0x0008;
+    // Neutral until the action rules are in: an own unit within 5 units of the point; null when none.
+    virtual EntityHandle findNearbyFriend(const halcyx::Vector3& /*point*/) { return EntityHandle(); }
+    // Neutral until the action rules are in: burrows the body when wise; true when it was told to.
+    virtual bool tryBurrow() { return false; }
 
     // ---- The brain's state (the rules of targets, cover and actions share it)
     std::vector<std::unique_ptr<Demeanour>> demeanours; // the ten of the nature, in table order
