@@ -136,6 +136,9 @@ public:
     bool groupMove() const { return groupMove_ != 0; }
     // True when destinations must lie in the working zone.
     bool neverLeaveZone() const { return neverLeaveZone_ != 0; }
+    // Sets "Group Move" and "Never Leave Zone".
+    void setGroupMove(bool value) { groupMove_ = value ? 1 : 0; }
+    void setNeverLeaveZone(bool value) { neverLeaveZone_ = value ? 1 : 0; }
     // Sets the kill-unit tag (the urgency is not used).
     void setKillUnitTag(const halcyx::WideString& tag, int32_t urgency);
     // The kill-unit tag.
