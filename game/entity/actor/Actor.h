@@ -396,6 +396,8 @@ public:
     void deactivate() override { removeFromMap(); }
     // The size class of its sprite set.
     halcyx::WideString getBodySizeClass() override { return getSizeClass(); }
+    // Room to lie prone from crouching at the position (the prone box fits there).
+    bool canProneFromCrouch(const halcyx::Vector3& position, bool flag) override { return canLieAt(position, flag); }
     // "Enable Script Events".
     bool scriptEventsEnabled() override { return enableScriptEvents_ != 0; }
     // The speech lists the actor says at random and when clicked.
