@@ -1,5 +1,6 @@
 #include "content/DemoMission.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/placed/WayPoint.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
@@ -210,6 +212,47 @@ void addDemoTriggers(kyv::World& world)
     world.triggers.add(std::move(start));
 }
 
+// The raiders' patrol: a ring of waypoints round the house inside the yard,
+// walked in index order; the lookout's corner asks it to look around. The
+// controller works in the yard and follows the route.
+struct DemoRoutePoint {
+    float x;
+    float z;
+    const char* next;
+    const char* action;
+};
+const DemoRoutePoint kDemoRoute[] = {
+    {19.0f, 19.0f, "1", ""},
+    {19.0f, 5.0f, "2", "Look Around"},
+    {5.0f, 5.0f, "3", ""},
+    {5.0f, 19.0f, "0", "Look Around"},
+};
+constexpr const char* kDemoRouteTag = "raiderPatrol";
+
+// Lays out the raiders' patrol route and sends their controller along it; the error, or empty.
+std::string addDemoRoutes(kyv::World& world, kyv::Entity& controller)
+{
+    for (size_t i = 0; i < std::size(kDemoRoute); ++i) {
+        const DemoRoutePoint& at = kDemoRoute[i];
+        auto* point = static_cast<kyv::WayPoint*>(kyv::WayPoint::ClassTypeWayPoint.create(true));
+        if (point == nullptr)
+            return "a waypoint cannot be made";
+        point->setWaypointIndex(static_cast<int32_t>(i));
+        point->setNextWaypointList(WideString(at.next));
+        point->setAction(WideString(at.action));
+        point->setPauseTime(3.0f);
+        point->setTagName(WideString(kDemoRouteTag));
+        point->position = halcyx::Vector3(at.x, 0.0f, at.z);
+        point->box = halcyx::IntegerBox{{0, 0, 0}, {1, 1, 1}};
+        point->updateMapPlacement();
+    }
+    kyv::WorldZone yard = world.findZone(WideString("yard"));
+    controller.setWorkingZone(yard);
+    controller.setMoveTargetTag(WideString(kDemoRouteTag));
+    controller.setMoveType(WideString("Waypoints"));
+    return std::string();
+}
+
 // Builds the mission into the world; the error, or empty when it was built.
 std::string buildDemo(kyv::World& world)
 {
@@ -266,6 +309,8 @@ std::string buildDemo(kyv::World& world)
     house.minimum = halcyx::Vector3(9.0f, 0.0f, 9.0f);
     house.maximum = halcyx::Vector3(15.0f, 8.0f, 14.0f);
     world.zones.push_back(house);
+    if (std::string error = addDemoRoutes(world, *controller); !error.empty())
+        return error;
 
     world.variables.set(WideString("houseSearched"), WideString("0"));
     world.variables.set(WideString("raidWave"), WideString("1"));

@@ -66,6 +66,26 @@ public:
     virtual void orderSkill(EntityHandle target, int32_t skillIndex) = 0;
     // True when nothing speaks against firing the active weapon now.
     virtual bool mayFire() = 0;
+
+    // ---- The move state a controller keeps in its member, and the acts of the AI actions.
+    //      Neutral answers for a body that keeps none: goal at the origin, always on the map,
+    //      no room to lie down, no size class.
+    // The goal position its controller gave it.
+    virtual halcyx::Vector3 getMoveGoal() { return halcyx::Vector3(); }
+    // Keeps the goal position its controller gives it.
+    virtual void setMoveGoal(const halcyx::Vector3& /*goal*/) {}
+    // True while it is on the map (not taken off by its controller).
+    virtual bool isActivated() { return true; }
+    // Puts it back on the map.
+    virtual void activate() {}
+    // Takes it off the map until it is activated.
+    virtual void deactivate() {}
+    // True when there is room to lie prone from crouching at the position.
+    virtual bool canProneFromCrouch(const halcyx::Vector3& /*position*/, bool /*flag*/) { return false; }
+    // Drops any attack it was about to make.
+    virtual void clearAttack() {}
+    // The size class of its race ("large" creatures hold their ground).
+    virtual halcyx::WideString getBodySizeClass() { return halcyx::WideString(); }
 };
 
 } // namespace kyv

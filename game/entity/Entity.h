@@ -392,6 +392,11 @@ public:
     virtual bool isTrap() { return false; }
     // Plain entity: false (SentryAI override).
     virtual bool isSentryAI() { return false; }
+    // ---- A computer brain's reactions to its body's surroundings (BaseAI override)
+    // Plain entity: false. The body's step ran into the entity; true when the brain handled it.
+    virtual bool handleBlockingObject(EntityHandle /*blocker*/) { return false; }
+    // Plain entity: does nothing. A vehicle comes at the body of this brain.
+    virtual void onVehicleApproach(EntityHandle /*vehicle*/) {}
     // Plain entity: false (Geiger override).
     virtual bool isGeiger() { return false; }
     // Plain entity: false (WayPoint override).

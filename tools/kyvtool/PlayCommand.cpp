@@ -12,7 +12,8 @@
 // doCommand at given ticks, before the tick runs, as the client's frame
 // runner hands on a command frame; every tick then also prints the world's
 // generator state and checksums. --brains adds one line per think of a
-// computer brain: its unit, nature and demeanour. --peers plays the mission
+// computer brain: its unit, nature and demeanour; --moves adds to it the
+// unit's node, goal and place. --peers plays the mission
 // through game clients (see LockStepRun.h): 1 a single-player session on a
 // local server, more a multiplayer game of that many peers in lock-step.
 #include <algorithm>
@@ -83,7 +84,10 @@ private:
 // The counting gate that also prints a line for every brain that thought in a tick.
 class BrainLogGate : public CountingGate {
 public:
-    BrainLogGate(int32_t lastTick, const kyv::World& world) : CountingGate(lastTick) { note(world); }
+    BrainLogGate(int32_t lastTick, const kyv::World& world, bool moves) : CountingGate(lastTick), moves_(moves)
+    {
+        note(world);
+    }
     void afterTick(const kyv::World& world) override
     {
         std::vector<kyv::EntityHandle> handles;
@@ -95,10 +99,14 @@ public:
             // A think that was due ran and set the next one.
             auto before = scheduled_.find(handle.value());
             if (before != scheduled_.end() && before->second <= world.worldTime &&
-                brain->nextEngineThink() != before->second)
-                std::printf("think tick %d unit %u %s %s %.3f\n", world.tickCount,
+                brain->nextEngineThink() != before->second) {
+                std::printf("think tick %d unit %u %s %s %.3f", world.tickCount,
                             static_cast<unsigned>(brain->attached().index()), brain->getNature().toUtf8().c_str(),
                             brain->currentDemeanour.toUtf8().c_str(), static_cast<double>(brain->highestDesire));
+                if (moves_)
+                    printMove(brain->attached());
+                std::printf("\n");
+            }
         }
         note(world);
     }
@@ -115,7 +123,20 @@ private:
                 scheduled_[handle.value()] = brain->nextEngineThink();
     }
 
+    // The unit's node of its controller's table, the goal it was given and where it stands.
+    static void printMove(kyv::EntityHandle unit)
+    {
+        kyv::Entity& body = *unit.get();
+        auto* actor = dynamic_cast<kyv::Actor*>(&body);
+        const halcyx::Vector3 goal = actor != nullptr ? actor->getMoveGoal() : halcyx::Vector3();
+        const halcyx::Vector3 at = body.getPosition();
+        std::printf(" node %d goal %.2f %.2f %.2f at %.2f %.2f %.2f", body.getNextWaypoint(),
+                    static_cast<double>(goal.x), static_cast<double>(goal.y), static_cast<double>(goal.z),
+                    static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z));
+    }
+
     std::map<uint32_t, float> scheduled_;
+    bool moves_ = false;
 };
 
 // Milliseconds per frame of a played session.
@@ -147,6 +168,7 @@ struct PlayRequest {
     std::string commands;
     std::vector<ScriptCommand> script;
     bool brains = false;
+    bool moves = false;
     long peers = 0;
     long seed = 1;
     bool trace = false;
@@ -203,6 +225,9 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.report = true;
         } else if (option == "--brains") {
             request.brains = true;
+        } else if (option == "--moves") {
+            request.brains = true;
+            request.moves = true;
         } else if (option == "--peers" && hasValue) {
             request.peers = parseCount(arguments[++i], 1, 8);
             if (request.peers < 0)
@@ -589,11 +614,11 @@ int loadGame(kyv::World& world, const PlayRequest& request, kyv::SessionLink& li
 
 // Runs the ticks, frame by frame, until the world has run that many more (a scenario's gate when one is
 // given, else the brain log's with --brains).
-void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains)
+void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains, bool moves)
 {
     const int32_t last = world.tickCount + static_cast<int32_t>(ticks);
     CountingGate counting(last);
-    BrainLogGate logging(last, world);
+    BrainLogGate logging(last, world, moves);
     kyv::TickGate& gate = scenario != nullptr ? static_cast<kyv::TickGate&>(*scenario)
         : brains                              ? static_cast<kyv::TickGate&>(logging)
                                               : counting;
@@ -688,7 +713,7 @@ int runSession(PlayRequest& request)
         }
     }
     if (result == 0) {
-        runTicks(world, request.ticks, scenario.get(), request.brains);
+        runTicks(world, request.ticks, scenario.get(), request.brains, request.moves);
         if (!request.save.empty())
             result = saveGame(world, request.save, link);
     }

@@ -48,7 +48,9 @@ const Command commands[] = {
      "      talk, steal, plant, settimer, setfrequency, aimedshot, endcombat, startcombat, overwatch,\n"
      "      lootclosed, endsquadturn, rotate, playerleft, disembark), or <tick> hex <the 27 bytes in 54\n"
      "      hex digits>; a command of tick T runs before the world's tick T (0: the first); every tick\n"
-     "      then also prints the generator state and the checksums",
+     "      then also prints the generator state and the checksums;\n"
+     "      --brains prints a line per think of a computer brain (unit, nature, demeanour, desire),\n"
+     "      --moves adds the unit's node, goal and place to each",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

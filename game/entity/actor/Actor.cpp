@@ -134,6 +134,7 @@ void Actor::init()
     waypointCell_ = halcyx::Integer3();
     timeSinceRun_ = -10;
     headedToNode_ = -1;
+    moveGoal_ = halcyx::Vector3();
     attackDir_ = halcyx::Vector3();
     trapLink_ = EntityHandle();
     nextGlowCheck_ = 0;

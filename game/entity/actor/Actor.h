@@ -387,6 +387,22 @@ public:
     void placeOnMap();
     // Takes the actor out of every region of the map (its area redrawn) and marks it taken off.
     void removeFromMap();
+
+    // ---- The move state its computer player's controller keeps in it (node and goal are not stored)
+    // The node of the controller's table it heads for (-1 none).
+    int32_t getNextWaypoint() override { return headedToNode_; }
+    void setNextWaypoint(int32_t node) override { headedToNode_ = node; }
+    // The goal position its controller gave it.
+    halcyx::Vector3 getMoveGoal() override { return moveGoal_; }
+    void setMoveGoal(const halcyx::Vector3& goal) override { moveGoal_ = goal; }
+    // Not taken off the map by its controller; activate and deactivate put it back and take it off.
+    bool isActivated() override { return deactivated_ == 0; }
+    void activate() override { placeOnMap(); }
+    void deactivate() override { removeFromMap(); }
+    // The size class of its sprite set.
+    halcyx::WideString getBodySizeClass() override { return getSizeClass(); }
+    // Room to lie prone from crouching at the position (the prone box fits there).
+    bool canProneFromCrouch(const halcyx::Vector3& position, bool flag) override { return canLieAt(position, flag); }
     // "Enable Script Events".
     bool scriptEventsEnabled() override { return enableScriptEvents_ != 0; }
     // The speech lists the actor says at random and when clicked.
@@ -1066,6 +1082,7 @@ protected:
     EntityHandle reachCompanion_;
     int32_t reachParam_ = -1;
     int32_t headedToNode_ = -1;
+    halcyx::Vector3 moveGoal_; // the goal its controller gave it
     halcyx::Integer3 waypointCell_;
     uint8_t loner_ = 0;
     uint8_t leader_ = 0;

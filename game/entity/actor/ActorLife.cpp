@@ -127,8 +127,10 @@ void Actor::think()
     if (route_ && !route_->finished)
         route_->continueSearch();
     if (route_ && route_->finished && route_->nodesUsed > manyRouteNodes && isAIControlled()) {
-        // (The waypoint text of the brain's controller comes with the controllers.)
-        debugMessage("used %d nodes. Waypoints: %s, Headed to Node: %d", route_->nodesUsed, "", headedToNode_);
+        // The waypoints are named by the tag of the route the brain's controller follows.
+        const halcyx::WideString route = attached().get()->getController().get()->getMoveTargetTag();
+        debugMessage("used %d nodes. Waypoints: %s, Headed to Node: %d", route_->nodesUsed, route.toUtf8().c_str(),
+                     headedToNode_);
     }
     if (route_ && route_->finished)
         moveStep();

@@ -338,6 +338,9 @@ void Actor::moveStep()
         } else {
             if ((found->flags & FlagIgnoreAsBlocker) == 0)
                 blocker_ = blockerOf(found);
+            // A computer unit's brain may clear the way (a closed door it opens).
+            if (isAIControlled() && !found->isPlacedTile())
+                attached().get()->handleBlockingObject(blockerOf(found));
             if ((index % 6 + blockedTicks_) % ReplanPeriod == 0 && !blockerChainClimbing() && !sidestepMutualBlock()) {
                 // A full re-plan to the same goal (the goal cell holds the image offset; the position does not).
                 const Vector3 goal = PathPlanner::toWorld(route_->finalGoalCell) - offset;

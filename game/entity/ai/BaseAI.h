@@ -187,17 +187,17 @@ public:
     // The reaction to a fired attack's record: 1 go on, 0 give up (a flee was raised).
     virtual float reactToFire(const AttackCheck& result);
     // Stands the body up when wise; true when it did.
-    virtual bool considerStandUp(int32_t /*value*/) { return false; }
+    virtual bool considerStandUp(float distance);
     // Lies the body down when wise; true when it did.
-    virtual bool considerGoProne() { return false; }
+    virtual bool considerGoProne();
     // An alarm near the body; null when none.
-    virtual EntityHandle findNearbyAlarm() { return EntityHandle(); }
+    virtual EntityHandle findNearbyAlarm();
     // True when the unit may run while hidden.
-    virtual bool mayRunHidden() { return false; }
+    virtual bool mayRunHidden();
     // Sneaks when wise; true when it does.
-    virtual bool trySneak() { return false; }
+    virtual bool trySneak();
     // Carries out the action of the node reached (arrival) or being waited at.
-    virtual void performWaypointAction(bool /*arrival*/) {}
+    virtual void performWaypointAction(bool arrival);
     // Orders the body's move unless the same order was given lately; true when given.
     virtual bool moveWithGuard(const halcyx::Vector3& destination, bool run, float stopDistance, float tolerance);
 
@@ -213,10 +213,20 @@ public:
     void chooseApproachDirection(int32_t mode, halcyx::Vector3& direction);
     // The mark evaluateWeapon sets on an item the body cannot use (bit 3 of the flag word).
     static constexpr uint16_t NotUsable = 0x0008;
-    // Neutral until the action rules are in: an own unit within 5 units of the point; null when none.
-    virtual EntityHandle findNearbyFriend(const halcyx::Vector3& /*point*/) { return EntityHandle(); }
-    // Neutral until the action rules are in: burrows the body when wise; true when it was told to.
-    virtual bool tryBurrow() { return false; }
+
+    // ---- The AI actions beyond the demeanours' calls (BaseAIActions.cpp)
+    // The first door within 3 units of the body; null when none.
+    EntityHandle findNearbyDoor();
+    // A step blocked by the entity: opens a closed, unlocked door within reach; true when handled.
+    bool handleBlockingObject(EntityHandle blocker) override;
+    // True for a climbing entity or a unit driven by a brain.
+    bool isClimberOrAIUnit(EntityHandle entity);
+    // Burrows a scurrying robot standing on soil; true when it did.
+    virtual bool tryBurrow();
+    // Steps the body aside from an approaching vehicle when it sees it coming.
+    void onVehicleApproach(EntityHandle vehicle) override;
+    // The nearest living unit of the body's own player within 5 units of the point; null when none or the body.
+    virtual EntityHandle findNearbyFriend(const halcyx::Vector3& point);
 
     // ---- The brain's state (the rules of targets, cover and actions share it)
     std::vector<std::unique_ptr<Demeanour>> demeanours; // the ten of the nature, in table order

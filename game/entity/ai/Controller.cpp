@@ -171,7 +171,7 @@ void Controller::think()
     if (randMove_ == 0)
         return;
     nextEngineThink_ = currentWorldTime() + 3.0f;
-    // The random moves of the members are decided with the movement rules.
+    randomMoveAll();
 }
 
 bool Controller::isTopLevel()
@@ -192,17 +192,6 @@ std::vector<EntityHandle> Controller::members() const
         return {};
     const Player* player = world->findPlayer(playerIndex_);
     return player != nullptr ? player->members : std::vector<EntityHandle>();
-}
-
-void Controller::startMission()
-{
-    std::vector<EntityHandle> squad = members();
-    if (!squad.empty()) {
-        Entity* first = squad.front().get();
-        orientation = first->orientation;
-        position = first->position;
-    }
-    applyMoveType();
 }
 
 bool Controller::wakeMember(EntityHandle member)
@@ -309,36 +298,6 @@ float Controller::destinationQueryA(EntityHandle /*member*/, halcyx::Vector3& /*
 float Controller::destinationQueryB(EntityHandle /*member*/, halcyx::Vector3& /*destination*/)
 {
     return 0.0f;
-}
-
-// ---- Movement advice
-
-float Controller::fleeDestination(EntityHandle /*unit*/, halcyx::Vector3& /*destination*/)
-{
-    return 0.0f;
-}
-
-bool Controller::canMoveTo(EntityHandle /*unit*/, const halcyx::Vector3& /*destination*/, bool /*fleeing*/)
-{
-    return true;
-}
-
-float Controller::chooseDestination(EntityHandle /*unit*/, halcyx::Vector3& /*destination*/)
-{
-    return 0.0f;
-}
-
-float Controller::getMemberPauseTime(EntityHandle /*unit*/)
-{
-    return 0.0f;
-}
-
-void Controller::snapToFloor(EntityHandle /*unit*/, halcyx::Vector3& /*point*/)
-{
-}
-
-void Controller::taunt(EntityHandle /*unit*/, int32_t /*kind*/)
-{
 }
 
 // ---- Storage

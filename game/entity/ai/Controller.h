@@ -12,6 +12,7 @@
 #include "game/entity/ai/ControllerTarget.h"
 #include "game/entity/ai/GameEvent.h"
 #include "game/entity/ai/GameEventReceiver.h"
+#include "game/entity/ai/WaypointNode.h"
 #include "game/world/WorldZone.h"
 
 namespace kyv {
@@ -68,11 +69,11 @@ public:
     // ---- The squad
     // The members of the controller's player, in list order (none without a world or player).
     std::vector<EntityHandle> members() const;
-    // Takes over a unit joining the player; movement decisions are not made here yet (false).
-    bool addUnit(EntityHandle /*unit*/) override { return false; }
-    // Lets go of a unit leaving the player (false).
-    bool removeUnit(EntityHandle /*unit*/) override { return false; }
-    // The start-of-mission call: takes the first member's placement.
+    // Takes over a unit joining the player (addMember); true.
+    bool addUnit(EntityHandle unit) override { return addMember(unit); }
+    // Lets go of a unit leaving the player (removeMember); true.
+    bool removeUnit(EntityHandle unit) override { return removeMember(unit); }
+    // The start-of-mission call: beginControl.
     void startMission() override;
     // Wakes the member's brain; true.
     bool wakeMember(EntityHandle member);
@@ -135,6 +136,9 @@ public:
     bool groupMove() const { return groupMove_ != 0; }
     // True when destinations must lie in the working zone.
     bool neverLeaveZone() const { return neverLeaveZone_ != 0; }
+    // Sets "Group Move" and "Never Leave Zone".
+    void setGroupMove(bool value) { groupMove_ = value ? 1 : 0; }
+    void setNeverLeaveZone(bool value) { neverLeaveZone_ = value ? 1 : 0; }
     // Sets the kill-unit tag (the urgency is not used).
     void setKillUnitTag(const halcyx::WideString& tag, int32_t urgency);
     // The kill-unit tag.
@@ -177,19 +181,60 @@ public:
     // findNearestCorpse as the brains ask it.
     EntityHandle findNearestCorpse(EntityHandle unit, const halcyx::WideString& itemTag) override;
 
-    // ---- Movement advice (the move types' decisions are not made here yet)
-    // No threat to flee from: 0, the destination untouched.
+    // ---- Movement advice (ControllerMovement.cpp)
+    // 1.0 with a destination 30 units away from the nearest known living threat; 0.0 (destination 0) when none.
     float fleeDestination(EntityHandle unit, halcyx::Vector3& destination) override;
-    // Every move is allowed.
-    bool canMoveTo(EntityHandle unit, const halcyx::Vector3& destination, bool fleeing) override;
-    // No move is wanted: 0, the destination untouched.
+    // True when the move type, the map bounds and the working zone allow the member there.
+    bool canMoveTo(EntityHandle unit, const halcyx::Vector3& destination, bool ignoreZone) override;
+    // The urgency of the member's next move (0 stay, 1 normal, 10 hurry, mobility x 0.1 a step) and its destination.
     float chooseDestination(EntityHandle unit, halcyx::Vector3& destination) override;
-    // No wait at a node: 0 s.
+    // Seconds the member waits at its node.
     float getMemberPauseTime(EntityHandle unit) override;
-    // Leaves the point as it is.
+    // Puts the point on the highest floor under the member's footprint when the member does not fit there.
     void snapToFloor(EntityHandle unit, halcyx::Vector3& point) override;
-    // Says nothing.
+    // The unit floats a taunt of the kind (0 advance ... 10 leg), when the chance allows (ControllerTaunts.cpp).
     void taunt(EntityHandle unit, int32_t kind) override;
+
+    // ---- Routes and the squad's move state (ControllerMovement.cpp, ControllerWaypoints.cpp)
+    // Rebuilds the node table for the move type and resets every member.
+    void applyMoveType();
+    // The start of control: takes every member in, the first member's placement, the zones, then the move type.
+    void beginControl();
+    // Takes a member in under the move type; true.
+    bool addMember(EntityHandle member);
+    // Lets a member go; true.
+    bool removeMember(EntityHandle member);
+    // Clears the member's node and goal, ends its wait and puts it back on the map (not under "Deactivate"); true.
+    bool resetMember(EntityHandle member);
+    // The direction the member faces at its node.
+    void getMemberFacing(halcyx::Vector3& out, EntityHandle member);
+    // The action of the member's node ("" when none).
+    halcyx::WideString getMemberAction(EntityHandle member);
+    // True when the action of the member's node is repeated while it waits.
+    bool getMemberRepeatAction(EntityHandle member);
+    // Moves the member's node to a random free spot ahead when it stands still; true.
+    bool randomMove(EntityHandle member);
+    // randomMove for every member.
+    void randomMoveAll();
+    // squadCentre = the mean of the members' positions; unchanged when there are none.
+    void computeSquadCentre();
+    // The member's place behind the leader's goal, by its place in the member list.
+    halcyx::Vector3 formationPosition(EntityHandle member, EntityHandle leader);
+    // How near the member must come to its goal to arrive: a third of the leg, within 2..6.
+    float arrivalRadius(EntityHandle member);
+    // Picks the member's next node; true when it changed.
+    bool chooseNextWaypoint(EntityHandle member);
+    // Sets the member's goal to its node's position; false (member reset) when it has no node.
+    bool findWaypoint(EntityHandle member);
+    // The node nearest to the unit (the first on ties; 0 with none).
+    int32_t nearestNode(EntityHandle unit);
+    // The distance from the node before k to k; 5.0 when there is no such leg.
+    float legLength(int32_t k);
+    // The node table, the squad and zone centres and the taunt's display draw.
+    const std::vector<WaypointNode>& waypoints() const { return waypoints_; }
+    const halcyx::Vector3& squadCentre() const { return squadCentre_; }
+    const halcyx::Vector3& zoneCentre() const { return zoneCentre_; }
+    uint32_t& tauntSeed() { return tauntSeed_; }
 
     // The known targets, most recent first, and the stored events, oldest first.
     const std::list<ControllerTarget>& knownTargets() const { return knownTargets_; }
@@ -209,8 +254,18 @@ public:
     const Entity::ClassType& getClassType() override;
 
 private:
-    // Applies the move type; movement decisions are not made here yet.
-    void applyMoveType() {}
+    // The per-type setups and node handling of the move types (ControllerMovement.cpp, ControllerWaypoints.cpp).
+    void deactivateMember(EntityHandle member);
+    bool stationMember(EntityHandle member);
+    void applyStationary();
+    void applyFlee();
+    bool followLeaderNode(EntityHandle member);
+    void buildWaypointList();
+    void buildRandomWaypointList();
+    void buildPerimeterList();
+    void findFollowTarget();
+    // The node the member's index names; null when it names none.
+    const WaypointNode* memberNode(EntityHandle member);
     // The world's game clock in milliseconds (0 without a world).
     static int64_t nowMs();
     // Reads the "<controller>" targets; false when the record does not hold together.
@@ -240,6 +295,11 @@ private:
     EntityHandle lastTaunter_;
     halcyx::Vector3 direction_;
     uint8_t headForMapCentre_ = 0;
+    // The node table of the move type, rebuilt by applyMoveType.
+    std::vector<WaypointNode> waypoints_;
+    // The generator of the taunt lines: it picks only what is shown, never the world's, so peers
+    // whose language tables differ keep the world's draws in step. Not stored.
+    uint32_t tauntSeed_ = 0;
 };
 
 } // namespace kyv
