@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "MovementFixture.h"
+#include "tests/game/entity/ai/MovementFixture.h"
 
 namespace kyv::tacticstest {
 namespace {

@@ -222,6 +222,12 @@ protected:
         World::current = std::make_unique<TacticsWorld>();
         world().reset();
         world().map().buildGrid(halcyx::IntegerBox{{-512, -256, -512}, {1024, 256, 1024}});
+        // The map's extent in world units (the "Anywhere" zone the squad's moves must stay in).
+        float* bounds = world().map().lighting.cameraBounds;
+        bounds[0] = -128.0f;
+        bounds[1] = -128.0f;
+        bounds[2] = 256.0f;
+        bounds[3] = 256.0f;
         world().players.resize(3);
         for (int32_t i = 0; i < 3; ++i)
             world().players[static_cast<size_t>(i)].playerIndex = i;

@@ -2,7 +2,7 @@
 // and a line choice that never touches the world's generator.
 #include <gtest/gtest.h>
 
-#include "MovementFixture.h"
+#include "tests/game/entity/ai/MovementFixture.h"
 #include "common/Language.h"
 #include "halcyx/text/Dictionary.h"
 

@@ -3,7 +3,7 @@
 // leg lengths and the leader of "Follow".
 #include <gtest/gtest.h>
 
-#include "MovementFixture.h"
+#include "tests/game/entity/ai/MovementFixture.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
