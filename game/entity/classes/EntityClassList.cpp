@@ -14,6 +14,7 @@
 #include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/unusable/Breakable.h"
 #include "game/entity/unusable/Light.h"
 
 namespace kyv {
@@ -25,20 +26,11 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
-    &BaseAI::ClassTypeBaseAI,
-    &Controller::ClassTypeController,
-    &Physics::ClassTypePhysics,
-    &SentryAI::ClassTypeSentryAI,
-    &Actor::ClassTypeActor,
-    &Light::ClassTypeLight,
-    &SpawnPoint::ClassTypeSpawnPoint,
-    &Inventory::ClassTypeInventory,
-    &Ammo::ClassTypeAmmo,
-    &Armour::ClassTypeArmour,
-    &Collectable::ClassTypeCollectable,
-    &Weapon::ClassTypeWeapon,
-    &Entity::ClassTypeEntity,
-    &LinkHack::ClassTypeLinkHack,
+    &BaseAI::ClassTypeBaseAI,     &Controller::ClassTypeController, &Physics::ClassTypePhysics,
+    &SentryAI::ClassTypeSentryAI, &Actor::ClassTypeActor,           &Breakable::ClassTypeBreakable,
+    &Light::ClassTypeLight,       &SpawnPoint::ClassTypeSpawnPoint, &Inventory::ClassTypeInventory,
+    &Ammo::ClassTypeAmmo,         &Armour::ClassTypeArmour,         &Collectable::ClassTypeCollectable,
+    &Weapon::ClassTypeWeapon,     &Entity::ClassTypeEntity,         &LinkHack::ClassTypeLinkHack,
 };
 
 } // namespace
