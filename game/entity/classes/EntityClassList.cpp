@@ -15,6 +15,8 @@
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/placed/WayPoint.h"
+#include "game/entity/unusable/Breakable.h"
+#include "game/entity/unusable/Light.h"
 
 namespace kyv {
 
@@ -30,6 +32,8 @@ const Entity::ClassType* const entityClasses[] = {
     &Physics::ClassTypePhysics,
     &SentryAI::ClassTypeSentryAI,
     &Actor::ClassTypeActor,
+    &Breakable::ClassTypeBreakable,
+    &Light::ClassTypeLight,
     &SpawnPoint::ClassTypeSpawnPoint,
     &WayPoint::ClassTypeWayPoint,
     &Inventory::ClassTypeInventory,
