@@ -647,10 +647,12 @@ float Actor::fallOver(const Vector3& direction, EntityHandle /*unused*/)
     return 0.0f;
 }
 
-// ---- Calls of later areas
+// ---- Blood and calls of later areas
 
 void Actor::leaveBloodTrail()
 {
+    if (Entity* trail = newCombatEffect())
+        trail->showBloodTrail(lastMessage_, true);
 }
 
 bool Actor::brainHandlesBlock(halcyx::MapObjectCore& /*object*/)

@@ -14,6 +14,8 @@
 #include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/unusable/CombatFX.h"
+#include "game/entity/unusable/Unusable.h"
 
 namespace kyv {
 
@@ -24,12 +26,13 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
-    &BaseAI::ClassTypeBaseAI,       &Controller::ClassTypeController,
-    &Physics::ClassTypePhysics,     &SentryAI::ClassTypeSentryAI,
-    &Actor::ClassTypeActor,         &SpawnPoint::ClassTypeSpawnPoint,
-    &Inventory::ClassTypeInventory, &Ammo::ClassTypeAmmo,
-    &Armour::ClassTypeArmour,       &Collectable::ClassTypeCollectable,
-    &Weapon::ClassTypeWeapon,       &Entity::ClassTypeEntity,
+    &BaseAI::ClassTypeBaseAI,         &Controller::ClassTypeController,
+    &Physics::ClassTypePhysics,       &SentryAI::ClassTypeSentryAI,
+    &Actor::ClassTypeActor,           &CombatFX::ClassTypeCombatFX,
+    &SpawnPoint::ClassTypeSpawnPoint, &Unusable::ClassTypeUnusable,
+    &Inventory::ClassTypeInventory,   &Ammo::ClassTypeAmmo,
+    &Armour::ClassTypeArmour,         &Collectable::ClassTypeCollectable,
+    &Weapon::ClassTypeWeapon,         &Entity::ClassTypeEntity,
     &LinkHack::ClassTypeLinkHack,
 };
 
@@ -43,6 +46,8 @@ void registerEntityClasses()
     registered = true;
     for (const Entity::ClassType* type : entityClasses)
         registerEntityClass(type);
+    // Rounds the combat rules fire fly as combat effects.
+    CombatFX::installProjectileLaunch();
 }
 
 } // namespace kyv
