@@ -137,6 +137,7 @@ void Unusable::startFlight(const halcyx::Matrix34& frame, const halcyx::WideStri
     takeFrame(frame);
     setSprite(sprite);
     updateMapPlacement();
+    thinkEvenWithoutSequence();
     // The first step starts one unit along the way; the next step refreshes the placement.
     position += (destination - position).normalized();
 }
@@ -154,6 +155,15 @@ void Unusable::playEffect(const halcyx::Matrix34& frame, const halcyx::WideStrin
     refreshPlacement();
     setSequence(sequence);
     updateMapPlacement();
+    thinkEvenWithoutSequence();
+}
+
+void Unusable::thinkEvenWithoutSequence()
+{
+    // Without a sequence nothing would schedule a think, and the effect would stay for good: it thinks once
+    // more and ends.
+    if (nextEngineThink_ == 0.0f)
+        nextEngineThink_ = currentWorldTime();
 }
 
 void Unusable::think()
@@ -220,14 +230,13 @@ void Unusable::moveStep()
 
 void Unusable::onSequenceEnd()
 {
-    if (kind == KindLooped) {
-        setSequence(sequenceName_);
+    // A sequence that cannot be played again ends the effect instead.
+    if (kind == KindLooped && setSequence(sequenceName_))
         return;
-    }
     if (kind == KindCounted && repeatCount != 0) {
         --repeatCount;
-        setSequence(sequenceName_);
-        return;
+        if (setSequence(sequenceName_))
+            return;
     }
     if (Entity* notified = owner()) {
         if (kind == KindProjectile)

@@ -84,6 +84,8 @@ private:
     void refreshPlacement();
     // The step length of the current frame, times the step scale (0 without step sizes).
     float stepLength() const;
+    // Schedules a think when no sequence did (a sprite or sequence that is missing), so the effect ends.
+    void thinkEvenWithoutSequence();
     // The owner, or null when the link is gone (the link is then cleared).
     Entity* owner();
 };
