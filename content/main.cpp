@@ -18,6 +18,7 @@
 #include "content/IntroMovies.h"
 #include "content/ItemContent.h"
 #include "content/ItemSounds.h"
+#include "content/EffectSprites.h"
 #include "content/ItemSprites.h"
 #include "content/ItemTables.h"
 #include "content/MapContent.h"
@@ -64,6 +65,10 @@ const Generator generators[] = {
      "the item pictures, projectiles and impacts, staged for the sprite archive (sprites/items, "
      "sprites/impactfx)",
      kyvcontent::generateItemSprites},
+    {"effectsprites",
+     "the wound sprays, sparks, blood trails and the invisible flight, staged for the sprite archive "
+     "(sprites/impactfx)",
+     kyvcontent::generateEffectSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
