@@ -317,8 +317,8 @@ public:
     virtual void actorReserved4(int32_t /*value*/) {}
     // Reserved; plain entity: the zero vector.
     virtual halcyx::Vector3 entityReserved5() { return halcyx::Vector3(); }
-    // Reserved; plain entity: does nothing (Light override).
-    virtual void lightReserved1(int32_t /*value*/) {}
+    // Plain entity: does nothing (Light override): the frame relative to the Attached entity it follows.
+    virtual void setAttachFrame(const halcyx::Matrix34& /*frame*/) {}
 
     // ---- Links and names
     // Plain entity: stores the Attached link (Light override).
@@ -375,6 +375,12 @@ public:
     virtual bool canBeTipped() { return false; }
     // Plain entity: false (Light override).
     virtual bool isLight() { return false; }
+    // Plain entity: false (Light override): the light counts for the world now (night: night, dawn or dusk).
+    virtual bool isLightShining(bool /*night*/) { return false; }
+    // Plain entity: false (Light override): a fog light, which tints drawn objects instead of lighting points.
+    virtual bool isFogLight() { return false; }
+    // Plain entity: 0 (Light override): the reach of a light; it lights the box position +- reach.
+    virtual float getLightRadius() { return 0.0f; }
     // Plain entity: false (Vehicle override).
     virtual bool isVehicle() { return false; }
     // Plain entity: false (VehicleController override).

@@ -59,7 +59,6 @@ class Status;
 
 namespace kyv {
 
-class LightSource;
 class QuantityDescription;
 class SaveHeader;
 class TickGate;
@@ -603,8 +602,8 @@ public:
     std::vector<TurnGroup> turnGroups;               // the turn order of the turn modes
 
 private:
-    // The light entity behind a light entry, or null when it is none (stale entries read the null entity).
-    halcyx::MapEntity* takingPartLight(EntityHandle entry, LightSource** source);
+    // The entity behind a light entry when it shines now, else null (stale entries read the null entity).
+    Entity* takingPartLight(EntityHandle entry);
     // Makes the first groups begin in turn until one has a unit left to act; a round restarts the order.
     void passTurn();
     // The turn-based setting of the session (single or multiplayer).

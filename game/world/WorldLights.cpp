@@ -5,7 +5,6 @@
 #include "campaign/CampaignData.h"
 #include "campaign/GameTime.h"
 #include "game/entity/Entity.h"
-#include "game/entity/LightSource.h"
 #include "game/world/World.h"
 #include "halcyx/math/Conversion.h"
 
@@ -45,15 +44,10 @@ void World::removeLight(EntityHandle light)
     lights.erase(std::remove(lights.begin(), lights.end(), light), lights.end());
 }
 
-halcyx::MapEntity* World::takingPartLight(EntityHandle entry, LightSource** source)
+Entity* World::takingPartLight(EntityHandle entry)
 {
-    Entity* entity = entry.get();
-    auto* light = dynamic_cast<LightSource*>(entity);
-    *source = light;
-    if (!light || !light->lightPrepared())
-        return nullptr;
-    const bool shines = light->lightSwitchedOn() || (light->lightNightOnly() && (clock.flags & kNightOnlyPhases) != 0);
-    return shines ? entity : nullptr;
+    Entity* light = entry.get();
+    return light->isLightShining((clock.flags & kNightOnlyPhases) != 0) ? light : nullptr;
 }
 
 void World::gatherLights(const halcyx::Rect& view, std::vector<halcyx::MapEntity*>& pointLights,
@@ -68,13 +62,13 @@ void World::gatherLights(const halcyx::Rect& view, std::vector<halcyx::MapEntity
             lights.erase(lights.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        LightSource* source = nullptr;
-        halcyx::MapEntity* light = takingPartLight(lights[i], &source);
+        Entity* light = takingPartLight(lights[i]);
         ++i;
         if (!light)
             continue;
-        const Vector3 lo = source->lightBoxMinimum();
-        const Vector3 hi = source->lightBoxMaximum();
+        const Vector3 reach(light->getLightRadius(), light->getLightRadius(), light->getLightRadius());
+        const Vector3 lo = light->position - reach;
+        const Vector3 hi = light->position + reach;
         halcyx::Rect screen{0, 0, 0, 0};
         for (int32_t corner = 0; corner < 8; ++corner) {
             const Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
@@ -90,7 +84,7 @@ void World::gatherLights(const halcyx::Rect& view, std::vector<halcyx::MapEntity
         }
         if (screen.intersected(view).isEmpty())
             continue;
-        (source->lightUsesFog() ? overlayLights : pointLights).push_back(light);
+        (light->isFogLight() ? overlayLights : pointLights).push_back(light);
     }
 }
 
@@ -104,12 +98,14 @@ Vector3 World::lightAt(const Vector3& position)
             lights.erase(lights.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        LightSource* source = nullptr;
-        halcyx::MapEntity* light = takingPartLight(lights[i], &source);
+        Entity* light = takingPartLight(lights[i]);
         ++i;
-        if (!light || !boxHolds(source->lightBoxMinimum(), source->lightBoxMaximum(), position))
+        if (!light)
             continue;
-        const Vector3 way = position - entity->getPosition();
+        const Vector3 reach(light->getLightRadius(), light->getLightRadius(), light->getLightRadius());
+        if (!boxHolds(light->position - reach, light->position + reach, position))
+            continue;
+        const Vector3 way = position - entity->position;
         const halcyx::ColorVector colour = light->tint(position, way.dot(way));
         sum += Vector3(colour.r, colour.g, colour.b);
     }

@@ -14,7 +14,9 @@
 #include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/unusable/Breakable.h"
 #include "game/entity/unusable/CombatFX.h"
+#include "game/entity/unusable/Light.h"
 #include "game/entity/unusable/Unusable.h"
 
 namespace kyv {
@@ -28,7 +30,8 @@ namespace {
 const Entity::ClassType* const entityClasses[] = {
     &BaseAI::ClassTypeBaseAI,         &Controller::ClassTypeController,
     &Physics::ClassTypePhysics,       &SentryAI::ClassTypeSentryAI,
-    &Actor::ClassTypeActor,           &CombatFX::ClassTypeCombatFX,
+    &Actor::ClassTypeActor,           &Breakable::ClassTypeBreakable,
+    &CombatFX::ClassTypeCombatFX,     &Light::ClassTypeLight,
     &SpawnPoint::ClassTypeSpawnPoint, &Unusable::ClassTypeUnusable,
     &Inventory::ClassTypeInventory,   &Ammo::ClassTypeAmmo,
     &Armour::ClassTypeArmour,         &Collectable::ClassTypeCollectable,

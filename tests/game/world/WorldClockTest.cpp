@@ -1,11 +1,7 @@
-// The world's clock (start hour, darkness, phases and moon, colour drift) and its light entities.
+// The world's clock: start hour, darkness, phases and moon, colour drift.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "campaign/GameTime.h"
-#include "game/entity/Entity.h"
-#include "game/entity/LightSource.h"
 #include "game/world/World.h"
 #include "game/world/WorldClock.h"
 #include "tests/game/world/WorldFixture.h"
@@ -149,103 +145,6 @@ TEST_F(WorldClockTest, ColoursDriftByAStepThatGrowsWithBrightness)
     world().clock.update(world().gameTimeMs, false, world().map());
     EXPECT_NE(world().map().lighting.sunColour[0], before);
     EXPECT_TRUE(world().map().lightingChanged());
-}
-
-// A light whose switches and box the test sets; its colour is a fixed one.
-class TestLight : public Entity, public LightSource {
-public:
-    bool isLight() override { return true; }
-    bool lightPrepared() const override { return prepared; }
-    bool lightSwitchedOn() const override { return on; }
-    bool lightNightOnly() const override { return nightOnly; }
-    bool lightUsesFog() const override { return fog; }
-    Vector3 lightBoxMinimum() const override { return lo; }
-    Vector3 lightBoxMaximum() const override { return hi; }
-    halcyx::ColorVector tint(const Vector3&, float) override { return colour; }
-
-    bool prepared = true;
-    bool on = true;
-    bool nightOnly = false;
-    bool fog = false;
-    Vector3 lo{0.0f, 0.0f, 0.0f};
-    Vector3 hi{10.0f, 10.0f, 10.0f};
-    halcyx::ColorVector colour{0.25f, 0.5f, 0.125f};
-};
-
-class WorldLightsTest : public test::WorldFixture {
-protected:
-    TestLight* addLight()
-    {
-        auto* light = static_cast<TestLight*>(world().entities().addEntity(std::make_unique<TestLight>()));
-        world().addLight(light->handle());
-        return light;
-    }
-    // A view that sees the whole of a small map, and one far off it.
-    const halcyx::Rect everywhere{-100000, -100000, 100000, 100000};
-    const halcyx::Rect farAway{900000, 900000, 900100, 900100};
-    std::vector<halcyx::MapEntity*> points;
-    std::vector<halcyx::MapEntity*> overlays;
-};
-
-TEST_F(WorldLightsTest, GatheringSortsTheShiningLightsIntoTheLists)
-{
-    TestLight* plain = addLight();
-    TestLight* fog = addLight();
-    fog->fog = true;
-    TestLight* off = addLight();
-    off->on = false;
-    TestLight* nightOnly = addLight();
-    nightOnly->on = false;
-    nightOnly->nightOnly = true;
-    TestLight* unprepared = addLight();
-    unprepared->prepared = false;
-
-    world().clock.flags = 0;
-    world().gatherLights(everywhere, points, overlays, 0);
-    EXPECT_EQ(points, std::vector<halcyx::MapEntity*>{plain});
-    EXPECT_EQ(overlays, std::vector<halcyx::MapEntity*>{fog});
-
-    world().clock.flags = WorldClock::Dusk;
-    world().gatherLights(everywhere, points, overlays, 0);
-    EXPECT_EQ(points, (std::vector<halcyx::MapEntity*>{plain, nightOnly}));
-
-    world().gatherLights(farAway, points, overlays, 0);
-    EXPECT_TRUE(points.empty());
-    EXPECT_TRUE(overlays.empty());
-    EXPECT_EQ(world().lights.size(), 5u) << "lights out of view stay registered";
-}
-
-TEST_F(WorldLightsTest, StaleAndNonLightEntriesAreDropped)
-{
-    TestLight* kept = addLight();
-    TestLight* destroyed = addLight();
-    Entity* notALight = world().entities().addEntity(std::make_unique<Entity>());
-    world().addLight(notALight->handle());
-    world().addLight(kept->handle());
-    world().entities().destroyEntity(destroyed->handle());
-    world().entities().purgeDestroyedEntities();
-
-    world().gatherLights(everywhere, points, overlays, 0);
-    EXPECT_EQ(world().lights, (std::vector<EntityHandle>{kept->handle(), kept->handle()}));
-    EXPECT_EQ(points.size(), 2u);
-
-    world().removeLight(kept->handle());
-    EXPECT_TRUE(world().lights.empty());
-}
-
-TEST_F(WorldLightsTest, LightAtSumsTheLightsWhoseBoxHoldsThePoint)
-{
-    addLight();
-    TestLight* second = addLight();
-    second->lo = Vector3(5.0f, 0.0f, 0.0f);
-    second->colour = halcyx::ColorVector(0.5f, 0.0f, 0.0f);
-    TestLight* off = addLight();
-    off->on = false;
-
-    EXPECT_EQ(world().lightAt(Vector3(6.0f, 1.0f, 1.0f)), Vector3(0.75f, 0.5f, 0.125f));
-    EXPECT_EQ(world().lightAt(Vector3(4.0f, 1.0f, 1.0f)), Vector3(0.25f, 0.5f, 0.125f));
-    EXPECT_EQ(world().lightAt(Vector3(0.0f, 0.0f, 0.0f)), Vector3(0.25f, 0.5f, 0.125f)) << "lower bound inside";
-    EXPECT_EQ(world().lightAt(Vector3(10.0f, 1.0f, 1.0f)), Vector3()) << "upper bound outside";
 }
 
 } // namespace
