@@ -49,11 +49,11 @@ constexpr const char* bloodTrailSprite = "sprites/impactfx/BloodTrails.spr";
 constexpr const char* bloodPoolSprite = "sprites/impactfx/BloodPools.spr";
 
 // The sound cue of an impact's explosion, and the sound channel it plays on.
-constexpr int32_t explosionCue = -44;
-constexpr int32_t explosionChannel = 2;
+constexpr int32_t combatExplosionCue = -44;
+constexpr int32_t combatExplosionChannel = 2;
 
 // The choice between the explosion variants changes only what is heard, so it has its own generator.
-halcyx::Random& explosionSoundRandom()
+halcyx::Random& combatExplosionRandom()
 {
     static halcyx::Random random;
     return random;
@@ -432,9 +432,9 @@ void CombatFX::onSequenceEnd()
 
 void CombatFX::playSound(int32_t event)
 {
-    if (event != explosionCue || type != TypeImpact)
+    if (event != combatExplosionCue || type != TypeImpact)
         return;
-    halcyx::Random& random = explosionSoundRandom();
+    halcyx::Random& random = combatExplosionRandom();
     int32_t variant = 0;
     do
         variant = static_cast<int32_t>(random.next() % 2u) + 1;
@@ -447,7 +447,7 @@ void CombatFX::playSound(int32_t event)
     const WideString file =
         WideString("sound/game/") + name + WideString(std::to_string(variant).c_str()) + WideString(".wav");
     halcyx::soundManager.playSound3D(tableIndex(), file, position.x, position.y, position.z, 0.0f, 0.0f, 0.0f, 0.0f,
-                                     0.0f, false, explosionChannel);
+                                     0.0f, false, combatExplosionChannel);
 }
 
 void CombatFX::showWound(const CombatMessage& wound)
