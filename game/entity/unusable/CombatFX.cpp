@@ -79,7 +79,7 @@ void attachWeaponLight(Entity& to, const WeaponMode* mode, WeaponLight which, co
     if (!light.isValid())
         return;
     light.get()->setAttached(to.handle());
-    (void)attachFrame;
+    light.get()->setAttachFrame(attachFrame);
 }
 
 // The attach frame of a projectile's light: half a turn about the vertical axis, one unit behind.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "game/core/CombatMessage.h"
 #include "game/core/combat/AttackExecution.h"
+#include "game/entity/EntityTemplate.h"
 #include "game/entity/unusable/CombatFX.h"
 #include "game/entity/unusable/Unusable.h"
 #include "halcyx/file/StringFile.h"
@@ -141,6 +143,42 @@ TEST_F(CombatFXTest, AHitFliesStrikesOnceAndShowsItsImpactWithTheModesLights)
     EXPECT_TRUE(live("Unusable").empty());
     EXPECT_EQ(target->damaged, 1);
     EXPECT_FALSE(weapon->isDestroyed());
+}
+
+TEST_F(CombatFXTest, TheProjectileAndImpactLightsFollowTheirFlightsAndGoWithThem)
+{
+    for (const char* file : {"Plasma.ent", "PlasmaImpact.ent"}) {
+        std::string bytes;
+        std::string error;
+        const std::string path = std::string(lightFolder) + file;
+        ASSERT_TRUE(
+            EntityTemplate::writeFile("Light; Radius (meters) = 3; Intensity string (a-z) = ab", path, bytes, error))
+            << error;
+        halcyx::String stored;
+        stored.resize(static_cast<uint32_t>(bytes.size()));
+        std::memcpy(stored.writableChars(), bytes.data(), bytes.size());
+        files->files[path] = stored;
+    }
+    launch(shot(1));
+    const std::vector<Entity*> flying = live("Unusable");
+    ASSERT_EQ(flying.size(), 1u);
+    std::vector<Entity*> lights = live("Light");
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_EQ(lights[0]->attached(), flying[0]->handle());
+    EXPECT_EQ(lights[0]->entPath(), WideString("entities/lights/weapons/Plasma.ent"));
+    runTicks(3);
+    EXPECT_GT(lights[0]->position.z, 11.0f) << "the glow travels with the flight";
+
+    Entity* impact = runUntilShown(hitSprite, 40);
+    ASSERT_NE(impact, nullptr);
+    EXPECT_TRUE(lights[0]->isDestroyed()) << "the glow goes with its flight";
+    lights = live("Light");
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_EQ(lights[0]->attached(), impact->handle());
+    EXPECT_EQ(lights[0]->entPath(), WideString("entities/lights/weapons/PlasmaImpact.ent"));
+    runTicks(10);
+    EXPECT_TRUE(live("Light").empty()) << "the flash goes with its impact";
+    EXPECT_TRUE(live("CombatFX").empty());
 }
 
 TEST_F(CombatFXTest, ALightEffectNameNotInTheTableGivesNoLight)
