@@ -20,6 +20,7 @@
 #include "content/ItemSounds.h"
 #include "content/EffectSprites.h"
 #include "content/ItemSprites.h"
+#include "content/WeaponLightFiles.h"
 #include "content/ItemTables.h"
 #include "content/MapContent.h"
 #include "content/RulesTables.h"
@@ -91,6 +92,8 @@ const Generator generators[] = {
      "the entity templates of the items, weapons, rounds, armour, actors and the demo squad "
      "(core/entities/...)",
      kyvcontent::generateEntityTemplates},
+    {"weaponlights", "the light files of the weapon light effects (core/entities/lights/weapons/...)",
+     kyvcontent::generateWeaponLightFiles},
     {"rules", "the race table of the character rules (core/tables/races.txt)", kyvcontent::generateRulesTables},
     {"aitable", "the AI table of natures, demeanours and events (core/tables/aitable.txt)",
      kyvcontent::generateAiTable},
