@@ -8,6 +8,8 @@
 
 #include "content/Generator.h"
 #include "content/AiTable.h"
+#include "content/BreakableSounds.h"
+#include "content/BreakableSprites.h"
 #include "content/ButtonSounds.h"
 #include "content/CharacterSprites.h"
 #include "content/DemoMission.h"
@@ -70,11 +72,15 @@ const Generator generators[] = {
      "the wound sprays, sparks, blood trails and the invisible flight, staged for the sprite archive "
      "(sprites/impactfx)",
      kyvcontent::generateEffectSprites},
+    {"breakablesprites", "the pictures of the breakable objects, staged for the sprite archive (sprites/breakables)",
+     kyvcontent::generateBreakableSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
     {"weaponsounds", "the attack, reload, impact and explosion sounds of the weapons (core/sound/game/...)",
      kyvcontent::generateItemSounds},
+    {"breakablesounds", "the hums, breaks and explosions of the breakable objects (core/sound/game/...)",
+     kyvcontent::generateBreakableSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},

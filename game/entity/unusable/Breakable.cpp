@@ -51,7 +51,7 @@ constexpr int32_t explosionSoundVariants = 4;
 
 const char* const damageBaseTypes[] = {"normal", "energy", "fire", "gas", "explode", "electrical"};
 const char* const damageSpecialTypes[] = {"normal", "knockover", "stun", "poison", "radiation"};
-const char* const soundTypes[] = {
+const char* const soundTypeNames[] = {
     "none",          "DieselGenerator", "EmbryoTank", "Generator",      "IndustrialSwitch",
     "JammingTower",  "LPGTank",         "MetalPress", "RbtCompTerm",    "RbtDockingStn",
     "RbtPowerNodes", "Reactor",         "Still",      "terminalAccess", "Turbine"};
@@ -84,6 +84,13 @@ std::vector<WideString> namesOf(const char* const* names, size_t count)
 
 const Breakable::ClassType Breakable::ClassTypeBreakable;
 int32_t Breakable::lastExplosionSound = 0;
+
+const std::vector<WideString>& Breakable::soundTypes()
+{
+    static const std::vector<WideString> names =
+        namesOf(soundTypeNames, sizeof(soundTypeNames) / sizeof(soundTypeNames[0]));
+    return names;
+}
 
 Entity* Breakable::ClassType::create(bool inWorld) const
 {
@@ -310,8 +317,7 @@ void Breakable::describeProperties(EntityStream& s)
                      choiceRowHeight * static_cast<int32_t>(variants.size()) + choiceListExtra, entityEditorOnly);
     s.boolProperty("Ethereal On Death", etherealOnDeath, true, 1, entityEditorOnly);
     s.group("Sound");
-    const std::vector<WideString> sounds =
-        sheet ? namesOf(soundTypes, sizeof(soundTypes) / sizeof(soundTypes[0])) : std::vector<WideString>();
+    const std::vector<WideString> sounds = sheet ? soundTypes() : std::vector<WideString>();
     s.choiceProperty("Sound Type", itemType_, "none", sounds,
                      choiceRowHeight * static_cast<int32_t>(sounds.size()) + choiceListExtra, entityEditorOnly);
     s.boolProperty("Is Metal", isMetal, false, 1, entityEditorOnly);
@@ -320,7 +326,9 @@ void Breakable::describeProperties(EntityStream& s)
     s.section("Current Attributes");
     s.structProperty("Current Attributes", status, false);
     Entity::describeProperties(s);
-    if (isAlive())
+    // Only the passes that give the breakable values restart its sequence:
+    // a checksum or write pass leaves the running animation alone.
+    if ((s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read) && isAlive())
         setSequence(WideString("default"));
 }
 
@@ -355,6 +363,8 @@ void Breakable::stream(StreamContext& context)
         out.writeWideString(ammoVariant);
         writeAttributes(out, attributes);
         writeActorStatus(out, status);
+        // Writing (a saved game, a copy) leaves the running animation alone.
+        return;
     }
     if (isAlive())
         setSequence(WideString("default"));

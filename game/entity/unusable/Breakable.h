@@ -8,6 +8,7 @@
 // which may set off other breakables in a chain. Its damage answers the
 // same questions as a weapon's, so the rules and the AI can ask any source.
 #include <cstdint>
+#include <vector>
 
 #include "game/core/ActorStatus.h"
 #include "game/core/Attributes.h"
@@ -35,6 +36,8 @@ public:
     };
     static const ClassType ClassTypeBreakable;
 
+    // The "Sound Type" choices in order, "none" first: a breakable's sound files are named after them.
+    static const std::vector<halcyx::WideString>& soundTypes();
     // The number of the explosion sound played last by any breakable (1 to 4; 0 before the first).
     static int32_t lastExplosionSound;
 

@@ -289,7 +289,10 @@ void Light::describeProperties(EntityStream& s)
     s.floatProperty("Low Bound", lowBound, 0.0f, 2, 1);
     s.boolProperty("Use Fog", useFog, false, 1, 3);
     s.floatProperty("Fog Alpha", fogAlpha, 0.0f, 2, 3);
-    completeValues();
+    // Only the passes that give the light values complete them: the checksum,
+    // write and listing passes leave the frame its follower set alone.
+    if (s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read)
+        completeValues();
 }
 
 void Light::stream(StreamContext& context)
@@ -347,6 +350,8 @@ void Light::stream(StreamContext& context)
         out.writeFloat(lowBound);
         out.writeByte(useFog ? 1 : 0);
         out.writeFloat(fogAlpha);
+        // Writing (a saved game, a copy) leaves the light as it is.
+        return;
     }
     completeValues();
 }

@@ -245,6 +245,21 @@ TEST_F(LightTest, AnAttachedLightFollowsItsEntityUntilItChangesSequence)
     EXPECT_FALSE(carriedHandle.isValid());
 }
 
+TEST_F(LightTest, PassesThatOnlyReadTheLightLeaveItsFrameAlone)
+{
+    TestBarrel& barrel = add<TestBarrel>(Vector3(20.0f, 0.0f, 20.0f));
+    Light& light = makeLight();
+    light.setAttached(barrel.handle());
+    light.setAttachFrame(halcyx::Matrix34(Vector3(0.0f, 0.0f, -1.0f)));
+    auto sink = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    halcyx::BOStream out(sink.get(), true);
+    ASSERT_TRUE(light.writeChecksumProperties(out));
+    ASSERT_TRUE(light.writeProperties(out, false));
+    ASSERT_TRUE(light.writeStreamRecord(out, false));
+    light.update();
+    EXPECT_EQ(light.position, Vector3(20.0f, 0.0f, 19.0f)) << "the follower's offset stands";
+}
+
 TEST_F(LightTest, AWorldResetRemovesOnlyAttachedLights)
 {
     TestBarrel& barrel = add<TestBarrel>(Vector3(20.0f, 0.0f, 20.0f));
