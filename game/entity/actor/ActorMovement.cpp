@@ -651,8 +651,11 @@ float Actor::fallOver(const Vector3& direction, EntityHandle /*unused*/)
 
 void Actor::leaveBloodTrail()
 {
+    // The stain lies under this actor, whatever the last blow's record names.
+    CombatMessage wound = lastMessage_;
+    wound.target = handle();
     if (Entity* trail = newCombatEffect())
-        trail->showBloodTrail(lastMessage_, true);
+        trail->showBloodTrail(wound, true);
 }
 
 bool Actor::brainHandlesBlock(halcyx::MapObjectCore& /*object*/)
