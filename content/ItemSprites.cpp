@@ -296,9 +296,9 @@ bool writeImpactSprite(const fs::path& stage, const fs::path& scratch, const std
     return store(stage, path, *sprite);
 }
 
-// A projectile in flight: one looping picture.
+// A projectile in flight: one looping picture that moves step world units a frame.
 bool writeProjectileSprite(const fs::path& stage, const fs::path& scratch, const std::string& path,
-                           const Picture& picture, int32_t width, int32_t height)
+                           const Picture& picture, int32_t width, int32_t height, float step)
 {
     RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(path.c_str()));
     sprite->setBoundingBox({1, 1, 1});
@@ -309,6 +309,7 @@ bool writeProjectileSprite(const fs::path& stage, const fs::path& scratch, const
         return false;
     sprite->addAnimation(animation.get());
     sequence(*sprite, "default", 0, {-3, 100, 0, -4});
+    sprite->setFrameValue(sprite->findSequence(WideString("default")), 2, step);
     return store(stage, path, *sprite);
 }
 
@@ -351,9 +352,9 @@ int generateItemSprites(const GeneratorContext& context)
     if (!writeProjectileSprite(stage, scratch, "sprites/impactfx/rocket.spr",
                                {line(0.1f, 0.5f, 0.8f, 0.5f, 0.3f, 0x5a6a3a), disc(0.82f, 0.5f, 0.15f, 0xa03020),
                                 glow(0.08f, 0.5f, 0.3f, 0xffa030)},
-                               24, 10) ||
-        !writeProjectileSprite(stage, scratch, "sprites/impactfx/grenade.spr", {disc(0.5f, 0.5f, 0.4f, 0x4f5a36)}, 8,
-                               8))
+                               24, 10, 1.5f) ||
+        !writeProjectileSprite(stage, scratch, "sprites/impactfx/grenade.spr", {disc(0.5f, 0.5f, 0.4f, 0x4f5a36)}, 8, 8,
+                               1.0f))
         return fail("cannot make the projectile sprites");
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

@@ -20,7 +20,9 @@
 #include "content/IntroMovies.h"
 #include "content/ItemContent.h"
 #include "content/ItemSounds.h"
+#include "content/EffectSprites.h"
 #include "content/ItemSprites.h"
+#include "content/WeaponLightFiles.h"
 #include "content/ItemTables.h"
 #include "content/MapContent.h"
 #include "content/RulesTables.h"
@@ -66,6 +68,10 @@ const Generator generators[] = {
      "the item pictures, projectiles and impacts, staged for the sprite archive (sprites/items, "
      "sprites/impactfx)",
      kyvcontent::generateItemSprites},
+    {"effectsprites",
+     "the wound sprays, sparks, blood trails and the invisible flight, staged for the sprite archive "
+     "(sprites/impactfx)",
+     kyvcontent::generateEffectSprites},
     {"breakablesprites", "the pictures of the breakable objects, staged for the sprite archive (sprites/breakables)",
      kyvcontent::generateBreakableSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
@@ -92,6 +98,8 @@ const Generator generators[] = {
      "the entity templates of the items, weapons, rounds, armour, actors and the demo squad "
      "(core/entities/...)",
      kyvcontent::generateEntityTemplates},
+    {"weaponlights", "the light files of the weapon light effects (core/entities/lights/weapons/...)",
+     kyvcontent::generateWeaponLightFiles},
     {"rules", "the race table of the character rules (core/tables/races.txt)", kyvcontent::generateRulesTables},
     {"aitable", "the AI table of natures, demeanours and events (core/tables/aitable.txt)",
      kyvcontent::generateAiTable},

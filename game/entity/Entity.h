@@ -395,6 +395,8 @@ public:
     virtual bool isAIControlled() { return false; }
     // Plain entity: false (Actor override): a living body.
     virtual bool isOrganic() { return false; }
+    // Plain entity: false (Actor override): a wound shows blood, not sparks.
+    virtual bool hasBlood() { return false; }
     // Plain entity: false (Trap override).
     virtual bool isTrap() { return false; }
     // Plain entity: false (SentryAI override).
@@ -412,8 +414,8 @@ public:
     virtual bool isSpawnPoint() { return false; }
     // Plain entity: false (Alarm override).
     virtual bool isAlarm() { return false; }
-    // Plain entity: false (CombatFX, Overlay, Unusable override).
-    virtual bool isUnusable() { return false; }
+    // Plain entity: false (CombatFX, Overlay, Unusable override): a passing effect the world view never picks.
+    virtual bool isVisualEffect() { return false; }
     // Plain entity: false (ScienceSwitch, Switch override).
     virtual bool isSwitch() { return false; }
     // Plain entity: false (Door, RotatingDoor override).
@@ -432,7 +434,8 @@ public:
     virtual bool actorReserved8() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isPopupTurret() { return false; }
-    // Plain entity: false (Actor override): a cyborg body, whose brain cycles its fire modes as rounds run out.
+    // Plain entity: false (Actor override): a cyborg body, partly machine: its wounds spark, its blood is dark and
+    // its brain cycles its fire modes as rounds run out.
     virtual bool isCyborg() { return false; }
     // Reserved; plain entity: true (CaptureInvItem override).
     virtual bool captureInvItemReserved2() { return true; }
@@ -1285,29 +1288,33 @@ public:
     virtual bool doorReserved2(int32_t /*value*/) { return false; }
 
     // ---- Effects and physics
-    // Reserved; plain entity: does nothing (CombatFX override).
-    virtual void combatFXReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
-    // Reserved; plain entity: does nothing (Unusable override).
-    virtual void unusableReserved1(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/,
-                                   int32_t /*value5*/, int32_t /*value6*/)
+    // Plain entity: does nothing (CombatFX override): flies one round of the attack (collide: its line of fire is blocked).
+    virtual void launchProjectile(const CombatMessage& /*message*/, bool /*collide*/) {}
+    // Plain entity: does nothing (Unusable override): flies the sprite from the frame towards the destination.
+    virtual void startFlight(const halcyx::Matrix34& /*frame*/, const halcyx::WideString& /*sprite*/,
+                             const halcyx::Vector3& /*destination*/, bool /*collide*/, float /*stepScale*/,
+                             bool /*endAtDestination*/)
     {
     }
-    // Reserved; plain entity: does nothing (CombatFX override).
-    virtual void combatFXReserved2(int32_t /*value*/) {}
-    // Reserved; plain entity: does nothing (Unusable override).
-    virtual void unusableReserved2(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/, int32_t /*value4*/) {}
-    // Reserved; plain entity: does nothing (CombatFX override).
-    virtual void combatFXReserved3(int32_t /*value*/) {}
-    // Reserved; plain entity: does nothing (CombatFX, ScenarySpawn override).
-    virtual void combatFXReserved4() {}
-    // Reserved; plain entity: does nothing (CombatFX override).
-    virtual void combatFXReserved5(int32_t /*value*/) {}
-    // Plain entity: does nothing (CombatFX override).
-    virtual void spawnBloodSpray(const halcyx::Vector3& /*position*/) {}
-    // Plain entity: does nothing (CombatFX override).
-    virtual void spawnBloodTrail(const halcyx::Vector3& /*from*/, const halcyx::Vector3& /*to*/) {}
-    // Plain entity: does nothing (CombatFX override).
-    virtual void spawnBloodPool(const halcyx::Vector3& /*position*/) {}
+    // Plain entity: does nothing (CombatFX override): shows the impact of the message's round.
+    virtual void showImpact(const CombatMessage& /*message*/) {}
+    // Plain entity: does nothing (Unusable override): plays the sprite's sequence at the frame count times (0: for ever).
+    virtual void playEffect(const halcyx::Matrix34& /*frame*/, const halcyx::WideString& /*sprite*/,
+                            const halcyx::WideString& /*sequence*/, int32_t /*count*/)
+    {
+    }
+    // Plain entity: does nothing (CombatFX override): the projectile it flies has arrived at the position.
+    virtual void onProjectileArrived(const halcyx::Vector3& /*position*/) {}
+    // Plain entity: does nothing (CombatFX, ScenarySpawn override): the effect it plays has ended.
+    virtual void onEffectFinished() {}
+    // Plain entity: does nothing (CombatFX override): the projectile it flies has stepped to the position.
+    virtual void onProjectileMoved(const halcyx::Vector3& /*position*/) {}
+    // Plain entity: does nothing (CombatFX override): blood (or sparks) where the message's round struck its target.
+    virtual void showWound(const CombatMessage& /*message*/) {}
+    // Plain entity: does nothing (CombatFX override): a stain of blood at or behind the message's target.
+    virtual void showBloodTrail(const CombatMessage& /*message*/, bool /*atTarget*/) {}
+    // Plain entity: does nothing (CombatFX override): a pool of blood growing under the dead victim.
+    virtual void showBloodPool(EntityHandle /*victim*/) {}
     // Reserved; plain entity: does nothing (ScenaryMove override).
     virtual void scenaryMoveReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
     // Plain entity: does nothing (Physics override).
@@ -1534,10 +1541,6 @@ public:
     virtual void killOutright(const halcyx::WideString& /*deathType*/) {}
     // Plain entity: does nothing (Actor override): the entity killed the victim.
     virtual void creditKill(EntityHandle /*victim*/) {}
-    // Plain entity: does nothing (CombatFX override): a spray of blood from the message's impact.
-    virtual void startBloodSpurt(const CombatMessage& /*message*/) {}
-    // Plain entity: does nothing (CombatFX override): a drop of blood flying off from the message's impact.
-    virtual void startBloodTrail(const CombatMessage& /*message*/, int32_t /*style*/) {}
     // ---- End of damage, death and hearing
 
     // ---- Attack operations

@@ -334,6 +334,8 @@ public:
     bool canBeTippedBy(EntityHandle /*user*/, EntityHandle /*item*/) { return isTippable_ != 0; }
     // The final race is a living one.
     bool isOrganic() override;
+    // A living race bleeds; machines spark.
+    bool hasBlood() override { return isOrganic(); }
     // Tips a tippable actor over toward the user's position; a switch arms or disarms a gun turret at any time.
     UseResult use(EntityHandle user, EntityHandle other) override;
     // An actor counts as one unit.
@@ -638,10 +640,13 @@ protected:
     void queueStanceOrder(uint8_t code);
     // A step refused by an object: waiting, a detour, the waiting state or the end of the move.
     void stepBlocked(halcyx::MapObjectCore& found, const halcyx::Vector3& refused);
-    // Calls of later areas, answering defaults until they come:
-    // starts a blood trail behind the actor (nothing); lets the brain deal with what blocks the route (false).
+    // Leaves a stain of blood where the wounded actor walks.
     virtual void leaveBloodTrail();
+    // A call of a later area, answering its default until it comes: lets the brain deal with what blocks the
+    // route (false).
     virtual bool brainHandlesBlock(halcyx::MapObjectCore& object);
+    // A new combat effect in the world; null while no class of that name is registered.
+    static Entity* newCombatEffect();
     // The world point of the step that was refused while the route waits.
     halcyx::Vector3 blockedPosition_;
 
@@ -917,6 +922,8 @@ public:
 protected:
     // Where a shot leaves the actor for the fire-frame offset (pixels).
     halcyx::Vector3 muzzlePoint(const halcyx::Integer3& offset);
+    // The muzzle flash of the mode's light effect at the fire-frame offset, following the actor.
+    void showMuzzleLight(const WeaponMode& mode, const halcyx::Integer3& offset);
     // A spent thrown or single-use weapon leaves the hand holding it.
     void spendWeapon(EntityHandle weapon, const WeaponMode& mode);
     // A human player's unit attacked a computer player's friend: that player thinks less of the attacker's.

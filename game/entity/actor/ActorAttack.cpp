@@ -7,6 +7,7 @@
 #include "game/core/CombatMessage.h"
 #include "game/core/GameData.h"
 #include "game/core/Tables.h"
+#include "game/core/WeaponLightTable.h"
 #include "game/core/WeaponMode.h"
 #include "game/core/combat/AttackExecution.h"
 #include "game/core/combat/Criticals.h"
@@ -160,6 +161,24 @@ Vector3 Actor::muzzlePoint(const halcyx::Integer3& offset)
     return position + orientation.transform(local);
 }
 
+void Actor::showMuzzleLight(const WeaponMode& mode, const halcyx::Integer3& offset)
+{
+    // A "Light FX" name the table does not know gives no light.
+    const int32_t row = lightEffectIndex(mode.lightFx);
+    if (row < 0)
+        return;
+    const WideString path = weaponLightPath(weaponLightEffects()[static_cast<size_t>(row)].muzzle);
+    if (path.isEmpty())
+        return;
+    EntityHandle light = loadEntityFile(path, -1);
+    if (!light.isValid())
+        return;
+    light->setAttached(handle());
+    const Vector3 local(static_cast<float>(offset.x) * 0.25f, static_cast<float>(offset.y) * 0.25f,
+                        static_cast<float>(offset.z) * 0.25f);
+    light->setAttachFrame(halcyx::Matrix34(local));
+}
+
 void Actor::attack(const halcyx::Integer3& offset)
 {
     if (attackFired_ != 0)
@@ -181,6 +200,7 @@ void Actor::attack(const halcyx::Integer3& offset)
         status_.hitPoints = 1;
 
     fireWeapon(attackRecord_, mode.spread);
+    showMuzzleLight(mode, offset);
 
     if (attackRecord_.hits > 0)
         attached().get()->getController().get()->sayRacialTaunt(self, 1);

@@ -55,20 +55,20 @@ EntityHandle damageAttackTargetOf(EntityHandle attacker)
     return attacker.isValid() ? attacker.get()->getAttackTarget() : EntityHandle();
 }
 
-// A new combat effect in the world; null while no class of that name is registered.
-Entity* damageNewCombatEffect()
-{
-    const int32_t index = findEntityClass(WideString("CombatFX"));
-    const Entity::ClassType* type = EntityClassRegistry::global().classAt(index);
-    return type != nullptr ? type->create(true) : nullptr;
-}
-
 Vector3 damageDirection(const Vector3& from, const Vector3& to)
 {
     return (to - from).normalized();
 }
 
 } // namespace
+
+Entity* Actor::newCombatEffect()
+{
+    const int32_t index = findEntityClass(WideString("CombatFX"));
+    const Entity::ClassType* type = EntityClassRegistry::global().classAt(index);
+    Entity* effect = type != nullptr ? type->create(true) : nullptr;
+    return effect != nullptr && !effect->isDestroyed() ? effect : nullptr;
+}
 
 void Actor::takeDamage(CombatMessage& message)
 {
@@ -174,8 +174,8 @@ void Actor::applyDamage(EntityHandle attacker, int32_t hits, int32_t damage, int
     const int32_t violence = world != nullptr ? world->options.violenceLevel : 0;
     if (itemType() == an::Dummy || itemType() == an::UniqueOther || violence < 1 || damage < 3)
         return;
-    if (Entity* spurt = damageNewCombatEffect())
-        spurt->startBloodSpurt(lastMessage_);
+    if (Entity* spurt = newCombatEffect())
+        spurt->showWound(lastMessage_);
     if (isGunTurret())
         return;
     int32_t trails = halcyx::toIntChecked(halcyx::strictLog(static_cast<float>(damage) * 0.5f));
@@ -183,8 +183,8 @@ void Actor::applyDamage(EntityHandle attacker, int32_t hits, int32_t damage, int
     if (violence >= 3)
         trails *= 2;
     for (int32_t i = 0; i < trails; ++i)
-        if (Entity* trail = damageNewCombatEffect())
-            trail->startBloodTrail(lastMessage_, 0);
+        if (Entity* trail = newCombatEffect())
+            trail->showBloodTrail(lastMessage_, false);
 }
 
 void Actor::die(EntityHandle killer, int32_t hits, int32_t damage, const WideString& damageType)

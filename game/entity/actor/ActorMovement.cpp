@@ -650,10 +650,15 @@ float Actor::fallOver(const Vector3& direction, EntityHandle /*unused*/)
     return 0.0f;
 }
 
-// ---- Calls of later areas
+// ---- Blood and calls of later areas
 
 void Actor::leaveBloodTrail()
 {
+    // The stain lies under this actor, whatever the last blow's record names.
+    CombatMessage wound = lastMessage_;
+    wound.target = handle();
+    if (Entity* trail = newCombatEffect())
+        trail->showBloodTrail(wound, true);
 }
 
 bool Actor::brainHandlesBlock(halcyx::MapObjectCore& /*object*/)

@@ -416,12 +416,13 @@ void Actor::forcePosture(const WideString& posture)
 void Actor::onSequenceEnd()
 {
     if (posture_ == an::Death) {
-        // The blood pool waits for the combat effects and the in-game window, the
-        // scripted-death flag for the trigger scripts.
+        // The scripted-death flag waits for the trigger scripts.
         makeDead_ = 1;
         deathSequenceDone_ = 1;
         setNextEngineThink(0.0f);
         finishDeath();
+        if (Entity* pool = newCombatEffect())
+            pool->showBloodPool(handle());
         return;
     }
     idleHoldTime_ = 0.0f;

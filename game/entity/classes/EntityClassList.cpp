@@ -16,7 +16,9 @@
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/placed/WayPoint.h"
 #include "game/entity/unusable/Breakable.h"
+#include "game/entity/unusable/CombatFX.h"
 #include "game/entity/unusable/Light.h"
+#include "game/entity/unusable/Unusable.h"
 
 namespace kyv {
 
@@ -27,22 +29,12 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
-    &BaseAI::ClassTypeBaseAI,
-    &Controller::ClassTypeController,
-    &Physics::ClassTypePhysics,
-    &SentryAI::ClassTypeSentryAI,
-    &Actor::ClassTypeActor,
-    &Breakable::ClassTypeBreakable,
-    &Light::ClassTypeLight,
-    &SpawnPoint::ClassTypeSpawnPoint,
-    &WayPoint::ClassTypeWayPoint,
-    &Inventory::ClassTypeInventory,
-    &Ammo::ClassTypeAmmo,
-    &Armour::ClassTypeArmour,
-    &Collectable::ClassTypeCollectable,
-    &Weapon::ClassTypeWeapon,
-    &Entity::ClassTypeEntity,
-    &LinkHack::ClassTypeLinkHack,
+    &BaseAI::ClassTypeBaseAI,     &Controller::ClassTypeController, &Physics::ClassTypePhysics,
+    &SentryAI::ClassTypeSentryAI, &Actor::ClassTypeActor,           &Breakable::ClassTypeBreakable,
+    &CombatFX::ClassTypeCombatFX, &Light::ClassTypeLight,           &SpawnPoint::ClassTypeSpawnPoint,
+    &Unusable::ClassTypeUnusable, &WayPoint::ClassTypeWayPoint,     &Inventory::ClassTypeInventory,
+    &Ammo::ClassTypeAmmo,         &Armour::ClassTypeArmour,         &Collectable::ClassTypeCollectable,
+    &Weapon::ClassTypeWeapon,     &Entity::ClassTypeEntity,         &LinkHack::ClassTypeLinkHack,
 };
 
 } // namespace
@@ -55,6 +47,8 @@ void registerEntityClasses()
     registered = true;
     for (const Entity::ClassType* type : entityClasses)
         registerEntityClass(type);
+    // Rounds the combat rules fire fly as combat effects.
+    CombatFX::installProjectileLaunch();
 }
 
 } // namespace kyv

@@ -5,6 +5,7 @@
 
 #include "game/core/MessageWorld.h"
 #include "game/core/Tables.h"
+#include "game/entity/EntityTable.h"
 #include "game/entity/ai/GameEvent.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/ai/GameEventReceiver.h"
@@ -546,6 +547,41 @@ TEST_F(CombatNoiseTest, TheImpactSphereIsSearchedOnlyWhenItReachesPastTheFirst)
     nearImpact.heard.clear();
     shooter.broadcastCombatNoise(record);
     EXPECT_TRUE(nearImpact.heard.empty()) << "no impact point, no second search";
+}
+
+TEST_F(ActorAttackTest, AShotShowsTheMuzzleFlashOfItsModesLightEffect)
+{
+    registerEntityClasses();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    const auto muzzleLights = [this](EntityHandle holder) {
+        std::vector<Entity*> found;
+        EntityTable& table = world().entities();
+        for (uint32_t i = 1; i < table.slotCount(); ++i) {
+            Entity* entity = table.slot(i).entity;
+            if (entity != &table.nullEntity() && !entity->isDestroyed() && entity->isLight() &&
+                entity->attached() == holder)
+                found.push_back(entity);
+        }
+        return found;
+    };
+    const struct {
+        const char* lightFx;
+        const char* file; // null: no light
+    } cases[] = {
+        {"SinglePlasma", "entities/lights/weapons/SinglePlasma.ent"}, {"SmallGrenade", nullptr}, {"Plasma", nullptr}};
+    for (const auto& c : cases) {
+        Shooter& shooter = addShooter();
+        weaponOf(shooter).mode.lightFx = WideString(c.lightFx);
+        shoot(shooter);
+        const std::vector<Entity*> lights = muzzleLights(shooter.handle());
+        if (c.file == nullptr) {
+            EXPECT_TRUE(lights.empty()) << c.lightFx;
+            continue;
+        }
+        ASSERT_EQ(lights.size(), 1u) << c.lightFx;
+        EXPECT_EQ(lights[0]->entPath(), WideString(c.file));
+    }
+    halcyx::fileManager.setSearchPath(WideString(";"));
 }
 
 } // namespace

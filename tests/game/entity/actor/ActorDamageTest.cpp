@@ -22,8 +22,8 @@ using halcyx::WideString;
 // A combat effect that counts the blood it is asked to start.
 class BloodProbe : public Entity {
 public:
-    void startBloodSpurt(const CombatMessage&) override { ++spurts; }
-    void startBloodTrail(const CombatMessage&, int32_t) override { ++trails; }
+    void showWound(const CombatMessage&) override { ++spurts; }
+    void showBloodTrail(const CombatMessage&, bool) override { ++trails; }
     static inline int32_t spurts = 0;
     static inline int32_t trails = 0;
 
