@@ -14,6 +14,8 @@
 #include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/usable/Door.h"
+#include "game/entity/usable/Usable.h"
 
 namespace kyv {
 
@@ -27,7 +29,8 @@ const Entity::ClassType* const entityClasses[] = {
     &BaseAI::ClassTypeBaseAI,       &Controller::ClassTypeController,
     &Physics::ClassTypePhysics,     &SentryAI::ClassTypeSentryAI,
     &Actor::ClassTypeActor,         &SpawnPoint::ClassTypeSpawnPoint,
-    &Inventory::ClassTypeInventory, &Ammo::ClassTypeAmmo,
+    &Inventory::ClassTypeInventory, &Door::ClassTypeDoor,
+    &Usable::ClassTypeUsable,       &Ammo::ClassTypeAmmo,
     &Armour::ClassTypeArmour,       &Collectable::ClassTypeCollectable,
     &Weapon::ClassTypeWeapon,       &Entity::ClassTypeEntity,
     &LinkHack::ClassTypeLinkHack,
