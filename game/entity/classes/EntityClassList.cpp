@@ -14,7 +14,11 @@
 #include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/usable/Alarm.h"
+#include "game/entity/usable/Container.h"
 #include "game/entity/usable/Door.h"
+#include "game/entity/usable/ScienceSwitch.h"
+#include "game/entity/usable/Switch.h"
 #include "game/entity/usable/Usable.h"
 
 namespace kyv {
@@ -26,13 +30,24 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
-    &BaseAI::ClassTypeBaseAI,       &Controller::ClassTypeController,
-    &Physics::ClassTypePhysics,     &SentryAI::ClassTypeSentryAI,
-    &Actor::ClassTypeActor,         &SpawnPoint::ClassTypeSpawnPoint,
-    &Inventory::ClassTypeInventory, &Door::ClassTypeDoor,
-    &Usable::ClassTypeUsable,       &Ammo::ClassTypeAmmo,
-    &Armour::ClassTypeArmour,       &Collectable::ClassTypeCollectable,
-    &Weapon::ClassTypeWeapon,       &Entity::ClassTypeEntity,
+    &BaseAI::ClassTypeBaseAI,
+    &Controller::ClassTypeController,
+    &Physics::ClassTypePhysics,
+    &SentryAI::ClassTypeSentryAI,
+    &Actor::ClassTypeActor,
+    &SpawnPoint::ClassTypeSpawnPoint,
+    &Inventory::ClassTypeInventory,
+    &Alarm::ClassTypeAlarm,
+    &Container::ClassTypeContainer,
+    &Door::ClassTypeDoor,
+    &ScienceSwitch::ClassTypeScienceSwitch,
+    &Switch::ClassTypeSwitch,
+    &Usable::ClassTypeUsable,
+    &Ammo::ClassTypeAmmo,
+    &Armour::ClassTypeArmour,
+    &Collectable::ClassTypeCollectable,
+    &Weapon::ClassTypeWeapon,
+    &Entity::ClassTypeEntity,
     &LinkHack::ClassTypeLinkHack,
 };
 

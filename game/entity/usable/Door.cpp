@@ -52,14 +52,14 @@ const char* const doorSoundTypes[] = {"KYVInterior1",
                                       "Fence"};
 constexpr int32_t doorSoundRowHeight = 18;
 constexpr int32_t doorSoundListExtra = 5;
-constexpr int32_t bothSheets = EntityStream::FlagWorldEditor | EntityStream::FlagEntityEditor;
-constexpr int32_t entityEditorOnly = EntityStream::FlagEntityEditor;
+constexpr int32_t doorBothSheets = EntityStream::FlagWorldEditor | EntityStream::FlagEntityEditor;
+constexpr int32_t doorEntityEditorOnly = EntityStream::FlagEntityEditor;
 
-const WideString stateClosed("Closed");
-const WideString stateOpening("Opening");
-const WideString stateOpened("Opened");
-const WideString stateClosing("Closing");
-const WideString stateDeath("Death");
+const WideString doorClosed("Closed");
+const WideString doorOpening("Opening");
+const WideString doorOpened("Opened");
+const WideString doorClosing("Closing");
+const WideString doorDeath("Death");
 
 // A world coordinate in map units, truncated toward zero.
 int32_t doorMapUnits(float value)
@@ -135,16 +135,16 @@ void Door::postLoad()
     Entity::postLoad();
     // A wreck stays a wreck: passable, shown broken.
     if (isBroken()) {
-        setDoorState(stateDeath);
+        setDoorState(doorDeath);
         markClosed();
         flags |= halcyx::MapSearch::FlagEthereal;
         return;
     }
     if (doorOpen) {
-        stateName = stateOpened;
+        stateName = doorOpened;
         markOpen();
     } else {
-        stateName = stateClosed;
+        stateName = doorClosed;
         markClosed();
     }
     setDoorState(stateName);
@@ -157,18 +157,18 @@ void Door::reset()
 
 void Door::onSequenceEnd()
 {
-    if (stateName == stateOpening) {
+    if (stateName == doorOpening) {
         markOpen();
-        setDoorState(stateOpened);
+        setDoorState(doorOpened);
         // The update compares the schedule with the game clock, so it is set on that clock.
         if (autoClose) {
             EntityWorld* world = EntityWorld::current();
             const int64_t now = world != nullptr ? world->gameClockMs() : 0;
             nextGameThink_ = now + static_cast<int64_t>(timeOpen) * millisecondsPerSecond;
         }
-    } else if (stateName == stateClosing) {
+    } else if (stateName == doorClosing) {
         markClosed();
-        setDoorState(stateClosed);
+        setDoorState(doorClosed);
     }
 }
 
@@ -228,7 +228,7 @@ void Door::senseUnits(float now)
 void Door::gameThink()
 {
     if (autoClose && doorOpen && canClose(EntityHandle())) {
-        setDoorState(stateClosing);
+        setDoorState(doorClosing);
         markClosed();
     }
     nextGameThink_ = 0;
@@ -252,10 +252,10 @@ void Door::playSound(int32_t event)
         lockSound = power ? "electronicLockPick" : "lockElectronicPick";
         break;
     case CodeSoundA: {
-        const char* suffix = stateName == stateOpening ? "Open"
-            : stateName == stateClosing                ? "Close"
-            : stateName == stateDeath                  ? "Destroy"
-                                                       : nullptr;
+        const char* suffix = stateName == doorOpening ? "Open"
+            : stateName == doorClosing                ? "Close"
+            : stateName == doorDeath                  ? "Destroy"
+                                                      : nullptr;
         if (suffix != nullptr)
             FixtureSound::play(soundType + WideString(suffix), position, tableIndex());
         return;
@@ -283,7 +283,7 @@ UseResult Door::use(EntityHandle user, EntityHandle second)
         return refuse(reply, 0x001, "badReachRange");
 
     const WideString& tag = tagName_;
-    if (!tag.isEmpty() && locked && stateName == stateClosed) {
+    if (!tag.isEmpty() && locked && stateName == doorClosed) {
         if (relay || actor->hasItemTagged(tag)) {
             locked = false;
             reply.key = WideString("nowUnlocked");
@@ -294,7 +294,7 @@ UseResult Door::use(EntityHandle user, EntityHandle second)
             playSound(0);
             return refuse(reply, 0x001, "isLocked");
         }
-    } else if (!tag.isEmpty() && !locked && stateName == stateClosed && second.isValid()) {
+    } else if (!tag.isEmpty() && !locked && stateName == doorClosed && second.isValid()) {
         // A key locks the door only from the hand or pack of the user working it.
         Entity& item = *second.get();
         if (item.isKey() && item.tagName() == tag && actor->hasItem(second)) {
@@ -305,19 +305,19 @@ UseResult Door::use(EntityHandle user, EntityHandle second)
         }
     }
 
-    if (doorOpen && stateName == stateOpened) {
+    if (doorOpen && stateName == doorOpened) {
         if (!locked) {
             if (!canClose(user))
                 return refuse(reply, 0x001, "doorBlocked");
-            setDoorState(stateClosing);
+            setDoorState(doorClosing);
             markClosed();
             return reply;
         }
     } else if (!locked) {
-        if (!doorOpen && stateName == stateClosed) {
+        if (!doorOpen && stateName == doorClosed) {
             if (!canOpen(user))
                 return refuse(reply, 0x001, "doorBlocked");
-            setDoorState(stateOpening);
+            setDoorState(doorOpening);
             markOpen();
         }
         return reply;
@@ -376,7 +376,7 @@ void Door::takeDamage(CombatMessage& message)
         return;
     if (message.weapon.get()->getBaseDamageType() != WideString("explode"))
         return;
-    setDoorState(stateDeath);
+    setDoorState(doorDeath);
     markClosed();
     flags |= halcyx::MapSearch::FlagEthereal;
     // Stored with the entity, so the wreck survives a save and a load.
@@ -423,12 +423,12 @@ bool Door::canClose(EntityHandle acting)
 void Door::setActive(bool on)
 {
     if (on) {
-        if ((stateName == stateClosed || stateName == stateClosing) && canOpen(EntityHandle())) {
-            setDoorState(stateOpening);
+        if ((stateName == doorClosed || stateName == doorClosing) && canOpen(EntityHandle())) {
+            setDoorState(doorOpening);
             markOpen();
         }
-    } else if ((stateName == stateOpened || stateName == stateOpening) && canClose(EntityHandle())) {
-        setDoorState(stateClosing);
+    } else if ((stateName == doorOpened || stateName == doorOpening) && canClose(EntityHandle())) {
+        setDoorState(doorClosing);
         markClosed();
     }
 }
@@ -442,16 +442,16 @@ void Door::setLocked(bool on)
 
 void Door::setDoorState(const WideString& name)
 {
-    if (name == stateDeath) {
-        stateName = stateDeath;
-        setSequence(stateDeath);
+    if (name == doorDeath) {
+        stateName = doorDeath;
+        setSequence(doorDeath);
         return;
     }
-    if (name != stateOpened && name != stateOpening && name != stateClosed && name != stateClosing)
+    if (name != doorOpened && name != doorOpening && name != doorClosed && name != doorClosing)
         return;
     stateName = name;
     WideString sequence = name;
-    if (name != stateClosed)
+    if (name != doorClosed)
         sequence = sequence + WideString(openOutwards ? "Out" : "In");
     setSequence(sequence);
     playSound(CodeSoundA);
@@ -512,18 +512,18 @@ void Door::describeProperties(EntityStream& stream)
 {
     stream.section("Door");
     stream.group("Door");
-    stream.boolProperty("Is Open", doorOpen, false, 1, bothSheets);
-    stream.boolProperty("Open Outwards", openOutwards, false, 1, bothSheets);
-    stream.boolProperty("Is Locked", locked, false, 1, bothSheets);
-    stream.intProperty("Chance to Unlock", chanceToUnlock, 0, 3, bothSheets);
-    stream.boolProperty("Is Lockable", lockable, false, 1, bothSheets);
-    stream.boolProperty("Auto Close", autoClose, false, 1, bothSheets);
-    stream.boolProperty("Sensor Open", sensorOpen, false, 1, bothSheets);
-    stream.floatProperty("Sensor Range", sensorRange, 3.0f, 2, bothSheets);
-    stream.intProperty("Time Open", timeOpen, 10, 3, bothSheets);
-    stream.boolProperty("Trap Door", trapDoor, false, 1, entityEditorOnly);
-    stream.boolProperty("CanBreak", canBreak, false, 1, entityEditorOnly);
-    stream.boolProperty("Laser Door", laserDoor, false, 1, entityEditorOnly);
+    stream.boolProperty("Is Open", doorOpen, false, 1, doorBothSheets);
+    stream.boolProperty("Open Outwards", openOutwards, false, 1, doorBothSheets);
+    stream.boolProperty("Is Locked", locked, false, 1, doorBothSheets);
+    stream.intProperty("Chance to Unlock", chanceToUnlock, 0, 3, doorBothSheets);
+    stream.boolProperty("Is Lockable", lockable, false, 1, doorBothSheets);
+    stream.boolProperty("Auto Close", autoClose, false, 1, doorBothSheets);
+    stream.boolProperty("Sensor Open", sensorOpen, false, 1, doorBothSheets);
+    stream.floatProperty("Sensor Range", sensorRange, 3.0f, 2, doorBothSheets);
+    stream.intProperty("Time Open", timeOpen, 10, 3, doorBothSheets);
+    stream.boolProperty("Trap Door", trapDoor, false, 1, doorEntityEditorOnly);
+    stream.boolProperty("CanBreak", canBreak, false, 1, doorEntityEditorOnly);
+    stream.boolProperty("Laser Door", laserDoor, false, 1, doorEntityEditorOnly);
     const bool sheet = stream.mode() == EntityStream::Apply || stream.mode() == EntityStream::Collect;
     std::vector<WideString> choices;
     if (sheet)
@@ -532,7 +532,7 @@ void Door::describeProperties(EntityStream& stream)
     const int32_t listHeight =
         static_cast<int32_t>(sizeof(doorSoundTypes) / sizeof(doorSoundTypes[0])) * doorSoundRowHeight +
         doorSoundListExtra;
-    stream.choiceProperty("Type of sounds", soundType, "KYVInterior1", choices, listHeight, entityEditorOnly);
+    stream.choiceProperty("Type of sounds", soundType, "KYVInterior1", choices, listHeight, doorEntityEditorOnly);
     if (locked)
         lockable = true;
     Usable::describeProperties(stream);
