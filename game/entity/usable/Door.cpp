@@ -282,6 +282,12 @@ UseResult Door::use(EntityHandle user, EntityHandle second)
     if (!relay && !actor->isWithinReach(handle()))
         return refuse(reply, 0x001, "badReachRange");
 
+    // A key works a door only from the hand or pack of the user working it.
+    if (second.isValid() && second.get()->isKey() && !actor->hasItem(second)) {
+        reply.flags |= Reason::DoesNothing;
+        return reply;
+    }
+
     const WideString& tag = tagName_;
     if (!tag.isEmpty() && locked && stateName == doorClosed) {
         if (relay || actor->hasItemTagged(tag)) {
@@ -295,9 +301,8 @@ UseResult Door::use(EntityHandle user, EntityHandle second)
             return refuse(reply, 0x001, "isLocked");
         }
     } else if (!tag.isEmpty() && !locked && stateName == doorClosed && second.isValid()) {
-        // A key locks the door only from the hand or pack of the user working it.
         Entity& item = *second.get();
-        if (item.isKey() && item.tagName() == tag && actor->hasItem(second)) {
+        if (item.isKey() && item.tagName() == tag) {
             locked = true;
             playSound(0);
             reply.key = WideString("nowLocked");
