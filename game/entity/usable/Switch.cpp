@@ -1,5 +1,6 @@
 #include "game/entity/usable/Switch.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/entity/EntityTable.h"
@@ -115,9 +116,14 @@ UseResult Switch::use(EntityHandle user, EntityHandle /*second*/)
         return reply;
     }
 
-    std::vector<EntityHandle> tagged;
+    std::vector<EntityHandle> listed;
     if (EntityTable* table = EntityTable::current())
-        table->findTaggedEntities(tagName_, tagged);
+        table->findTaggedEntities(tagName_, listed);
+    // The switch is listed under its own tag; it alone is nothing to activate. Each mate is worked once.
+    std::vector<EntityHandle> tagged;
+    for (EntityHandle target : listed)
+        if (target != handle() && std::find(tagged.begin(), tagged.end(), target) == tagged.end())
+            tagged.push_back(target);
     if (tagged.empty()) {
         halcyx::reportErrorAt(halcyx::warningChannel, ReportSource, ReportLine, "Found nothing to activate");
         reply.flags |= Reason::InvalidTarget;
@@ -127,7 +133,7 @@ UseResult Switch::use(EntityHandle user, EntityHandle /*second*/)
         const UseRelay relay(handle());
         for (EntityHandle target : tagged) {
             // Keys share their door's tag name; they are not worked.
-            if (target == handle() || !target.isValid() || target.get()->isKey())
+            if (!target.isValid() || target.get()->isKey())
                 continue;
             target.get()->use(user, handle());
         }

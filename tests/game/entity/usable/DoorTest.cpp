@@ -23,9 +23,7 @@ namespace {
 using halcyx::Vector3;
 using halcyx::WideString;
 
-const Vector3 kUserAt(10.0f, 0.0f, 10.0f);
-const Vector3 kDoorAt(11.5f, 0.0f, 10.0f);
-const Vector3 kFarAt(30.0f, 0.0f, 10.0f);
+const Vector3 kDoorAt = kNearAt;
 
 bool passable(const Door& door)
 {

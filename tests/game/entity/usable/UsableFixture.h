@@ -14,6 +14,11 @@
 
 namespace kyv::test {
 
+// Where the tests put a user, a fixture within its reach, and something out of reach.
+inline const halcyx::Vector3 kUserAt(10.0f, 0.0f, 10.0f);
+inline const halcyx::Vector3 kNearAt(11.5f, 0.0f, 10.0f);
+inline const halcyx::Vector3 kFarAt(30.0f, 0.0f, 10.0f);
+
 // Records every sound a fixture plays: the file and its owner.
 class RecordingSounds : public FixtureSound::Sink {
 public:
