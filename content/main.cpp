@@ -13,6 +13,8 @@
 #include "content/DemoMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
+#include "content/FixtureSounds.h"
+#include "content/FixtureSprites.h"
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
@@ -64,11 +66,15 @@ const Generator generators[] = {
      "the item pictures, projectiles and impacts, staged for the sprite archive (sprites/items, "
      "sprites/impactfx)",
      kyvcontent::generateItemSprites},
+    {"fixturesprites", "the door, switch, locker and alarm pictures, staged for the sprite archive (sprites/fixtures)",
+     kyvcontent::generateFixtureSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
     {"weaponsounds", "the attack, reload, impact and explosion sounds of the weapons (core/sound/game/...)",
      kyvcontent::generateItemSounds},
+    {"fixturesounds", "the lock, door, locker and terminal sounds of the placed fixtures (core/sound/game/...)",
+     kyvcontent::generateFixtureSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},

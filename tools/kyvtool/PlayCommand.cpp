@@ -4,7 +4,7 @@
 // options and a local participant seated through the three passes with its
 // squad, a saved game is read back through a client that hosts its server;
 // then the ticks run, the game is saved, and the tick, the generator state
-// and the checksums are printed (--report adds one line per unit), so that
+// and the checksums are printed (--report adds one line per unit and per fixture), so that
 // two runs, or a run and a load of its save, can be compared. With
 // --scenario a mission's units get orders at given ticks from a text
 // dictionary, and every tick prints where each tagged unit stands. With
@@ -139,6 +139,8 @@ struct ScriptCommand {
     std::string target; // the tag of handle A; empty: null
     std::string item;   // the tag of handle B; empty: null
     kyv::GameCommand command;
+    bool direct = false;    // "useon": the target's use is called at once, as a use arriving at it (no walk, no order)
+    kyv::EntityHandle user; // the acting unit of a direct use
 };
 
 struct PlayRequest {
@@ -346,6 +348,9 @@ bool parseRawCommand(const std::string& digits, kyv::GameCommand& command)
     return true;
 }
 
+// The code a direct use ("useon") carries: the use command's.
+constexpr int GameCommandUseCode = kyv::GameCommand::Use;
+
 // One line of a command script into the command; the error, or empty when it was read.
 std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
 {
@@ -363,12 +368,13 @@ std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
             return "hex takes the command's 54 hex digits";
         return "";
     }
-    const int number = commandCode(code);
+    const int number = code == "useon" ? GameCommandUseCode : commandCode(code);
     if (unit.empty() || number < 0)
         return "not \"<tick> <unit tag> <command> [target=<tag>] [item=<tag>] [point=<x>,<y>,<z>] "
                "[value=<n>] [flags=<n>]\" or \"<tick> hex <54 hex digits>\"";
     entry.unit = unit;
     entry.command.code = static_cast<uint8_t>(number);
+    entry.direct = code == "useon";
     long value = 0;
     long flags = 0;
     for (std::string field; words >> field;) {
@@ -441,8 +447,17 @@ int readCommands(PlayRequest& request)
 // The unit a scenario names by its tag; null when no entity or more than one carries the tag.
 kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
 {
+    // "<tag>:<class>" picks the one entity of the class among those sharing the tag.
+    const size_t colon = tag.find(':');
+    const std::string name = tag.substr(0, colon);
+    const std::string className = colon == std::string::npos ? std::string() : tag.substr(colon + 1);
+    std::vector<kyv::EntityHandle> listed;
+    world.entities().findTaggedEntities(halcyx::WideString(name.c_str()), listed);
     std::vector<kyv::EntityHandle> found;
-    world.entities().findTaggedEntities(halcyx::WideString(tag.c_str()), found);
+    for (kyv::EntityHandle handle : listed)
+        if (std::find(found.begin(), found.end(), handle) == found.end() &&
+            (className.empty() || handle.get()->className().toUtf8() == className))
+            found.push_back(handle);
     return found.size() == 1 ? found[0].get() : nullptr;
 }
 
@@ -474,6 +489,7 @@ int resolveCommands(kyv::World& world, PlayRequest& request)
                         ": no single entity is tagged " + *missing);
         if (!entry.unit.empty())
             command.actorIndex = unit.index();
+        entry.user = unit;
     }
     return 0;
 }
@@ -511,6 +527,12 @@ public:
         for (const ScriptCommand& entry : script_) {
             if (entry.tick != world.tickCount || entry.command.code == kyv::GameCommand::PlayerLeft)
                 continue;
+            if (entry.direct) {
+                kyv::EntityHandle target = entry.command.handleA;
+                if (target.isValid())
+                    (void)target.get()->use(entry.user, entry.command.handleB);
+                continue;
+            }
             if (handles.empty())
                 world.collectEntityHandles(handles);
             for (kyv::EntityHandle handle : handles)
@@ -700,6 +722,22 @@ void printUnits(kyv::World& world)
     }
 }
 
+// One line per door, switch, alarm and container, in table order.
+void printFixtures(kyv::World& world)
+{
+    std::vector<kyv::EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (kyv::EntityHandle handle : handles) {
+        kyv::Entity* fixture = handle.get();
+        if (!fixture->isDoor() && !fixture->isSwitch() && !fixture->isAlarm() && !fixture->isContainer())
+            continue;
+        std::printf("fixture %u %s tag %s state %s open %d locked %d active %d\n",
+                    static_cast<unsigned>(handle.index()), fixture->className().toUtf8().c_str(),
+                    fixture->tagName().toUtf8().c_str(), fixture->getCurrentAction().toUtf8().c_str(),
+                    fixture->isOpen() ? 1 : 0, fixture->isLocked() ? 1 : 0, fixture->isActive() ? 1 : 0);
+    }
+}
+
 // A mission or saved game played as the local host.
 int runSession(PlayRequest& request)
 {
@@ -740,8 +778,10 @@ int runSession(PlayRequest& request)
     }
     if (result == 0) {
         printState(world);
-        if (request.report)
+        if (request.report) {
             printUnits(world);
+            printFixtures(world);
+        }
     }
     kyv::World::current.reset();
     if (std::fflush(stdout) != 0)

@@ -47,8 +47,11 @@ const Command commands[] = {
      "      sentrymode, sentryaccuracy, sentrylocation, attackpoint, reload, give, take, takeall, skill,\n"
      "      talk, steal, plant, settimer, setfrequency, aimedshot, endcombat, startcombat, overwatch,\n"
      "      lootclosed, endsquadturn, rotate, playerleft, disembark), or <tick> hex <the 27 bytes in 54\n"
-     "      hex digits>; a command of tick T runs before the world's tick T (0: the first); every tick\n"
-     "      then also prints the generator state and the checksums",
+     "      hex digits>; \"useon\" calls the target's use at once with the unit and the item, as a use\n"
+     "      arriving at the target (no walk, no order); a tag \"<tag>:<class>\" picks the entity of the\n"
+     "      class among those sharing the tag; a command of tick T runs before the world's tick T (0: the\n"
+     "      first); every tick then also prints the generator state and the checksums; --report also\n"
+     "      lists every door, switch, alarm and container",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"
