@@ -135,7 +135,9 @@ void Door::postLoad()
     Entity::postLoad();
     // A wreck stays a wreck: passable, shown broken.
     if (isBroken()) {
-        setDoorState(doorDeath);
+        stateName = doorDeath;
+        if (sequenceName() != doorDeath)
+            setDoorState(doorDeath);
         markClosed();
         flags |= halcyx::MapSearch::FlagEthereal;
         return;
@@ -147,7 +149,18 @@ void Door::postLoad()
         stateName = doorClosed;
         markClosed();
     }
+    // A record read back already shows the state's sequence where it stood; starting it again would
+    // make a loaded game differ from the one that was saved.
+    if (sequenceName() == sequenceOf(stateName))
+        return;
     setDoorState(stateName);
+}
+
+WideString Door::sequenceOf(const WideString& state) const
+{
+    if (state == doorClosed || state == doorDeath)
+        return state;
+    return state + WideString(openOutwards ? "Out" : "In");
 }
 
 void Door::reset()
@@ -455,10 +468,7 @@ void Door::setDoorState(const WideString& name)
     if (name != doorOpened && name != doorOpening && name != doorClosed && name != doorClosing)
         return;
     stateName = name;
-    WideString sequence = name;
-    if (name != doorClosed)
-        sequence = sequence + WideString(openOutwards ? "Out" : "In");
-    setSequence(sequence);
+    setSequence(sequenceOf(name));
     playSound(CodeSoundA);
 }
 

@@ -113,6 +113,8 @@ public:
     static constexpr int64_t millisecondsPerSecond = 1000; // of "Time Open"
 
 private:
+    // The sequence a state shows: "Closed" and "Death" as they are, the movements with "In" or "Out".
+    halcyx::WideString sequenceOf(const halcyx::WideString& state) const;
     // Drops every entity standing on a trap door.
     void dropStanding();
     // The sensor's check at the world time.

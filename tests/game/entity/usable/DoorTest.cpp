@@ -410,6 +410,29 @@ TEST_F(DoorTest, OnlyAnExplosionBreaksABreakableDoorAndItStaysBrokenAfterALoad)
     EXPECT_FALSE(loaded.isOpen());
 }
 
+TEST_F(DoorTest, ALoadDoesNotRestartTheSequenceTheRecordBroughtBack)
+{
+    struct SequenceDoor : Door {
+        bool setSequence(const WideString& name) override
+        {
+            shown.push_back(name.toUtf8());
+            sequenceName_ = name;
+            return true;
+        }
+        std::vector<std::string> shown;
+    };
+    SequenceDoor& door = add<SequenceDoor>();
+    door.postLoad();
+    EXPECT_EQ(door.shown, std::vector<std::string>{"Closed"});
+    door.postLoad();
+    EXPECT_EQ(door.shown, std::vector<std::string>{"Closed"}) << "the shown sequence keeps its place";
+    EXPECT_EQ(door.getCurrentAction(), WideString("Closed"));
+    door.doorOpen = true;
+    door.openOutwards = true;
+    door.postLoad();
+    EXPECT_EQ(door.shown.back(), "OpenedOut");
+}
+
 TEST_F(DoorTest, SoundTypesThatLeaveTheSoundFolderPlayNothing)
 {
     FixtureActor& user = addUser(kUserAt);
