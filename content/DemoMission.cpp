@@ -11,9 +11,14 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/ai/BaseAI.h"
+#include "game/entity/collectable/Collectable.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/placed/WayPoint.h"
+#include "game/entity/usable/Alarm.h"
+#include "game/entity/usable/Container.h"
+#include "game/entity/usable/Door.h"
+#include "game/entity/usable/Switch.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
@@ -253,6 +258,56 @@ std::string addDemoRoutes(kyv::World& world, kyv::Entity& controller)
     return std::string();
 }
 
+// The fixtures of the yard: a locked door at the house tagged "demoVault"
+// that a switch by the raiders' entry works from afar and a key opens, the
+// key in a chest by the squad's entry with a first aid kit, and the raiders'
+// alarm. The error, or empty.
+std::string placeDemoFixtures()
+{
+    const WideString vault("demoVault");
+    const auto placeAt = [](kyv::Entity& fixture, const char* sprite, float x, float z) {
+        fixture.setSprite(WideString(sprite));
+        fixture.position = halcyx::Vector3(x, 0.0f, z);
+        fixture.updateMapPlacement();
+    };
+    auto* door = static_cast<kyv::Door*>(kyv::Door::ClassTypeDoor.create(true));
+    auto* lever = static_cast<kyv::Switch*>(kyv::Switch::ClassTypeSwitch.create(true));
+    auto* chest = static_cast<kyv::Container*>(kyv::Container::ClassTypeContainer.create(true));
+    auto* alarm = static_cast<kyv::Alarm*>(kyv::Alarm::ClassTypeAlarm.create(true));
+    auto* key = static_cast<kyv::Collectable*>(kyv::Collectable::ClassTypeCollectable.create(true));
+    if (door == nullptr || lever == nullptr || chest == nullptr || alarm == nullptr || key == nullptr)
+        return "a fixture cannot be made";
+    placeAt(*door, "sprites/fixtures/door.spr", 12.0f, 8.5f);
+    door->setTagName(vault);
+    door->setCustomName(WideString("Vault Door"));
+    door->setLocked(true);
+    door->soundType = WideString("Metal");
+    placeAt(*lever, "sprites/fixtures/switch.spr", 17.0f, 21.0f);
+    lever->setTagName(vault);
+    lever->setCustomName(WideString("Vault Switch"));
+    placeAt(*chest, "sprites/fixtures/locker.spr", 7.0f, 22.0f);
+    chest->setTagName(WideString("demoChest"));
+    chest->setCustomName(WideString("Foot Locker"));
+    chest->soundType = WideString("FootLocker");
+    chest->maximumWeight = 50;
+    key->setTagName(vault);
+    key->setCustomName(WideString("Vault Key"));
+    kyv::EntityHandle stack;
+    if (!chest->addItem(key->handle(), stack, 1, true).isEmpty())
+        return "the chest does not take the key";
+    kyv::EntityHandle rounds = kyv::loadEntityFile(WideString("entities/ammo/9mm.ent"), -1);
+    if (!rounds.isValid())
+        return "the template entities/ammo/9mm.ent cannot be read";
+    rounds.get()->setQuantity(12);
+    if (!chest->addItem(rounds, stack, 12, true).isEmpty())
+        return "the chest does not take the rounds";
+    placeAt(*alarm, "sprites/fixtures/alarm.spr", 21.0f, 18.0f);
+    alarm->setTagName(WideString("demoAlarm"));
+    alarm->setCustomName(WideString("Alarm Box"));
+    alarm->setPlayerIndex(2);
+    return std::string();
+}
+
 // Builds the mission into the world; the error, or empty when it was built.
 std::string buildDemo(kyv::World& world)
 {
@@ -294,6 +349,8 @@ std::string buildDemo(kyv::World& world)
     if (std::string error = placeRaiders(world, *controller); !error.empty())
         return error;
     if (std::string error = placeArms(world); !error.empty())
+        return error;
+    if (std::string error = placeDemoFixtures(); !error.empty())
         return error;
     world.initialAlignment.at(1, 2) = -10;
     world.initialAlignment.at(2, 1) = -10;

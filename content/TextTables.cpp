@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentFiles.h"
+#include "content/FixtureTexts.h"
 #include "content/ItemContent.h"
 #include "content/RuleTexts.h"
 #include "halcyx/file/FileManager.h"
@@ -152,7 +153,8 @@ std::vector<Table> handWrittenTables()
           {"out_of_sync", "<player> is out of step with the host's game."},
           {"my_out_of_sync", "Your game is out of step with the host's game."}}},
         {"gui/help_text.txt", "Help texts of the screens.", {}},
-        {"game/reason.txt", "Why an order cannot be carried out.", joined(reasonTexts(), itemReasonTexts())},
+        {"game/reason.txt", "Why an order cannot be carried out.",
+         joined(joined(reasonTexts(), itemReasonTexts()), fixtureReasonTexts())},
         {"game/combat.txt", "Lines of the combat log.", combinedCombatTexts()},
         {"game/generic_mission.txt",
          "Texts every mission shares: the titles of success and failure texts and what is shown when the main "

@@ -15,6 +15,8 @@
 #include "content/DemoMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
+#include "content/FixtureSounds.h"
+#include "content/FixtureSprites.h"
 #include "content/FrontEndTexts.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
@@ -74,6 +76,8 @@ const Generator generators[] = {
      kyvcontent::generateEffectSprites},
     {"breakablesprites", "the pictures of the breakable objects, staged for the sprite archive (sprites/breakables)",
      kyvcontent::generateBreakableSprites},
+    {"fixturesprites", "the door, switch, locker and alarm pictures, staged for the sprite archive (sprites/fixtures)",
+     kyvcontent::generateFixtureSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
@@ -81,6 +85,8 @@ const Generator generators[] = {
      kyvcontent::generateItemSounds},
     {"breakablesounds", "the hums, breaks and explosions of the breakable objects (core/sound/game/...)",
      kyvcontent::generateBreakableSounds},
+    {"fixturesounds", "the lock, door, locker and terminal sounds of the placed fixtures (core/sound/game/...)",
+     kyvcontent::generateFixtureSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},

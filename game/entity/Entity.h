@@ -1274,18 +1274,18 @@ public:
     virtual void trapReserved3() {}
 
     // ---- Alarms and doors
-    // Reserved; plain entity: false (Alarm override).
-    virtual bool alarmReserved1(int32_t /*value*/) { return false; }
+    // Plain entity: false (Alarm override): the unit may raise the alarm.
+    virtual bool mayBeRaisedBy(EntityHandle /*unit*/) { return false; }
     // Plain entity: false (Door, RotatingDoor override).
     virtual bool isOpen() { return false; }
     // Plain entity: false (Door, RotatingDoor override).
     virtual bool isClosed() { return false; }
     // Plain entity: false (Door, RotatingDoor override).
     virtual bool isLocked() { return false; }
-    // Reserved; plain entity: false (Door, RotatingDoor override).
-    virtual bool doorReserved1(int32_t /*value*/) { return false; }
-    // Reserved; plain entity: false (Door, RotatingDoor override).
-    virtual bool doorReserved2(int32_t /*value*/) { return false; }
+    // Plain entity: false (Door, RotatingDoor override): nothing keeps the acting entity from opening it.
+    virtual bool canOpen(EntityHandle /*acting*/) { return false; }
+    // Plain entity: false (Door, RotatingDoor override): nothing keeps the acting entity from closing it.
+    virtual bool canClose(EntityHandle /*acting*/) { return false; }
 
     // ---- Effects and physics
     // Plain entity: does nothing (CombatFX override): flies one round of the attack (collide: its line of fire is blocked).
@@ -1393,8 +1393,8 @@ public:
     virtual bool isActive() { return false; }
     // Plain entity: false (Actor override).
     virtual bool scriptEventsEnabled() { return false; }
-    // Reserved; plain entity: does nothing (Door, RotatingDoor override).
-    virtual void doorReserved3(int32_t /*value*/) {}
+    // Plain entity: does nothing (Door, RotatingDoor override): locks or unlocks.
+    virtual void setLocked(bool /*on*/) {}
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved122() {}
     // Plain entity: an empty text (Actor override).

@@ -153,6 +153,7 @@ void World::reset()
     missionFlagE = 0;
     exitGridsOn = 0;
     brainExtractionComplete = 0;
+    brainExtractionSubject = EntityHandle();
     gameTimedOut = 0;
     // Each match counts its last seconds from the top, however the last one ended.
     countdownCounter = kCountdownStart;

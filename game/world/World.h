@@ -536,6 +536,7 @@ public:
     TriggerManager triggers;                         // the mission's triggers
     uint8_t exitGridsOn = 0;                         // exit grids are active (on once no trigger is left)
     uint8_t brainExtractionComplete = 0;             // the brain-extraction subject has died
+    EntityHandle brainExtractionSubject;             // the unit a brain-extractor switch was last used by
     uint8_t gameTimedOut = 0;                        // a multiplayer game's time has run out
     TimerTable timers;                               // the mission's timers
     VarTable variables;                              // the mission's variables

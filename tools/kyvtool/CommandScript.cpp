@@ -1,5 +1,7 @@
 #include "tools/kyvtool/CommandScript.h"
 
+#include <algorithm>
+
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "halcyx/string/WideString.h"
@@ -8,18 +10,32 @@ namespace kyvtool {
 
 namespace {
 
-// The handle of the one entity with the tag; false when no entity or more than one carries it.
+// The handle of the one entity with the tag; false when no entity or more than one answers.
 bool taggedHandle(kyv::World& world, const std::string& tag, kyv::EntityHandle& handle)
 {
-    std::vector<kyv::EntityHandle> found;
-    world.entities().findTaggedEntities(halcyx::WideString(tag.c_str()), found);
-    if (found.size() != 1)
+    kyv::Entity* entity = scenarioUnit(world, tag);
+    if (entity == nullptr)
         return false;
-    handle = found[0];
+    handle = entity->handle();
     return true;
 }
 
 } // namespace
+
+kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
+{
+    const size_t colon = tag.find(':');
+    const std::string name = tag.substr(0, colon);
+    const std::string className = colon == std::string::npos ? std::string() : tag.substr(colon + 1);
+    std::vector<kyv::EntityHandle> listed;
+    world.entities().findTaggedEntities(halcyx::WideString(name.c_str()), listed);
+    std::vector<kyv::EntityHandle> found;
+    for (kyv::EntityHandle handle : listed)
+        if (std::find(found.begin(), found.end(), handle) == found.end() &&
+            (className.empty() || handle.get()->className().toUtf8() == className))
+            found.push_back(handle);
+    return found.size() == 1 ? found[0].get() : nullptr;
+}
 
 std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name)
 {
@@ -37,6 +53,7 @@ std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script,
             return name + " line " + std::to_string(entry.line) + ": no single entity is tagged " + *missing;
         if (!entry.unit.empty())
             command.actorIndex = unit.index();
+        entry.user = unit;
     }
     return "";
 }
@@ -47,6 +64,12 @@ void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& scr
     for (const ScriptCommand& entry : script) {
         if (entry.tick != world.tickCount || entry.command.code == kyv::GameCommand::PlayerLeft)
             continue;
+        if (entry.direct) {
+            kyv::EntityHandle target = entry.command.handleA;
+            if (target.isValid())
+                (void)target.get()->use(entry.user, entry.command.handleB);
+            continue;
+        }
         if (handles.empty())
             world.collectEntityHandles(handles);
         for (kyv::EntityHandle handle : handles)

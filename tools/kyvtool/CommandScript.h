@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "game/entity/handle/EntityHandle.h"
 #include "game/net/GameCommand.h"
 
 namespace kyv {
+class Entity;
 class World;
-}
+} // namespace kyv
 
 namespace kyvtool {
 
@@ -22,12 +24,19 @@ struct ScriptCommand {
     std::string target; // the tag of handle A; empty: null
     std::string item;   // the tag of handle B; empty: null
     kyv::GameCommand command;
+    bool direct = false;    // "useon": the target's use is called at once, as a use arriving at it (no walk, no order)
+    kyv::EntityHandle user; // the acting unit of a direct use
 };
+
+// The one entity with the tag ("<tag>:<class>": the one of the class among those sharing the tag); null when no
+// entity or more than one answers.
+kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag);
 
 // Turns the script's tags into the commands' handles and acting indexes; empty, else the refusal's text.
 std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name);
 // Hands each command due at the tick about to run, in script order, to the live entity its acting index
-// names; code 36 (a player left) is the frame runner's own and reaches no entity.
+// names (a direct use to its target's use); code 36 (a player left) is the frame runner's own and reaches no
+// entity.
 void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script);
 
 } // namespace kyvtool

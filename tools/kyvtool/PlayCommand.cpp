@@ -4,7 +4,7 @@
 // options and a local participant seated through the three passes with its
 // squad, a saved game is read back through a client that hosts its server;
 // then the ticks run, the game is saved, and the tick, the generator state
-// and the checksums are printed (--report adds one line per unit), so that
+// and the checksums are printed (--report adds one line per unit and per fixture), so that
 // two runs, or a run and a load of its save, can be compared. With
 // --scenario a mission's units get orders at given ticks from a text
 // dictionary, and every tick prints where each tagged unit stands. With
@@ -369,6 +369,9 @@ bool parseRawCommand(const std::string& digits, kyv::GameCommand& command)
     return true;
 }
 
+// The code a direct use ("useon") carries: the use command's.
+constexpr int GameCommandUseCode = kyv::GameCommand::Use;
+
 // One line of a command script into the command; the error, or empty when it was read.
 std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
 {
@@ -386,12 +389,13 @@ std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
             return "hex takes the command's 54 hex digits";
         return "";
     }
-    const int number = commandCode(code);
+    const int number = code == "useon" ? GameCommandUseCode : commandCode(code);
     if (unit.empty() || number < 0)
         return "not \"<tick> <unit tag> <command> [target=<tag>] [item=<tag>] [point=<x>,<y>,<z>] "
                "[value=<n>] [flags=<n>]\" or \"<tick> hex <54 hex digits>\"";
     entry.unit = unit;
     entry.command.code = static_cast<uint8_t>(number);
+    entry.direct = code == "useon";
     long value = 0;
     long flags = 0;
     for (std::string field; words >> field;) {
@@ -461,13 +465,6 @@ int readCommands(PlayRequest& request)
     return 0;
 }
 
-// The unit a scenario names by its tag; null when no entity or more than one carries the tag.
-kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
-{
-    std::vector<kyv::EntityHandle> found;
-    world.entities().findTaggedEntities(halcyx::WideString(tag.c_str()), found);
-    return found.size() == 1 ? found[0].get() : nullptr;
-}
 
 // The gate of a scenario: ticks up to a number, the commands due before each one, after each one the tagged
 // units' places (and with commands the world's state) and the orders due.
@@ -676,6 +673,22 @@ void printUnits(kyv::World& world)
     }
 }
 
+// One line per door, switch, alarm and container, in table order.
+void printFixtures(kyv::World& world)
+{
+    std::vector<kyv::EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (kyv::EntityHandle handle : handles) {
+        kyv::Entity* fixture = handle.get();
+        if (!fixture->isDoor() && !fixture->isSwitch() && !fixture->isAlarm() && !fixture->isContainer())
+            continue;
+        std::printf("fixture %u %s tag %s state %s open %d locked %d active %d\n",
+                    static_cast<unsigned>(handle.index()), fixture->className().toUtf8().c_str(),
+                    fixture->tagName().toUtf8().c_str(), fixture->getCurrentAction().toUtf8().c_str(),
+                    fixture->isOpen() ? 1 : 0, fixture->isLocked() ? 1 : 0, fixture->isActive() ? 1 : 0);
+    }
+}
+
 // A mission or saved game played as the local host.
 int runSession(PlayRequest& request)
 {
@@ -719,8 +732,10 @@ int runSession(PlayRequest& request)
     }
     if (result == 0) {
         printState(world);
-        if (request.report)
+        if (request.report) {
             printUnits(world);
+            printFixtures(world);
+        }
     }
     kyv::World::current.reset();
     if (std::fflush(stdout) != 0)

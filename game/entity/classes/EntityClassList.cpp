@@ -19,6 +19,12 @@
 #include "game/entity/unusable/CombatFX.h"
 #include "game/entity/unusable/Light.h"
 #include "game/entity/unusable/Unusable.h"
+#include "game/entity/usable/Alarm.h"
+#include "game/entity/usable/Container.h"
+#include "game/entity/usable/Door.h"
+#include "game/entity/usable/ScienceSwitch.h"
+#include "game/entity/usable/Switch.h"
+#include "game/entity/usable/Usable.h"
 
 namespace kyv {
 
@@ -29,12 +35,30 @@ namespace {
 // capture items, and last the entity core's own classes. A class takes its
 // place in this order when it comes.
 const Entity::ClassType* const entityClasses[] = {
-    &BaseAI::ClassTypeBaseAI,     &Controller::ClassTypeController, &Physics::ClassTypePhysics,
-    &SentryAI::ClassTypeSentryAI, &Actor::ClassTypeActor,           &Breakable::ClassTypeBreakable,
-    &CombatFX::ClassTypeCombatFX, &Light::ClassTypeLight,           &SpawnPoint::ClassTypeSpawnPoint,
-    &Unusable::ClassTypeUnusable, &WayPoint::ClassTypeWayPoint,     &Inventory::ClassTypeInventory,
-    &Ammo::ClassTypeAmmo,         &Armour::ClassTypeArmour,         &Collectable::ClassTypeCollectable,
-    &Weapon::ClassTypeWeapon,     &Entity::ClassTypeEntity,         &LinkHack::ClassTypeLinkHack,
+    &BaseAI::ClassTypeBaseAI,
+    &Controller::ClassTypeController,
+    &Physics::ClassTypePhysics,
+    &SentryAI::ClassTypeSentryAI,
+    &Actor::ClassTypeActor,
+    &Breakable::ClassTypeBreakable,
+    &CombatFX::ClassTypeCombatFX,
+    &Light::ClassTypeLight,
+    &SpawnPoint::ClassTypeSpawnPoint,
+    &Unusable::ClassTypeUnusable,
+    &WayPoint::ClassTypeWayPoint,
+    &Alarm::ClassTypeAlarm,
+    &Container::ClassTypeContainer,
+    &Door::ClassTypeDoor,
+    &Inventory::ClassTypeInventory,
+    &ScienceSwitch::ClassTypeScienceSwitch,
+    &Switch::ClassTypeSwitch,
+    &Usable::ClassTypeUsable,
+    &Ammo::ClassTypeAmmo,
+    &Armour::ClassTypeArmour,
+    &Collectable::ClassTypeCollectable,
+    &Weapon::ClassTypeWeapon,
+    &Entity::ClassTypeEntity,
+    &LinkHack::ClassTypeLinkHack,
 };
 
 } // namespace

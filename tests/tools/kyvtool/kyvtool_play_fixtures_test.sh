@@ -1,0 +1,54 @@
+#!/bin/bash
+# The demo mission's vault: the raiders' lookout works the switch beside it,
+# and the switch unlocks and opens the locked door across the yard. A use of
+# the door crafted to name the switch, from out of reach, changes nothing:
+# the world ends with the same checksums as a run without any use.
+#   kyvtool_play_fixtures_test.sh <kyvtool> <data-folder> <work-folder> <commands-folder>
+set -eu
+kyvtool=$1
+data=$2
+work=$3
+commands=$4
+ticks=80
+rm -rf "$work"
+mkdir -p "$work"
+cd "$data/core"
+
+play() {
+    "$kyvtool" play --mission missions/demo/demo.mis --squad entities/squad/demo/soldier_1.ent --ticks $ticks \
+        --commands "$1" --report >"$2"
+}
+play "$commands/fixture-idle-commands.txt" "$work/idle.txt"
+play "$commands/fixture-commands.txt" "$work/switch.txt"
+play "$commands/fixture-crafted-commands.txt" "$work/crafted.txt"
+
+grep '^fixture ' "$work/idle.txt"
+door='^fixture [0-9]* Door tag demoVault state '
+grep -q "${door}Closed open 0 locked 1 " "$work/idle.txt" || {
+    echo "the vault door is not closed and locked at the start" >&2
+    exit 1
+}
+grep '^fixture ' "$work/switch.txt"
+grep -q "${door}Open\(ing\|ed\) open 1 locked 0 " "$work/switch.txt" || {
+    echo "the switch did not open the vault door" >&2
+    exit 1
+}
+grep -q '^fixture [0-9]* Switch tag demoVault state .* active 1$' "$work/switch.txt" || {
+    echo "the switch is not on" >&2
+    exit 1
+}
+# The final checksums: the crafted use left the world as no use at all did.
+final() { grep '^tick [0-9]* rng [0-9a-f]* checksums' "$1"; }
+[ -n "$(final "$work/idle.txt")" ] || {
+    echo "no final checksums" >&2
+    exit 1
+}
+[ "$(final "$work/idle.txt")" = "$(final "$work/crafted.txt")" ] || {
+    echo "the crafted use changed the world" >&2
+    exit 1
+}
+[ "$(final "$work/idle.txt")" != "$(final "$work/switch.txt")" ] || {
+    echo "the checksums do not see the door" >&2
+    exit 1
+}
+echo "fixtures: ok"
