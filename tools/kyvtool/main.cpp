@@ -47,18 +47,12 @@ const Command commands[] = {
      "      sentrymode, sentryaccuracy, sentrylocation, attackpoint, reload, give, take, takeall, skill,\n"
      "      talk, steal, plant, settimer, setfrequency, aimedshot, endcombat, startcombat, overwatch,\n"
      "      lootclosed, endsquadturn, rotate, playerleft, disembark), or <tick> hex <the 27 bytes in 54\n"
-     "      hex digits>; \"useon\" calls the target's use at once with the unit and the item, as a use
-"
-     "      arriving at the target (no walk, no order); a tag \"<tag>:<class>\" picks the entity of the
-"
-     "      class among those sharing the tag; a command of tick T runs before the world's tick T (0: the
-"
-     "      first); every tick then also prints the generator state and the checksums; --report also
-"
-     "      lists every door, switch, alarm and container;
-"
-     "      --brains prints a line per think of a computer brain (unit, nature, demeanour, desire),
-"
+     "      hex digits>; \"useon\" calls the target's use at once with the unit and the item, as a use\n"
+     "      arriving at the target (no walk, no order); a tag \"<tag>:<class>\" picks the entity of the\n"
+     "      class among those sharing the tag; a command of tick T runs before the world's tick T (0: the\n"
+     "      first); every tick then also prints the generator state and the checksums; --report also\n"
+     "      lists every door, switch, alarm and container;\n"
+     "      --brains prints a line per think of a computer brain (unit, nature, demeanour, desire),\n"
      "      --moves adds the unit's node, goal and place to each",
      kyvtool::play},
     {"entity-make",
