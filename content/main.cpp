@@ -32,6 +32,7 @@
 #include "content/TextTables.h"
 #include "content/TileContent.h"
 #include "content/UnitSprites.h"
+#include "content/KeyBindingContent.h"
 #include "content/WalkMission.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
@@ -97,6 +98,7 @@ const Generator generators[] = {
      kyvcontent::generateStockCharacters},
     {"walk", "the walk test mission and its scenario (core/missions/test/walk.mis, walk-scenario.txt)",
      kyvcontent::generateWalkMission},
+    {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
 };
 
 int32_t warningToStandardError(const char* line)

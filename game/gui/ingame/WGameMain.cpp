@@ -555,8 +555,9 @@ void WGameMain::setMode(int32_t newMode)
     lootTarget_ = stealTarget_ = EntityHandle();
     const int32_t oldMode = mode_;
     mode_ = newMode;
+    // The pause is released on the world that took it: a world that replaced it has another handler.
     if (oldMode == ModePause)
-        if (World* world = World::current.get())
+        if (World* world = ownWorld())
             world->setPaused(false);
     openPanels(newMode);
     layoutPanels();
@@ -615,7 +616,7 @@ void WGameMain::openPanels(int32_t newMode)
         pause->setFocus();
         pauseWindow_ = pause;
         addPanel(pause, 0, 0, C, PanelRecord::CentredAboveBar);
-        if (World* world = World::current.get())
+        if (World* world = ownWorld())
             world->setPaused(true);
         break;
     }
@@ -741,7 +742,7 @@ void WGameMain::openInventory(EntityHandle unit)
 
 void WGameMain::askQuit()
 {
-    World* world = World::current.get();
+    World* world = ownWorld();
     if (world != nullptr)
         world->setPaused(true);
     halcyx::WWindow* over = parent() != nullptr ? parent() : this;
@@ -749,7 +750,7 @@ void WGameMain::askQuit()
         ? WKYVMessageBox::ask(over, guiText("menu_quit"), halcyx::kExitYes | halcyx::kExitNo, halcyx::Point{0, -64})
         : 0;
     // The pause is released on the world that took it.
-    if (world != nullptr && World::current.get() == world)
+    if (world != nullptr && ownWorld() != nullptr)
         world->setPaused(false);
     setMode(ModeNone);
     // Yes: the panels are closed and the run ends with Cancel; the front end takes over.
@@ -977,6 +978,12 @@ Player* WGameMain::localPlayer() const
         if (world->players[i].info.playerId == client_->playerId())
             return &world->players[i];
     return nullptr;
+}
+
+World* WGameMain::ownWorld() const
+{
+    World* world = World::current.get();
+    return world != nullptr && world->handler == this ? world : nullptr;
 }
 
 bool WGameMain::isNetworkGame()

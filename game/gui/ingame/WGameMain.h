@@ -28,6 +28,7 @@ namespace kyv {
 
 class Player;
 class WMapWindow;
+class World;
 
 class WGameMain : public Client::ClientWindow, public WorldHandler {
 public:
@@ -225,6 +226,8 @@ private:
     halcyx::WWindow* placeholder(int32_t width, int32_t height);
     // Mode 15: the quit question over the paused world.
     void askQuit();
+    // The current world while this window is its handler; null once another world replaced it.
+    World* ownWorld() const;
     // True when the unit is a valid member of the local player's squad.
     bool isLocalUnit(EntityHandle unit) const;
     // True when the player is the local player's record.

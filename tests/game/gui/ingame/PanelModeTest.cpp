@@ -121,6 +121,19 @@ TEST_F(PanelModeTest, LeavingThePauseReleasesItsCountOnce)
     EXPECT_EQ(world().pauseCount, 1);
 }
 
+TEST_F(PanelModeTest, APauseIsReleasedOnItsOwnWorldOnly)
+{
+    WGameMain& screen = openMain();
+    screen.setMode(WGameMain::ModePause);
+    // A load replaces the world while the pause is open; the new world's own holder pauses it.
+    recreateWorld();
+    world().setPaused(true);
+
+    screen.setMode(WGameMain::ModeNone);
+    EXPECT_EQ(world().pauseCount, 1) << "the new world keeps the pause its own holder took";
+    EXPECT_EQ(world().paused, 1);
+}
+
 TEST_F(PanelModeTest, AnyKeyOrClickOnThePauseWindowEndsThePause)
 {
     WGameMain& screen = openMain();
