@@ -147,7 +147,9 @@ void WMapWindow::onUpdate()
         gliding_ = q > 0.0f;
         const float t = std::min(1.0f - q, 1.0f);
         glideCurrent_ = glideStart_ + (glideTarget_ - glideStart_) * t;
-        glideTimer_.start(EventCallback(this, &WMapWindow::onGlideTimer), 1, false);
+        // Armed once: re-arming it every frame would put it off for good when frames come faster than it falls due.
+        if (!glideTimer_.isRunning())
+            glideTimer_.start(EventCallback(this, &WMapWindow::onGlideTimer), 1, false);
     }
 }
 
