@@ -8,14 +8,15 @@
 #include "common/WKYVMessageBox.h"
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
-#include "game/gui/WMapWindow.h"
 #include "game/gui/WOptionsWindow.h"
+#include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/world/GameMessage.h"
 #include "game/world/NearestUnitSearch.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
+#include "halcyx/display/Display.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
@@ -24,6 +25,7 @@
 #include "halcyx/math/Region.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/style/Style.h"
+#include "halcyx/window/WWindowManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
 
@@ -128,8 +130,9 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
 
     const int32_t w = width();
     const int32_t h = height();
-    view_ = new WMapWindow(this, halcyx::Rect{0, 0, w, h - BarHeight});
-    selection_.setGlide([this](const halcyx::Vector3& position) { view_->centerOn(position); });
+    view_ = new WGameWorld(this, client_, halcyx::Rect{0, 0, w, h - BarHeight});
+    WMapWindow::setScrollGate([] { return current == nullptr || current->allowsMapScroll(); });
+    selection_.setGlide([this](const halcyx::Vector3& position) { view_->glideTo(position); });
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
     // The HUD bar's band until the bar is built.
     hudBar_ = new halcyx::WWindow(this, halcyx::Rect{0, h - BarHeight, w, h});
@@ -168,6 +171,7 @@ WGameMain::~WGameMain()
             world->setHandler(nullptr);
     }
     World::setLocalPlayerSource(nullptr);
+    WMapWindow::setScrollGate(nullptr);
     if (current == this)
         current = nullptr;
     recreateWorld();
@@ -204,12 +208,29 @@ void WGameMain::onUpdate()
     for (size_t i = 0; i < scrollKeys_.size(); ++i)
         if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
             setKeyScroll(static_cast<int32_t>(i), false);
+    // The screen edges scroll in full screen only; in a window the mouse leaves the window there.
+    const halcyx::Display* display = manager() != nullptr ? manager()->display() : nullptr;
+    if (display != nullptr && display->isFullscreen()) {
+        const halcyx::Point mouse = mousePos();
+        view_->setEdgeLeft(mouse.x <= 0);
+        view_->setEdgeUp(mouse.y <= 0);
+        view_->setEdgeRight(mouse.x >= width() - 1);
+        view_->setEdgeDown(mouse.y >= height() - 1);
+    }
+    if (cursor() != nullptr)
+        setCursor(nullptr);
+    if (halcyx::Cursor* edge = view_->scrollCursor()) {
+        setCursor(edge);
+        view_->setCursor(nullptr);
+    }
     ClientWindow::onUpdate();
 }
 
 void WGameMain::onParentResized(const halcyx::Point& size)
 {
     keyScroll_.fill(0);
+    if (view_ != nullptr)
+        view_->clearScrollKeys();
     setRect(halcyx::Rect{0, 0, size.x, size.y});
     const int32_t w = size.x;
     const int32_t h = size.y;
@@ -450,7 +471,7 @@ void WGameMain::gameOver()
 
 halcyx::Vector3 WGameMain::cameraPosition()
 {
-    return view_ ? view_->centre() : halcyx::Vector3();
+    return view_ != nullptr ? view_->viewOrigin() : halcyx::Vector3();
 }
 
 void WGameMain::countMusicThreat()
@@ -909,6 +930,20 @@ void WGameMain::doKeyReleaseAction(const halcyx::WideString& action)
 void WGameMain::setKeyScroll(int32_t direction, bool on)
 {
     keyScroll_[static_cast<size_t>(direction)] = on ? 1 : 0;
+    switch (direction) {
+    case 0:
+        view_->setScrollUp(on);
+        break;
+    case 1:
+        view_->setScrollDown(on);
+        break;
+    case 2:
+        view_->setScrollLeft(on);
+        break;
+    default:
+        view_->setScrollRight(on);
+        break;
+    }
 }
 
 // ---- Timers
@@ -970,14 +1005,7 @@ void WGameMain::onObserverClock(const halcyx::Event& /*event*/)
 
 Player* WGameMain::localPlayer() const
 {
-    World* world = World::current.get();
-    if (world == nullptr || client_ == nullptr)
-        return nullptr;
-    // Record 0 is the world's "no player" entry.
-    for (size_t i = 1; i < world->players.size(); ++i)
-        if (world->players[i].info.playerId == client_->playerId())
-            return &world->players[i];
-    return nullptr;
+    return view_ != nullptr ? view_->localPlayer() : nullptr;
 }
 
 World* WGameMain::ownWorld() const

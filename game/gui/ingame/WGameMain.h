@@ -27,7 +27,7 @@ class WText;
 namespace kyv {
 
 class Player;
-class WMapWindow;
+class WGameWorld;
 class World;
 
 class WGameMain : public Client::ClientWindow, public WorldHandler {
@@ -182,7 +182,7 @@ public:
     EntityHandle selectedActor() const;
 
     Client* client() const { return client_; }
-    WMapWindow* view() const { return view_; }
+    WGameWorld* view() const { return view_; }
     halcyx::WWindow* hudBar() const { return hudBar_; }
     halcyx::WText* statusLine() const { return statusLine_; }
     int32_t mode() const { return mode_; }
@@ -240,7 +240,7 @@ private:
     void onTutorClosed();
 
     Client* client_ = nullptr;
-    WMapWindow* view_ = nullptr;
+    WGameWorld* view_ = nullptr;
     halcyx::WWindow* hudBar_ = nullptr;
     halcyx::WText* statusLine_ = nullptr;
     halcyx::WWindow* pauseWindow_ = nullptr;

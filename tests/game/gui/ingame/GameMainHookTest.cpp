@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/WMapWindow.h"
+#include "game/gui/ingame/WGameWorld.h"
 #include "game/world/GameMessage.h"
 #include "halcyx/gui/FormattedText.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
@@ -53,12 +53,12 @@ TEST_F(GameMainHookTest, HooksNamingAPlayerListenToTheLocalOneOnly)
 
     // Centring follows the local player or no player at all, never another seat.
     screen.centerOnUnit(&player(Other), foe->handle());
-    EXPECT_NE(screen.view()->centre(), foe->position);
+    EXPECT_NE(screen.view()->glideTarget(), foe->position);
     screen.centerOnUnit(nullptr, foe->handle());
-    EXPECT_EQ(screen.view()->centre(), foe->position);
+    EXPECT_EQ(screen.view()->glideTarget(), foe->position);
     EXPECT_EQ(player(Local).currentActor, foe->handle());
     screen.centerOnUnit(&player(Local), member->handle());
-    EXPECT_EQ(screen.view()->centre(), member->position);
+    EXPECT_EQ(screen.view()->glideTarget(), member->position);
     EXPECT_EQ(player(Local).currentActor, member->handle());
 }
 
@@ -129,7 +129,7 @@ TEST_F(GameMainHookTest, TheDialogueCentresOnTheSpeakerAndKeepsBothUnits)
     EXPECT_EQ(screen.mode(), WGameMain::ModeDialogue);
     EXPECT_EQ(player(Local).dialoguePartner, speaker->handle());
     EXPECT_EQ(player(Local).currentActor, speaker->handle());
-    EXPECT_EQ(screen.view()->centre(), speaker->position);
+    EXPECT_EQ(screen.view()->glideTarget(), speaker->position);
     EXPECT_EQ(screen.dialogueStart().unit, talker->handle());
     EXPECT_EQ(screen.dialogueStart().speaker, speaker->handle());
     EXPECT_EQ(screen.dialogueStart().speech, WideString("greeting"));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/WKYVMessageBox.h"
-#include "game/gui/WMapWindow.h"
+#include "game/gui/ingame/WGameWorld.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 

@@ -2,7 +2,7 @@
 // none of it reaches the lock-step state.
 #include <vector>
 
-#include "game/gui/WMapWindow.h"
+#include "game/gui/ingame/WGameWorld.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
 namespace ingametest {
@@ -36,11 +36,11 @@ TEST_F(SelectionTest, ASelectKeySelectsItsMemberAloneAndASecondPressBringsTheVie
     EXPECT_FALSE(second->isSelected());
     EXPECT_EQ(first->selectionStamp, 7);
     EXPECT_EQ(player(Local).currentActor, first->handle());
-    EXPECT_NE(screen.view()->centre(), first->position) << "the first press only selects";
+    EXPECT_NE(screen.view()->glideTarget(), first->position) << "the first press only selects";
 
     press(49);
     EXPECT_TRUE(first->isSelected()) << "the second press keeps the selection";
-    EXPECT_EQ(screen.view()->centre(), first->position);
+    EXPECT_EQ(screen.view()->glideTarget(), first->position);
 
     // The modifier key adds the member; pressed again it takes it out.
     press(50, halcyx::kModShift);
@@ -61,7 +61,7 @@ TEST_F(SelectionTest, ADeadMemberIsNotSelectedButTheViewGoesToIt)
     press(50); // "2"
     EXPECT_FALSE(dead->isSelected());
     EXPECT_TRUE(first->isSelected());
-    EXPECT_EQ(screen.view()->centre(), dead->position);
+    EXPECT_EQ(screen.view()->glideTarget(), dead->position);
     EXPECT_EQ(player(Local).currentActor, dead->handle());
 }
 
