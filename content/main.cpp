@@ -14,6 +14,7 @@
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
 #include "content/FrontEndTexts.h"
+#include "content/InGameMission.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
 #include "content/ItemContent.h"
@@ -99,6 +100,8 @@ const Generator generators[] = {
     {"walk", "the walk test mission and its scenario (core/missions/test/walk.mis, walk-scenario.txt)",
      kyvcontent::generateWalkMission},
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
+    {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
+     kyvcontent::generateInGameMission},
 };
 
 int32_t warningToStandardError(const char* line)

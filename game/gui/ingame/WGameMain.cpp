@@ -12,6 +12,8 @@
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WPauseWin.h"
+#include "game/gui/ingame/WPopupLine.h"
+#include "game/gui/ingame/WorldViewTexts.h"
 #include "game/world/GameMessage.h"
 #include "game/world/NearestUnitSearch.h"
 #include "game/world/Player.h"
@@ -21,6 +23,9 @@
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WText.h"
+#include "halcyx/map/MapEntity.h"
+#include "halcyx/math/Conversion.h"
+#include "halcyx/math/Integer3.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/math/Region.h"
 #include "halcyx/sound/SoundManager.h"
@@ -133,6 +138,12 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     view_ = new WGameWorld(this, client_, halcyx::Rect{0, 0, w, h - BarHeight});
     WMapWindow::setScrollGate([] { return current == nullptr || current->allowsMapScroll(); });
     selection_.setGlide([this](const halcyx::Vector3& position) { view_->glideTo(position); });
+    texts_ = std::make_unique<WorldViewTexts>(view_, [this](const halcyx::Vector3& p) {
+        // World units to map units, four to one, truncated.
+        return view_->worldToScreen(halcyx::Integer3(halcyx::toIntChecked(p.x * 4.0f), halcyx::toIntChecked(p.y * 4.0f),
+                                                     halcyx::toIntChecked(p.z * 4.0f)));
+    });
+    popupLine_ = new WPopupLine(view_);
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
     // The HUD bar's band until the bar is built.
     hudBar_ = new halcyx::WWindow(this, halcyx::Rect{0, h - BarHeight, w, h});
@@ -204,6 +215,7 @@ void WGameMain::removeChild(halcyx::WWindow* child)
 
 void WGameMain::onUpdate()
 {
+    texts_->update(frameTime());
     // A scroll key no longer held stops its scrolling (key code 0 is never held).
     for (size_t i = 0; i < scrollKeys_.size(); ++i)
         if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
@@ -243,17 +255,18 @@ void WGameMain::onParentResized(const halcyx::Point& size)
 
 // ---- Client hooks
 
-void WGameMain::chatMessage(int32_t /*sender*/, const halcyx::WideString& /*message*/, const halcyx::WideString& line,
-                            uint8_t /*team*/)
+void WGameMain::chatMessage(int32_t sender, const halcyx::WideString& message, const halcyx::WideString& line,
+                            uint8_t team)
 {
-    // The client built the line with every peer text escaped.
+    // The client built both texts with every peer text escaped.
+    texts_->showChatLine(playerById(sender), message, line, team, frameTime());
     addLogLine(line);
 }
 
-void WGameMain::unitMessage(int32_t /*sender*/, EntityHandle /*unit*/, const halcyx::WideString& text)
+void WGameMain::unitMessage(int32_t sender, EntityHandle unit, const halcyx::WideString& text)
 {
     // The client escaped the peer's text.
-    addLogLine(text);
+    texts_->showUnitMessage(playerById(sender), unit, text, frameTime());
 }
 
 // ---- World hooks
@@ -285,12 +298,11 @@ void WGameMain::centerOnUnit(Player* player, EntityHandle unit)
         selection_.glideToUnit(unit);
 }
 
-bool WGameMain::isOnScreen(Player* player, EntityHandle /*unit*/)
+bool WGameMain::isOnScreen(Player* player, EntityHandle unit)
 {
     if (player != nullptr && !isLocal(player))
         return true;
-    // Until the view projects units, none counts as well in view.
-    return false;
+    return texts_->isWellInView(unit.get()->position);
 }
 
 void WGameMain::openEquipment(Player* player)
@@ -299,14 +311,18 @@ void WGameMain::openEquipment(Player* player)
         setMode(ModeEquipment);
 }
 
-void WGameMain::floatText(EntityHandle /*unit*/, const halcyx::WideString& /*text*/, halcyx::Color32 /*colour*/)
+void WGameMain::floatText(EntityHandle unit, const halcyx::WideString& text, halcyx::Color32 colour)
 {
-    // The world view's floating texts come with the world view.
+    // Only over a unit drawn this frame and not only sensed.
+    const uint8_t flags = unit.get()->drawingFlags;
+    if ((flags & halcyx::MapEntity::DrawingShown) == 0 || (flags & halcyx::MapEntity::DrawingSensedOnly) != 0)
+        return;
+    texts_->showFloatText(unit, text, colour, frameTime());
 }
 
-bool WGameMain::showSpeech(EntityHandle /*unit*/, const halcyx::WideString& /*text*/, float /*seconds*/)
+bool WGameMain::showSpeech(EntityHandle unit, const halcyx::WideString& text, float seconds)
 {
-    return false;
+    return texts_->showSpeechLine(unit, text, seconds);
 }
 
 void WGameMain::openLoot(EntityHandle unit, EntityHandle target)
@@ -412,12 +428,16 @@ void WGameMain::closePanels(Player* player)
         setMode(ModeNone);
 }
 
-void WGameMain::message(const halcyx::WideString& text, int32_t level, bool /*onScreen*/)
+void WGameMain::message(const halcyx::WideString& text, int32_t level, bool onScreen)
 {
     if (level > options.messageFlow)
         return;
-    // The on-screen copy comes with the world view's chat display; the log takes every line.
-    addLogLine(halcyx::FormattedText::escape(text));
+    // The world's texts may carry player names: they reach the markup escaped.
+    const halcyx::WideString markup = halcyx::FormattedText::escape(text);
+    if (onScreen)
+        texts_->showChatLine(nullptr, text, halcyx::WideString("\n") + markup, 0, frameTime());
+    else
+        addLogLine(markup);
 }
 
 void WGameMain::unitLogMessage(EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t /*value1*/,
@@ -1034,6 +1054,23 @@ bool WGameMain::isLocalUnit(EntityHandle unit) const
 {
     const Player* local = localPlayer();
     return local != nullptr && unit.isValid() && unit.get()->playerIndex() == local->playerIndex;
+}
+
+Player* WGameMain::playerById(int32_t id) const
+{
+    World* world = World::current.get();
+    if (world == nullptr)
+        return nullptr;
+    for (Player& player : world->players)
+        if (player.info.playerId == id)
+            return &player;
+    return nullptr;
+}
+
+int64_t WGameMain::frameTime()
+{
+    const World* world = World::current.get();
+    return world != nullptr ? world->lastFrameMs : 0;
 }
 
 void WGameMain::addLogLine(const halcyx::WideString& markup)

@@ -9,6 +9,7 @@
 // window and the quit question each hold one count while they are open.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/entity/handle/EntityHandle.h"
@@ -28,7 +29,9 @@ namespace kyv {
 
 class Player;
 class WGameWorld;
+class WPopupLine;
 class World;
+class WorldViewTexts;
 
 class WGameMain : public Client::ClientWindow, public WorldHandler {
 public:
@@ -183,6 +186,10 @@ public:
 
     Client* client() const { return client_; }
     WGameWorld* view() const { return view_; }
+    // The world view's floating texts, unit messages and chat lines.
+    WorldViewTexts& texts() const { return *texts_; }
+    // The world view's pop-up line.
+    WPopupLine* popupLine() const { return popupLine_; }
     halcyx::WWindow* hudBar() const { return hudBar_; }
     halcyx::WText* statusLine() const { return statusLine_; }
     int32_t mode() const { return mode_; }
@@ -232,6 +239,10 @@ private:
     bool isLocalUnit(EntityHandle unit) const;
     // True when the player is the local player's record.
     bool isLocal(const Player* player) const;
+    // The world's player record with the network id; null when none has it.
+    Player* playerById(int32_t id) const;
+    // The world's frame time, on which the view's texts expire (still while paused).
+    static int64_t frameTime();
     // Adds a line to the message log.
     void addLogLine(const halcyx::WideString& markup);
     // Sets one of the keyboard scroll flags (up, down, left, right).
@@ -241,6 +252,8 @@ private:
 
     Client* client_ = nullptr;
     WGameWorld* view_ = nullptr;
+    std::unique_ptr<WorldViewTexts> texts_;
+    WPopupLine* popupLine_ = nullptr;
     halcyx::WWindow* hudBar_ = nullptr;
     halcyx::WText* statusLine_ = nullptr;
     halcyx::WWindow* pauseWindow_ = nullptr;

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WPopupLine.h"
+#include "game/gui/ingame/WorldViewTexts.h"
 #include "game/world/GameMessage.h"
+#include "halcyx/map/MapEntity.h"
 #include "halcyx/gui/FormattedText.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
@@ -157,6 +160,26 @@ TEST_F(GameMainHookTest, WorldMessagesReachTheLogEscapedAndByTheirLevel)
     EXPECT_EQ(log[1], halcyx::FormattedText::escape(name));
     EXPECT_NE(log[1], name) << "the name's markup never reaches the log as markup";
     EXPECT_EQ(log[2], halcyx::FormattedText::escape(WideString("Player 7(<b>Eve) was refused spawning by the world")));
+}
+
+TEST_F(GameMainHookTest, OnScreenMessagesAndFloatingTextsReachTheWorldView)
+{
+    WGameMain& screen = openMain();
+    const WideString name = WideString::fromUtf8("<col:255>Eve");
+    World::announceMessage(name, 0);
+    ASSERT_EQ(screen.texts().chatLines().size(), 1u);
+    EXPECT_TRUE(screen.messageLog().empty()) << "an on-screen message is not a log line";
+
+    // Floating texts only over a unit drawn this frame and not only sensed.
+    TestUnit* shown = addUnit(Other);
+    TestUnit* sensed = addUnit(Other);
+    TestUnit* hidden = addUnit(Other);
+    shown->drawingFlags = halcyx::MapEntity::DrawingShown;
+    sensed->drawingFlags = halcyx::MapEntity::DrawingShown | halcyx::MapEntity::DrawingSensedOnly;
+    for (TestUnit* unit : {shown, sensed, hidden})
+        screen.floatText(unit->handle(), WideString("hit"), halcyx::Color32::red);
+    ASSERT_EQ(screen.texts().textStacks().size(), 1u);
+    EXPECT_EQ(screen.texts().textStacks().front().unit, shown->handle());
 }
 
 TEST_F(GameMainHookTest, MessagesPostedBeforeTheWindowArriveOnceItAttaches)
