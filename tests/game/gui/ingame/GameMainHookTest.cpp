@@ -11,6 +11,7 @@
 #include "game/world/GameMessage.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/gui/FormattedText.h"
+#include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
 namespace ingametest {
@@ -27,6 +28,23 @@ protected:
         return unit;
     }
 };
+
+TEST_F(GameMainHookTest, TheClientRunsTheWindowItsRegisteredFactoryBuilds)
+{
+    WGameMain::registerWithClient();
+    bool wasHandler = false;
+    bed.input().idle(2).then([&] {
+        ASSERT_NE(WGameMain::current, nullptr);
+        wasHandler = world().handler == WGameMain::current && WGameMain::current->parent() == client.get();
+        WGameMain::current->close(halcyx::kExitCancel);
+    });
+    EXPECT_EQ(client->runGameScreen(), halcyx::kExitCancel);
+    EXPECT_TRUE(wasHandler);
+    bed.frames(1);
+    EXPECT_EQ(WGameMain::current, nullptr);
+    EXPECT_EQ(world().handler, nullptr) << "the played world was replaced";
+    Client::setGameScreenFactory({});
+}
 
 TEST_F(GameMainHookTest, HooksNamingAPlayerListenToTheLocalOneOnly)
 {
