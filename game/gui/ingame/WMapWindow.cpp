@@ -182,6 +182,16 @@ void WMapWindow::setEdge(Direction d, bool on)
     updateScrollTimer();
 }
 
+void WMapWindow::setEdgesFromMouse(const Point& point, const Point& screenSize)
+{
+    Display* display = manager() != nullptr ? manager()->display() : nullptr;
+    const bool fullscreen = display != nullptr && display->isFullscreen();
+    setEdgeLeft(fullscreen && point.x < 1);
+    setEdgeUp(fullscreen && point.y < 1);
+    setEdgeRight(fullscreen && point.x >= screenSize.x - 1);
+    setEdgeDown(fullscreen && point.y >= screenSize.y - 1);
+}
+
 void WMapWindow::clearScrollKeys()
 {
     for (bool& key : scrollKey_)

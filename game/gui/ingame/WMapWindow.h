@@ -79,6 +79,8 @@ public:
     void setEdgeDown(bool on) { setEdge(Down, on); }
     void setEdgeLeft(bool on) { setEdge(Left, on); }
     void setEdgeRight(bool on) { setEdge(Right, on); }
+    // Sets the edge flags from the mouse position on a screen of the size; only a full-screen display scrolls at its edges.
+    void setEdgesFromMouse(const halcyx::Point& point, const halcyx::Point& screenSize);
     // Clears the four scroll-key flags (not the latched ones).
     void clearScrollKeys();
     // Starts the repeating scroll timer while a latched key or an edge is set, else stops it.

@@ -135,6 +135,29 @@ TEST_F(MapWindowTest, MovingToTheCurrentOriginRepaintsNothing)
     EXPECT_FALSE(bed.manager().dirtyRegion().isEmpty());
 }
 
+TEST_F(MapWindowTest, ScrollingCopiesThePictureAndRepaintsOnlyTheUncoveredStrip)
+{
+    view->centerOn(Vector3(50, 0, 50));
+    bed.frames(1);
+    Image& back = *bed.display().getBackBuffer();
+    const Color32 mark = Color32::rgb(200, 10, 20);
+    back.setPixel(Point{300, 200}, mark);
+    const Point before{world().map().projection().screenOffsetX(), world().map().projection().screenOffsetY()};
+    view->centerOn(Vector3(51, 0, 50));
+    const Point shift{world().map().projection().screenOffsetX() - before.x,
+                      world().map().projection().screenOffsetY() - before.y};
+    ASSERT_FALSE(shift.x == 0 && shift.y == 0);
+    // The drawn picture moved with the map.
+    EXPECT_EQ(back.getPixel(Point{300 + shift.x, 200 + shift.y}), mark);
+    // Only what the copy did not cover is repainted.
+    const Region& dirty = bed.manager().dirtyRegion();
+    EXPECT_FALSE(dirty.isEmpty());
+    EXPECT_FALSE(dirty.intersectsRect(Rect{300 + shift.x, 200 + shift.y, 301 + shift.x, 201 + shift.y}));
+    const Point strip{shift.x > 0 ? 0 : 639, shift.y > 0 ? 0 : 479};
+    EXPECT_TRUE(dirty.intersectsRect(Rect{strip.x, 240, strip.x + 1, 241}) ||
+                dirty.intersectsRect(Rect{320, strip.y, 321, strip.y + 1}));
+}
+
 TEST_F(MapWindowTest, GlidesLastByDistanceAndLandOnTheTarget)
 {
     struct Case {
@@ -316,6 +339,32 @@ TEST_F(MapWindowTest, MapPositionsAndWindowPointsConvertAroundTheOrigin)
         EXPECT_EQ(view->screenToWorld(view->worldToScreen(p)), p);
     // Further along +x is further right on the screen.
     EXPECT_GT(view->worldToScreen(Integer3(120, 0, 120)).x, 320);
+}
+
+TEST_F(MapWindowTest, TheScreenEdgesScrollOnlyInFullScreen)
+{
+    struct Case {
+        Point mouse;
+        bool up, down, left, right;
+    };
+    const Case cases[] = {
+        {Point{0, 0}, true, false, true, false},       {Point{799, 300}, false, false, false, true},
+        {Point{400, 599}, false, true, false, false},  {Point{1, 1}, false, false, false, false},
+        {Point{798, 598}, false, false, false, false},
+    };
+    for (bool fullscreen : {false, true}) {
+        bed.display().fullscreen = fullscreen;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << fullscreen << " " << c.mouse.x << "," << c.mouse.y);
+            view->setEdgesFromMouse(c.mouse, Point{800, 600});
+            EXPECT_EQ(view->edge(WMapWindow::Up), fullscreen && c.up);
+            EXPECT_EQ(view->edge(WMapWindow::Down), fullscreen && c.down);
+            EXPECT_EQ(view->edge(WMapWindow::Left), fullscreen && c.left);
+            EXPECT_EQ(view->edge(WMapWindow::Right), fullscreen && c.right);
+        }
+    }
+    view->setEdgesFromMouse(Point{400, 300}, Point{800, 600});
+    EXPECT_FALSE(view->scrollTimer().isRunning());
 }
 
 TEST_F(MapWindowTest, TheEdgeCursorFollowsTheEdgesUnlessADragSelectionIsShown)
