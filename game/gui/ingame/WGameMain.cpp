@@ -18,7 +18,6 @@
 #include "game/world/NearestUnitSearch.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
-#include "halcyx/display/Display.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
@@ -30,7 +29,6 @@
 #include "halcyx/math/Region.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/style/Style.h"
-#include "halcyx/window/WWindowManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
 
@@ -221,14 +219,7 @@ void WGameMain::onUpdate()
         if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
             setKeyScroll(static_cast<int32_t>(i), false);
     // The screen edges scroll in full screen only; in a window the mouse leaves the window there.
-    const halcyx::Display* display = manager() != nullptr ? manager()->display() : nullptr;
-    if (display != nullptr && display->isFullscreen()) {
-        const halcyx::Point mouse = mousePos();
-        view_->setEdgeLeft(mouse.x <= 0);
-        view_->setEdgeUp(mouse.y <= 0);
-        view_->setEdgeRight(mouse.x >= width() - 1);
-        view_->setEdgeDown(mouse.y >= height() - 1);
-    }
+    view_->setEdgesFromMouse(mousePos(), halcyx::Point{width(), height()});
     if (cursor() != nullptr)
         setCursor(nullptr);
     if (halcyx::Cursor* edge = view_->scrollCursor()) {
