@@ -244,6 +244,39 @@ TEST_F(GameWorldViewTest, TheCursorFollowsTheTableOfRules)
     pick({});
 }
 
+TEST_F(GameWorldViewTest, ADoubleClickOnAnOwnUnitSelectsTheMembersWithinTenUnits)
+{
+    Unit* near = addUnit("Actor", "near", kLocalSeat, true);
+    Unit* far = addUnit("Actor", "far", kLocalSeat, true);
+    mate->position = Vector3(20, 0, 20);
+    near->position = Vector3(26, 0, 27); // 6 x 6 + 7 x 7 = 85: inside
+    far->position = Vector3(28, 0, 28);  // 128: outside
+    me->position = Vector3(50, 0, 50);
+    world().frameNumber = 9;
+    hover({mate});
+    view->onMouseDouble(Point{30, 30}, 1, 0);
+    EXPECT_TRUE(mate->isSelected());
+    EXPECT_TRUE(near->isSelected());
+    EXPECT_FALSE(far->isSelected());
+    EXPECT_FALSE(me->isSelected());
+    EXPECT_EQ(me->selectionStamp, 10);
+    // The double click starts a drag rectangle too; its release is no click.
+    EXPECT_TRUE(view->isDragging());
+    EXPECT_TRUE(view->suppressesNextRelease());
+    view->onMouseRelease(Point{30, 30}, 1, 0);
+    EXPECT_FALSE(view->suppressesNextRelease());
+    EXPECT_FALSE(view->isDragging());
+
+    // A foe or the right button selects nothing.
+    hover({foe});
+    view->onMouseDouble(Point{30, 30}, 1, 0);
+    view->onMouseRelease(Point{30, 30}, 1, 0);
+    hover({mate});
+    view->onMouseDouble(Point{30, 30}, 2, 0);
+    EXPECT_TRUE(near->isSelected());
+    EXPECT_FALSE(me->isSelected());
+}
+
 // Stacks that count the layouts they get.
 class CountingStacks : public WGameWorld::TextStacks {
 public:
