@@ -125,6 +125,34 @@ TEST_F(GameWorldViewTest, TheNameReadoutNamesTheHoveredEntityAndTurretsByTheirKe
     EXPECT_FALSE(shown(WGameWorld::NameReadout));
 }
 
+TEST_F(GameWorldViewTest, InANetworkGameAnotherHumansUnitsCarryTheirPlayersName)
+{
+    world().players[2].name = WideString("Bo");
+    struct Case {
+        const char* name;
+        bool multiplayer;
+        bool human;
+        Unit* hovered;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"single player", false, true, foe, "foe\n"},
+        {"another human's unit", true, true, foe, "foe(Bo)\n"},
+        {"a computer's unit", true, false, foe, "foe\n"},
+        {"an own unit", true, true, mate, "mate\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().multiplayer = c.multiplayer ? 1 : 0;
+        if (c.human)
+            world().players[2].setHuman();
+        else
+            world().players[2].setNoControl();
+        EXPECT_EQ(narrow(view->nameText(*c.hovered, me->handle())), c.text);
+    }
+    world().multiplayer = 0;
+}
+
 TEST_F(GameWorldViewTest, TheAttackReadoutShowsForFoesAndForFriendsOnlyWithCtrl)
 {
     struct Case {
