@@ -266,7 +266,7 @@ const Entries& chineseTexts()
 {
     static const Entries texts = {
         {"misc_teamName", "\xE6\x88\x98\xE9\x98\x9F%d"}, // "team" and the team number
-        {"misc_turret", "\xE7\x82\xAE\xE5\xA1\x94"},         // the hover label of a turret
+        {"misc_turret", "\xE7\x82\xAE\xE5\xA1\x94"},     // the hover label of a turret
     };
     return texts;
 }

@@ -9,6 +9,7 @@
 #include "game/core/Attributes.h"
 #include "game/core/combat/HitChance.h"
 #include "game/entity/Entity.h"
+#include "game/net/Client.h"
 #include "game/world/EntityNames.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
@@ -480,6 +481,50 @@ void WGameWorld::updateCursor()
 }
 
 // ---- Mouse
+
+uint8_t WGameWorld::onMouseRelease(const Point& point, uint8_t button, KeyModifiers modifiers)
+{
+    // The click orders of an ordinary release are the click dispatch's; a double click's release gives none.
+    suppressNextRelease_ = false;
+    return WMapWindow::onMouseRelease(point, button, modifiers);
+}
+
+uint8_t WGameWorld::onMouseDouble(const Point& point, uint8_t button, KeyModifiers modifiers)
+{
+    suppressNextRelease_ = true;
+    Player* player = localPlayer();
+    Entity& target = *EntityHandle(hovered_).get();
+    if (button == 1 && player != nullptr && hovered_.isValid() && target.isAlive() && target.isActor() &&
+        target.playerIndex() == player->playerIndex) {
+        const int32_t stamp = Player::selectionStamp();
+        const Vector3 centre = target.position;
+        for (EntityHandle member : player->members) {
+            if (!member.isValid())
+                continue;
+            Entity& unit = *member.get();
+            const Vector3 d = unit.position - centre;
+            unit.setSelected(d.dot(d) < 100.0f, stamp);
+        }
+        selectionChanged();
+    }
+    return WMapWindow::onMousePress(point, button, modifiers);
+}
+
+uint8_t WGameWorld::onMouseWheel(const Point&, float delta, KeyModifiers)
+{
+    const EntityHandle actor = selectedActor();
+    if (actor.isValid() && client() != nullptr) {
+        EntityHandle weapon = EntityHandle(actor).get()->getActiveItem();
+        if (weapon.isValid() && weapon->isWeapon())
+            client()->commandCycleMode(actor, weapon, !(delta > 0.0f));
+    }
+    return 1;
+}
+
+void WGameWorld::selectionChanged()
+{
+    // Following the first selected unit belongs to the order helpers, which take this hook over.
+}
 
 uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
 {

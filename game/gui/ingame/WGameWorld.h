@@ -76,6 +76,14 @@ public:
     void onUpdate() override;
     // Picks the pixel under the mouse, then the map view's move.
     uint8_t onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers modifiers) override;
+    // The map view's release (drag selection); the release that ends a double click is no click.
+    uint8_t onMouseRelease(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
+    // A left double click on an own unit selects the members within 10 units of it; then the map view's press.
+    uint8_t onMouseDouble(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
+    // Steps the selected actor's weapon mode (backwards for a turn towards the user); always handled.
+    uint8_t onMouseWheel(const halcyx::Point& point, float delta, halcyx::KeyModifiers modifiers) override;
+    // After a drag selection the view follows the first selected unit (the order helpers' part).
+    void selectionChanged() override;
 
     // The entity under the cursor: front-most first; behind a floor or roof only actors and vehicles.
     EntityHandle entityUnderCursor();
@@ -99,6 +107,8 @@ public:
     bool hoverAttack() const { return hoverAttack_; }
     bool hoverForceAttack() const { return hoverForceAttack_; }
     bool hoverFloor() const { return hoverFloor_; }
+    // True between a double click and the release that ends it.
+    bool suppressesNextRelease() const { return suppressNextRelease_; }
     bool skillTargeting() const { return skillTargeting_; }
     void setSkillTargeting(bool on) { skillTargeting_ = on; }
     bool itemTargeting() const { return itemTargeting_; }
@@ -124,6 +134,7 @@ private:
     bool formationToggle_ = false;
     bool formationSetting_ = false;
     bool skillTargeting_ = false;
+    bool suppressNextRelease_ = false;
     bool itemTargeting_ = false;
     bool hoverActionable_ = false;
     bool hoverAttack_ = false;

@@ -125,6 +125,34 @@ TEST_F(GameWorldViewTest, TheNameReadoutNamesTheHoveredEntityAndTurretsByTheirKe
     EXPECT_FALSE(shown(WGameWorld::NameReadout));
 }
 
+TEST_F(GameWorldViewTest, InANetworkGameAnotherHumansUnitsCarryTheirPlayersName)
+{
+    world().players[2].name = WideString("Bo");
+    struct Case {
+        const char* name;
+        bool multiplayer;
+        bool human;
+        Unit* hovered;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"single player", false, true, foe, "foe\n"},
+        {"another human's unit", true, true, foe, "foe(Bo)\n"},
+        {"a computer's unit", true, false, foe, "foe\n"},
+        {"an own unit", true, true, mate, "mate\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().multiplayer = c.multiplayer ? 1 : 0;
+        if (c.human)
+            world().players[2].setHuman();
+        else
+            world().players[2].setNoControl();
+        EXPECT_EQ(narrow(view->nameText(*c.hovered, me->handle())), c.text);
+    }
+    world().multiplayer = 0;
+}
+
 TEST_F(GameWorldViewTest, TheAttackReadoutShowsForFoesAndForFriendsOnlyWithCtrl)
 {
     struct Case {
@@ -242,6 +270,39 @@ TEST_F(GameWorldViewTest, TheCursorFollowsTheTableOfRules)
     EXPECT_EQ(view->chooseCursor(), Cursor::Drag);
     view->onMouseRelease(Point{0, 16}, 1, 0);
     pick({});
+}
+
+TEST_F(GameWorldViewTest, ADoubleClickOnAnOwnUnitSelectsTheMembersWithinTenUnits)
+{
+    Unit* near = addUnit("Actor", "near", kLocalSeat, true);
+    Unit* far = addUnit("Actor", "far", kLocalSeat, true);
+    mate->position = Vector3(20, 0, 20);
+    near->position = Vector3(26, 0, 27); // 6 x 6 + 7 x 7 = 85: inside
+    far->position = Vector3(28, 0, 28);  // 128: outside
+    me->position = Vector3(50, 0, 50);
+    world().frameNumber = 9;
+    hover({mate});
+    view->onMouseDouble(Point{30, 30}, 1, 0);
+    EXPECT_TRUE(mate->isSelected());
+    EXPECT_TRUE(near->isSelected());
+    EXPECT_FALSE(far->isSelected());
+    EXPECT_FALSE(me->isSelected());
+    EXPECT_EQ(me->selectionStamp, 10);
+    // The double click starts a drag rectangle too; its release is no click.
+    EXPECT_TRUE(view->isDragging());
+    EXPECT_TRUE(view->suppressesNextRelease());
+    view->onMouseRelease(Point{30, 30}, 1, 0);
+    EXPECT_FALSE(view->suppressesNextRelease());
+    EXPECT_FALSE(view->isDragging());
+
+    // A foe or the right button selects nothing.
+    hover({foe});
+    view->onMouseDouble(Point{30, 30}, 1, 0);
+    view->onMouseRelease(Point{30, 30}, 1, 0);
+    hover({mate});
+    view->onMouseDouble(Point{30, 30}, 2, 0);
+    EXPECT_TRUE(near->isSelected());
+    EXPECT_FALSE(me->isSelected());
 }
 
 // Stacks that count the layouts they get.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/gui/ingame/WMapWindow.h"
+#include "halcyx/render/Render.h"
 #include "halcyx/time/TimerTickEvent.h"
 #include "tests/game/gui/ingame/InGameViewKit.h"
 
@@ -156,6 +157,43 @@ TEST_F(MapWindowTest, ScrollingCopiesThePictureAndRepaintsOnlyTheUncoveredStrip)
     const Point strip{shift.x > 0 ? 0 : 639, shift.y > 0 ? 0 : 479};
     EXPECT_TRUE(dirty.intersectsRect(Rect{strip.x, 240, strip.x + 1, 241}) ||
                 dirty.intersectsRect(Rect{320, strip.y, 321, strip.y + 1}));
+}
+
+// A render that draws nothing and reports its device lost on request.
+class LostRender : public halcyx::Render {
+public:
+    LostRender() : Render(nullptr) {}
+    void drawTile(TileRenderInfo&) override {}
+    void preloadTiles(Status*) override {}
+    float tileHitTest(uint16_t, const Point&) override { return 0.0f; }
+    void drawSprite(SpriteRenderInfo&) override {}
+    float spriteHitTest(const SpriteRenderInfo&, const Point&) override { return 0.0f; }
+    void drawBox3D(const IntegerBox&, const IsoProjection&, const ColorVector&, bool) override {}
+    void drawString(DrawContext&, Style*, const WideString&, const Point&, const ColorVector&) override {}
+    void drawSpriteTinted(DrawContext&, SpriteRenderInfo&) override {}
+    void purge() override {}
+    bool isDeviceLost() const override { return lost; }
+    bool lost = false;
+};
+
+TEST_F(MapWindowTest, ALostDeviceRepaintsTheWholeViewInsteadOfCopying)
+{
+    RefPtr<LostRender> render = makeRef<LostRender>();
+    world().map().setRender(render.get());
+    view->centerOn(Vector3(50, 0, 50));
+    bed.frames(1);
+    render->lost = true;
+    Image& back = *bed.display().getBackBuffer();
+    const Color32 mark = Color32::rgb(200, 10, 20);
+    back.setPixel(Point{300, 200}, mark);
+    view->centerOn(Vector3(51, 0, 50));
+    EXPECT_EQ(back.getPixel(Point{300, 200}), mark);
+    Region whole;
+    whole.addRect(Rect{0, 0, 640, 480});
+    Region missing(whole);
+    missing.subtractRegion(bed.manager().dirtyRegion());
+    EXPECT_TRUE(missing.isEmpty());
+    world().map().setRender(nullptr);
 }
 
 TEST_F(MapWindowTest, GlidesLastByDistanceAndLandOnTheTarget)
