@@ -6,16 +6,15 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
-#include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/gui/WOptionsWindow.h"
+#include "game/gui/ingame/MusicThreat.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/gui/ingame/WorldViewTexts.h"
 #include "game/world/GameMessage.h"
-#include "game/world/NearestUnitSearch.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
 #include "halcyx/event/EventCallback.h"
@@ -45,18 +44,6 @@ constexpr uint8_t kEscapeKey = 11;
 constexpr halcyx::KeyModifiers kKeyRepeat = 0x2000;
 // The scroll actions, in the order of the scroll keys and flags: up, down, left, right.
 constexpr const char* kScrollActions[4] = {"scrollUp", "scrollDown", "scrollLeft", "scrollRight"};
-
-// The battle-music kind and weight of each race number 0-45.
-struct ThreatWeight {
-    int32_t kind;
-    float weight;
-};
-constexpr ThreatWeight kThreatWeights[46] = {
-    {7, 1.0f}, {3, 1.0f}, {6, 1.0f}, {6, 1.1f}, {0, 1.1f}, {0, 1.5f}, {0, 1.8f}, {1, 1.3f}, {1, 1.4f}, {2, 1.8f},
-    {7, 0.8f}, {7, 0.8f}, {6, 0.9f}, {6, 0.7f}, {6, 0.7f}, {7, 1.0f}, {5, 1.4f}, {5, 0.5f}, {5, 0.2f}, {5, 0.6f},
-    {4, 1.4f}, {4, 1.0f}, {4, 1.3f}, {4, 1.0f}, {4, 2.0f}, {4, 5.0f}, {4, 1.2f}, {4, 2.1f}, {5, 0.7f}, {5, 0.5f},
-    {5, 0.8f}, {5, 0.8f}, {5, 0.7f}, {5, 0.8f}, {4, 1.4f}, {7, 0.0f}, {7, 0.0f}, {7, 0.0f}, {7, 0.0f}, {7, 0.0f},
-    {7, 4.1f}, {5, 0.8f}, {7, 0.0f}, {7, 0.0f}, {7, 1.2f}, {7, 1.0f}};
 
 // The gui text of the key, or the key itself when the table lacks it.
 halcyx::WideString guiText(const char* key)
@@ -487,37 +474,8 @@ halcyx::Vector3 WGameMain::cameraPosition()
 
 void WGameMain::countMusicThreat()
 {
-    World* world = World::current.get();
-    if (world == nullptr)
-        return;
-    world->battleMusicWeights.fill(0.0f);
-    Player* local = localPlayer();
-    if (local == nullptr)
-        return;
-    const EntityHandle observer = local->getActorMember(0);
-    const int32_t own = local->playerIndex;
-    NearestUnitSearch search(observer, cameraPosition(), 0.0f, true, NearestUnitSearch::Everyone);
-    for (EntityHandle unit : search.inRange) {
-        Entity* entity = unit.get();
-        // Units of sides at peace with the local player (alignment above 0) bring no threat.
-        const int32_t side = entity->playerIndex();
-        const int32_t alignment =
-            local->isHuman() ? world->getPlayerAlignment(side, own) : world->getPlayerAlignment(own, side);
-        if (side == own || alignment > 0)
-            continue;
-        const Attributes* attributes = entity->getAttributes();
-        const int32_t race = attributes != nullptr ? attributes->traits.value(Traits::Race) : -1;
-        if (race < 0 || race > 45)
-            continue;
-        Entity* brain = entity->getBrain().get();
-        if (!brain->isEngaged())
-            continue;
-        EntityHandle target = brain->getTarget();
-        if (!target.isValid() || target.get()->playerIndex() != own)
-            continue;
-        const ThreatWeight& row = kThreatWeights[race];
-        world->battleMusicWeights[static_cast<size_t>(row.kind)] += row.weight;
-    }
+    if (World* world = World::current.get())
+        MusicThreat::count(*world, localPlayer(), cameraPosition());
 }
 
 void WGameMain::seatSpawned(int32_t seat, EntityHandle spawnPoint)
