@@ -129,5 +129,20 @@ TEST_F(KeyBindingTest, AScrollKeyScrollsWhileHeldAndNotWhilePaused)
     world().setPaused(false);
 }
 
+TEST_F(KeyBindingTest, TheBuiltInBindingsGiveEveryScrollKeyAndThePauseAndQuit)
+{
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    options.keyBindings = WideString();
+    WGameMain& screen = openMain();
+    EXPECT_EQ(screen.scrollKeys()[0], kUp);
+    EXPECT_EQ(screen.scrollKeys()[1], 27);
+    EXPECT_EQ(screen.scrollKeys()[2], 24);
+    EXPECT_EQ(screen.scrollKeys()[3], 25);
+    EXPECT_EQ(screen.keyBindings().get(WideString("P")), WideString("pause"));
+    EXPECT_EQ(screen.keyBindings().get(WideString("<ctrl>Q")), WideString("quit"));
+    EXPECT_EQ(screen.keyBindings().get(WideString("<shift>1")), WideString("modSelect1"));
+    EXPECT_EQ(screen.keyBindings().get(WideString("<alt>8")), WideString("repair"));
+}
+
 } // namespace
 } // namespace ingametest
