@@ -4,6 +4,11 @@
 // steady frame (records kept, nothing moved); drawing through the software
 // render is measured for the whole view and for three 64 x 64 dirty
 // rectangles, against memcpy of the frame's bytes (1024 x 768 x 4).
+// A scroll step of the map view copies the drawn frame within the back
+// buffer and draws only the uncovered strip; it is measured against moving
+// the view and drawing it whole. The game's world view updates once per
+// frame: with 200 units in the squad, under the cursor and with (empty)
+// overhead text stacks, against the same view with none.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include "game/entity/Entity.h"
+#include "game/gui/ingame/WGameWorld.h"
+#include "game/world/World.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewState.h"
@@ -197,5 +205,112 @@ void BM_MapViewMemcpyFrameBaseline(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_MapViewMemcpyFrameBaseline)->Unit(benchmark::kMillisecond);
+
+// One scroll step: the origin moves by the step (back and forth, so the view stays over the map).
+Point scrollOrigin(DenseView& view, bool forth)
+{
+    IsoProjection& projection = view.map.projection();
+    const Point before{projection.screenOffsetX(), projection.screenOffsetY()};
+    const float step = forth ? 1.4142136f : -1.4142136f;
+    projection.setOrigin(projection.origin() + Vector3(step, 0.0f, step));
+    return Point{projection.screenOffsetX() - before.x, projection.screenOffsetY() - before.y};
+}
+
+void BM_MapViewScrollStepCopyAndStrip(benchmark::State& state)
+{
+    DenseView view;
+    view.update();
+    const Rect whole{0, 0, kWidth, kHeight};
+    bool forth = true;
+    for (auto _ : state) {
+        const Point shift = scrollOrigin(view, forth);
+        forth = !forth;
+        view.frame().copyWithin(shift, &whole, &whole);
+        Region strip;
+        strip.addRect(whole);
+        strip.subtractRect(Rect{shift.x, shift.y, kWidth + shift.x, kHeight + shift.y});
+        view.update();
+        view.draw(strip);
+        benchmark::DoNotOptimize(view.frame().pixels());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MapViewScrollStepCopyAndStrip)->Unit(benchmark::kMillisecond);
+
+void BM_MapViewScrollStepFullRedrawBaseline(benchmark::State& state)
+{
+    DenseView view;
+    view.update();
+    Region whole;
+    whole.addRect(Rect{0, 0, kWidth, kHeight});
+    bool forth = true;
+    for (auto _ : state) {
+        scrollOrigin(view, forth);
+        forth = !forth;
+        view.update();
+        view.draw(whole);
+        benchmark::DoNotOptimize(view.frame().pixels());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MapViewScrollStepFullRedrawBaseline)->Unit(benchmark::kMillisecond);
+
+// A squad member the world view walks.
+class BenchUnit : public kyv::Entity {
+public:
+    bool isActor() override { return true; }
+    bool isAlive() override { return true; }
+};
+
+// Overhead text stacks, one per unit, all empty.
+class EmptyStacks : public kyv::WGameWorld::TextStacks {
+public:
+    explicit EmptyStacks(size_t count) : count_(count) {}
+    size_t stackCount() const override { return count_; }
+    bool isStackEmpty(size_t) const override { return true; }
+    void layoutStack(size_t) override {}
+
+private:
+    size_t count_;
+};
+
+// The world view over a world whose local seat holds `units` units, all picked under the cursor.
+void runWorldViewUpdate(benchmark::State& state, int32_t units)
+{
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World& world = *kyv::World::current;
+    world.resizePlayers(2);
+    world.setMapEnabled(true);
+    std::vector<MapObjectCore*> picked;
+    for (int32_t i = 0; i < units; ++i) {
+        kyv::Entity* unit = world.entities().addEntity(std::make_unique<BenchUnit>());
+        world.players[1].members.push_back(unit->handle());
+        picked.push_back(unit);
+    }
+    world.map().pickList = picked;
+    EmptyStacks stacks(static_cast<size_t>(units));
+    {
+        kyv::WGameWorld view(nullptr, nullptr, Rect{0, 0, 800, 600});
+        view.setLocalPlayer(&world.players[1]);
+        view.setTextStacks(&stacks);
+        for (auto _ : state) {
+            view.onUpdate();
+            benchmark::DoNotOptimize(view.hovered());
+        }
+    }
+    kyv::World::current.reset();
+}
+
+void BM_WorldViewUpdate200Units(benchmark::State& state)
+{
+    runWorldViewUpdate(state, 200);
+}
+BENCHMARK(BM_WorldViewUpdate200Units)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldViewUpdateNoUnitsBaseline(benchmark::State& state)
+{
+    runWorldViewUpdate(state, 0);
+}
+BENCHMARK(BM_WorldViewUpdateNoUnitsBaseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -20,6 +20,12 @@ void CampaignData::reset()
     for (std::vector<EntityHandle>& group : storedGroups)
         group.clear();
     hasStoredGroups = 0;
+    pendingMissionKind = 0;
+    freshStart = 0;
+    offeredMissions.clear();
+    briefings.clear();
+    handledNames.clear();
+    worldMapExits = 0;
 }
 
 bool CampaignData::loadSavedGame(const halcyx::WideString&, halcyx::Status&)

@@ -70,6 +70,12 @@ public:
     // The number of stored squad members.
     size_t squadStoreSize() const { return squadStore.size(); }
 
+    // ---- What the in-game window reads and asks
+    // True when the pending mission kind is 2, 3 or 4 (a mission entered from the world map).
+    bool enteredFromWorldMapKind() const { return pendingMissionKind >= 2 && pendingMissionKind <= 4; }
+    // Ends the running mission into the campaign world map (counted until the world map is built).
+    void exitToWorldMap() { ++worldMapExits; }
+
     // ---- Hot-key groups
     // Fills the groups (one handle list each) from the stored ones; false, unchanged, when none are stored.
     bool restoreGroups(std::vector<std::vector<EntityHandle>>& groups) const;
@@ -94,6 +100,17 @@ public:
     std::array<std::vector<EntityHandle>, StoredGroupCount> storedGroups;
     // The stored groups hold what a squad had (else there is nothing to restore).
     uint8_t hasStoredGroups = 0;
+    // The kind of the pending mission (2, 3 and 4: entered from the world map).
+    int32_t pendingMissionKind = 0;
+    // Set when a mission starts from the campaign world map.
+    uint8_t freshStart = 0;
+    // Missions newly offered, not yet briefed.
+    std::vector<halcyx::WideString> offeredMissions;
+    // The briefings the wrist computer lists, and the names already handled.
+    std::vector<halcyx::WideString> briefings;
+    std::vector<halcyx::WideString> handledNames;
+    // How often a mission was ended into the world map.
+    int32_t worldMapExits = 0;
 };
 
 // The campaign state; null before start-up and after shut-down.

@@ -73,6 +73,13 @@ std::vector<SoundRecipe> recipes()
              const double tone = std::sin(2 * kPi * 1000 * t) + 0.2 * std::sin(4 * kPi * 1000 * t);
              return 0.5 * tone * fades(i, frames, 22, 660);
          }},
+        // A chat line or a message about a unit: a quick chirp rising from 1320 Hz to 1760 Hz, 90 ms.
+        {"game/guiChat.wav", 22050, 1, 1985,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const double t = static_cast<double>(i) / rate;
+             const double frequency = i < frames / 3 ? 1320.0 : 1760.0;
+             return 0.45 * std::sin(2 * kPi * frequency * t) * std::exp(-t * 18) * fades(i, frames, 22, 440);
+         }},
         // The start of the player's turn: two rising notes, 523 Hz then 784 Hz, 100 ms each.
         {"game/yourTurn.wav", 22050, 1, 4410,
          [](int32_t i, int32_t rate, int32_t frames) {

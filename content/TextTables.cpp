@@ -136,6 +136,7 @@ std::vector<Table> handWrittenTables()
           {"misc_victory", "Victory!"},
           {"misc_failure", "Defeat."},
           {"misc_teamName", "Team %d"},
+          {"misc_turret", "Turret"},
           {"default_Player_Name", "Player"},
           {"log_gameSaved", "Game saved."},
           {"kadlet_briefings", "Briefings"},
@@ -282,6 +283,7 @@ const Entries& chineseTexts()
 {
     static const Entries texts = {
         {"misc_teamName", "\xE6\x88\x98\xE9\x98\x9F%d"}, // "team" and the team number
+        {"misc_turret", "\xE7\x82\xAE\xE5\xA1\x94"},     // the hover label of a turret
     };
     return texts;
 }

@@ -435,6 +435,21 @@ Canvas perksBacking()
     return canvas;
 }
 
+// The pause window backing: 320 x 96, the large "paused" title in the band
+// at (0, 11, 320, 48) and the "press any key" line below it, down to y 86.
+Canvas pauseBacking()
+{
+    Canvas canvas(320, 96);
+    panel(canvas, 0x9A05E);
+    canvas.fill(14, 11, 306, 48, hex(0x000000, 80));
+    canvas.bevel(14, 11, 306, 48, withAlpha(rim, 200), withAlpha(steelLight, 90));
+    canvas.fill(60, 49, 260, 51, withAlpha(amber, 170));
+    hazard(canvas, 18, 58, 44, 84, 8, 0);
+    hazard(canvas, 276, 58, 302, 84, 8, 5);
+    canvas.clearTransparent();
+    return canvas;
+}
+
 } // namespace
 
 int generateWidgetArt(const GeneratorContext& context)
@@ -466,6 +481,7 @@ int generateWidgetArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "misc/drop_down.zar", dropDown());
     pictures.emplace_back(gui / "back/multi-take.zar", multiTakeBacking());
     pictures.emplace_back(gui / "back/Perks.zar", perksBacking());
+    pictures.emplace_back(gui / "back/pause.zar", pauseBacking());
     pictures.emplace_back(gui / "btn/roundsm_up.zar", roundButton(30, false));
     pictures.emplace_back(gui / "btn/roundsm_dn.zar", roundButton(30, true));
     pictures.emplace_back(gui / "btn/roundlg_up.zar", roundButton(52, false));

@@ -18,6 +18,7 @@
 #include "content/FixtureSounds.h"
 #include "content/FixtureSprites.h"
 #include "content/FrontEndTexts.h"
+#include "content/InGameMission.h"
 #include "content/GameCursorContent.h"
 #include "content/IntroMovies.h"
 #include "content/ItemContent.h"
@@ -38,6 +39,7 @@
 #include "content/TextTables.h"
 #include "content/TileContent.h"
 #include "content/UnitSprites.h"
+#include "content/KeyBindingContent.h"
 #include "content/WalkMission.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
@@ -117,6 +119,9 @@ const Generator generators[] = {
      kyvcontent::generateStockCharacters},
     {"walk", "the walk test mission and its scenario (core/missions/test/walk.mis, walk-scenario.txt)",
      kyvcontent::generateWalkMission},
+    {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
+    {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
+     kyvcontent::generateInGameMission},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -3,6 +3,7 @@
 #include "common/StartupFlags.h"
 #include "common/UserFolders.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/gui/ingame/WGameMain.h"
 #include "halcyx/display/DisplayOptions.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/string/Exception.h"
@@ -162,6 +163,7 @@ void main(std::vector<WideString>& arguments)
 {
     // Entity classes are known before any other work.
     registerEntityClasses();
+    WGameMain::registerWithClient();
     try {
         GameApplication application;
         parseOptions(arguments);

@@ -197,6 +197,14 @@ void DesktopWindow::invalidate()
     SDL_PushEvent(&e);
 }
 
+void DesktopWindow::setMouseCaptured(bool captured)
+{
+    mouseCaptured_ = captured;
+    // Drivers without a capture (offscreen) refuse it; the translation still takes the releases reported to no window.
+    if (native_)
+        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
 bool DesktopWindow::nextMessage(WindowMessage& message)
 {
     if (!native_)
@@ -205,6 +213,14 @@ bool DesktopWindow::nextMessage(WindowMessage& message)
     context.windowId = id();
     SDL_GetWindowSize(native_->window, &context.clientWidth, &context.clientHeight);
     context.tickOffset = tickCount() - SDL_GetTicks();
+    context.captured = mouseCaptured_;
+    if (mouseCaptured_) {
+        int32_t globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(native_->window, &windowX, &windowY);
+        context.pointerX = globalX - windowX;
+        context.pointerY = globalY - windowY;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // The renderer puts mouse positions on the frame's pixels; the wheel's

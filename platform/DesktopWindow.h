@@ -63,6 +63,10 @@ public:
     bool systemCursorHidden() const { return hideSystemCursor_; }
     // Asks for a paint message at the next poll.
     void invalidate();
+    // Captures the mouse (true) so that a release outside the window still arrives, or lets it go.
+    void setMouseCaptured(bool captured);
+    // Whether the mouse is captured.
+    bool mouseCaptured() const { return mouseCaptured_; }
 
     // Takes the next message for this window off the queue; false when none is
     // waiting. Messages of other windows are dropped.
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<Native> native_;
     WindowStyle style_ = WindowStyle::resizableWindow;
     bool hideSystemCursor_ = false;
+    bool mouseCaptured_ = false;
     int32_t minimumWidth_ = 0;
     int32_t minimumHeight_ = 0;
     ScreenRect lastClientRect_;

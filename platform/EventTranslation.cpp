@@ -88,8 +88,17 @@ bool translateEvent(const SDL_Event& event, const TranslationContext& context, W
     case SDL_MOUSEBUTTONUP: {
         const SDL_MouseButtonEvent& b = event.button;
         m.button = engineButton(b.button);
-        if (b.windowID != context.windowId || m.button == 0)
+        if (m.button == 0)
             return false;
+        if (b.windowID != context.windowId) {
+            // While captured the release outside the window is ours, at the pointer's place.
+            if (!context.captured || event.type != SDL_MOUSEBUTTONUP)
+                return false;
+            m.kind = MessageKind::buttonUp;
+            m.x = context.pointerX;
+            m.y = context.pointerY;
+            break;
+        }
         if (event.type == SDL_MOUSEBUTTONUP)
             m.kind = MessageKind::buttonUp;
         else
@@ -120,8 +129,11 @@ bool translateEvent(const SDL_Event& event, const TranslationContext& context, W
             return false;
         break;
     case SDL_DISPLAYEVENT:
-    case SDL_RENDER_DEVICE_RESET:
         m.kind = MessageKind::desktopChanged;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        m.kind = MessageKind::renderReset;
         break;
     default:
         // The quit request follows the close of the last window: one close is enough.

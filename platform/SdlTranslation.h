@@ -34,6 +34,9 @@ struct TranslationContext {
     int32_t clientWidth = 0; // the client size now, for the show and restore messages
     int32_t clientHeight = 0;
     uint32_t tickOffset = 0; // added to an event's time stamp to put it on platform::tickCount's clock
+    bool captured = false;   // the mouse is captured: a release reported to no window of ours still reaches us
+    int32_t pointerX = 0;    // the pointer relative to the client area, for such a release
+    int32_t pointerY = 0;
 };
 
 // The engine's key code and flags of a key: letters, digits and punctuation

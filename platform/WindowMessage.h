@@ -22,7 +22,8 @@ enum class MessageKind : uint8_t {
     close,          // the user asked to close the window; it stays open
     focusGained,    // the window got the keyboard
     focusLost,      // the window lost the keyboard
-    desktopChanged, // the screen's set-up changed or the renderer was reset
+    desktopChanged, // the screen's set-up changed
+    renderReset,    // the renderer was reset: what it held for the window is lost
 };
 
 // Bits of WindowMessage::keyFlags. A modifier key sets the bit of its own side;

@@ -10,7 +10,6 @@
 #include "game/gui/NotAvailable.h"
 #include "game/net/Server.h"
 #include "game/net/WDummyGameSetup.h"
-#include "game/net/WGameMain.h"
 #include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
@@ -31,6 +30,12 @@ Client::GameStandIn& gameStandIn()
 {
     static Client::GameStandIn standIn;
     return standIn;
+}
+
+Client::GameScreenFactory& gameScreenFactory()
+{
+    static Client::GameScreenFactory factory;
+    return factory;
 }
 
 std::function<void()>& closeRequestHook()
@@ -100,6 +105,11 @@ Client::~Client()
 void Client::setGameStandIn(GameStandIn standIn)
 {
     gameStandIn() = std::move(standIn);
+}
+
+void Client::setGameScreenFactory(GameScreenFactory factory)
+{
+    gameScreenFactory() = std::move(factory);
 }
 
 void Client::setCloseRequestHook(std::function<void()> hook)
@@ -369,7 +379,8 @@ void Client::enterMission()
 
 int32_t Client::runGameScreen()
 {
-    auto* screen = new WGameMain(this, fullRect(this));
+    // The screen is built only where a modal loop can run it.
+    ClientWindow* screen = gameScreenFactory() && manager() && !closed_ ? gameScreenFactory()(*this) : nullptr;
     if (World::current && !localSession_)
         World::current->printMessage("Loading Done... [Observer Mode]");
     // The mission's start triggers run once per game, in every peer alike,
@@ -465,6 +476,8 @@ int32_t Client::runUnavailableScreen()
 
 int32_t Client::runScreen(halcyx::WWindow* screen)
 {
+    if (!screen)
+        return halcyx::kExitCancel;
     // Without a window manager no modal loop can run: the screen goes at once.
     if (!manager() || closed_) {
         delete screen;

@@ -100,6 +100,9 @@ public:
     // What stands in for a game (tests of the screens that start games): the
     // mode and the file; may throw XRuntime. Empty: the game runs here.
     using GameStandIn = std::function<void(Client& client, Mode mode, const halcyx::WideString& path)>;
+    // Builds the in-game main window over the client's window (the game's
+    // screens register it at start-up); null: no screen.
+    using GameScreenFactory = std::function<ClientWindow*(Client& client)>;
 
     // The protocol version the client speaks.
     static constexpr int32_t kProtocolVersion = 3;
@@ -122,6 +125,8 @@ public:
     void runLobbyLaunched(halcyx::Network* network);
     // Replaces what stands in for the games (empty: the games run here).
     static void setGameStandIn(GameStandIn standIn);
+    // Sets what builds the in-game main window (empty: a game runs without one).
+    static void setGameScreenFactory(GameScreenFactory factory);
 
     // ---- Session steps (the run modes call these in order)
     // Frees the frames, checksums and squads, disconnects and drops the hosted server.

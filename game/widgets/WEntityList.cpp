@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/entity/Entity.h"
-#include "game/gui/WMapWindow.h"
 #include "game/widgets/WEntityItem.h"
 #include "game/world/EntityNames.h"
 #include "game/world/World.h"
@@ -43,8 +42,10 @@ std::vector<EntityHandle> liveEntities()
 
 } // namespace
 
-WEntityList::WEntityList(WWindow* parent, WMapWindow* mapView)
-    : WDialog(parent, Rect{0, 0, 400, 600}, WideString("Entity List")), mapView_(mapView), nextRefresh_(currentTimeMs())
+WEntityList::WEntityList(WWindow* parent, CentreOn centreOn)
+    : WDialog(parent, Rect{0, 0, 400, 600}, WideString("Entity List")),
+      centreOn_(std::move(centreOn)),
+      nextRefresh_(currentTimeMs())
 {
     const int32_t w = width();
     const int32_t h = height();
@@ -215,10 +216,10 @@ WideString WEntityList::infoText(Entity& entity)
 
 void WEntityList::goTo(Entity& entity)
 {
-    if (!mapView_)
+    if (!centreOn_)
         return;
     if (isBound(entity)) {
-        mapView_->centerOn(entity.getPosition());
+        centreOn_(entity.getPosition());
         return;
     }
     const EntityHandle wanted = entity.handle();
@@ -226,7 +227,7 @@ void WEntityList::goTo(Entity& entity)
         EntityHandle resolved = handle;
         Entity& holder = *resolved.get();
         if (isBound(holder) && holder.containsItem(wanted)) {
-            mapView_->centerOn(holder.getPosition());
+            centreOn_(holder.getPosition());
             return;
         }
     }

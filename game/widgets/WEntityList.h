@@ -3,12 +3,15 @@
 // current world (All, Bound, Tagged or only those with logged errors),
 // sorted by their row text, with an information sheet for the highlighted
 // entity. A double click or a right click on a row centres the map view on
-// the entity, or on the bound entity that carries it. It refreshes itself
+// the entity, or on the bound entity that carries it (through the centring
+// call its opener gives, so that the list needs no map view of its own). It refreshes itself
 // every 30 seconds until its "X" closes it.
 #include <cstdint>
+#include <functional>
 
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/gui/WDialog.h"
+#include "halcyx/math/Vector3.h"
 
 namespace halcyx {
 class CheckBoxChangeEvent;
@@ -21,7 +24,6 @@ class WTextList;
 namespace kyv {
 
 class Entity;
-class WMapWindow;
 
 class WEntityList : public halcyx::WDialog {
 public:
@@ -30,8 +32,11 @@ public:
     // Milliseconds between the automatic refreshes.
     static constexpr uint64_t kRefreshMs = 30000;
 
-    // Builds the 400 x 600 dialog under the parent for the map view (not owned), listing the entities with errors.
-    WEntityList(halcyx::WWindow* parent, WMapWindow* mapView);
+    // Centres the map view on a world position.
+    using CentreOn = std::function<void(const halcyx::Vector3&)>;
+
+    // Builds the 400 x 600 dialog under the parent for the map view's centring (empty: none), listing the entities with errors.
+    WEntityList(halcyx::WWindow* parent, CentreOn centreOn);
     ~WEntityList() override;
 
     // The dialog, then sunken frames around the list and the sheet.
@@ -72,7 +77,7 @@ private:
     void onError(const halcyx::CheckBoxChangeEvent& event);
 
     halcyx::WListBox* entityList_ = nullptr;
-    WMapWindow* mapView_ = nullptr;
+    CentreOn centreOn_;
     halcyx::WTextList* infoList_ = nullptr;
     halcyx::WGroupBox* filterGroup_ = nullptr;
     halcyx::WCheckBox* filterBoxes_[4] = {};

@@ -165,6 +165,9 @@ public:
     EntityHandle linkA;                          // kept in the record
     EntityHandle linkB;                          // a further source of vision when valid
     int32_t lastFrequency = 0;                   // stored by the set-frequency command when carried out
+    // What the local screens follow; never written, checksummed or sent.
+    EntityHandle currentActor;    // the unit the view and the bar follow
+    EntityHandle dialoguePartner; // the unit the dialogue panel speaks with
 
 private:
     // The controller of a computer player, or null.

@@ -58,6 +58,10 @@ std::unique_ptr<DrawContext> Display::createDrawContext(Image* target, const Reg
     return std::make_unique<DrawContext>(target, region, origin);
 }
 
+void Display::setMouseCapture(bool)
+{
+}
+
 void Display::copyWithinBackBuffer(const Point& destination, const Rect& source, const Rect* clip)
 {
     if (Image* back = getBackBuffer())

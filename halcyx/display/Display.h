@@ -75,6 +75,8 @@ public:
     virtual void unlockBackBuffer() = 0;
     // Moves a rectangle of the back buffer to a point, cut to a clip rectangle (may be null).
     virtual void copyWithinBackBuffer(const Point& destination, const Rect& source, const Rect* clip);
+    // Keeps the mouse's releases coming while a window holds the capture, even outside the display (nothing here).
+    virtual void setMouseCapture(bool captured);
 
     // The mouse position last stored.
     const Point& cursorPosition() const { return cursorPosition_; }

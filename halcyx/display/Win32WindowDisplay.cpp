@@ -26,4 +26,9 @@ bool Win32WindowDisplay::acceptsRenderDevice(bool, RenderDevice* device) const
     return device != nullptr && !device->isHardware();
 }
 
+void Win32WindowDisplay::setMouseCapture(bool captured)
+{
+    window_->desktopWindow().setMouseCaptured(captured);
+}
+
 } // namespace halcyx

@@ -21,6 +21,10 @@ public:
     virtual void flipToGDISurface() = 0;
     // Shows the whole back buffer again.
     virtual void refreshWindow() = 0;
+    // The renderer behind the window was reset: what the display drew is lost (nothing here).
+    virtual void renderReset() {}
+    // Captures the mouse in the window, so that releases outside it arrive.
+    void setMouseCapture(bool captured) override;
 
     // The display's window.
     Win32Window& window() { return *window_; }

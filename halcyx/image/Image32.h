@@ -14,6 +14,8 @@ public:
     Color32 getPixel(const Point& p) const override;
     // Stores the colour, alpha included.
     void setPixel(const Point& p, const Color32& colour) override;
+    // Moves a rectangle (null: all) to a point within the image, cut to the image and the clip; overlap-safe.
+    Image* copyWithin(const Point& destination, const Rect* source, const Rect* clip) override;
 
     // The ARGB format of every Image32.
     static PixelFormat argbFormat();

@@ -66,6 +66,8 @@ public:
     virtual void beginFrame();
     // Ends it (nothing here).
     virtual void endFrame();
+    // True while the device behind the render lost what it drew with (false here).
+    virtual bool isDeviceLost() const { return false; }
     // A new draw context on the image, owned by the caller (a plain one here).
     virtual std::unique_ptr<DrawContext> createDrawContext(Image* image, const Region& region, const Point& origin);
     // Viewport = the rectangle, view offset = half its size, view centre =

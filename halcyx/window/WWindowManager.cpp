@@ -310,6 +310,8 @@ WWindow* WWindowManager::setCaptureWindow(WWindow* window)
     if (old)
         old->captureLost();
     captureWindow_ = window;
+    if (display_ && (old != nullptr) != (window != nullptr))
+        display_->setMouseCapture(window != nullptr);
     if (window)
         window->captureGained();
     return old;

@@ -70,6 +70,7 @@ std::vector<Picture> widgetPictures()
     pictures.push_back({"gui/font/spin_small", 14 * 9, 13});
     pictures.push_back({"gui/back/error", 402, 174});
     pictures.push_back({"gui/back/input_single", 330, 170});
+    pictures.push_back({"gui/back/pause", 320, 96});
     pictures.push_back({"gui/misc/drop_down", 140, 300});
     pictures.push_back({"gui/misc/multiplayer_color", 40, 16});
     return pictures;
@@ -184,7 +185,8 @@ TEST_F(ThemedContentTest, EveryPictureIsFoundByItsNameWithTheSizeTheScreensRelyO
     }
     RefPtr<Image> up = imageProxyCache.getProxy(WideString("gui/btn/big/up"), 0);
     EXPECT_GT(clearShare(*up), 0.0);
-    for (const char* solid : {"gui/back/error", "gui/back/input_single", "gui/misc/multiplayer_color"})
+    for (const char* solid :
+         {"gui/back/error", "gui/back/input_single", "gui/back/pause", "gui/misc/multiplayer_color"})
         EXPECT_LT(clearShare(*imageProxyCache.getProxy(WideString(solid), 0)), 0.01) << solid;
     // The wait pictures keep the band behind the progress bar dark.
     for (int n = 1; n <= 7; ++n) {
@@ -203,7 +205,7 @@ TEST_F(ThemedContentTest, TheWidgetSoundsAreShortDistinctWaves)
 {
     std::vector<std::vector<int16_t>> seen;
     for (const char* name : {"BUTN_BigRed", "BUTN_SmallRed", "BUTN_CheckBox", "BUTN_Slider", "guiTabPress", "BUTN_Tab",
-                             "BUTN_Text", "BUTN_PullDown"}) {
+                             "BUTN_Text", "BUTN_PullDown", "guiChat"}) {
         SCOPED_TRACE(name);
         RefPtr<File> file =
             fileManager.open(WideString::fromUtf8((std::string("sound/game/") + name + ".wav").c_str()), openRead);

@@ -122,6 +122,31 @@ TEST(EventTranslation, DoubleClickIsTheSecondPressOfAPairWithItsOwnRelease)
     EXPECT_FALSE(translate(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 0, 0)));
 }
 
+TEST(EventTranslation, ACapturedMouseStillGetsTheReleaseOutsideTheWindow)
+{
+    for (uint32_t elsewhere : {0u, kWindow + 1}) {
+        SCOPED_TRACE(elsewhere);
+        SDL_Event up = buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 3, 4);
+        up.button.windowID = elsewhere;
+        SDL_Event down = buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 3, 4);
+        down.button.windowID = elsewhere;
+        // Not captured: another window's buttons are not ours.
+        EXPECT_FALSE(translate(up));
+        TranslationContext captured = context();
+        captured.captured = true;
+        captured.pointerX = -30;
+        captured.pointerY = 700;
+        auto m = translate(up, captured);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->kind, MessageKind::buttonUp);
+        EXPECT_EQ(m->button, kButtonLeft);
+        EXPECT_EQ(m->x, -30);
+        EXPECT_EQ(m->y, 700);
+        // Only the release: a press elsewhere stays elsewhere's.
+        EXPECT_FALSE(translate(down, captured));
+    }
+}
+
 TEST(EventTranslation, WheelGivesNotchesAwayFromTheUserAsPositive)
 {
     struct WheelCase {
@@ -173,6 +198,10 @@ TEST(EventTranslation, WindowHappeningsBecomeTheirMessages)
     quit.type = SDL_QUIT;
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_Event targetsReset{};
+    targetsReset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_Event displayChange{};
+    displayChange.type = SDL_DISPLAYEVENT;
     const WindowCase cases[] = {
         // Showing, restoring and maximising report the client size now: the window becomes active.
         {"shown", windowEvent(SDL_WINDOWEVENT_SHOWN), MessageKind::sized, 640, 480},
@@ -190,7 +219,10 @@ TEST(EventTranslation, WindowHappeningsBecomeTheirMessages)
         {"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), std::nullopt, 0, 0},
         // The quit request that follows the last window's close is not a second close.
         {"quit", quit, std::nullopt, 0, 0},
-        {"renderer reset", reset, MessageKind::desktopChanged, 0, 0},
+        // A renderer reset loses what the renderer held; a display's change does not.
+        {"renderer reset", reset, MessageKind::renderReset, 0, 0},
+        {"render targets reset", targetsReset, MessageKind::renderReset, 0, 0},
+        {"display change", displayChange, MessageKind::desktopChanged, 0, 0},
         // Another window's happenings are not ours.
         {"other window's close", windowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0, kWindow + 1), std::nullopt, 0, 0},
     };

@@ -311,6 +311,19 @@ PixelRect DD7Display::backRect() const
     return back_ ? PixelRect{0, 0, back_->width(), back_->height()} : PixelRect{};
 }
 
+void DD7Display::renderReset()
+{
+    if (primary_)
+        primary_->markLost();
+    if (back_)
+        back_->markLost();
+}
+
+bool DD7Display::isDeviceLost() const
+{
+    return (primary_ && primary_->isLost()) || (back_ && back_->isLost());
+}
+
 bool DD7Display::isSurfaceUsable(DisplaySurface* surface)
 {
     if (!surface || surface->isLost())

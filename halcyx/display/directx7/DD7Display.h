@@ -124,6 +124,10 @@ public:
     bool isPageFlipped() const override;
     // Whether the display holds the whole screen.
     bool isFullscreen() const override;
+    // Marks the screen and back surfaces lost: isReady restores them and tells of a display change.
+    void renderReset() override;
+    // True while the screen or the back surface is lost.
+    bool isDeviceLost() const;
     // "dd7Display".
     WideString name() const override;
     // The attached render's context, else the plain one.

@@ -181,6 +181,13 @@ void Win32Window::handleMessage(const platform::WindowMessage& m)
     case MessageKind::focusLost:
         focusMessage(false);
         break;
+    case MessageKind::renderReset:
+        // The display counts as lost until it is rebuilt or restored: nothing is copied within it meanwhile.
+        if (display_)
+            display_->renderReset();
+        if (isWindowed() && display_ && !busy_)
+            rebuildOrFail();
+        break;
     case MessageKind::desktopChanged:
         if (isWindowed() && display_ && !busy_)
             rebuildOrFail();

@@ -310,6 +310,11 @@ bool DirectX7Render::drawsWholeView()
     return !display_ || !display_->hasZBuffer();
 }
 
+bool DirectX7Render::isDeviceLost() const
+{
+    return display_ && display_->isDeviceLost();
+}
+
 void DirectX7Render::beginFrame()
 {
     if (!display_)

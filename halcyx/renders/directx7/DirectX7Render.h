@@ -55,6 +55,8 @@ public:
     bool drawsWholeView() override;
     // Starts the frame's 3D region and sets the display's render origin.
     void beginFrame() override;
+    // True while the display's surfaces are lost (after a renderer reset, until restored).
+    bool isDeviceLost() const override;
     // A DX7DrawContext carrying this render.
     std::unique_ptr<DrawContext> createDrawContext(Image* image, const Region& region, const Point& origin) override;
 

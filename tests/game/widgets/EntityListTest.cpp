@@ -1,7 +1,6 @@
 // The entity list over a world of test entities: the filters, the order of
 // the rows, the information sheet, going to an entity on the map, the row
 // colours and the automatic refresh.
-#include "game/gui/WMapWindow.h"
 #include "game/widgets/WEntityItem.h"
 #include "game/widgets/WEntityList.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -22,13 +21,12 @@ protected:
         loadTables("", "", "name_crate = {Supply crate}\r\n", "name_raider = {Raider}\r\n");
         World::current = std::make_unique<World>();
         setPlayers({{"Ann", 0}, {"Bo", 0}});
-        map = new WMapWindow(screen, Rect{0, 0, 800, 600});
     }
     ~EntityListTest() override { World::current.reset(); }
 
     WEntityList* open()
     {
-        auto* list = new WEntityList(screen, map);
+        auto* list = new WEntityList(screen, [this](const Vector3& where) { centres.push_back(where); });
         bed.frames(1);
         return list;
     }
@@ -62,7 +60,8 @@ protected:
         bed.play(1);
     }
 
-    WMapWindow* map = nullptr;
+    // Every position the list asked the map view to centre on.
+    std::vector<Vector3> centres;
 };
 
 TEST_F(EntityListTest, OpensOnTheEntitiesWithErrorsAndFiltersByTheChosenBox)
@@ -200,16 +199,14 @@ TEST_F(EntityListTest, GoingToAnEntityCentresTheMapOnItOrOnWhatCarriesIt)
 
     // A double click on the pistol's row: the soldier's position.
     clickRow(list, 3, 1, true);
-    EXPECT_EQ(map->centreCount(), 1);
-    EXPECT_EQ(map->centre(), Vector3(10, 0, 20));
+    EXPECT_EQ(centres, (std::vector<Vector3>{Vector3(10, 0, 20)}));
     // A right click on the soldier's row: the soldier itself.
     soldier->position = Vector3(7, 0, 7);
     clickRow(list, 0, 2);
-    EXPECT_EQ(map->centreCount(), 2);
-    EXPECT_EQ(map->centre(), Vector3(7, 0, 7));
+    EXPECT_EQ(centres, (std::vector<Vector3>{Vector3(10, 0, 20), Vector3(7, 0, 7)}));
     // Nothing bound holds the knife: the view stays.
     clickRow(list, 2, 2);
-    EXPECT_EQ(map->centreCount(), 2);
+    EXPECT_EQ(centres.size(), 2u);
 }
 
 TEST_F(EntityListTest, RowsWithErrorsAreRedUnlessSelected)

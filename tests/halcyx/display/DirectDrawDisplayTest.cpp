@@ -319,6 +319,27 @@ TEST_F(DirectDrawDisplayTest, LostSurfacesAreRestoredByIsReadyWhichTellsOfTheCha
     }
 }
 
+TEST_F(DirectDrawDisplayTest, ARendererResetLosesTheSurfacesUntilIsReadyRestoresThem)
+{
+    RefPtr<Display> display = makeDisplay(Family::dd7);
+    ASSERT_TRUE(display->setMode(800, 600, 32));
+    activate(*display);
+    auto& dd7 = static_cast<DD7Display&>(*display);
+    ChangeCounter changes;
+    ASSERT_TRUE(display->isReady());
+    EXPECT_FALSE(dd7.isDeviceLost());
+    Image& back = *display->getBackBuffer();
+    drawPattern(back, 5);
+    dd7.renderReset();
+    EXPECT_TRUE(dd7.isDeviceLost());
+    // Nothing is moved within a lost back buffer.
+    display->copyWithinBackBuffer(Point{0, 0}, Rect{10, 10, 20, 20}, nullptr);
+    EXPECT_TRUE(display->isReady());
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_FALSE(dd7.isDeviceLost());
+    EXPECT_EQ(rgbAt(back, 0, 0), stored(back, patternColour(0, 0, 5)));
+}
+
 TEST_F(DirectDrawDisplayTest, ARebuildAskedForWhilePresentingIsFatal)
 {
     RefPtr<Display> display = makeDisplay(Family::dd7);
@@ -352,6 +373,7 @@ TEST_F(DirectDrawDisplayTest, CopyingWithinTheBackBufferCutsSourceAndDestination
     };
     const Case cases[] = {
         {"no clip, overlapping", {12, 14}, {10, 10, 40, 30}, false, {}, {12, 14, 42, 34}, {10, 10}},
+        {"no clip, overlapping up and left", {8, 6}, {10, 10, 40, 30}, false, {}, {8, 6, 38, 26}, {10, 10}},
         {"cut by the clip", {50, 50}, {0, 0, 40, 40}, true, {60, 55, 200, 70}, {60, 55, 90, 70}, {10, 5}},
         {"clip outside the back buffer", {50, 50}, {0, 0, 40, 40}, true, {900, 900, 1000, 1000}, {}, {}},
         {"clip missing the destination", {50, 50}, {0, 0, 40, 40}, true, {0, 0, 20, 20}, {}, {}},

@@ -19,8 +19,8 @@ using namespace halcyx;
 
 namespace {
 
-using imagetest::k565;
 using imagetest::k555;
+using imagetest::k565;
 
 // An Image32 whose lock can be made to fail, counting lock and unlock calls.
 class LockProbe : public Image32 {
@@ -40,6 +40,42 @@ public:
 const uint8_t* pixelBytes(Image* image, Point p)
 {
     return image->row(p.y) + p.x * (image->depth() / 8);
+}
+
+TEST(Image, AThirtyTwoBitImageMovesARectangleWithinItselfWhicheverWayItOverlaps)
+{
+    struct Case {
+        const char* what;
+        Point to;
+        Rect from;
+        Rect moved; // where the source's pixels arrive
+    };
+    const Case cases[] = {
+        {"down and right", {12, 14}, {10, 10, 40, 30}, {12, 14, 42, 34}},
+        {"up and left", {7, 4}, {10, 10, 40, 30}, {7, 4, 37, 24}},
+        {"right along the rows", {13, 10}, {10, 10, 40, 30}, {13, 10, 43, 30}},
+        {"left along the rows", {6, 10}, {10, 10, 40, 30}, {6, 10, 36, 30}},
+        {"cut by the image", {40, 50}, {0, 0, 40, 40}, {40, 50, 64, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Image32> picture = makeRef<Image32>(Size{64, 64});
+        Image32& image = *picture;
+        auto colourAt = [](int32_t x, int32_t y) {
+            return Color32::rgb(uint8_t(x * 3), uint8_t(y * 5), uint8_t(x ^ y));
+        };
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                image.setPixel(Point{x, y}, colourAt(x, y));
+        image.copyWithin(c.to, &c.from, nullptr);
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x) {
+                const bool moved = c.moved.contains(Point{x, y});
+                const Point src =
+                    moved ? Point{c.from.left + x - c.moved.left, c.from.top + y - c.moved.top} : Point{x, y};
+                ASSERT_EQ(image.getPixel(Point{x, y}), colourAt(src.x, src.y)) << x << "," << y;
+            }
+    }
 }
 
 } // namespace

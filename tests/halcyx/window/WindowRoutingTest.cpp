@@ -133,10 +133,13 @@ TEST_F(Routing, CaptureTakesAllMouseInputInItsOwnCoordinates)
     EXPECT_EQ((Lines{"capture- holder", "leave left", "capture+ holder", "enter right 50,50"}),
               only({"capture", "enter", "leave"}));
 
+    // The display keeps the mouse's releases coming outside it while a window holds the capture.
+    EXPECT_TRUE(bed.display().mouseCaptured);
     EXPECT_TRUE(holder->releaseMouse());
     EXPECT_FALSE(holder->releaseMouse());
     EXPECT_FALSE(holder->hasCapture());
     EXPECT_EQ(nullptr, bed.manager().captureWindow());
+    EXPECT_FALSE(bed.display().mouseCaptured);
 }
 
 TEST_F(Routing, KeysGoThroughTheFocusPathThenTheOtherChildren)

@@ -31,13 +31,14 @@ public:
     bool acceptsRenderDevice(bool wantHardware, RenderDevice* device) const override;
     bool setCursor(Cursor* cursor) override;
     void setCursorThreaded(bool threaded) override { cursorThreaded = threaded; }
+    void setMouseCapture(bool captured) override { mouseCaptured = captured; }
     bool supportsDisplayCursor() const override { return hasDisplayCursor; }
     Image* getBackBuffer() override { return back_.get(); }
     bool isReady() override { return ready; }
     // Keeps a copy of the region (and of the region left out, when given).
     void present(const Region& dirty, const Region* leaveOut) override;
     bool isPageFlipped() const override { return false; }
-    bool isFullscreen() const override { return false; }
+    bool isFullscreen() const override { return fullscreen; }
     std::unique_ptr<DrawContext> createDrawContext(Image* target, const Region& region, const Point& origin) override;
     void lockBackBuffer() override;
     void unlockBackBuffer() override;
@@ -54,6 +55,8 @@ public:
     int32_t leaveOutCount = 0;       // presents that named a region to leave out
     std::vector<Cursor*> cursorsSet; // every cursor handed over (null: hidden)
     bool cursorThreaded = false;
+    bool mouseCaptured = false;
+    bool fullscreen = false;
     int32_t lockDepth = 0;
     int32_t lockCount = 0;
     // Settings.

@@ -137,6 +137,7 @@ public:
     }
     void flipToGDISurface() override { log.push_back("flip"); }
     void refreshWindow() override { log.push_back("refresh"); }
+    void renderReset() override { log.push_back("lost"); }
 
     Win32Window& window() const { return const_cast<FakeWindowDisplay*>(this)->Win32WindowDisplay::window(); }
 
@@ -400,6 +401,18 @@ TEST_F(Win32WindowTest, WindowHappeningsReachTheDisplay)
          false,
          {message(MessageKind::desktopChanged)},
          {},
+         true},
+        {"renderer reset, windowed",
+         WindowMode::resizableWindow,
+         false,
+         {message(MessageKind::renderReset)},
+         {"lost", "rebuild 800x600"},
+         true},
+        {"renderer reset, full screen",
+         WindowMode::fullscreen,
+         false,
+         {message(MessageKind::renderReset)},
+         {"lost"},
          true},
         {"minimise, then restore",
          WindowMode::resizableWindow,

@@ -1,0 +1,182 @@
+#include "content/InGameMission.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ContentFiles.h"
+#include "content/DemoMission.h"
+#include "content/MapBuilder.h"
+#include "game/core/GameData.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/ai/BaseAI.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/entity/placed/SpawnPoint.h"
+#include "game/world/World.h"
+#include "halcyx/file/FileManager.h"
+
+namespace fs = std::filesystem;
+using halcyx::WideString;
+
+namespace kyvcontent {
+
+namespace {
+
+constexpr const char* kInGameMission = "missions/test/ingame.mis";
+constexpr const char* kInGameSpeech = "missions/test/ingame.txt";
+
+// The seats: the human's squad, the raiders who attack it and the settlers who side with it.
+constexpr int32_t kSquadSeat = 1;
+constexpr int32_t kRaiderSeat = 2;
+constexpr int32_t kSettlerSeat = 3;
+
+const char* const kInGameTexts = "// Speech and briefing of the in-game test mission.\n"
+                                 "MISSION_INGAME_NAME = {In-Game Test}\n"
+                                 "MISSION_INGAME_AUTHOR = {The Skirmark Team}\n"
+                                 "MISSION_INGAME_DESC = {Six squad members, raiders and settlers about a house.}\n"
+                                 "MISSION_INGAME_BRIEF = {Raiders hold the east of the yard. The settlers by the "
+                                 "south wall are on our side: keep them alive, drive the raiders off and keep the "
+                                 "squad together.}\n";
+
+// One unit of the mission: its template, name (for messages), tag, seat, brain nature (empty: none) and place
+// (world units).
+struct InGameUnit {
+    const char* path;
+    const char* name;
+    const char* tag;
+    int32_t seat;
+    const char* nature;
+    float x;
+    float z;
+};
+const InGameUnit kInGameUnits[] = {
+    {"entities/squad/demo/soldier_1.ent", "Member 1", "member1", kSquadSeat, "", 3.0f, 4.0f},
+    {"entities/squad/demo/soldier_2.ent", "Member 2", "member2", kSquadSeat, "", 4.5f, 4.0f},
+    {"entities/squad/demo/soldier_3.ent", "Member 3", "member3", kSquadSeat, "", 6.0f, 4.0f},
+    {"entities/actors/soldier_leather.ent", "Member 4", "member4", kSquadSeat, "", 3.0f, 5.5f},
+    {"entities/actors/soldier_metal.ent", "Member 5", "member5", kSquadSeat, "", 4.5f, 5.5f},
+    {"entities/actors/soldier_environmental.ent", "Member 6", "member6", kSquadSeat, "", 6.0f, 5.5f},
+    {"entities/squad/demo/soldier_1.ent", "Raider Boss", "foe1", kRaiderSeat, "Default", 20.0f, 19.0f},
+    {"entities/squad/demo/soldier_2.ent", "Raider Thug", "foe2", kRaiderSeat, "Default", 21.5f, 20.5f},
+    {"entities/actors/soldier_leather.ent", "Settler Guard", "friend1", kSettlerSeat, "Default", 18.0f, 5.0f},
+    {"entities/actors/soldier_metal.ent", "Settler Scout", "friend2", kSettlerSeat, "Coward", 19.5f, 5.5f},
+};
+
+// Places a unit on the map for its seat, with a brain steered by the seat's controller when it has a nature.
+std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit)
+{
+    kyv::EntityHandle made = kyv::loadEntityFile(WideString(unit.path), -1);
+    if (!made.isValid())
+        return std::string("the template ") + unit.path + " cannot be read";
+    kyv::Entity* body = made.get();
+    if (!world.placeEntity(made, halcyx::Vector3(unit.x, 0.0f, unit.z)))
+        return std::string("no free spot for ") + unit.name;
+    body->updateMapPlacement();
+    body->setTagName(WideString(unit.tag));
+    body->setPlayerIndex(unit.seat);
+    world.players[static_cast<size_t>(unit.seat)].addMember(made);
+    if (unit.nature[0] == '\0')
+        return std::string();
+    auto* brain = dynamic_cast<kyv::BaseAI*>(body->getBrain().get());
+    if (brain == nullptr)
+        brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
+    if (brain == nullptr)
+        return "a brain cannot be made";
+    brain->setPlayerIndex(unit.seat);
+    brain->nature = WideString(unit.nature);
+    brain->setAttached(made);
+    body->setAttached(brain->handle());
+    brain->setController(world.players[static_cast<size_t>(unit.seat)].controller);
+    return std::string();
+}
+
+// Adds a computer seat on its own team; the error, or empty.
+std::string addComputerSeat(kyv::World& world, int32_t seat, const char* name)
+{
+    kyv::Player computer;
+    computer.name = WideString(name);
+    computer.playerIndex = seat;
+    computer.info.team = static_cast<uint16_t>(seat);
+    world.players.push_back(computer);
+    kyv::Entity* controller = world.players[static_cast<size_t>(seat)].setComputer();
+    if (controller == nullptr)
+        return std::string("the controller of ") + name + " cannot be made";
+    controller->setCommunicate(6);
+    world.teams[static_cast<size_t>(seat)].name = WideString(name);
+    world.teams[static_cast<size_t>(seat)].enabled = 1;
+    return std::string();
+}
+
+// Builds the mission into the world; the error, or empty when it was built.
+std::string buildInGame(kyv::World& world)
+{
+    if (!MapBuilder::buildOneRegion(world.map()))
+        return "the map cannot be built";
+    auto* entry = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+    if (entry == nullptr)
+        return "a spawn point cannot be made";
+    entry->type = WideString("Specific Player");
+    entry->setPlayerIndex(kSquadSeat);
+    entry->position = halcyx::Vector3(4.5f, 0.0f, 7.0f);
+    entry->setTagName(WideString("squadEntry"));
+
+    world.teams[kSquadSeat].name = WideString("Squad");
+    world.teams[kSquadSeat].enabled = 1;
+    world.players[kSquadSeat].name = WideString("Human");
+    world.players[kSquadSeat].info.team = kSquadSeat;
+    if (std::string error = addComputerSeat(world, kRaiderSeat, "Raiders"); !error.empty())
+        return error;
+    if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
+        return error;
+    for (const InGameUnit& unit : kInGameUnits)
+        if (std::string error = placeInGameUnit(world, unit); !error.empty())
+            return error;
+
+    // Raiders against everyone else; squad and settlers friends.
+    for (int32_t other : {kSquadSeat, kSettlerSeat}) {
+        world.initialAlignment.at(kRaiderSeat, other) = -10;
+        world.initialAlignment.at(other, kRaiderSeat) = -10;
+    }
+    world.initialAlignment.at(kSquadSeat, kSettlerSeat) = 10;
+    world.initialAlignment.at(kSettlerSeat, kSquadSeat) = 10;
+    world.alignment = world.initialAlignment;
+
+    world.header.nameKey = WideString("MISSION_INGAME_NAME");
+    world.header.authorKey = WideString("MISSION_INGAME_AUTHOR");
+    world.header.descriptionKey = WideString("MISSION_INGAME_DESC");
+    world.header.speechFile = WideString(kInGameSpeech);
+    world.header.maxPlayers = 1;
+    world.startHour = 10;
+    world.forceStartHour = 1;
+    return std::string();
+}
+
+} // namespace
+
+int generateInGameMission(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    if (!writeFile(core / kInGameSpeech, std::string(kInGameTexts)))
+        return fail("cannot write " + (core / kInGameSpeech).string());
+
+    // Tiles and templates are read back from the data folder being written.
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    // The brains bind their demeanours from the AI table written before.
+    kyv::gameData.load();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World& world = *kyv::World::current;
+    world.reset();
+    std::string error = buildInGame(world);
+    kyv::World::missionPath = WideString(kInGameMission);
+    if (error.empty())
+        error = storeMissionAsLoaded(world, WideString(kInGameMission));
+    kyv::World::current.reset();
+    kyv::gameData.release();
+    halcyx::fileManager.setSearchPath(previous);
+    return error.empty() ? 0 : fail(std::string(kInGameMission) + ": " + error);
+}
+
+} // namespace kyvcontent

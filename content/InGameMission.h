@@ -1,0 +1,13 @@
+#pragma once
+// The in-game test mission (core/missions/test/ingame.mis) and its speech
+// file (ingame.txt): the generated building map with the human seat's squad
+// of six members at its entry, raiders on a hostile computer seat and
+// settlers on a friendly one, and a briefing for the wrist computer.
+#include "content/Generator.h"
+
+namespace kyvcontent {
+
+// Writes the in-game test mission and its speech file; 0 on success.
+int generateInGameMission(const GeneratorContext& context);
+
+} // namespace kyvcontent

@@ -1,0 +1,1037 @@
+#include "game/gui/ingame/WGameMain.h"
+
+#include <utility>
+
+#include "campaign/CampaignData.h"
+#include "common/Language.h"
+#include "common/Options.h"
+#include "common/WKYVMessageBox.h"
+#include "game/entity/Entity.h"
+#include "game/gui/WOptionsWindow.h"
+#include "game/gui/ingame/MusicThreat.h"
+#include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WPanelPlaceholder.h"
+#include "game/gui/ingame/WPauseWin.h"
+#include "game/gui/ingame/WPopupLine.h"
+#include "game/gui/ingame/WorldViewTexts.h"
+#include "game/world/GameMessage.h"
+#include "game/world/Player.h"
+#include "game/world/World.h"
+#include "halcyx/event/EventCallback.h"
+#include "halcyx/event/KeyCodes.h"
+#include "halcyx/gui/FormattedText.h"
+#include "halcyx/gui/WText.h"
+#include "halcyx/map/MapEntity.h"
+#include "halcyx/math/Conversion.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/Rect.h"
+#include "halcyx/math/Region.h"
+#include "halcyx/sound/SoundManager.h"
+#include "halcyx/style/Style.h"
+#include "halcyx/window/ExitCode.h"
+#include "main_menu/FrontEnd.h"
+
+namespace kyv {
+
+WGameMain* WGameMain::current = nullptr;
+
+namespace {
+
+// The engine's key codes of Return and Escape.
+constexpr uint8_t kReturnKey = 10;
+constexpr uint8_t kEscapeKey = 11;
+// The modifier bit of an automatic key repeat.
+constexpr halcyx::KeyModifiers kKeyRepeat = 0x2000;
+// The scroll actions, in the order of the scroll keys and flags: up, down, left, right.
+constexpr const char* kScrollActions[4] = {"scrollUp", "scrollDown", "scrollLeft", "scrollRight"};
+
+// The gui text of the key, or the key itself when the table lacks it.
+halcyx::WideString guiText(const char* key)
+{
+    const halcyx::WideString k(key);
+    const halcyx::WideString text = language.text(k);
+    return text.isEmpty() ? k : text;
+}
+
+// The whole rectangle of the parent (empty without one).
+halcyx::Rect parentRect(halcyx::WWindow* parent)
+{
+    return parent ? halcyx::Rect{0, 0, parent->width(), parent->height()} : halcyx::Rect{0, 0, 0, 0};
+}
+
+// The tutor text until the tutor pop-up is built: a placeholder panel that
+// shows the text and goes with any key or click.
+class WTutorText : public WPanelPlaceholder {
+public:
+    WTutorText(WGameMain* main, const halcyx::WideString& text, std::function<void()> closed)
+        : WPanelPlaceholder(main, halcyx::Point{480, 240}), text_(text), closed_(std::move(closed))
+    {
+        centerInParent();
+        setExclusive();
+    }
+    ~WTutorText() override
+    {
+        if (closed_)
+            closed_();
+    }
+    void draw(halcyx::DrawContext& context) override
+    {
+        WPanelPlaceholder::draw(context);
+        if (halcyx::Style* s = style())
+            s->drawText(context, nullptr, s->buttonYellowColor(), halcyx::Rect{10, 10, width() - 10, height() - 10},
+                        text_, 2, false);
+    }
+    bool onKeyPress(uint8_t /*keyCode*/, uint8_t /*character*/, halcyx::KeyModifiers /*modifiers*/) override
+    {
+        close(halcyx::kExitOk);
+        return true;
+    }
+    uint8_t onMouseRelease(const halcyx::Point& /*point*/, uint8_t /*button*/,
+                           halcyx::KeyModifiers /*modifiers*/) override
+    {
+        close(halcyx::kExitOk);
+        return 1;
+    }
+
+private:
+    halcyx::WideString text_;
+    std::function<void()> closed_;
+};
+
+} // namespace
+
+void WGameMain::registerWithClient()
+{
+    Client::setGameScreenFactory(
+        [](Client& client) -> Client::ClientWindow* { return new WGameMain(&client, &client); });
+}
+
+// ---- Construction
+
+WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
+    : ClientWindow(parent, parentRect(parent)), client_(client)
+{
+    current = this;
+    if (World* world = World::current.get())
+        world->setHandler(this);
+    World::setLocalPlayerSource([](World&) -> Player* { return current ? current->localPlayer() : nullptr; });
+
+    loadKeyBindings();
+
+    const int32_t w = width();
+    const int32_t h = height();
+    view_ = new WGameWorld(this, client_, halcyx::Rect{0, 0, w, h - BarHeight});
+    WMapWindow::setScrollGate([] { return current == nullptr || current->allowsMapScroll(); });
+    selection_.setGlide([this](const halcyx::Vector3& position) { view_->glideTo(position); });
+    texts_ = std::make_unique<WorldViewTexts>(view_, [this](const halcyx::Vector3& p) {
+        // World units to map units, four to one, truncated.
+        return view_->worldToScreen(halcyx::Integer3(halcyx::toIntChecked(p.x * 4.0f), halcyx::toIntChecked(p.y * 4.0f),
+                                                     halcyx::toIntChecked(p.z * 4.0f)));
+    });
+    popupLine_ = new WPopupLine(view_);
+    selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
+    // The HUD bar's band until the bar is built.
+    hudBar_ = new halcyx::WWindow(this, halcyx::Rect{0, h - BarHeight, w, h});
+    setFocus();
+
+    Player* local = localPlayer();
+    if (local != nullptr && World::savedGameMode == 0)
+        view_->centerOn(local->viewPosition);
+
+    World* world = World::current.get();
+    if (world != nullptr && World::savedGameMode == 0 && !world->kadletPageNames.empty()) {
+        kadlet_ = KadletState{2, 0, 0, 1};
+        setMode(ModeKadlet);
+        world->missionFlagA = 0;
+    }
+
+    cooldownTimer_.start(halcyx::EventCallback(), 100, false);
+    clockTimer_.start(halcyx::EventCallback(this, &WGameMain::onObserverClock), 100, true);
+
+    statusLine_ = new halcyx::WText(this, halcyx::Rect{w / 2 - 140, 30, w / 2 + 140, 50}, halcyx::WideString(), 2);
+    if (campaignData && campaignData->enteredFromWorldMap())
+        campaignCheckTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignCheckTimer), 1000, true);
+
+    if (client_ && !client_->chatLog().isEmpty())
+        addLogLine(client_->chatLog());
+
+    onParentResized(halcyx::Point{w, h});
+}
+
+WGameMain::~WGameMain()
+{
+    // Every panel goes on the world it was opened on: a pause it holds is released there.
+    closeAllPanels();
+    if (World* world = World::current.get()) {
+        if (world->handler == this)
+            world->setHandler(nullptr);
+    }
+    World::setLocalPlayerSource(nullptr);
+    WMapWindow::setScrollGate(nullptr);
+    if (current == this)
+        current = nullptr;
+    recreateWorld();
+}
+
+// ---- Window
+
+void WGameMain::draw(halcyx::DrawContext& /*context*/)
+{
+}
+
+bool WGameMain::canClose()
+{
+    return busy_ == 0;
+}
+
+void WGameMain::removeChild(halcyx::WWindow* child)
+{
+    for (PanelRecord& record : panels_)
+        if (record.window == child)
+            record.window = nullptr;
+    if (child == pauseWindow_)
+        pauseWindow_ = nullptr;
+    if (child == playerList_)
+        playerList_ = nullptr;
+    if (child == tutor_)
+        tutor_ = nullptr;
+    ClientWindow::removeChild(child);
+}
+
+void WGameMain::onUpdate()
+{
+    texts_->update(frameTime());
+    // A scroll key no longer held stops its scrolling (key code 0 is never held).
+    for (size_t i = 0; i < scrollKeys_.size(); ++i)
+        if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
+            setKeyScroll(static_cast<int32_t>(i), false);
+    // The screen edges scroll in full screen only; in a window the mouse leaves the window there.
+    view_->setEdgesFromMouse(mousePos(), halcyx::Point{width(), height()});
+    if (cursor() != nullptr)
+        setCursor(nullptr);
+    if (halcyx::Cursor* edge = view_->scrollCursor()) {
+        setCursor(edge);
+        view_->setCursor(nullptr);
+    }
+    ClientWindow::onUpdate();
+}
+
+void WGameMain::onParentResized(const halcyx::Point& size)
+{
+    keyScroll_.fill(0);
+    if (view_ != nullptr)
+        view_->clearScrollKeys();
+    setRect(halcyx::Rect{0, 0, size.x, size.y});
+    const int32_t w = size.x;
+    const int32_t h = size.y;
+    if (statusLine_)
+        statusLine_->setRect(halcyx::Rect{w / 2 - 140, 30, w / 2 + 140, 50});
+    if (hudBar_)
+        hudBar_->setRect(halcyx::Rect{0, h - BarHeight, w, h});
+    layoutPanels();
+}
+
+// ---- Client hooks
+
+void WGameMain::chatMessage(int32_t sender, const halcyx::WideString& message, const halcyx::WideString& line,
+                            uint8_t team)
+{
+    // The client built both texts with every peer text escaped.
+    texts_->showChatLine(playerById(sender), message, line, team, frameTime());
+    addLogLine(line);
+}
+
+void WGameMain::unitMessage(int32_t sender, EntityHandle unit, const halcyx::WideString& text)
+{
+    // The client escaped the peer's text.
+    texts_->showUnitMessage(playerById(sender), unit, text, frameTime());
+}
+
+// ---- World hooks
+
+void WGameMain::centerOnPosition(Player* player, const halcyx::Vector3& position)
+{
+    if (!isLocal(player))
+        return;
+    view_->centerOn(position);
+}
+
+void WGameMain::unitDamaged(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
+{
+    // The minimap mark and the squad bar's flash come with the HUD bar.
+}
+
+void WGameMain::unitNotice(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
+{
+    // The squad bar's attention flash comes with the HUD bar.
+}
+
+void WGameMain::centerOnUnit(Player* player, EntityHandle unit)
+{
+    if (player != nullptr && !isLocal(player))
+        return;
+    if (Player* local = localPlayer())
+        selection_.centerAndSelect(*local, unit);
+    else
+        selection_.glideToUnit(unit);
+}
+
+bool WGameMain::isOnScreen(Player* player, EntityHandle unit)
+{
+    if (player != nullptr && !isLocal(player))
+        return true;
+    return texts_->isWellInView(unit.get()->position);
+}
+
+void WGameMain::openEquipment(Player* player)
+{
+    if (isLocal(player))
+        setMode(ModeEquipment);
+}
+
+void WGameMain::floatText(EntityHandle unit, const halcyx::WideString& text, halcyx::Color32 colour)
+{
+    // Only over a unit drawn this frame and not only sensed.
+    const uint8_t flags = unit.get()->drawingFlags;
+    if ((flags & halcyx::MapEntity::DrawingShown) == 0 || (flags & halcyx::MapEntity::DrawingSensedOnly) != 0)
+        return;
+    texts_->showFloatText(unit, text, colour, frameTime());
+}
+
+bool WGameMain::showSpeech(EntityHandle unit, const halcyx::WideString& text, float seconds)
+{
+    return texts_->showSpeechLine(unit, text, seconds);
+}
+
+void WGameMain::openLoot(EntityHandle unit, EntityHandle target)
+{
+    if (!isLocalUnit(unit) || unit != selectedActor())
+        return;
+    setMode(ModeLoot);
+    if (mode_ == ModeLoot)
+        lootTarget_ = target;
+}
+
+void WGameMain::openSteal(EntityHandle unit, EntityHandle target)
+{
+    if (!isLocalUnit(unit) || unit != selectedActor())
+        return;
+    setMode(ModeSteal);
+    if (mode_ == ModeSteal)
+        stealTarget_ = target;
+}
+
+void WGameMain::openBarter(EntityHandle unit, EntityHandle trader)
+{
+    // Barter acts on the entities outside the lock step: never in a network game.
+    if (isNetworkGame() || !isLocalUnit(unit))
+        return;
+    barterCustomer_ = unit;
+    barterTrader_ = trader;
+    setMode(ModeBarter);
+}
+
+void WGameMain::openGamble(EntityHandle unit, EntityHandle trader)
+{
+    if (isNetworkGame() || !isLocalUnit(unit))
+        return;
+    barterCustomer_ = unit;
+    barterTrader_ = trader;
+    setMode(ModeGamble);
+}
+
+void WGameMain::openDialogue(EntityHandle speaker, EntityHandle unit, const halcyx::WideString& speech)
+{
+    if (isNetworkGame())
+        return;
+    setMode(ModeDialogue);
+    if (Player* local = localPlayer()) {
+        SquadSelection::setDialoguePartner(*local, speaker);
+        selection_.centerAndSelect(*local, speaker);
+    }
+    if (speaker.isValid() && !speaker.get()->isSelected()) {
+        dialogueMarkedSpeaker_ = speaker;
+        speaker.get()->setSelected(true, Player::selectionStamp());
+    }
+    dialogue_ = DialogueStart{speech, unit, speaker};
+}
+
+void WGameMain::askPickUpCount(EntityHandle unit, EntityHandle item)
+{
+    if (!isLocalUnit(unit) || !item.isValid() || client_ == nullptr)
+        return;
+    // Until the stack-count dialog is built the whole available stack is taken.
+    Entity* entity = item.get();
+    const int32_t available = entity->getQuantity() - entity->getNLCount();
+    const int32_t count = available > 1 ? available : 1;
+    client_->commandPickUp(unit, item, count, false);
+}
+
+void WGameMain::openCampaignNews()
+{
+    if (isNetworkGame() || !campaignData)
+        return;
+    CampaignData& campaign = *campaignData;
+    const size_t offered = campaign.offeredMissions.size();
+    for (const halcyx::WideString& name : campaign.offeredMissions)
+        campaign.briefings.push_back(name);
+    campaign.offeredMissions.clear();
+    kadlet_.page = 1;
+    kadlet_.showList = offered == 1 ? 0 : 1;
+    int32_t entry = static_cast<int32_t>(campaign.briefings.size()) - 1;
+    for (size_t i = 0; i < campaign.briefings.size(); ++i) {
+        bool handled = false;
+        for (const halcyx::WideString& name : campaign.handledNames)
+            handled = handled || name == campaign.briefings[i];
+        if (!handled) {
+            entry = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    kadlet_.entryIndex = entry > 0 ? entry : 0;
+    setMode(ModeKadlet);
+}
+
+void WGameMain::openRecruit(EntityHandle /*unit*/, EntityHandle recruiter)
+{
+    if (isNetworkGame())
+        return;
+    recruiter_ = recruiter;
+    setMode(ModeRecruit);
+}
+
+void WGameMain::closePanels(Player* player)
+{
+    if (isLocal(player))
+        setMode(ModeNone);
+}
+
+void WGameMain::message(const halcyx::WideString& text, int32_t level, bool onScreen)
+{
+    if (level > options.messageFlow)
+        return;
+    // The world's texts may carry player names: they reach the markup escaped.
+    const halcyx::WideString markup = halcyx::FormattedText::escape(text);
+    if (onScreen)
+        texts_->showChatLine(nullptr, text, halcyx::WideString("\n") + markup, 0, frameTime());
+    else
+        addLogLine(markup);
+}
+
+void WGameMain::unitLogMessage(EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t /*value1*/,
+                               int32_t /*value2*/)
+{
+    if (level > options.messageFlow || !isLocalUnit(unit))
+        return;
+    addLogLine(halcyx::FormattedText::escape(text));
+}
+
+void WGameMain::showText(const halcyx::WideString& title, const halcyx::WideString& text)
+{
+    const halcyx::WideString hidden("***");
+    const halcyx::WideString shown =
+        title.isEmpty() || title == hidden ? text : title + halcyx::WideString("\n\n") + text;
+    if (tutor_ != nullptr)
+        tutor_->close(halcyx::kExitOk);
+    tutor_ = new WTutorText(this, shown, [] { WGameMain::current ? WGameMain::current->onTutorClosed() : void(); });
+    if (title != hidden)
+        if (World* world = World::current.get())
+            world->addKadletEntry(title, text);
+}
+
+void WGameMain::openKadlet()
+{
+    setMode(ModeKadlet);
+}
+
+void WGameMain::playSound(Player* player, const halcyx::WideString& sound)
+{
+    if (isLocal(player))
+        halcyx::soundManager.playSound(0, sound, false, -1);
+}
+
+void WGameMain::gameOver()
+{
+    if (!isNetworkGame() || endGameTimer_.isRunning())
+        return;
+    if (Player* local = localPlayer()) {
+        showWinScreen = showFailScreen = showDeathScreen = false;
+        if (local->hasWon)
+            showWinScreen = true;
+        else if (local->hasLivingActor())
+            showFailScreen = true;
+        else
+            showDeathScreen = true;
+        leaderIsMale = local->getActorMember(0).get()->isMale();
+    }
+    endGameTimer_.start(halcyx::EventCallback(this, &WGameMain::onEndGameTimer), 3000, false);
+}
+
+halcyx::Vector3 WGameMain::cameraPosition()
+{
+    return view_ != nullptr ? view_->viewOrigin() : halcyx::Vector3();
+}
+
+void WGameMain::countMusicThreat()
+{
+    if (World* world = World::current.get())
+        MusicThreat::count(*world, localPlayer(), cameraPosition());
+}
+
+void WGameMain::seatSpawned(int32_t seat, EntityHandle spawnPoint)
+{
+    // The local squad's respawn brings the view to its spawn point.
+    Player* local = localPlayer();
+    if (local != nullptr && local->playerIndex == seat && spawnPoint.isValid())
+        view_->centerOn(spawnPoint.get()->position);
+}
+
+bool WGameMain::isTextShowing()
+{
+    return tutor_ != nullptr || mode_ == ModeDialogue;
+}
+
+void WGameMain::startExitCheck()
+{
+    if (!campaignCheckTimer_.isRunning())
+        campaignCheckTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignCheckTimer), 1000, true);
+}
+
+void WGameMain::endMission(MissionExit exit)
+{
+    switch (exit) {
+    case MissionExit::WorldMap:
+        armCampaignExit();
+        return;
+    case MissionExit::DeathScreen:
+        showDeathScreen = true;
+        break;
+    case MissionExit::FailScreen:
+        showFailScreen = true;
+        break;
+    case MissionExit::WinScreen:
+        showWinScreen = true;
+        break;
+    case MissionExit::MainMenu:
+        break;
+    }
+    setMode(ModeNone);
+    close(halcyx::kExitCancel);
+}
+
+bool WGameMain::postMessage(const GameMessage& message)
+{
+    // The world's texts may carry player names: they reach the markup escaped.
+    addLogLine(halcyx::FormattedText::escape(message.text));
+    return true;
+}
+
+// ---- Panel modes
+
+void WGameMain::setMode(int32_t newMode)
+{
+    // Leaving the loot panel ends the looting of the selected actor's squad.
+    if (mode_ == ModeLoot && client_ != nullptr)
+        client_->commandSimple(selectedActor(), 33);
+    std::vector<PanelRecord> kept;
+    std::vector<PanelRecord> closing;
+    for (const PanelRecord& record : panels_)
+        (record.keep ? kept : closing).push_back(record);
+    panels_ = std::move(kept);
+    for (const PanelRecord& record : closing)
+        if (record.window != nullptr)
+            record.window->close(halcyx::kExitCancel);
+    pauseWindow_ = nullptr;
+    lootTarget_ = stealTarget_ = EntityHandle();
+    const int32_t oldMode = mode_;
+    mode_ = newMode;
+    // The pause is released on the world that took it: a world that replaced it has another handler.
+    if (oldMode == ModePause)
+        if (World* world = ownWorld())
+            world->setPaused(false);
+    openPanels(newMode);
+    layoutPanels();
+}
+
+void WGameMain::toggleMode(int32_t newMode)
+{
+    setMode(newMode == mode_ ? ModeNone : newMode);
+}
+
+void WGameMain::openPanels(int32_t newMode)
+{
+    // Modes 1, 3, 4 and 5 need a selected actor.
+    if ((newMode == ModeEquipment || newMode == ModeCharacter || newMode == ModeLoot || newMode == ModeSteal) &&
+        !selectedActor().isValid()) {
+        mode_ = ModeNone;
+        return;
+    }
+    constexpr int32_t L = PanelRecord::BandLeft;
+    constexpr int32_t R = PanelRecord::BandRight;
+    constexpr int32_t C = PanelRecord::Centred;
+    switch (newMode) {
+    case ModeEquipment:
+        addPanel(placeholder(400, 472), 0, 0, L, PanelRecord::CentredAboveBar);
+        break;
+    case ModeGameMenu:
+    case ModeCharacter:
+    case ModeKadlet:
+        addPanel(placeholder(400, 400), 0, 0, C, PanelRecord::CentredAboveBar);
+        break;
+    case ModeLoot:
+    case ModeSteal:
+        addPanel(placeholder(400, 472), 0, 0, L, PanelRecord::CentredAboveBar);
+        addPanel(placeholder(400, 472), 0, 0, R, PanelRecord::CentredAboveBar);
+        break;
+    case ModeBarter:
+    case ModeGamble:
+        addPanel(placeholder(400, 472), 0, 0, L, PanelRecord::CentredAboveBar);
+        addPanel(placeholder(400, 472), 0, 0, R, PanelRecord::CentredAboveBar);
+        addPanel(placeholder(420, 112), 190, 180, L, PanelRecord::BlockAboveBar);
+        break;
+    case ModeRecruit:
+        addPanel(placeholder(600, 400), 0, 0, C, PanelRecord::CentredInWindow);
+        break;
+    case ModeOptions:
+        addPanel(new WOptionsWindow(this), 0, 0, C, PanelRecord::CentredInWindow);
+        break;
+    case ModeSkills:
+        addPanel(placeholder(320, 400), 0, 0, R, PanelRecord::CentredAboveBar);
+        break;
+    case ModeDialogue:
+        addPanel(placeholder(640, 200), 0, 0, C, PanelRecord::Bottom);
+        break;
+    case ModePause: {
+        auto* pause = new WPauseWin(this);
+        pause->setFocus();
+        pauseWindow_ = pause;
+        addPanel(pause, 0, 0, C, PanelRecord::CentredAboveBar);
+        if (World* world = ownWorld())
+            world->setPaused(true);
+        break;
+    }
+    case ModePlayerList: {
+        const bool lobby = client_ != nullptr && !client_->allLoaded();
+        if (playerList_ == nullptr) {
+            playerList_ = placeholder(400, 300);
+            addPanel(playerList_, 0, 0, C, PanelRecord::CentredAboveBar, lobby);
+        }
+        break;
+    }
+    case ModeQuit:
+        askQuit();
+        break;
+    default:
+        break;
+    }
+}
+
+void WGameMain::addPanel(halcyx::WWindow* window, int32_t xOffset, int32_t yOffset, int32_t horizontal,
+                         int32_t vertical, bool keep)
+{
+    panels_.push_back(PanelRecord{window, xOffset, yOffset, horizontal, vertical, static_cast<uint8_t>(keep ? 1 : 0)});
+}
+
+halcyx::WWindow* WGameMain::placeholder(int32_t w, int32_t h)
+{
+    return new WPanelPlaceholder(this, halcyx::Point{w, h});
+}
+
+void WGameMain::layoutPanels()
+{
+    const int32_t w = width();
+    const int32_t h = height();
+    const int32_t above = h - (hudBar_ ? hudBar_->height() : BarHeight);
+    halcyx::Region open;
+    open.addRect(halcyx::Rect{0, 0, w, above});
+    for (const PanelRecord& record : panels_) {
+        halcyx::WWindow* panel = record.window;
+        if (panel == nullptr)
+            continue;
+        const int32_t pw = panel->width();
+        const int32_t ph = panel->height();
+        int32_t x = 0;
+        if (record.horizontal == PanelRecord::BandLeft)
+            x = w / 2 - 400;
+        else if (record.horizontal == PanelRecord::BandRight)
+            x = w / 2 - pw + 400;
+        else if (record.horizontal == PanelRecord::Centred)
+            x = (w - pw) / 2;
+        int32_t y = 0;
+        if (record.vertical == PanelRecord::Bottom)
+            y = h - ph;
+        else if (record.vertical == PanelRecord::CentredAboveBar)
+            y = (above - ph) / 2;
+        else if (record.vertical == PanelRecord::CentredInWindow)
+            y = (h - ph) / 2;
+        else if (record.vertical == PanelRecord::BlockAboveBar)
+            y = (above - 472) / 2;
+        x += record.xOffset;
+        y += record.yOffset;
+        const halcyx::Rect placed{x, y, x + pw, y + ph};
+        panel->setRect(placed);
+        open.subtractRect(placed);
+    }
+    if (view_ == nullptr)
+        return;
+    if (open.isEmpty()) {
+        view_->hide();
+    } else {
+        view_->show();
+        view_->setRect(halcyx::Rect{0, 0, w, above});
+    }
+}
+
+bool WGameMain::allowsMapScroll() const
+{
+    switch (mode_) {
+    case ModeNone:
+    case ModeEquipment:
+    case ModeGameMenu:
+    case ModeSkills:
+    case ModePause:
+    case ModePlayerList:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WGameMain::showPlayerList(bool show)
+{
+    if (!show) {
+        if (playerList_ != nullptr)
+            playerList_->close(halcyx::kExitCancel);
+        playerList_ = nullptr;
+        return;
+    }
+    if (playerList_ != nullptr)
+        return;
+    playerList_ = placeholder(400, 300);
+    playerList_->moveTo(
+        halcyx::Point{(view_->width() - playerList_->width()) / 2, (view_->height() - playerList_->height()) / 2});
+}
+
+void WGameMain::openInventory(EntityHandle unit)
+{
+    if (!unit.isValid() || unit != selectedActor())
+        return;
+    const EntityHandle vehicle = unit.get()->vehicle();
+    if (vehicle.isValid()) {
+        if (mode_ == ModeLoot) {
+            setMode(ModeNone);
+        } else {
+            setMode(ModeLoot);
+            if (mode_ == ModeLoot)
+                lootTarget_ = vehicle;
+        }
+        return;
+    }
+    toggleMode(ModeEquipment);
+}
+
+void WGameMain::askQuit()
+{
+    World* world = ownWorld();
+    if (world != nullptr)
+        world->setPaused(true);
+    halcyx::WWindow* over = parent() != nullptr ? parent() : this;
+    const int32_t answer = manager() != nullptr
+        ? WKYVMessageBox::ask(over, guiText("menu_quit"), halcyx::kExitYes | halcyx::kExitNo, halcyx::Point{0, -64})
+        : 0;
+    // The pause is released on the world that took it.
+    if (world != nullptr && ownWorld() != nullptr)
+        world->setPaused(false);
+    setMode(ModeNone);
+    // Yes: the panels are closed and the run ends with Cancel; the front end takes over.
+    if (answer == halcyx::kExitYes)
+        close(halcyx::kExitCancel);
+}
+
+void WGameMain::closeAllPanels()
+{
+    for (PanelRecord& record : panels_)
+        record.keep = 0;
+    setMode(ModeNone);
+    if (playerList_ != nullptr)
+        showPlayerList(false);
+    if (tutor_ != nullptr)
+        tutor_->close(halcyx::kExitOk);
+}
+
+// ---- Keys
+
+uint8_t WGameMain::keyCodeFromName(const halcyx::WideString& name)
+{
+    for (int32_t code = 0; code < halcyx::kKeyCodeCount; ++code)
+        if (halcyx::WideString(halcyx::keyNameTable[code]) == name)
+            return static_cast<uint8_t>(code);
+    return 0;
+}
+
+halcyx::WideString WGameMain::keyString(uint8_t keyCode, halcyx::KeyModifiers modifiers)
+{
+    if (keyCode >= halcyx::kKeyCodeCount || halcyx::keyNameTable[keyCode][0] == '\0')
+        return halcyx::WideString();
+    halcyx::WideString text(halcyx::keyNameTable[keyCode]);
+    if (modifiers & (halcyx::kModShift | halcyx::kModLeftShift | halcyx::kModRightShift))
+        text = halcyx::WideString("<shift>") + text;
+    if (modifiers & (halcyx::kModCtrl | halcyx::kModLeftCtrl | halcyx::kModRightCtrl))
+        text = halcyx::WideString("<ctrl>") + text;
+    if (modifiers & (halcyx::kModAlt | halcyx::kModLeftAlt | halcyx::kModRightAlt))
+        text = halcyx::WideString("<alt>") + text;
+    return text;
+}
+
+void WGameMain::loadKeyBindings()
+{
+    keyBindings_.load(options.keyBindings);
+    std::vector<halcyx::WideString> keys;
+    keyBindings_.getKeys(keys);
+    if (keys.empty()) {
+        keyBindings_.load(halcyx::WideString("keys.cfg"));
+        keyBindings_.getKeys(keys);
+    }
+    scrollKeys_.fill(0);
+    int32_t found = 0;
+    for (const halcyx::WideString& key : keys) {
+        const halcyx::WideString action = keyBindings_.get(key);
+        for (size_t i = 0; i < 4; ++i)
+            if (action == halcyx::WideString(kScrollActions[i])) {
+                scrollKeys_[i] = keyCodeFromName(key);
+                ++found;
+            }
+        if (found >= 4)
+            break;
+    }
+}
+
+bool WGameMain::onKeyPress(uint8_t keyCode, uint8_t /*character*/, halcyx::KeyModifiers modifiers)
+{
+    if (busy_ != 0 || (modifiers & kKeyRepeat) != 0)
+        return true;
+    if (keyCode == kReturnKey && mode_ != ModeNone && mode_ != ModePlayerList) {
+        // The character screen's Done comes with the screen; every panel closes.
+        setMode(ModeNone);
+        return true;
+    }
+    if (keyCode == kEscapeKey && mode_ != ModeNone) {
+        setMode(ModeNone);
+        return true;
+    }
+    const halcyx::WideString key = keyString(keyCode, modifiers);
+    if (key.isEmpty())
+        return true;
+    const halcyx::WideString action = keyBindings_.get(key);
+    if (!action.isEmpty())
+        doKeyAction(action);
+    return true;
+}
+
+bool WGameMain::onKeyRelease(uint8_t keyCode, uint8_t /*character*/, halcyx::KeyModifiers modifiers)
+{
+    if ((modifiers & kKeyRepeat) != 0)
+        return true;
+    const halcyx::WideString key = keyString(keyCode, modifiers);
+    if (key.isEmpty())
+        return true;
+    const halcyx::WideString action = keyBindings_.get(key);
+    if (!action.isEmpty())
+        doKeyReleaseAction(action);
+    return true;
+}
+
+void WGameMain::doKeyAction(const halcyx::WideString& action)
+{
+    World* world = World::current.get();
+    for (size_t i = 0; i < 4; ++i)
+        if (action == halcyx::WideString(kScrollActions[i])) {
+            if (world == nullptr || world->paused == 0)
+                setKeyScroll(static_cast<int32_t>(i), true);
+            return;
+        }
+    Player* local = localPlayer();
+    for (int32_t i = 0; i < 6; ++i) {
+        halcyx::WideString select;
+        select.format("select%d", i + 1);
+        halcyx::WideString modSelect;
+        modSelect.format("modSelect%d", i + 1);
+        if (action == select || action == modSelect) {
+            if (local != nullptr)
+                selection_.selectMemberAt(*local, i, action == select);
+            return;
+        }
+    }
+    if (action == halcyx::WideString("selectAll")) {
+        if (local != nullptr)
+            selection_.selectAll(*local);
+    } else if (action == halcyx::WideString("pause")) {
+        if (world != nullptr && !isNetworkGame())
+            toggleMode(ModePause);
+    } else if (action == halcyx::WideString("inventory")) {
+        openInventory(selectedActor());
+    } else if (action == halcyx::WideString("talentrix")) {
+        toggleMode(ModeSkills);
+    } else if (action == halcyx::WideString("character")) {
+        toggleMode(ModeCharacter);
+    } else if (action == halcyx::WideString("kadlet")) {
+        kadlet_.page = 2;
+        toggleMode(ModeKadlet);
+    } else if (action == halcyx::WideString("kadletMap")) {
+        kadlet_.page = 3;
+        toggleMode(ModeKadlet);
+    } else if (action == halcyx::WideString("options")) {
+        toggleMode(ModeOptions);
+    } else if (action == halcyx::WideString("menu")) {
+        toggleMode(ModeGameMenu);
+    } else if (action == halcyx::WideString("quit")) {
+        setMode(ModeQuit);
+    }
+}
+
+void WGameMain::doKeyReleaseAction(const halcyx::WideString& action)
+{
+    for (size_t i = 0; i < 4; ++i)
+        if (action == halcyx::WideString(kScrollActions[i]))
+            setKeyScroll(static_cast<int32_t>(i), false);
+}
+
+void WGameMain::setKeyScroll(int32_t direction, bool on)
+{
+    keyScroll_[static_cast<size_t>(direction)] = on ? 1 : 0;
+    switch (direction) {
+    case 0:
+        view_->setScrollUp(on);
+        break;
+    case 1:
+        view_->setScrollDown(on);
+        break;
+    case 2:
+        view_->setScrollLeft(on);
+        break;
+    default:
+        view_->setScrollRight(on);
+        break;
+    }
+}
+
+// ---- Timers
+
+void WGameMain::onEndGameTimer(const halcyx::Event& /*event*/)
+{
+    if (localPlayer() == nullptr)
+        requestClose(halcyx::kExitCancel);
+}
+
+void WGameMain::armCampaignExit()
+{
+    campaignExitTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignExitTimer), 1, false);
+}
+
+void WGameMain::onCampaignExitTimer(const halcyx::Event& /*event*/)
+{
+    campaignExitTimer_.stop();
+    campaignCheckTimer_.stop();
+    if (campaignData)
+        campaignData->exitToWorldMap();
+}
+
+void WGameMain::onCampaignCheckTimer(const halcyx::Event& /*event*/)
+{
+    Player* local = localPlayer();
+    World* world = World::current.get();
+    if (local == nullptr || world == nullptr || isNetworkGame() || world->players.size() < 2)
+        return;
+    Player& human = world->players[1];
+    if (!human.isHuman() || !human.getActorMember(0).get()->isAlive())
+        return;
+    for (EntityHandle member : local->members) {
+        Entity* unit = member.get();
+        if (!member.isValid() || !unit->isActor() || !unit->isAlive())
+            continue;
+        const EntityHandle standing = unit->vehicle().isValid() ? unit->vehicle() : member;
+        if (!world->isOnExitGrid(standing))
+            return;
+    }
+    campaignCheckTimer_.stop();
+    campaignExitTimer_.stop();
+    if (campaignData)
+        campaignData->exitToWorldMap();
+}
+
+void WGameMain::onMovieTimer(const halcyx::Event& /*event*/)
+{
+    // The movie queue comes with the movie actions: the window shows again.
+    movieTimer_.stop();
+    show();
+}
+
+void WGameMain::onObserverClock(const halcyx::Event& /*event*/)
+{
+}
+
+// ---- State
+
+Player* WGameMain::localPlayer() const
+{
+    return view_ != nullptr ? view_->localPlayer() : nullptr;
+}
+
+World* WGameMain::ownWorld() const
+{
+    World* world = World::current.get();
+    return world != nullptr && world->handler == this ? world : nullptr;
+}
+
+bool WGameMain::isNetworkGame()
+{
+    const World* world = World::current.get();
+    return world != nullptr && world->multiplayer != 0;
+}
+
+EntityHandle WGameMain::selectedActor() const
+{
+    return SquadSelection::selectedActor(localPlayer());
+}
+
+bool WGameMain::isLocal(const Player* player) const
+{
+    return player != nullptr && player == localPlayer();
+}
+
+bool WGameMain::isLocalUnit(EntityHandle unit) const
+{
+    const Player* local = localPlayer();
+    return local != nullptr && unit.isValid() && unit.get()->playerIndex() == local->playerIndex;
+}
+
+Player* WGameMain::playerById(int32_t id) const
+{
+    World* world = World::current.get();
+    if (world == nullptr)
+        return nullptr;
+    for (Player& player : world->players)
+        if (player.info.playerId == id)
+            return &player;
+    return nullptr;
+}
+
+int64_t WGameMain::frameTime()
+{
+    const World* world = World::current.get();
+    return world != nullptr ? world->lastFrameMs : 0;
+}
+
+void WGameMain::addLogLine(const halcyx::WideString& markup)
+{
+    messageLog_.push_back(markup);
+}
+
+void WGameMain::onTutorClosed()
+{
+    tutor_ = nullptr;
+    if (World* world = World::current.get())
+        world->setTextWindowClosed(true);
+}
+
+} // namespace kyv

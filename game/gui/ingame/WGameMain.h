@@ -1,0 +1,287 @@
+#pragma once
+// The in-game main window: the window that exists while a mission is played.
+// The client creates it in its window and runs it modally; it owns the world
+// view and the panels that the panel modes (0-15) open over the map, and it
+// is the world's one handler, so every hook of the world becomes a panel
+// switch, a message, a sound or a view change here. Hooks that name another
+// player than the local one are ignored. Key presses become named actions
+// through the key-binding file. The world's pause is counted: the pause
+// window and the quit question each hold one count while they are open.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/entity/handle/EntityHandle.h"
+#include "game/gui/ingame/PanelRecord.h"
+#include "game/gui/ingame/SquadSelection.h"
+#include "game/net/Client.h"
+#include "game/world/WorldHandler.h"
+#include "halcyx/text/Dictionary.h"
+#include "halcyx/time/Timer.h"
+
+namespace halcyx {
+class Event;
+class WText;
+} // namespace halcyx
+
+namespace kyv {
+
+class Player;
+class WGameWorld;
+class WPopupLine;
+class World;
+class WorldViewTexts;
+
+class WGameMain : public Client::ClientWindow, public WorldHandler {
+public:
+    // The panel modes.
+    enum Mode : int32_t {
+        ModeNone = 0,
+        ModeEquipment = 1,
+        ModeGameMenu = 2,
+        ModeCharacter = 3,
+        ModeLoot = 4,
+        ModeSteal = 5,
+        ModeBarter = 6,
+        ModeGamble = 7,
+        ModeRecruit = 8,
+        ModeOptions = 9,
+        ModeSkills = 10,
+        ModeKadlet = 11,
+        ModeDialogue = 12,
+        ModePause = 13,
+        ModePlayerList = 14,
+        ModeQuit = 15
+    };
+    // Height of the HUD bar at the bottom.
+    static constexpr int32_t BarHeight = 128;
+    // The wrist computer's module state: the page, list and entry it shows when next created.
+    struct KadletState {
+        int32_t page = 0;
+        uint8_t showList = 1;
+        int32_t entryIndex = 0;
+        uint8_t missionStart = 0;
+    };
+    // What the dialogue panel was started with.
+    struct DialogueStart {
+        halcyx::WideString speech;
+        EntityHandle unit;    // the local player's unit that speaks
+        EntityHandle speaker; // the unit spoken with
+    };
+
+    // The current in-game main window; null outside a mission.
+    static WGameMain* current;
+    // Registers with the client the factory that builds this window for every game.
+    static void registerWithClient();
+
+    // Over the parent's full size; makes itself current and the world's handler.
+    WGameMain(halcyx::WWindow* parent, Client* client);
+    // Closes the panels, forgets the handler and replaces the played world by a fresh one.
+    ~WGameMain() override;
+
+    // ---- Window
+    // Nothing: the children draw.
+    void draw(halcyx::DrawContext& context) override;
+    // False while a quick save runs.
+    bool canClose() override;
+    // Clears the records of the removed child, then removes it.
+    void removeChild(halcyx::WWindow* child) override;
+    // Releases scroll keys no longer held, follows edge scrolling in full screen.
+    void onUpdate() override;
+    // Return and Escape, then the bound action of the key string; always handled.
+    bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+    // The release action of the key string; always handled.
+    bool onKeyRelease(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+    // Takes the new size and lays the children and the panels out again.
+    void onParentResized(const halcyx::Point& size) override;
+    // True: the in-game main window.
+    bool isGameMain() const override { return true; }
+
+    // ---- Client hooks
+    // A chat line for the world view's chat display.
+    void chatMessage(int32_t sender, const halcyx::WideString& message, const halcyx::WideString& line,
+                     uint8_t team) override;
+    // A unit's message for the world view's unit-message display.
+    void unitMessage(int32_t sender, EntityHandle unit, const halcyx::WideString& text) override;
+
+    // ---- World hooks
+    void centerOnPosition(Player* player, const halcyx::Vector3& position) override;
+    void unitDamaged(Player* player, EntityHandle unit, EntityHandle member) override;
+    void unitNotice(Player* player, EntityHandle unit, EntityHandle member) override;
+    void centerOnUnit(Player* player, EntityHandle unit) override;
+    bool isOnScreen(Player* player, EntityHandle unit) override;
+    void openEquipment(Player* player) override;
+    void floatText(EntityHandle unit, const halcyx::WideString& text, halcyx::Color32 colour) override;
+    bool showSpeech(EntityHandle unit, const halcyx::WideString& text, float seconds) override;
+    void openLoot(EntityHandle unit, EntityHandle target) override;
+    void openSteal(EntityHandle unit, EntityHandle target) override;
+    void openBarter(EntityHandle unit, EntityHandle trader) override;
+    void openGamble(EntityHandle unit, EntityHandle trader) override;
+    void openDialogue(EntityHandle speaker, EntityHandle unit, const halcyx::WideString& speech) override;
+    void askPickUpCount(EntityHandle unit, EntityHandle item) override;
+    void openCampaignNews() override;
+    void openRecruit(EntityHandle unit, EntityHandle recruiter) override;
+    void closePanels(Player* player) override;
+    void message(const halcyx::WideString& text, int32_t level, bool onScreen) override;
+    void unitLogMessage(EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t value1,
+                        int32_t value2) override;
+    void showText(const halcyx::WideString& title, const halcyx::WideString& text) override;
+    void openKadlet() override;
+    void playSound(Player* player, const halcyx::WideString& sound) override;
+    void gameOver() override;
+    halcyx::Vector3 cameraPosition() override;
+    void countMusicThreat() override;
+    void seatSpawned(int32_t seat, EntityHandle spawnPoint) override;
+    bool isTextShowing() override;
+    void startExitCheck() override;
+    void endMission(MissionExit exit) override;
+    bool postMessage(const GameMessage& message) override;
+
+    // ---- Panel modes
+    // Closes the panels of the old mode (not the kept ones) and opens those of the new one.
+    void setMode(int32_t mode);
+    // setMode with 0 when the mode is the current one, else with the mode.
+    void toggleMode(int32_t mode);
+    // Places every panel from its record; hides the world view when the panels cover it.
+    void layoutPanels();
+    // True in the modes in which the map scrolls by keys and edges (0, 1, 2, 10, 13, 14).
+    bool allowsMapScroll() const;
+    // Shows (creating it) or closes the player list.
+    void showPlayerList(bool show);
+    // The equipment of the selected actor, or the loot panel of the vehicle it rides.
+    void openInventory(EntityHandle unit);
+
+    // ---- Keys
+    // The first key code whose name equals the text; 0 when none.
+    static uint8_t keyCodeFromName(const halcyx::WideString& name);
+    // The key string of a key: "<alt>", "<ctrl>", "<shift>" as held, then the key's name; empty for unnamed keys.
+    static halcyx::WideString keyString(uint8_t keyCode, halcyx::KeyModifiers modifiers);
+    // Loads the bindings ("misc.keyBindings", else "keys.cfg") and takes the scroll keys from them.
+    void loadKeyBindings();
+    // Runs the press part of a named action.
+    void doKeyAction(const halcyx::WideString& action);
+    // Runs the release part of a named action.
+    void doKeyReleaseAction(const halcyx::WideString& action);
+
+    // ---- Timers
+    // Three seconds after a network game's end: an observer leaves.
+    void onEndGameTimer(const halcyx::Event& event);
+    // The end-mission action chose the world map: the campaign takes over.
+    void onCampaignExitTimer(const halcyx::Event& event);
+    // Every second of a mission entered from the world map: the squad on the exit grids ends it.
+    void onCampaignCheckTimer(const halcyx::Event& event);
+    // The movies queued by the triggers play; the window shows again.
+    void onMovieTimer(const halcyx::Event& event);
+    // The status line's clock (its text comes with the status icons).
+    void onObserverClock(const halcyx::Event& event);
+
+    // ---- State
+    // The local client's player record; null for an observer or without a world.
+    Player* localPlayer() const;
+    // True in a network game (the world's multiplayer flag).
+    static bool isNetworkGame();
+    // The local player's first selected living member; null when none.
+    EntityHandle selectedActor() const;
+
+    Client* client() const { return client_; }
+    WGameWorld* view() const { return view_; }
+    // The world view's floating texts, unit messages and chat lines.
+    WorldViewTexts& texts() const { return *texts_; }
+    // The world view's pop-up line.
+    WPopupLine* popupLine() const { return popupLine_; }
+    halcyx::WWindow* hudBar() const { return hudBar_; }
+    halcyx::WText* statusLine() const { return statusLine_; }
+    int32_t mode() const { return mode_; }
+    const std::vector<PanelRecord>& panels() const { return panels_; }
+    const SquadSelection& selection() const { return selection_; }
+    const halcyx::Dictionary& keyBindings() const { return keyBindings_; }
+    const std::array<uint8_t, 4>& scrollKeys() const { return scrollKeys_; }
+    // The keyboard scroll flags: up, down, left, right.
+    const std::array<uint8_t, 4>& keyScroll() const { return keyScroll_; }
+    // The message log's lines, as markup (every outside text escaped).
+    const std::vector<halcyx::WideString>& messageLog() const { return messageLog_; }
+    halcyx::WWindow* pauseWindow() const { return pauseWindow_; }
+    halcyx::WWindow* playerList() const { return playerList_; }
+    halcyx::WWindow* tutor() const { return tutor_; }
+    EntityHandle lootTarget() const { return lootTarget_; }
+    EntityHandle stealTarget() const { return stealTarget_; }
+    EntityHandle barterCustomer() const { return barterCustomer_; }
+    EntityHandle barterTrader() const { return barterTrader_; }
+    EntityHandle recruiter() const { return recruiter_; }
+    const DialogueStart& dialogueStart() const { return dialogue_; }
+    // The speaker the dialogue marked selected (the dialogue panel unmarks it); null when none.
+    EntityHandle dialogueMarkedSpeaker() const { return dialogueMarkedSpeaker_; }
+    const KadletState& kadletState() const { return kadlet_; }
+    bool isBusy() const { return busy_ != 0; }
+    void setBusy(bool busy) { busy_ = busy ? 1 : 0; }
+    const halcyx::Timer& endGameTimer() const { return endGameTimer_; }
+    const halcyx::Timer& campaignCheckTimer() const { return campaignCheckTimer_; }
+    const halcyx::Timer& campaignExitTimer() const { return campaignExitTimer_; }
+    // Arms the campaign exit timer (the end-mission action's "World Map").
+    void armCampaignExit();
+
+private:
+    // Closes every panel record (kept ones too) before the world goes.
+    void closeAllPanels();
+    // Opens the panels of the mode and appends their records.
+    void openPanels(int32_t mode);
+    // Appends a panel's record.
+    void addPanel(halcyx::WWindow* window, int32_t xOffset, int32_t yOffset, int32_t horizontal, int32_t vertical,
+                  bool keep = false);
+    // A placeholder panel of the size for a screen still to come.
+    halcyx::WWindow* placeholder(int32_t width, int32_t height);
+    // Mode 15: the quit question over the paused world.
+    void askQuit();
+    // The current world while this window is its handler; null once another world replaced it.
+    World* ownWorld() const;
+    // True when the unit is a valid member of the local player's squad.
+    bool isLocalUnit(EntityHandle unit) const;
+    // True when the player is the local player's record.
+    bool isLocal(const Player* player) const;
+    // The world's player record with the network id; null when none has it.
+    Player* playerById(int32_t id) const;
+    // The world's frame time, on which the view's texts expire (still while paused).
+    static int64_t frameTime();
+    // Adds a line to the message log.
+    void addLogLine(const halcyx::WideString& markup);
+    // Sets one of the keyboard scroll flags (up, down, left, right).
+    void setKeyScroll(int32_t direction, bool on);
+    // The tutor text closed: the trigger that showed it goes on.
+    void onTutorClosed();
+
+    Client* client_ = nullptr;
+    WGameWorld* view_ = nullptr;
+    std::unique_ptr<WorldViewTexts> texts_;
+    WPopupLine* popupLine_ = nullptr;
+    halcyx::WWindow* hudBar_ = nullptr;
+    halcyx::WText* statusLine_ = nullptr;
+    halcyx::WWindow* pauseWindow_ = nullptr;
+    halcyx::WWindow* playerList_ = nullptr;
+    halcyx::WWindow* tutor_ = nullptr;
+    halcyx::Dictionary keyBindings_;
+    std::array<uint8_t, 4> scrollKeys_{};
+    std::array<uint8_t, 4> keyScroll_{};
+    int32_t mode_ = 0;
+    uint8_t busy_ = 0;
+    uint8_t quitAsked_ = 0;
+    halcyx::Timer cooldownTimer_;
+    halcyx::Timer endGameTimer_;
+    halcyx::Timer campaignExitTimer_;
+    halcyx::Timer campaignCheckTimer_;
+    halcyx::Timer movieTimer_;
+    halcyx::Timer clockTimer_;
+    std::vector<PanelRecord> panels_;
+    std::vector<halcyx::WideString> messageLog_;
+    SquadSelection selection_;
+    EntityHandle lootTarget_;
+    EntityHandle stealTarget_;
+    EntityHandle barterCustomer_;
+    EntityHandle barterTrader_;
+    EntityHandle recruiter_;
+    DialogueStart dialogue_;
+    EntityHandle dialogueMarkedSpeaker_;
+    KadletState kadlet_;
+};
+
+} // namespace kyv

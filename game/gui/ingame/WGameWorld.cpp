@@ -1,0 +1,538 @@
+#include "game/gui/ingame/WGameWorld.h"
+
+#include <algorithm>
+
+#include "common/GameCursors.h"
+#include "common/Language.h"
+#include "game/core/ActorStatus.h"
+#include "game/core/AttackCheck.h"
+#include "game/core/Attributes.h"
+#include "game/core/combat/HitChance.h"
+#include "game/entity/Entity.h"
+#include "game/net/Client.h"
+#include "game/world/EntityNames.h"
+#include "game/world/Player.h"
+#include "game/world/World.h"
+#include "halcyx/event/KeyCodes.h"
+#include "halcyx/map/MapEntity.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/Tile.h"
+#include "halcyx/math/ColorVector.h"
+#include "halcyx/math/Conversion.h"
+#include "halcyx/render/DrawContext.h"
+#include "halcyx/render/Render.h"
+#include "halcyx/render/RenderDevice.h"
+#include "halcyx/style/Style.h"
+#include "halcyx/time/Clock.h"
+
+namespace kyv {
+
+using namespace halcyx;
+
+namespace {
+
+// Key codes of the left and right Ctrl keys.
+constexpr uint8_t kLeftCtrlKey = 18;
+constexpr uint8_t kRightCtrlKey = 19;
+// Tile kinds that hide what lies behind them from the hover, except units.
+constexpr uint8_t kTileFloor = 1;
+constexpr uint8_t kTileRoof = 4;
+// The flag of a map object hidden from view.
+constexpr uint16_t kHiddenTileFlag = 0x0200;
+// Where the attack readout stands from the mouse.
+constexpr Point kAttackReadoutOffset{16, 4};
+// The height of a readout's line when drawn by the view.
+constexpr int32_t kReadoutLineHeight = 16;
+
+Entity* pickedEntityAt(MapObjectCore* object)
+{
+    if (object == nullptr || object->isPlacedTile())
+        return nullptr;
+    return dynamic_cast<Entity*>(static_cast<MapEntity*>(object));
+}
+
+Color32 toColour(const ColorVector& c)
+{
+    auto channel = [](float v) { return static_cast<uint8_t>(toIntChecked(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return Color32::rgb(channel(c.r), channel(c.g), channel(c.b), 255);
+}
+
+// True when the member rides a vehicle.
+bool isAboard(Entity& unit)
+{
+    return unit.vehicle().isValid();
+}
+
+} // namespace
+
+WGameWorld::WGameWorld(WWindow* parent, const Rect& rect) : WMapWindow(parent, rect)
+{
+}
+
+WGameWorld::WGameWorld(WWindow* parent, Client* client, const Rect& rect) : WMapWindow(parent, client, rect)
+{
+}
+
+WGameWorld::~WGameWorld() = default;
+
+const char* WGameWorld::cursorName(CursorKind kind)
+{
+    switch (kind) {
+    case CursorKind::Drag:
+        return "cursor_drag";
+    case CursorKind::Skill:
+        return "cursor_skill";
+    case CursorKind::CancelUse:
+        return "cursor_cancelUse";
+    case CursorKind::AttackFriendly:
+        return "cursor_attackFriendly";
+    case CursorKind::Attack:
+        return "cursor_attack";
+    case CursorKind::VehicleOut:
+        return "cursor_vehicleOut";
+    case CursorKind::VehicleIn:
+        return "cursor_vehicleIn";
+    case CursorKind::Select:
+        return "cursor_select";
+    case CursorKind::Speech:
+        return "cursor_speech";
+    case CursorKind::Use:
+        return "cursor_use";
+    case CursorKind::MoveBad:
+        return "cursor_moveBad";
+    case CursorKind::Move:
+        return "cursor_move";
+    case CursorKind::MoveFormation:
+        return "cursor_moveFormation";
+    }
+    return "cursor_move";
+}
+
+// ---- Drawing
+
+void WGameWorld::draw(DrawContext& context)
+{
+    MapManager* map = readyMap();
+    Render* render = map ? map->render() : nullptr;
+    if (render != nullptr && render->device() != nullptr && !render->device()->isHardware())
+        context.rect(Rect{0, 0, width(), height()}, Color32::black, true);
+    WMapWindow::draw(context);
+    // The readouts are drawn here until they become pop-up lines of their own.
+    Style* s = style();
+    if (s == nullptr)
+        return;
+    for (const Readout& r : readouts_) {
+        if (!r.shown || r.text.isEmpty())
+            continue;
+        const ColorVector colour(r.colour.r / 255.0f, r.colour.g / 255.0f, r.colour.b / 255.0f);
+        const int32_t halfWidth = width();
+        const Rect box = r.centred ? Rect{r.at.x - halfWidth, r.at.y, r.at.x + halfWidth, r.at.y + kReadoutLineHeight}
+                                   : Rect{r.at.x, r.at.y, r.at.x + width(), r.at.y + kReadoutLineHeight};
+        s->drawText(context, s->consoleOutlineFont(), colour, box, r.text,
+                    r.centred ? Style::AlignCenter : Style::AlignLeft, false);
+    }
+}
+
+// ---- Readouts
+
+void WGameWorld::showReadout(ReadoutIndex index, const WideString& text, const Point& at, const Color32& colour,
+                             bool centred)
+{
+    Readout& r = readouts_[index];
+    if (r.shown && r.at == at && r.centred == centred && r.colour == colour && r.text.compare(text) == 0 &&
+        r.hideAt == 0)
+        return;
+    r.text = text;
+    r.at = at;
+    r.colour = colour;
+    r.centred = centred;
+    r.shown = true;
+    r.hideAt = 0;
+    invalidate();
+}
+
+void WGameWorld::hideReadout(ReadoutIndex index)
+{
+    Readout& r = readouts_[index];
+    r.hideAt = 0;
+    if (!r.shown)
+        return;
+    r.shown = false;
+    invalidate();
+}
+
+bool WGameWorld::ctrlDown()
+{
+    return keyStateTable[kLeftCtrlKey] != 0 || keyStateTable[kRightCtrlKey] != 0;
+}
+
+// ---- Per-frame update
+
+void WGameWorld::onUpdate()
+{
+    World* w = world();
+    if (Player* player = localPlayer(); player != nullptr && w != nullptr) {
+        // The player record keeps no current actor yet: the selected one leads the focus.
+        EntityHandle focus = selectedActor();
+        if (focus.isValid())
+            w->map().cameraFocus = focus->getPosition();
+    }
+    WMapWindow::onUpdate();
+    if (textStacks_ != nullptr) {
+        const size_t count = textStacks_->stackCount();
+        for (size_t i = 0; i < count; ++i)
+            if (!textStacks_->isStackEmpty(i))
+                textStacks_->layoutStack(i);
+    }
+
+    // A pending hide of the name readout falls due.
+    Readout& name = readouts_[NameReadout];
+    if (name.hideAt != 0 && currentTimeMs() >= name.hideAt)
+        hideReadout(NameReadout);
+
+    hovered_ = entityUnderCursor();
+    hoverActionable_ = false;
+    hoverAttack_ = false;
+    hoverForceAttack_ = false;
+    if (hasDragSelection())
+        return;
+    const bool multi = hasMultipleSelected();
+    if (hovered_.isValid()) {
+        Entity& entity = *hovered_.get();
+        refreshAttackReadout(entity, multi);
+        const WideString text = nameText(entity, selectedActor());
+        if (!entity.isUnusable()) {
+            hoverActionable_ = true;
+            if ((entity.drawingFlags & MapEntity::DrawingSensedOnly) == 0) {
+                const Integer3 corner(toIntChecked((entity.position.x + entity.offset.x) * 4.0f),
+                                      toIntChecked((entity.position.y + entity.offset.y) * 4.0f),
+                                      toIntChecked((entity.position.z + entity.offset.z) * 4.0f));
+                showReadout(NameReadout, text, worldToScreen(corner), kNameColour, false);
+            }
+        }
+        hideReadout(CostReadout);
+    } else {
+        if (name.shown && name.hideAt == 0)
+            name.hideAt = currentTimeMs() + kNameHideMs;
+        hideReadout(AttackReadout);
+        hoverFloor_ = true;
+    }
+}
+
+void WGameWorld::refreshAttackReadout(Entity& hovered, bool multi)
+{
+    const EntityHandle selected = selectedActor();
+    Entity& attacker = *EntityHandle(selected).get();
+    if (!selected.isValid() || !attacker.isAlive() || !hovered.isAlive() ||
+        (hovered.drawingFlags & MapEntity::DrawingSensedOnly) != 0 || hovered.handle() == selected) {
+        hideReadout(AttackReadout);
+        return;
+    }
+    const AttackCheck chance = attackHitChance(attacker, hovered);
+    ColorVector colour(1.0f, 1.0f, 1.0f);
+    bool show = true;
+    if (hovered.isVehicle()) {
+        show = false;
+    } else if (!attacker.isEnemyOf(hovered.handle()) && !hovered.isBreakable() && !hovered.isTrap()) {
+        if (Style* s = style())
+            colour = s->consoleGreenColor();
+        if (ctrlDown())
+            hoverForceAttack_ = true;
+        else
+            show = false;
+    }
+    const uint16_t flags = chance.failureFlags;
+    if (flags != 0)
+        colour = ColorVector(colour.r * 0.5f, colour.g * 0.5f, colour.b * 0.5f);
+    if (!show) {
+        hideReadout(AttackReadout);
+        return;
+    }
+    hoverAttack_ = true;
+    WideString text;
+    if (multi || flags == 0 || (flags & AttackCheck::BadAP) != 0) {
+        if (!skillTargeting_ && !itemTargeting_) {
+            if (multi)
+                text = WideString("--%");
+            else
+                text.format("%d%%", static_cast<int32_t>(chance.chance));
+        }
+    } else {
+        EntityHandle item = attacker.getActiveItem();
+        if (item.isValid() && item->isWeapon()) {
+            text = WideString((flags & AttackCheck::BadAmmo) != 0 ? "R" : "X");
+            colour = ColorVector(1.0f, 0.0f, 0.0f);
+        }
+    }
+    const Point mouse = mousePos();
+    showReadout(AttackReadout, text, Point{mouse.x + kAttackReadoutOffset.x, mouse.y + kAttackReadoutOffset.y},
+                toColour(colour), true);
+}
+
+WideString WGameWorld::nameText(Entity& hovered, EntityHandle selected)
+{
+    World* w = world();
+    WideString text;
+    if (!hovered.getDisplayName().isEmpty()) {
+        WideString name = getEntityName(hovered);
+        if (name.compare(WideString("Turret")) == 0) {
+            // The word has a text of its own in each language's table.
+            const WideString label = language.text(WideString(kTurretKey));
+            if (!label.isEmpty())
+                name = label;
+        }
+        text += name;
+        Entity& viewer = *EntityHandle(selected).get();
+        if (w != nullptr && w->isMultiplayerGame()) {
+            const Player* owner = w->findPlayer(hovered.playerIndex());
+            if (owner != nullptr && owner->isHuman() && hovered.playerIndex() != viewer.playerIndex())
+                text += WideString("(") + owner->name + WideString(")");
+        }
+        text += u"\n";
+        const WideString healthKey = hovered.getHealthText();
+        if (!healthKey.isEmpty())
+            text += language.rules().get(healthKey);
+    }
+    const bool friendlyVehicle = hovered.isVehicle() && hovered.isFriendOf(selected);
+    if (friendlyVehicle) {
+        // The driver is the only occupant a vehicle lists so far.
+        EntityHandle driver = hovered.getDriver();
+        if (driver.isValid())
+            text += WideString("\n- ") + driver->getDisplayName();
+    }
+    if (hovered.isAlive()) {
+        Entity& viewer = *EntityHandle(selected).get();
+        const Attributes* attributes = viewer.getAttributes();
+        const bool aware =
+            hovered.isActor() && attributes != nullptr && attributes->perks.valueByName(WideString("awareness")) != 0;
+        if (aware || friendlyVehicle) {
+            const ActorStatus* status = hovered.getStatus();
+            WideString line;
+            const WideString label = language.help().get(WideString("hitPoints"));
+            line.formatInto(u"%s: %d", label.c_str(), status != nullptr ? status->hitPoints : 0);
+            text += u"\n";
+            text += line;
+            text += u"\n";
+            EntityHandle item = hovered.getActiveItem();
+            if (item.isValid())
+                text += item->getDisplayName();
+        }
+    }
+    return text;
+}
+
+// ---- What lies under the cursor
+
+EntityHandle WGameWorld::entityUnderCursor()
+{
+    MapManager* map = readyMap();
+    if (map == nullptr)
+        return EntityHandle();
+    bool behindFloor = false;
+    for (size_t i = map->pickList.size(); i-- > 0;) {
+        MapObjectCore* object = map->pickList[i];
+        if (object == nullptr)
+            continue;
+        if (Entity* entity = pickedEntityAt(object)) {
+            if ((!behindFloor || entity->isActor() || entity->isVehicle()) &&
+                entity->className().compare(WideString("CombatFX")) != 0)
+                return entity->handle();
+            continue;
+        }
+        if (!behindFloor && object->isPlacedTile()) {
+            const Tile* tile = map->tile(object->tileIndex);
+            if (tile != nullptr && (tile->type == kTileFloor || tile->type == kTileRoof))
+                behindFloor = true;
+        }
+    }
+    return EntityHandle();
+}
+
+bool WGameWorld::isFloorUnderCursor()
+{
+    MapManager* map = readyMap();
+    if (map == nullptr)
+        return false;
+    for (MapObjectCore* object : map->pickList)
+        if (object != nullptr && object->isPlacedTile() && (object->flags & kHiddenTileFlag) == 0)
+            return true;
+    return false;
+}
+
+bool WGameWorld::canTalkTo(EntityHandle handle)
+{
+    Entity& entity = *handle.get();
+    if (!handle.isValid() || !entity.isActor() || !entity.isAlive() || entity.playerIndex() == 1)
+        return false;
+    const WideString speech = entity.clickSpeech();
+    const bool speaks = !speech.isEmpty() && speech.compare(WideString("None")) != 0;
+    const bool offers = entity.canBarter() || entity.canGamble() || entity.isRecruitMaster() ||
+        entity.isQuarterMaster() || entity.isGeneral();
+    return speaks || offers;
+}
+
+// ---- Cursor
+
+void WGameWorld::selectedAboard(bool& anyAboard, bool& anyOnFoot)
+{
+    anyAboard = false;
+    anyOnFoot = false;
+    Player* player = localPlayer();
+    if (player == nullptr)
+        return;
+    for (EntityHandle member : player->members) {
+        Entity& unit = *member.get();
+        if (!unit.isSelected() || !unit.isAlive())
+            continue;
+        if (isAboard(unit))
+            anyAboard = true;
+        else
+            anyOnFoot = true;
+    }
+}
+
+WGameWorld::CursorKind WGameWorld::chooseCursor()
+{
+    if (hasDragSelection())
+        return CursorKind::Drag;
+    const bool valid = hovered_.isValid();
+    if (skillTargeting_ || itemTargeting_)
+        return valid ? CursorKind::Skill : CursorKind::CancelUse;
+    if (hoverForceAttack_)
+        return CursorKind::AttackFriendly;
+    if (hoverAttack_)
+        return CursorKind::Attack;
+    bool anyAboard = false;
+    bool anyOnFoot = false;
+    selectedAboard(anyAboard, anyOnFoot);
+    const bool ctrl = ctrlDown();
+    Entity& entity = *EntityHandle(hovered_).get();
+    const bool moveFormation = formationSetting_ != formationToggle_;
+    const CursorKind move = moveFormation ? CursorKind::MoveFormation : CursorKind::Move;
+    if (anyAboard && !valid && ctrl)
+        return CursorKind::VehicleOut;
+    if (ctrl && valid && entity.isVehicle() && anyOnFoot)
+        return CursorKind::VehicleIn;
+    if (ctrl && isFloorUnderCursor())
+        return move;
+    if (hoverActionable_) {
+        Player* player = localPlayer();
+        World* w = world();
+        if (entity.isAlive() && !entity.isVehicle() && player != nullptr && entity.playerIndex() == player->playerIndex)
+            return w != nullptr && w->isEntitysTurn(hovered_) ? CursorKind::Select : CursorKind::CancelUse;
+        if (canTalkTo(hovered_))
+            return CursorKind::Speech;
+        if (anyAboard && !anyOnFoot)
+            return CursorKind::Use;
+        if (entity.isVehicle() && ctrl)
+            return CursorKind::VehicleIn;
+        return CursorKind::Use;
+    }
+    if (!hoverFloor_ || !isFloorUnderCursor())
+        return CursorKind::MoveBad;
+    return move;
+}
+
+void WGameWorld::updateCursor()
+{
+    RefPtr<Cursor>* field = nullptr;
+    switch (chooseCursor()) {
+    case CursorKind::Drag:
+        field = &gameCursors.drag;
+        break;
+    case CursorKind::Skill:
+        field = &gameCursors.skill;
+        break;
+    case CursorKind::CancelUse:
+        field = &gameCursors.cancelUse;
+        break;
+    case CursorKind::AttackFriendly:
+        field = &gameCursors.attackFriendly;
+        break;
+    case CursorKind::Attack:
+        field = &gameCursors.attack;
+        break;
+    case CursorKind::VehicleOut:
+        field = &gameCursors.vehicleOut;
+        break;
+    case CursorKind::VehicleIn:
+        field = &gameCursors.vehicleIn;
+        break;
+    case CursorKind::Select:
+        field = &gameCursors.select;
+        break;
+    case CursorKind::Speech:
+        field = &gameCursors.speech;
+        break;
+    case CursorKind::Use:
+        field = &gameCursors.use;
+        break;
+    case CursorKind::MoveBad:
+        field = &gameCursors.moveBad;
+        break;
+    case CursorKind::Move:
+        field = &gameCursors.move;
+        break;
+    case CursorKind::MoveFormation:
+        field = &gameCursors.moveFormation;
+        break;
+    }
+    setCursor(field != nullptr ? field->get() : nullptr);
+}
+
+// ---- Mouse
+
+uint8_t WGameWorld::onMouseRelease(const Point& point, uint8_t button, KeyModifiers modifiers)
+{
+    // The click orders of an ordinary release are the click dispatch's; a double click's release gives none.
+    suppressNextRelease_ = false;
+    return WMapWindow::onMouseRelease(point, button, modifiers);
+}
+
+uint8_t WGameWorld::onMouseDouble(const Point& point, uint8_t button, KeyModifiers modifiers)
+{
+    suppressNextRelease_ = true;
+    Player* player = localPlayer();
+    Entity& target = *EntityHandle(hovered_).get();
+    if (button == 1 && player != nullptr && hovered_.isValid() && target.isAlive() && target.isActor() &&
+        target.playerIndex() == player->playerIndex) {
+        const int32_t stamp = Player::selectionStamp();
+        const Vector3 centre = target.position;
+        for (EntityHandle member : player->members) {
+            if (!member.isValid())
+                continue;
+            Entity& unit = *member.get();
+            const Vector3 d = unit.position - centre;
+            unit.setSelected(d.dot(d) < 100.0f, stamp);
+        }
+        selectionChanged();
+    }
+    return WMapWindow::onMousePress(point, button, modifiers);
+}
+
+uint8_t WGameWorld::onMouseWheel(const Point&, float delta, KeyModifiers)
+{
+    const EntityHandle actor = selectedActor();
+    if (actor.isValid() && client() != nullptr) {
+        EntityHandle weapon = EntityHandle(actor).get()->getActiveItem();
+        if (weapon.isValid() && weapon->isWeapon())
+            client()->commandCycleMode(actor, weapon, !(delta > 0.0f));
+    }
+    return 1;
+}
+
+void WGameWorld::selectionChanged()
+{
+    // Following the first selected unit belongs to the order helpers, which take this hook over.
+}
+
+uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
+{
+    if (MapManager* map = readyMap()) {
+        const Point c = centreOffset();
+        map->pickRect = Rect{point.x - c.x, point.y - c.y, point.x - c.x + 1, point.y - c.y + 1};
+    }
+    return WMapWindow::onMouseMove(point, modifiers);
+}
+
+} // namespace kyv

@@ -1,0 +1,148 @@
+#pragma once
+// The map view of a mission in play. On top of the map view it works out,
+// every frame, what lies under the mouse and what a click there would do;
+// shows the readouts near the cursor (the name of the unit under the cursor
+// and the chance to hit it); picks the mouse cursor; and lays out the
+// overhead text stacks. It never changes the world itself, except for the
+// selection flags of the local player's units, which are local state.
+#include <array>
+#include <cstdint>
+
+#include "game/entity/handle/EntityHandle.h"
+#include "game/gui/ingame/WMapWindow.h"
+#include "halcyx/math/Color32.h"
+#include "halcyx/string/WideString.h"
+
+namespace kyv {
+
+class Entity;
+
+class WGameWorld : public WMapWindow {
+public:
+    // The cursors the view chooses from, by their names in the game cursor set.
+    enum class CursorKind : int32_t {
+        Drag,           // "cursor_drag"
+        Skill,          // "cursor_skill"
+        CancelUse,      // "cursor_cancelUse"
+        AttackFriendly, // "cursor_attackFriendly"
+        Attack,         // "cursor_attack"
+        VehicleOut,     // "cursor_vehicleOut"
+        VehicleIn,      // "cursor_vehicleIn"
+        Select,         // "cursor_select"
+        Speech,         // "cursor_speech"
+        Use,            // "cursor_use"
+        MoveBad,        // "cursor_moveBad"
+        Move,           // "cursor_move"
+        MoveFormation,  // "cursor_moveFormation"
+    };
+    // The readouts near the cursor, in their order.
+    enum ReadoutIndex : int32_t { NameReadout = 0, AttackReadout = 1, CostReadout = 2, ReadoutCount = 3 };
+    // One readout: a line of text at a window point, shown or hidden.
+    struct Readout {
+        halcyx::WideString text;
+        halcyx::Point at;
+        halcyx::Color32 colour;
+        bool centred = false;
+        bool shown = false;
+        uint64_t hideAt = 0; // clock time of a pending hide; 0 none
+    };
+    // The overhead text stacks the view lays out every frame (owned elsewhere).
+    class TextStacks {
+    public:
+        virtual ~TextStacks() = default;
+        // The number of stacks.
+        virtual size_t stackCount() const = 0;
+        // True when the stack holds no line (the view skips it).
+        virtual bool isStackEmpty(size_t index) const = 0;
+        // Places the stack's lines over its entity.
+        virtual void layoutStack(size_t index) = 0;
+    };
+    // The colour of the name readout.
+    static constexpr halcyx::Color32 kNameColour = halcyx::Color32::rgb(130, 190, 70, 255);
+    // How long the name readout stays once nothing is hovered, in milliseconds.
+    static constexpr int32_t kNameHideMs = 100;
+    // The text key whose text replaces the entity name "Turret".
+    static constexpr const char* kTurretKey = "misc_turret";
+
+    // The world view in the rectangle; its client is found among the ancestors.
+    WGameWorld(halcyx::WWindow* parent, const halcyx::Rect& rect);
+    // The world view of the client (may be null) in the rectangle.
+    WGameWorld(halcyx::WWindow* parent, Client* client, const halcyx::Rect& rect);
+    ~WGameWorld() override;
+
+    // Black behind a software render's map, then the map view and the readouts.
+    void draw(halcyx::DrawContext& context) override;
+    // Focus point, the map view's update, text stacks, then the hover state and the readouts.
+    void onUpdate() override;
+    // Picks the pixel under the mouse, then the map view's move.
+    uint8_t onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers modifiers) override;
+    // The map view's release (drag selection); the release that ends a double click is no click.
+    uint8_t onMouseRelease(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
+    // A left double click on an own unit selects the members within 10 units of it; then the map view's press.
+    uint8_t onMouseDouble(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
+    // Steps the selected actor's weapon mode (backwards for a turn towards the user); always handled.
+    uint8_t onMouseWheel(const halcyx::Point& point, float delta, halcyx::KeyModifiers modifiers) override;
+    // After a drag selection the view follows the first selected unit (the order helpers' part).
+    void selectionChanged() override;
+
+    // The entity under the cursor: front-most first; behind a floor or roof only actors and vehicles.
+    EntityHandle entityUnderCursor();
+    // True when the pick list holds a tile not hidden (flag 0x0200 clear).
+    bool isFloorUnderCursor();
+    // Sets the view's cursor to the chosen one.
+    void updateCursor();
+    // The cursor the hover state asks for.
+    CursorKind chooseCursor();
+    // The cursor's name in the game cursor set.
+    static const char* cursorName(CursorKind kind);
+    // True for a living actor not of player 1 that has something to say or offers a service.
+    bool canTalkTo(EntityHandle handle);
+    // The name readout's text for a hovered entity, seen by the selected actor.
+    halcyx::WideString nameText(Entity& hovered, EntityHandle selected);
+
+    // ---- State
+    const Readout& readout(ReadoutIndex index) const { return readouts_[index]; }
+    EntityHandle hovered() const { return hovered_; }
+    bool hoverActionable() const { return hoverActionable_; }
+    bool hoverAttack() const { return hoverAttack_; }
+    bool hoverForceAttack() const { return hoverForceAttack_; }
+    bool hoverFloor() const { return hoverFloor_; }
+    // True between a double click and the release that ends it.
+    bool suppressesNextRelease() const { return suppressNextRelease_; }
+    bool skillTargeting() const { return skillTargeting_; }
+    void setSkillTargeting(bool on) { skillTargeting_ = on; }
+    bool itemTargeting() const { return itemTargeting_; }
+    void setItemTargeting(bool on) { itemTargeting_ = on; }
+    bool formationToggle() const { return formationToggle_; }
+    void setFormationToggle(bool on) { formationToggle_ = on; }
+    // Whether move orders keep formation by the settings (before the toggle inverts it).
+    void setFormationSetting(bool on) { formationSetting_ = on; }
+    // The overhead text stacks to lay out (null: none).
+    void setTextStacks(TextStacks* stacks) { textStacks_ = stacks; }
+
+private:
+    // The attack readout for a valid hovered entity.
+    void refreshAttackReadout(Entity& hovered, bool multi);
+    void showReadout(ReadoutIndex index, const halcyx::WideString& text, const halcyx::Point& at,
+                     const halcyx::Color32& colour, bool centred);
+    void hideReadout(ReadoutIndex index);
+    // True while a Ctrl key is down.
+    static bool ctrlDown();
+    // Walks the selected living members: whether any rides a vehicle, whether any does not.
+    void selectedAboard(bool& anyAboard, bool& anyOnFoot);
+
+    bool formationToggle_ = false;
+    bool formationSetting_ = false;
+    bool skillTargeting_ = false;
+    bool suppressNextRelease_ = false;
+    bool itemTargeting_ = false;
+    bool hoverActionable_ = false;
+    bool hoverAttack_ = false;
+    bool hoverForceAttack_ = false;
+    bool hoverFloor_ = false;
+    EntityHandle hovered_;
+    std::array<Readout, ReadoutCount> readouts_{};
+    TextStacks* textStacks_ = nullptr;
+};
+
+} // namespace kyv

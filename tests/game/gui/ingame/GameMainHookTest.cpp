@@ -1,0 +1,259 @@
+// The world's hooks as the in-game main window answers them: which player
+// they listen to, what single player alone allows, the dialogue's two units,
+// the message paths, and the battle-music count.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WPopupLine.h"
+#include "game/gui/ingame/WorldViewTexts.h"
+#include "game/world/GameMessage.h"
+#include "halcyx/map/MapEntity.h"
+#include "halcyx/gui/FormattedText.h"
+#include "halcyx/window/ExitCode.h"
+#include "tests/game/gui/ingame/InGameFixture.h"
+
+namespace ingametest {
+namespace {
+
+class GameMainHookTest : public InGameFixture {
+protected:
+    // A selected member of the local squad at a position.
+    TestUnit* selectedMember(float x = 10.0f)
+    {
+        TestUnit* unit = addUnit(Local);
+        unit->position = halcyx::Vector3(x, 0.0f, 5.0f);
+        unit->setSelected(true, 1);
+        return unit;
+    }
+};
+
+TEST_F(GameMainHookTest, TheClientRunsTheWindowItsRegisteredFactoryBuilds)
+{
+    WGameMain::registerWithClient();
+    bool wasHandler = false;
+    bed.input().idle(2).then([&] {
+        ASSERT_NE(WGameMain::current, nullptr);
+        wasHandler = world().handler == WGameMain::current && WGameMain::current->parent() == client.get();
+        WGameMain::current->close(halcyx::kExitCancel);
+    });
+    EXPECT_EQ(client->runGameScreen(), halcyx::kExitCancel);
+    EXPECT_TRUE(wasHandler);
+    bed.frames(1);
+    EXPECT_EQ(WGameMain::current, nullptr);
+    EXPECT_EQ(world().handler, nullptr) << "the played world was replaced";
+    Client::setGameScreenFactory({});
+}
+
+TEST_F(GameMainHookTest, HooksNamingAPlayerListenToTheLocalOneOnly)
+{
+    WGameMain& screen = openMain();
+    TestUnit* member = selectedMember();
+    TestUnit* foe = addUnit(Other);
+    foe->position = halcyx::Vector3(40.0f, 0.0f, 7.0f);
+
+    struct Row {
+        const char* who;
+        Player* player;
+        bool listens;
+    };
+    const Row rows[] = {{"local", &player(Local), true}, {"other", &player(Other), false}, {"none", nullptr, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.who);
+        screen.setMode(WGameMain::ModeNone);
+        screen.openEquipment(row.player);
+        EXPECT_EQ(screen.mode(), row.listens ? WGameMain::ModeEquipment : WGameMain::ModeNone);
+        screen.setMode(WGameMain::ModeEquipment);
+        screen.closePanels(row.player);
+        EXPECT_EQ(screen.mode(), row.listens ? WGameMain::ModeNone : WGameMain::ModeEquipment);
+
+        // Another seat's unit is never "off screen": the world must not move the local view for it.
+        EXPECT_EQ(screen.isOnScreen(row.player, foe->handle()), row.player == &player(Other));
+    }
+
+    // Centring follows the local player or no player at all, never another seat.
+    screen.centerOnUnit(&player(Other), foe->handle());
+    EXPECT_NE(screen.view()->glideTarget(), foe->position);
+    screen.centerOnUnit(nullptr, foe->handle());
+    EXPECT_EQ(screen.view()->glideTarget(), foe->position);
+    EXPECT_EQ(player(Local).currentActor, foe->handle());
+    screen.centerOnUnit(&player(Local), member->handle());
+    EXPECT_EQ(screen.view()->glideTarget(), member->position);
+    EXPECT_EQ(player(Local).currentActor, member->handle());
+}
+
+TEST_F(GameMainHookTest, PanelsOfSinglePlayerOpenOnlyOutsideANetworkGame)
+{
+    WGameMain& screen = openMain();
+    TestUnit* member = selectedMember();
+    TestUnit* trader = addUnit(Other, false);
+
+    struct Row {
+        const char* hook;
+        std::function<void()> call;
+        int32_t singleMode;
+    };
+    const EntityHandle unit = member->handle();
+    const EntityHandle other = trader->handle();
+    const std::vector<Row> rows = {
+        {"barter", [&] { screen.openBarter(unit, other); }, WGameMain::ModeBarter},
+        {"gamble", [&] { screen.openGamble(unit, other); }, WGameMain::ModeGamble},
+        {"dialogue", [&] { screen.openDialogue(other, unit, WideString("hello")); }, WGameMain::ModeDialogue},
+        {"recruit", [&] { screen.openRecruit(unit, other); }, WGameMain::ModeRecruit},
+        {"campaign news", [&] { screen.openCampaignNews(); }, WGameMain::ModeKadlet},
+    };
+    for (uint8_t network : {uint8_t{1}, uint8_t{0}})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.hook) + (network ? " in a network game" : " in single player"));
+            world().multiplayer = network;
+            screen.setMode(WGameMain::ModeNone);
+            row.call();
+            EXPECT_EQ(screen.mode(), network ? WGameMain::ModeNone : row.singleMode);
+        }
+    // Barter records its two parties only where it opens.
+    EXPECT_EQ(screen.barterCustomer(), unit);
+    EXPECT_EQ(screen.barterTrader(), other);
+}
+
+TEST_F(GameMainHookTest, LootAndStealOpenOnlyForTheSelectedActor)
+{
+    WGameMain& screen = openMain();
+    TestUnit* selected = selectedMember();
+    TestUnit* idle = addUnit(Local);
+    TestUnit* chest = addUnit(0, false);
+
+    screen.openLoot(idle->handle(), chest->handle());
+    EXPECT_EQ(screen.mode(), WGameMain::ModeNone);
+    screen.openSteal(idle->handle(), chest->handle());
+    EXPECT_EQ(screen.mode(), WGameMain::ModeNone);
+
+    screen.openLoot(selected->handle(), chest->handle());
+    EXPECT_EQ(screen.mode(), WGameMain::ModeLoot);
+    EXPECT_EQ(screen.lootTarget(), chest->handle());
+    screen.openSteal(selected->handle(), chest->handle());
+    EXPECT_EQ(screen.mode(), WGameMain::ModeSteal);
+    EXPECT_EQ(screen.stealTarget(), chest->handle());
+}
+
+TEST_F(GameMainHookTest, TheDialogueCentresOnTheSpeakerAndKeepsBothUnits)
+{
+    WGameMain& screen = openMain();
+    TestUnit* talker = selectedMember(3.0f);
+    TestUnit* speaker = addUnit(Other, false);
+    speaker->position = halcyx::Vector3(50.0f, 0.0f, 9.0f);
+    world().frameNumber = 41;
+
+    // The world passes the speaker first, then the local player's unit.
+    screen.openDialogue(speaker->handle(), talker->handle(), WideString("greeting"));
+
+    EXPECT_EQ(screen.mode(), WGameMain::ModeDialogue);
+    EXPECT_EQ(player(Local).dialoguePartner, speaker->handle());
+    EXPECT_EQ(player(Local).currentActor, speaker->handle());
+    EXPECT_EQ(screen.view()->glideTarget(), speaker->position);
+    EXPECT_EQ(screen.dialogueStart().unit, talker->handle());
+    EXPECT_EQ(screen.dialogueStart().speaker, speaker->handle());
+    EXPECT_EQ(screen.dialogueStart().speech, WideString("greeting"));
+    // The speaker shows as selected for the dialogue, stamped with the next frame.
+    EXPECT_TRUE(speaker->isSelected());
+    EXPECT_EQ(speaker->selectionStamp, 42);
+    EXPECT_EQ(screen.dialogueMarkedSpeaker(), speaker->handle());
+    EXPECT_TRUE(talker->isSelected());
+}
+
+TEST_F(GameMainHookTest, WorldMessagesReachTheLogEscapedAndByTheirLevel)
+{
+    WGameMain& screen = openMain();
+    EXPECT_EQ(world().handler, &screen);
+    const WideString name = WideString::fromUtf8("<img:gui/x>Bob~");
+
+    World::logMessage(WideString("shown"), 2);
+    World::logMessage(WideString("too detailed"), 3);
+    World::logMessage(name, 0);
+    world().printMessage("Player %d(%s) was refused spawning by the world", 7, "<b>Eve");
+
+    const std::vector<WideString>& log = screen.messageLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], WideString("shown"));
+    EXPECT_EQ(log[1], halcyx::FormattedText::escape(name));
+    EXPECT_NE(log[1], name) << "the name's markup never reaches the log as markup";
+    EXPECT_EQ(log[2], halcyx::FormattedText::escape(WideString("Player 7(<b>Eve) was refused spawning by the world")));
+}
+
+TEST_F(GameMainHookTest, OnScreenMessagesAndFloatingTextsReachTheWorldView)
+{
+    WGameMain& screen = openMain();
+    const WideString name = WideString::fromUtf8("<col:255>Eve");
+    World::announceMessage(name, 0);
+    ASSERT_EQ(screen.texts().chatLines().size(), 1u);
+    EXPECT_TRUE(screen.messageLog().empty()) << "an on-screen message is not a log line";
+
+    // Floating texts only over a unit drawn this frame and not only sensed.
+    TestUnit* shown = addUnit(Other);
+    TestUnit* sensed = addUnit(Other);
+    TestUnit* hidden = addUnit(Other);
+    shown->drawingFlags = halcyx::MapEntity::DrawingShown;
+    sensed->drawingFlags = halcyx::MapEntity::DrawingShown | halcyx::MapEntity::DrawingSensedOnly;
+    for (TestUnit* unit : {shown, sensed, hidden})
+        screen.floatText(unit->handle(), WideString("hit"), halcyx::Color32::red);
+    ASSERT_EQ(screen.texts().textStacks().size(), 1u);
+    EXPECT_EQ(screen.texts().textStacks().front().unit, shown->handle());
+}
+
+TEST_F(GameMainHookTest, MessagesPostedBeforeTheWindowArriveOnceItAttaches)
+{
+    world().printMessage("early");
+    WGameMain& screen = openMain();
+    ASSERT_EQ(screen.messageLog().size(), 1u);
+    EXPECT_EQ(screen.messageLog()[0], WideString("early"));
+    EXPECT_EQ(World::queuedMessageCount(), 0u);
+}
+
+TEST_F(GameMainHookTest, BattleMusicCountsEngagedFoesOfTheLocalSquadByRace)
+{
+    WGameMain& screen = openMain();
+    TestUnit* member = selectedMember();
+    world().setPlayerAlignment(-5, Other, Local);
+    world().setPlayerAlignment(-5, Local, Other);
+
+    struct Row {
+        const char* what;
+        int32_t race;
+        bool engaged;
+        bool targetsLocal;
+        int32_t owner;
+        int32_t kind; // -1: counts nowhere
+        float weight;
+    };
+    const Row rows[] = {
+        {"race 25, engaged on the squad", 25, true, true, Other, 4, 5.0f},
+        {"race 40", 40, true, true, Other, 7, 4.1f},
+        {"race 1", 1, true, true, Other, 3, 1.0f},
+        {"not engaged", 25, false, true, Other, -1, 0.0f},
+        {"engaged on another seat", 25, true, false, Other, -1, 0.0f},
+        {"race beyond the table", 46, true, true, Other, -1, 0.0f},
+        {"the local squad's own unit", 25, true, true, Local, -1, 0.0f},
+    };
+    TestUnit* bystander = addUnit(Other);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestUnit* unit = addUnit(row.owner);
+        TestUnit* brain = addUnit(0, false);
+        unit->attributes.traits.values[Traits::Race] = row.race;
+        unit->brain = brain->handle();
+        brain->engaged = row.engaged;
+        brain->target = row.targetsLocal ? member->handle() : bystander->handle();
+        world().battleMusicWeights.fill(9.0f);
+
+        screen.countMusicThreat();
+
+        for (int32_t kind = 0; kind < 9; ++kind)
+            EXPECT_FLOAT_EQ(world().battleMusicWeights[static_cast<size_t>(kind)], kind == row.kind ? row.weight : 0.0f)
+                << "kind " << kind;
+        // Dead, it counts no more for the next row.
+        unit->alive = false;
+    }
+}
+
+} // namespace
+} // namespace ingametest

@@ -1,0 +1,82 @@
+// The in-game test mission as the generator stored it: six members of the
+// human seat, raiders who are their foes, settlers who are their friends,
+// and a briefing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Language.h"
+#include "game/core/GameData.h"
+#include "game/entity/Entity.h"
+#include "halcyx/file/FileManager.h"
+#include "tests/game/world/WorldFixture.h"
+
+namespace kyv::test {
+namespace {
+
+using halcyx::WideString;
+
+class InGameMissionTest : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        halcyx::fileManager.create();
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        language.load(WideString("locale"));
+        ASSERT_TRUE(gameData.load());
+        world().openMission(WideString("missions/test/ingame.mis"), true, nullptr);
+    }
+    void TearDown() override
+    {
+        WorldFixture::TearDown();
+        gameData.release();
+        halcyx::fileManager.setSearchPath(WideString());
+    }
+
+    // The tagged unit, which must be the only one of its tag.
+    Entity* tagged(const char* tag)
+    {
+        std::vector<EntityHandle> found;
+        world().entities().findTaggedEntities(WideString(tag), found);
+        return found.size() == 1 ? found[0].get() : nullptr;
+    }
+};
+
+TEST_F(InGameMissionTest, SixMembersMeetFoesAndFriendsAfterABriefing)
+{
+    ASSERT_EQ(world().players.size(), 4u);
+    // The human has taken the seat: the spawn gives the placed units to their seats.
+    world().players[1].info.active = 1;
+    ASSERT_TRUE(world().finishSpawning());
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < 6; ++i) {
+        EntityHandle member = world().players[1].getActorMember(i);
+        ASSERT_TRUE(member.isValid()) << "member " << i;
+        names.push_back(member.get()->tagName().toUtf8());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"member1", "member2", "member3", "member4", "member5", "member6"}));
+    EXPECT_FALSE(world().players[1].getActorMember(6).isValid());
+
+    Entity* member = tagged("member1");
+    ASSERT_NE(member, nullptr);
+    for (const char* foe : {"foe1", "foe2"}) {
+        Entity* unit = tagged(foe);
+        ASSERT_NE(unit, nullptr) << foe;
+        EXPECT_EQ(unit->playerIndex(), 2);
+        EXPECT_TRUE(member->isEnemyOf(unit->handle())) << foe;
+    }
+    for (const char* friendly : {"friend1", "friend2"}) {
+        Entity* unit = tagged(friendly);
+        ASSERT_NE(unit, nullptr) << friendly;
+        EXPECT_EQ(unit->playerIndex(), 3);
+        EXPECT_TRUE(member->isFriendOf(unit->handle())) << friendly;
+        EXPECT_FALSE(member->isEnemyOf(unit->handle())) << friendly;
+    }
+    EXPECT_FALSE(world().missionText(WideString("MISSION_INGAME_BRIEF")).isEmpty());
+    EXPECT_EQ(world().header.nameKey, WideString("MISSION_INGAME_NAME"));
+}
+
+} // namespace
+} // namespace kyv::test
