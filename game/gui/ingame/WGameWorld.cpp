@@ -201,7 +201,7 @@ void WGameWorld::onUpdate()
         Entity& entity = *hovered_.get();
         refreshAttackReadout(entity, multi);
         const WideString text = nameText(entity, selectedActor());
-        if (!entity.isUnusable()) {
+        if (!entity.isVisualEffect()) {
             hoverActionable_ = true;
             if ((entity.drawingFlags & MapEntity::DrawingSensedOnly) == 0) {
                 const Integer3 corner(toIntChecked((entity.position.x + entity.offset.x) * 4.0f),

@@ -34,7 +34,7 @@ public:
     bool isAlive() override { return alive; }
     bool isVehicle() override { return vehicle; }
     bool isWeapon() override { return weapon; }
-    bool isUnusable() override { return inert; }
+    bool isVisualEffect() override { return inert; }
     bool isDrivenBy(kyv::EntityHandle unit) override { return driver == unit; }
     kyv::EntityHandle getDriver() override { return driver; }
     kyv::EntityHandle getActiveItem() override { return activeItem; }
