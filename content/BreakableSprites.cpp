@@ -103,34 +103,6 @@ std::vector<Canvas> burst(const Look& look)
     return frames;
 }
 
-// Imports the frames (one rotation) as the animation of that name; null on failure.
-RefPtr<SpriteAnimation> importBreakableFrames(const fs::path& scratch, const std::string& name,
-                                              const std::vector<Canvas>& frames)
-{
-    const fs::path folder = scratch / name;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    for (size_t f = 0; f < frames.size(); ++f) {
-        char file[128];
-        std::snprintf(file, sizeof file, "%s_base_0_%04zu.png", name.c_str(), f);
-        if (!frames[f].writePng(folder / file))
-            return nullptr;
-    }
-    return importScratchAnimation(scratch, name);
-}
-
-// Appends a sequence of the animation; a control code's operand follows it.
-void addSequence(Sprite& sprite, const char* name, const std::vector<int16_t>& entries)
-{
-    const WideString sequenceName(name);
-    for (size_t i = 0; i < entries.size(); ++i)
-        sprite.setSequenceFrame(static_cast<int32_t>(i), entries[i], 0, sequenceName);
-    const int32_t index = sprite.findSequence(sequenceName);
-    for (size_t i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i] < 0)
-            sprite.setFrameValue(index, static_cast<int32_t>(i), static_cast<float>(entries[i + 1]));
-}
-
 bool writeBreakableSprite(const fs::path& stage, const fs::path& scratch, const Look& look)
 {
     const std::string path = spritePath(look);
@@ -142,15 +114,15 @@ bool writeBreakableSprite(const fs::path& stage, const fs::path& scratch, const 
     for (Canvas& frame : burst(look))
         frames.push_back(frame);
     frames.push_back(wreck(look));
-    RefPtr<SpriteAnimation> animation = importBreakableFrames(scratch / look.name, "object", frames);
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch / look.name, "object", frames);
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
-    addSequence(*sprite, "default", {0});
+    addCodedSequence(*sprite, "default", 0, {0});
     std::vector<int16_t> death = {-3, 90};
     for (int16_t f = 1; f <= burstFrames + 1; ++f)
         death.push_back(f);
-    addSequence(*sprite, "Death", death);
+    addCodedSequence(*sprite, "Death", 0, death);
     RefPtr<File> file = createFile(stage / path);
     if (!file)
         return false;

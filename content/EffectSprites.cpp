@@ -23,22 +23,6 @@ namespace effectpictures {
 
 constexpr const char* sprayFolder = "sprites/impactfx/";
 
-// Writes the frames under scratch/<name>/ and imports them as one animation; null on failure.
-RefPtr<SpriteAnimation> importEffectFrames(const fs::path& scratch, const std::string& name,
-                                           const std::vector<Canvas>& frames)
-{
-    const fs::path folder = scratch / name;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    for (size_t f = 0; f < frames.size(); ++f) {
-        char file[128];
-        std::snprintf(file, sizeof file, "%s_base_0_%04zu.png", name.c_str(), f);
-        if (!frames[f].writePng(folder / file))
-            return nullptr;
-    }
-    return importScratchAnimation(scratch, name);
-}
-
 // Adds a sequence: the frame delay (0: none, so that positions are frames), then the frames, each with its
 // step size (0: it stays where it is).
 void addEffectSequence(Sprite& sprite, const char* name, int16_t delay, const std::vector<int16_t>& frames, float step)
@@ -97,7 +81,7 @@ bool writeSpraySprite(const fs::path& stage, const fs::path& scratch, const std:
     sprite->setBoundingBox({2, 2, 2});
     sprite->setFootPosition(Point{size / 2, size / 2});
     constexpr int32_t frames = 4;
-    RefPtr<SpriteAnimation> animation = importEffectFrames(scratch, name, spray(size, frames, drops, radius, colour));
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch, name, spray(size, frames, drops, radius, colour));
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
@@ -121,7 +105,7 @@ bool writeTrailSprite(const fs::path& stage, const fs::path& scratch)
         canvas.disc(12.0f + grow, 8.5f, grow * 0.6f, hex(0xf0f0f0, 200));
         stains.push_back(canvas);
     }
-    RefPtr<SpriteAnimation> animation = importEffectFrames(scratch, "BloodTrails", stains);
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch, "BloodTrails", stains);
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
@@ -137,7 +121,7 @@ bool writeInvisibleFlight(const fs::path& stage, const fs::path& scratch)
     const std::string path = std::string(sprayFolder) + "Projectile Invisi.spr";
     RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(path.c_str()));
     sprite->setBoundingBox({1, 1, 1});
-    RefPtr<SpriteAnimation> animation = importEffectFrames(scratch, "invisible", {Canvas(2, 2)});
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch, "invisible", {Canvas(2, 2)});
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());

@@ -22,34 +22,6 @@ namespace fixturepictures {
 constexpr int16_t frameDelay = -3;
 constexpr int16_t soundCue = -44;
 
-// Imports the frames (one rotation) as the animation of that name; null on failure.
-RefPtr<SpriteAnimation> importFixtureFrames(const fs::path& scratch, const std::string& name,
-                                            const std::vector<Canvas>& frames)
-{
-    const fs::path folder = scratch / name;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    for (size_t f = 0; f < frames.size(); ++f) {
-        char file[128];
-        std::snprintf(file, sizeof file, "%s_base_0_%04zu.png", name.c_str(), f);
-        if (!frames[f].writePng(folder / file))
-            return nullptr;
-    }
-    return importScratchAnimation(scratch, name);
-}
-
-// Appends a sequence of the first animation; a control code's operand follows it.
-void fixtureSequence(Sprite& sprite, const char* name, const std::vector<int16_t>& entries)
-{
-    const WideString sequenceName(name);
-    for (size_t i = 0; i < entries.size(); ++i)
-        sprite.setSequenceFrame(static_cast<int32_t>(i), entries[i], 0, sequenceName);
-    const int32_t index = sprite.findSequence(sequenceName);
-    for (size_t i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i] < 0)
-            sprite.setFrameValue(index, static_cast<int32_t>(i), static_cast<float>(entries[i + 1]));
-}
-
 // The frames of a movement of count steps, each painted by step (0 shut .. count-1 open).
 std::vector<Canvas> steps(int32_t count, int32_t width, int32_t height, const std::function<void(Canvas&, float)>& draw)
 {
@@ -97,18 +69,18 @@ bool writeDoor(const fs::path& stage, const fs::path& scratch)
     RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(path.c_str()));
     sprite->setBoundingBox({4, 8, 2});
     sprite->setFootPosition(Point{16, 46});
-    RefPtr<SpriteAnimation> animation = importFixtureFrames(scratch, "door", frames);
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch, "door", frames);
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
-    fixtureSequence(*sprite, "default", {0});
-    fixtureSequence(*sprite, "Closed", {0});
+    addCodedSequence(*sprite, "default", 0, {0});
+    addCodedSequence(*sprite, "Closed", 0, {0});
     for (const char* side : {"In", "Out"}) {
-        fixtureSequence(*sprite, (std::string("Opening") + side).c_str(), movement(80, {0, 1, 2, 3}));
-        fixtureSequence(*sprite, (std::string("Opened") + side).c_str(), {3});
-        fixtureSequence(*sprite, (std::string("Closing") + side).c_str(), movement(80, {3, 2, 1, 0}));
+        addCodedSequence(*sprite, (std::string("Opening") + side).c_str(), 0, movement(80, {0, 1, 2, 3}));
+        addCodedSequence(*sprite, (std::string("Opened") + side).c_str(), 0, {3});
+        addCodedSequence(*sprite, (std::string("Closing") + side).c_str(), 0, movement(80, {3, 2, 1, 0}));
     }
-    fixtureSequence(*sprite, "Death", {soundCue, 4});
+    addCodedSequence(*sprite, "Death", 0, {soundCue, 4});
     return storeFixture(stage, path, *sprite);
 }
 
@@ -121,19 +93,19 @@ bool writeBox(const fs::path& stage, const fs::path& scratch, const std::string&
     RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(path.c_str()));
     sprite->setBoundingBox({4, 4, 4});
     sprite->setFootPosition(Point{width / 2, height - 2});
-    RefPtr<SpriteAnimation> animation = importFixtureFrames(scratch, name, frames);
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch, name, frames);
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
-    fixtureSequence(*sprite, "default", {0});
-    fixtureSequence(*sprite, "Closed", {0});
-    fixtureSequence(*sprite, "Opened", {2});
+    addCodedSequence(*sprite, "default", 0, {0});
+    addCodedSequence(*sprite, "Closed", 0, {0});
+    addCodedSequence(*sprite, "Opened", 0, {2});
     if (cue) {
-        fixtureSequence(*sprite, "Opening", movement(100, {0, 1, 2}));
-        fixtureSequence(*sprite, "Closing", movement(100, {2, 1, 0}));
+        addCodedSequence(*sprite, "Opening", 0, movement(100, {0, 1, 2}));
+        addCodedSequence(*sprite, "Closing", 0, movement(100, {2, 1, 0}));
     } else {
-        fixtureSequence(*sprite, "Opening", {frameDelay, 100, 0, 1, 2});
-        fixtureSequence(*sprite, "Closing", {frameDelay, 100, 2, 1, 0});
+        addCodedSequence(*sprite, "Opening", 0, {frameDelay, 100, 0, 1, 2});
+        addCodedSequence(*sprite, "Closing", 0, {frameDelay, 100, 2, 1, 0});
     }
     return storeFixture(stage, path, *sprite);
 }

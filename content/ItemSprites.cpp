@@ -171,34 +171,6 @@ Canvas paint(const Picture& picture, int32_t width, int32_t height)
     return canvas;
 }
 
-// Imports the frames (one rotation) as the animation of that name; null on failure.
-RefPtr<SpriteAnimation> importFrames(const fs::path& scratch, const std::string& name,
-                                     const std::vector<Canvas>& frames)
-{
-    const fs::path folder = scratch / name;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    for (size_t f = 0; f < frames.size(); ++f) {
-        char file[128];
-        std::snprintf(file, sizeof file, "%s_base_0_%04zu.png", name.c_str(), f);
-        if (!frames[f].writePng(folder / file))
-            return nullptr;
-    }
-    return importScratchAnimation(scratch, name);
-}
-
-// Appends a sequence of an animation; a control code's operand follows it.
-void sequence(Sprite& sprite, const char* name, uint16_t animation, const std::vector<int16_t>& entries)
-{
-    const WideString sequenceName(name);
-    for (size_t i = 0; i < entries.size(); ++i)
-        sprite.setSequenceFrame(static_cast<int32_t>(i), entries[i], animation, sequenceName);
-    const int32_t index = sprite.findSequence(sequenceName);
-    for (size_t i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i] < 0)
-            sprite.setFrameValue(index, static_cast<int32_t>(i), static_cast<float>(entries[i + 1]));
-}
-
 bool store(const fs::path& stage, const std::string& path, Sprite& sprite)
 {
     RefPtr<File> file = createFile(stage / path);
@@ -243,14 +215,14 @@ bool writeItemSprite(const fs::path& stage, const fs::path& scratch, const std::
     sprite->setFootPosition(Point{16, 14});
     for (const auto& size : sizes) {
         RefPtr<SpriteAnimation> animation =
-            importFrames(scratch / look, size.name, {paint(picture, size.width, size.height)});
+            importCanvasFrames(scratch / look, size.name, {paint(picture, size.width, size.height)});
         if (!animation)
             return false;
         sprite->addAnimation(animation.get());
     }
-    sequence(*sprite, "default", 0, {0});
-    sequence(*sprite, "guibig", 1, {0});
-    sequence(*sprite, "guismall", 2, {0});
+    addCodedSequence(*sprite, "default", 0, {0});
+    addCodedSequence(*sprite, "guibig", 1, {0});
+    addCodedSequence(*sprite, "guismall", 2, {0});
     return store(stage, path, *sprite);
 }
 
@@ -282,7 +254,8 @@ bool writeImpactSprite(const fs::path& stage, const fs::path& scratch, const std
     sprite->setBoundingBox({2, 2, 2});
     sprite->setFootPosition(Point{size / 2, size / 2});
     const std::string name = fs::path(path).stem().string();
-    RefPtr<SpriteAnimation> animation = importFrames(scratch / name, "burst", flash(size, frames, core, rim, blast));
+    RefPtr<SpriteAnimation> animation =
+        importCanvasFrames(scratch / name, "burst", flash(size, frames, core, rim, blast));
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
@@ -291,8 +264,8 @@ bool writeImpactSprite(const fs::path& stage, const fs::path& scratch, const std
         entries.push_back(-44);
     for (int16_t f = 0; f < frames; ++f)
         entries.push_back(f);
-    sequence(*sprite, "default", 0, entries);
-    sequence(*sprite, "floor", 0, entries);
+    addCodedSequence(*sprite, "default", 0, entries);
+    addCodedSequence(*sprite, "floor", 0, entries);
     return store(stage, path, *sprite);
 }
 
@@ -304,11 +277,11 @@ bool writeProjectileSprite(const fs::path& stage, const fs::path& scratch, const
     sprite->setBoundingBox({1, 1, 1});
     sprite->setFootPosition(Point{width / 2, height / 2});
     const std::string name = fs::path(path).stem().string();
-    RefPtr<SpriteAnimation> animation = importFrames(scratch / name, "flight", {paint(picture, width, height)});
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch / name, "flight", {paint(picture, width, height)});
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
-    sequence(*sprite, "default", 0, {-3, 100, 0, -4});
+    addCodedSequence(*sprite, "default", 0, {-3, 100, 0, -4});
     sprite->setFrameValue(sprite->findSequence(WideString("default")), 2, step);
     return store(stage, path, *sprite);
 }

@@ -1,6 +1,8 @@
 #include "content/SpriteArchive.h"
 
+#include <cstdio>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "content/GameCursorContent.h"
@@ -59,6 +61,32 @@ halcyx::RefPtr<halcyx::SpriteAnimation> importScratchAnimation(const std::filesy
     RefPtr<SpriteAnimation> animation(importer.result());
     animation->setName(String(name.c_str()));
     return animation;
+}
+
+halcyx::RefPtr<halcyx::SpriteAnimation> importCanvasFrames(const std::filesystem::path& scratch,
+                                                           const std::string& name, const std::vector<Canvas>& frames)
+{
+    const std::filesystem::path folder = scratch / name;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        char file[128];
+        std::snprintf(file, sizeof file, "%s_base_0_%04zu.png", name.c_str(), f);
+        if (!frames[f].writePng(folder / file))
+            return nullptr;
+    }
+    return importScratchAnimation(scratch, name);
+}
+
+void addCodedSequence(halcyx::Sprite& sprite, const char* name, uint16_t animation, const std::vector<int16_t>& entries)
+{
+    const halcyx::WideString sequenceName(name);
+    for (size_t i = 0; i < entries.size(); ++i)
+        sprite.setSequenceFrame(static_cast<int32_t>(i), entries[i], animation, sequenceName);
+    const int32_t index = sprite.findSequence(sequenceName);
+    for (size_t i = 0; i + 1 < entries.size(); ++i)
+        if (entries[i] < 0)
+            sprite.setFrameValue(index, static_cast<int32_t>(i), static_cast<float>(entries[i + 1]));
 }
 
 } // namespace kyvcontent

@@ -123,18 +123,6 @@ RefPtr<SpriteAnimation> importAnimation(const fs::path& scratch, const Animation
     return importScratchAnimation(scratch, plan.name);
 }
 
-// Appends a sequence of the animation with its entries; a control code's value is its first operand.
-void addSequence(Sprite& sprite, const char* name, uint16_t animation, const std::vector<int16_t>& entries)
-{
-    const WideString sequenceName(name);
-    for (size_t i = 0; i < entries.size(); ++i)
-        sprite.setSequenceFrame(static_cast<int32_t>(i), entries[i], animation, sequenceName);
-    const int32_t index = sprite.findSequence(sequenceName);
-    for (size_t i = 0; i + 1 < entries.size(); ++i)
-        if (entries[i] < 0)
-            sprite.setFrameValue(index, static_cast<int32_t>(i), static_cast<float>(entries[i + 1]));
-}
-
 bool writeSprite(const fs::path& path, Sprite& sprite)
 {
     RefPtr<File> file = createFile(path);
@@ -161,7 +149,7 @@ int generateUnitSprites(const GeneratorContext& context)
     circleSprite->setBoundingBox({8, 1, 8});
     circleSprite->setFootPosition(Point{24, 13});
     circleSprite->addAnimation(circle.get());
-    addSequence(*circleSprite, "default", 0, {0});
+    addCodedSequence(*circleSprite, "default", 0, {0});
     if (!writeSprite(stage / "misc/circle.spr", *circleSprite))
         return fail("cannot write sprites/misc/circle.spr");
 
@@ -184,10 +172,10 @@ int generateUnitSprites(const GeneratorContext& context)
     // Between them the sequences hold every control code: delay -3, pause -2,
     // loop -4, jump -5, the sound cues -44, -41 and -40, attacks -43 and -42,
     // the hook -45 and the overlay -6.
-    addSequence(*unit, "default", 0, {-3, 400, 0, 1, -2, 800, -4});
-    addSequence(*unit, "walk", 1, {-3, 110, 0, 1, -44, 2, 3, -41, -4});
-    addSequence(*unit, "attack", 2, {-3, 90, 0, -43, 0, 6, 2, 1, -40, -42, 2, -45});
-    addSequence(*unit, "die", 3, {-3, 150, -6, 0, 1, 2, -2, 2000, -5, 5});
+    addCodedSequence(*unit, "default", 0, {-3, 400, 0, 1, -2, 800, -4});
+    addCodedSequence(*unit, "walk", 1, {-3, 110, 0, 1, -44, 2, 3, -41, -4});
+    addCodedSequence(*unit, "attack", 2, {-3, 90, 0, -43, 0, 6, 2, 1, -40, -42, 2, -45});
+    addCodedSequence(*unit, "die", 3, {-3, 150, -6, 0, 1, 2, -2, 2000, -5, 5});
     if (!writeSprite(stage / "units/soldier.spr", *unit))
         return fail("cannot write sprites/units/soldier.spr");
     std::error_code ignored;
