@@ -21,6 +21,32 @@ namespace halcyx::test {
 
 namespace fs = std::filesystem;
 
+// The bytes of a wave file of silence: 16-bit mono PCM at 22,050 Hz, `samples` samples long.
+inline std::string silentWave(uint32_t samples)
+{
+    std::string wav;
+    const auto add = [&wav](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+    };
+    const uint32_t rate = 22050;
+    const uint32_t dataBytes = samples * 2;
+    wav += "RIFF";
+    add(36 + dataBytes, 4);
+    wav += "WAVEfmt ";
+    add(16, 4);
+    add(1, 2); // PCM
+    add(1, 2); // mono
+    add(rate, 4);
+    add(rate * 2, 4);
+    add(2, 2);
+    add(16, 2);
+    wav += "data";
+    add(dataBytes, 4);
+    wav.append(dataBytes, '\0');
+    return wav;
+}
+
 // Collects the lines of the warning channel while it lives.
 class WarningCapture {
 public:

@@ -21,6 +21,7 @@
 #include "halcyx/sound/SoundManager.h"
 #include "script/QuantityDescription.h"
 #include "tests/game/core/combat/CombatFixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace kyv {
 namespace {
@@ -54,26 +55,7 @@ public:
         const std::string name(path.c_str());
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0)
             return nullptr;
-        std::string wav;
-        const auto add = [&wav](uint32_t value, int bytes) {
-            for (int i = 0; i < bytes; ++i)
-                wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
-        };
-        const uint32_t rate = 22050;
-        const uint32_t dataBytes = rate; // half a second of 16-bit samples
-        wav += "RIFF";
-        add(36 + dataBytes, 4);
-        wav += "WAVEfmt ";
-        add(16, 4);
-        add(1, 2); // PCM
-        add(1, 2); // mono
-        add(rate, 4);
-        add(rate * 2, 4);
-        add(2, 2);
-        add(16, 2);
-        wav += "data";
-        add(dataBytes, 4);
-        wav.append(dataBytes, '\0');
+        const std::string wav = halcyx::test::silentWave(11025); // half a second
         return halcyx::RefPtr<halcyx::File>::adopt(
             new halcyx::StringFile(halcyx::String::fromBytes(wav.data(), static_cast<uint32_t>(wav.size()))));
     }
