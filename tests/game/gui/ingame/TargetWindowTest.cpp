@@ -152,7 +152,7 @@ TEST_F(TargetWindowTest, ChoiceQueuesTheAimedAttackOrTheAimLocation)
     }
 }
 
-TEST_F(TargetWindowTest, LocationNoneAndTheCloseButtonQueueNothing)
+TEST_F(TargetWindowTest, LocationNoneTheCloseButtonAndAGoneAttackerQueueNothing)
 {
     kyv::WTarget* window = openWindow(target->handle());
     ASSERT_EQ(window->text(1)->id(), 0);
@@ -164,6 +164,14 @@ TEST_F(TargetWindowTest, LocationNoneAndTheCloseButtonQueueNothing)
     window->onCloseButton(halcyx::WindowEvent(window));
     EXPECT_TRUE(window->isClosing());
     EXPECT_EQ(window->exitCode(), 0);
+    bed.frames(1);
+
+    // An attacker gone since the window opened gives no command either.
+    window = openWindow(target->handle());
+    world().entities().destroyEntity(actor->handle());
+    ASSERT_FALSE(window->actor().isValid());
+    choose(window, 2);
+    EXPECT_TRUE(window->isClosing());
     bed.frames(1);
     EXPECT_TRUE(client->outgoingCommands().empty());
 }
