@@ -84,5 +84,26 @@ TEST_F(AccuracyPopupTest, APressElsewhereOnlyCloses)
     bed.frames(1);
 }
 
+TEST_F(AccuracyPopupTest, ThroughTheMouseAChoiceStillReachesItsButtonWhileThePopupHoldsTheMouse)
+{
+    struct Case {
+        halcyx::Point at; // screen point of the press
+        std::vector<int32_t> orders;
+    };
+    // The pop-up at (100, 200): the 33% row spans (106, 238)-(138, 251).
+    const Case cases[] = {{{120, 244}, {33}}, {{120, 215}, {95}}, {{500, 500}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        orders.clear();
+        kyv::WAccuracy* popup = makePopup();
+        ASSERT_TRUE(bed.manager().hasDescendant(popup));
+        bed.input().move(c.at).click(c.at);
+        bed.play(2);
+        EXPECT_EQ(orders, c.orders);
+        // The pointer is only compared: the closed pop-up is gone.
+        EXPECT_FALSE(bed.manager().hasDescendant(popup)) << "every press closes the pop-up";
+    }
+}
+
 } // namespace
 } // namespace ingametest
