@@ -41,6 +41,7 @@
 #include "content/UnitSprites.h"
 #include "content/KeyBindingContent.h"
 #include "content/WalkMission.h"
+#include "content/PopupArt.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
@@ -92,6 +93,8 @@ const Generator generators[] = {
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},
+    {"popups", "the accuracy and aimed-shot backings and the body silhouettes (core/gui/back, core/gui/target)",
+     kyvcontent::generatePopupArt},
     {"scenes", "the wait pictures and the title, end, credits and quotes pictures (core/gui/wait, core/gui/back)",
      kyvcontent::generateSceneArt},
     {"clicks", "the sounds of the themed widgets (core/sound/game)", kyvcontent::generateButtonSounds},
