@@ -132,6 +132,18 @@ TEST_F(ChatTurnBarTest, TabSendsAndKeepsTheBarEnterOnAnEmptyLineOnlyCloses)
     EXPECT_TRUE(chat->isClosing());
 }
 
+TEST_F(ChatTurnBarTest, APressOutsideTheBarClosesIt)
+{
+    WGameMain& m = openMain();
+    auto* chat = new WChat(&m, false, false, client.get(), m.view());
+    chat->setSize(halcyx::Point{800, 40}); // the size of its art, which the test folder lacks
+    EXPECT_EQ(chat->onMousePress(halcyx::Point{20, 12}, 1, 0), 1);
+    EXPECT_FALSE(chat->isClosing());
+    EXPECT_EQ(chat->onMousePress(halcyx::Point{chat->width() + 4, 12}, 1, 0), 0);
+    EXPECT_TRUE(chat->isClosing());
+    EXPECT_TRUE(chats.empty());
+}
+
 TEST_F(ChatTurnBarTest, TeamChatWithoutALocalPlayerAtSendTimeSendsNothing)
 {
     WGameMain& m = openMain();
