@@ -76,13 +76,13 @@ void WChat::onTextEntered(const halcyx::TextChangedEvent& event)
         entry_->beginEdit();
         return;
     }
-    close(halcyx::kExitCancel);
+    requestClose(halcyx::kExitCancel);
 }
 
 uint8_t WChat::onMousePress(const halcyx::Point& point, uint8_t /*button*/, halcyx::KeyModifiers /*modifiers*/)
 {
     if (!hitTest(point)) {
-        close(halcyx::kExitCancel);
+        requestClose(halcyx::kExitCancel);
         return 0;
     }
     return 1;
