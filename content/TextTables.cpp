@@ -271,10 +271,32 @@ std::vector<Table> handWrittenTables()
     };
 }
 
+// The captions of the in-game chat bar and turn bar, and the turn buttons' tool tips.
+void addChatAndTurnBarTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"chatWindow_chat", "To all:"}, {"chatWindow_whisper", "Whisper:"},
+        {"misc_yourturn", "Your turn"}, {"misc_end", "End"},
+        {"misc_turn", "turn"},          {"misc_scombat", "combat"},
+        {"misc_otherturn", "Turn of"},  {"misc_computer", "Computer's turn"},
+    };
+    const Entries help = {
+        {"end_turn", "End this turn: the next side acts."},
+        {"end_combat", "End the combat and go back to real time, when no enemy is still fighting."},
+    };
+    for (Table& table : list) {
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+        else if (table.path == "gui/help_text.txt")
+            table.entries.insert(table.entries.end(), help.begin(), help.end());
+    }
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
     addRuleWords(list);
+    addChatAndTurnBarTexts(list);
     return list;
 }
 

@@ -450,6 +450,65 @@ Canvas pauseBacking()
     return canvas;
 }
 
+// ---- The in-game chat bar and turn bar
+
+// The chat bar: 800 x 40, the mode label's plate at (13, 10, 126, 32) and the
+// entry's screen at (245, 13, 785, 25).
+Canvas chatBarBacking()
+{
+    Canvas canvas(800, 40);
+    plate(canvas, 0, 0, 800, 40, 6, 0xC4A7, 0);
+    canvas.frame(2, 2, 798, 38, withAlpha(rim, 200));
+    canvas.fill(11, 8, 128, 34, hex(0x000000, 80));
+    canvas.bevel(11, 8, 128, 34, withAlpha(rim, 200), withAlpha(steelLight, 90));
+    hazard(canvas, 140, 12, 232, 28, 8, 0);
+    screen(canvas, 243, 11, 787, 27);
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// The turn bar: 120 x 44, the label band at (11, 4, 112, 17); the own turn has
+// the clock's screen at (7, 29, 35, 39) and room for two 36 x 20 buttons at
+// x 39 and 78, the other turn the waiting bar's well at (5, 20, 115, 23).
+Canvas turnBarBacking(bool ownTurn)
+{
+    Canvas canvas(120, 44);
+    plate(canvas, 0, 0, 120, 44, 5, ownTurn ? 0xE11D : 0x07E4, 0);
+    canvas.frame(1, 1, 119, 43, withAlpha(rim, 200));
+    canvas.fill(9, 3, 114, 18, hex(0x000000, 90));
+    if (ownTurn) {
+        screen(canvas, 7, 29, 35, 39);
+    } else {
+        canvas.fill(4, 19, 116, 24, well);
+        hazard(canvas, 5, 28, 115, 40, 8, 2);
+    }
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// The turn bar's button: 36 x 20, a steel key with an amber lamp when pressed.
+Canvas endTurnButton(bool pressed)
+{
+    Canvas canvas(36, 20);
+    canvas.set(0, 0, 36, 20, rim);
+    canvas.gradient(1, 1, 35, 19, pressed ? steelBottom : steelTop, pressed ? steelTop : steelBottom);
+    canvas.bevel(1, 1, 35, 19, withAlpha(steelLight, pressed ? 40 : 110), withAlpha(rim, 180));
+    if (pressed)
+        canvas.glow(18.0f, 10.0f, 12.0f, withAlpha(amber, 90));
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// Adds the chat bar's and the turn bar's pictures.
+void addChatAndTurnBarArt(std::vector<std::pair<fs::path, Canvas>>& pictures, const fs::path& gui)
+{
+    pictures.emplace_back(gui / "back/chat_bar.zar", chatBarBacking());
+    pictures.emplace_back(gui / "back/end_turn.zar", turnBarBacking(true));
+    pictures.emplace_back(gui / "back/other_turn.zar", turnBarBacking(false));
+    pictures.emplace_back(gui / "btn/endtrn_up.zar", endTurnButton(false));
+    pictures.emplace_back(gui / "btn/endtrn_dn.zar", endTurnButton(true));
+}
+
 } // namespace
 
 int generateWidgetArt(const GeneratorContext& context)
@@ -487,6 +546,7 @@ int generateWidgetArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "btn/roundlg_up.zar", roundButton(52, false));
     pictures.emplace_back(gui / "btn/roundlg_dn.zar", roundButton(52, true));
     pictures.emplace_back(gui / "misc/multiplayer_color.zar", colourSwatch());
+    addChatAndTurnBarArt(pictures, gui);
     for (const auto& [path, canvas] : pictures)
         if (!canvas.writeZar(path))
             return fail("cannot write " + path.string());

@@ -8,6 +8,8 @@
 #include "common/WKYVMessageBox.h"
 #include "game/entity/Entity.h"
 #include "game/gui/WOptionsWindow.h"
+#include "game/gui/ingame/WChat.h"
+#include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/MusicThreat.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
@@ -129,6 +131,8 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
                                                      halcyx::toIntChecked(p.z * 4.0f)));
     });
     popupLine_ = new WPopupLine(view_);
+    // The turn bar lives with the world view; this window keeps no pointer to it.
+    new WEndCombat(view_, view_, client_);
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
     // The HUD bar's band until the bar is built.
     hudBar_ = new halcyx::WWindow(this, halcyx::Rect{0, h - BarHeight, w, h});
@@ -886,7 +890,23 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
         toggleMode(ModeGameMenu);
     } else if (action == halcyx::WideString("quit")) {
         setMode(ModeQuit);
+    } else if (action == halcyx::WideString("teamChat")) {
+        if (isNetworkGame())
+            openChat(true, false);
+    } else if (action == halcyx::WideString("shout/toggleTurnBased")) {
+        if (isNetworkGame())
+            openChat(false, false);
+    } else if (action == halcyx::WideString("whisper")) {
+        if (isNetworkGame())
+            openChat(false, true);
     }
+}
+
+void WGameMain::openChat(bool teamChat, bool whisper)
+{
+    auto* chat = new WChat(this, teamChat, whisper, client_, view_);
+    addPanel(chat, 0, -BarHeight, PanelRecord::Centred, PanelRecord::Bottom);
+    layoutPanels();
 }
 
 void WGameMain::doKeyReleaseAction(const halcyx::WideString& action)

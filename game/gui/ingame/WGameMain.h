@@ -151,6 +151,8 @@ public:
     void showPlayerList(bool show);
     // The equipment of the selected actor, or the loot panel of the vehicle it rides.
     void openInventory(EntityHandle unit);
+    // The chat bar (to the own team, as a whisper, else to all) centred just above the HUD bar.
+    void openChat(bool teamChat, bool whisper);
 
     // ---- Keys
     // The first key code whose name equals the text; 0 when none.
