@@ -7,6 +7,7 @@
 #include "game/net/Client.h"
 #include "game/net/GameCommand.h"
 #include "game/world/Player.h"
+#include "game/world/SavedSelection.h"
 
 namespace kyv {
 
@@ -169,6 +170,35 @@ void SelectionOrders::useHandItem(Player* player, int32_t hand) const
             break;
         }
     }
+}
+
+bool SelectionOrders::storeGroup(Player* player, int32_t index, int32_t worldMode)
+{
+    if (player == nullptr || turnBasedMode(worldMode) || index < 0 ||
+        index >= static_cast<int32_t>(player->groups.size()))
+        return false;
+    SavedSelection saved;
+    saved.capture(*player);
+    PlayerGroup& group = player->groups[static_cast<size_t>(index)];
+    group.clear();
+    group.handles = saved.units;
+    return true;
+}
+
+bool SelectionOrders::recallGroup(Player* player, int32_t index, int32_t worldMode)
+{
+    if (player == nullptr || turnBasedMode(worldMode) || index < 0 ||
+        index >= static_cast<int32_t>(player->groups.size()))
+        return false;
+    SavedSelection saved;
+    saved.units = player->groups[static_cast<size_t>(index)].handles;
+    const bool anyAlive = std::any_of(saved.units.begin(), saved.units.end(), [](EntityHandle unit) {
+        return unit.isValid() && unit.get() != nullptr && unit->isAlive();
+    });
+    if (!anyAlive)
+        return false;
+    saved.restore(*player);
+    return true;
 }
 
 } // namespace kyv

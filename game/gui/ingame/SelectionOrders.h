@@ -59,6 +59,11 @@ public:
     // Uses, places or reloads what each selected member holds in the hand (0 or 1).
     void useHandItem(Player* player, int32_t hand) const;
 
+    // Stores the selected members as hot-key group i (0..4); not in the turn-based world modes.
+    static bool storeGroup(Player* player, int32_t index, int32_t worldMode);
+    // Selects the living units of hot-key group i instead; true when it did (same conditions).
+    static bool recallGroup(Player* player, int32_t index, int32_t worldMode);
+
     // The selected members with a live entity, in squad order.
     static std::vector<Entity*> selectedMembers(Player* player, bool livingOnly);
 

@@ -220,5 +220,30 @@ TEST_F(SelectionOrdersTest, StaleAndNullMembersNeverGetACommand)
     EXPECT_EQ(sent().size(), 3u);
 }
 
+TEST_F(SelectionOrdersTest, HotKeyGroupsStoreAndRecallTheLivingInRealTimeOnly)
+{
+    OrderUnit* first = unit(true);
+    OrderUnit* second = unit(false);
+    OrderUnit* third = unit(true);
+    ASSERT_TRUE(SelectionOrders::storeGroup(local(), 1, 0));
+    EXPECT_FALSE(SelectionOrders::storeGroup(local(), 2, 1)) << "not in turns";
+    EXPECT_FALSE(SelectionOrders::storeGroup(local(), 5, 0)) << "five groups";
+    EXPECT_FALSE(SelectionOrders::storeGroup(local(), -1, 0));
+
+    first->setSelected(false, 1);
+    third->setSelected(false, 1);
+    second->setSelected(true, 1);
+    third->alive = false;
+    ASSERT_TRUE(SelectionOrders::recallGroup(local(), 1, 0));
+    EXPECT_TRUE(first->isSelected());
+    EXPECT_FALSE(second->isSelected()) << "the selection is replaced";
+    EXPECT_FALSE(third->isSelected()) << "only the living come back";
+
+    first->alive = false;
+    EXPECT_FALSE(SelectionOrders::recallGroup(local(), 1, 0)) << "nobody of the group lives";
+    EXPECT_FALSE(SelectionOrders::recallGroup(local(), 0, 0)) << "an empty group";
+    EXPECT_TRUE(sent().empty()) << "groups are local";
+}
+
 } // namespace
 } // namespace ingametest
