@@ -3,6 +3,7 @@
 
 #include "game/core/Skills.h"
 #include "game/gui/ingame/SelectionOrders.h"
+#include "game/gui/ingame/WGameWorld.h"
 #include "game/net/GameCommand.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
@@ -243,6 +244,29 @@ TEST_F(SelectionOrdersTest, HotKeyGroupsStoreAndRecallTheLivingInRealTimeOnly)
     EXPECT_FALSE(SelectionOrders::recallGroup(local(), 1, 0)) << "nobody of the group lives";
     EXPECT_FALSE(SelectionOrders::recallGroup(local(), 0, 0)) << "an empty group";
     EXPECT_TRUE(sent().empty()) << "groups are local";
+}
+
+TEST_F(SelectionOrdersTest, TheViewsSkillChoiceClampsAndSneakOrdersAtOnce)
+{
+    WGameWorld& view = *openMain().view();
+    unit(true);
+    view.setItemTargeting(true);
+
+    view.selectSkill(12);
+    EXPECT_TRUE(view.skillTargeting());
+    EXPECT_FALSE(view.itemTargeting());
+    EXPECT_EQ(view.skillIndex(), 7) << "repair";
+    EXPECT_TRUE(sent().empty());
+
+    view.cancelTargeting();
+    view.selectSkill(-3); // sneak: no targeting, one command per selected member
+    EXPECT_FALSE(view.skillTargeting());
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].code, GameCommand::Skill);
+
+    view.beginItemTargeting();
+    EXPECT_TRUE(view.itemTargeting());
+    EXPECT_FALSE(view.skillTargeting());
 }
 
 } // namespace
