@@ -9,6 +9,7 @@
 #include "game/core/Attributes.h"
 #include "game/core/combat/HitChance.h"
 #include "game/entity/Entity.h"
+#include "game/entity/actor/Actor.h"
 #include "game/gui/ingame/GroupMove.h"
 #include "game/gui/ingame/MoveDestination.h"
 #include "game/gui/ingame/SelectionOrders.h"
@@ -774,7 +775,13 @@ int32_t WGameWorld::stairDirection()
 
 bool WGameWorld::moveSelectedTo(const Vector3& destination, uint32_t flags)
 {
-    return GroupMove(client()).moveSelectedTo(localPlayer(), destination, flags, formationSetting_ != formationToggle_);
+    GroupMove mover(client());
+    // Only a body can be blocked from a spot; anything else goes where it is sent.
+    mover.setStandCheck([](Entity& member, const Vector3& spot) {
+        auto* body = dynamic_cast<Actor*>(&member);
+        return body == nullptr || body->canStandAt(spot, true);
+    });
+    return mover.moveSelectedTo(localPlayer(), destination, flags, formationSetting_ != formationToggle_);
 }
 
 } // namespace kyv
