@@ -111,6 +111,10 @@ const char* WGameWorld::cursorName(CursorKind kind)
         return "cursor_move";
     case CursorKind::MoveFormation:
         return "cursor_moveFormation";
+    case CursorKind::ClimbUp:
+        return "cursor_climbUp";
+    case CursorKind::ClimbDown:
+        return "cursor_climbDown";
     }
     return "cursor_move";
 }
@@ -437,6 +441,9 @@ WGameWorld::CursorKind WGameWorld::chooseCursor()
     }
     if (!hoverFloor_ || !isFloorUnderCursor())
         return CursorKind::MoveBad;
+    const int32_t climb = stairDirection();
+    if (climb != 0)
+        return climb > 0 ? CursorKind::ClimbUp : CursorKind::ClimbDown;
     return move;
 }
 
@@ -482,6 +489,12 @@ void WGameWorld::updateCursor()
         break;
     case CursorKind::MoveFormation:
         field = &gameCursors.moveFormation;
+        break;
+    case CursorKind::ClimbUp:
+        field = &gameCursors.climbUp;
+        break;
+    case CursorKind::ClimbDown:
+        field = &gameCursors.climbDown;
         break;
     }
     setCursor(field != nullptr ? field->get() : nullptr);

@@ -34,6 +34,8 @@ public:
         MoveBad,        // "cursor_moveBad"
         Move,           // "cursor_move"
         MoveFormation,  // "cursor_moveFormation"
+        ClimbUp,        // "cursor_climbUp"
+        ClimbDown,      // "cursor_climbDown"
     };
     // The readouts near the cursor, in their order.
     enum ReadoutIndex : int32_t { NameReadout = 0, AttackReadout = 1, CostReadout = 2, ReadoutCount = 3 };
