@@ -9,12 +9,19 @@
 #include "game/core/Attributes.h"
 #include "game/core/combat/HitChance.h"
 #include "game/entity/Entity.h"
+#include "game/entity/actor/Actor.h"
+#include "game/gui/ingame/GroupMove.h"
+#include "game/gui/ingame/MoveDestination.h"
+#include "game/gui/ingame/SelectionOrders.h"
+#include "game/gui/ingame/SquadSelection.h"
 #include "game/net/Client.h"
 #include "game/world/EntityNames.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/map/MapEntity.h"
+#include "halcyx/map/FlagSearch.h"
+#include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
 #include "halcyx/math/ColorVector.h"
@@ -104,6 +111,10 @@ const char* WGameWorld::cursorName(CursorKind kind)
         return "cursor_move";
     case CursorKind::MoveFormation:
         return "cursor_moveFormation";
+    case CursorKind::ClimbUp:
+        return "cursor_climbUp";
+    case CursorKind::ClimbDown:
+        return "cursor_climbDown";
     }
     return "cursor_move";
 }
@@ -430,6 +441,9 @@ WGameWorld::CursorKind WGameWorld::chooseCursor()
     }
     if (!hoverFloor_ || !isFloorUnderCursor())
         return CursorKind::MoveBad;
+    const int32_t climb = stairDirection();
+    if (climb != 0)
+        return climb > 0 ? CursorKind::ClimbUp : CursorKind::ClimbDown;
     return move;
 }
 
@@ -475,6 +489,12 @@ void WGameWorld::updateCursor()
         break;
     case CursorKind::MoveFormation:
         field = &gameCursors.moveFormation;
+        break;
+    case CursorKind::ClimbUp:
+        field = &gameCursors.climbUp;
+        break;
+    case CursorKind::ClimbDown:
+        field = &gameCursors.climbDown;
         break;
     }
     setCursor(field != nullptr ? field->get() : nullptr);
@@ -533,6 +553,248 @@ uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
         map->pickRect = Rect{point.x - c.x, point.y - c.y, point.x - c.x + 1, point.y - c.y + 1};
     }
     return WMapWindow::onMouseMove(point, modifiers);
+}
+
+// ---- Orders for the selection and ground clicks
+
+namespace {
+
+// A map object as the floor choice sees it.
+MoveDestination::Tile destinationTile(halcyx::MapManager& map, halcyx::MapObjectCore& object)
+{
+    MoveDestination::Tile tile;
+    tile.isTile = object.isPlacedTile();
+    const halcyx::Tile* kind = tile.isTile ? map.tile(object.tileIndex) : nullptr;
+    tile.kind = kind != nullptr ? kind->type : MoveDestination::KindWall;
+    tile.box = object.box;
+    tile.flags = object.flags;
+    tile.serial = object.serial;
+    return tile;
+}
+
+// The floor choice's view of the world's map, with window points relative to the view's centre.
+class ViewFloorMap : public MoveDestination::Map {
+public:
+    ViewFloorMap(halcyx::MapManager& map, const halcyx::Point& centre) : map_(map), centre_(centre) {}
+    std::vector<MoveDestination::Tile> collide(const halcyx::IntegerBox& box) override
+    {
+        halcyx::ListCollision search(box.minimum, box.maximum, nullptr);
+        map_.runSearch(search);
+        return convert(search.results);
+    }
+    std::vector<MoveDestination::Tile> flagged(const halcyx::IntegerBox& box, uint16_t mask) override
+    {
+        halcyx::FlagSearch search(box.minimum, box.maximum, nullptr);
+        search.mask = mask;
+        map_.runSearch(search);
+        return convert(search.results);
+    }
+    halcyx::Integer3 unproject(const halcyx::Point& point, int32_t height) override
+    {
+        return map_.projection().unproject(halcyx::Point{point.x - centre_.x, point.y - centre_.y}, height);
+    }
+    void message(const char* text) override
+    {
+        if (World* world = World::current.get())
+            world->printMessage("%s", text);
+    }
+
+private:
+    std::vector<MoveDestination::Tile> convert(const std::vector<halcyx::MapObjectCore*>& objects)
+    {
+        std::vector<MoveDestination::Tile> tiles;
+        for (halcyx::MapObjectCore* object : objects)
+            if (object != nullptr)
+                tiles.push_back(destinationTile(map_, *object));
+        return tiles;
+    }
+
+    halcyx::MapManager& map_;
+    halcyx::Point centre_;
+};
+
+// The floor choice's map while no map is loaded.
+class NoFloorMap : public MoveDestination::Map {
+public:
+    std::vector<MoveDestination::Tile> collide(const halcyx::IntegerBox&) override { return {}; }
+    std::vector<MoveDestination::Tile> flagged(const halcyx::IntegerBox&, uint16_t) override { return {}; }
+    halcyx::Integer3 unproject(const halcyx::Point&, int32_t) override { return halcyx::Integer3(); }
+    void message(const char*) override {}
+};
+
+} // namespace
+
+template <typename Choice> auto WGameWorld::withDestination(Choice choice)
+{
+    std::vector<MoveDestination::Tile> picks;
+    MoveDestination::Actor actor;
+    EntityHandle selected = selectedActor();
+    if (selected.isValid() && selected.get() != nullptr) {
+        actor.valid = true;
+        actor.position = selected->position;
+        actor.box = selected->box;
+    }
+    MapManager* map = readyMap();
+    if (map == nullptr) {
+        // No map: an empty pick list finds no floor and never asks the map.
+        NoFloorMap none;
+        MoveDestination destination(none, picks, actor);
+        return choice(destination);
+    }
+    for (MapObjectCore* object : map->pickList)
+        if (object != nullptr)
+            picks.push_back(destinationTile(*map, *object));
+    ViewFloorMap floors(*map, centreOffset());
+    MoveDestination destination(floors, picks, actor);
+    return choice(destination);
+}
+
+void WGameWorld::selectSkill(int32_t index)
+{
+    itemTargeting_ = false;
+    const int32_t clamped = std::clamp(index, 0, SelectionOrders::kUsableSkillCount - 1);
+    if (clamped == 0) {
+        SelectionOrders(client()).sneakOrder(localPlayer());
+    } else {
+        skillTargeting_ = true;
+        skillIndex_ = clamped;
+    }
+    updateCursor();
+}
+
+void WGameWorld::beginItemTargeting()
+{
+    skillTargeting_ = false;
+    itemTargeting_ = true;
+    updateCursor();
+}
+
+void WGameWorld::cancelTargeting()
+{
+    skillTargeting_ = false;
+    itemTargeting_ = false;
+    updateCursor();
+}
+
+void WGameWorld::commandSelected(uint8_t code)
+{
+    SelectionOrders(client()).commandSelected(localPlayer(), code);
+}
+
+void WGameWorld::proneOrder()
+{
+    SelectionOrders(client()).proneOrder(localPlayer());
+}
+
+void WGameWorld::crouchOrder()
+{
+    SelectionOrders(client()).crouchOrder(localPlayer());
+}
+
+void WGameWorld::standOrder()
+{
+    SelectionOrders(client()).standOrder(localPlayer());
+}
+
+void WGameWorld::stopOrder()
+{
+    SelectionOrders(client()).stopOrder(localPlayer());
+}
+
+void WGameWorld::rotateOrder(int32_t direction)
+{
+    SelectionOrders(client()).rotateOrder(localPlayer(), direction);
+}
+
+void WGameWorld::sentryOrder(int32_t mode)
+{
+    World* w = world();
+    SelectionOrders(client()).sentryOrder(localPlayer(), mode, w != nullptr ? w->mode : 0);
+}
+
+void WGameWorld::overwatchOrder()
+{
+    World* w = world();
+    SelectionOrders(client()).overwatchOrder(localPlayer(), w != nullptr ? w->mode : 0);
+}
+
+void WGameWorld::accuracyOrder(int32_t setting)
+{
+    SelectionOrders(client()).accuracyOrder(localPlayer(), setting);
+}
+
+void WGameWorld::useHandItem(int32_t hand)
+{
+    SelectionOrders(client()).useHandItem(localPlayer(), hand);
+}
+
+void WGameWorld::storeGroup(int32_t index)
+{
+    World* w = world();
+    Player* player = localPlayer();
+    if (w == nullptr || player == nullptr || w->mode == 1 || w->mode == 2)
+        return;
+    cancelTargeting();
+    SelectionOrders::storeGroup(player, index, w->mode);
+}
+
+void WGameWorld::recallGroup(int32_t index)
+{
+    World* w = world();
+    Player* player = localPlayer();
+    if (w == nullptr || player == nullptr || w->mode == 1 || w->mode == 2)
+        return;
+    cancelTargeting();
+    if (SelectionOrders::recallGroup(player, index, w->mode))
+        SquadSelection::followFirstSelected(*player);
+}
+
+bool WGameWorld::moveOrder(const Point& point, uint32_t flags)
+{
+    const bool ctrl = (flags & (1u << 3)) != 0;
+    const Vector3 destination = withDestination([&](MoveDestination& choice) {
+        if (ctrl)
+            return choice.pickFloorPoint(point);
+        Vector3 climb;
+        if (choice.pickClimbTarget(point, climb))
+            return climb;
+        return choice.pickFloorNearActor(point);
+    });
+    if (MoveDestination::isNoPoint(destination))
+        return false;
+    moveSelectedTo(destination, flags);
+    return true;
+}
+
+Vector3 WGameWorld::pickFloorPoint(const Point& point)
+{
+    return withDestination([&](MoveDestination& choice) { return choice.pickFloorPoint(point); });
+}
+
+Vector3 WGameWorld::pickFloorNearActor(const Point& point)
+{
+    return withDestination([&](MoveDestination& choice) { return choice.pickFloorNearActor(point); });
+}
+
+bool WGameWorld::pickClimbTarget(const Point& point, Vector3& target)
+{
+    return withDestination([&](MoveDestination& choice) { return choice.pickClimbTarget(point, target); });
+}
+
+int32_t WGameWorld::stairDirection()
+{
+    return withDestination([&](MoveDestination& choice) { return choice.stairDirection(); });
+}
+
+bool WGameWorld::moveSelectedTo(const Vector3& destination, uint32_t flags)
+{
+    GroupMove mover(client());
+    // Only a body can be blocked from a spot; anything else goes where it is sent.
+    mover.setStandCheck([](Entity& member, const Vector3& spot) {
+        auto* body = dynamic_cast<Actor*>(&member);
+        return body == nullptr || body->canStandAt(spot, true);
+    });
+    return mover.moveSelectedTo(localPlayer(), destination, flags, formationSetting_ != formationToggle_);
 }
 
 } // namespace kyv

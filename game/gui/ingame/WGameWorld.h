@@ -34,6 +34,8 @@ public:
         MoveBad,        // "cursor_moveBad"
         Move,           // "cursor_move"
         MoveFormation,  // "cursor_moveFormation"
+        ClimbUp,        // "cursor_climbUp"
+        ClimbDown,      // "cursor_climbDown"
     };
     // The readouts near the cursor, in their order.
     enum ReadoutIndex : int32_t { NameReadout = 0, AttackReadout = 1, CostReadout = 2, ReadoutCount = 3 };
@@ -100,6 +102,48 @@ public:
     // The name readout's text for a hovered entity, seen by the selected actor.
     halcyx::WideString nameText(Entity& hovered, EntityHandle selected);
 
+    // ---- Orders for the selection and ground clicks (the local player's; nothing without one)
+    // Item targeting off; sneak orders the selection at once, another skill starts skill targeting.
+    void selectSkill(int32_t index);
+    // Skill targeting off, item targeting on.
+    void beginItemTargeting();
+    // Both targeting modes off.
+    void cancelTargeting();
+    // The usable skill index skill targeting applies.
+    int32_t skillIndex() const { return skillIndex_; }
+    // The code with no further fields for every selected member.
+    void commandSelected(uint8_t code);
+    // Stance, stop and turn orders for every selected member.
+    void proneOrder();
+    void crouchOrder();
+    void standOrder();
+    void stopOrder();
+    void rotateOrder(int32_t direction);
+    // Sentry mode for the selected living members (real time only).
+    void sentryOrder(int32_t mode);
+    // Overwatch for the selected actor (turn-based only).
+    void overwatchOrder();
+    // The accuracy setting for the selected living members.
+    void accuracyOrder(int32_t setting);
+    // Uses, places or reloads what every selected member holds in the hand.
+    void useHandItem(int32_t hand);
+    // Stores the selection as hot-key group i (real time only).
+    void storeGroup(int32_t index);
+    // Selects hot-key group i's living units and follows the first (real time only).
+    void recallGroup(int32_t index);
+    // The ground click: the destination under the point, then the group move; false when no floor.
+    bool moveOrder(const halcyx::Point& point, uint32_t flags);
+    // The front-most floor, stair end or ladder exit under the point (world units); (-1, -1, -1) when none.
+    halcyx::Vector3 pickFloorPoint(const halcyx::Point& point);
+    // The floor under the point nearest the selected actor's feet; (-1, -1, -1) when none.
+    halcyx::Vector3 pickFloorNearActor(const halcyx::Point& point);
+    // The stair end or ladder exit when a stair or ladder tile is in front.
+    bool pickClimbTarget(const halcyx::Point& point, halcyx::Vector3& target);
+    // +1 / -1 for a stair or ladder in front at or above / below the selected actor; else 0.
+    int32_t stairDirection();
+    // One move command per selected member around the destination; false when none is selected.
+    bool moveSelectedTo(const halcyx::Vector3& destination, uint32_t flags);
+
     // ---- State
     const Readout& readout(ReadoutIndex index) const { return readouts_[index]; }
     EntityHandle hovered() const { return hovered_; }
@@ -131,6 +175,10 @@ private:
     // Walks the selected living members: whether any rides a vehicle, whether any does not.
     void selectedAboard(bool& anyAboard, bool& anyOnFoot);
 
+    // Runs the floor choice over the last draw's pick list.
+    template <typename Choice> auto withDestination(Choice choice);
+
+    int32_t skillIndex_ = 0;
     bool formationToggle_ = false;
     bool formationSetting_ = false;
     bool skillTargeting_ = false;

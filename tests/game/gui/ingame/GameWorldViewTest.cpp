@@ -214,6 +214,11 @@ TEST_F(GameWorldViewTest, TheCursorFollowsTheTableOfRules)
     const uint16_t floorTile = addTile("floor", 1);
     auto floor = placedTile(floorTile);
     auto hiddenFloor = placedTile(floorTile, 0x0200);
+    const uint16_t stairTile = addTile("stair", 3);
+    auto stairAbove = placedTile(stairTile);
+    stairAbove->box = IntegerBox{{0, 40, 0}, {8, 44, 8}};
+    auto stairBelow = placedTile(stairTile);
+    stairBelow->box = IntegerBox{{0, -20, 0}, {8, -16, 8}};
     Unit* trader = addUnit("Actor", "trader", 0);
     trader->barters = true;
     Unit* talker = addUnit("Actor", "talker", 0);
@@ -239,6 +244,9 @@ TEST_F(GameWorldViewTest, TheCursorFollowsTheTableOfRules)
         {"a unit with nothing to say", {mute}, false, false, false, Cursor::Use},
         {"floor", {floor.get()}, false, false, false, Cursor::Move},
         {"floor hidden", {hiddenFloor.get()}, false, false, false, Cursor::MoveBad},
+        {"a stair above the actor", {floor.get(), stairAbove.get()}, false, false, false, Cursor::ClimbUp},
+        {"a stair below the actor", {stairBelow.get()}, false, false, false, Cursor::ClimbDown},
+        {"a stair behind the floor", {stairAbove.get(), floor.get()}, false, false, false, Cursor::Move},
         {"nothing at all", {}, false, false, false, Cursor::MoveBad},
         {"Ctrl over a vehicle on foot", {car}, true, false, false, Cursor::VehicleIn},
         {"Ctrl over nothing aboard", {floor.get()}, true, true, false, Cursor::VehicleOut},
