@@ -127,6 +127,8 @@ public:
     static void setGameStandIn(GameStandIn standIn);
     // Sets what builds the in-game main window (empty: a game runs without one).
     static void setGameScreenFactory(GameScreenFactory factory);
+    // Hears every command queueCommand appends, as it is appended (empty: none).
+    static void setCommandObserver(std::function<void(const GameCommand& command)> observer);
 
     // ---- Session steps (the run modes call these in order)
     // Frees the frames, checksums and squads, disconnects and drops the hosted server.

@@ -500,6 +500,21 @@ void Client::sendCommands()
     sendBytes(message.toBytes());
 }
 
+namespace {
+
+std::function<void(const GameCommand&)>& commandObserver()
+{
+    static std::function<void(const GameCommand&)> observer;
+    return observer;
+}
+
+} // namespace
+
+void Client::setCommandObserver(std::function<void(const GameCommand& command)> observer)
+{
+    commandObserver() = std::move(observer);
+}
+
 void Client::queueCommand(EntityHandle actor, GameCommand command)
 {
     // Orders given before every player has loaded would reach no frame.
@@ -507,6 +522,8 @@ void Client::queueCommand(EntityHandle actor, GameCommand command)
         return;
     command.actorIndex = actor.index();
     outgoing_.push_back(command);
+    if (commandObserver())
+        commandObserver()(command);
 }
 
 } // namespace kyv

@@ -16,6 +16,8 @@
 // unit's node, goal and place. --peers plays the mission
 // through game clients (see LockStepRun.h): 1 a single-player session on a
 // local server, more a multiplayer game of that many peers in lock-step.
+// --ingame plays the mission in the in-game window under a script of input
+// by frames (see InGameRun.h), --png-dir naming where its pictures go.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -40,6 +42,7 @@
 #include "game/net/GameCommand.h"
 #include "game/net/Server.h"
 #include "tools/kyvtool/CommandScript.h"
+#include "tools/kyvtool/InGameRun.h"
 #include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
 #include "game/world/SpawnDriver.h"
@@ -175,6 +178,8 @@ struct PlayRequest {
     long extraDrawTick = -1;
     std::string recording;
     std::string replay;
+    std::string ingame;
+    std::string pngDir;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -243,9 +248,24 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.recording = arguments[++i];
         } else if (option == "--replay" && hasValue) {
             request.replay = arguments[++i];
+        } else if (option == "--ingame" && hasValue) {
+            request.ingame = arguments[++i];
+        } else if (option == "--png-dir" && hasValue) {
+            request.pngDir = arguments[++i];
         } else {
             return fail("play: unknown option " + option);
         }
+    }
+    if (!request.pngDir.empty() && request.ingame.empty())
+        return fail("play: --png-dir goes with --ingame");
+    if (!request.ingame.empty()) {
+        // The in-game window plays the mission through the client under the script alone.
+        if (request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
+            !request.replay.empty() || !request.scenario.empty() || !request.commands.empty() || request.report ||
+            request.brains || !request.save.empty() || request.ticksGiven || request.trace ||
+            !request.recording.empty() || request.extraDrawTick >= 0)
+            return fail("play: --ingame <script> goes with --mission, --squad, --frame-ms, --png-dir and --data only");
+        return 0;
     }
     if (!request.replay.empty()) {
         // A recording names its own mission and squads.
@@ -464,7 +484,6 @@ int readCommands(PlayRequest& request)
     }
     return 0;
 }
-
 
 // The gate of a scenario: ticks up to a number, the commands due before each one, after each one the tagged
 // units' places (and with commands the world's state) and the orders due.
@@ -784,6 +803,16 @@ int play(const Arguments& arguments)
         searchFolder(request.data);
         if (const int refused = readCommands(request))
             return refused;
+    }
+    if (!request.ingame.empty()) {
+        searchFolder(request.data);
+        InGameRequest run;
+        run.mission = request.mission;
+        run.squad = request.squad;
+        run.script = request.ingame;
+        run.pngDir = request.pngDir;
+        run.frameMs = request.frameMs;
+        return InGameRun::run(run);
     }
     if (request.peers > 0 || !request.replay.empty())
         return runPeers(request);

@@ -139,6 +139,24 @@ TEST_F(ClientGateTest, CommandsGoOutTogetherAtMostEveryThirdTick)
     EXPECT_EQ(host.count(kyv::kMessageCommands), 2u);
 }
 
+TEST_F(ClientGateTest, TheCommandObserverHearsEachQueuedCommandStampedAndNoneBeforeLoading)
+{
+    std::vector<GameCommand> heard;
+    kyv::Client::setCommandObserver([&heard](const GameCommand& command) { heard.push_back(command); });
+    client->setAllLoaded(false);
+    client->commandSimple(kyv::EntityHandle(4, 1), 1);
+    client->setAllLoaded(true);
+    client->commandSimple(kyv::EntityHandle(5, 1), 8);
+    client->commandSimple(kyv::EntityHandle(6, 1), 9);
+    kyv::Client::setCommandObserver({});
+    client->commandSimple(kyv::EntityHandle(7, 1), 10);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].code, 8);
+    EXPECT_EQ(heard[0].actorIndex, 5);
+    EXPECT_EQ(heard[1].actorIndex, 6);
+    EXPECT_EQ(client->outgoingCommands().size(), 3u);
+}
+
 TEST_F(ClientGateTest, EachCommandGoesToItsActingEntityAndBadIndicesAreSkipped)
 {
     CommandedEntity* unit = addUnit(1);
