@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the light and breakable readers: the first byte
-// picks the class and the reader (binary record or deep property block), the
-// rest is the input. An entity read whole is asked what the renderer, the
-// world and the triggers ask of it, made to flicker, hit and break, written
-// again, and must read back.
+// Feeds arbitrary bytes to the readers of the light, breakable, moving-effect
+// and combat-effect records: the first byte picks the class and the reader
+// (binary record, deep property block, or for a combat effect its extra
+// block), the rest is the input. An entity read whole is asked what the
+// renderer, the world and the triggers ask of it, made to flicker, hit and
+// break, or made to step and finish its effect, written again, and must read
+// back.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "fuzz/FuzzEntities.h"
 #include "game/core/CombatMessage.h"
 #include "game/entity/unusable/Breakable.h"
+#include "game/entity/unusable/CombatFX.h"
 #include "game/entity/unusable/Light.h"
+#include "game/entity/unusable/Unusable.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/math/ColorVector.h"
 #include "halcyx/math/Vector3.h"
@@ -18,8 +22,10 @@
 
 namespace {
 
-const kyv::Entity::ClassType* const recordClasses[] = {&kyv::Light::ClassTypeLight,
-                                                       &kyv::Breakable::ClassTypeBreakable};
+const kyv::Entity::ClassType* const recordClasses[] = {&kyv::Light::ClassTypeLight, &kyv::Breakable::ClassTypeBreakable,
+                                                       &kyv::Unusable::ClassTypeUnusable,
+                                                       &kyv::CombatFX::ClassTypeCombatFX};
+constexpr size_t recordClassCount = sizeof recordClasses / sizeof recordClasses[0];
 
 // The colour and fog of the light around it; every answer must be a number the renderer can add.
 void askLight(kyv::Light& light)
@@ -60,6 +66,28 @@ void askBreakable(kyv::Breakable& breakable)
     breakable.takeDamage(message);
 }
 
+// A moving effect read from a record: a few flight steps and animation turns, then the end of its sequence.
+void askUnusable(kyv::Entity& effect)
+{
+    for (int step = 0; step < 4 && !effect.isDestroyed(); ++step) {
+        effect.think();
+        if (!effect.isDestroyed())
+            effect.moveStep();
+    }
+    if (!effect.isDestroyed())
+        effect.onSequenceEnd();
+}
+
+// A combat effect read from a record: its thinks (a trail's next stain, a pool's growth), then its end.
+void askCombatFX(kyv::CombatFX& effect)
+{
+    (void)effect.getAverageDamage();
+    for (int step = 0; step < 3 && !effect.isDestroyed(); ++step)
+        effect.think();
+    if (!effect.isDestroyed())
+        effect.onSequenceEnd();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -68,20 +96,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const uint8_t pick = data[0];
-    const kyv::Entity::ClassType* type = recordClasses[pick % 2];
-    const bool block = (pick & 2) != 0;
+    const kyv::Entity::ClassType* type = recordClasses[(pick & 3) % recordClassCount];
+    const bool block = (pick & 4) != 0;
+    const bool extra = (pick & 16) != 0 && type == &kyv::CombatFX::ClassTypeCombatFX;
     {
         fuzzing::ByteInput input(data + 1, size - 1);
         kyv::Entity* entity = type->create(true);
         if (entity != nullptr) {
-            const bool read = block ? entity->readProperties(input.stream(), true, (pick & 4) != 0)
-                                    : entity->readStreamRecord(input.stream());
+            bool read = false;
+            if (extra) {
+                // The extra block alone, over an effect as constructed.
+                static_cast<kyv::CombatFX*>(entity)->readExtra(input.stream());
+                read = true;
+            } else {
+                read = block ? entity->readProperties(input.stream(), true, (pick & 8) != 0)
+                             : entity->readStreamRecord(input.stream());
+            }
             if (read) {
                 fuzzing::writeAndReadBack(*entity);
-                if (entity->isLight())
+                if (type == &kyv::Light::ClassTypeLight)
                     askLight(static_cast<kyv::Light&>(*entity));
-                else
+                else if (type == &kyv::Breakable::ClassTypeBreakable)
                     askBreakable(static_cast<kyv::Breakable&>(*entity));
+                else if (type == &kyv::Unusable::ClassTypeUnusable)
+                    askUnusable(*entity);
+                else
+                    askCombatFX(static_cast<kyv::CombatFX&>(*entity));
             }
             if (!entity->isDestroyed())
                 entity->destroy();

@@ -18,7 +18,8 @@
 
 namespace kyv {
 
-class Light : public Entity {
+// Final: the lighting passes that hold a Light ask its range and tint without a virtual call.
+class Light final : public Entity {
 public:
     // The version of the binary record.
     static constexpr int32_t RecordVersion = 1;
