@@ -102,7 +102,7 @@ struct DemoSpawn {
     const char* tag;
 };
 const DemoSpawn kDemoSpawns[] = {
-    {"Specific Player", 1, 0, 4.0f, 20.0f, "squadEntry"},
+    {"Specific Player", 1, 0, 2.0f, 2.0f, "squadEntry"},
     {"Specific Team", 0, 2, 20.0f, 20.0f, "raiderEntry"},
     {"Generic", 0, 0, 20.0f, 4.0f, ""},
     {"Revisit", 1, 0, 4.0f, 4.0f, ""},
@@ -260,7 +260,7 @@ std::string addDemoRoutes(kyv::World& world, kyv::Entity& controller)
 
 // The fixtures of the yard: a locked door at the house tagged "demoVault"
 // that a switch by the raiders' entry works from afar and a key opens, the
-// key in a chest by the squad's entry with a first aid kit, and the raiders'
+// key in a chest in the yard with a first aid kit, and the raiders'
 // alarm. The error, or empty.
 std::string placeDemoFixtures()
 {

@@ -1128,6 +1128,11 @@ bool World::canSee(Entity* a, Entity* b)
     return entry.visible != 0;
 }
 
+bool World::recordsSight(EntityHandle viewer, EntityHandle target)
+{
+    return canSee(viewer.get(), target.get());
+}
+
 void World::clearBlockCache()
 {
     sightCache.clear();

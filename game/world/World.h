@@ -192,6 +192,8 @@ public:
     WorldZone findZone(const halcyx::WideString& name);
     // Whether the two entities see each other (eye to eye, at most 100 units), remembered per pair.
     bool canSee(Entity* a, Entity* b);
+    // An entity's own sight question answered by that test (a stale handle stands for the null entity).
+    bool recordsSight(EntityHandle viewer, EntityHandle target) override;
     // Forgets every remembered line of sight.
     void clearBlockCache();
 

@@ -622,7 +622,7 @@ TEST_F(SpawnTest, TheDemoSquadEntersAtTheHumanSeatsSpawnPoint)
     EXPECT_EQ(SpawnDriver::run(world(), GameOptions(), false, participants), 0);
     halcyx::fileManager.setSearchPath(WideString());
 
-    const Vector3 entry(4.0f, 0.0f, 20.0f); // the demo's "Specific Player" point of seat 1
+    const Vector3 entry(2.0f, 0.0f, 2.0f); // the demo's "Specific Player" point of seat 1
     EXPECT_EQ(world().players[1].viewPosition, entry);
     ASSERT_EQ(world().players[1].memberCount(), 3);
     for (int32_t i = 0; i < 3; ++i) {

@@ -152,5 +152,18 @@ TEST_F(Zones, TheCacheServesBothOrdersAndTheTickRecomputesWhatWasAskedOutsideIt)
     EXPECT_FALSE(world().canSee(a, b));
 }
 
+TEST_F(Zones, AnEntitysSightIsTheWorldsLineOfSight)
+{
+    Entity* a = entityAt(Vector3(0, 0, 0), Vector3(1, 2, 1));
+    Entity* near = entityAt(Vector3(10, 0, 0), Vector3(11, 2, 1));
+    Entity* far = entityAt(Vector3(150, 0, 0), Vector3(151, 2, 1));
+    EXPECT_TRUE(a->canSee(near->handle()));
+    EXPECT_TRUE(a->seesEntity(near->handle()));
+    EXPECT_FALSE(a->canSee(far->handle()));
+    const EntityHandle gone = near->handle();
+    near->destroy();
+    EXPECT_FALSE(a->canSee(gone));
+}
+
 } // namespace
 } // namespace kyv

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The demo mission's raiders patrol their route round the house for 60 s of
-# world time (858 ticks of 0.07 s): every think of a brain prints its
-# demeanour and the unit's node, goal and place, and two runs print the same
-# log.
+# world time (858 ticks of 0.07 s) and meet the squad by its entry: every
+# think of a brain prints its demeanour and the unit's node, goal and place,
+# and two runs print the same log.
 #   kyvtool_tactics_test.sh <kyvtool> <data-folder> <work-folder>
 set -eu
 kyvtool=$1
@@ -31,4 +31,10 @@ nodes=$(grep '^think ' "$work/first.txt" | sed -n 's/.* node \([0-9][0-9]*\) goa
     echo "the raiders headed for $nodes nodes of their route" >&2
     exit 1
 }
-echo "demo tactics: ok"
+# Once they see the squad they engage it: some brain thinks in "Attack".
+attacks=$(grep -c '^think tick [0-9]* unit [0-9]* [A-Za-z]* Attack ' "$work/first.txt" || true)
+[ "$attacks" -ge 1 ] || {
+    echo "the raiders never attacked" >&2
+    exit 1
+}
+echo "demo tactics: ok ($attacks attacking thinks)"

@@ -234,8 +234,8 @@ TEST_F(WeaponChoiceTest, AnAreaModeThatEndangersFriendsIsRefused)
         const char* shape;
         float blast;
     };
-    for (const Row& row :
-         {Row{"Burst", 0.0f}, Row{"Spray", 0.0f}, Row{"Radial", 0.0f}, Row{"Cone", 0.0f}, Row{"Straight", 3.0f}}) {
+    for (const Row& row : {Row{"Burst", 0.0f}, Row{"Spray", 0.0f}, Row{"Radial", 0.0f}, Row{"Cone", 0.0f},
+                           Row{"Radius", 3.0f}, Row{"Straight", 3.0f}}) {
         SCOPED_TRACE(row.shape);
         gun.mode.spread = WideString(row.shape);
         gun.blast = row.blast;
