@@ -18,8 +18,8 @@ mkdir -p "$work"
 cd "$data/core"
 
 for run in first second; do
-    "$kyvtool" play --mission missions/demo/demo.mis --squad entities/squad/demo/soldier_1.ent --ticks $ticks \
-        --commands "$commands" --report >"$work/$run.txt"
+    # No squad comes in: the raiders' brains, which see and chase an enemy in sight, leave the duel alone.
+    "$kyvtool" play --mission missions/demo/demo.mis --ticks $ticks --commands "$commands" --report >"$work/$run.txt"
 done
 cmp "$work/first.txt" "$work/second.txt"
 # One state line per tick run.
