@@ -45,6 +45,7 @@
 #include "halcyx/window/WWindowManager.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 #include "tools/kyvtool/ViewPicture.h"
+#include "tools/kyvtool/MemoryFiles.h"
 
 namespace kyvtool {
 
@@ -147,23 +148,6 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
     }
     return std::string();
 }
-
-// The squad's files, served under a "chr" path of their own names (the client's stock characters).
-class InGameSquadFiles : public halcyx::FileDevice {
-public:
-    halcyx::RefPtr<halcyx::File> open(const halcyx::String& path, halcyx::OpenMode mode) override
-    {
-        const auto found = files.find(std::string(path.c_str()));
-        if ((mode & halcyx::openWrite) != 0 || found == files.end())
-            return nullptr;
-        auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(found->second));
-        file->seek(0);
-        return file;
-    }
-    bool exists(const halcyx::String& path) override { return files.count(std::string(path.c_str())) != 0; }
-
-    std::map<std::string, halcyx::String> files;
-};
 
 // The unit of a handle as it is logged.
 unsigned unitOf(kyv::EntityHandle unit)
@@ -499,7 +483,8 @@ int InGameRun::run(const InGameRequest& request)
     }
 
     // The squad's unit files, each served as a stock character of its own name.
-    halcyx::RefPtr<InGameSquadFiles> squadFiles = halcyx::RefPtr<InGameSquadFiles>::adopt(new InGameSquadFiles);
+    halcyx::RefPtr<kyvtool::MemoryFiles> squadFiles =
+        halcyx::RefPtr<kyvtool::MemoryFiles>::adopt(new kyvtool::MemoryFiles);
     std::vector<std::vector<uint8_t>> payloads;
     std::vector<halcyx::WideString> recruits;
     for (const std::string& name : request.squad) {

@@ -28,6 +28,7 @@
 #include "halcyx/string/Exception.h"
 #include "halcyx/string/String.h"
 #include "tools/kyvtool/ToolEnvironment.h"
+#include "tools/kyvtool/MemoryFiles.h"
 
 namespace kyvtool {
 
@@ -78,23 +79,6 @@ public:
 private:
     int32_t lastTick_;
     int32_t extraDrawTick_;
-};
-
-// The squad's stock characters: the "chr" path of each squad file opens the file's bytes.
-class StockCharacterFiles : public halcyx::FileDevice {
-public:
-    halcyx::RefPtr<halcyx::File> open(const halcyx::String& path, halcyx::OpenMode mode) override
-    {
-        const auto found = files.find(std::string(path.c_str()));
-        if ((mode & halcyx::openWrite) != 0 || found == files.end())
-            return nullptr;
-        auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(found->second));
-        file->seek(0);
-        return file;
-    }
-    bool exists(const halcyx::String& path) override { return files.count(std::string(path.c_str())) != 0; }
-
-    std::map<std::string, halcyx::String> files;
 };
 
 struct Peer {
@@ -185,7 +169,7 @@ private:
     {
         if (request_.squad.empty())
             return true;
-        stockFiles_ = halcyx::RefPtr<StockCharacterFiles>::adopt(new StockCharacterFiles);
+        stockFiles_ = halcyx::RefPtr<kyvtool::MemoryFiles>::adopt(new kyvtool::MemoryFiles);
         // A network game's squad is stock characters (".chr"), sent by their paths and served by the content.
         if (multiplayer()) {
             for (const std::string& name : request_.squad) {
@@ -553,7 +537,7 @@ private:
     std::vector<Peer> peers_;
     std::vector<std::vector<uint8_t>> payloads_;
     std::vector<WideString> recruits_;
-    halcyx::RefPtr<StockCharacterFiles> stockFiles_;
+    halcyx::RefPtr<kyvtool::MemoryFiles> stockFiles_;
     int32_t mismatchTick_ = -1;
 };
 
