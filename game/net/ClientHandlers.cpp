@@ -26,6 +26,7 @@
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/gui/FormattedText.h"
 #include "halcyx/math/ColorVector.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -43,19 +44,6 @@ halcyx::WideString localised(const char* key)
     const halcyx::WideString k(key);
     const halcyx::WideString text = language.text(k);
     return text.isEmpty() ? k : text;
-}
-
-// Text from a peer made safe for the markup: "<" and "~" stand for themselves.
-halcyx::WideString escapeMarkup(const halcyx::WideString& text)
-{
-    halcyx::WideString out;
-    for (uint32_t i = 0; i < text.length(); ++i) {
-        const char16_t c = text[i];
-        out += c;
-        if (c == u'<' || c == u'~')
-            out += c;
-    }
-    return out;
 }
 
 // A colour component as 0-255.
@@ -306,7 +294,7 @@ void Client::onOutOfSync(const uint8_t* data, size_t length)
     } else {
         text = localised("out_of_sync");
         const halcyx::WideString tag("<player>");
-        const halcyx::WideString name = escapeMarkup(halcyx::WideString(player->nameText()));
+        const halcyx::WideString name = halcyx::FormattedText::escape(halcyx::WideString(player->nameText()));
         halcyx::WideString replaced;
         uint32_t i = 0;
         while (i < text.length()) {
@@ -327,7 +315,7 @@ void Client::onChat(const uint8_t* data, size_t length)
     ChatMessage message;
     if (!message.fromBytes(data, length))
         return;
-    const halcyx::WideString text = escapeMarkup(message.text);
+    const halcyx::WideString text = halcyx::FormattedText::escape(message.text);
     ClientWindow* screen = findClientWindow();
     if (!screen)
         return;
@@ -367,7 +355,7 @@ void Client::addChatLine(int32_t sender, const halcyx::WideString& text, uint8_t
         rest.format("<col:%d>", packColour(b));
         prefix += rest;
         prefix += label;
-        prefix += escapeMarkup(halcyx::WideString(player->nameText()));
+        prefix += halcyx::FormattedText::escape(halcyx::WideString(player->nameText()));
         rest.format(":<col:%d> ", packColour(a));
         prefix += rest;
     }
