@@ -15,6 +15,7 @@
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WWindow.h"
+#include "tests/support/window/TestFont.h"
 
 namespace {
 
@@ -22,30 +23,10 @@ using namespace halcyx;
 
 constexpr int unitCount = 200;
 
-// Every character 6 pixels wide, lines 12 high, nothing drawn.
-class BenchFont : public Font {
-public:
-    Image* getImage() override { return nullptr; }
-    int32_t getHeight() const override { return 12; }
-    Size getCharSize(uint32_t) override { return Size{6, 12}; }
-    Size measureString(const WideString& text) override { return Size{static_cast<int32_t>(text.length()) * 6, 12}; }
-    int32_t drawChar(Image&, const Point& at, uint32_t, const Rect*) override { return at.x + 6; }
-    int32_t drawString(Image&, const Point& at, const WideString& text, const Rect*) override
-    {
-        return at.x + measureString(text).width;
-    }
-    void setColor(const ColorVector& colour) override { colour_ = colour; }
-    ColorVector getColor() const override { return colour_; }
-    WideString name() const override { return WideString("bench"); }
-    WideString imagePath() const override { return WideString(); }
-
-private:
-    ColorVector colour_;
-};
-
+// A style whose outlined console font sets every character 6 pixels wide, lines 12 high, and draws nothing.
 class BenchStyle : public Style {
 public:
-    BenchStyle() { fonts_[ConsoleOutlineFont] = makeRef<BenchFont>(); }
+    BenchStyle() { fonts_[ConsoleOutlineFont] = makeRef<windowtest::TestFont>("bench", 12); }
     WideString name() const override { return WideString("benchStyle"); }
 
 protected:

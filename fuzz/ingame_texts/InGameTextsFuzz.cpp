@@ -23,36 +23,16 @@
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WWindow.h"
+#include "tests/support/window/TestFont.h"
 
 namespace {
 
 using namespace halcyx;
 
-// Every character 6 pixels wide and a line 12 high; nothing drawn.
-class FuzzFont : public Font {
-public:
-    Image* getImage() override { return nullptr; }
-    int32_t getHeight() const override { return 12; }
-    Size getCharSize(uint32_t) override { return Size{6, 12}; }
-    Size measureString(const WideString& text) override { return Size{static_cast<int32_t>(text.length()) * 6, 12}; }
-    int32_t drawChar(Image&, const Point& at, uint32_t, const Rect*) override { return at.x + 6; }
-    int32_t drawString(Image&, const Point& at, const WideString& text, const Rect*) override
-    {
-        return at.x + measureString(text).width;
-    }
-    void setColor(const ColorVector& colour) override { colour_ = colour; }
-    ColorVector getColor() const override { return colour_; }
-    WideString name() const override { return WideString("fuzz"); }
-    WideString imagePath() const override { return WideString(); }
-
-private:
-    ColorVector colour_;
-};
-
-// A style whose outlined console font is the fuzz font.
+// A style whose outlined console font sets every character 6 pixels wide, lines 12 high, and draws nothing.
 class FuzzStyle : public Style {
 public:
-    FuzzStyle() { fonts_[ConsoleOutlineFont] = makeRef<FuzzFont>(); }
+    FuzzStyle() { fonts_[ConsoleOutlineFont] = makeRef<windowtest::TestFont>("fuzz", 12); }
     WideString name() const override { return WideString("fuzzStyle"); }
 
 protected:
