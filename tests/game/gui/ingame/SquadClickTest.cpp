@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/gui/ingame/SelectionOrders.h"
 #include "game/gui/ingame/SquadClick.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/net/GameCommand.h"

@@ -11,7 +11,7 @@
 #include "game/core/Attributes.h"
 #include "game/gui/ingame/AccuracyColor.h"
 #include "game/gui/ingame/WSquadMember.h"
-#include "game/world/TurnGroup.h"
+#include "halcyx/image/Palette.h"
 #include "tests/game/gui/ingame/InGameViewKit.h"
 #include "tests/support/window/RecordingDrawContext.h"
 
