@@ -153,6 +153,7 @@ TEST_F(HudPortrait, NamePointsAndRankAndTheirSwitchToThePointsCaption)
     EXPECT_EQ(45, portrait->points());
 
     // Showing the same entity again changes nothing, even when it was renamed.
+    writeSolid("gui/char/Hank Junior", 75, 100);
     hank->rename("Hank Junior");
     portrait->loadCharacterPortrait(hank->handle());
     EXPECT_EQ("Hank\nSergeant", narrow(portrait->toolTip()));
@@ -325,6 +326,7 @@ TEST_F(HudPortrait, PressedBarButtonShowsItsCaptionShiftedInTheBrightenedButtonC
 
     bed.input().mouseDown(Point{20, 20});
     bed.play();
+    button->invalidate();
     style->texts.clear();
     drawFrames();
     ASSERT_EQ(1u, style->texts.size());
