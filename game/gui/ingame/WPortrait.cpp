@@ -135,6 +135,9 @@ void WPortrait::resetState()
 
 WideString WPortrait::portraitPath(const WideString& name)
 {
+    // The null entity has no name and no picture.
+    if (name.isEmpty())
+        return WideString();
     WideString path(kPortraitFolder);
     path += isSimpleName(name) ? name : WideString(kNoPortrait);
     return path;

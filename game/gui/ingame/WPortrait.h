@@ -58,7 +58,8 @@ public:
                                 float scaleY);
     // Forgets every cached scaled image.
     static void clearScaledImages();
-    // "gui/char/" + the name when it is a simple name (no folder, drive or control character), else "gui/char/no_char".
+    // "gui/char/" + the name when it is a simple name (no folder, drive or control character), else
+    // "gui/char/no_char"; empty (no picture) for an empty name.
     static halcyx::WideString portraitPath(const halcyx::WideString& name);
     // "gui/rank/" + the key when it is a simple name; else empty (no badge).
     static halcyx::WideString rankPath(const halcyx::WideString& key);

@@ -199,9 +199,18 @@ TEST_F(HudPortrait, NamesFromEntitiesThatAreNoSimpleNamesFallBackToNoCharAndNoBa
     }
     // A name with markup in it shows as it stands in the tool tip.
     Character* marked = addCharacter("<red>Bob");
+    marked->value = 100;
     WPortrait* portrait = WPortrait::WPortraitWithRect(screen, Point{0, 0});
     portrait->loadCharacterPortrait(marked->handle());
     EXPECT_EQ("<<red>Bob", narrow(portrait->toolTip()));
+    // A character gone from the world shows the null entity: no picture, no name, no points.
+    const EntityHandle gone = marked->handle();
+    world().entities().destroyEntity(gone);
+    portrait->loadCharacterPortrait(EntityHandle());
+    portrait->loadCharacterPortrait(gone);
+    EXPECT_EQ(portrait->image(), nullptr);
+    EXPECT_TRUE(portrait->toolTip().isEmpty());
+    EXPECT_EQ(0, portrait->points());
 }
 
 TEST_F(HudPortrait, PressesReportTheirButtonOnlyWhenACallbackIsSet)

@@ -171,6 +171,7 @@ TEST_F(SquadMember, TheHealthBarFollowsTheRatioAndNeverDividesByZero)
         button->update();
         auto log = draw();
         if (c.length == 0) {
+            EXPECT_EQ(0, button->healthLength());
             EXPECT_TRUE(log->rows.empty());
             continue;
         }
