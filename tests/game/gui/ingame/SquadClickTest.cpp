@@ -166,9 +166,13 @@ TEST_F(SquadClick, NoUseWithoutAUsableItemAndNothingOutsideAMission)
     EXPECT_EQ(before, sent().size());
     EXPECT_FALSE(main->view()->itemTargeting());
 
+    // Without the in-game window (the world replaced) a click does nothing and reads nothing.
+    const EntityHandle member = units[1]->handle();
     closeMain();
-    clickSquadMember(1, units[1]->handle(), 1, 0);
-    EXPECT_FALSE(units[1]->isSelected());
+    units.clear();
+    clickSquadMember(1, member, 1, 0);
+    clickSquadMember(1, member, 2, 0);
+    EXPECT_EQ(nullptr, WGameMain::current);
 }
 
 } // namespace
