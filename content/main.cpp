@@ -43,6 +43,7 @@
 #include "content/WalkMission.h"
 #include "content/PopupArt.h"
 #include "content/WidgetArt.h"
+#include "content/HudPortraitArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -125,6 +126,8 @@ const Generator generators[] = {
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},
+    {"portraits", "the squad portraits, rank badges, action-point dots, HUD button faces and clicks (core/gui, core/sound/game)",
+     kyvcontent::generateHudPortraitArt},
 };
 
 int32_t warningToStandardError(const char* line)
