@@ -2,6 +2,7 @@
 // a click on a skill (sneak at once, the others waiting for a target), and
 // the buttons' font, colour, sound and checked tool-tip form.
 #include <string>
+#include <vector>
 
 #include "common/WKYVSpinner.h"
 #include "game/core/Skills.h"
@@ -9,6 +10,7 @@
 #include "game/gui/ingame/WTalentRix.h"
 #include "game/net/GameCommand.h"
 #include "halcyx/gui/WImageButton.h"
+#include "halcyx/gui/WidgetSound.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "tests/game/gui/ingame/MenuKit.h"
 
@@ -108,6 +110,27 @@ TEST_F(SkillWindowTest, SkillButtonsUseTheLargeFontInTheLargeTextColour)
         EXPECT_EQ(window->spinner(i)->rect().top, 87 + 38 * i + 5);
         EXPECT_EQ(window->spinner(i)->rect().left, 112);
     }
+}
+
+TEST_F(SkillWindowTest, AClickOnASkillButtonSoundsAndClosesTheWindow)
+{
+    writePicture("gui/back/talentrix", 200, 430);
+    writePicture("gui/btn/skill_up", 120, 30);
+    writePicture("gui/btn/skill_dn", 120, 30);
+    member(true, 10, 10);
+    WTalentRix* window = open();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> sounds;
+    halcyx::WidgetSoundPlayer before =
+        halcyx::setWidgetSoundPlayer([&](const WideString& sound) { sounds.push_back(sound.toUtf8()); });
+    const halcyx::Point at = window->skillButton(3)->getScreenPosition();
+    bed.input().click(halcyx::Point{at.x + 2, at.y + 2});
+    bed.play();
+    halcyx::setWidgetSoundPlayer(before);
+
+    EXPECT_EQ(sounds, std::vector<std::string>{"sound/game/BUTN_Skill.wav"});
+    EXPECT_EQ(main->mode(), WGameMain::ModeNone);
+    EXPECT_EQ(main->view()->skillIndex(), 3) << "traps waits for its target";
 }
 
 // The help table's "useskill" is used only when it takes the caption and the number.
