@@ -86,6 +86,12 @@ std::vector<Recipe> recipes()
              const double knock = t > 0.1 ? tone(220, t - 0.1) * std::exp(-(t - 0.1) * 90) : 0.0;
              return 0.25 * rasp + 0.55 * knock;
          }},
+        // A skill chosen: a rising two-tone beep of the wrist console.
+        {"BUTN_Skill.wav", 0.12,
+         [](double t, int32_t i) {
+             const double f = t < 0.05 ? 1100 : 1650;
+             return 0.35 * tone(f, t) * std::exp(-std::fmod(t, 0.05) * 30) + 0.05 * hiss(i, 9) * std::exp(-t * 300);
+         }},
     };
 }
 

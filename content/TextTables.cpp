@@ -308,9 +308,76 @@ void addSquadPortraitTexts(std::vector<Table>& list)
     }
 }
 
+// The game menu, the skill window, the status line's observer mark and the
+// status words of the icons over the map ("name_" caption, "desc_" tool tip).
+void addGameMenuTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"mainMenu_menu", "Menu"},
+        {"gameMenu_keysHelp", "Keys Help"},
+        {"gameMenu_saveGame", "Save Game"},
+        {"gameMenu_loadGame", "Load Game"},
+        {"gameMenu_options", "Options"},
+        {"gameMenu_exit", "Exit to Main Menu"},
+        {"gameMenu_done", "Back to Game"},
+        {"menu_load", "Load a saved game? Whatever has not been saved of this mission is lost."},
+        {"talentrix", "Skills"},
+        {"misc_observer", "Observer"},
+    };
+    const Entries help = {
+        {"useskill", "Use %s (key %d)"},
+    };
+    const Entries words = {
+        {"name_poisoned", "Poisoned"},
+        {"desc_poisoned", "Poison is working in the blood: hit points drain until it is treated or wears off."},
+        {"name_radiated", "Irradiated"},
+        {"desc_radiated", "Radiation sickness weakens the body until it is treated."},
+        {"name_unconcious", "Unconscious"},
+        {"desc_unconcious", "Out cold: no orders can be given until the senses come back."},
+        {"name_blind", "Blind"},
+        {"desc_blind", "The eyes are hurt: aiming and seeing suffer badly."},
+        {"name_immobile", "Immobile"},
+        {"desc_immobile", "Cannot move: held down, or carrying far too much."},
+        {"name_concussed", "Concussed"},
+        {"desc_concussed", "A blow to the head: the mind wanders and the aim with it."},
+        {"name_stunned", "Stunned"},
+        {"desc_stunned", "Dazed for a moment and slow to act."},
+        {"name_encumbered", "Encumbered"},
+        {"desc_encumbered", "Carrying more than is comfortable: every step costs more."},
+        {"name_winded", "Winded"},
+        {"desc_winded", "A hit to the body has knocked the breath out: fewer action points."},
+        {"name_crippled", "Crippled"},
+        {"desc_crippled", "An arm or a leg is crippled until a doctor sees to it."},
+        {"name_addicted", "Addicted"},
+        {"desc_addicted", "The body craves a chem; without it withdrawal follows."},
+        {"name_overdosed", "Overdosed"},
+        {"desc_overdosed", "Too many chems at once: the body pays for it."},
+        {"name_withdrawl", "Withdrawal"},
+        {"desc_withdrawl", "The craving for a chem goes unanswered and saps strength."},
+        {"name_bandaged", "Bandaged"},
+        {"desc_bandaged", "Wounds are bandaged as well as they can be in the field."},
+        {"name_levelup", "Level Up"},
+        {"desc_levelup", "A new level was reached: open the character screen to spend the points."},
+        // "name_sneak" is the skill's own name from the skill words.
+        {"desc_sneak", "Moving quietly out of sight. Click to stop sneaking."},
+        {"name_objectiveComplete", "New Objective"},
+        {"desc_objectiveComplete", "The objectives have changed: click to read the briefing."},
+    };
+    for (Table& table : list) {
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+        else if (table.path == "gui/help_text.txt")
+            table.entries.insert(table.entries.end(), help.begin(), help.end());
+        else if (table.path == "game/misc.txt")
+            table.entries.insert(table.entries.end(), words.begin(), words.end());
+    }
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
+    // Before the rule words, which leave out the keys a table already holds.
+    addGameMenuTexts(list);
     addRuleWords(list);
     addChatAndTurnBarTexts(list);
     addSquadPortraitTexts(list);

@@ -42,6 +42,7 @@
 #include "content/KeyBindingContent.h"
 #include "content/WalkMission.h"
 #include "content/PopupArt.h"
+#include "content/MenuArt.h"
 #include "content/WidgetArt.h"
 #include "content/HudPortraitArt.h"
 #include "halcyx/file/FileManager.h"
@@ -128,6 +129,8 @@ const Generator generators[] = {
      kyvcontent::generateInGameMission},
     {"portraits", "the squad portraits, rank badges, action-point dots, HUD button faces and clicks (core/gui, core/sound/game)",
      kyvcontent::generateHudPortraitArt},
+    {"menus", "the game menu and skill window backings and the skill button faces (core/gui/back, core/gui/btn)",
+     kyvcontent::generateMenuArt},
 };
 
 int32_t warningToStandardError(const char* line)

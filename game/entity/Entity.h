@@ -1126,6 +1126,23 @@ public:
     virtual bool isIrradiated() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isPoisoned() { return false; }
+    // ---- Status words of the in-game window; plain entity: false (the actor answers from its state).
+    // The flag of an injury test: 1 ignores the chemical effects that hide the injury, 0 does not.
+    virtual bool isBlind(bool /*ignoreChems*/) { return false; }
+    virtual bool isConcussed(bool /*ignoreChems*/) { return false; }
+    virtual bool isWinded(bool /*ignoreChems*/) { return false; }
+    virtual bool isRightArmCrippled(bool /*ignoreChems*/) { return false; }
+    virtual bool isLeftArmCrippled(bool /*ignoreChems*/) { return false; }
+    virtual bool isRightLegCrippled(bool /*ignoreChems*/) { return false; }
+    virtual bool isLeftLegCrippled(bool /*ignoreChems*/) { return false; }
+    // Not alive, held lying, or carrying more than 1.25 times the capacity; the flag is ignored.
+    virtual bool isImmobile(bool /*ignoreChems*/) { return false; }
+    // Carries more than it can.
+    virtual bool isEncumbered() { return false; }
+    virtual bool isAddicted() { return false; }
+    virtual bool isInWithdrawal() { return false; }
+    // Bandage level above 2.
+    virtual bool isBandaged() { return false; }
     // Reserved; plain entity: false (Actor override).
     virtual bool actorReserved108() { return false; }
     // Plain entity: 0.0 (WayPoint override).

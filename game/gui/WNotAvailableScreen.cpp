@@ -19,7 +19,9 @@ void WNotAvailableScreen::showBox(const halcyx::Event&)
     if (isClosing())
         return;
     showNotAvailable(this);
-    leave();
+    // Closed while the box was up: that close stands.
+    if (!isClosing())
+        leave();
 }
 
 void WNotAvailableScreen::leave()

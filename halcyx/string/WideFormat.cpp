@@ -482,3 +482,40 @@ int wideFormat(char16_t* buffer, std::size_t size, const char16_t* format, ...)
 }
 
 } // namespace halcyx
+
+namespace halcyx {
+
+bool formatTakes(const char16_t* format, const char* kinds)
+{
+    if (format == nullptr || kinds == nullptr)
+        return false;
+    const char* next = kinds;
+    for (const char16_t* p = format; *p != 0; ++p) {
+        if (*p != u'%')
+            continue;
+        ++p;
+        if (*p == u'%')
+            continue;
+        while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
+            ++p;
+        while (*p >= u'0' && *p <= u'9')
+            ++p;
+        if (*p == u'.') {
+            ++p;
+            while (*p >= u'0' && *p <= u'9')
+                ++p;
+        }
+        char kind = 0;
+        if (*p == u's')
+            kind = 's';
+        else if (*p == u'd' || *p == u'i')
+            kind = 'd';
+        // A '*', a length modifier, another conversion or the end of the text.
+        if (kind == 0 || *next != kind)
+            return false;
+        ++next;
+    }
+    return *next == 0;
+}
+
+} // namespace halcyx

@@ -15,5 +15,10 @@ namespace halcyx {
 // characters, or -1 when the result did not fit and was cut.
 int wideFormatV(char16_t* buffer, std::size_t size, const char16_t* format, va_list args);
 int wideFormat(char16_t* buffer, std::size_t size, const char16_t* format, ...);
+// True when the format takes exactly the arguments listed in kinds, in order:
+// 's' a 16-bit string (%s), 'd' an int (%d or %i). Flags, width and precision
+// digits and "%%" are allowed; "*", length modifiers and every other
+// conversion are not. A format read from a table is checked with it before use.
+bool formatTakes(const char16_t* format, const char* kinds);
 
 } // namespace halcyx

@@ -437,7 +437,7 @@ public:
     // The carried weight: the inventory's, then the places' 0, 1, 2 in 32-bit sums.
     float getTotalWeight() override;
     // The carried weight truncated toward zero is above the final maximum carry weight.
-    virtual bool isEncumbered();
+    bool isEncumbered() override;
     // Destroys this actor's belongings and takes over the source actor's places and lootable inventory.
     virtual void copyEquipmentFrom(EntityHandle source);
     // The item of a place; an empty hand answers its natural weapon (hand 1 the punch, hand 2 the kick).

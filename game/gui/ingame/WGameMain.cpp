@@ -7,7 +7,12 @@
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
 #include "game/entity/Entity.h"
+#include "game/core/Skills.h"
 #include "game/gui/WOptionsWindow.h"
+#include "game/gui/ingame/StatusWords.h"
+#include "game/gui/ingame/WEffectButton.h"
+#include "game/gui/ingame/WGameMenu.h"
+#include "game/gui/ingame/WTalentRix.h"
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/MusicThreat.h"
@@ -23,6 +28,7 @@
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WText.h"
+#include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/Integer3.h"
@@ -153,6 +159,9 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     clockTimer_.start(halcyx::EventCallback(this, &WGameMain::onObserverClock), 100, true);
 
     statusLine_ = new halcyx::WText(this, halcyx::Rect{w / 2 - 140, 30, w / 2 + 140, 50}, halcyx::WideString(), 2);
+    if (halcyx::Style* s = style())
+        statusLine_->setFont(s->largeFont());
+    createStatusIcons();
     if (campaignData && campaignData->enteredFromWorldMap())
         campaignCheckTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignCheckTimer), 1000, true);
 
@@ -205,6 +214,7 @@ void WGameMain::removeChild(halcyx::WWindow* child)
 void WGameMain::onUpdate()
 {
     texts_->update(frameTime());
+    updateStatusWords();
     // A scroll key no longer held stops its scrolling (key code 0 is never held).
     for (size_t i = 0; i < scrollKeys_.size(); ++i)
         if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
@@ -233,6 +243,7 @@ void WGameMain::onParentResized(const halcyx::Point& size)
     if (hudBar_)
         hudBar_->setRect(halcyx::Rect{0, h - BarHeight, w, h});
     layoutPanels();
+    layoutStatusIcons();
 }
 
 // ---- Client hooks
@@ -578,6 +589,8 @@ void WGameMain::openPanels(int32_t newMode)
         addPanel(placeholder(400, 472), 0, 0, L, PanelRecord::CentredAboveBar);
         break;
     case ModeGameMenu:
+        addPanel(new WGameMenu(this), 0, 0, C, PanelRecord::CentredAboveBar);
+        break;
     case ModeCharacter:
     case ModeKadlet:
         addPanel(placeholder(400, 400), 0, 0, C, PanelRecord::CentredAboveBar);
@@ -600,7 +613,7 @@ void WGameMain::openPanels(int32_t newMode)
         addPanel(new WOptionsWindow(this), 0, 0, C, PanelRecord::CentredInWindow);
         break;
     case ModeSkills:
-        addPanel(placeholder(320, 400), 0, 0, R, PanelRecord::CentredAboveBar);
+        addPanel(new WTalentRix(this, view_), 0, 0, R, PanelRecord::CentredAboveBar);
         break;
     case ModeDialogue:
         addPanel(placeholder(640, 200), 0, 0, C, PanelRecord::Bottom);
@@ -988,6 +1001,131 @@ void WGameMain::onMovieTimer(const halcyx::Event& /*event*/)
 
 void WGameMain::onObserverClock(const halcyx::Event& /*event*/)
 {
+    World* world = World::current.get();
+    if (statusLine_ == nullptr || world == nullptr)
+        return;
+    halcyx::WideString text;
+    bool shown = false;
+    if (!isNetworkGame()) {
+        const TimerTable& timers = world->timers;
+        for (size_t i = 0; i < timers.shown.size() && i < timers.names.size(); ++i) {
+            if (timers.shown[i] == 0)
+                continue;
+            // A countdown past its deadline reads negative: it shows 0:00.
+            const int64_t ms = timers.getValue(timers.names[i]);
+            const int32_t s = ms > 0 ? static_cast<int32_t>(ms / 1000) : 0;
+            text.format("%d:%02d", s / 60, s % 60);
+            shown = true;
+            break;
+        }
+    } else {
+        const Player* local = localPlayer();
+        const bool observer = local != nullptr && local->info.observer != 0;
+        const auto r = static_cast<int32_t>(world->timeLeft());
+        const halcyx::WideString mark = language.text(halcyx::WideString("misc_observer"));
+        if (r < 0) {
+            shown = observer;
+            text = mark;
+        } else if (observer) {
+            text.formatInto(u"%s - %d:%02d", mark.c_str(), r / 60, r % 60);
+            shown = true;
+        } else {
+            text.format("%d:%02d", r / 60, r % 60);
+            shown = true;
+        }
+    }
+    if (!shown) {
+        statusLine_->hide();
+        return;
+    }
+    if (!(statusLine_->text() == text))
+        statusLine_->setText(text);
+    statusLine_->show();
+}
+
+// ---- Status icons
+
+void WGameMain::createStatusIcons()
+{
+    halcyx::Style* s = style();
+    halcyx::Font* font = s != nullptr ? s->font(halcyx::Style::LargeConsoleFont) : nullptr;
+    for (int32_t i = 0; i < 22; ++i) {
+        const bool notice = i >= 20;
+        const halcyx::ColorVector colour = notice ? halcyx::ColorVector{1.0f, 1.0f, 0.0f} : halcyx::ColorVector{1.0f, 0.0f, 0.0f};
+        auto* icon = new WEffectButton(this, halcyx::Rect{-100, -100, -100, -100},
+                                       halcyx::EventCallback(this, &WGameMain::onStatusIconClick), font, colour,
+                                       halcyx::Style::AlignCenter);
+        icon->setPicture(halcyx::WideString("gui/back/warningbox"));
+        icon->setPressSound(halcyx::WideString("sound/game/BUTN_Text.wav"));
+        icon->hide();
+        (notice ? noticeIcons_ : conditionIcons_).push_back(icon);
+    }
+}
+
+void WGameMain::updateStatusWords()
+{
+    StatusWords::Words conditions;
+    StatusWords::Words notices;
+    World* world = World::current.get();
+    EntityHandle actor = view_ != nullptr ? view_->singleSelectedActor() : EntityHandle();
+    if (world != nullptr && actor.isValid()) {
+        const StatusWords::Flags flags = StatusWords::ask(*actor.get(), *world);
+        conditions = StatusWords::conditions(flags);
+        notices = StatusWords::notices(flags);
+    }
+    if (StatusWords::same(conditions, conditionWords_) && StatusWords::same(notices, noticeWords_))
+        return;
+    conditionWords_ = std::move(conditions);
+    noticeWords_ = std::move(notices);
+    layoutStatusIcons();
+}
+
+void WGameMain::layoutStatusIcons()
+{
+    if (conditionIcons_.empty())
+        return;
+    ++statusLayouts_;
+    const halcyx::Point size{conditionIcons_.front()->width(), conditionIcons_.front()->height()};
+    const int32_t barTop = hudBar_ != nullptr ? hudBar_->rect().top : height() - BarHeight;
+    const auto showRow = [&](const std::vector<WEffectButton*>& icons, const std::vector<halcyx::WideString>& words,
+                             const halcyx::Point& start, int32_t rowStep, bool named) {
+        const size_t shown = words.size() < icons.size() ? words.size() : icons.size();
+        const std::vector<halcyx::Point> corners = StatusWords::place(shown, start, size, width(), rowStep);
+        for (size_t i = 0; i < icons.size(); ++i) {
+            WEffectButton* icon = icons[i];
+            if (i >= shown) {
+                icon->hide();
+                continue;
+            }
+            const halcyx::WideString& word = words[i];
+            icon->setText(language.rules().get(halcyx::WideString("name_") + word));
+            icon->setToolTip(language.rules().get(halcyx::WideString("desc_") + word));
+            icon->setExtraText(named ? word : halcyx::WideString());
+            icon->moveTo(corners[i]);
+            icon->show();
+        }
+    };
+    showRow(conditionIcons_, conditionWords_, halcyx::Point{1, 1}, size.y, false);
+    showRow(noticeIcons_, noticeWords_, halcyx::Point{1, barTop - size.y - 1}, -size.y, true);
+}
+
+void WGameMain::onStatusIconClick(const halcyx::ButtonPressEvent& event)
+{
+    if (event.source == nullptr)
+        return;
+    const halcyx::WideString& name = event.source->extraText();
+    if (name == halcyx::WideString("objectiveComplete")) {
+        kadlet_.page = 1;
+        kadlet_.showList = 1;
+        kadlet_.entryIndex = 0;
+        setMode(ModeKadlet);
+    } else if (name == halcyx::WideString("sneak")) {
+        const EntityHandle actor = view_ != nullptr ? view_->singleSelectedActor() : EntityHandle();
+        if (client_ != nullptr && actor.isValid())
+            client_->commandSkill(actor, EntityHandle(), Skills::indexOf(halcyx::WideString("sneak")), false);
+    } else {
+        toggleMode(ModeCharacter);
+    }
 }
 
 // ---- State

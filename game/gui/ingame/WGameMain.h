@@ -21,6 +21,7 @@
 #include "halcyx/time/Timer.h"
 
 namespace halcyx {
+class ButtonPressEvent;
 class Event;
 class WText;
 } // namespace halcyx
@@ -28,6 +29,7 @@ class WText;
 namespace kyv {
 
 class Player;
+class WEffectButton;
 class WGameWorld;
 class WPopupLine;
 class World;
@@ -175,8 +177,24 @@ public:
     void onCampaignCheckTimer(const halcyx::Event& event);
     // The movies queued by the triggers play; the window shows again.
     void onMovieTimer(const halcyx::Event& event);
-    // The status line's clock (its text comes with the status icons).
+    // The status line: a shown mission timer in single player, the time left (and the observer mark) in a network game.
     void onObserverClock(const halcyx::Event& event);
+
+    // ---- Status icons
+    // The 20 condition icons and the 2 notice icons, hidden until a word needs them.
+    void createStatusIcons();
+    // Collects the single selected actor's words; lays the icons out again only when they changed.
+    void updateStatusWords();
+    // Shows icon i of each row with word i of its list and places the rows.
+    void layoutStatusIcons();
+    // A notice acts on its word ("objectiveComplete", "sneak"); any other icon toggles the character screen.
+    void onStatusIconClick(const halcyx::ButtonPressEvent& event);
+    const std::vector<WEffectButton*>& conditionIcons() const { return conditionIcons_; }
+    const std::vector<WEffectButton*>& noticeIcons() const { return noticeIcons_; }
+    const std::vector<halcyx::WideString>& conditionWords() const { return conditionWords_; }
+    const std::vector<halcyx::WideString>& noticeWords() const { return noticeWords_; }
+    // How often the icons were laid out (a layout runs only on a change of words or size).
+    int32_t statusLayouts() const { return statusLayouts_; }
 
     // ---- State
     // The local client's player record; null for an observer or without a world.
@@ -284,6 +302,11 @@ private:
     DialogueStart dialogue_;
     EntityHandle dialogueMarkedSpeaker_;
     KadletState kadlet_;
+    std::vector<WEffectButton*> conditionIcons_;
+    std::vector<WEffectButton*> noticeIcons_;
+    std::vector<halcyx::WideString> conditionWords_;
+    std::vector<halcyx::WideString> noticeWords_;
+    int32_t statusLayouts_ = 0;
 };
 
 } // namespace kyv

@@ -163,3 +163,30 @@ TEST(WideFormat, DecimalPointIsAlwaysADot)
     std::setlocale(LC_NUMERIC, old.c_str());
     EXPECT_EQ(text, u"1.50");
 }
+
+// A format from a table is used only when it takes exactly the arguments given.
+TEST(WideFormatTest, FormatTakesChecksTheConversionsInOrder)
+{
+    struct Case {
+        const char16_t* format;
+        const char* kinds;
+        bool takes;
+    };
+    const Case cases[] = {
+        {u"Use %s (key %d)", "sd", true},
+        {u"%-12.4s %03i%%", "sd", true},
+        {u"100%% sure", "", true},
+        {u"no conversions", "sd", false},
+        {u"key %d: %s", "sd", false},  // the order is wrong
+        {u"%s %d %s", "sd", false},     // one argument too many
+        {u"%s", "sd", false},           // one too few
+        {u"%s %ld", "sd", false},       // a length modifier
+        {u"%*s %d", "sd", false},       // a width taken from the arguments
+        {u"%s %n", "sd", false},        // another conversion
+        {u"%s %d %", "sd", false},      // a lone percent at the end
+        {u"%hs %d", "sd", false},       // 8-bit text
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+        EXPECT_EQ(halcyx::formatTakes(cases[i].format, cases[i].kinds), cases[i].takes) << "case " << i;
+    EXPECT_FALSE(halcyx::formatTakes(nullptr, "sd"));
+}

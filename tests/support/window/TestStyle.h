@@ -18,6 +18,10 @@ public:
     WideString name() const override;
     // Sets the normal font (borrowed by windows; the style holds a reference).
     void setNormalFont(Font* font) { fonts_[NormalFont].reset(font); }
+    // Sets the font of a slot (borrowed by windows; the style holds a reference).
+    void setFont(FontSlot slot, Font* font) { fonts_[slot].reset(font); }
+    // Sets the colour of a slot.
+    void setColor(ColorSlot slot, const ColorVector& colour) { colors_[slot] = colour; }
 
 protected:
     ~TestStyle() override = default;

@@ -1,0 +1,118 @@
+#include "content/MenuArt.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/Canvas.h"
+#include "content/Lettering.h"
+#include "content/RuleTexts.h"
+
+namespace kyvcontent {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Rgba menuRim = hex(0x0a0b0c);
+constexpr Rgba menuSteelTop = hex(0x41464b);
+constexpr Rgba menuSteelBottom = hex(0x1c1f22);
+constexpr Rgba menuSteelLight = hex(0x8a939b);
+constexpr Rgba menuAmber = hex(0xf0a030);
+constexpr Rgba menuGlass = hex(0x0a120c);
+
+// The usable skills, in the skill window's order.
+const char* const kUsableSkills[] = {"sneak", "lockpick", "steal", "traps", "firstAid", "doctor", "science", "repair"};
+// The large font of the style: its face and pixel size.
+constexpr const char* kLargeFace = "DejaVuSans-Bold.ttf";
+constexpr int32_t kLargePixels = 20;
+// The skill window's fixed places: buttons at x 17, the three-digit spinners at x 112.
+constexpr int32_t kButtonX = 17;
+constexpr int32_t kSpinnerRight = 112 + 3 * 14 + 2 * 2;
+
+void steelPlate(Canvas& canvas)
+{
+    const int32_t w = canvas.width();
+    const int32_t h = canvas.height();
+    canvas.gradient(0, 0, w, h, menuSteelTop, menuSteelBottom);
+    canvas.grain(5, 61);
+    canvas.frame(0, 0, w, h, menuRim);
+    canvas.bevel(1, 1, w - 1, h - 1, withAlpha(menuSteelLight, 120), withAlpha(menuRim, 200));
+}
+
+// The game menu: 316 x 400, a title plate at (83, 16, 232, 42), six button rows 50 apart from y 80.
+Canvas menuBacking()
+{
+    Canvas canvas(316, 400);
+    steelPlate(canvas);
+    canvas.fill(80, 13, 236, 45, menuGlass);
+    canvas.frame(80, 13, 236, 45, withAlpha(menuAmber, 170));
+    canvas.fill(12, 60, 304, 62, withAlpha(menuAmber, 180));
+    canvas.fill(12, 384, 304, 386, withAlpha(menuAmber, 180));
+    return canvas;
+}
+
+// The skill window: a title plate at (46, 34, 153, 58), eight rows 38 apart from y 87, a close button row at the foot.
+Canvas talentrixBacking(int32_t width, int32_t buttonWidth)
+{
+    const int32_t height = 87 + 38 * 8 + 44;
+    Canvas canvas(width, height);
+    steelPlate(canvas);
+    canvas.fill(43, 31, 156, 61, menuGlass);
+    canvas.frame(43, 31, 156, 61, withAlpha(menuAmber, 170));
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t y = 87 + 38 * i;
+        canvas.fill(kButtonX - 3, y - 3, std::max(kButtonX + buttonWidth, kSpinnerRight) + 3, y + 33,
+                    hex(0x000000, 90));
+    }
+    return canvas;
+}
+
+// A skill button face: a glass strip with an amber edge; pressed it glows.
+Canvas skillFace(int32_t width, bool pressed)
+{
+    Canvas canvas(width, 30);
+    canvas.gradient(0, 0, width, 30, pressed ? hex(0x3a2a10) : hex(0x182018), pressed ? hex(0x20160a) : menuGlass);
+    canvas.frame(0, 0, width, 30, withAlpha(menuAmber, pressed ? 255 : 150));
+    if (pressed)
+        canvas.bevel(1, 1, width - 1, 29, withAlpha(menuRim, 200), withAlpha(menuAmber, 90));
+    else
+        canvas.bevel(1, 1, width - 1, 29, withAlpha(menuSteelLight, 90), withAlpha(menuRim, 200));
+    return canvas;
+}
+
+// The widest English name of the usable skills in the large font (0 when the face does not open).
+int32_t widestSkillName(const GeneratorContext& context)
+{
+    const Lettering large(context.fontFolder / kLargeFace, kLargePixels);
+    if (!large.ok())
+        return 0;
+    const TextEntries words = ruleWords("skill", {});
+    int32_t widest = 0;
+    for (const char* skill : kUsableSkills)
+        for (const auto& [key, text] : words)
+            if (key == std::string("name_") + skill)
+                widest = std::max(widest, large.measure(text));
+    return widest;
+}
+
+} // namespace
+
+int generateMenuArt(const GeneratorContext& context)
+{
+    // Room for the widest name with a margin on both sides.
+    const int32_t buttonWidth = std::max(94, widestSkillName(context) + 16);
+    const int32_t windowWidth = std::max(kButtonX + buttonWidth, kSpinnerRight) + 17;
+    const fs::path gui = context.output / "core/gui";
+    std::vector<std::pair<fs::path, Canvas>> pictures;
+    pictures.emplace_back(gui / "back/menu.zar", menuBacking());
+    pictures.emplace_back(gui / "back/talentrix.zar", talentrixBacking(windowWidth, buttonWidth));
+    pictures.emplace_back(gui / "btn/skill_up.zar", skillFace(buttonWidth, false));
+    pictures.emplace_back(gui / "btn/skill_dn.zar", skillFace(buttonWidth, true));
+    for (const auto& [path, canvas] : pictures)
+        if (!canvas.writeZar(path))
+            return fail("cannot write " + path.string());
+    return 0;
+}
+
+} // namespace kyvcontent
