@@ -137,6 +137,7 @@ void World::reset()
     gameTimeMs = 1;
     matchEndMs = 0;
     lastSlowPassMs = 0;
+    focusHeight = 0.0f;
     paused = 0;
     pauseCount = 0;
     multiplayer = 0;

@@ -7,6 +7,8 @@
 
 namespace halcyx {
 
+WFPSBox* fpsBox = nullptr;
+
 WFPSBox::WFPSBox(WWindow* parent) : WDraggableWindow(parent, Rect{0, 0, 0, 0})
 {
     setSize(Point{55, 20});
@@ -14,7 +16,12 @@ WFPSBox::WFPSBox(WWindow* parent) : WDraggableWindow(parent, Rect{0, 0, 0, 0})
         moveTo(Point{parent->width() - 55, parent->height() - 20});
 }
 
-WFPSBox::~WFPSBox() = default;
+// The box dies with its parent window: the global pointer must not outlive it.
+WFPSBox::~WFPSBox()
+{
+    if (fpsBox == this)
+        fpsBox = nullptr;
+}
 
 WideString WFPSBox::fpsText() const
 {

@@ -27,6 +27,7 @@
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
+#include "halcyx/gui/WFPSBox.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/map/MapEntity.h"
@@ -143,6 +144,10 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     // The HUD bar's band until the bar is built.
     hudBar_ = new halcyx::WWindow(this, halcyx::Rect{0, h - BarHeight, w, h});
     setFocus();
+    fpsBox_ = new halcyx::WFPSBox(this);
+    halcyx::fpsBox = fpsBox_;
+    fpsBox_->moveTo(halcyx::Point{0, h - fpsBox_->height()});
+    fpsBox_->setVisible(false);
 
     Player* local = localPlayer();
     if (local != nullptr && World::savedGameMode == 0)
@@ -242,6 +247,8 @@ void WGameMain::onParentResized(const halcyx::Point& size)
         statusLine_->setRect(halcyx::Rect{w / 2 - 140, 30, w / 2 + 140, 50});
     if (hudBar_)
         hudBar_->setRect(halcyx::Rect{0, h - BarHeight, w, h});
+    if (fpsBox_)
+        fpsBox_->moveTo(halcyx::Point{0, h - fpsBox_->height()});
     layoutPanels();
     layoutStatusIcons();
 }
@@ -268,7 +275,13 @@ void WGameMain::centerOnPosition(Player* player, const halcyx::Vector3& position
 {
     if (!isLocal(player))
         return;
-    view_->centerOn(position);
+    // A saved game opens where its camera was saved, unless the campaign has just sent the squad in afresh.
+    const bool keepSavedCamera = World::savedGameMode != 0 &&
+        !(campaignData && (campaignData->pendingMissionKind == 4 || campaignData->freshStart != 0));
+    const halcyx::Vector3 target = keepSavedCamera ? cameraPosition() : position;
+    if (World* world = World::current.get())
+        world->focusHeight = target.y;
+    view_->centerOn(target);
 }
 
 void WGameMain::unitDamaged(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)

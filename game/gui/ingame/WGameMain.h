@@ -23,6 +23,7 @@
 namespace halcyx {
 class ButtonPressEvent;
 class Event;
+class WFPSBox;
 class WText;
 } // namespace halcyx
 
@@ -212,6 +213,7 @@ public:
     WPopupLine* popupLine() const { return popupLine_; }
     halcyx::WWindow* hudBar() const { return hudBar_; }
     halcyx::WText* statusLine() const { return statusLine_; }
+    halcyx::WFPSBox* frameRateBox() const { return fpsBox_; }
     int32_t mode() const { return mode_; }
     const std::vector<PanelRecord>& panels() const { return panels_; }
     const SquadSelection& selection() const { return selection_; }
@@ -276,6 +278,7 @@ private:
     WPopupLine* popupLine_ = nullptr;
     halcyx::WWindow* hudBar_ = nullptr;
     halcyx::WText* statusLine_ = nullptr;
+    halcyx::WFPSBox* fpsBox_ = nullptr;
     halcyx::WWindow* pauseWindow_ = nullptr;
     halcyx::WWindow* playerList_ = nullptr;
     halcyx::WWindow* tutor_ = nullptr;

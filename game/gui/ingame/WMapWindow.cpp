@@ -110,8 +110,9 @@ void WMapWindow::draw(DrawContext& context)
     }
     if (hasDragSelection()) {
         const Rect& r = dragRect_;
+        // The outline lies on the edge columns and rows the drag invalidates, the right and bottom ones included.
         if (r.left < r.right && r.top < r.bottom)
-            context.rect(r, kDragColour, false);
+            context.rect(Rect{r.left, r.top, r.right + 1, r.bottom + 1}, kDragColour, false);
         else
             context.line(Point{r.left, r.top}, Point{r.right, r.bottom}, kDragColour);
     }

@@ -10,6 +10,8 @@
 #include "game/gui/ingame/WorldViewTexts.h"
 #include "game/world/GameMessage.h"
 #include "halcyx/map/MapEntity.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/math/IntegerBox.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
@@ -81,6 +83,44 @@ TEST_F(GameMainHookTest, HooksNamingAPlayerListenToTheLocalOneOnly)
     screen.centerOnUnit(&player(Local), member->handle());
     EXPECT_EQ(screen.view()->glideTarget(), member->position);
     EXPECT_EQ(player(Local).currentActor, member->handle());
+}
+
+TEST_F(GameMainHookTest, ASavedGameOpensAtItsSavedCameraUnlessTheCampaignSentTheSquadInAfresh)
+{
+    WGameMain& screen = openMain();
+    world().map().setCameraBounds(halcyx::IntegerBox{{0, 0, 0}, {400, 0, 400}});
+    const halcyx::Vector3 saved(30.0f, 2.0f, 40.0f);
+    const halcyx::Vector3 spawn(10.0f, 1.0f, 12.0f);
+    struct Row {
+        const char* name;
+        uint8_t savedGame;
+        int32_t pendingKind;
+        uint8_t freshStart;
+        bool keepsSavedCamera;
+    };
+    const Row rows[] = {
+        {"new mission", 0, 0, 0, false},
+        {"saved game", 1, 0, 0, true},
+        {"saved game, campaign mission kind 4", 1, 4, 0, false},
+        {"saved game, fresh start from the world map", 1, 2, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        screen.view()->centerOn(saved); // the loaded world's camera
+        World::savedGameMode = row.savedGame;
+        campaignData->pendingMissionKind = row.pendingKind;
+        campaignData->freshStart = row.freshStart;
+        screen.centerOnPosition(&player(Local), spawn);
+        const halcyx::Vector3 expected = row.keepsSavedCamera ? saved : spawn;
+        EXPECT_EQ(screen.view()->viewOrigin(), expected);
+        EXPECT_EQ(world().focusHeight, expected.y);
+    }
+    World::savedGameMode = 0;
+
+    // Another seat's position moves neither the view nor the focus height.
+    screen.centerOnPosition(&player(Other), halcyx::Vector3(5.0f, 7.0f, 5.0f));
+    EXPECT_EQ(screen.view()->viewOrigin(), spawn);
+    EXPECT_EQ(world().focusHeight, spawn.y);
 }
 
 TEST_F(GameMainHookTest, PanelsOfSinglePlayerOpenOnlyOutsideANetworkGame)

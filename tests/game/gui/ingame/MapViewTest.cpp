@@ -196,6 +196,22 @@ TEST_F(MapWindowTest, ALostDeviceRepaintsTheWholeViewInsteadOfCopying)
     world().map().setRender(nullptr);
 }
 
+TEST_F(MapWindowTest, TheDragRectangleIsDrawnOnTheEdgesItRepaints)
+{
+    bed.frames(1);
+    view->onMousePress(Point{100, 100}, 1, 0);
+    view->onMouseMove(Point{140, 130}, 0);
+    bed.frames(1);
+    // Only the invalidated edges are drawn again: every side must lie on one of them.
+    Image& back = *bed.display().getBackBuffer();
+    const Point at = view->getScreenPosition();
+    for (const Point p : {Point{100, 115}, Point{140, 115}, Point{120, 100}, Point{120, 130}, Point{140, 130}}) {
+        const Color32 c = back.getPixel(Point{at.x + p.x, at.y + p.y});
+        EXPECT_TRUE(c.r == 0 && c.g == 255 && c.b == 0) << p.x << ", " << p.y;
+    }
+    view->onMouseRelease(Point{140, 130}, 1, 0);
+}
+
 TEST_F(MapWindowTest, GlidesLastByDistanceAndLandOnTheTarget)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "common/WKYVMessageBox.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "halcyx/gui/WFPSBox.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
@@ -76,6 +77,20 @@ TEST_F(PanelModeTest, TheBandIsCentredInAWiderWindowAndFollowsResizes)
     EXPECT_EQ(screen.hudBar()->rect(), (halcyx::Rect{0, 768 - 128, 1024, 768}));
     EXPECT_TRUE(screen.view()->isVisible()) << "a strip left and right of the band stays visible";
     EXPECT_EQ(screen.view()->rect(), (halcyx::Rect{0, 0, 1024, 640}));
+}
+
+TEST_F(PanelModeTest, TheFrameRateBoxWaitsHiddenInTheBottomLeftCornerAndGoesWithTheWindow)
+{
+    WGameMain& screen = openMain();
+    halcyx::WFPSBox* box = screen.frameRateBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(halcyx::fpsBox, box);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(box->rect(), (halcyx::Rect{0, 600 - 20, 55, 600}));
+    screen.onParentResized(halcyx::Point{1024, 768});
+    EXPECT_EQ(box->rect(), (halcyx::Rect{0, 768 - 20, 55, 768}));
+    closeMain();
+    EXPECT_EQ(halcyx::fpsBox, nullptr) << "the global pointer does not outlive the box";
 }
 
 TEST_F(PanelModeTest, ModesThatNeedASelectedActorFallBackToNone)
