@@ -43,6 +43,7 @@
 #include "content/WalkMission.h"
 #include "content/PopupArt.h"
 #include "content/WidgetArt.h"
+#include "content/HandArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -125,6 +126,8 @@ const Generator generators[] = {
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},
+    {"hands", "the hand slots' faces, magazine wells and aimed-shot boxes, and their sounds (core/gui/btn, core/sound/game)",
+     kyvcontent::generateHandArt},
 };
 
 int32_t warningToStandardError(const char* line)
