@@ -5,7 +5,9 @@
 // whose right release reports without toggling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/support/window/RecordingDrawContext.h"
 
 namespace ingametest {
 namespace {
@@ -236,6 +239,53 @@ TEST_F(HandSlotTest, FollowsTheActorsHands)
     update();
     EXPECT_TRUE(slots[0]->item().isNull());
     EXPECT_FALSE(slots[0]->targetingAvailable());
+}
+
+TEST_F(HandSlotTest, DrawsTheGaugeAndGreysTheInactiveHand)
+{
+    HandItem* rifle = addItem();
+    rifle->capacity = 12;
+    actor->left = rifle->handle();
+    actor->activeHand = 1;
+    struct Case {
+        int32_t loaded;
+        size_t pixels; // two per dash
+        int32_t topY;
+    };
+    const Case cases[] = {{12, 38, 8}, {3, 10, 36}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        rifle->loaded = c.loaded;
+        update();
+        halcyx::Region area;
+        area.addRect(Rect{0, 0, 140, 69});
+        auto log = std::make_shared<windowtest::DrawLog>();
+        windowtest::RecordingDrawContext context(nullptr, area, Point{0, 0}, log);
+        slots[0]->draw(context);
+        const auto pixels = log->named("setPixel");
+        ASSERT_EQ(pixels.size(), c.pixels);
+        int32_t top = pixels.empty() ? 0 : 44;
+        for (const windowtest::DrawOp& op : pixels) {
+            EXPECT_TRUE(op.rect.left == 134 || op.rect.left == 135);
+            EXPECT_LE(op.rect.top, 44);
+            top = std::min(top, op.rect.top);
+        }
+        EXPECT_EQ(top, c.topY);
+        // Not the active hand: pictures and icon at half intensity.
+        const float half = c.loaded == 0 ? 0.25f : 0.5f; // an empty magazine halves green and blue
+        EXPECT_EQ(slots[0]->tint(), ColorVector(0.5f, half, half));
+        EXPECT_EQ(slots[0]->pictureColor(), ColorVector(0.5f, 0.5f, 0.5f));
+    }
+
+    // An empty hand that cannot be used: the picture itself turns red, at half intensity.
+    actor->left = EntityHandle();
+    actor->usable = false;
+    update();
+    halcyx::Region area;
+    area.addRect(Rect{0, 0, 140, 69});
+    windowtest::RecordingDrawContext context(nullptr, area, Point{0, 0}, std::make_shared<windowtest::DrawLog>());
+    slots[0]->draw(context);
+    EXPECT_EQ(slots[0]->pictureColor(), ColorVector(0.75f, 0.0f, 0.0f));
 }
 
 TEST_F(HandSlotTest, ClickIsReportedOnReleaseAndDropsNameTheOtherHand)
