@@ -443,8 +443,14 @@ private:
     {
         const std::string path = (std::filesystem::path(request_.pngDir) / (name + ".png")).string();
         halcyx::Image* back = display_.getBackBuffer();
-        if (request_.pngDir.empty() || back == nullptr || !ViewPicture::write(*back, path))
+        if (request_.pngDir.empty() || back == nullptr || !ViewPicture::write(*back, path)) {
             result = fail("play: cannot write the picture " + path);
+            return;
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "picture %s checksum %08x", name.c_str(),
+                      static_cast<unsigned>(ViewPicture::checksum(*back)));
+        logLine(line);
     }
 
     const InGameRequest& request_;
@@ -456,6 +462,39 @@ private:
     long polls_ = 0;
     bool squadGiven_ = false;
     std::string lastState_;
+};
+
+// The local client, handing the command script's commands on after each frame's own, the tags resolved in its
+// world before the first tick.
+class ScriptedClient : public kyv::Client {
+public:
+    ScriptedClient(halcyx::WWindow* parent, const InGameRequest& request, halcyx::Application& app)
+        : Client(parent), name_(request.commands), script_(request.orders), app_(app)
+    {
+    }
+    void runFrame(kyv::World& world) override
+    {
+        Client::runFrame(world);
+        if (script_.empty())
+            return;
+        if (!resolved_) {
+            resolved_ = true;
+            refusal = resolveScript(world, script_, name_);
+            if (!refusal.empty()) {
+                script_.clear();
+                app_.quit();
+            }
+        }
+        handScriptCommands(world, script_);
+    }
+
+    std::string refusal; // why the script's tags did not resolve, empty when they did
+
+private:
+    std::string name_;
+    std::vector<ScriptCommand> script_;
+    halcyx::Application& app_;
+    bool resolved_ = false;
 };
 
 // A squad member's payload: kind 1, a stock character by its path.
@@ -552,7 +591,7 @@ int InGameRun::run(const InGameRequest& request)
                           static_cast<unsigned>(command.parameter));
             logLine(line);
         });
-        auto* client = new kyv::Client(manager.get());
+        auto* client = new ScriptedClient(manager.get(), request, app);
         InputScriptDevice input(request, std::move(steps), *client, *display, app);
         input.squad = payloads;
         input.recruits = recruits;
@@ -561,6 +600,8 @@ int InGameRun::run(const InGameRequest& request)
         halcyx::eventManager.removeDevice(&input);
         logLine("end");
         result = input.result;
+        if (result == 0 && !client->refusal.empty())
+            result = fail("play: " + client->refusal);
         kyv::Client::setCommandObserver({});
         kyv::Client::setGameScreenFactory({});
         delete client;
