@@ -1,5 +1,6 @@
 #include "tools/kyvtool/InGameRun.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,7 @@
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindowManager.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 #include "tools/kyvtool/ViewPicture.h"
 #include "tools/kyvtool/MemoryFiles.h"
@@ -76,6 +78,7 @@ struct InputStep {
     uint8_t keyCode = 0;
     halcyx::KeyModifiers modifiers = 0;
     std::string name;
+    bool checksum = false; // a picture's whole-frame checksum is logged
 };
 
 // The held modifiers in front of a key's name, taken off the name.
@@ -136,6 +139,11 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
                 return where + "no key is named " + step.name;
         } else if (step.action == "png") {
             good = static_cast<bool>(words >> step.name) && step.name.find('/') == std::string::npos;
+            std::string word;
+            if (good && (words >> word)) {
+                good = word == "checksum";
+                step.checksum = good;
+            }
         } else {
             return where + "unknown step " + step.action;
         }
@@ -143,7 +151,7 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
         if (!good || (words >> rest))
             return where +
                 "a step is \"<frame> move|down|up <x> <y> [<button>]\", \"<frame> key|press|release "
-                "<key>\" or \"<frame> png <name>\"";
+                "<key>\" or \"<frame> png <name> [checksum]\"";
         steps.push_back(step);
     }
     return std::string();
@@ -431,7 +439,7 @@ private:
             if (step.action != "press")
                 halcyx::eventManager.sendEvent(halcyx::KeyReleaseEvent(0, step.keyCode, step.modifiers, time));
         } else if (step.action == "png") {
-            picture(step.name);
+            picture(step.name, step.checksum);
         }
         logLine("input " + step.action + (step.name.empty() ? std::string() : " " + step.name) +
                 (step.action == "move" || step.action == "down" || step.action == "up"
@@ -439,7 +447,7 @@ private:
                      : std::string()));
     }
 
-    void picture(const std::string& name)
+    void picture(const std::string& name, bool checksum)
     {
         const std::string path = (std::filesystem::path(request_.pngDir) / (name + ".png")).string();
         halcyx::Image* back = display_.getBackBuffer();
@@ -447,10 +455,11 @@ private:
             result = fail("play: cannot write the picture " + path);
             return;
         }
-        char line[64];
-        std::snprintf(line, sizeof line, "picture %s checksum %08x", name.c_str(),
-                      static_cast<unsigned>(ViewPicture::checksum(*back)));
-        logLine(line);
+        if (!checksum)
+            return;
+        char sum[24];
+        std::snprintf(sum, sizeof sum, "%016" PRIx64, halcyx::fixture::frameChecksum(*back));
+        logLine("picture " + name + " checksum " + sum);
     }
 
     const InGameRequest& request_;

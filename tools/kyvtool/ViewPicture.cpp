@@ -17,15 +17,16 @@ struct PictureFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The image's RGB bytes row by row; false when it cannot be read.
-bool rgbPixels(halcyx::Image& image, std::vector<png_byte>& pixels)
+} // namespace
+
+bool ViewPicture::write(halcyx::Image& image, const std::string& path)
 {
     halcyx::Image::Access access(&image);
     const int32_t width = image.width();
     const int32_t height = image.height();
     if (!access.ok() || width < 1 || height < 1)
         return false;
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
+    std::vector<png_byte> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t value = image.getPixel(halcyx::Point{x, y}).value();
@@ -34,31 +35,6 @@ bool rgbPixels(halcyx::Image& image, std::vector<png_byte>& pixels)
             out[1] = static_cast<png_byte>(value >> 8);
             out[2] = static_cast<png_byte>(value);
         }
-    return true;
-}
-
-} // namespace
-
-uint32_t ViewPicture::checksum(halcyx::Image& image)
-{
-    std::vector<png_byte> pixels;
-    if (!rgbPixels(image, pixels))
-        return 0;
-    uint32_t hash = 2166136261u;
-    for (png_byte byte : pixels) {
-        hash ^= byte;
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-bool ViewPicture::write(halcyx::Image& image, const std::string& path)
-{
-    std::vector<png_byte> pixels;
-    if (!rgbPixels(image, pixels))
-        return false;
-    const int32_t width = image.width();
-    const int32_t height = image.height();
     std::unique_ptr<std::FILE, PictureFileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file)
         return false;

@@ -24,7 +24,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     echo "no picture $picture in $work/png" >&2
     exit 1
 }
-got=$(sed -n "s/^frame [0-9]* picture $picture checksum \([0-9a-f]\{8\}\)$/\1/p" "$work/log.txt")
+got=$(sed -n "s/^frame [0-9]* picture $picture checksum \([0-9a-f]\{16\}\)$/\1/p" "$work/log.txt")
 [ "$got" = "$expected" ] || {
     echo "the picture $work/png/$picture.png has the checksum ${got:-none}, not $expected" >&2
     exit 1
