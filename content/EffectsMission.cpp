@@ -106,7 +106,8 @@ std::string buildEffects(kyv::World& world)
         return "a spawn point cannot be made";
     entry->type = WideString("Specific Player");
     entry->setPlayerIndex(1);
-    entry->position = halcyx::Vector3(2.0f, 0.0f, 2.0f);
+    // The view opens on the spawn point: the middle of the yard, between the shooters and the dummies.
+    entry->position = halcyx::Vector3(8.0f, 0.0f, 6.5f);
 
     world.teams[1].name = WideString("Shooters");
     world.teams[1].enabled = 1;
