@@ -130,6 +130,36 @@ bool writeInvisibleFlight(const fs::path& stage, const fs::path& scratch)
     return storeEffectSprite(stage, path, *sprite);
 }
 
+// A flamer's tongue of flame: a blob of burning jelly that swells, then burns down, six frames flown once,
+// 1.5 units a frame, so that a flame ends alone a few steps on.
+bool writeFlameSprite(const fs::path& stage, const fs::path& scratch)
+{
+    constexpr int32_t size = 24;
+    constexpr int32_t frames = 6;
+    const std::string path = std::string(sprayFolder) + "flame.spr";
+    RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(path.c_str()));
+    sprite->setBoundingBox({1, 1, 1});
+    sprite->setFootPosition(Point{size / 2, size / 2});
+    std::vector<Canvas> tongues;
+    const float c = static_cast<float>(size) / 2.0f;
+    for (int32_t f = 0; f < frames; ++f) {
+        Canvas canvas(size, size);
+        const float t = static_cast<float>(f + 1) / static_cast<float>(frames);
+        const float swell = t < 0.5f ? 0.5f + t : 1.5f - t;
+        const float radius = c * 0.9f * swell;
+        canvas.glow(c, c + 1.0f, radius, hex(0xff5010, 255.0f * (1.0f - 0.45f * t)));
+        canvas.glow(c, c - radius * 0.3f, radius * 0.7f, hex(0xffa020, 230.0f * (1.0f - 0.5f * t)));
+        canvas.glow(c, c, radius * 0.4f, hex(0xfff0a0, 220.0f * (1.0f - 0.6f * t)));
+        tongues.push_back(canvas);
+    }
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch, "flame", tongues);
+    if (!animation)
+        return false;
+    sprite->addAnimation(animation.get());
+    addEffectSequence(*sprite, "default", 60, {0, 1, 2, 3, 4, 5}, 1.5f);
+    return storeEffectSprite(stage, path, *sprite);
+}
+
 } // namespace effectpictures
 
 int generateEffectSprites(const GeneratorContext& context)
@@ -155,6 +185,8 @@ int generateEffectSprites(const GeneratorContext& context)
         return fail("cannot make the blood trail sprite");
     if (!writeInvisibleFlight(stage, scratch))
         return fail("cannot make the invisible flight sprite");
+    if (!writeFlameSprite(stage, scratch))
+        return fail("cannot make the flame sprite");
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
     return 0;

@@ -17,6 +17,8 @@ constexpr const char* bulletHit = "sprites/impactfx/bulletHit.spr";
 constexpr const char* beamHit = "sprites/impactfx/laserHit.spr";
 constexpr const char* smallBlast = "sprites/impactfx/explosionSmall.spr";
 constexpr const char* largeBlast = "sprites/impactfx/explosionLarge.spr";
+// The burning jelly a flamer throws: a tongue of flame flying a few steps.
+constexpr const char* flame = "sprites/impactfx/flame.spr";
 
 ItemMode itemMode(const char* word, const char* text, const char* animation, const char* impactSound,
                   const std::string& settings)
@@ -148,6 +150,20 @@ std::vector<ItemWeapon> weaponTable()
          {itemMode("single", "Single", "Single", "laser",
                    "Weapon Skill = energyWeapons; Range Class = Long; Maximum Range = 45; " + single +
                        "; Action Cost (type) = Ranged Single; Light FX = SingleLaser")}},
+        {"entities/weapons/heavy/flamer.ent",
+         "flamer",
+         "Hearth Flamer",
+         "A fuel tank on the back and a lance in the hands. It throws a tongue of burning jelly a dozen paces.",
+         "flamer",
+         "flamer",
+         flame,
+         "",
+         10,
+         "Weapon Item Type = Heavy; Type of ammo = Flamer Fuel; Minimum Damage = 15; MaximumDamage = 30; "
+         "Default Base Damage Type = fire; Weight = 18; ValueBase = 2600",
+         {itemMode("flame", "Flame", "Single", "flame",
+                   "Weapon Skill = bigGuns; Range Class = Short; Maximum Range = 12; Spread (Arc) = Straight; "
+                   "Ammo Usage = 1; Action Cost (type) = Ranged Single; Has Projectile = true; Light FX = Flamer")}},
         {"entities/weapons/melee/knife.ent",
          "knife",
          "Combat Knife",

@@ -99,6 +99,9 @@ Picture pictureOf(const std::string& look)
         p.push_back(line(0.45f, 0.5f, 0.5f, 0.72f, 0.14f, 0x5080ff));
         return p;
     }
+    if (look == "flamer")
+        return {line(0.08f, 0.5f, 0.5f, 0.5f, 0.42f, 0x9a3a22), line(0.45f, 0.42f, 0.92f, 0.42f, 0.1f, darkMetal),
+                line(0.3f, 0.6f, 0.3f, 0.88f, 0.14f, darkMetal), glow(0.94f, 0.42f, 0.1f, 0x4080ff)};
     if (look == "knife")
         return {line(0.1f, 0.5f, 0.38f, 0.5f, 0.2f, 0x2a1e14), line(0.38f, 0.35f, 0.38f, 0.65f, 0.08f, steel),
                 line(0.4f, 0.5f, 0.92f, 0.45f, 0.16f, steel)};

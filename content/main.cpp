@@ -13,6 +13,7 @@
 #include "content/ButtonSounds.h"
 #include "content/CharacterSprites.h"
 #include "content/DemoMission.h"
+#include "content/EffectsMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
 #include "content/FixtureSounds.h"
@@ -77,7 +78,7 @@ const Generator generators[] = {
      "sprites/impactfx)",
      kyvcontent::generateItemSprites},
     {"effectsprites",
-     "the wound sprays, sparks, blood trails and the invisible flight, staged for the sprite archive "
+     "the wound sprays, sparks, blood trails, the invisible flight and the flame, staged for the sprite archive "
      "(sprites/impactfx)",
      kyvcontent::generateEffectSprites},
     {"breakablesprites", "the pictures of the breakable objects, staged for the sprite archive (sprites/breakables)",
@@ -125,6 +126,7 @@ const Generator generators[] = {
      kyvcontent::generateStockCharacters},
     {"walk", "the walk test mission and its scenario (core/missions/test/walk.mis, walk-scenario.txt)",
      kyvcontent::generateWalkMission},
+    {"effects", "the effects test mission (core/missions/test/effects.mis)", kyvcontent::generateEffectsMission},
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},

@@ -1,5 +1,6 @@
 #include "tools/kyvtool/InGameRun.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,7 @@
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindowManager.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 #include "tools/kyvtool/ViewPicture.h"
 #include "tools/kyvtool/MemoryFiles.h"
@@ -77,6 +79,7 @@ struct InputStep {
     uint8_t keyCode = 0;
     halcyx::KeyModifiers modifiers = 0;
     std::string name;
+    bool checksum = false; // a picture's whole-frame checksum is logged
 };
 
 // The held modifiers in front of a key's name, taken off the name.
@@ -137,6 +140,11 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
                 return where + "no key is named " + step.name;
         } else if (step.action == "png") {
             good = static_cast<bool>(words >> step.name) && step.name.find('/') == std::string::npos;
+            std::string word;
+            if (good && (words >> word)) {
+                good = word == "checksum";
+                step.checksum = good;
+            }
         } else {
             return where + "unknown step " + step.action;
         }
@@ -144,7 +152,7 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
         if (!good || (words >> rest))
             return where +
                 "a step is \"<frame> move|down|up <x> <y> [<button>]\", \"<frame> key|press|release "
-                "<key>\" or \"<frame> png <name>\"";
+                "<key>\" or \"<frame> png <name> [checksum]\"";
         steps.push_back(step);
     }
     return std::string();
@@ -432,7 +440,7 @@ private:
             if (step.action != "press")
                 halcyx::eventManager.sendEvent(halcyx::KeyReleaseEvent(0, step.keyCode, step.modifiers, time));
         } else if (step.action == "png") {
-            picture(step.name);
+            picture(step.name, step.checksum);
         }
         logLine("input " + step.action + (step.name.empty() ? std::string() : " " + step.name) +
                 (step.action == "move" || step.action == "down" || step.action == "up"
@@ -440,12 +448,19 @@ private:
                      : std::string()));
     }
 
-    void picture(const std::string& name)
+    void picture(const std::string& name, bool checksum)
     {
         const std::string path = (std::filesystem::path(request_.pngDir) / (name + ".png")).string();
         halcyx::Image* back = display_.getBackBuffer();
-        if (request_.pngDir.empty() || back == nullptr || !ViewPicture::write(*back, path))
+        if (request_.pngDir.empty() || back == nullptr || !ViewPicture::write(*back, path)) {
             result = fail("play: cannot write the picture " + path);
+            return;
+        }
+        if (!checksum)
+            return;
+        char sum[24];
+        std::snprintf(sum, sizeof sum, "%016" PRIx64, halcyx::fixture::frameChecksum(*back));
+        logLine("picture " + name + " checksum " + sum);
     }
 
     const InGameRequest& request_;
@@ -457,6 +472,39 @@ private:
     long polls_ = 0;
     bool squadGiven_ = false;
     std::string lastState_;
+};
+
+// The local client, handing the command script's commands on after each frame's own, the tags resolved in its
+// world before the first tick.
+class ScriptedClient : public kyv::Client {
+public:
+    ScriptedClient(halcyx::WWindow* parent, const InGameRequest& request, halcyx::Application& app)
+        : Client(parent), name_(request.commands), script_(request.orders), app_(app)
+    {
+    }
+    void runFrame(kyv::World& world) override
+    {
+        Client::runFrame(world);
+        if (script_.empty())
+            return;
+        if (!resolved_) {
+            resolved_ = true;
+            refusal = resolveScript(world, script_, name_);
+            if (!refusal.empty()) {
+                script_.clear();
+                app_.quit();
+            }
+        }
+        handScriptCommands(world, script_);
+    }
+
+    std::string refusal; // why the script's tags did not resolve, empty when they did
+
+private:
+    std::string name_;
+    std::vector<ScriptCommand> script_;
+    halcyx::Application& app_;
+    bool resolved_ = false;
 };
 
 // A squad member's payload: kind 1, a stock character by its path.
@@ -565,7 +613,7 @@ int InGameRun::run(const InGameRequest& request)
                           static_cast<unsigned>(command.parameter));
             logLine(line);
         });
-        auto* client = new kyv::Client(manager.get());
+        auto* client = new ScriptedClient(manager.get(), request, app);
         InputScriptDevice input(request, std::move(steps), *client, *display, app);
         input.squad = payloads;
         input.recruits = recruits;
@@ -574,6 +622,8 @@ int InGameRun::run(const InGameRequest& request)
         halcyx::eventManager.removeDevice(&input);
         logLine("end");
         result = input.result;
+        if (result == 0 && !client->refusal.empty())
+            result = fail("play: " + client->refusal);
         kyv::Client::setCommandObserver({});
         kyv::Client::setGameScreenFactory({});
         delete client;

@@ -12,10 +12,16 @@
 //   <frame> down|up <x> <y> [<btn>]  a mouse button (1 left, 2 right) goes down or up
 //   <frame> key|press|release <key>  a key pressed and released, pressed or released;
 //                                    the key's name after "<ctrl>", "<shift>", "<alt>" as held
-//   <frame> png <name>               the view written as <png-dir>/<name>.png
+//   <frame> png <name> [checksum]    the view written as <png-dir>/<name>.png; with "checksum" the
+//                                    frame's checksum (FNV-1a of its RGB bytes) logged too
 // Frames count from 1, the first frame of the in-game window, and rise.
+// A command script (see CommandScript.h) may come too: its commands go to
+// their acting units before the world runs the tick each names, as in the
+// headless session, so that a fight can be watched and pictured.
 #include <string>
 #include <vector>
+
+#include "tools/kyvtool/CommandScript.h"
 
 namespace kyvtool {
 
@@ -25,6 +31,8 @@ struct InGameRequest {
     std::string script;
     std::string pngDir;
     long frameMs = 100;
+    std::string commands;              // the command script's name, empty for none
+    std::vector<ScriptCommand> orders; // its commands, the tags not resolved yet
 };
 
 class InGameRun {

@@ -17,7 +17,8 @@
 // through game clients (see LockStepRun.h): 1 a single-player session on a
 // local server, more a multiplayer game of that many peers in lock-step.
 // --ingame plays the mission in the in-game window under a script of input
-// by frames (see InGameRun.h), --png-dir naming where its pictures go.
+// by frames (see InGameRun.h), --png-dir naming where its pictures go; a
+// --commands script beside it is handed on as in the headless session.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -261,10 +262,11 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
     if (!request.ingame.empty()) {
         // The in-game window plays the mission through the client under the script alone.
         if (request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
-            !request.replay.empty() || !request.scenario.empty() || !request.commands.empty() || request.report ||
-            request.brains || !request.save.empty() || request.ticksGiven || request.trace ||
-            !request.recording.empty() || request.extraDrawTick >= 0)
-            return fail("play: --ingame <script> goes with --mission, --squad, --frame-ms, --png-dir and --data only");
+            !request.replay.empty() || !request.scenario.empty() || request.report || request.brains ||
+            !request.save.empty() || request.ticksGiven || request.trace || !request.recording.empty() ||
+            request.extraDrawTick >= 0)
+            return fail("play: --ingame <script> goes with --mission, --squad, --commands, --frame-ms, --png-dir "
+                        "and --data only");
         return 0;
     }
     if (!request.replay.empty()) {
@@ -812,6 +814,8 @@ int play(const Arguments& arguments)
         run.script = request.ingame;
         run.pngDir = request.pngDir;
         run.frameMs = request.frameMs;
+        run.commands = request.commands;
+        run.orders = request.script;
         return InGameRun::run(run);
     }
     if (request.peers > 0 || !request.replay.empty())
