@@ -37,6 +37,7 @@
 #include "content/StockCharacters.h"
 #include "content/StyleContent.h"
 #include "content/TextTables.h"
+#include "content/WarningBoxArt.h"
 #include "content/TileContent.h"
 #include "content/UnitSprites.h"
 #include "content/KeyBindingContent.h"
@@ -125,6 +126,8 @@ const Generator generators[] = {
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},
+    {"warningbox", "the backing of the in-game status icons (core/gui/back/warningbox.zar)",
+     kyvcontent::generateWarningBoxArt},
 };
 
 int32_t warningToStandardError(const char* line)

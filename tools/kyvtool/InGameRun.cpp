@@ -43,6 +43,8 @@
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindowManager.h"
+#include "main_menu/FrontEnd.h"
+#include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 #include "tools/kyvtool/ViewPicture.h"
 #include "tools/kyvtool/MemoryFiles.h"
@@ -136,6 +138,7 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
                 return where + "no key is named " + step.name;
         } else if (step.action == "png") {
             good = static_cast<bool>(words >> step.name) && step.name.find('/') == std::string::npos;
+        } else if (step.action == "report") {
         } else {
             return where + "unknown step " + step.action;
         }
@@ -143,7 +146,7 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
         if (!good || (words >> rest))
             return where +
                 "a step is \"<frame> move|down|up <x> <y> [<button>]\", \"<frame> key|press|release "
-                "<key>\" or \"<frame> png <name>\"";
+                "<key>\", \"<frame> png <name>\" or \"<frame> report\"";
         steps.push_back(step);
     }
     return std::string();
@@ -367,6 +370,7 @@ public:
             return false;
         }
         ++inGameFrame;
+        polls_ = 0;
         noteState();
         while (next_ < steps_.size() && steps_[next_].frame == inGameFrame)
             play(steps_[next_++]);
@@ -432,6 +436,10 @@ private:
                 halcyx::eventManager.sendEvent(halcyx::KeyReleaseEvent(0, step.keyCode, step.modifiers, time));
         } else if (step.action == "png") {
             picture(step.name);
+        } else if (step.action == "report" && kyv::World::current) {
+            std::fflush(stdout);
+            printState(*kyv::World::current);
+            printUnits(*kyv::World::current);
         }
         logLine("input " + step.action + (step.name.empty() ? std::string() : " " + step.name) +
                 (step.action == "move" || step.action == "down" || step.action == "up"
@@ -558,6 +566,13 @@ int InGameRun::run(const InGameRequest& request)
         input.recruits = recruits;
         halcyx::eventManager.addDevice(&input);
         client->startLocalGame(nativePath(request.mission));
+        delete client;
+        client = nullptr;
+        // A quick load or a load from the game goes through the front end's loop, game after game.
+        if (input.result == 0)
+            if (const halcyx::WideString error = kyv::playPendingSaveGames(manager.get()); !error.isEmpty())
+                logLine("load error " + error.toUtf8());
+        kyv::pendingSaveGame = halcyx::WideString();
         halcyx::eventManager.removeDevice(&input);
         logLine("end");
         result = input.result;

@@ -13,7 +13,11 @@
 //   <frame> key|press|release <key>  a key pressed and released, pressed or released;
 //                                    the key's name after "<ctrl>", "<shift>", "<alt>" as held
 //   <frame> png <name>               the view written as <png-dir>/<name>.png
-// Frames count from 1, the first frame of the in-game window, and rise.
+//   <frame> report                   the world's tick, generator state and checksums and
+//                                    one line per unit, as play --report prints them
+// Frames count from 1, the first frame of the in-game window, and rise; a game
+// loaded from the in-game window (quick load) plays on through the front end's
+// loop of pending saved games, its frames counting on.
 #include <string>
 #include <vector>
 

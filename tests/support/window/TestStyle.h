@@ -18,6 +18,8 @@ public:
     WideString name() const override;
     // Sets the normal font (borrowed by windows; the style holds a reference).
     void setNormalFont(Font* font) { fonts_[NormalFont].reset(font); }
+    // Sets the font of a slot, the same way.
+    void setFont(FontSlot slot, Font* font) { fonts_[slot].reset(font); }
 
 protected:
     ~TestStyle() override = default;
