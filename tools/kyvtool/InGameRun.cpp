@@ -78,6 +78,7 @@ struct InputStep {
     uint8_t keyCode = 0;
     halcyx::KeyModifiers modifiers = 0;
     std::string name;
+    halcyx::Vector3 point;
 };
 
 // The held modifiers in front of a key's name, taken off the name.
@@ -139,6 +140,12 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
         } else if (step.action == "png") {
             good = static_cast<bool>(words >> step.name) && step.name.find('/') == std::string::npos;
         } else if (step.action == "report") {
+        } else if (step.action == "walk") {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            good = static_cast<bool>(words >> x >> y >> z);
+            step.point = halcyx::Vector3(x, y, z);
         } else {
             return where + "unknown step " + step.action;
         }
@@ -146,7 +153,7 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
         if (!good || (words >> rest))
             return where +
                 "a step is \"<frame> move|down|up <x> <y> [<button>]\", \"<frame> key|press|release "
-                "<key>\", \"<frame> png <name>\" or \"<frame> report\"";
+                "<key>\", \"<frame> png <name>\", \"<frame> report\" or \"<frame> walk <x> <y> <z>\"";
         steps.push_back(step);
     }
     return std::string();
@@ -436,10 +443,21 @@ private:
                 halcyx::eventManager.sendEvent(halcyx::KeyReleaseEvent(0, step.keyCode, step.modifiers, time));
         } else if (step.action == "png") {
             picture(step.name);
-        } else if (step.action == "report" && kyv::World::current) {
-            std::fflush(stdout);
-            printState(*kyv::World::current);
-            printUnits(*kyv::World::current);
+        } else if (step.action == "walk") {
+            // The move order a ground click gives, for every selected member of the local squad.
+            kyv::WGameMain& main = *kyv::WGameMain::current;
+            if (kyv::Player* player = main.localPlayer(); player != nullptr && main.client() != nullptr)
+                for (kyv::EntityHandle member : player->members)
+                    if (member.isValid() && member.get()->isSelected())
+                        main.client()->commandMove(member, step.point, 0);
+        } else if (step.action == "report") {
+            // The state follows its input line.
+            logLine("input report");
+            if (kyv::World::current) {
+                printState(*kyv::World::current);
+                printUnits(*kyv::World::current);
+            }
+            return;
         }
         logLine("input " + step.action + (step.name.empty() ? std::string() : " " + step.name) +
                 (step.action == "move" || step.action == "down" || step.action == "up"

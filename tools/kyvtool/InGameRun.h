@@ -13,6 +13,8 @@
 //   <frame> key|press|release <key>  a key pressed and released, pressed or released;
 //                                    the key's name after "<ctrl>", "<shift>", "<alt>" as held
 //   <frame> png <name>               the view written as <png-dir>/<name>.png
+//   <frame> walk <x> <y> <z>         every selected member of the local squad is ordered to walk
+//                                    to the world point, as a ground click orders it
 //   <frame> report                   the world's tick, generator state and checksums and
 //                                    one line per unit, as play --report prints them
 // Frames count from 1, the first frame of the in-game window, and rise; a game

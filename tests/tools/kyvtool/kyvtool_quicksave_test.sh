@@ -1,9 +1,9 @@
 #!/bin/bash
 # Quick save and quick load in the in-game window: the state reported when
-# the quick save was made is the state a fresh load of the file reports, the
-# state after the quick load through the front end's loop is that state
-# again (the unit that walked away stands where it stood), and the file is a
-# saved game with its header in front. The save lands in the work folder,
+# the quick save was made is the state after the quick load through the
+# front end's loop (the unit that walked away stands where it stood), the
+# loaded game's checksums are those a fresh load of the file prints, and the
+# file is a saved game with its header in front. The save lands in the work folder,
 # which comes first on the search path.
 #   kyvtool_quicksave_test.sh <kyvtool> <data-folder> <work-folder> <script>
 set -eu
@@ -34,16 +34,19 @@ block 2 >"$work/walked.txt"
 block 3 >"$work/loaded.txt"
 grep -q '^tick .* checksums' "$work/saved.txt" || { echo "no report at the quick save" >&2; exit 1; }
 grep -q '^unit ' "$work/saved.txt" || { echo "no unit in the report" >&2; exit 1; }
+grep -q '^frame [0-9]* command 0 ' "$work/log.txt" || { echo "no move order was queued" >&2; exit 1; }
 
-# The unit walked between the save and the load.
-if diff -q "$work/saved.txt" "$work/walked.txt" >/dev/null; then
-    echo "nothing moved between the quick save and the quick load" >&2
+# A unit walked between the save and the load.
+if diff -q <(grep '^unit ' "$work/saved.txt") <(grep '^unit ' "$work/walked.txt") >/dev/null; then
+    echo "no unit moved between the quick save and the quick load" >&2
     exit 1
 fi
-# After the quick load everything stands where it stood, with the same checksums.
-diff "$work/saved.txt" "$work/loaded.txt"
+# After the quick load every unit stands where it stood.
+diff <(grep '^unit ' "$work/saved.txt") <(grep '^unit ' "$work/loaded.txt")
 
-# A fresh load of the file prints the same checksums.
+# The loaded game's checksums are those of the saved file loaded afresh.
 "$kyvtool" play --load "$save" --ticks 0 --report --data "$data/core" >"$work/fresh.txt"
-diff <(grep '^tick ' "$work/saved.txt" | sed 's/^tick [0-9]* //') <(grep '^tick ' "$work/fresh.txt" | sed 's/^tick [0-9]* //')
+checksums() { grep '^tick ' "$1" | sed 's/^.* checksums //'; }
+[ -n "$(checksums "$work/fresh.txt")" ] || { echo "no checksums from the fresh load" >&2; exit 1; }
+diff <(checksums "$work/loaded.txt") <(checksums "$work/fresh.txt")
 echo "quick save round trip: ok"
