@@ -26,12 +26,20 @@ void CampaignData::reset()
     briefings.clear();
     handledNames.clear();
     worldMapExits = 0;
+    toughGuy = 0;
 }
 
 bool CampaignData::loadSavedGame(const halcyx::WideString&, halcyx::Status&)
 {
     // The campaign save's block is unpacked and read here with the campaign;
     // until then no campaign save loads.
+    return false;
+}
+
+bool CampaignData::saveGame(const halcyx::WideString&, halcyx::Status*, SaveHeader*, Client*, int32_t)
+{
+    // The campaign save's block is packed and written here with the campaign;
+    // until then no campaign save is written.
     return false;
 }
 

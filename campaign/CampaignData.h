@@ -22,6 +22,9 @@ class Status;
 
 namespace kyv {
 
+class Client;
+class SaveHeader;
+
 // A random-encounter group of the campaign: its kind ("good", "bad",
 // "critter" or another) and the entity files of its units with their counts.
 struct EncounterGroup {
@@ -42,6 +45,9 @@ public:
     void reset();
     // Loads the campaign state from a saved game, reporting to the status; false on failure.
     bool loadSavedGame(const halcyx::WideString& path, halcyx::Status& status);
+    // Writes a campaign saved game (header, campaign state and mission); false on failure.
+    bool saveGame(const halcyx::WideString& path, halcyx::Status* status, SaveHeader* header, Client* client,
+                  int32_t flags);
 
     // ---- The pending mission
     // True when the pending mission is a saved copy ("sav" extension) of a mission visited before.
@@ -111,6 +117,8 @@ public:
     std::vector<halcyx::WideString> handledNames;
     // How often a mission was ended into the world map.
     int32_t worldMapExits = 0;
+    // The tough-guy option: no saving outside bunker missions.
+    uint8_t toughGuy = 0;
 };
 
 // The campaign state; null before start-up and after shut-down.

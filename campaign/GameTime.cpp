@@ -38,6 +38,13 @@ void GameTime::setFromMilliseconds(int64_t ms, bool tripled)
     days = count / 24;
 }
 
+halcyx::WideString GameTime::formatDate() const
+{
+    halcyx::WideString text;
+    text.format("%04d-%02d-%02d %02d:%02d", year, month, static_cast<int32_t>(days), hours, minutes);
+    return text;
+}
+
 void GameTime::toCalendar()
 {
     int32_t carry = seconds / 60;

@@ -38,6 +38,7 @@
 #include "content/StockCharacters.h"
 #include "content/StyleContent.h"
 #include "content/TextTables.h"
+#include "content/WarningBoxArt.h"
 #include "content/TileContent.h"
 #include "content/UnitSprites.h"
 #include "content/KeyBindingContent.h"
@@ -136,6 +137,8 @@ const Generator generators[] = {
      kyvcontent::generateMenuArt},
     {"hands", "the hand slots' faces, magazine wells and aimed-shot boxes, and their sounds (core/gui/btn, core/sound/game)",
      kyvcontent::generateHandArt},
+    {"warningbox", "the backing of the in-game status icons (core/gui/back/warningbox.zar)",
+     kyvcontent::generateWarningBoxArt},
 };
 
 int32_t warningToStandardError(const char* line)

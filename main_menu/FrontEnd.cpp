@@ -173,13 +173,12 @@ void loadSavedGame(WWindow* parent, const WideString& path, bool toSinglePlayerM
     returnToFrontEnd(parent, message, toSinglePlayerMenu, toTutorialMenu);
 }
 
-void returnToFrontEnd(WWindow* parent, const WideString& endMessage, bool toSinglePlayerMenu, bool toTutorialMenu)
+WideString playPendingSaveGames(WWindow* parent)
 {
-    WideString message = endMessage;
-    clearSessionFlags();
     // A saved game asked for from inside a game loads here, in a loop rather
     // than through loadSavedGame, so that loading from game to game never
     // deepens the call stack: each game that ends comes back to this loop.
+    WideString message;
     while (!pendingSaveGame.isEmpty() && message.isEmpty()) {
         if (parent) {
             new WWindow(parent); // a blank screen in place of the finished game's window
@@ -190,6 +189,15 @@ void returnToFrontEnd(WWindow* parent, const WideString& endMessage, bool toSing
         message = playSavedGame(parent, path);
         clearSessionFlags();
     }
+    return message;
+}
+
+void returnToFrontEnd(WWindow* parent, const WideString& endMessage, bool toSinglePlayerMenu, bool toTutorialMenu)
+{
+    WideString message = endMessage;
+    clearSessionFlags();
+    if (message.isEmpty())
+        message = playPendingSaveGames(parent);
 
     if (showDeathScreen) {
         openEndScreen("battle/MX_END_DTH.MP3", "gui/back/deathscreen.jpg", toSinglePlayerMenu, toTutorialMenu);

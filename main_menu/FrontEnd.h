@@ -37,6 +37,9 @@ void runClientMode(Client::Mode mode);
 // front end with the two menu choices.
 void loadSavedGame(halcyx::WWindow* parent, const halcyx::WideString& path, bool toSinglePlayerMenu,
                    bool toTutorialMenu);
+// Plays the pending saved game, and each one the games leave pending, under
+// the parent; the error key the last one ended with (empty when none).
+halcyx::WideString playPendingSaveGames(halcyx::WWindow* parent);
 // After a game: loads the pending saved game, shows an end screen or opens
 // the chosen menu, and shows the message (an error key; empty: none).
 void returnToFrontEnd(halcyx::WWindow* parent, const halcyx::WideString& message, bool toSinglePlayerMenu,

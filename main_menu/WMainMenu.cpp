@@ -36,6 +36,7 @@
 #include "main_menu/WContentTools.h"
 #include "main_menu/WCreditsRoller.h"
 #include "main_menu/WGrapher.h"
+#include "main_menu/QuickSaveFile.h"
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WQuotesRoller.h"
 #include "main_menu/WSingleMain.h"
@@ -159,8 +160,7 @@ void WMainMenu::quickLoad(const halcyx::Event&)
         playFirstIntro();
         return;
     }
-    const WideString path = halcyx::makePath(
-        WideString("user/save/"), language.rules().value(WideString("mission_quickSaveFile")), WideString("sav"));
+    const WideString path = quickSavePath();
     if (halcyx::fileManager.exists(path))
         loadSavedGame(menuManager, path, false, false);
     else {

@@ -17,6 +17,8 @@ class BOStream;
 
 namespace kyv {
 
+class WGameWorld;
+
 class SaveHeader {
 public:
     // Version of the record written.
@@ -29,6 +31,10 @@ public:
     // Reads a version 1 or 2 record; a failure shows in the stream (another tag
     // or version is reported as "Unknown file type"). The size text is made first.
     void read(halcyx::BIStream& in);
+    // Fills the texts from the running game seen through the world view: the
+    // leader's name, the mission as name and location, the calendar date
+    // (pictures stay empty). Defined with the in-game window, which sees the world.
+    void fillFromGame(WGameWorld* view);
     // Opens the file through the file manager and reads the header; false when
     // the file does not open or the header does not read.
     bool readFromFile(const halcyx::WideString& path);

@@ -9,6 +9,7 @@
 #include "common/WKYVStatus.h"
 #include "game/gui/NotAvailable.h"
 #include "game/net/Server.h"
+#include "game/net/SessionLink.h"
 #include "game/net/WDummyGameSetup.h"
 #include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
@@ -359,7 +360,9 @@ void Client::enterMission()
     gameError_ = halcyx::WideString();
     loadingMission_ = 1;
     try {
-        world.openMission(missionPath_, true, nullptr);
+        // A saved game holds the hosted server's record after the world's own.
+        SessionLink link(server_.get());
+        world.openMission(missionPath_, true, nullptr, &link);
     } catch (const halcyx::XRuntime& error) {
         loadingMission_ = 0;
         gameError_ = error.message();

@@ -968,7 +968,7 @@ bool World::readMissionHeaderFrom(halcyx::File* file, MissionHeader& target)
     return ok;
 }
 
-void World::openMission(const WideString& path, bool full, halcyx::Status* status)
+void World::openMission(const WideString& path, bool full, halcyx::Status* status, SaveStateLink* link)
 {
     missionPath = path;
     WideString extension;
@@ -979,7 +979,7 @@ void World::openMission(const WideString& path, bool full, halcyx::Status* statu
     halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
     if (!file)
         XMissionRead::fail(WideString("Open"), path);
-    loadMission(file.get(), full, status);
+    loadMission(file.get(), full, status, link);
     file.reset();
     setUpBriefing();
     mapEnabled_ = 1;

@@ -152,9 +152,11 @@ public:
     static bool readMissionHeader(const halcyx::WideString& path, MissionHeader& target);
     // The same over an open file positioned at its start.
     static bool readMissionHeaderFrom(halcyx::File* file, MissionHeader& target);
-    // Opens a mission or saved game by path and reads it, then sets up the
-    // briefing; XMissionRead "Open" when the file does not open.
-    void openMission(const halcyx::WideString& path, bool full, halcyx::Status* status);
+    // Opens a mission or saved game by path and reads it (a saved game's server
+    // record through the link), then sets up the briefing; XMissionRead "Open"
+    // when the file does not open.
+    void openMission(const halcyx::WideString& path, bool full, halcyx::Status* status,
+                     SaveStateLink* link = nullptr);
     // Reads a mission or saved game from an open file; false on a quiet failure, XMissionRead otherwise.
     bool loadMission(halcyx::File* file, bool full, halcyx::Status* status, SaveStateLink* link = nullptr);
     // Writes the world as a mission (no save header) or a saved game to a content path: into a

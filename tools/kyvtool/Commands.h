@@ -8,7 +8,8 @@
 
 namespace kyv {
 class ActorAttributes;
-}
+class World;
+} // namespace kyv
 
 namespace kyvtool {
 
@@ -35,6 +36,10 @@ int cdelta(const Arguments& arguments);
 // path <grid>: plans a route over a grid map drawn in a text file and prints the map with the route.
 int path(const Arguments& arguments);
 
+// Prints the world's tick, generator state and checksums on one line, as play prints them.
+void printState(kyv::World& world);
+// Prints one line per unit (actors and vehicles) in table order: class, player, position, hit points.
+void printUnits(kyv::World& world);
 // Prints the base, effective, modifier and final blocks as the character command does.
 void printCharacterSheet(const kyv::ActorAttributes& attributes);
 // The words, level and race of a character command ("<race> <level> …" with [--data <folder>]).

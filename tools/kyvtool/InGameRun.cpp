@@ -46,6 +46,8 @@
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindowManager.h"
 #include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
+#include "main_menu/FrontEnd.h"
+#include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 #include "tools/kyvtool/ViewPicture.h"
 #include "tools/kyvtool/MemoryFiles.h"
@@ -80,6 +82,7 @@ struct InputStep {
     halcyx::KeyModifiers modifiers = 0;
     std::string name;
     bool checksum = false; // a picture's whole-frame checksum is logged
+    halcyx::Vector3 point;
 };
 
 // The held modifiers in front of a key's name, taken off the name.
@@ -145,6 +148,13 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
                 good = word == "checksum";
                 step.checksum = good;
             }
+        } else if (step.action == "report") {
+        } else if (step.action == "walk") {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            good = static_cast<bool>(words >> x >> y >> z);
+            step.point = halcyx::Vector3(x, y, z);
         } else {
             return where + "unknown step " + step.action;
         }
@@ -152,7 +162,7 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
         if (!good || (words >> rest))
             return where +
                 "a step is \"<frame> move|down|up <x> <y> [<button>]\", \"<frame> key|press|release "
-                "<key>\" or \"<frame> png <name> [checksum]\"";
+                "<key>\", \"<frame> png <name> [checksum]\", \"<frame> report\" or \"<frame> walk <x> <y> <z>\"";
         steps.push_back(step);
     }
     return std::string();
@@ -376,6 +386,7 @@ public:
             return false;
         }
         ++inGameFrame;
+        polls_ = 0;
         noteState();
         while (next_ < steps_.size() && steps_[next_].frame == inGameFrame)
             play(steps_[next_++]);
@@ -441,6 +452,21 @@ private:
                 halcyx::eventManager.sendEvent(halcyx::KeyReleaseEvent(0, step.keyCode, step.modifiers, time));
         } else if (step.action == "png") {
             picture(step.name, step.checksum);
+        } else if (step.action == "walk") {
+            // The move order a ground click gives, for every selected member of the local squad.
+            kyv::WGameMain& main = *kyv::WGameMain::current;
+            if (kyv::Player* player = main.localPlayer(); player != nullptr && main.client() != nullptr)
+                for (kyv::EntityHandle member : player->members)
+                    if (member.isValid() && member.get()->isSelected())
+                        main.client()->commandMove(member, step.point, 0);
+        } else if (step.action == "report") {
+            // The state follows its input line.
+            logLine("input report");
+            if (kyv::World::current) {
+                printState(*kyv::World::current);
+                printUnits(*kyv::World::current);
+            }
+            return;
         }
         logLine("input " + step.action + (step.name.empty() ? std::string() : " " + step.name) +
                 (step.action == "move" || step.action == "down" || step.action == "up"
@@ -619,6 +645,13 @@ int InGameRun::run(const InGameRequest& request)
         input.recruits = recruits;
         halcyx::eventManager.addDevice(&input);
         client->startLocalGame(nativePath(request.mission));
+        delete client;
+        client = nullptr;
+        // A quick load or a load from the game goes through the front end's loop, game after game.
+        if (input.result == 0)
+            if (const halcyx::WideString error = kyv::playPendingSaveGames(manager.get()); !error.isEmpty())
+                logLine("load error " + error.toUtf8());
+        kyv::pendingSaveGame = halcyx::WideString();
         halcyx::eventManager.removeDevice(&input);
         logLine("end");
         result = input.result;

@@ -14,7 +14,13 @@
 //                                    the key's name after "<ctrl>", "<shift>", "<alt>" as held
 //   <frame> png <name> [checksum]    the view written as <png-dir>/<name>.png; with "checksum" the
 //                                    frame's checksum (FNV-1a of its RGB bytes) logged too
-// Frames count from 1, the first frame of the in-game window, and rise.
+//   <frame> walk <x> <y> <z>         every selected member of the local squad is ordered to walk
+//                                    to the world point, as a ground click orders it
+//   <frame> report                   the world's tick, generator state and checksums and
+//                                    one line per unit, as play --report prints them
+// Frames count from 1, the first frame of the in-game window, and rise; a game
+// loaded from the in-game window (quick load) plays on through the front end's
+// loop of pending saved games, its frames counting on.
 // A command script (see CommandScript.h) may come too: its commands go to
 // their acting units before the world runs the tick each names, as in the
 // headless session, so that a fight can be watched and pictured.

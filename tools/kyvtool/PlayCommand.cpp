@@ -663,6 +663,8 @@ int saveGame(kyv::World& world, const std::string& path, kyv::SessionLink& link)
     return saved ? 0 : fail("play: cannot save " + path);
 }
 
+} // namespace
+
 void printState(kyv::World& world)
 {
     std::vector<uint32_t> sums;
@@ -693,6 +695,8 @@ void printUnits(kyv::World& world)
                     unit->getHitPoints(), maxHitPoints);
     }
 }
+
+namespace {
 
 // One line per door, switch, alarm and container, in table order.
 void printFixtures(kyv::World& world)

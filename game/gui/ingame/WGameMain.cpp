@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "campaign/CampaignData.h"
+#include "campaign/GameTime.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
+#include "common/WKYVStatus.h"
+#include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/core/Skills.h"
 #include "game/gui/WOptionsWindow.h"
@@ -13,6 +16,8 @@
 #include "game/gui/ingame/WEffectButton.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WTalentRix.h"
+#include "game/gui/SaveHeader.h"
+#include "game/gui/WSaveLoad.h"
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/MusicThreat.h"
@@ -20,12 +25,15 @@
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/gui/ingame/WPopupLine.h"
+#include "game/gui/ingame/SelectionOrders.h"
 #include "game/gui/ingame/WorldViewTexts.h"
+#include "game/net/SessionLink.h"
 #include "game/world/GameMessage.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/KeyCodes.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WFPSBox.h"
 #include "halcyx/gui/WText.h"
@@ -39,6 +47,7 @@
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
+#include "main_menu/QuickSaveFile.h"
 
 namespace kyv {
 
@@ -53,6 +62,19 @@ constexpr uint8_t kEscapeKey = 11;
 constexpr halcyx::KeyModifiers kKeyRepeat = 0x2000;
 // The scroll actions, in the order of the scroll keys and flags: up, down, left, right.
 constexpr const char* kScrollActions[4] = {"scrollUp", "scrollDown", "scrollLeft", "scrollRight"};
+// The key codes of the two Shift keys.
+constexpr uint8_t kLeftShiftKey = 16;
+constexpr uint8_t kRightShiftKey = 17;
+// The world's turn modes.
+constexpr int32_t kRealTime = 0;
+constexpr int32_t kIndividualTurns = 1;
+// Client command codes of the turn actions.
+constexpr uint8_t kCommandEndCharacterTurn = 13;
+constexpr uint8_t kCommandLeaveTurnBased = 30;
+constexpr uint8_t kCommandEnterTurnBased = 31;
+constexpr uint8_t kCommandEndSquadTurn = 34;
+// The quick save's cooldown.
+constexpr int32_t kQuickSaveCooldownMs = 100;
 
 // The gui text of the key, or the key itself when the table lacks it.
 halcyx::WideString guiText(const char* key)
@@ -160,7 +182,7 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
         world->missionFlagA = 0;
     }
 
-    cooldownTimer_.start(halcyx::EventCallback(), 100, false);
+    cooldownTimer_.start(halcyx::EventCallback(), kQuickSaveCooldownMs, false);
     clockTimer_.start(halcyx::EventCallback(this, &WGameMain::onObserverClock), 100, true);
 
     statusLine_ = new halcyx::WText(this, halcyx::Rect{w / 2 - 140, 30, w / 2 + 140, 50}, halcyx::WideString(), 2);
@@ -818,22 +840,39 @@ void WGameMain::loadKeyBindings()
     keyBindings_.load(options.keyBindings);
     std::vector<halcyx::WideString> keys;
     keyBindings_.getKeys(keys);
-    if (keys.empty()) {
+    if (keys.empty())
         keyBindings_.load(halcyx::WideString("keys.cfg"));
-        keyBindings_.getKeys(keys);
-    }
-    scrollKeys_.fill(0);
+    scrollKeys_ = scrollKeyCodes(keyBindings_);
+}
+
+std::array<uint8_t, 4> WGameMain::scrollKeyCodes(const halcyx::Dictionary& bindings)
+{
+    std::array<uint8_t, 4> codes{};
+    std::vector<halcyx::WideString> keys;
+    bindings.getKeys(keys);
     int32_t found = 0;
     for (const halcyx::WideString& key : keys) {
-        const halcyx::WideString action = keyBindings_.get(key);
+        const halcyx::WideString action = bindings.get(key);
         for (size_t i = 0; i < 4; ++i)
             if (action == halcyx::WideString(kScrollActions[i])) {
-                scrollKeys_[i] = keyCodeFromName(key);
+                codes[i] = keyCodeFromName(key);
                 ++found;
             }
         if (found >= 4)
             break;
     }
+    return codes;
+}
+
+halcyx::WideString WGameMain::readHelpText(halcyx::File& file)
+{
+    // 8-bit text: every byte is one character, no code-page conversion.
+    halcyx::WideString text;
+    uint8_t buffer[512];
+    for (int32_t got = file.read(buffer, sizeof buffer); got > 0; got = file.read(buffer, sizeof buffer))
+        for (int32_t i = 0; i < got && i < static_cast<int32_t>(sizeof buffer); ++i)
+            text += static_cast<char16_t>(buffer[i]);
+    return text;
 }
 
 bool WGameMain::onKeyPress(uint8_t keyCode, uint8_t /*character*/, halcyx::KeyModifiers modifiers)
@@ -874,10 +913,16 @@ bool WGameMain::onKeyRelease(uint8_t keyCode, uint8_t /*character*/, halcyx::Key
 void WGameMain::doKeyAction(const halcyx::WideString& action)
 {
     World* world = World::current.get();
+    const auto is = [&action](const char* name) { return action == halcyx::WideString(name); };
     for (size_t i = 0; i < 4; ++i)
-        if (action == halcyx::WideString(kScrollActions[i])) {
+        if (is(kScrollActions[i])) {
             if (world == nullptr || world->paused == 0)
                 setKeyScroll(static_cast<int32_t>(i), true);
+            return;
+        }
+    for (int32_t i = 0; i < SelectionOrders::kUsableSkillCount; ++i)
+        if (action == SelectionOrders::usableSkillName(i)) {
+            view_->selectSkill(i);
             return;
         }
     Player* local = localPlayer();
@@ -892,40 +937,126 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
             return;
         }
     }
-    if (action == halcyx::WideString("selectAll")) {
+    for (int32_t i = 0; i < 5; ++i) {
+        halcyx::WideString store;
+        store.format("setGroup%d", i + 1);
+        halcyx::WideString recall;
+        recall.format("recallGroup%d", i + 1);
+        if (action == store) {
+            view_->storeGroup(i);
+            return;
+        }
+        if (action == recall) {
+            view_->recallGroup(i);
+            return;
+        }
+    }
+    const bool network = isNetworkGame();
+    const int32_t turnMode = world != nullptr ? world->mode : kRealTime;
+    if (is("selectAll")) {
         if (local != nullptr)
             selection_.selectAll(*local);
-    } else if (action == halcyx::WideString("pause")) {
-        if (world != nullptr && !isNetworkGame())
+    } else if (is("pause")) {
+        if (world != nullptr && !network)
             toggleMode(ModePause);
-    } else if (action == halcyx::WideString("inventory")) {
+    } else if (is("characterEndTurn/stop")) {
+        if (turnMode == kRealTime)
+            view_->stopOrder();
+        else
+            endTurn(false);
+    } else if (is("squadEndTurn")) {
+        endTurn(true);
+    } else if (is("stand")) {
+        view_->standOrder();
+    } else if (is("crouch")) {
+        view_->crouchOrder();
+    } else if (is("prone")) {
+        view_->proneOrder();
+    } else if (is("stop")) {
+        view_->stopOrder();
+    } else if (is("save")) {
+        if (!network)
+            openSaveScreen();
+    } else if (is("quickSave")) {
+        if (!network)
+            quickSave();
+    } else if (is("load")) {
+        if (!network)
+            openLoadScreen();
+    } else if (is("quickLoad")) {
+        if (!network)
+            quickLoad();
+    } else if (is("reload")) {
+        reload();
+    } else if (is("toggleTargettedShot")) {
+        toggleTargetedShot();
+    } else if (is("cycleWeaponModes")) {
+        cycleWeaponModes();
+    } else if (is("swapHands")) {
+        swapHands();
+    } else if (is("inventory")) {
         openInventory(selectedActor());
-    } else if (action == halcyx::WideString("talentrix")) {
+    } else if (is("talentrix")) {
         toggleMode(ModeSkills);
-    } else if (action == halcyx::WideString("character")) {
+    } else if (is("character")) {
         toggleMode(ModeCharacter);
-    } else if (action == halcyx::WideString("kadlet")) {
+    } else if (is("kadlet")) {
         kadlet_.page = 2;
         toggleMode(ModeKadlet);
-    } else if (action == halcyx::WideString("kadletMap")) {
+    } else if (is("kadletMap")) {
         kadlet_.page = 3;
         toggleMode(ModeKadlet);
-    } else if (action == halcyx::WideString("options")) {
+    } else if (is("options")) {
         toggleMode(ModeOptions);
-    } else if (action == halcyx::WideString("menu")) {
+    } else if (is("menu")) {
         toggleMode(ModeGameMenu);
-    } else if (action == halcyx::WideString("quit")) {
+    } else if (is("scores")) {
+        // The lobby's list stays until every player has loaded.
+        const bool lobbyList = playerList_ != nullptr && client_ != nullptr && !client_->allLoaded();
+        if (!lobbyList && network)
+            setMode(ModePlayerList);
+    } else if (is("help")) {
+        showHelp();
+    } else if (is("quit")) {
         setMode(ModeQuit);
-    } else if (action == halcyx::WideString("teamChat")) {
-        if (isNetworkGame())
+    } else if (is("toggleFormation")) {
+        view_->setFormationToggle(true);
+    } else if (is("printDate")) {
+        printDate();
+    } else if (is("cycleMembers")) {
+        cycleMembers();
+    } else if (is("teamChat")) {
+        if (network)
             openChat(true, false);
-    } else if (action == halcyx::WideString("shout/toggleTurnBased")) {
-        if (isNetworkGame())
+    } else if (is("shout/toggleTurnBased")) {
+        if (network)
             openChat(false, false);
-    } else if (action == halcyx::WideString("whisper")) {
-        if (isNetworkGame())
+        else
+            toggleTurnBased();
+    } else if (is("whisper")) {
+        if (network)
             openChat(false, true);
+    } else if (is("sentryOff")) {
+        view_->sentryOrder(0);
+    } else if (is("sentryScout")) {
+        view_->sentryOrder(1);
+    } else if (is("sentryOn")) {
+        if (turnMode == kRealTime)
+            view_->sentryOrder(2);
+        else
+            view_->overwatchOrder();
+    } else if (is("rotateLeft")) {
+        view_->rotateOrder(0);
+    } else if (is("rotateRight")) {
+        view_->rotateOrder(1);
+    } else if (is("useHand1")) {
+        view_->useHandItem(0);
+    } else if (is("useHand2")) {
+        view_->useHandItem(1);
     }
+    // "toggleMinimap", "zoomInMinimap" and "zoomOutMinimap" act on the HUD bar's
+    // minimap (WGameBar::toggleMinimapLog, WMinimap::zoomIn, WMinimap::zoomOut),
+    // which comes with the bar; until then they do nothing.
 }
 
 void WGameMain::openChat(bool teamChat, bool whisper)
@@ -940,6 +1071,259 @@ void WGameMain::doKeyReleaseAction(const halcyx::WideString& action)
     for (size_t i = 0; i < 4; ++i)
         if (action == halcyx::WideString(kScrollActions[i]))
             setKeyScroll(static_cast<int32_t>(i), false);
+    if (action == halcyx::WideString("toggleFormation")) {
+        view_->setFormationToggle(false);
+    } else if (action == halcyx::WideString("scores")) {
+        if (client_ != nullptr && client_->allLoaded() && mode_ == ModePlayerList)
+            showPlayerList(false);
+    }
+}
+
+// ---- Key actions on the squad
+
+void WGameMain::endTurn(bool wholeSquad)
+{
+    World* world = World::current.get();
+    if (world == nullptr || client_ == nullptr)
+        return;
+    if (world->mode != kRealTime && !client_->isLocalPlayer(world->currentTurnPlayer()))
+        return;
+    // In real time the commands go out all the same: the world acts on them only in turns.
+    if (wholeSquad) {
+        client_->commandSimple(world->currentTurnHandle(), kCommandEndSquadTurn);
+        return;
+    }
+    for (Entity* member : SelectionOrders::selectedMembers(localPlayer(), true))
+        client_->commandSimple(member->handle(), kCommandEndCharacterTurn);
+}
+
+void WGameMain::toggleTurnBased()
+{
+    World* world = World::current.get();
+    if (world == nullptr || client_ == nullptr || isNetworkGame())
+        return;
+    if (world->mode != kRealTime) {
+        if (client_->isLocalPlayer(world->currentTurnPlayer()))
+            client_->commandSimple(world->currentTurnHandle(), kCommandLeaveTurnBased);
+        return;
+    }
+    Player* local = localPlayer();
+    if (local == nullptr)
+        return;
+    EntityHandle unit = selectedActor();
+    if (!unit.isValid() && !local->members.empty())
+        unit = local->members.front();
+    client_->commandSimple(unit, kCommandEnterTurnBased);
+}
+
+void WGameMain::cycleMembers()
+{
+    World* world = World::current.get();
+    Player* local = localPlayer();
+    if (world == nullptr || local == nullptr || local->members.empty() || world->mode == kIndividualTurns)
+        return;
+    if (world->mode != kRealTime && (client_ == nullptr || !client_->isLocalPlayer(world->currentTurnPlayer())))
+        return;
+    std::vector<EntityHandle>& members = local->members;
+    const size_t count = members.size();
+    // Start after the last selected member; at the start when none is.
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (members[i].isValid() && members[i].get()->isSelected())
+            start = i + 1;
+    for (size_t step = 0; step < count; ++step) {
+        EntityHandle member = members[(start + step) % count];
+        if (!member.isValid() || member.get()->isVehicle())
+            continue;
+        SquadSelection::setSelected(*local, member, true);
+        selection_.glideToUnit(member);
+        return;
+    }
+}
+
+void WGameMain::swapHands()
+{
+    view_->cancelTargeting();
+    if (client_ == nullptr)
+        return;
+    for (Entity* member : SelectionOrders::selectedMembers(localPlayer(), false))
+        client_->commandSelectHand(member->handle(), member->getActiveHand() == 0 ? 1 : 0);
+}
+
+void WGameMain::cycleWeaponModes()
+{
+    view_->cancelTargeting();
+    if (client_ == nullptr)
+        return;
+    const bool backwards = halcyx::keyStateTable[kLeftShiftKey] != 0 || halcyx::keyStateTable[kRightShiftKey] != 0;
+    for (Entity* member : SelectionOrders::selectedMembers(localPlayer(), false)) {
+        EntityHandle weapon = member->getActiveItem();
+        if (weapon.isValid() && weapon.get()->isWeapon())
+            client_->commandCycleMode(member->handle(), weapon, backwards);
+    }
+}
+
+void WGameMain::toggleTargetedShot()
+{
+    view_->cancelTargeting();
+    if (client_ == nullptr)
+        return;
+    for (Entity* member : SelectionOrders::selectedMembers(localPlayer(), false)) {
+        const Attributes* attributes = member->getAttributes();
+        if (attributes != nullptr && attributes->otraits.value(OTraits::FastShot) != 0)
+            continue;
+        EntityHandle weapon = member->getActiveItem();
+        if (!weapon.isValid() || !weapon.get()->isWeapon() || !weapon.get()->canAim())
+            continue;
+        client_->commandWeaponMode(member->handle(), weapon, weapon.get()->isAimedShot(member->handle()) ? 0 : 1);
+    }
+}
+
+void WGameMain::reload()
+{
+    view_->cancelTargeting();
+    if (client_ == nullptr)
+        return;
+    for (Entity* member : SelectionOrders::selectedMembers(localPlayer(), false)) {
+        EntityHandle weapon = member->getActiveItem();
+        if (weapon.isValid() && weapon.get()->isWeapon())
+            client_->commandItemAction(member->handle(), weapon);
+    }
+}
+
+void WGameMain::showHelp()
+{
+    halcyx::RefPtr<halcyx::File> file =
+        halcyx::fileManager.open(halcyx::WideString("locale/gui/help.txt"), halcyx::openRead);
+    if (!file)
+        return;
+    const halcyx::WideString text = readHelpText(*file);
+    setMode(ModeNone);
+    // A plain themed box until the tutor pop-up shows it; the file is text, never markup.
+    WKYVMessageBox::create(this, halcyx::FormattedText::escape(text), halcyx::kExitOk);
+}
+
+void WGameMain::openSaveScreen()
+{
+    if (toughGuyRefusesSave()) {
+        WKYVMessageBox::showError(this, guiText("toughguyError"));
+        return;
+    }
+    auto* screen = new WSaveLoad(parent() != nullptr ? parent() : this, true);
+    screen->runModal();
+}
+
+void WGameMain::openLoadScreen()
+{
+    auto* screen = new WSaveLoad(parent() != nullptr ? parent() : this, false);
+    if (screen->runModal() != halcyx::kExitOk)
+        return;
+    pendingSaveGame = screen->chosenPath;
+    close(halcyx::kExitCancel);
+}
+
+void WGameMain::printDate()
+{
+    const World* world = World::current.get();
+    if (world == nullptr)
+        return;
+    GameTime time;
+    time.setFromMilliseconds(world->gameTimeMs, true);
+    time.toCalendar();
+    World::logMessage(time.formatDate(), 0);
+}
+
+// ---- Quick save and quick load
+
+bool WGameMain::toughGuyRefusesSave()
+{
+    const World* world = World::current.get();
+    const bool bunker = world != nullptr && world->missionFlagC != 0;
+    return !bunker && campaignData && campaignData->toughGuy != 0;
+}
+
+bool WGameMain::canSave() const
+{
+    if (isNetworkGame() || toughGuyRefusesSave())
+        return false;
+    Player* local = localPlayer();
+    if (local == nullptr)
+        return false;
+    for (EntityHandle member : local->members)
+        if (member.isValid() && member.get()->isAlive())
+            return true;
+    return false;
+}
+
+void WGameMain::quickSave()
+{
+    if (busy_ != 0)
+        return;
+    if (toughGuyRefusesSave()) {
+        WKYVMessageBox::showError(this, guiText("toughguyError"));
+        return;
+    }
+    if ((mode_ != ModeNone && mode_ != ModeEquipment && mode_ != ModeSkills) || !canSave() ||
+        cooldownTimer_.isRunning())
+        return;
+    World* world = World::current.get();
+    if (world == nullptr)
+        return;
+    // Whatever the save does, even when it throws, the pause and the busy flag
+    // are given back, the wait window goes and the cooldown starts.
+    struct Restore {
+        WGameMain& main;
+        World* world;
+        std::unique_ptr<WKYVStatus> wait;
+        ~Restore()
+        {
+            wait.reset();
+            main.busy_ = 0;
+            if (world != nullptr && world == main.ownWorld())
+                world->setPaused(false);
+            main.cooldownTimer_.start(halcyx::EventCallback(), kQuickSaveCooldownMs, false);
+        }
+    };
+    world->setPaused(true);
+    busy_ = 1;
+    halcyx::WideString error;
+    {
+        Restore restore{*this, world, nullptr};
+        try {
+            const halcyx::WideString path = quickSavePath();
+            SaveHeader header;
+            header.fillFromGame(view_);
+            restore.wait = std::make_unique<WKYVStatus>(this);
+            if (!campaignData || campaignData->isEmpty()) {
+                SessionLink link(client_ != nullptr ? client_->server() : nullptr);
+                world->saveMission(path, restore.wait.get(), &header, &link);
+            } else {
+                campaignData->saveGame(path, restore.wait.get(), &header, client_, 0);
+            }
+        } catch (const halcyx::Exception& failure) {
+            error = failure.message();
+        } catch (const std::exception& failure) {
+            error = halcyx::WideString::fromUtf8(failure.what());
+        }
+    }
+    // The error box runs once the game goes on again.
+    if (!error.isEmpty())
+        WKYVMessageBox::showError(this, error);
+}
+
+void WGameMain::quickLoad()
+{
+    if (cooldownTimer_.isRunning())
+        return;
+    const halcyx::WideString path = quickSavePath();
+    if (halcyx::fileManager.exists(path)) {
+        pendingSaveGame = path;
+        close(halcyx::kExitCancel);
+        return;
+    }
+    const halcyx::WideString key("mission_noQuickSave");
+    const halcyx::WideString text = language.rules().value(key);
+    WKYVMessageBox::showError(this, text.isEmpty() ? key : text);
 }
 
 void WGameMain::setKeyScroll(int32_t direction, bool on)

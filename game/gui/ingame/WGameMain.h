@@ -24,6 +24,7 @@ namespace halcyx {
 class ButtonPressEvent;
 class Event;
 class WFPSBox;
+class File;
 class WText;
 } // namespace halcyx
 
@@ -157,6 +158,41 @@ public:
     // The chat bar (to the own team, as a whisper, else to all) centred just above the HUD bar.
     void openChat(bool teamChat, bool whisper);
 
+    // ---- Key actions on the squad (the selected members in squad order; stale handles skipped)
+    // Ends the turn of the whole squad or of each selected living character (on the local player's turn).
+    void endTurn(bool wholeSquad);
+    // Single player: leaves turn-based combat on the local player's turn, or enters it from real time.
+    void toggleTurnBased();
+    // The next member after the selection that is no vehicle becomes the selection; the view glides to it.
+    void cycleMembers();
+    // Every selected member takes its other hand.
+    void swapHands();
+    // Every selected member's weapon changes its mode (backwards while a Shift key is held).
+    void cycleWeaponModes();
+    // Every selected member allowed aimed shots switches its weapon's aimed shot.
+    void toggleTargetedShot();
+    // Every selected member reloads its weapon.
+    void reload();
+    // Closes the panels and shows the help text ("locale/gui/help.txt"); nothing when it is missing.
+    void showHelp();
+    // The save screen in save mode; the error box when the tough-guy option refuses.
+    void openSaveScreen();
+    // The load screen; a chosen file becomes the front end's pending load and the window closes.
+    void openLoadScreen();
+    // The world's game time as a calendar date, written to the message log.
+    void printDate();
+
+    // ---- Quick save and quick load
+    // Single player, not refused by the tough-guy option, a local player with a living squad member.
+    bool canSave() const;
+    // True when the campaign's tough-guy option forbids saving in this mission (not a bunker).
+    static bool toughGuyRefusesSave();
+    // Saves into the quick-save file in modes 0, 1 and 10, paused and busy behind a wait window.
+    void quickSave();
+    // Hands the quick-save file to the front end and closes with Cancel; the error box when there is none.
+    void quickLoad();
+    const halcyx::Timer& cooldownTimer() const { return cooldownTimer_; }
+
     // ---- Keys
     // The first key code whose name equals the text; 0 when none.
     static uint8_t keyCodeFromName(const halcyx::WideString& name);
@@ -164,6 +200,11 @@ public:
     static halcyx::WideString keyString(uint8_t keyCode, halcyx::KeyModifiers modifiers);
     // Loads the bindings ("misc.keyBindings", else "keys.cfg") and takes the scroll keys from them.
     void loadKeyBindings();
+    // The key codes bound to the four scroll actions, walking the keys in order up to four such bindings
+    // (0: unbound, or bound to a key string with prefixes).
+    static std::array<uint8_t, 4> scrollKeyCodes(const halcyx::Dictionary& bindings);
+    // The whole file as 8-bit text, one character a byte.
+    static halcyx::WideString readHelpText(halcyx::File& file);
     // Runs the press part of a named action.
     void doKeyAction(const halcyx::WideString& action);
     // Runs the release part of a named action.

@@ -26,11 +26,10 @@ WideString caption(const char* key)
     return WideString(kMarker) + language.text(WideString(key));
 }
 
-// Whether the tough-guy option forbids saving in this mission; the campaign's
-// flag comes with the quick save, and this answers from it once both are in.
+// Whether the tough-guy option forbids saving in this mission.
 bool saveRefused()
 {
-    return false;
+    return WGameMain::current != nullptr && WGameMain::toughGuyRefusesSave();
 }
 
 } // namespace
@@ -84,7 +83,7 @@ void WGameMenu::releasePause()
 void WGameMenu::onKeysHelp(const halcyx::Event& /*event*/)
 {
     if (WGameMain::current != nullptr)
-        WGameMain::current->doKeyAction(WideString("help"));
+        WGameMain::current->showHelp();
 }
 
 void WGameMenu::onSaveGame(const halcyx::Event& /*event*/)
