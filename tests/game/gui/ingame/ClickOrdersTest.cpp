@@ -161,6 +161,7 @@ TEST_F(ClickOrdersTest, EachBranchOfTheDispatcherQueuesItsCommands)
     auto both = [](ClickOrdersTest& t) { t.mate->setSelected(true, 1); };
     auto aboard = [](ClickOrdersTest& t) { t.me->setVehicle(t.foe->handle()); }; // any valid handle: it rides
     auto nothing = [](ClickOrdersTest&) {};
+    auto nobody = [](ClickOrdersTest& t) { t.me->setSelected(false, 1); };
     const Row rows[] = {
         {"right on a foe attacks", armed, {foe}, kRight, 0, {GameCommand::Attack}, {me}, foe},
         {"right on a foe with an empty weapon reloads", empty, {foe}, kRight, 0, {GameCommand::ItemAction}, {me}},
@@ -178,6 +179,8 @@ TEST_F(ClickOrdersTest, EachBranchOfTheDispatcherQueuesItsCommands)
         {"the ground is walked to", nothing, {floor.get()}, kLeft, 0, {GameCommand::Move}, {me}},
         {"an own unit is selected, not ordered", nothing, {mate}, kLeft, 0, {}, {}},
         {"nothing under the cursor", nothing, {}, kLeft, 0, {}, {}},
+        {"with nobody selected nothing is picked up", nobody, {pistol}, kLeft, 0, {}, {}},
+        {"with nobody selected nothing is used", nobody, {crate}, kLeft, 0, {}, {}},
         {"the middle button", armed, {foe}, 3, 0, {}, {}},
     };
     for (const Row& row : rows) {
