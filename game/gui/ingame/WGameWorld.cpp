@@ -546,7 +546,8 @@ uint8_t WGameWorld::onMouseWheel(const Point&, float delta, KeyModifiers)
 
 void WGameWorld::selectionChanged()
 {
-    // Following the first selected unit belongs to the order helpers, which take this hook over.
+    if (Player* player = localPlayer())
+        SquadSelection::followFirstSelected(*player);
 }
 
 uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)

@@ -103,7 +103,7 @@ public:
     uint8_t onMouseDouble(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
     // Steps the selected actor's weapon mode (backwards for a turn towards the user); always handled.
     uint8_t onMouseWheel(const halcyx::Point& point, float delta, halcyx::KeyModifiers modifiers) override;
-    // After a drag selection the view follows the first selected unit (the order helpers' part).
+    // After a drag selection the first selected unit becomes the current actor.
     void selectionChanged() override;
     // In turn-based play, the cost of walking to the floor under the resting mouse (or a red "X").
     void onHoverTimer(const halcyx::Event& event);
