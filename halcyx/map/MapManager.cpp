@@ -93,8 +93,10 @@ MapManager::~MapManager()
     std::vector<std::unique_ptr<MapRegion>> regions = std::move(regions_);
     regions_.clear();
     regions.clear();
-    if (render_ && render_->map() == this)
+    if (render_ && render_->map() == this) {
         render_->setMap(nullptr);
+        render_->attachMap(nullptr);
+    }
 }
 
 // Life cycle ---------------------------------------------------------------------
@@ -138,11 +140,15 @@ void MapManager::setRender(Render* render)
 {
     RefPtr<Render> old = render_;
     render_.reset(render);
-    if (old && old != render_ && old->map() == this)
+    // The render draws this map's tiles and sprites from the caches its attach builds; a render
+    // let go keeps nothing of this map.
+    if (old && old != render_ && old->map() == this) {
         old->setMap(nullptr);
+        old->attachMap(nullptr);
+    }
     if (render_) {
         render_->setMap(this);
-        render_->purge();
+        render_->attachMap(this);
     }
 }
 

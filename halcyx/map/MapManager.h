@@ -64,8 +64,8 @@ public:
     void releaseContent();
     // releaseContent, then installs the empty tile and sprite of index 0; true.
     bool reset();
-    // Keeps the render (retained), releases the one held before and tells the
-    // new render it draws this map (its caches are emptied). Null: none.
+    // Keeps the render (retained) and attaches this map's tiles and sprites to it
+    // (its caches start afresh); the one held before lets go of this map. Null: none.
     void setRender(Render* render);
     // The render held, or null.
     Render* render() const { return render_.get(); }

@@ -17,6 +17,12 @@ void Render::objectsDrawn()
 {
 }
 
+// A render without caches of its own only starts afresh.
+void Render::attachMap(RenderMap*)
+{
+    purge();
+}
+
 bool Render::drawsWholeView()
 {
     return false;

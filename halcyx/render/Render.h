@@ -22,6 +22,7 @@ class DrawContext;
 class Image;
 class MapManager;
 class RenderDevice;
+class RenderMap;
 class Status;
 class Style;
 
@@ -57,6 +58,8 @@ public:
     virtual void drawSpriteTinted(DrawContext& context, SpriteRenderInfo& info) = 0;
     // Drops the caches and makes new ones for the attached map.
     virtual void purge() = 0;
+    // Takes the tiles and sprites it draws from the map (not retained; null: none), then purges.
+    virtual void attachMap(RenderMap* map);
     // The map has drawn its objects (nothing here).
     virtual void objectsDrawn();
     // True: the map draws the objects of all its active regions; false (here):
@@ -90,7 +93,7 @@ public:
     void setContext(DrawContext* context) { context_ = context; }
     // The attached map, or null.
     MapManager* map() const { return map_; }
-    // Stores the map (not retained; the map then calls purge).
+    // Stores the map (not retained; the map then attaches its tiles and sprites).
     void setMap(MapManager* map) { map_ = map; }
 
 protected:

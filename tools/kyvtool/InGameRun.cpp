@@ -36,6 +36,7 @@
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/image/ImageZAR.h"
+#include "halcyx/renders/RenderManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/string/String.h"
 #include "halcyx/style/StyleManager.h"
@@ -517,6 +518,15 @@ int InGameRun::run(const InGameRequest& request)
         result = fail("play: no display for the in-game window");
     InGameApp app;
     std::unique_ptr<halcyx::WWindowManager> manager;
+    // The map is drawn by the render the game itself would choose for the display.
+    halcyx::RefPtr<halcyx::Render> render;
+    if (result == 0) {
+        halcyx::renderManager.setCreated(true);
+        if (halcyx::renderManager.create())
+            render = halcyx::renderManager.createRender(display.get(), false);
+        if (!render)
+            result = fail("play: no render for the in-game window");
+    }
     if (result == 0) {
         auto& window = static_cast<halcyx::Win32WindowDisplay&>(*display).window();
         window.poll();
@@ -539,6 +549,9 @@ int InGameRun::run(const InGameRequest& request)
         kyv::registerEntityClasses();
         kyv::language.load(halcyx::WideString("locale"));
         kyv::gameData.load();
+        // The world the client plays in holds the render from the start, as the game's own does.
+        kyv::World::current = std::make_unique<kyv::World>();
+        kyv::World::current->map().setRender(render.get());
 
         kyv::Client::setGameScreenFactory(
             [](kyv::Client& client) -> kyv::Client::ClientWindow* { return new LoggedGameMain(&client, &client); });
@@ -564,11 +577,16 @@ int InGameRun::run(const InGameRequest& request)
         kyv::Client::setCommandObserver({});
         kyv::Client::setGameScreenFactory({});
         delete client;
+        if (kyv::World::current)
+            kyv::World::current->map().setRender(nullptr);
         kyv::World::current.reset();
         halcyx::timeManager.destroy();
         halcyx::timeManager.setCreated(false);
     }
     manager.reset();
+    render = nullptr;
+    halcyx::renderManager.destroy();
+    halcyx::renderManager.setCreated(false);
     if (halcyx::Style* loaded = halcyx::styleManager.find(halcyx::WideString()))
         halcyx::styleManager.remove(loaded);
     if (display)

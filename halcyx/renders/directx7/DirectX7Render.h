@@ -72,7 +72,7 @@ public:
     // Rebuilds the font texture on the display (after the recreation).
     void restoreSurfaces(DD7Display& display) override;
     // Gives the render the map it draws (not retained) and purges.
-    void attachMap(RenderMap* map);
+    void attachMap(RenderMap* map) override;
 
     // Flags of the named textures.
     enum TextureFlag : uint32_t { kLookUpOnly = 1, kReleaseFirst = 2, kFromZAR = 4 };

@@ -55,7 +55,7 @@ public:
     void drawLabel(DrawContext& context, Font* font, const WideString& text, const Point& point,
                    const ColorVector& colour);
     // Gives the render the map it draws (not retained) and purges.
-    void attachMap(RenderMap* map);
+    void attachMap(RenderMap* map) override;
 
     // The display drawn to.
     Display* display() const { return display_.get(); }

@@ -14,6 +14,7 @@
 #include "halcyx/map/Tile.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/render/DrawContext.h"
+#include "halcyx/renders/software/SoftwareRender.h"
 #include "tests/halcyx/map/MapFileTestSupport.h"
 #include "tests/halcyx/map/RecordingRender.h"
 #include "tests/support/window/FakeClock.h"
@@ -72,6 +73,32 @@ TEST(MapViewDirtyRects, ValidateRemovesAndAZeroViewportKeepsNothing)
     empty.invalidateView();
     empty.invalidateRect(Rect{-5, -5, 5, 5});
     EXPECT_TRUE(empty.dirtyRegion().isEmpty());
+}
+
+// The render draws tiles and sprites from the map it is given: a render set on a
+// map without them draws an empty (black) view; one kept past its map must not
+// read the freed map.
+TEST(MapViewRender, TheMapAttachesItsTilesAndSpritesToItsRenderAndTakesThemBack)
+{
+    RefPtr<SoftwareRender> render = makeRef<SoftwareRender>(nullptr, nullptr);
+    {
+        MapManager first;
+        first.setRender(render.get());
+        EXPECT_EQ(render->map(), &first);
+        EXPECT_EQ(render->renderMap(), &first);
+        MapManager second;
+        second.setRender(render.get());
+        EXPECT_EQ(render->renderMap(), &second);
+        // A map that no longer is the render's own leaves the render alone.
+        first.setRender(nullptr);
+        EXPECT_EQ(render->renderMap(), &second);
+        second.setRender(nullptr);
+        EXPECT_EQ(render->map(), nullptr);
+        EXPECT_EQ(render->renderMap(), nullptr);
+        second.setRender(render.get());
+    }
+    EXPECT_EQ(render->map(), nullptr);
+    EXPECT_EQ(render->renderMap(), nullptr);
 }
 
 TEST(MapViewStateTest, ResetFreesTheRecordsAndUnlinksTheirObjects)
