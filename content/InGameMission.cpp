@@ -13,8 +13,10 @@
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/usable/Container.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/math/Integer3.h"
 
 namespace fs = std::filesystem;
 using halcyx::WideString;
@@ -62,6 +64,73 @@ const InGameUnit kInGameUnits[] = {
     {"entities/actors/soldier_leather.ent", "Settler Guard", "friend1", kSettlerSeat, "Default", 18.0f, 5.0f},
     {"entities/actors/soldier_metal.ent", "Settler Scout", "friend2", kSettlerSeat, "Coward", 19.5f, 5.5f},
 };
+
+// Loose things the squad can reach from its entry: a pistol, a knife and a
+// rifle on the ground (world units), tagged for tests and scripts.
+struct InGameItem {
+    const char* path;
+    const char* tag;
+    float x;
+    float z;
+};
+const InGameItem kInGameItems[] = {
+    {"entities/weapons/pistols/pistol9mm.ent", "yardPistol", 8.0f, 3.0f},
+    {"entities/weapons/melee/knife.ent", "yardKnife", 9.5f, 3.0f},
+    {"entities/weapons/rifles/rifle762.ent", "yardRifle", 11.0f, 3.0f},
+};
+
+// The house of the building map (map units): its lower corner and its ground
+// storey's building group; the generated stair stands in its far inner corner.
+constexpr int32_t kHouseX = 36;
+constexpr int32_t kHouseZ = 36;
+constexpr int16_t kGroundStorey = 1;
+constexpr int32_t kStairX = kHouseX + 4 * MapBuilder::FloorTile - 1 - MapBuilder::FloorTile;
+constexpr int32_t kStairZ = kHouseZ + 3 * MapBuilder::FloorTile - 1 - MapBuilder::FloorTile;
+
+// The second flight of the stair run up to the upper floor and a ladder
+// against the front wall beside the door; the error, or empty.
+std::string addClimbs(halcyx::MapManager& map)
+{
+    MapBuilder b(map);
+    const int32_t flight = MapBuilder::WallHeight / 2;
+    if (!b.place("tiles/stair.til", halcyx::Integer3(kStairX, 1 + flight, kStairZ - MapBuilder::FloorTile),
+                 kGroundStorey))
+        return "the stair run cannot be placed";
+    if (!b.place("tiles/ladder.til", halcyx::Integer3(kHouseX + 1, 1, kHouseZ - 1), 0))
+        return "the ladder cannot be placed";
+    return std::string();
+}
+
+// The loose weapons and a foot locker with rounds for the pistol; the error, or empty.
+std::string placeThings()
+{
+    for (const InGameItem& thing : kInGameItems) {
+        kyv::EntityHandle made = kyv::loadEntityFile(WideString(thing.path), -1);
+        if (!made.isValid())
+            return std::string("the template ") + thing.path + " cannot be read";
+        made.get()->setTagName(WideString(thing.tag));
+        made.get()->position = halcyx::Vector3(thing.x, 0.0f, thing.z);
+        made.get()->updateMapPlacement();
+    }
+    auto* locker = static_cast<kyv::Container*>(kyv::Container::ClassTypeContainer.create(true));
+    if (locker == nullptr)
+        return "a container cannot be made";
+    locker->setSprite(WideString("sprites/fixtures/locker.spr"));
+    locker->position = halcyx::Vector3(12.5f, 0.0f, 3.0f);
+    locker->updateMapPlacement();
+    locker->setTagName(WideString("yardLocker"));
+    locker->setCustomName(WideString("Foot Locker"));
+    locker->soundType = WideString("FootLocker");
+    locker->maximumWeight = 50;
+    kyv::EntityHandle rounds = kyv::loadEntityFile(WideString("entities/ammo/9mm.ent"), -1);
+    if (!rounds.isValid())
+        return "the template entities/ammo/9mm.ent cannot be read";
+    rounds.get()->setQuantity(12);
+    kyv::EntityHandle stack;
+    if (!locker->addItem(rounds, stack, 12, true).isEmpty())
+        return "the locker does not take the rounds";
+    return std::string();
+}
 
 // Places a unit on the map for its seat, with a brain steered by the seat's controller when it has a nature.
 std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit)
@@ -113,6 +182,8 @@ std::string buildInGame(kyv::World& world)
 {
     if (!MapBuilder::buildOneRegion(world.map()))
         return "the map cannot be built";
+    if (std::string error = addClimbs(world.map()); !error.empty())
+        return error;
     auto* entry = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
     if (entry == nullptr)
         return "a spawn point cannot be made";
@@ -132,6 +203,8 @@ std::string buildInGame(kyv::World& world)
     for (const InGameUnit& unit : kInGameUnits)
         if (std::string error = placeInGameUnit(world, unit); !error.empty())
             return error;
+    if (std::string error = placeThings(); !error.empty())
+        return error;
 
     // Raiders against everyone else; squad and settlers friends.
     for (int32_t other : {kSquadSeat, kSettlerSeat}) {

@@ -1,8 +1,10 @@
 #pragma once
 // The in-game test mission (core/missions/test/ingame.mis) and its speech
-// file (ingame.txt): the generated building map with the human seat's squad
-// of six members at its entry, raiders on a hostile computer seat and
-// settlers on a friendly one, and a briefing for the wrist computer.
+// file (ingame.txt): the generated building map, whose two-storey house has a
+// stair run and a ladder, with the human seat's squad of six members at its
+// entry, a pistol, a knife, a rifle and a foot locker within their reach,
+// raiders on a hostile computer seat and settlers on a friendly one, and a
+// briefing for the wrist computer.
 #include "content/Generator.h"
 
 namespace kyvcontent {

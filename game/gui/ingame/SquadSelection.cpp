@@ -126,6 +126,28 @@ void SquadSelection::selectMemberAt(Player& player, int32_t index, bool exclusiv
     selectMember(player, player.getActorMember(index), exclusive);
 }
 
+void SquadSelection::selectVehicle(Player& player, EntityHandle vehicle, bool exclusive) const
+{
+    if (refused() || !vehicle.isValid())
+        return;
+    Entity* ride = vehicle.get();
+    if (ride->isUnoccupied())
+        return;
+    EntityHandle driver;
+    for (EntityHandle member : player.members)
+        if (member.isValid() && ride->isDrivenBy(member)) {
+            driver = member;
+            break;
+        }
+    if (!driver.isValid())
+        return;
+    if (exclusive && driver.get()->isSelected())
+        glideToUnit(vehicle);
+    setSelected(player, driver, exclusive);
+    if (driver.get()->isSelected())
+        player.currentActor = driver;
+}
+
 void SquadSelection::selectAll(Player& player) const
 {
     if (refused())

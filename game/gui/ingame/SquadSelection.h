@@ -52,6 +52,8 @@ public:
     void selectMember(Player& player, EntityHandle unit, bool exclusive) const;
     // selectMember on the index-th actor member.
     void selectMemberAt(Player& player, int32_t index, bool exclusive) const;
+    // Selects the member driving the vehicle (alone when exclusive); a second exclusive press brings the view to the vehicle.
+    void selectVehicle(Player& player, EntityHandle vehicle, bool exclusive) const;
     // Selects every member that may act now and follows the first selected (not in world mode 1).
     void selectAll(Player& player) const;
 

@@ -18,6 +18,7 @@
 #include "game/world/EntityNames.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
+#include "halcyx/event/EventCallback.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/FlagSearch.h"
@@ -504,7 +505,9 @@ void WGameWorld::updateCursor()
 
 uint8_t WGameWorld::onMouseRelease(const Point& point, uint8_t button, KeyModifiers modifiers)
 {
-    // The click orders of an ordinary release are the click dispatch's; a double click's release gives none.
+    // The release that ends a double click gives no order.
+    if (!suppressNextRelease_)
+        onClick(point, button, modifiers);
     suppressNextRelease_ = false;
     return WMapWindow::onMouseRelease(point, button, modifiers);
 }
@@ -543,7 +546,8 @@ uint8_t WGameWorld::onMouseWheel(const Point&, float delta, KeyModifiers)
 
 void WGameWorld::selectionChanged()
 {
-    // Following the first selected unit belongs to the order helpers, which take this hook over.
+    if (Player* player = localPlayer())
+        SquadSelection::followFirstSelected(*player);
 }
 
 uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
@@ -551,6 +555,10 @@ uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
     if (MapManager* map = readyMap()) {
         const Point c = centreOffset();
         map->pickRect = Rect{point.x - c.x, point.y - c.y, point.x - c.x + 1, point.y - c.y + 1};
+    }
+    if (World* w = world(); w != nullptr && (w->mode == 1 || w->mode == 2)) {
+        hoverTimer_.start(EventCallback(this, &WGameWorld::onHoverTimer), kHoverMs, false);
+        hideReadout(CostReadout);
     }
     return WMapWindow::onMouseMove(point, modifiers);
 }
@@ -654,7 +662,7 @@ void WGameWorld::selectSkill(int32_t index)
     itemTargeting_ = false;
     const int32_t clamped = std::clamp(index, 0, SelectionOrders::kUsableSkillCount - 1);
     if (clamped == 0) {
-        SelectionOrders(client()).sneakOrder(localPlayer());
+        selectionOrders().sneakOrder(localPlayer());
     } else {
         skillTargeting_ = true;
         skillIndex_ = clamped;
@@ -678,54 +686,54 @@ void WGameWorld::cancelTargeting()
 
 void WGameWorld::commandSelected(uint8_t code)
 {
-    SelectionOrders(client()).commandSelected(localPlayer(), code);
+    selectionOrders().commandSelected(localPlayer(), code);
 }
 
 void WGameWorld::proneOrder()
 {
-    SelectionOrders(client()).proneOrder(localPlayer());
+    selectionOrders().proneOrder(localPlayer());
 }
 
 void WGameWorld::crouchOrder()
 {
-    SelectionOrders(client()).crouchOrder(localPlayer());
+    selectionOrders().crouchOrder(localPlayer());
 }
 
 void WGameWorld::standOrder()
 {
-    SelectionOrders(client()).standOrder(localPlayer());
+    selectionOrders().standOrder(localPlayer());
 }
 
 void WGameWorld::stopOrder()
 {
-    SelectionOrders(client()).stopOrder(localPlayer());
+    selectionOrders().stopOrder(localPlayer());
 }
 
 void WGameWorld::rotateOrder(int32_t direction)
 {
-    SelectionOrders(client()).rotateOrder(localPlayer(), direction);
+    selectionOrders().rotateOrder(localPlayer(), direction);
 }
 
 void WGameWorld::sentryOrder(int32_t mode)
 {
     World* w = world();
-    SelectionOrders(client()).sentryOrder(localPlayer(), mode, w != nullptr ? w->mode : 0);
+    selectionOrders().sentryOrder(localPlayer(), mode, w != nullptr ? w->mode : 0);
 }
 
 void WGameWorld::overwatchOrder()
 {
     World* w = world();
-    SelectionOrders(client()).overwatchOrder(localPlayer(), w != nullptr ? w->mode : 0);
+    selectionOrders().overwatchOrder(localPlayer(), w != nullptr ? w->mode : 0);
 }
 
 void WGameWorld::accuracyOrder(int32_t setting)
 {
-    SelectionOrders(client()).accuracyOrder(localPlayer(), setting);
+    selectionOrders().accuracyOrder(localPlayer(), setting);
 }
 
 void WGameWorld::useHandItem(int32_t hand)
 {
-    SelectionOrders(client()).useHandItem(localPlayer(), hand);
+    selectionOrders().useHandItem(localPlayer(), hand);
 }
 
 void WGameWorld::storeGroup(int32_t index)
@@ -794,6 +802,7 @@ bool WGameWorld::moveSelectedTo(const Vector3& destination, uint32_t flags)
         auto* body = dynamic_cast<Actor*>(&member);
         return body == nullptr || body->canStandAt(spot, true);
     });
+    mover.setRunDecision([this](Entity& member, uint32_t memberFlags) { return runs(member, memberFlags); });
     return mover.moveSelectedTo(localPlayer(), destination, flags, formationSetting_ != formationToggle_);
 }
 

@@ -7,15 +7,24 @@
 // selection flags of the local player's units, which are local state.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "game/entity/handle/EntityHandle.h"
 #include "game/gui/ingame/WMapWindow.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/string/WideString.h"
+#include "halcyx/time/Timer.h"
+
+namespace halcyx {
+class Event;
+class MapObjectCore;
+} // namespace halcyx
 
 namespace kyv {
 
 class Entity;
+class SelectionOrders;
+class SquadSelection;
 
 class WGameWorld : public WMapWindow {
 public:
@@ -65,6 +74,16 @@ public:
     static constexpr int32_t kNameHideMs = 100;
     // The text key whose text replaces the entity name "Turret".
     static constexpr const char* kTurretKey = "misc_turret";
+    // The order flags' run bit; Shift (bit 0), Ctrl (bit 3) and Alt (bit 6) are the modifier word's.
+    static constexpr uint32_t kRunFlag = 1u << 11;
+    // How long the mouse rests before the cost readout shows, in milliseconds.
+    static constexpr int32_t kHoverMs = 500;
+    // Where the cost readout stands from the mouse.
+    static constexpr halcyx::Point kCostReadoutOffset{3, 16};
+    // Whole action points a walk of the actor to the point costs; 0 there already, negative when it cannot get there.
+    using PathCost = std::function<int32_t(Entity& actor, const halcyx::Vector3& point)>;
+    // True when the item is used on a target other than its holder.
+    using UsedOnTarget = std::function<bool(Entity& item)>;
 
     // The world view in the rectangle; its client is found among the ancestors.
     WGameWorld(halcyx::WWindow* parent, const halcyx::Rect& rect);
@@ -84,8 +103,10 @@ public:
     uint8_t onMouseDouble(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
     // Steps the selected actor's weapon mode (backwards for a turn towards the user); always handled.
     uint8_t onMouseWheel(const halcyx::Point& point, float delta, halcyx::KeyModifiers modifiers) override;
-    // After a drag selection the view follows the first selected unit (the order helpers' part).
+    // After a drag selection the first selected unit becomes the current actor.
     void selectionChanged() override;
+    // In turn-based play, the cost of walking to the floor under the resting mouse (or a red "X").
+    void onHoverTimer(const halcyx::Event& event);
 
     // The entity under the cursor: front-most first; behind a floor or roof only actors and vehicles.
     EntityHandle entityUnderCursor();
@@ -144,6 +165,47 @@ public:
     // One move command per selected member around the destination; false when none is selected.
     bool moveSelectedTo(const halcyx::Vector3& destination, uint32_t flags);
 
+    // ---- Click orders (the local player's; each returns false and queues nothing without one)
+    // The order flags of a click's modifier word: Shift becomes the run bit, inverted under the run setting 2.
+    static uint32_t orderFlags(halcyx::KeyModifiers modifiers, int32_t runMode);
+    // Whether the member runs: the run bit, or under the smart setting (1) standing and not sneaking quietly.
+    static bool runDecision(Entity& member, uint32_t flags, int32_t runMode);
+    // The order a released button gives at the point, from the hover state of the last update.
+    void onClick(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers);
+    // Attack by the single selected actor (its item used, a reload or the aimed-shot window), else by each selected.
+    bool attack(EntityHandle target, uint32_t flags);
+    // Every selected ranged weapon fires at the centre of the object's box; melee ones do nothing.
+    bool fireAtObject(halcyx::MapObjectCore* object, uint32_t flags);
+    // The selected member best at the skill applies it (stealing from an own unit is a plain use).
+    bool applySkill(EntityHandle target, uint32_t flags, const halcyx::WideString& skill);
+    // The selected member nearest the target (within 100 units) talks to it.
+    bool talkTo(EntityHandle target, uint32_t flags);
+    // The selected actor uses a usable or dead target (Ctrl on a vehicle boards it).
+    bool useOn(EntityHandle target, uint32_t flags);
+    // The selected actor picks the item up.
+    bool pickUp(EntityHandle target, uint32_t flags);
+    // With Ctrl, every selected living member on foot boards the vehicle.
+    bool boardVehicle(EntityHandle vehicle, uint32_t flags);
+    // With Ctrl, every selected living member aboard a vehicle leaves it towards the point.
+    bool disembarkAt(const halcyx::Vector3& point, uint32_t flags);
+    // Whether some / every selected living member rides a vehicle (every: also when none is selected).
+    bool anySelectedAboard();
+    bool allSelectedAboard();
+    // Selects an own actor or the own driver of a vehicle (alone unless Shift is held).
+    bool selectUnit(EntityHandle unit, uint32_t flags);
+    // Targeting off, then the squad selection's member choice (a second exclusive choice glides to it).
+    void selectMember(EntityHandle unit, bool exclusive);
+    // Targeting off, then the vehicle's own driver is selected (a second exclusive choice glides to the vehicle).
+    void selectVehicle(EntityHandle vehicle, bool exclusive);
+    // The squad selection the view's selections go through (the main window's, with its barter check); null: its own.
+    void setSelection(const SquadSelection* selection) { selection_ = selection; }
+    // Replaces the walk cost query (default: the actor's move cost).
+    void setPathCost(PathCost cost) { pathCost_ = std::move(cost); }
+    // Replaces the used-on-a-target item query (default: no item is).
+    void setUsedOnTarget(UsedOnTarget query) { usedOnTarget_ = std::move(query); }
+    // The hover timer (armed by mouse moves in turn-based play).
+    const halcyx::Timer& hoverTimer() const { return hoverTimer_; }
+
     // ---- State
     const Readout& readout(ReadoutIndex index) const { return readouts_[index]; }
     EntityHandle hovered() const { return hovered_; }
@@ -177,6 +239,12 @@ private:
 
     // Runs the floor choice over the last draw's pick list.
     template <typename Choice> auto withDestination(Choice choice);
+    // The selection orders with the unit answers filled in.
+    SelectionOrders selectionOrders();
+    // The run decision under the current run setting.
+    bool runs(Entity& member, uint32_t flags) const;
+    // The item the member holds ready (the null entity when none).
+    static Entity& activeItemOf(Entity& member);
 
     int32_t skillIndex_ = 0;
     bool formationToggle_ = false;
@@ -191,6 +259,10 @@ private:
     EntityHandle hovered_;
     std::array<Readout, ReadoutCount> readouts_{};
     TextStacks* textStacks_ = nullptr;
+    const SquadSelection* selection_ = nullptr;
+    PathCost pathCost_;
+    UsedOnTarget usedOnTarget_;
+    halcyx::Timer hoverTimer_;
 };
 
 } // namespace kyv

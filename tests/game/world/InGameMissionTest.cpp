@@ -3,6 +3,7 @@
 // and a briefing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/map/FlagSearch.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/Tile.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace kyv::test {
@@ -76,6 +80,37 @@ TEST_F(InGameMissionTest, SixMembersMeetFoesAndFriendsAfterABriefing)
     }
     EXPECT_FALSE(world().missionText(WideString("MISSION_INGAME_BRIEF")).isEmpty());
     EXPECT_EQ(world().header.nameKey, WideString("MISSION_INGAME_NAME"));
+}
+
+TEST_F(InGameMissionTest, TheYardHoldsArmsAndALockerAndTheHouseAStairRunAndALadder)
+{
+    for (const char* weapon : {"yardPistol", "yardKnife", "yardRifle"}) {
+        Entity* item = tagged(weapon);
+        ASSERT_NE(item, nullptr) << weapon;
+        EXPECT_TRUE(item->isWeapon()) << weapon;
+    }
+    Entity* locker = tagged("yardLocker");
+    ASSERT_NE(locker, nullptr);
+    EXPECT_TRUE(locker->isContainer());
+
+    // The climbable tiles of the house (map units): two stair tiles one above the other's top, and a ladder.
+    halcyx::MapManager& map = world().map();
+    halcyx::FlagSearch search(halcyx::Integer3(30, 0, 30), halcyx::Integer3(66, 40, 60), nullptr);
+    search.mask = 0x0010;
+    map.runSearch(search);
+    std::vector<int32_t> stairBottoms;
+    int32_t ladders = 0;
+    for (halcyx::MapObjectCore* object : search.results) {
+        const halcyx::Tile* tile = map.tile(object->tileIndex);
+        ASSERT_NE(tile, nullptr);
+        if (tile->type == 3)
+            stairBottoms.push_back(object->box.minimum.y);
+        else
+            ++ladders;
+    }
+    std::sort(stairBottoms.begin(), stairBottoms.end());
+    EXPECT_EQ(stairBottoms, (std::vector<int32_t>{1, 7}));
+    EXPECT_EQ(ladders, 1);
 }
 
 } // namespace

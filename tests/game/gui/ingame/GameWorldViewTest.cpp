@@ -296,6 +296,7 @@ TEST_F(GameWorldViewTest, ADoubleClickOnAnOwnUnitSelectsTheMembersWithinTenUnits
     EXPECT_FALSE(far->isSelected());
     EXPECT_FALSE(me->isSelected());
     EXPECT_EQ(me->selectionStamp, 10);
+    EXPECT_EQ(localSeat().currentActor, mate->handle()); // the first selected in squad order
     // The double click starts a drag rectangle too; its release is no click.
     EXPECT_TRUE(view->isDragging());
     EXPECT_TRUE(view->suppressesNextRelease());

@@ -77,6 +77,9 @@ TEST_F(SelectionTest, SelectAllFollowsTheFirstAndIsRefusedWhileBartering)
     ASSERT_EQ(screen.mode(), WGameMain::ModeBarter);
     press(65, halcyx::kModCtrl);
     EXPECT_FALSE(second->isSelected());
+    // A click on the unit in the world view is refused as well.
+    screen.view()->selectUnit(second->handle(), 0);
+    EXPECT_FALSE(second->isSelected());
 
     screen.setMode(WGameMain::ModeNone);
     first->setSelected(false, 1);
