@@ -155,7 +155,6 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     WMapWindow::setScrollGate([] { return current == nullptr || current->allowsMapScroll(); });
     selection_.setGlide([this](const halcyx::Vector3& position) { view_->glideTo(position); });
     view_->setSelection(&selection_);
-    view_->setSelection(&selection_);
     texts_ = std::make_unique<WorldViewTexts>(view_, [this](const halcyx::Vector3& p) {
         // World units to map units, four to one, truncated.
         return view_->worldToScreen(halcyx::Integer3(halcyx::toIntChecked(p.x * 4.0f), halcyx::toIntChecked(p.y * 4.0f),
