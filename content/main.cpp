@@ -42,6 +42,7 @@
 #include "content/KeyBindingContent.h"
 #include "content/WalkMission.h"
 #include "content/PopupArt.h"
+#include "content/HudBarArt.h"
 #include "content/WidgetArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
@@ -125,6 +126,8 @@ const Generator generators[] = {
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},
+    {"hudbar", "the HUD bar's backings, minimap circles and noise frames (core/gui/back, core/gui/misc)",
+     kyvcontent::generateHudBarArt},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -25,6 +25,9 @@ struct InGameRequest {
     std::string script;
     std::string pngDir;
     long frameMs = 100;
+    // The display mode the window opens in.
+    int screenWidth = 800;
+    int screenHeight = 600;
 };
 
 class InGameRun {

@@ -10,8 +10,10 @@
 #include "game/gui/WOptionsWindow.h"
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WEndCombat.h"
+#include "game/gui/ingame/WGameBar.h"
 #include "game/gui/ingame/MusicThreat.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WMinimap.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/gui/ingame/WPopupLine.h"
@@ -134,8 +136,10 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     // The turn bar lives with the world view; this window keeps no pointer to it.
     new WEndCombat(view_, view_, client_);
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
-    // The HUD bar's band until the bar is built.
-    hudBar_ = new halcyx::WWindow(this, halcyx::Rect{0, h - BarHeight, w, h});
+    gameBar_ = new WGameBar(this, client_, halcyx::Rect{(w - WGameBar::kBandWidth) / 2, h - BarHeight,
+                                                      (w - WGameBar::kBandWidth) / 2 + WGameBar::kBandWidth, h},
+                            view_);
+    hudBar_ = gameBar_;
     setFocus();
 
     Player* local = localPlayer();
@@ -260,9 +264,15 @@ void WGameMain::centerOnPosition(Player* player, const halcyx::Vector3& position
     view_->centerOn(position);
 }
 
-void WGameMain::unitDamaged(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
+void WGameMain::unitDamaged(Player* player, EntityHandle unit, EntityHandle /*member*/)
 {
-    // The minimap mark and the squad bar's flash come with the HUD bar.
+    // The squad bar's flash comes with the squad windows.
+    if (!isLocal(player) || gameBar_ == nullptr)
+        return;
+    const halcyx::Vector3& p = unit.get()->position;
+    gameBar_->markMinimap(halcyx::Integer3(halcyx::toIntChecked(p.x * 4.0f), halcyx::toIntChecked(p.y * 4.0f),
+                                           halcyx::toIntChecked(p.z * 4.0f)),
+                          halcyx::ColorVector(1.0f, 0.0f, 1.0f));
 }
 
 void WGameMain::unitNotice(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
@@ -899,6 +909,15 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
     } else if (action == halcyx::WideString("whisper")) {
         if (isNetworkGame())
             openChat(false, true);
+    } else if (action == halcyx::WideString("toggleMinimap")) {
+        if (gameBar_ != nullptr)
+            gameBar_->toggleMinimapLog();
+    } else if (action == halcyx::WideString("zoomInMinimap")) {
+        if (gameBar_ != nullptr)
+            gameBar_->minimap()->zoomIn();
+    } else if (action == halcyx::WideString("zoomOutMinimap")) {
+        if (gameBar_ != nullptr)
+            gameBar_->minimap()->zoomOut();
     }
 }
 
@@ -1045,6 +1064,8 @@ int64_t WGameMain::frameTime()
 void WGameMain::addLogLine(const halcyx::WideString& markup)
 {
     messageLog_.push_back(markup);
+    if (gameBar_ != nullptr)
+        gameBar_->addMessage(markup, false);
 }
 
 void WGameMain::onTutorClosed()

@@ -28,6 +28,7 @@ class WText;
 namespace kyv {
 
 class Player;
+class WGameBar;
 class WGameWorld;
 class WPopupLine;
 class World;
@@ -193,6 +194,7 @@ public:
     // The world view's pop-up line.
     WPopupLine* popupLine() const { return popupLine_; }
     halcyx::WWindow* hudBar() const { return hudBar_; }
+    WGameBar* gameBar() const { return gameBar_; }
     halcyx::WText* statusLine() const { return statusLine_; }
     int32_t mode() const { return mode_; }
     const std::vector<PanelRecord>& panels() const { return panels_; }
@@ -257,6 +259,7 @@ private:
     std::unique_ptr<WorldViewTexts> texts_;
     WPopupLine* popupLine_ = nullptr;
     halcyx::WWindow* hudBar_ = nullptr;
+    WGameBar* gameBar_ = nullptr;
     halcyx::WText* statusLine_ = nullptr;
     halcyx::WWindow* pauseWindow_ = nullptr;
     halcyx::WWindow* playerList_ = nullptr;
