@@ -13,9 +13,9 @@ namespace kyv {
 
 namespace {
 
-constexpr uint8_t kFloor = 1;
-constexpr uint8_t kWall = 0;
-constexpr uint8_t kStair = 3;
+constexpr uint8_t kTilekindFloor = 1;
+constexpr uint8_t kTilekindWall = 0;
+constexpr uint8_t kTilekindStair = 3;
 
 } // namespace
 
@@ -25,11 +25,11 @@ bool BuildMiniMapTiles::tileColour(uint8_t type, bool activeExitGrid, halcyx::Co
         colour = halcyx::Color32::rgb(45, 45, 45, 255);
         return true;
     }
-    if (type == kFloor)
+    if (type == kTilekindFloor)
         return false;
-    if (type == kWall)
+    if (type == kTilekindWall)
         colour = halcyx::Color32::rgb(0, 255, 0, 255);
-    else if (type == kStair)
+    else if (type == kTilekindStair)
         colour = halcyx::Color32::rgb(255, 255, 0, 255);
     else
         colour = halcyx::Color32::rgb(0, 100, 0, 255);
@@ -57,7 +57,7 @@ void BuildMiniMapTiles::visit(halcyx::MapObjectCore& object)
         map_.loadTile(object.tileIndex);
         tile = map_.tile(object.tileIndex);
     }
-    const uint8_t type = tile != nullptr ? tile->type : kWall;
+    const uint8_t type = tile != nullptr ? tile->type : kTilekindWall;
     halcyx::Color32 colour;
     if (!tileColour(type, exitGrid, colour))
         return;

@@ -26,18 +26,18 @@ namespace kyv {
 namespace {
 
 // Map units per world unit.
-constexpr float kMapToWorld = 0.25f;
-constexpr halcyx::Color32 kOpaqueBlack = halcyx::Color32::rgb(0, 0, 0, 255);
-constexpr halcyx::Color32 kFrameBlue = halcyx::Color32::rgb(0, 0, 255, 255);
+constexpr float kPictureMapToWorld = 0.25f;
+constexpr halcyx::Color32 kPictureOpaqueBlack = halcyx::Color32::rgb(0, 0, 0, 255);
+constexpr halcyx::Color32 kPictureFrameBlue = halcyx::Color32::rgb(0, 0, 255, 255);
 
 // Fills the whole image with a colour.
-void fillImage(halcyx::Image& image, const halcyx::Color32& colour)
+void pictureFillImage(halcyx::Image& image, const halcyx::Color32& colour)
 {
     halcyx::drawRect(image, halcyx::Rect{0, 0, image.width(), image.height()}, colour, true, nullptr);
 }
 
 // A context over the whole image.
-halcyx::DrawContext wholeImage(halcyx::Image& image)
+halcyx::DrawContext pictureWholeImage(halcyx::Image& image)
 {
     halcyx::Region region;
     region.addRect(halcyx::Rect{0, 0, image.width(), image.height()});
@@ -45,7 +45,7 @@ halcyx::DrawContext wholeImage(halcyx::Image& image)
 }
 
 // Rounds half up and truncates, as the picture's pixels are placed.
-int32_t roundPixel(float value)
+int32_t pictureRoundPixel(float value)
 {
     return halcyx::toIntChecked(value + 0.5f);
 }
@@ -105,9 +105,9 @@ void MinimapImage::create(int32_t width, int32_t height)
     picture_ = halcyx::makeRef<halcyx::Image32>(halcyx::Size{width, height});
     terrain_ = halcyx::makeRef<halcyx::Image32>(halcyx::Size{width, height});
     tileImage_ = halcyx::makeRef<halcyx::Image32>(halcyx::Size{width * 2, height * 2});
-    fillImage(*picture_, kOpaqueBlack);
-    fillImage(*terrain_, kOpaqueBlack);
-    fillImage(*tileImage_, kOpaqueBlack);
+    pictureFillImage(*picture_, kPictureOpaqueBlack);
+    pictureFillImage(*terrain_, kPictureOpaqueBlack);
+    pictureFillImage(*tileImage_, kPictureOpaqueBlack);
     recompute();
 }
 
@@ -139,8 +139,8 @@ halcyx::Integer3 MinimapImage::screenToMap(const halcyx::Point& pixel) const
 
 void MinimapImage::recompute()
 {
-    projection_.setOrigin(halcyx::Vector3(static_cast<float>(centre_.x) * kMapToWorld, 0.0f,
-                                          static_cast<float>(centre_.z) * kMapToWorld));
+    projection_.setOrigin(halcyx::Vector3(static_cast<float>(centre_.x) * kPictureMapToWorld, 0.0f,
+                                          static_cast<float>(centre_.z) * kPictureMapToWorld));
     const int32_t hw = picture_ ? picture_->width() / 2 : 0;
     const int32_t hh = picture_ ? picture_->height() / 2 : 0;
     const std::array<halcyx::Point, 4> corners = {halcyx::Point{-hw, -hh}, halcyx::Point{hw, -hh},
@@ -173,14 +173,14 @@ void MinimapImage::build(halcyx::Render* render, halcyx::MapManager& map, Player
         drawTerrain(map);
         dirty_ = 0;
     }
-    wholeImage(*picture_).drawImage(*terrain_, halcyx::Point{0, 0});
+    pictureWholeImage(*picture_).drawImage(*terrain_, halcyx::Point{0, 0});
     drawUnits(player);
     drawFrame(render);
 }
 
 void MinimapImage::drawTerrain(halcyx::MapManager& map)
 {
-    fillImage(*tileImage_, kOpaqueBlack);
+    pictureFillImage(*tileImage_, kPictureOpaqueBlack);
     BuildMiniMapTiles search(box_.minimum, box_.maximum, map, *tileImage_, 2.0f * zoom_,
                              halcyx::Point{tileImage_->width() / 2, tileImage_->height() / 2}, projection_);
     map.runSearch(search);
@@ -202,17 +202,17 @@ void MinimapImage::drawUnits(Player* player)
     const EntityHandle firstMember = player != nullptr && !player->members.empty() ? player->members.front()
                                                                                      : EntityHandle();
 
-    const halcyx::Vector3 low(static_cast<float>(box_.minimum.x) * kMapToWorld,
-                              static_cast<float>(box_.minimum.y) * kMapToWorld,
-                              static_cast<float>(box_.minimum.z) * kMapToWorld);
-    const halcyx::Vector3 high(static_cast<float>(box_.maximum.x) * kMapToWorld,
-                               static_cast<float>(box_.maximum.y) * kMapToWorld,
-                               static_cast<float>(box_.maximum.z) * kMapToWorld);
+    const halcyx::Vector3 low(static_cast<float>(box_.minimum.x) * kPictureMapToWorld,
+                              static_cast<float>(box_.minimum.y) * kPictureMapToWorld,
+                              static_cast<float>(box_.minimum.z) * kPictureMapToWorld);
+    const halcyx::Vector3 high(static_cast<float>(box_.maximum.x) * kPictureMapToWorld,
+                               static_cast<float>(box_.maximum.y) * kPictureMapToWorld,
+                               static_cast<float>(box_.maximum.z) * kPictureMapToWorld);
     const halcyx::Vector3 middle = (low + high) * 0.5f;
     const float radius = std::max((high.x - low.x) * 0.5f, (high.z - low.z) * 0.5f);
     const NearestUnitSearch search(EntityHandle(), middle, radius, true, NearestUnitSearch::Everyone);
 
-    halcyx::DrawContext context = wholeImage(*picture_);
+    halcyx::DrawContext context = pictureWholeImage(*picture_);
     const int32_t hw = picture_->width() / 2;
     const int32_t hh = picture_->height() / 2;
     for (EntityHandle handle : search.inRange) {
@@ -237,7 +237,7 @@ void MinimapImage::drawUnits(Player* player)
         const halcyx::Vector3 foot = projection_.projectFloatUnscaled(
             halcyx::Vector3(static_cast<float>((b.minimum.x + b.maximum.x) / 2), 0.0f,
                             static_cast<float>((b.minimum.z + b.maximum.z) / 2)));
-        halcyx::Point place{roundPixel(foot.x * zoom_) + hw, roundPixel(foot.y * zoom_) + hh};
+        halcyx::Point place{pictureRoundPixel(foot.x * zoom_) + hw, pictureRoundPixel(foot.y * zoom_) + hh};
         if (circle != nullptr) {
             place.x -= circle->width() / 2;
             place.y -= circle->height() / 2;
@@ -259,7 +259,7 @@ void MinimapImage::drawFrame(halcyx::Render* render)
     const int32_t h = halcyx::toIntChecked(static_cast<float>(viewport.height()) * zoom_);
     const int32_t left = (picture_->width() - w) / 2;
     const int32_t top = (picture_->height() - h) / 2;
-    halcyx::drawRect(*picture_, halcyx::Rect{left, top, left + w, top + h}, kFrameBlue, false, nullptr);
+    halcyx::drawRect(*picture_, halcyx::Rect{left, top, left + w, top + h}, kPictureFrameBlue, false, nullptr);
 }
 
 } // namespace kyv

@@ -9,6 +9,7 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/gui/ingame/AccuracyColor.h"
+#include "game/gui/ingame/WAccuracy.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WMinimap.h"
@@ -39,46 +40,46 @@ using halcyx::Point;
 using halcyx::Rect;
 using halcyx::WideString;
 
-const char* const kBigRedSound = "sound/game/BUTN_BigRed.wav";
-const char* const kInGameSound = "sound/game/BUTN_InGame2.wav";
-const char* const kMapSound = "sound/game/BUTN_InGameMap.wav";
-const char* const kLogSound = "sound/game/BUTN_TextLog.wav";
+const char* const kBarBigRedSound = "sound/game/BUTN_BigRed.wav";
+const char* const kBarInGameSound = "sound/game/BUTN_InGame2.wav";
+const char* const kBarMapSound = "sound/game/BUTN_InGameMap.wav";
+const char* const kBarLogSound = "sound/game/BUTN_TextLog.wav";
 // Key codes of the Shift and Ctrl keys.
-constexpr uint8_t kLeftShiftKey = 16;
-constexpr uint8_t kRightShiftKey = 17;
-constexpr uint8_t kLeftCtrlKey = 18;
-constexpr uint8_t kRightCtrlKey = 19;
+constexpr uint8_t kBarLeftShiftKey = 16;
+constexpr uint8_t kBarRightShiftKey = 17;
+constexpr uint8_t kBarLeftCtrlKey = 18;
+constexpr uint8_t kBarRightCtrlKey = 19;
 // The close button set of a message box.
-constexpr int32_t kCloseButton = 32;
+constexpr int32_t kBarCloseButton = 32;
 // The log's scrolling mode: follow the end.
-constexpr int32_t kFollowEnd = 2;
+constexpr int32_t kBarFollowEnd = 2;
 // The character that starts every log line.
-constexpr char16_t kLineMark = 127;
+constexpr char16_t kBarLineMark = 127;
 
-WideString guiText(const char* key)
+WideString barGuiText(const char* key)
 {
     const WideString k(key);
     const WideString text = language.text(k);
     return text.isEmpty() ? k : text;
 }
 
-WideString helpText(const char* key)
+WideString barHelpText(const char* key)
 {
     return language.help().get(WideString(key));
 }
 
-WideString gameText(const char* key)
+WideString barGameText(const char* key)
 {
     return language.rules().get(WideString(key));
 }
 
 // A tool tip of a first help text, a line break and the accuracy hint.
-WideString accuracyTip(const char* key)
+WideString barAccuracyTip(const char* key)
 {
-    return helpText(key) + WideString("\n") + helpText("right_accuracy");
+    return barHelpText(key) + WideString("\n") + barHelpText("right_accuracy");
 }
 
-bool isTurnMode(const World* world)
+bool barIsTurnMode(const World* world)
 {
     return world != nullptr && (world->mode == 1 || world->mode == 2);
 }
@@ -144,11 +145,11 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
         const ButtonSpec& b = buttonSpecs[i];
         auto* button = new halcyx::WImageButton(this, Point{0, 0}, halcyx::EventCallback(this, b.handler), up, down,
                                                 true);
-        button->setText(guiText(b.caption));
+        button->setText(barGuiText(b.caption));
         if (s != nullptr)
             button->setFont(s->normalFont());
         button->setTextAlignment(2);
-        button->setPressSound(WideString(kBigRedSound));
+        button->setPressSound(WideString(kBarBigRedSound));
         button->setToolTip(WideString(b.tip));
         buttons_[i] = button;
     }
@@ -167,8 +168,8 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
         auto* box = new halcyx::WImageCheckBox(this, Point{0, 0}, halcyx::EventCallback(this, b.handler),
                                                WideString(b.up), WideString(b.down), false);
         box->setToolTip(WideString(stanceTips[i]));
-        box->setCheckSound(WideString(kInGameSound));
-        box->setUncheckSound(WideString(kInGameSound));
+        box->setCheckSound(WideString(kBarInGameSound));
+        box->setUncheckSound(WideString(kBarInGameSound));
         stanceBoxes_[i] = box;
     }
     const char* const sentryKeys[3] = {"sentry1", "sentry2", "sentry3"};
@@ -180,27 +181,27 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
         auto* box = new halcyx::WImageCheckBox(this, Point{0, 0}, halcyx::EventCallback(this, &WGameBar::onSentry),
                                                upName, downName, false);
         box->setId(static_cast<int32_t>(i));
-        box->setToolTip(accuracyTip(sentryKeys[i]));
-        box->setCheckSound(WideString(kInGameSound));
-        box->setUncheckSound(WideString(kInGameSound));
+        box->setToolTip(barAccuracyTip(sentryKeys[i]));
+        box->setCheckSound(WideString(kBarInGameSound));
+        box->setUncheckSound(WideString(kBarInGameSound));
         sentryBoxes_[i] = box;
     }
     overwatchBox_ = new halcyx::WImageCheckBox(this, Point{0, 0}, halcyx::EventCallback(this, &WGameBar::onOverwatch),
                                                WideString("gui/btn/overwatch_up"), WideString("gui/btn/overwatch_dn"),
                                                false);
-    overwatchBox_->setToolTip(accuracyTip("overwatch"));
-    overwatchBox_->setCheckSound(WideString(kInGameSound));
-    overwatchBox_->setUncheckSound(WideString(kInGameSound));
+    overwatchBox_->setToolTip(barAccuracyTip("overwatch"));
+    overwatchBox_->setCheckSound(WideString(kBarInGameSound));
+    overwatchBox_->setUncheckSound(WideString(kBarInGameSound));
 
     toggleGroup_ = new halcyx::WGroupBox(this, Rect{0, 0, 30, 68});
     mapToggle_ = new halcyx::WImageCheckBox(toggleGroup_, Point{0, 4}, halcyx::EventCallback(this, &WGameBar::onMapToggle),
                                             WideString("gui/btn/map_up"), WideString("gui/btn/map_dn"), false);
     mapToggle_->setToolTip(WideString("mmmap"));
-    mapToggle_->setCheckSound(WideString(kMapSound));
+    mapToggle_->setCheckSound(WideString(kBarMapSound));
     logToggle_ = new halcyx::WImageCheckBox(toggleGroup_, Point{0, 34}, halcyx::EventCallback(this, &WGameBar::onLogToggle),
                                             WideString("gui/btn/text_up"), WideString("gui/btn/text_dn"), false);
     logToggle_->setToolTip(WideString("mmtext"));
-    logToggle_->setCheckSound(WideString(kLogSound));
+    logToggle_->setCheckSound(WideString(kBarLogSound));
 
     minimap_ = new WMinimap(this, Rect{10, 15, 224, 115}, worldView_);
     minimap_->setCursor(gameCursors.drag.get());
@@ -292,10 +293,10 @@ void WGameBar::onUpdate()
     const ActorStatus* status = actor->getStatus();
     WideString hp;
     hp.format("%d", status != nullptr ? status->hitPoints : 0);
-    hitPointsText_->setText(gameText("bar_hitPoints") + hp);
+    hitPointsText_->setText(barGameText("bar_hitPoints") + hp);
     WideString ac;
     ac.format("%d", attributes != nullptr ? attributes->derived.value(Derived::ArmorClass) : 0);
-    armorClassText_->setText(gameText("bar_armorClass") + ac);
+    armorClassText_->setText(barGameText("bar_armorClass") + ac);
     hitPointsText_->setVisible(one);
     armorClassText_->setVisible(one);
 
@@ -315,7 +316,7 @@ void WGameBar::onUpdate()
     int32_t posture = -1;
     commonModes(members, mode, posture);
 
-    const bool turns = isTurnMode(world);
+    const bool turns = barIsTurnMode(world);
     for (halcyx::WImageCheckBox* box : sentryBoxes_)
         box->setVisible(!turns);
     overwatchBox_->setVisible(turns);
@@ -399,6 +400,16 @@ void WGameBar::onOverwatch(const halcyx::Event& /*event*/)
     overwatchBox_->setChecked(false, false);
 }
 
+void WGameBar::showAccuracy()
+{
+    const Rect& first = sentryBoxes_[0]->rect();
+    WGameWorld* view = worldView_;
+    new WAccuracy(this, view, Point{first.left + 32, first.top}, [view](int32_t percentage) {
+        if (view != nullptr)
+            view->accuracyOrder(percentage);
+    });
+}
+
 // ---- Minimap and log
 
 void WGameBar::onMapToggle(const halcyx::Event& /*event*/)
@@ -429,12 +440,12 @@ void WGameBar::toggleMinimapLog()
 {
     // The group selects without notifying: the setting stays as it was.
     if (toggleGroup_->selected() == mapToggle_) {
-        halcyx::soundManager.playSound(0, WideString(kLogSound), false, -1);
+        halcyx::soundManager.playSound(0, WideString(kBarLogSound), false, -1);
         toggleGroup_->selectCheckBox(logToggle_);
         minimap_->hide();
         messageLog_->show();
     } else {
-        halcyx::soundManager.playSound(0, WideString(kMapSound), false, -1);
+        halcyx::soundManager.playSound(0, WideString(kBarMapSound), false, -1);
         toggleGroup_->selectCheckBox(mapToggle_);
         minimap_->show();
         messageLog_->hide();
@@ -456,15 +467,15 @@ void WGameBar::onRefreshTimer(const halcyx::Event& /*event*/)
 
 void WGameBar::addMessage(const WideString& text, bool popUp)
 {
-    // Every message starts on a line of its own.
-    if (messageLog_->formattedText().lineCount() > 0)
-        messageLog_->appendText(WideString("\n"), kFollowEnd);
-    const char16_t mark[2] = {kLineMark, 0};
+    // Every message starts on a line of its own: a line break unless the log already ends with one.
+    if (!messageLog_->formattedText().endsWithNewline())
+        messageLog_->appendText(WideString("\n"), kBarFollowEnd);
+    const char16_t mark[2] = {kBarLineMark, 0};
     WideString line(mark);
     line.append(text);
-    messageLog_->appendText(line, kFollowEnd);
+    messageLog_->appendText(line, kBarFollowEnd);
     if (popUp)
-        WKYVMessageBox::create(parent(), text, kCloseButton);
+        WKYVMessageBox::create(parent(), text, kBarCloseButton);
 }
 
 void WGameBar::addUnitMessage(const WideString& text, EntityHandle unit, bool popUp)
@@ -527,8 +538,8 @@ void WGameBar::cycleWeaponMode(int32_t hand)
     if (!weapon.isValid() || !weapon.get()->isWeapon())
         return;
     const auto& keys = halcyx::keyStateTable;
-    const bool backwards = keys[kLeftShiftKey] != 0 || keys[kRightShiftKey] != 0 || keys[kLeftCtrlKey] != 0 ||
-        keys[kRightCtrlKey] != 0;
+    const bool backwards = keys[kBarLeftShiftKey] != 0 || keys[kBarRightShiftKey] != 0 || keys[kBarLeftCtrlKey] != 0 ||
+        keys[kBarRightCtrlKey] != 0;
     client_->commandCycleMode(selectedActor_, weapon, backwards);
 }
 

@@ -79,6 +79,8 @@ public:
     void showLog();
     // Marks a point (map units) on the minimap.
     void markMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour);
+    // Opens the accuracy pop-up beside the first sentry box.
+    void showAccuracy();
     // Every 300 ms: the visible minimap rebuilds its picture.
     void onRefreshTimer(const halcyx::Event& event);
 

@@ -16,11 +16,11 @@ namespace kyv {
 
 namespace {
 
-constexpr float kMapToWorld = 0.25f;
-constexpr int32_t kButtonSize = 10;
-constexpr int32_t kCentred = 2;
+constexpr float kMinimapMapToWorld = 0.25f;
+constexpr int32_t kMinimapButtonSize = 10;
+constexpr int32_t kMinimapCentred = 2;
 // Below this a zoom-out step is refused.
-constexpr float kZoomOutFloor = 0.09f;
+constexpr float kMinimapZoomOutFloor = 0.09f;
 
 } // namespace
 
@@ -37,12 +37,12 @@ WMinimap::WMinimap(halcyx::WWindow* parent, const halcyx::Rect& rect, WMapWindow
     const halcyx::ColorVector yellow = s != nullptr ? s->buttonYellowColor() : halcyx::ColorVector::white;
     const int32_t w = width();
     const int32_t h = height();
-    zoomInButton_ = new halcyx::WButton(this, halcyx::Rect{w - kButtonSize, 0, w, kButtonSize},
+    zoomInButton_ = new halcyx::WButton(this, halcyx::Rect{w - kMinimapButtonSize, 0, w, kMinimapButtonSize},
                                         halcyx::EventCallback(this, &WMinimap::onZoomIn), font,
-                                        halcyx::WideString("+"), true, yellow, kCentred, false);
-    zoomOutButton_ = new halcyx::WButton(this, halcyx::Rect{w - kButtonSize, h - kButtonSize, w, h},
+                                        halcyx::WideString("+"), true, yellow, kMinimapCentred, false);
+    zoomOutButton_ = new halcyx::WButton(this, halcyx::Rect{w - kMinimapButtonSize, h - kMinimapButtonSize, w, h},
                                          halcyx::EventCallback(this, &WMinimap::onZoomOut), font,
-                                         halcyx::WideString("-"), true, yellow, kCentred, false);
+                                         halcyx::WideString("-"), true, yellow, kMinimapCentred, false);
     image_.create(w, h);
     noiseFrame_ = 0;
     if (isJammed())
@@ -97,7 +97,7 @@ void WMinimap::zoomIn()
 
 void WMinimap::zoomOut()
 {
-    if (!(image_.zoom() > kZoomOutFloor))
+    if (!(image_.zoom() > kMinimapZoomOutFloor))
         return;
     applyZoom(image_.zoom() * 2.0f / 3.0f);
 }
@@ -167,9 +167,9 @@ uint8_t WMinimap::onMousePress(const halcyx::Point& point, uint8_t /*button*/, h
         return 1;
     const halcyx::Integer3 target = image_.screenToMap(point);
     if (mapView_ != nullptr)
-        mapView_->glideTo(halcyx::Vector3(static_cast<float>(target.x) * kMapToWorld,
-                                          static_cast<float>(target.y) * kMapToWorld,
-                                          static_cast<float>(target.z) * kMapToWorld));
+        mapView_->glideTo(halcyx::Vector3(static_cast<float>(target.x) * kMinimapMapToWorld,
+                                          static_cast<float>(target.y) * kMinimapMapToWorld,
+                                          static_cast<float>(target.z) * kMinimapMapToWorld));
     image_.setCenter(target);
     refresh();
     return 1;

@@ -150,6 +150,7 @@ TEST_F(HudBarTest, AClickOnAStanceBoxIsCorrectedByTheNextUpdate)
     member(true, 0, 0);
     update();
     bar().stanceBox(2)->setChecked(true, true);
+    bed.frames(1);
     ASSERT_FALSE(sent().empty());
     EXPECT_EQ(sent().back().code, GameCommand::Prone);
     // The world has not carried the order out yet: the box shows the posture it has.
@@ -166,6 +167,7 @@ TEST_F(HudBarTest, TurnBasedPlayShowsOverwatchWhichNeverStaysChecked)
     for (size_t k = 0; k < 3; ++k)
         EXPECT_FALSE(bar().sentryBox(k)->isVisible());
     bar().overwatchBox()->setChecked(true, true);
+    bed.frames(1);
     EXPECT_FALSE(bar().overwatchBox()->isChecked());
 
     world().mode = 0;
@@ -211,6 +213,7 @@ TEST_F(HudBarTest, TheToggleKeyLeavesTheSettingAndTheBoxesChangeIt)
 
     // A click on the log box is the player's choice: it is remembered.
     b.logToggle()->setChecked(true, true);
+    bed.frames(1);
     EXPECT_FALSE(options.showMinimap);
     EXPECT_TRUE(b.messageLog()->isVisible());
     closeMain();

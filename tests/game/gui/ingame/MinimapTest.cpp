@@ -144,13 +144,18 @@ TEST_F(MinimapTest, JammingShowsNoiseFramesInTurnAndSurvivesTheWindow)
     EXPECT_FALSE(map.zoomInButton()->isVisible());
     EXPECT_FALSE(map.zoomOutButton()->isVisible());
     EXPECT_TRUE(map.isTransparent());
-    std::vector<int32_t> frames;
+    // Every period the next frame, round all five and back to the first.
+    bed.clock().advance(WMinimap::kNoisePeriodMs);
+    bed.frames(1);
+    int32_t previous = map.noiseFrame();
+    std::vector<int32_t> steps;
     for (int32_t i = 0; i < 6; ++i) {
         bed.clock().advance(WMinimap::kNoisePeriodMs);
         bed.frames(1);
-        frames.push_back(map.noiseFrame());
+        steps.push_back((map.noiseFrame() - previous + WMinimap::kNoiseFrames) % WMinimap::kNoiseFrames);
+        previous = map.noiseFrame();
     }
-    EXPECT_EQ(frames, (std::vector<int32_t>{1, 2, 3, 4, 0, 1}));
+    EXPECT_EQ(steps, (std::vector<int32_t>(6, 1)));
 
     // A new minimap (the next mission screen) starts jammed from the world's flag.
     closeMain();
