@@ -292,11 +292,28 @@ void addChatAndTurnBarTexts(std::vector<Table>& list)
     }
 }
 
+// The squad portrait's points word and the squad buttons' tool tips.
+void addSquadPortraitTexts(std::vector<Table>& list)
+{
+    const Entries gui = {{"name_points", "pts"}};
+    const Entries help = {
+        {"squadmember", "%s: %d of %d hit points. Key %d selects; a right click centres the view."},
+        {"squadmember_dead", "%s (dead)"},
+    };
+    for (Table& table : list) {
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+        else if (table.path == "gui/help_text.txt")
+            table.entries.insert(table.entries.end(), help.begin(), help.end());
+    }
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
     addRuleWords(list);
     addChatAndTurnBarTexts(list);
+    addSquadPortraitTexts(list);
     return list;
 }
 

@@ -44,6 +44,7 @@
 #include "content/PopupArt.h"
 #include "content/HudBarArt.h"
 #include "content/WidgetArt.h"
+#include "content/HudPortraitArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -128,6 +129,8 @@ const Generator generators[] = {
      kyvcontent::generateInGameMission},
     {"hudbar", "the HUD bar's backings, minimap circles and noise frames (core/gui/back, core/gui/misc)",
      kyvcontent::generateHudBarArt},
+    {"portraits", "the squad portraits, rank badges, action-point dots, HUD button faces and clicks (core/gui, core/sound/game)",
+     kyvcontent::generateHudPortraitArt},
 };
 
 int32_t warningToStandardError(const char* line)
