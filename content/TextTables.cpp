@@ -308,12 +308,37 @@ void addSquadPortraitTexts(std::vector<Table>& list)
     }
 }
 
+// The hint lines and words of the hand slots of the HUD bar.
+void addHandSlotTexts(std::vector<Table>& list)
+{
+    const Entries help = {
+        {"hand_aim", "Aimed shot at the <loc>."},
+        {"hand_cantuse", "You cannot use this now."},
+        {"hand_outammo", "Out of ammunition."},
+        {"hand_reload", "Left click: reload."},
+        {"hand_cyclem", "Right click: next firing mode."},
+        {"hand_broken", "Broken: it needs repair."},
+        {"hand_swap", "Drag to the other hand to swap."},
+        {"hand_target", "Aimed shots on or off."},
+        {"right_target", "Right click: choose where to aim."},
+    };
+    for (Table& table : list) {
+        if (table.path == "gui/help_text.txt")
+            table.entries.insert(table.entries.end(), help.begin(), help.end());
+        else if (table.path == "game/weapon.txt")
+            table.entries.push_back({"mode_AP", " AP"});
+        else if (table.path == "game/misc.txt")
+            table.entries.push_back({"desc_noammo", "NO AMMO"});
+    }
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
     addRuleWords(list);
     addChatAndTurnBarTexts(list);
     addSquadPortraitTexts(list);
+    addHandSlotTexts(list);
     return list;
 }
 

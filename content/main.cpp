@@ -45,6 +45,7 @@
 #include "content/HudBarArt.h"
 #include "content/WidgetArt.h"
 #include "content/HudPortraitArt.h"
+#include "content/HandArt.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -131,6 +132,8 @@ const Generator generators[] = {
      kyvcontent::generateHudBarArt},
     {"portraits", "the squad portraits, rank badges, action-point dots, HUD button faces and clicks (core/gui, core/sound/game)",
      kyvcontent::generateHudPortraitArt},
+    {"hands", "the hand slots' faces, magazine wells and aimed-shot boxes, and their sounds (core/gui/btn, core/sound/game)",
+     kyvcontent::generateHandArt},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -15,8 +15,9 @@
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
+class Dictionary;
 class MapManager;
-}
+} // namespace halcyx
 
 namespace kyv {
 
@@ -58,6 +59,8 @@ public:
     virtual bool recordsSight(EntityHandle /*viewer*/, EntityHandle /*target*/) { return false; }
     // How player a feels about player b, -10 to 10.
     virtual int8_t getPlayerAlignment(int32_t /*a*/, int32_t /*b*/) { return 0; }
+    // The mission's own text table, where entity names look last (null: none).
+    virtual const halcyx::Dictionary* missionText() const { return nullptr; }
 
     // Posts a game message from an entity: shown by the in-game screen, or queued for it.
     virtual void postEntityMessage(EntityHandle /*source*/, halcyx::Color32 /*colour*/,

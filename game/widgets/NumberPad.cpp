@@ -74,7 +74,7 @@ NumberPad::DigitButtons NumberPad::addFrame(WWindow* dialog, const char* titleKe
             addRoundButton(dialog, digitPosition(d), false, WideString(std::to_string(d).c_str()), digitCallback);
     addRoundButton(dialog, Point{218, 190}, true, language.text(WideString("calc_clear")), clearCallback);
     auto* row = new WIIBase(dialog, Rect{19, 44, 158, 117}, EventCallback(), EventCallback());
-    row->setNoDrag(true);
+    row->setDragDisabled(true);
     row->setItem(item);
     return digits;
 }

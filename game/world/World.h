@@ -128,6 +128,8 @@ public:
     const Player* findPlayer(int32_t index) const;
     // How player a feels about player b, -10 to 10.
     int8_t getPlayerAlignment(int32_t a, int32_t b) override;
+    // The mission's speech and briefing text, where entity names look last.
+    const halcyx::Dictionary* missionText() const override { return &speechText; }
     // Sets how player a feels about player b (the cell getPlayerAlignment reads).
     void setPlayerAlignment(int8_t value, int32_t a, int32_t b);
     // True when the unit names a live entity of the seat's player: the check a command's acting unit must pass.
