@@ -9,10 +9,18 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/gui/ingame/AccuracyColor.h"
+#include "game/gui/IIDragDropEvent.h"
+#include "game/gui/IIMouseEvent.h"
+#include "game/gui/ingame/SquadClick.h"
 #include "game/gui/ingame/WAccuracy.h"
+#include "game/gui/ingame/WActionPoints.h"
+#include "game/gui/ingame/WGameBarButton.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WIIHand.h"
 #include "game/gui/ingame/WMinimap.h"
+#include "game/gui/ingame/WPortrait.h"
+#include "game/gui/ingame/WSquadMember.h"
 #include "game/net/Client.h"
 #include "game/widgets/WKYVFrequency.h"
 #include "game/widgets/WKYVTimer.h"
@@ -26,6 +34,7 @@
 #include "halcyx/gui/WImageCheckBox.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/gui/WTextList.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/sound/SoundManager.h"
@@ -44,6 +53,7 @@ const char* const kBarBigRedSound = "sound/game/BUTN_BigRed.wav";
 const char* const kBarInGameSound = "sound/game/BUTN_InGame2.wav";
 const char* const kBarMapSound = "sound/game/BUTN_InGameMap.wav";
 const char* const kBarLogSound = "sound/game/BUTN_TextLog.wav";
+const char* const kBarItemSwitchSound = "sound/game/BUTN_ItemSwitch.wav";
 // Key codes of the Shift and Ctrl keys.
 constexpr uint8_t kBarLeftShiftKey = 16;
 constexpr uint8_t kBarRightShiftKey = 17;
@@ -77,6 +87,17 @@ WideString barGameText(const char* key)
 WideString barAccuracyTip(const char* key)
 {
     return barHelpText(key) + WideString("\n") + barHelpText("right_accuracy");
+}
+
+// True when the window is an open panel of the in-game main window or lies inside one.
+bool barInsidePanel(halcyx::WWindow* window)
+{
+    if (WGameMain::current == nullptr || window == nullptr)
+        return false;
+    for (const PanelRecord& record : WGameMain::current->panels())
+        if (record.window != nullptr && (record.window == window || window->isDescendantOf(record.window)))
+            return true;
+    return false;
 }
 
 bool barIsTurnMode(const World* world)
@@ -128,8 +149,6 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
 {
     background_ = halcyx::imageProxyCache.getProxy(WideString("gui/back/game_bar_long"), 0);
 
-    const WideString up("gui/btn/gbar_std_up");
-    const WideString down("gui/btn/gbar_std_dn");
     struct ButtonSpec {
         void (WGameBar::*handler)(const halcyx::Event&);
         const char* caption;
@@ -143,15 +162,9 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
     halcyx::Style* s = style();
     for (size_t i = 0; i < buttons_.size(); ++i) {
         const ButtonSpec& b = buttonSpecs[i];
-        auto* button = new halcyx::WImageButton(this, Point{0, 0}, halcyx::EventCallback(this, b.handler), up, down,
-                                                true);
-        button->setText(barGuiText(b.caption));
-        if (s != nullptr)
-            button->setFont(s->normalFont());
-        button->setTextAlignment(2);
-        button->setPressSound(WideString(kBarBigRedSound));
-        button->setToolTip(WideString(b.tip));
-        buttons_[i] = button;
+        buttons_[i] = new WGameBarButton(this, Point{0, 0}, halcyx::EventCallback(this, b.handler),
+                                         barGuiText(b.caption));
+        buttons_[i]->setToolTip(WideString(b.tip));
     }
 
     struct BoxSpec {
@@ -178,22 +191,31 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
         WideString downName;
         upName.format("gui/btn/sentry%d_up", static_cast<int32_t>(i) + 1);
         downName.format("gui/btn/sentry%d_dn", static_cast<int32_t>(i) + 1);
-        auto* box = new halcyx::WImageCheckBox(this, Point{0, 0}, halcyx::EventCallback(this, &WGameBar::onSentry),
-                                               upName, downName, false);
+        auto* box = new WSpecialCheckBox(this, Point{0, 0}, halcyx::EventCallback(this, &WGameBar::onSentry), upName,
+                                         downName);
+        box->setRightCallback(halcyx::EventCallback(this, &WGameBar::onAccuracyClick));
         box->setId(static_cast<int32_t>(i));
         box->setToolTip(barAccuracyTip(sentryKeys[i]));
         box->setCheckSound(WideString(kBarInGameSound));
         box->setUncheckSound(WideString(kBarInGameSound));
         sentryBoxes_[i] = box;
     }
-    overwatchBox_ = new halcyx::WImageCheckBox(this, Point{0, 0}, halcyx::EventCallback(this, &WGameBar::onOverwatch),
-                                               WideString("gui/btn/overwatch_up"), WideString("gui/btn/overwatch_dn"),
-                                               false);
+    overwatchBox_ = new WSpecialCheckBox(this, Point{0, 0}, halcyx::EventCallback(this, &WGameBar::onOverwatch),
+                                         WideString("gui/btn/overwatch_up"), WideString("gui/btn/overwatch_dn"));
+    overwatchBox_->setAlwaysTint(true);
+    overwatchBox_->setRightCallback(halcyx::EventCallback(this, &WGameBar::onAccuracyClick));
+
+    for (int32_t h = 0; h < 2; ++h) {
+        hands_[static_cast<size_t>(h)] =
+            new WIIHand(this, client_, Rect{0, 0, 140, 69}, halcyx::EventCallback(this, &WGameBar::onHandMouse),
+                        halcyx::EventCallback(this, &WGameBar::onHandDrop), h);
+        hands_[static_cast<size_t>(h)]->setPressSound(WideString(kBarItemSwitchSound));
+    }
     overwatchBox_->setToolTip(barAccuracyTip("overwatch"));
     overwatchBox_->setCheckSound(WideString(kBarInGameSound));
     overwatchBox_->setUncheckSound(WideString(kBarInGameSound));
 
-    toggleGroup_ = new halcyx::WGroupBox(this, Rect{0, 0, 30, 68});
+    toggleGroup_ = new WMMGroup(this, Rect{0, 0, 30, 68});
     mapToggle_ = new halcyx::WImageCheckBox(toggleGroup_, Point{0, 4}, halcyx::EventCallback(this, &WGameBar::onMapToggle),
                                             WideString("gui/btn/map_up"), WideString("gui/btn/map_dn"), false);
     mapToggle_->setToolTip(WideString("mmmap"));
@@ -210,6 +232,12 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
         messageLog_->setTextColor(s->consoleGreenColor(), false);
     messageLog_->setOption(false);
 
+    actionPoints_ = new WActionPoints(this, Point{0, 0});
+    actionPoints_->setToolTip(WideString("actionPoints"));
+    portrait_ = new WPortrait(this, Rect{0, 0, 68, 72});
+    portrait_->setImageScale(0.85f, 0.85f);
+    portrait_->setClickCallback(halcyx::EventCallback(this, &WGameBar::onPortraitClick));
+    portrait_->setRightClickCallback(halcyx::EventCallback(this, &WGameBar::onPortraitRightClick));
     hitPointsText_ = new WKYVLiteText(this, Rect{0, 0, 73, 10}, WideString(), 0);
     hitPointsText_->setToolTip(WideString("hitPoints"));
     armorClassText_ = new WKYVLiteText(this, Rect{0, 0, 73, 10}, WideString(), 0);
@@ -217,6 +245,16 @@ WGameBar::WGameBar(halcyx::WWindow* parent, Client* client, const Rect& rect, WG
 
     squadPanel_ = new halcyx::WPicture(this, Point{0, 0}, WideString("gui/back/game_bar_panel"));
     squadPanel_->hide();
+    for (size_t i = 0; i < smallPortraits_.size(); ++i) {
+        const int32_t left = 26 + 57 * static_cast<int32_t>(i);
+        WPortrait* small = new WPortrait(squadPanel_, Rect{left, 13, left + 57, 13 + 75});
+        small->setImageScale(0.66f, 0.66f);
+        small->setClickCallback(halcyx::EventCallback(this, &WGameBar::onPortraitClick));
+        small->setRightClickCallback(halcyx::EventCallback(this, &WGameBar::onPortraitRightClick));
+        smallPortraits_[i] = small;
+    }
+    for (size_t i = 0; i < squadWindows_.size(); ++i)
+        squadWindows_[i] = new WSquadMember(this, Rect{0, 0, 80, 30}, static_cast<int32_t>(i), worldView_);
 
     if (options.showMinimap) {
         toggleGroup_->selectCheckBox(mapToggle_);
@@ -256,6 +294,14 @@ void WGameBar::onParentResized(const Point& size)
     hitPointsText_->moveTo(Point{a + 273, 102});
     armorClassText_->moveTo(Point{a + 273, 112});
     squadPanel_->moveTo(Point{a + 261, 29});
+    hands_[0]->setRect(Rect{a + 346, 50, a + 486, 119});
+    hands_[1]->setRect(Rect{a + 500, 50, a + 640, 119});
+    actionPoints_->moveTo(Point{a + 367, 33});
+    portrait_->moveTo(Point{a + 270, 47});
+    for (size_t i = 0; i < squadWindows_.size(); ++i) {
+        const int32_t left = a + 236 + 81 * static_cast<int32_t>(i);
+        squadWindows_[i]->setRect(Rect{left, 0, left + 80, 30});
+    }
 }
 
 void WGameBar::draw(halcyx::DrawContext& context)
@@ -288,6 +334,27 @@ void WGameBar::onUpdate()
     Entity* actor = single.get();
 
     squadPanel_->setVisible(!one);
+    portrait_->setVisible(one);
+    if (one) {
+        // Reloaded only when the portrait name changes, not on every change of actor.
+        const WideString name = actor->getDisplayName();
+        if (name != shownPortraitName_) {
+            shownPortraitName_ = name;
+            portrait_->setTag(local != nullptr ? local->findMember(single) : -1);
+            portrait_->loadCharacterPortrait(single);
+        }
+    } else if (local != nullptr) {
+        for (int32_t i = 0; i < 6; ++i) {
+            EntityHandle h = local->getActorMember(i);
+            WPortrait* small = smallPortraits_[static_cast<size_t>(i)];
+            const bool shown = h.isValid() && h.get()->isSelected();
+            small->setVisible(shown);
+            if (shown) {
+                small->setTag(i);
+                small->loadCharacterPortrait(h);
+            }
+        }
+    }
 
     const Attributes* attributes = actor->getAttributes();
     const ActorStatus* status = actor->getStatus();
@@ -299,6 +366,13 @@ void WGameBar::onUpdate()
     armorClassText_->setText(barGameText("bar_armorClass") + ac);
     hitPointsText_->setVisible(one);
     armorClassText_->setVisible(one);
+    actionPoints_->setValues(halcyx::toIntChecked(actor->getActionPoints()),
+                             attributes != nullptr ? attributes->derived.value(Derived::MaxActionPoints) : 0);
+    for (WIIHand* hand : hands_)
+        hand->setActor(single);
+    if (local != nullptr)
+        for (size_t i = 0; i < squadWindows_.size(); ++i)
+            squadWindows_[i]->setMember(local->getActorMember(static_cast<int32_t>(i)));
 
     // The common sentry mode and posture of the selected squad members.
     std::array<MemberState, 6> members{};
@@ -489,7 +563,83 @@ void WGameBar::addUnitMessage(const WideString& text, EntityHandle unit, bool po
     addMessage(text, popUp);
 }
 
+// ---- Accuracy and portraits
+
+void WGameBar::onAccuracyClick(const halcyx::Event& /*event*/)
+{
+    showAccuracy();
+}
+
+void WGameBar::portraitClick(const halcyx::Event& event, uint8_t button)
+{
+    const auto* click = dynamic_cast<const halcyx::WindowEvent*>(&event);
+    const auto* portrait = click != nullptr ? dynamic_cast<const WPortrait*>(click->source) : nullptr;
+    if (portrait == nullptr)
+        return;
+    const auto& keys = halcyx::keyStateTable;
+    halcyx::KeyModifiers modifiers = 0;
+    if (keys[kBarLeftShiftKey] != 0 || keys[kBarRightShiftKey] != 0)
+        modifiers |= halcyx::kModShift;
+    if (keys[kBarLeftCtrlKey] != 0 || keys[kBarRightCtrlKey] != 0)
+        modifiers |= halcyx::kModCtrl;
+    clickSquadMember(portrait->tag(), portrait->entity(), button, modifiers);
+}
+
+void WGameBar::onPortraitClick(const halcyx::Event& event)
+{
+    portraitClick(event, 1);
+}
+
+void WGameBar::onPortraitRightClick(const halcyx::Event& event)
+{
+    portraitClick(event, 2);
+}
+
 // ---- Hand slots
+
+void WGameBar::onHandMouse(const halcyx::Event& event)
+{
+    const auto* mouse = dynamic_cast<const IIMouseEvent*>(&event);
+    // The slot may be gone by the time the deferred event arrives.
+    if (mouse == nullptr || !mouse->isLive())
+        return;
+    Entity* actor = selectedActor_.get();
+    if (!selectedActor_.isValid() || !actor->isSelected() || !mouse->item.isValid() || mouse->isDouble != 0)
+        return;
+    if (mouse->button == 1) {
+        // The open panels are still stand-ins without a current item: nothing to hand them.
+        activateHand(mouse->handIndex);
+    } else if (mouse->button == 2) {
+        cycleWeaponMode(mouse->handIndex);
+    }
+}
+
+void WGameBar::onHandDrop(const halcyx::Event& event)
+{
+    const auto* drop = dynamic_cast<const IIDragDropEvent*>(&event);
+    if (drop == nullptr || !drop->isLive() || client_ == nullptr)
+        return;
+    Entity* actor = selectedActor_.get();
+    EntityHandle item = drop->item;
+    if (!selectedActor_.isValid() || !actor->isSelected() || !item.isValid() || !item.get()->isCollectable())
+        return;
+    halcyx::WWindow* target = drop->target();
+    if (drop->targetHand >= 0 && drop->targetHand != drop->handIndex)
+        client_->commandEquip(selectedActor_, item, drop->targetHand);
+    if (worldView_ != nullptr && (target == worldView_ || target->isDescendantOf(worldView_))) {
+        EntityHandle under = worldView_->entityUnderCursor();
+        Player* local = localPlayer();
+        if (under.isValid() && local != nullptr && under.get()->playerIndex() == local->playerIndex)
+            client_->commandTransfer(selectedActor_, under, item, 1);
+        else
+            client_->commandDrop(selectedActor_, item, 1);
+    }
+    if (barInsidePanel(target))
+        client_->commandUnequip(selectedActor_, item);
+    if (const auto* squad = dynamic_cast<const WSquadMember*>(target))
+        client_->commandTransfer(selectedActor_, squad->member(), item, 1);
+}
+
 
 void WGameBar::activateHand(int32_t hand)
 {

@@ -11,6 +11,8 @@
 #include <span>
 
 #include "game/entity/handle/EntityHandle.h"
+#include "game/gui/ingame/WMMGroup.h"
+#include "game/gui/ingame/WSpecialCheckBox.h"
 #include "halcyx/image/Image.h"
 #include "halcyx/math/ColorVector.h"
 #include "halcyx/math/Integer3.h"
@@ -32,10 +34,17 @@ class WTextList;
 namespace kyv {
 
 class Client;
+class IIDragDropEvent;
+class IIMouseEvent;
 class Player;
+class WActionPoints;
+class WGameBarButton;
 class WGameWorld;
+class WIIHand;
 class WKYVLiteText;
 class WMinimap;
+class WPortrait;
+class WSquadMember;
 
 class WGameBar : public halcyx::WWindow {
 public:
@@ -85,6 +94,10 @@ public:
     void onRefreshTimer(const halcyx::Event& event);
 
     // ---- Hand slots
+    // A click released on a hand slot: left makes the hand active (and uses or reloads), right steps the firing mode.
+    void onHandMouse(const halcyx::Event& event);
+    // An item dragged from a hand slot and dropped: onto the other hand, the map, an open panel or a squad window.
+    void onHandDrop(const halcyx::Event& event);
     // Makes the hand active; a second click uses or reloads what it holds.
     void activateHand(int32_t hand);
     // Steps the firing mode of the weapon in the hand (backwards with Shift or Ctrl held).
@@ -96,10 +109,18 @@ public:
     halcyx::WGroupBox* toggleGroup() const { return toggleGroup_; }
     halcyx::WImageCheckBox* mapToggle() const { return mapToggle_; }
     halcyx::WImageCheckBox* logToggle() const { return logToggle_; }
-    halcyx::WImageButton* button(size_t index) const { return buttons_[index]; }
+    WGameBarButton* button(size_t index) const { return buttons_[index]; }
     halcyx::WImageCheckBox* stanceBox(size_t posture) const { return stanceBoxes_[posture]; }
     halcyx::WImageCheckBox* sentryBox(size_t mode) const { return sentryBoxes_[mode]; }
     halcyx::WImageCheckBox* overwatchBox() const { return overwatchBox_; }
+    WSpecialCheckBox* specialSentryBox(size_t mode) const { return sentryBoxes_[mode]; }
+    WSpecialCheckBox* specialOverwatchBox() const { return overwatchBox_; }
+    WActionPoints* actionPoints() const { return actionPoints_; }
+    WPortrait* portrait() const { return portrait_; }
+    WPortrait* smallPortrait(size_t i) const { return smallPortraits_[i]; }
+    WSquadMember* squadWindow(size_t i) const { return squadWindows_[i]; }
+    WIIHand* hand(size_t i) const { return hands_[i]; }
+    const halcyx::WideString& shownPortraitName() const { return shownPortraitName_; }
     WKYVLiteText* hitPointsText() const { return hitPointsText_; }
     WKYVLiteText* armorClassText() const { return armorClassText_; }
     halcyx::WPicture* squadPanel() const { return squadPanel_; }
@@ -123,6 +144,12 @@ private:
     void onOverwatch(const halcyx::Event& event);
     void onMapToggle(const halcyx::Event& event);
     void onLogToggle(const halcyx::Event& event);
+    // A right click on a sentry or the overwatch box.
+    void onAccuracyClick(const halcyx::Event& event);
+    // A click on a bar portrait acts as a click on that member in the squad bar.
+    void onPortraitClick(const halcyx::Event& event);
+    void onPortraitRightClick(const halcyx::Event& event);
+    void portraitClick(const halcyx::Event& event, uint8_t button);
     // Checks the box without notification when it differs.
     static void setBox(halcyx::WCheckBox* box, bool checked);
 
@@ -130,13 +157,19 @@ private:
     WGameWorld* worldView_ = nullptr;
     halcyx::Timer refreshTimer_;
     halcyx::RefPtr<halcyx::Image> background_;
-    std::array<halcyx::WImageButton*, 5> buttons_{};
+    std::array<WSquadMember*, 6> squadWindows_{};
+    WActionPoints* actionPoints_ = nullptr;
+    WPortrait* portrait_ = nullptr;
+    std::array<WPortrait*, 6> smallPortraits_{};
+    halcyx::WideString shownPortraitName_;
+    std::array<WGameBarButton*, 5> buttons_{};
     std::array<halcyx::WImageCheckBox*, 3> stanceBoxes_{};
-    std::array<halcyx::WImageCheckBox*, 3> sentryBoxes_{};
-    halcyx::WImageCheckBox* overwatchBox_ = nullptr;
+    std::array<WSpecialCheckBox*, 3> sentryBoxes_{};
+    WSpecialCheckBox* overwatchBox_ = nullptr;
+    std::array<WIIHand*, 2> hands_{};
     WKYVLiteText* hitPointsText_ = nullptr;
     WKYVLiteText* armorClassText_ = nullptr;
-    halcyx::WGroupBox* toggleGroup_ = nullptr;
+    WMMGroup* toggleGroup_ = nullptr;
     halcyx::WImageCheckBox* mapToggle_ = nullptr;
     halcyx::WImageCheckBox* logToggle_ = nullptr;
     halcyx::WTextList* messageLog_ = nullptr;

@@ -17,6 +17,7 @@
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/gui/ingame/WPopupLine.h"
+#include "game/gui/ingame/WSquadMember.h"
 #include "game/gui/ingame/WorldViewTexts.h"
 #include "game/world/GameMessage.h"
 #include "game/world/Player.h"
@@ -264,11 +265,13 @@ void WGameMain::centerOnPosition(Player* player, const halcyx::Vector3& position
     view_->centerOn(position);
 }
 
-void WGameMain::unitDamaged(Player* player, EntityHandle unit, EntityHandle /*member*/)
+void WGameMain::unitDamaged(Player* player, EntityHandle unit, EntityHandle member)
 {
-    // The squad bar's flash comes with the squad windows.
     if (!isLocal(player) || gameBar_ == nullptr)
         return;
+    for (size_t i = 0; i < 6; ++i)
+        if (WSquadMember* window = gameBar_->squadWindow(i); window != nullptr && window->member() == member)
+            window->flashAttacked();
     const halcyx::Vector3& p = unit.get()->position;
     gameBar_->markMinimap(halcyx::Integer3(halcyx::toIntChecked(p.x * 4.0f), halcyx::toIntChecked(p.y * 4.0f),
                                            halcyx::toIntChecked(p.z * 4.0f)),

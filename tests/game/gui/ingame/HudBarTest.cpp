@@ -2,7 +2,12 @@
 // minimap and log toggles, the log and the hand-slot clicks.
 #include <vector>
 
+#include "game/gui/IIDragDropEvent.h"
+#include "game/gui/ingame/WAccuracy.h"
 #include "game/gui/ingame/WGameBar.h"
+#include "game/gui/ingame/WIIHand.h"
+#include "game/gui/ingame/WPortrait.h"
+#include "game/gui/ingame/WSquadMember.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WMinimap.h"
 #include "game/net/GameCommand.h"
@@ -35,7 +40,9 @@ public:
     bool isProne() override { return posture == 2; }
     EntityHandle getItemInSlot(int32_t slot) override { return slot >= 0 && slot < 2 ? hands[slot] : EntityHandle(); }
     uint8_t getActiveHand() override { return activeHand; }
+    WideString getDisplayName() override { return displayName; }
     int32_t posture = 0;
+    WideString displayName{"trooper"};
     EntityHandle hands[2];
     uint8_t activeHand = 0;
 };
@@ -293,6 +300,78 @@ TEST_F(HudBarTest, TheBandIsCentredOverTheMainWindow)
     EXPECT_EQ(b.height(), WGameBar::kHeight);
     EXPECT_EQ(b.rect().bottom, main->height());
     EXPECT_EQ(b.width(), main->width());
+}
+
+// ---- With the item rows, portraits and bar controls
+
+TEST_F(HudBarTest, HandDropsEquipTheOtherHandDropOnTheMapAndIgnoreTheSameHand)
+{
+    BarUnit* unit = member(true);
+    auto* gun = world().entities().addEntity(std::make_unique<Weapon>());
+    unit->hands[0] = gun->handle();
+    update();
+    auto drop = [&](halcyx::WWindow* target, int32_t targetHand) {
+        IIDragDropEvent event(bar().hand(0), target, halcyx::Point{2, 2});
+        event.item = gun->handle();
+        event.handIndex = 0;
+        event.targetHand = targetHand;
+        bar().onHandDrop(event);
+    };
+    drop(bar().hand(0), 0);
+    EXPECT_TRUE(sent().empty());
+    drop(bar().hand(1), 1);
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].code, GameCommand::Equip);
+    // Over no unit on the map: dropped on the ground.
+    drop(main->view(), -1);
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[1].code, GameCommand::Drop);
+    // A stale target window is no drop at all.
+    IIDragDropEvent gone(bar().hand(0), nullptr, halcyx::Point{2, 2});
+    gone.item = gun->handle();
+    bar().onHandDrop(gone);
+    EXPECT_EQ(sent().size(), 2u);
+}
+
+TEST_F(HudBarTest, ARightClickOnAnySentryBoxOpensTheAccuracyPopupBesideTheFirst)
+{
+    member(true);
+    update();
+    bar().specialSentryBox(2)->onMouseRelease(halcyx::Point{1, 1}, 2, 0);
+    bed.frames(1);
+    WAccuracy* popup = nullptr;
+    for (halcyx::WWindow* w = bar().firstChild(); w != nullptr; w = w->nextSibling())
+        if (auto* a = dynamic_cast<WAccuracy*>(w))
+            popup = a;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rect().left, bar().sentryBox(0)->rect().left + 32);
+    EXPECT_EQ(popup->rect().top, bar().sentryBox(0)->rect().top);
+    EXPECT_FALSE(bar().sentryBox(2)->isChecked());
+}
+
+TEST_F(HudBarTest, TheBarFollowsTheSquadInItsSquadWindowsAndSmallPortraits)
+{
+    BarUnit* a = member(true);
+    BarUnit* b = member(false);
+    BarUnit* c = member(true);
+    update();
+    EXPECT_EQ(bar().squadWindow(0)->member(), a->handle());
+    EXPECT_EQ(bar().squadWindow(1)->member(), b->handle());
+    EXPECT_EQ(bar().squadWindow(2)->member(), c->handle());
+    EXPECT_FALSE(bar().portrait()->isVisible());
+    EXPECT_TRUE(bar().smallPortrait(0)->isVisible());
+    EXPECT_FALSE(bar().smallPortrait(1)->isVisible());
+    EXPECT_TRUE(bar().smallPortrait(2)->isVisible());
+    EXPECT_EQ(bar().smallPortrait(2)->entity(), c->handle());
+    c->setSelected(false, 2);
+    update();
+    EXPECT_TRUE(bar().portrait()->isVisible());
+    EXPECT_EQ(bar().portrait()->entity(), a->handle());
+    // Another member with the same portrait name keeps the portrait loaded.
+    a->setSelected(false, 3);
+    b->setSelected(true, 3);
+    update();
+    EXPECT_EQ(bar().portrait()->entity(), a->handle());
 }
 
 } // namespace
