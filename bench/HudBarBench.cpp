@@ -20,6 +20,7 @@
 #include "game/world/Player.h"
 #include "game/world/World.h"
 #include "halcyx/gui/WTextList.h"
+#include "halcyx/image/FilterManager.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageResample.h"
 #include "halcyx/map/MapManager.h"
@@ -40,6 +41,13 @@ constexpr int32_t kLogLines = 10000;
 
 // ---- Minimap
 
+// The resampling filters, as the game registers them at start.
+void registerFilters()
+{
+    if (filterManager.find(WideString("triangle")) == nullptr)
+        filterManager.registerDefaults();
+}
+
 struct MinimapFixture {
     MapManager map;
     std::vector<MapObjectCore> tiles;
@@ -47,6 +55,7 @@ struct MinimapFixture {
 
     MinimapFixture()
     {
+        registerFilters();
         map.buildGrid(IntegerBox{{0, 0, 0}, {kMapSide, 64, kMapSide}});
         const int32_t side = kMapSide / kTile;
         tiles.reserve(static_cast<size_t>(side * side + side * 8));
@@ -94,6 +103,7 @@ BENCHMARK(BM_MinimapBuildLargeMap)->Unit(benchmark::kMicrosecond);
 // Baseline: the filtering of the double-size tile picture alone.
 void BM_MinimapResampleAlone(benchmark::State& state)
 {
+    registerFilters();
     RefPtr<Image32> source = makeRef<Image32>(Size{428, 200});
     RefPtr<Image32> destination = makeRef<Image32>(Size{214, 100});
     for (auto _ : state) {
