@@ -399,6 +399,38 @@ void addHandSlotTexts(std::vector<Table>& list)
     }
 }
 
+// The HUD bar's tool tips and the words before its two readouts.
+void addHudBarTexts(std::vector<Table>& list)
+{
+    const Entries help = {
+        {"talentrix", "Skills"},
+        {"inventory", "Inventory"},
+        {"character", "Character"},
+        {"kadlet", "Wrist computer"},
+        {"menu", "Game menu"},
+        {"stand", "Stand up"},
+        {"crouch", "Crouch"},
+        {"prone", "Lie down"},
+        {"sentry1", "Sentry: fire at will"},
+        {"sentry2", "Sentry: return fire"},
+        {"sentry3", "Sentry: hold fire"},
+        {"overwatch", "Overwatch"},
+        {"right_accuracy", "Right click: sentry accuracy"},
+        {"mmmap", "Show the minimap"},
+        {"mmtext", "Show the message log"},
+        {"actionPoints", "Action points"},
+        {"hitPoints", "Hit points"},
+        {"armorClass", "Armour class"},
+    };
+    const Entries words = {{"bar_hitPoints", "HP "}, {"bar_armorClass", "AC "}};
+    for (Table& table : list) {
+        if (table.path == "gui/help_text.txt")
+            table.entries.insert(table.entries.end(), help.begin(), help.end());
+        else if (table.path == "game/misc.txt")
+            table.entries.insert(table.entries.end(), words.begin(), words.end());
+    }
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
@@ -408,6 +440,7 @@ std::vector<Table> tables()
     addChatAndTurnBarTexts(list);
     addSquadPortraitTexts(list);
     addHandSlotTexts(list);
+    addHudBarTexts(list);
     return list;
 }
 

@@ -45,6 +45,7 @@
 #include "content/WalkMission.h"
 #include "content/PopupArt.h"
 #include "content/MenuArt.h"
+#include "content/HudBarArt.h"
 #include "content/WidgetArt.h"
 #include "content/HudPortraitArt.h"
 #include "content/HandArt.h"
@@ -139,6 +140,8 @@ const Generator generators[] = {
      kyvcontent::generateHandArt},
     {"warningbox", "the backing of the in-game status icons (core/gui/back/warningbox.zar)",
      kyvcontent::generateWarningBoxArt},
+    {"hudbar", "the HUD bar's backings, minimap circles and noise frames (core/gui/back, core/gui/misc)",
+     kyvcontent::generateHudBarArt},
 };
 
 int32_t warningToStandardError(const char* line)

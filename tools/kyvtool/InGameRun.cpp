@@ -588,7 +588,9 @@ int InGameRun::run(const InGameRequest& request)
     halcyx::RefPtr<halcyx::Display> display;
     if (halcyx::displayManager.create())
         display = halcyx::displayManager.createDisplay(halcyx::WideString());
-    if (!display || !(display->setMode(800, 600, 0) || display->setMode(800, 600, 32)))
+    const int32_t w = request.screenWidth;
+    const int32_t h = request.screenHeight;
+    if (!display || !(display->setMode(w, h, 0) || display->setMode(w, h, 32)))
         result = fail("play: no display for the in-game window");
     InGameApp app;
     std::unique_ptr<halcyx::WWindowManager> manager;

@@ -39,6 +39,9 @@ struct InGameRequest {
     long frameMs = 100;
     std::string commands;              // the command script's name, empty for none
     std::vector<ScriptCommand> orders; // its commands, the tags not resolved yet
+    // The display mode the window opens in.
+    int screenWidth = 800;
+    int screenHeight = 600;
 };
 
 class InGameRun {

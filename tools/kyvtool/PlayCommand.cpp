@@ -17,8 +17,9 @@
 // through game clients (see LockStepRun.h): 1 a single-player session on a
 // local server, more a multiplayer game of that many peers in lock-step.
 // --ingame plays the mission in the in-game window under a script of input
-// by frames (see InGameRun.h), --png-dir naming where its pictures go; a
-// --commands script beside it is handed on as in the headless session.
+// by frames (see InGameRun.h), --png-dir naming where its pictures go and
+// --screen the display mode (800x600 or 1024x768); a --commands script
+// beside it is handed on as in the headless session.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -181,6 +182,9 @@ struct PlayRequest {
     std::string replay;
     std::string ingame;
     std::string pngDir;
+    long screenWidth = 800;
+    long screenHeight = 600;
+    bool screenGiven = false;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -253,20 +257,35 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.ingame = arguments[++i];
         } else if (option == "--png-dir" && hasValue) {
             request.pngDir = arguments[++i];
+        } else if (option == "--screen" && hasValue) {
+            // The in-game window's display modes.
+            const std::string& size = arguments[++i];
+            if (size == "800x600") {
+                request.screenWidth = 800;
+                request.screenHeight = 600;
+            } else if (size == "1024x768") {
+                request.screenWidth = 1024;
+                request.screenHeight = 768;
+            } else {
+                return fail("play: --screen takes 800x600 or 1024x768");
+            }
+            request.screenGiven = true;
         } else {
             return fail("play: unknown option " + option);
         }
     }
     if (!request.pngDir.empty() && request.ingame.empty())
         return fail("play: --png-dir goes with --ingame");
+    if (request.screenGiven && request.ingame.empty())
+        return fail("play: --screen goes with --ingame");
     if (!request.ingame.empty()) {
         // The in-game window plays the mission through the client under the script alone.
         if (request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
             !request.replay.empty() || !request.scenario.empty() || request.report || request.brains ||
             !request.save.empty() || request.ticksGiven || request.trace || !request.recording.empty() ||
             request.extraDrawTick >= 0)
-            return fail("play: --ingame <script> goes with --mission, --squad, --commands, --frame-ms, --png-dir "
-                        "and --data only");
+            return fail("play: --ingame <script> goes with --mission, --squad, --commands, --frame-ms, --png-dir, "
+                        "--screen and --data only");
         return 0;
     }
     if (!request.replay.empty()) {
@@ -820,6 +839,8 @@ int play(const Arguments& arguments)
         run.frameMs = request.frameMs;
         run.commands = request.commands;
         run.orders = request.script;
+        run.screenWidth = static_cast<int>(request.screenWidth);
+        run.screenHeight = static_cast<int>(request.screenHeight);
         return InGameRun::run(run);
     }
     if (request.peers > 0 || !request.replay.empty())

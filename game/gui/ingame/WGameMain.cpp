@@ -20,12 +20,15 @@
 #include "game/gui/WSaveLoad.h"
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WEndCombat.h"
+#include "game/gui/ingame/WGameBar.h"
 #include "game/gui/ingame/MusicThreat.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WMinimap.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/gui/ingame/SelectionOrders.h"
+#include "game/gui/ingame/WSquadMember.h"
 #include "game/gui/ingame/WorldViewTexts.h"
 #include "game/net/SessionLink.h"
 #include "game/world/GameMessage.h"
@@ -164,8 +167,10 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     // The turn bar lives with the world view; this window keeps no pointer to it.
     new WEndCombat(view_, view_, client_);
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
-    // The HUD bar's band until the bar is built.
-    hudBar_ = new halcyx::WWindow(this, halcyx::Rect{0, h - BarHeight, w, h});
+    gameBar_ = new WGameBar(this, client_, halcyx::Rect{(w - WGameBar::kBandWidth) / 2, h - BarHeight,
+                                                      (w - WGameBar::kBandWidth) / 2 + WGameBar::kBandWidth, h},
+                            view_);
+    hudBar_ = gameBar_;
     setFocus();
     fpsBox_ = new halcyx::WFPSBox(this);
     halcyx::fpsBox = fpsBox_;
@@ -307,9 +312,17 @@ void WGameMain::centerOnPosition(Player* player, const halcyx::Vector3& position
     view_->centerOn(target);
 }
 
-void WGameMain::unitDamaged(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
+void WGameMain::unitDamaged(Player* player, EntityHandle unit, EntityHandle member)
 {
-    // The minimap mark and the squad bar's flash come with the HUD bar.
+    if (!isLocal(player) || gameBar_ == nullptr)
+        return;
+    for (size_t i = 0; i < 6; ++i)
+        if (WSquadMember* window = gameBar_->squadWindow(i); window != nullptr && window->member() == member)
+            window->flashAttacked();
+    const halcyx::Vector3& p = unit.get()->position;
+    gameBar_->markMinimap(halcyx::Integer3(halcyx::toIntChecked(p.x * 4.0f), halcyx::toIntChecked(p.y * 4.0f),
+                                           halcyx::toIntChecked(p.z * 4.0f)),
+                          halcyx::ColorVector(1.0f, 0.0f, 1.0f));
 }
 
 void WGameMain::unitNotice(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
@@ -1054,10 +1067,16 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
         view_->useHandItem(0);
     } else if (is("useHand2")) {
         view_->useHandItem(1);
+    } else if (is("toggleMinimap")) {
+        if (gameBar_ != nullptr)
+            gameBar_->toggleMinimapLog();
+    } else if (is("zoomInMinimap")) {
+        if (gameBar_ != nullptr)
+            gameBar_->minimap()->zoomIn();
+    } else if (is("zoomOutMinimap")) {
+        if (gameBar_ != nullptr)
+            gameBar_->minimap()->zoomOut();
     }
-    // "toggleMinimap", "zoomInMinimap" and "zoomOutMinimap" act on the HUD bar's
-    // minimap (WGameBar::toggleMinimapLog, WMinimap::zoomIn, WMinimap::zoomOut),
-    // which comes with the bar; until then they do nothing.
 }
 
 void WGameMain::openChat(bool teamChat, bool whisper)
@@ -1581,6 +1600,8 @@ int64_t WGameMain::frameTime()
 void WGameMain::addLogLine(const halcyx::WideString& markup)
 {
     messageLog_.push_back(markup);
+    if (gameBar_ != nullptr)
+        gameBar_->addMessage(markup, false);
 }
 
 void WGameMain::onTutorClosed()

@@ -32,6 +32,7 @@ namespace kyv {
 
 class Player;
 class WEffectButton;
+class WGameBar;
 class WGameWorld;
 class WPopupLine;
 class World;
@@ -253,6 +254,7 @@ public:
     // The world view's pop-up line.
     WPopupLine* popupLine() const { return popupLine_; }
     halcyx::WWindow* hudBar() const { return hudBar_; }
+    WGameBar* gameBar() const { return gameBar_; }
     halcyx::WText* statusLine() const { return statusLine_; }
     halcyx::WFPSBox* frameRateBox() const { return fpsBox_; }
     int32_t mode() const { return mode_; }
@@ -318,6 +320,7 @@ private:
     std::unique_ptr<WorldViewTexts> texts_;
     WPopupLine* popupLine_ = nullptr;
     halcyx::WWindow* hudBar_ = nullptr;
+    WGameBar* gameBar_ = nullptr;
     halcyx::WText* statusLine_ = nullptr;
     halcyx::WFPSBox* fpsBox_ = nullptr;
     halcyx::WWindow* pauseWindow_ = nullptr;
