@@ -647,6 +647,8 @@ int InGameRun::run(const InGameRequest& request)
         input.recruits = recruits;
         halcyx::eventManager.addDevice(&input);
         client->startLocalGame(nativePath(request.mission));
+        // A command script that names no unit of the mission is refused by the client.
+        const std::string refusal = client->refusal;
         delete client;
         client = nullptr;
         // A quick load or a load from the game goes through the front end's loop, game after game.
@@ -657,8 +659,8 @@ int InGameRun::run(const InGameRequest& request)
         halcyx::eventManager.removeDevice(&input);
         logLine("end");
         result = input.result;
-        if (result == 0 && !client->refusal.empty())
-            result = fail("play: " + client->refusal);
+        if (result == 0 && !refusal.empty())
+            result = fail("play: " + refusal);
         kyv::Client::setCommandObserver({});
         kyv::Client::setGameScreenFactory({});
         delete client;

@@ -10,6 +10,7 @@
 #include "game/entity/Entity.h"
 #include "game/gui/WCheck.h"
 #include "game/gui/ingame/WGameMain.h"
+#include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WTarget.h"
 #include "game/net/Client.h"
 #include "halcyx/font/Font.h"

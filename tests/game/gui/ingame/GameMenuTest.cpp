@@ -5,9 +5,11 @@
 
 #include "common/WKYVButton.h"
 #include "common/WKYVMessageBox.h"
+#include "common/WKYVText.h"
 #include "game/gui/WSaveLoad.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "halcyx/window/ExitCode.h"
+#include "halcyx/window/WindowEvent.h"
 #include "main_menu/FrontEnd.h"
 #include "tests/game/gui/ingame/MenuKit.h"
 
