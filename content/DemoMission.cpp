@@ -422,30 +422,38 @@ std::string storeMissionAsLoaded(kyv::World& world, const WideString& path)
     return error;
 }
 
+int writeBuiltMission(const GeneratorContext& context, const char* path,
+                      const std::function<std::string(kyv::World&)>& build, bool withGameData)
+{
+    const fs::path core = context.output / "core";
+    fs::create_directories((core / path).parent_path());
+    // Tiles and templates are read back through the file manager from the data folder being written.
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    if (withGameData)
+        kyv::gameData.load();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World& world = *kyv::World::current;
+    world.reset();
+    std::string error = build(world);
+    kyv::World::missionPath = WideString(path);
+    if (error.empty())
+        error = storeMissionAsLoaded(world, WideString(path));
+    kyv::World::current.reset();
+    if (withGameData)
+        kyv::gameData.release();
+    halcyx::fileManager.setSearchPath(previous);
+    return error.empty() ? 0 : fail(std::string(path) + ": " + error);
+}
+
 int generateDemoMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
     const fs::path core = context.output / "core";
     if (!writeFile(core / kDemoSpeech, std::string(kDemoTexts)))
         return fail("cannot write " + (core / kDemoSpeech).string());
-    fs::create_directories(core / "missions" / "demo");
-
-    // Tiles and templates are read back through the file manager from the data folder being written.
-    const WideString previous = halcyx::fileManager.searchPath();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
     // The brains bind their demeanours from the AI table written before.
-    kyv::gameData.load();
-    kyv::World::current = std::make_unique<kyv::World>();
-    kyv::World& world = *kyv::World::current;
-    world.reset();
-    std::string error = buildDemo(world);
-    kyv::World::missionPath = WideString("missions/demo/demo.mis");
-    if (error.empty())
-        error = storeMissionAsLoaded(world, WideString("missions/demo/demo.mis"));
-    kyv::World::current.reset();
-    kyv::gameData.release();
-    halcyx::fileManager.setSearchPath(previous);
-    return error.empty() ? 0 : fail("missions/demo/demo.mis: " + error);
+    return writeBuiltMission(context, "missions/demo/demo.mis", buildDemo, true);
 }
 
 } // namespace kyvcontent

@@ -4,6 +4,7 @@
 // templates (a pistol by two of the raiders, rounds in their packs), a human and a
 // computer seat on two teams with tagged raiders, zones, variables, timers,
 // objectives and the briefing, written by the game's mission writer.
+#include <functional>
 #include <string>
 
 #include "content/Generator.h"
@@ -18,6 +19,11 @@ namespace kyvcontent {
 // Writes the built world's mission to the path, reads it back and writes it again, so that the stored
 // mission is the one a load gives (the map reader puts the map's corner at the origin); the error, or empty.
 std::string storeMissionAsLoaded(kyv::World& world, const halcyx::WideString& path);
+
+// Builds a mission in a fresh world, with the data folder being written as the search path (and the
+// game data loaded from it when asked), and stores it at the path under core as a load gives it; 0 on success.
+int writeBuiltMission(const GeneratorContext& context, const char* path,
+                      const std::function<std::string(kyv::World&)>& build, bool withGameData);
 
 // Writes the demo mission and its speech file; 0 on success.
 int generateDemoMission(const GeneratorContext& context);

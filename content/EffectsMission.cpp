@@ -137,23 +137,7 @@ std::string buildEffects(kyv::World& world)
 int generateEffectsMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
-    const fs::path core = context.output / "core";
-    fs::create_directories(core / "missions" / "test");
-
-    const WideString previous = halcyx::fileManager.searchPath();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
-    kyv::gameData.load();
-    kyv::World::current = std::make_unique<kyv::World>();
-    kyv::World& world = *kyv::World::current;
-    world.reset();
-    std::string error = buildEffects(world);
-    kyv::World::missionPath = WideString(kEffectsMission);
-    if (error.empty())
-        error = storeMissionAsLoaded(world, WideString(kEffectsMission));
-    kyv::World::current.reset();
-    kyv::gameData.release();
-    halcyx::fileManager.setSearchPath(previous);
-    return error.empty() ? 0 : fail(std::string(kEffectsMission) + ": " + error);
+    return writeBuiltMission(context, kEffectsMission, buildEffects, true);
 }
 
 } // namespace kyvcontent

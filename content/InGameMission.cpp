@@ -233,23 +233,8 @@ int generateInGameMission(const GeneratorContext& context)
     const fs::path core = context.output / "core";
     if (!writeFile(core / kInGameSpeech, std::string(kInGameTexts)))
         return fail("cannot write " + (core / kInGameSpeech).string());
-
-    // Tiles and templates are read back from the data folder being written.
-    const WideString previous = halcyx::fileManager.searchPath();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
     // The brains bind their demeanours from the AI table written before.
-    kyv::gameData.load();
-    kyv::World::current = std::make_unique<kyv::World>();
-    kyv::World& world = *kyv::World::current;
-    world.reset();
-    std::string error = buildInGame(world);
-    kyv::World::missionPath = WideString(kInGameMission);
-    if (error.empty())
-        error = storeMissionAsLoaded(world, WideString(kInGameMission));
-    kyv::World::current.reset();
-    kyv::gameData.release();
-    halcyx::fileManager.setSearchPath(previous);
-    return error.empty() ? 0 : fail(std::string(kInGameMission) + ": " + error);
+    return writeBuiltMission(context, kInGameMission, buildInGame, true);
 }
 
 } // namespace kyvcontent

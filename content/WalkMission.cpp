@@ -115,21 +115,8 @@ int generateWalkMission(const GeneratorContext& context)
     const fs::path core = context.output / "core";
     if (!writeFile(core / kWalkScenario, std::string(kScenarioText)))
         return fail("cannot write " + (core / kWalkScenario).string());
-    fs::create_directories(core / "missions" / "test");
-
-    const WideString previous = halcyx::fileManager.searchPath();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
-    kyv::World::current = std::make_unique<kyv::World>();
-    kyv::World& world = *kyv::World::current;
-    world.reset();
-    std::string error = buildWalk(world);
-    kyv::World::missionPath = WideString(kWalkMission);
     // Stored as a load gives it, as the demo mission is.
-    if (error.empty())
-        error = storeMissionAsLoaded(world, WideString(kWalkMission));
-    kyv::World::current.reset();
-    halcyx::fileManager.setSearchPath(previous);
-    return error.empty() ? 0 : fail(std::string(kWalkMission) + ": " + error);
+    return writeBuiltMission(context, kWalkMission, buildWalk, false);
 }
 
 } // namespace kyvcontent

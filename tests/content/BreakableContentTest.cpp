@@ -4,6 +4,8 @@
 // with the explosions it falls back on.
 #include <gtest/gtest.h>
 
+#include "tests/content/ContentTestSupport.h"
+
 #include <memory>
 #include <string>
 
@@ -21,20 +23,7 @@ namespace {
 
 using halcyx::WideString;
 
-class BreakableContentWorld : public kyv::EntityWorld {
-public:
-    BreakableContentWorld()
-    {
-        map.reset();
-        makeCurrentEntityWorld();
-        table.makeCurrent();
-    }
-    float entityWorldTime() const override { return 1.0f; }
-    int32_t entityFrameNumber() const override { return 0; }
-    halcyx::MapManager& entityMap() override { return map; }
-    kyv::EntityTable table;
-    halcyx::MapManager map;
-};
+using BreakableContentWorld = kyvcontenttest::ContentEntityWorld;
 
 class BreakableContentTest : public ::testing::Test {
 protected:

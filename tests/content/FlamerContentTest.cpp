@@ -5,6 +5,8 @@
 // weapon's range and ends alone.
 #include <gtest/gtest.h>
 
+#include "tests/content/ContentTestSupport.h"
+
 #include <memory>
 
 #include "game/core/WeaponLightTable.h"
@@ -23,20 +25,7 @@ namespace {
 using halcyx::Vector3;
 using halcyx::WideString;
 
-class FlamerContentWorld : public kyv::EntityWorld {
-public:
-    FlamerContentWorld()
-    {
-        map.reset();
-        makeCurrentEntityWorld();
-        table.makeCurrent();
-    }
-    float entityWorldTime() const override { return 1.0f; }
-    int32_t entityFrameNumber() const override { return 0; }
-    halcyx::MapManager& entityMap() override { return map; }
-    kyv::EntityTable table;
-    halcyx::MapManager map;
-};
+using FlamerContentWorld = kyvcontenttest::ContentEntityWorld;
 
 class FlamerContentTest : public ::testing::Test {
 protected:

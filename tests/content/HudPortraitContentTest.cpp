@@ -3,6 +3,8 @@
 // action-point dots, the squad button's 80 x 30 faces and the clicks.
 #include <gtest/gtest.h>
 
+#include "tests/content/ContentTestSupport.h"
+
 #include <filesystem>
 #include <string>
 
@@ -17,21 +19,7 @@ namespace {
 
 using halcyx::WideString;
 
-class HudPortraitContentTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.create();
-        halcyx::imageFormatManager.setCreated(true);
-        halcyx::imageFormatManager.create();
-    }
-    void SetUp() override { halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core")); }
-    static halcyx::RefPtr<halcyx::Image> picture(const std::string& name)
-    {
-        return halcyx::imageProxyCache.getProxy(WideString::fromUtf8(name.c_str()), 0);
-    }
-};
+using HudPortraitContentTest = kyvcontenttest::DataFolderTest;
 
 TEST_F(HudPortraitContentTest, EveryRankHasABadgeAndTheSquadItsPortraits)
 {

@@ -4,6 +4,8 @@
 // menu, the skill window and the status icons ask for has a text.
 #include <gtest/gtest.h>
 
+#include "tests/content/ContentTestSupport.h"
+
 #include "halcyx/file/FileManager.h"
 #include "halcyx/image/Image.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -15,21 +17,7 @@ namespace {
 
 using halcyx::WideString;
 
-class MenuArtContentTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.create();
-        halcyx::imageFormatManager.setCreated(true);
-        halcyx::imageFormatManager.create();
-    }
-    void SetUp() override { halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core")); }
-    static halcyx::RefPtr<halcyx::Image> picture(const char* name)
-    {
-        return halcyx::imageProxyCache.getProxy(WideString(name), 0);
-    }
-};
+using MenuArtContentTest = kyvcontenttest::DataFolderTest;
 
 TEST_F(MenuArtContentTest, BackingsHoldTheirControls)
 {

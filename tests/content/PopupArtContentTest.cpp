@@ -3,6 +3,8 @@
 // every race, found by the name the target window asks for.
 #include <gtest/gtest.h>
 
+#include "tests/content/ContentTestSupport.h"
+
 #include <string>
 
 #include "game/core/GameData.h"
@@ -16,17 +18,7 @@ namespace {
 
 using halcyx::WideString;
 
-class PopupArtContentTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.create();
-        halcyx::imageFormatManager.setCreated(true);
-        halcyx::imageFormatManager.create();
-    }
-    void SetUp() override { halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core")); }
-};
+using PopupArtContentTest = kyvcontenttest::DataFolderTest;
 
 TEST_F(PopupArtContentTest, BackingsHoldTheirControlsAndEveryBodyHasASilhouette)
 {

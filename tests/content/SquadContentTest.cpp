@@ -2,6 +2,8 @@
 // actor that shows its character sprite and is alive with its hit points.
 #include <gtest/gtest.h>
 
+#include "tests/content/ContentTestSupport.h"
+
 #include <utility>
 
 #include "game/core/CharacterSprite.h"
@@ -18,20 +20,7 @@ namespace {
 
 using halcyx::WideString;
 
-class SquadWorld : public kyv::EntityWorld {
-public:
-    SquadWorld()
-    {
-        map.reset();
-        makeCurrentEntityWorld();
-        table.makeCurrent();
-    }
-    float entityWorldTime() const override { return 1.0f; }
-    int32_t entityFrameNumber() const override { return 0; }
-    halcyx::MapManager& entityMap() override { return map; }
-    kyv::EntityTable table;
-    halcyx::MapManager map;
-};
+using SquadWorld = kyvcontenttest::ContentEntityWorld;
 
 TEST(SquadContent, EachDemoUnitIsALivingActorShowingTheUnitSprite)
 {
