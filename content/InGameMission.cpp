@@ -1,5 +1,6 @@
 #include "content/InGameMission.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,17 +109,49 @@ std::string addComputerSeat(kyv::World& world, int32_t seat, const char* name)
     return std::string();
 }
 
-// Builds the mission into the world; the error, or empty when it was built.
-std::string buildInGame(kyv::World& world)
+// Where a mission of the in-game layout stands: the map (one region or two)
+// and how far every unit and the entry are moved along x (world units).
+struct InGameLayout {
+    bool twoRegions = false;
+    float shiftX = 0.0f;
+    bool armed = false; // every unit holds a pistol with rounds in its pack
+};
+
+// Puts a loaded pistol into the unit's hand and a stack of its rounds into its pack; the error, or empty.
+std::string armUnit(kyv::World& world, const InGameUnit& unit)
 {
-    if (!MapBuilder::buildOneRegion(world.map()))
+    std::vector<kyv::EntityHandle> found;
+    world.entities().findTaggedEntities(WideString(unit.tag), found);
+    if (found.size() != 1)
+        return std::string("no single unit ") + unit.tag;
+    kyv::Entity* body = found[0].get();
+    kyv::EntityHandle pistol = kyv::loadEntityFile(WideString("entities/weapons/pistols/pistol9mm.ent"), -1);
+    kyv::EntityHandle rounds = kyv::loadEntityFile(WideString("entities/ammo/9mm.ent"), -1);
+    if (!pistol.isValid() || !rounds.isValid())
+        return "the pistol or its rounds cannot be read";
+    kyv::EntityHandle displaced;
+    if (!body->equipItem(pistol, displaced, 0, true).isEmpty())
+        return std::string("the pistol does not go into the hand of ") + unit.name;
+    rounds.get()->setQuantity(40);
+    kyv::EntityHandle holder;
+    if (!body->addItem(rounds, holder, 40, true).isEmpty())
+        return std::string("the rounds do not go into the pack of ") + unit.name;
+    return std::string();
+}
+
+// Builds the mission into the world; the error, or empty when it was built.
+std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLayout())
+{
+    const bool built =
+        layout.twoRegions ? MapBuilder::buildTwoRegions(world.map()) : MapBuilder::buildOneRegion(world.map());
+    if (!built)
         return "the map cannot be built";
     auto* entry = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
     if (entry == nullptr)
         return "a spawn point cannot be made";
     entry->type = WideString("Specific Player");
     entry->setPlayerIndex(kSquadSeat);
-    entry->position = halcyx::Vector3(4.5f, 0.0f, 7.0f);
+    entry->position = halcyx::Vector3(4.5f + layout.shiftX, 0.0f, 7.0f);
     entry->setTagName(WideString("squadEntry"));
 
     world.teams[kSquadSeat].name = WideString("Squad");
@@ -129,9 +162,15 @@ std::string buildInGame(kyv::World& world)
         return error;
     if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
         return error;
-    for (const InGameUnit& unit : kInGameUnits)
+    for (InGameUnit unit : kInGameUnits) {
+        unit.x += layout.shiftX;
         if (std::string error = placeInGameUnit(world, unit); !error.empty())
             return error;
+        if (!layout.armed)
+            continue;
+        if (std::string error = armUnit(world, unit); !error.empty())
+            return error;
+    }
 
     // Raiders against everyone else; squad and settlers friends.
     for (int32_t other : {kSquadSeat, kSettlerSeat}) {
@@ -152,7 +191,71 @@ std::string buildInGame(kyv::World& world)
     return std::string();
 }
 
+// Writes a mission of the layout with its speech file under the data folder's core; the error, or empty.
+std::string writeInGameMission(const fs::path& core, const char* mission, const char* speech, const std::string& texts,
+                               const std::string& prefix, const InGameLayout& layout)
+{
+    if (!writeFile(core / speech, texts))
+        return "cannot write " + (core / speech).string();
+    // Tiles and templates are read back from the data folder being written.
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    // The brains bind their demeanours from the AI table written before.
+    kyv::gameData.load();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World& world = *kyv::World::current;
+    world.reset();
+    std::string error = buildInGame(world, layout);
+    world.header.nameKey = WideString::fromUtf8((prefix + "_NAME").c_str());
+    world.header.authorKey = WideString::fromUtf8((prefix + "_AUTHOR").c_str());
+    world.header.descriptionKey = WideString::fromUtf8((prefix + "_DESC").c_str());
+    world.header.speechFile = WideString(speech);
+    kyv::World::missionPath = WideString(mission);
+    if (error.empty())
+        error = storeMissionAsLoaded(world, WideString(mission));
+    kyv::World::current.reset();
+    kyv::gameData.release();
+    halcyx::fileManager.setSearchPath(previous);
+    return error.empty() ? error : std::string(mission) + ": " + error;
+}
+
+// The tutorials: the skirmish on the one-region map and its variants on the other maps.
+struct Tutorial {
+    const char* name; // the file name, without folder and extension
+    const char* title;
+    const char* description;
+    InGameLayout layout;
+};
+const Tutorial kTutorials[] = {
+    {"tut1", "The Skirmish", "Six squad members against armed raiders about a house.", {false, 0.0f, true}},
+    {"tut2a", "The Yard", "The skirmish at the west end of the wide yard of two regions.", {true, 0.0f, true}},
+    {"tut2b", "The Crossing", "The skirmish further east on the wide yard.", {true, 30.0f, true}},
+    {"tut2c", "The Outpost", "The skirmish in the middle of the wide yard.", {true, 45.0f, true}},
+};
+
 } // namespace
+
+int generateTutorialMissions(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    for (const Tutorial& tutorial : kTutorials) {
+        const std::string base = std::string("campaigns/missions/tutorials/") + tutorial.name;
+        std::string prefix = std::string("MISSION_") + tutorial.name;
+        for (char& c : prefix)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string texts = "// Speech and briefing of a tutorial mission.\n" + prefix + "_NAME = {" +
+            tutorial.title + "}\n" + prefix + "_AUTHOR = {The Skirmark Team}\n" + prefix + "_DESC = {" +
+            tutorial.description + "}\n";
+        const std::string mission = base + ".mis";
+        const std::string speech = base + ".txt";
+        if (std::string error =
+                writeInGameMission(core, mission.c_str(), speech.c_str(), texts, prefix, tutorial.layout);
+            !error.empty())
+            return fail(error);
+    }
+    return 0;
+}
 
 int generateInGameMission(const GeneratorContext& context)
 {

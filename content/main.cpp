@@ -125,6 +125,8 @@ const Generator generators[] = {
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},
+    {"tutorials", "the tutorial missions (core/campaigns/missions/tutorials/tut1.mis, tut2a-tut2c.mis)",
+     kyvcontent::generateTutorialMissions},
 };
 
 int32_t warningToStandardError(const char* line)

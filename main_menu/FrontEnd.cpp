@@ -5,6 +5,7 @@
 
 #include "campaign/CampaignData.h"
 #include "common/InstallMedia.h"
+#include "common/Language.h"
 #include "common/Options.h"
 #include "common/UserFolders.h"
 #include "common/WKYVMessageBox.h"
@@ -16,6 +17,8 @@
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/event/EventManager.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/network/TcpNetwork.h"
 #include "halcyx/string/Exception.h"
@@ -171,6 +174,20 @@ void loadSavedGame(WWindow* parent, const WideString& path, bool toSinglePlayerM
 {
     const WideString message = playSavedGame(parent, path);
     returnToFrontEnd(parent, message, toSinglePlayerMenu, toTutorialMenu);
+}
+
+void quickLoadGame(WWindow* screen)
+{
+    const WideString path = halcyx::makePath(
+        WideString("user/save/"), language.rules().value(WideString("mission_quickSaveFile")), WideString("sav"));
+    if (halcyx::fileManager.exists(path)) {
+        loadSavedGame(menuManager, path, false, false);
+        return;
+    }
+    // The error box looks its key up in the error tables; this text is a gui text.
+    const WideString key("quickSave_noFile");
+    const WideString text = language.text(key);
+    WKYVMessageBox::showError(screen, text.isEmpty() ? key : text);
 }
 
 void returnToFrontEnd(WWindow* parent, const WideString& endMessage, bool toSinglePlayerMenu, bool toTutorialMenu)

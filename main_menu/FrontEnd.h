@@ -37,6 +37,10 @@ void runClientMode(Client::Mode mode);
 // front end with the two menu choices.
 void loadSavedGame(halcyx::WWindow* parent, const halcyx::WideString& path, bool toSinglePlayerMenu,
                    bool toTutorialMenu);
+// Alt+L of the title screen and the single-player menus: plays the quick-save
+// file, then returns to the title screen; without the file, the error box
+// with "quickSave_noFile" over the screen.
+void quickLoadGame(halcyx::WWindow* screen);
 // After a game: loads the pending saved game, shows an end screen or opens
 // the chosen menu, and shows the message (an error key; empty: none).
 void returnToFrontEnd(halcyx::WWindow* parent, const halcyx::WideString& message, bool toSinglePlayerMenu,

@@ -159,16 +159,7 @@ void WMainMenu::quickLoad(const halcyx::Event&)
         playFirstIntro();
         return;
     }
-    const WideString path = halcyx::makePath(
-        WideString("user/save/"), language.rules().value(WideString("mission_quickSaveFile")), WideString("sav"));
-    if (halcyx::fileManager.exists(path))
-        loadSavedGame(menuManager, path, false, false);
-    else {
-        // The error box looks its key up in the error tables; this text is a gui text.
-        const WideString key("quickSave_noFile");
-        const WideString text = language.text(key);
-        WKYVMessageBox::showError(this, text.isEmpty() ? key : text);
-    }
+    quickLoadGame(this);
 }
 
 void WMainMenu::playIntroMovies()
