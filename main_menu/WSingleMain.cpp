@@ -22,12 +22,13 @@ using halcyx::WideString;
 
 WSingleMain::WSingleMain(halcyx::WWindow* parent) : WWindow(parent, halcyx::Rect{0, 0, 800, 600})
 {
-    buildMenuColumn(this, {
-                              {"demoMenu_tutorials", EventCallback(this, &WSingleMain::onTutorials)},
-                              {"mainMenu_new", EventCallback(this, &WSingleMain::onNewCampaign)},
-                              {"mainMenu_load", EventCallback(this, &WSingleMain::onLoad)},
-                              {"singleMenu_back", EventCallback(this, &WWindow::closeCancel)},
-                          });
+    buildMenuColumn(this,
+                    {
+                        {"demoMenu_tutorials", EventCallback(this, &WSingleMain::onTutorials)},
+                        {"mainMenu_new", EventCallback(this, &WSingleMain::onNewCampaign)},
+                        {"mainMenu_load", EventCallback(this, &WSingleMain::onLoad)},
+                        {"singleMenu_back", EventCallback(this, &WWindow::closeCancel)},
+                    });
 }
 
 WSingleMain::~WSingleMain() = default;

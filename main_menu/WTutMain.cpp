@@ -18,13 +18,14 @@ using halcyx::WideString;
 
 WTutMain::WTutMain(halcyx::WWindow* parent) : WWindow(parent, halcyx::Rect{0, 0, 800, 600})
 {
-    buildMenuColumn(this, {
-                              {"demoMenu_tut1", EventCallback(this, &WTutMain::onTutorial<0>)},
-                              {"demoMenu_tut2a", EventCallback(this, &WTutMain::onTutorial<1>)},
-                              {"demoMenu_tut2b", EventCallback(this, &WTutMain::onTutorial<2>)},
-                              {"demoMenu_tut2c", EventCallback(this, &WTutMain::onTutorial<3>)},
-                              {"genericGui_back", EventCallback(this, &WWindow::closeCancel)},
-                          });
+    buildMenuColumn(this,
+                    {
+                        {"demoMenu_tut1", EventCallback(this, &WTutMain::onTutorial<0>)},
+                        {"demoMenu_tut2a", EventCallback(this, &WTutMain::onTutorial<1>)},
+                        {"demoMenu_tut2b", EventCallback(this, &WTutMain::onTutorial<2>)},
+                        {"demoMenu_tut2c", EventCallback(this, &WTutMain::onTutorial<3>)},
+                        {"genericGui_back", EventCallback(this, &WWindow::closeCancel)},
+                    });
 }
 
 WTutMain::~WTutMain() = default;

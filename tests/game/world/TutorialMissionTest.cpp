@@ -54,8 +54,9 @@ TEST_F(TutorialMissionTest, EachTutorialPitsSixArmedMembersAgainstArmedRaiders)
         SCOPED_TRACE(c.name);
         World::current = std::make_unique<World>();
         world().reset();
-        world().openMission(WideString::fromUtf8((std::string("campaigns/missions/tutorials/") + c.name + ".mis").c_str()),
-                            true, nullptr);
+        world().openMission(
+            WideString::fromUtf8((std::string("campaigns/missions/tutorials/") + c.name + ".mis").c_str()), true,
+            nullptr);
         EXPECT_EQ(world().map().regions().size(), c.regions);
         std::string prefix = std::string("MISSION_") + c.name;
         for (char& ch : prefix)
