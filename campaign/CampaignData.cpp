@@ -2,6 +2,7 @@
 
 #include "game/entity/EntityRecords.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
 
@@ -27,6 +28,22 @@ void CampaignData::reset()
     handledNames.clear();
     worldMapExits = 0;
     toughGuy = 0;
+    campaignFileName = halcyx::WideString();
+}
+
+bool CampaignData::readFromFile(const halcyx::WideString& path, halcyx::Status*, bool, bool, bool)
+{
+    reset();
+    campaignFileName = path;
+    // The campaign file's reader comes with the campaign; until then no campaign file reads.
+    halcyx::reportErrorAt(halcyx::warningChannel, "campaign/campaign", __LINE__,
+                          "The campaign file %s cannot be read yet", path.toUtf8().c_str());
+    return false;
+}
+
+void CampaignData::startNew()
+{
+    // The campaign's variables and visited missions are set here with the campaign file.
 }
 
 bool CampaignData::loadSavedGame(const halcyx::WideString&, halcyx::Status&)

@@ -43,6 +43,12 @@ public:
     bool isEmpty() const { return coreMissions.empty(); }
     // Clears the campaign data to its defaults, so that no campaign is loaded.
     void reset();
+    // Reads the campaign file into this object, reporting to the status (the whole file unless
+    // map-only); the path becomes campaignFileName. False, with the campaign reset, on failure.
+    bool readFromFile(const halcyx::WideString& path, halcyx::Status* status, bool mapOnly, bool keepSize,
+                      bool progress);
+    // Begins the read campaign as a new game.
+    void startNew();
     // Loads the campaign state from a saved game, reporting to the status; false on failure.
     bool loadSavedGame(const halcyx::WideString& path, halcyx::Status& status);
     // Writes a campaign saved game (header, campaign state and mission); false on failure.
@@ -86,6 +92,8 @@ public:
     // Fills the groups (one handle list each) from the stored ones; false, unchanged, when none are stored.
     bool restoreGroups(std::vector<std::vector<EntityHandle>>& groups) const;
 
+    // The campaign file last read.
+    halcyx::WideString campaignFileName;
     // The names of the campaign's core missions.
     std::vector<halcyx::WideString> coreMissions;
     // Set while the campaign starts a mission from its world map (its game time goes into the mission).

@@ -1,5 +1,6 @@
 #include "content/InGameMission.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,19 +178,53 @@ std::string addComputerSeat(kyv::World& world, int32_t seat, const char* name)
     return std::string();
 }
 
-// Builds the mission into the world; the error, or empty when it was built.
-std::string buildInGame(kyv::World& world)
+// Where a mission of the in-game layout stands: the map (one region or two)
+// and how far every unit and the entry are moved along x (world units).
+struct InGameLayout {
+    bool twoRegions = false;
+    float shiftX = 0.0f;
+    bool armed = false; // every unit holds a pistol with rounds in its pack
+};
+
+// Puts a loaded pistol into the unit's hand and a stack of its rounds into its pack; the error, or empty.
+std::string armUnit(kyv::World& world, const InGameUnit& unit)
 {
-    if (!MapBuilder::buildOneRegion(world.map()))
+    std::vector<kyv::EntityHandle> found;
+    world.entities().findTaggedEntities(WideString(unit.tag), found);
+    if (found.size() != 1)
+        return std::string("no single unit ") + unit.tag;
+    kyv::Entity* body = found[0].get();
+    kyv::EntityHandle pistol = kyv::loadEntityFile(WideString("entities/weapons/pistols/pistol9mm.ent"), -1);
+    kyv::EntityHandle rounds = kyv::loadEntityFile(WideString("entities/ammo/9mm.ent"), -1);
+    if (!pistol.isValid() || !rounds.isValid())
+        return "the pistol or its rounds cannot be read";
+    kyv::EntityHandle displaced;
+    if (!body->equipItem(pistol, displaced, 0, true).isEmpty())
+        return std::string("the pistol does not go into the hand of ") + unit.name;
+    rounds.get()->setQuantity(40);
+    kyv::EntityHandle holder;
+    if (!body->addItem(rounds, holder, 40, true).isEmpty())
+        return std::string("the rounds do not go into the pack of ") + unit.name;
+    return std::string();
+}
+
+// Builds the mission into the world; the error, or empty when it was built.
+std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLayout())
+{
+    const bool built =
+        layout.twoRegions ? MapBuilder::buildTwoRegions(world.map()) : MapBuilder::buildOneRegion(world.map());
+    if (!built)
         return "the map cannot be built";
-    if (std::string error = addClimbs(world.map()); !error.empty())
-        return error;
+    // The stair run and the ladder belong to the one-region map's house.
+    if (!layout.twoRegions)
+        if (std::string error = addClimbs(world.map()); !error.empty())
+            return error;
     auto* entry = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
     if (entry == nullptr)
         return "a spawn point cannot be made";
     entry->type = WideString("Specific Player");
     entry->setPlayerIndex(kSquadSeat);
-    entry->position = halcyx::Vector3(4.5f, 0.0f, 7.0f);
+    entry->position = halcyx::Vector3(4.5f + layout.shiftX, 0.0f, 7.0f);
     entry->setTagName(WideString("squadEntry"));
 
     world.teams[kSquadSeat].name = WideString("Squad");
@@ -200,11 +235,19 @@ std::string buildInGame(kyv::World& world)
         return error;
     if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
         return error;
-    for (const InGameUnit& unit : kInGameUnits)
+    for (InGameUnit unit : kInGameUnits) {
+        unit.x += layout.shiftX;
         if (std::string error = placeInGameUnit(world, unit); !error.empty())
             return error;
-    if (std::string error = placeThings(); !error.empty())
-        return error;
+        if (!layout.armed)
+            continue;
+        if (std::string error = armUnit(world, unit); !error.empty())
+            return error;
+    }
+    // The arms and the locker lie about the one-region map's house.
+    if (!layout.twoRegions)
+        if (std::string error = placeThings(); !error.empty())
+            return error;
 
     // Raiders against everyone else; squad and settlers friends.
     for (int32_t other : {kSquadSeat, kSettlerSeat}) {
@@ -225,7 +268,51 @@ std::string buildInGame(kyv::World& world)
     return std::string();
 }
 
+// The tutorials: the skirmish on the one-region map and its variants on the other maps.
+struct Tutorial {
+    const char* name; // the file name, without folder and extension
+    const char* title;
+    const char* description;
+    InGameLayout layout;
+};
+const Tutorial kTutorials[] = {
+    {"tut1", "The Skirmish", "Six squad members against armed raiders about a house.", {false, 0.0f, true}},
+    {"tut2a", "The Yard", "The skirmish at the west end of the wide yard of two regions.", {true, 0.0f, true}},
+    {"tut2b", "The Crossing", "The skirmish further east on the wide yard.", {true, 30.0f, true}},
+    {"tut2c", "The Outpost", "The skirmish in the middle of the wide yard.", {true, 45.0f, true}},
+};
+
 } // namespace
+
+int generateTutorialMissions(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    for (const Tutorial& tutorial : kTutorials) {
+        const std::string base = std::string("campaigns/missions/tutorials/") + tutorial.name;
+        std::string prefix = std::string("MISSION_") + tutorial.name;
+        for (char& c : prefix)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string texts = "// Speech and briefing of a tutorial mission.\n" + prefix + "_NAME = {" +
+            tutorial.title + "}\n" + prefix + "_AUTHOR = {The Skirmark Team}\n" + prefix + "_DESC = {" +
+            tutorial.description + "}\n";
+        const std::string mission = base + ".mis";
+        const std::string speech = base + ".txt";
+        if (!writeFile(core / speech, texts))
+            return fail("cannot write " + (core / speech).string());
+        const auto build = [&](kyv::World& world) {
+            std::string error = buildInGame(world, tutorial.layout);
+            world.header.nameKey = WideString::fromUtf8((prefix + "_NAME").c_str());
+            world.header.authorKey = WideString::fromUtf8((prefix + "_AUTHOR").c_str());
+            world.header.descriptionKey = WideString::fromUtf8((prefix + "_DESC").c_str());
+            world.header.speechFile = WideString::fromUtf8(speech.c_str());
+            return error;
+        };
+        if (const int failed = writeBuiltMission(context, mission.c_str(), build, true); failed != 0)
+            return failed;
+    }
+    return 0;
+}
 
 int generateInGameMission(const GeneratorContext& context)
 {

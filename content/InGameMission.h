@@ -9,6 +9,10 @@
 
 namespace kyvcontent {
 
+// Writes the tutorial missions "campaigns/missions/tutorials/tut1.mis" (the
+// in-game skirmish, both sides armed) and tut2a-tut2c (its variants on the
+// two-region map) with their speech files; 0 on success.
+int generateTutorialMissions(const GeneratorContext& context);
 // Writes the in-game test mission and its speech file; 0 on success.
 int generateInGameMission(const GeneratorContext& context);
 

@@ -142,6 +142,8 @@ const Generator generators[] = {
      kyvcontent::generateWarningBoxArt},
     {"hudbar", "the HUD bar's backings, minimap circles and noise frames (core/gui/back, core/gui/misc)",
      kyvcontent::generateHudBarArt},
+    {"tutorials", "the tutorial missions (core/campaigns/missions/tutorials/tut1.mis, tut2a-tut2c.mis)",
+     kyvcontent::generateTutorialMissions},
 };
 
 int32_t warningToStandardError(const char* line)

@@ -5,6 +5,7 @@
 
 #include "campaign/CampaignData.h"
 #include "common/InstallMedia.h"
+#include "common/Language.h"
 #include "common/Options.h"
 #include "common/UserFolders.h"
 #include "common/WKYVMessageBox.h"
@@ -16,6 +17,8 @@
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/event/EventManager.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/network/TcpNetwork.h"
 #include "halcyx/string/Exception.h"
@@ -24,6 +27,7 @@
 #include "halcyx/window/WWindowManager.h"
 #include "main_menu/WEndScreen.h"
 #include "main_menu/WMainMenu.h"
+#include "main_menu/QuickSaveFile.h"
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WSingleMain.h"
 #include "main_menu/WTutMain.h"
@@ -171,6 +175,19 @@ void loadSavedGame(WWindow* parent, const WideString& path, bool toSinglePlayerM
 {
     const WideString message = playSavedGame(parent, path);
     returnToFrontEnd(parent, message, toSinglePlayerMenu, toTutorialMenu);
+}
+
+void quickLoadGame(WWindow* screen)
+{
+    const WideString path = quickSavePath();
+    if (halcyx::fileManager.exists(path)) {
+        loadSavedGame(menuManager, path, false, false);
+        return;
+    }
+    // The error box looks its key up in the error tables; this text is a gui text.
+    const WideString key("quickSave_noFile");
+    const WideString text = language.text(key);
+    WKYVMessageBox::showError(screen, text.isEmpty() ? key : text);
 }
 
 WideString playPendingSaveGames(WWindow* parent)

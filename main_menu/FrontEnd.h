@@ -40,6 +40,10 @@ void loadSavedGame(halcyx::WWindow* parent, const halcyx::WideString& path, bool
 // Plays the pending saved game, and each one the games leave pending, under
 // the parent; the error key the last one ended with (empty when none).
 halcyx::WideString playPendingSaveGames(halcyx::WWindow* parent);
+// Alt+L of the title screen and the single-player menus: plays the quick-save
+// file, then returns to the title screen; without the file, the error box
+// with "quickSave_noFile" over the screen.
+void quickLoadGame(halcyx::WWindow* screen);
 // After a game: loads the pending saved game, shows an end screen or opens
 // the chosen menu, and shows the message (an error key; empty: none).
 void returnToFrontEnd(halcyx::WWindow* parent, const halcyx::WideString& message, bool toSinglePlayerMenu,

@@ -36,7 +36,6 @@
 #include "main_menu/WContentTools.h"
 #include "main_menu/WCreditsRoller.h"
 #include "main_menu/WGrapher.h"
-#include "main_menu/QuickSaveFile.h"
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WQuotesRoller.h"
 #include "main_menu/WSingleMain.h"
@@ -160,15 +159,7 @@ void WMainMenu::quickLoad(const halcyx::Event&)
         playFirstIntro();
         return;
     }
-    const WideString path = quickSavePath();
-    if (halcyx::fileManager.exists(path))
-        loadSavedGame(menuManager, path, false, false);
-    else {
-        // The error box looks its key up in the error tables; this text is a gui text.
-        const WideString key("quickSave_noFile");
-        const WideString text = language.text(key);
-        WKYVMessageBox::showError(this, text.isEmpty() ? key : text);
-    }
+    quickLoadGame(this);
 }
 
 void WMainMenu::playIntroMovies()

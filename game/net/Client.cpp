@@ -27,12 +27,6 @@ namespace kyv {
 
 namespace {
 
-Client::GameStandIn& gameStandIn()
-{
-    static Client::GameStandIn standIn;
-    return standIn;
-}
-
 Client::GameScreenFactory& gameScreenFactory()
 {
     static Client::GameScreenFactory factory;
@@ -103,11 +97,6 @@ Client::~Client()
     resetSession();
 }
 
-void Client::setGameStandIn(GameStandIn standIn)
-{
-    gameStandIn() = std::move(standIn);
-}
-
 void Client::setGameScreenFactory(GameScreenFactory factory)
 {
     gameScreenFactory() = std::move(factory);
@@ -118,22 +107,12 @@ void Client::setCloseRequestHook(std::function<void()> hook)
     closeRequestHook() = std::move(hook);
 }
 
-bool Client::playStandIn(Mode mode, const halcyx::WideString& path)
-{
-    if (!gameStandIn())
-        return false;
-    gameStandIn()(*this, mode, path);
-    return true;
-}
-
 // ---- Run entry points
 
 void Client::runMode(Mode mode)
 {
     if (World::current)
         World::current->sessionFlag = 1;
-    if (playStandIn(mode, halcyx::WideString()))
-        return;
     switch (mode) {
     case kHostGame:
         runHostLobby();
@@ -160,8 +139,6 @@ void Client::runMode(Mode mode)
 
 void Client::startLocalGame(const halcyx::WideString& path)
 {
-    if (playStandIn(kLocalGame, path))
-        return;
     startLocalServer();
     if (World::current)
         World::current->sessionFlag = 1;
@@ -175,8 +152,6 @@ void Client::startLocalGame(const halcyx::WideString& path)
 
 void Client::runLobbyLaunched(halcyx::Network* network)
 {
-    if (playStandIn(kLobbyGame, halcyx::WideString()))
-        return;
     resetSession();
     freshWorld();
     joinLobbySession(network);

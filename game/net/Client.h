@@ -52,8 +52,8 @@ class World;
 
 class Client : public NetworkClient, public halcyx::WWindow, public TickGate {
 public:
-    // The run modes of runMode; the game stand-in also hears of the two other
-    // ways into a game (startLocalGame, runLobbyLaunched).
+    // The run modes of runMode, and the two other ways into a game
+    // (startLocalGame, runLobbyLaunched).
     enum Mode : int32_t {
         kLobbyGame = -2,
         kLocalGame = -1,
@@ -97,9 +97,6 @@ public:
         std::vector<halcyx::RefPtr<halcyx::File>> files;
     };
 
-    // What stands in for a game (tests of the screens that start games): the
-    // mode and the file; may throw XRuntime. Empty: the game runs here.
-    using GameStandIn = std::function<void(Client& client, Mode mode, const halcyx::WideString& path)>;
     // Builds the in-game main window over the client's window (the game's
     // screens register it at start-up); null: no screen.
     using GameScreenFactory = std::function<ClientWindow*(Client& client)>;
@@ -123,8 +120,6 @@ public:
     void startLocalGame(const halcyx::WideString& path);
     // Runs the multiplayer game whose session an outside lobby set up.
     void runLobbyLaunched(halcyx::Network* network);
-    // Replaces what stands in for the games (empty: the games run here).
-    static void setGameStandIn(GameStandIn standIn);
     // Sets what builds the in-game main window (empty: a game runs without one).
     static void setGameScreenFactory(GameScreenFactory factory);
     // Hears every command queueCommand appends, as it is appended (empty: none).
@@ -357,8 +352,6 @@ private:
     int32_t runUnavailableScreen();
     // Runs the modal window; its exit code (Cancel when it cannot run).
     int32_t runScreen(halcyx::WWindow* screen);
-    // The stand-in game of the mode and path; false when none is set.
-    bool playStandIn(Mode mode, const halcyx::WideString& path);
     void runHostLobby();
     void runMultiplayer();
     void runEditor();

@@ -169,7 +169,7 @@ TEST_F(ContentToolsTest, AltTOpensTheDialogWithOneButtonPerStarterAndEscapeClose
     bed.play(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"Tools"}));
     EXPECT_EQ(bed.manager().modalTop(), nullptr);
-    EXPECT_TRUE(games.empty());
+    EXPECT_EQ(playedPath(), "");
     EXPECT_TRUE(boxes.empty()) << "Alt+L did not run under the dialog";
     EXPECT_EQ(bed.app().exitCode(), 0) << "Escape closed the dialog, not the game";
     EXPECT_EQ(menuManager->firstChild(), title);
@@ -182,8 +182,9 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         const char* opens;
     };
     const Case cases[] = {
-        {"contentTools_gameSetup", "game 0"},
-        {"contentTools_worldEditor", "game 2"},
+        // The client runs the mode, whose screen is not built yet.
+        {"contentTools_gameSetup", "box in the client"},
+        {"contentTools_worldEditor", "box in the client"},
         {"contentTools_campaignEditor", "box on main"},
         {"contentTools_spriteEditor", "box on main"},
         {"contentTools_tileEditor", "box on main"},
@@ -199,7 +200,6 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         new WMainMenu(menuManager); // a fresh title screen for each tool
         bed.manager().deleteClosedWindows();
         title = dynamic_cast<WMainMenu*>(menuManager->firstChild());
-        games.clear();
         boxes.clear();
         seen.clear();
 
@@ -214,6 +214,7 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
                     opened = text != "Not available yet."         ? "box: " + text
                         : dynamic_cast<WSaveLoad*>(box->parent()) ? "box on load"
                         : box->parent() == title                  ? "box on main"
+                        : dynamic_cast<Client*>(box->parent())    ? "box in the client"
                                                                   : "box elsewhere";
                     box->requestClose(kExitCancel);
                 } else if (auto* dialog = dynamic_cast<WFileDialog*>(top)) {
@@ -229,9 +230,7 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.front(), "tools");
 
-        if (games.size() == 1)
-            opened = "game " + std::to_string(games[0].mode);
-        else if (auto* grapher = dynamic_cast<WGrapher*>(menuManager->firstChild()))
+        if (auto* grapher = dynamic_cast<WGrapher*>(menuManager->firstChild()))
             opened = grapher->rect() == (Rect{0, 0, 800, 600}) ? "grapher" : "grapher of another size";
         else if (kyv::openLogWindow && kyv::openLogWindow->parent() == title)
             opened = "log";

@@ -3,6 +3,7 @@
 #include "tests/main_menu/MenuTestSupport.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "game/gui/SaveHeader.h"
 #include "halcyx/display/DisplayCloseEvent.h"
@@ -34,32 +35,33 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
         bool box;           // the error box is shown
         bool deathAfter, failAfter, winAfter;
         const char* pendingAfter;
-        int games;
+        const char* played; // the file a game opened ("": none)
     };
     const Case cases[] = {
-        {"plain end", "", "", 0, 0, 0, 1, 0, 0, 0, "main", "", 0, 0, 0, 0, "", 0},
-        {"to single player", "", "", 0, 0, 0, 1, 0, 1, 0, "single", "", 0, 0, 0, 0, "", 0},
-        {"to tutorial", "", "", 0, 0, 0, 1, 0, 0, 1, "tutorial", "", 0, 0, 0, 0, "", 0},
-        {"both menus: single player", "", "", 0, 0, 0, 1, 0, 1, 1, "single", "", 0, 0, 0, 0, "", 0},
+        {"plain end", "", "", 0, 0, 0, 1, 0, 0, 0, "main", "", 0, 0, 0, 0, "", ""},
+        {"to single player", "", "", 0, 0, 0, 1, 0, 1, 0, "single", "", 0, 0, 0, 0, "", ""},
+        {"to tutorial", "", "", 0, 0, 0, 1, 0, 0, 1, "tutorial", "", 0, 0, 0, 0, "", ""},
+        {"both menus: single player", "", "", 0, 0, 0, 1, 0, 1, 1, "single", "", 0, 0, 0, 0, "", ""},
         {"death first, all flags cleared", "", "", 1, 1, 1, 1, 0, 0, 0, "end:gui/back/deathscreen.jpg",
-         "music/battle/MX_END_DTH.MP3", 0, 0, 0, 0, "", 0},
+         "music/battle/MX_END_DTH.MP3", 0, 0, 0, 0, "", ""},
         {"failure, male leader", "", "", 0, 1, 1, 1, 0, 0, 0, "end:gui/back/failscreenmale.jpg",
-         "music/battle/MX_END_INC.MP3", 0, 0, 0, 0, "", 0},
+         "music/battle/MX_END_INC.MP3", 0, 0, 0, 0, "", ""},
         {"failure, female leader", "", "", 0, 1, 0, 0, 0, 1, 0, "end:gui/back/failscreenfemale.jpg",
-         "music/battle/MX_END_INC.MP3", 0, 0, 0, 0, "", 0},
+         "music/battle/MX_END_INC.MP3", 0, 0, 0, 0, "", ""},
         {"victory without campaign", "", "", 0, 0, 1, 1, 0, 0, 0, "end:gui/back/winscreen.jpg",
-         "music/battle/MX_END_VCT.MP3", 0, 0, 0, 0, "", 0},
-        {"victory inside a campaign keeps its flag", "", "", 0, 0, 1, 1, 1, 0, 1, "tutorial", "", 0, 0, 0, 1, "", 0},
+         "music/battle/MX_END_VCT.MP3", 0, 0, 0, 0, "", ""},
+        {"victory inside a campaign keeps its flag", "", "", 0, 0, 1, 1, 1, 0, 1, "tutorial", "", 0, 0, 0, 1, "", ""},
         {"death with an error", "", "game_broken", 1, 0, 0, 1, 0, 0, 0, "end:gui/back/deathscreen.jpg",
-         "music/battle/MX_END_DTH.MP3", 1, 0, 0, 0, "", 0},
+         "music/battle/MX_END_DTH.MP3", 1, 0, 0, 0, "", ""},
         {"pending save and an error: not loaded", "user/save/next.sav", "net_lost", 0, 0, 0, 1, 0, 0, 0, "main", "", 1,
-         0, 0, 0, "user/save/next.sav", 0},
-        {"pending save loads", "user/save/next.sav", "", 0, 0, 0, 1, 0, 0, 1, "tutorial", "", 0, 0, 0, 0, "", 1},
-        {"error alone", "", "game_broken", 0, 0, 0, 1, 0, 0, 0, "main", "", 1, 0, 0, 0, "", 0},
+         0, 0, 0, "user/save/next.sav", ""},
+        {"pending save loads", "user/save/next.sav", "", 0, 0, 0, 1, 0, 0, 1, "tutorial", "", 0, 0, 0, 0, "",
+         "user/save/next.sav"},
+        {"error alone", "", "game_broken", 0, 0, 0, 1, 0, 0, 0, "main", "", 1, 0, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        games.clear();
+        World::missionPath = WideString();
         boxes.clear();
         soundManager.stopMusic(false);
         pendingSaveGame = wide(c.pending);
@@ -74,6 +76,8 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
         World::current->editorFlag = 1;
         if (c.box)
             answerNextBox();
+        if (*c.played)
+            answerNextBox(); // the client's box: the file is not there
 
         returnToFrontEnd(menuManager, wide(c.message), c.toSingle, c.toTutorial);
 
@@ -95,17 +99,13 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
             EXPECT_EQ(boxes[0].parent, &bed.manager());
             EXPECT_EQ(boxes[0].screen, c.screen) << "the box comes over the next screen";
         }
-        EXPECT_TRUE(boxes.size() == (c.box ? 1u : 0u));
+        EXPECT_EQ(boxes.size(), (c.box ? 1u : 0u) + (*c.played ? 1u : 0u));
         EXPECT_EQ(bed.input().remaining(), 0u);
         EXPECT_EQ(showDeathScreen, c.deathAfter);
         EXPECT_EQ(showFailScreen, c.failAfter);
         EXPECT_EQ(showWinScreen, c.winAfter);
         EXPECT_EQ(narrow(pendingSaveGame), c.pendingAfter);
-        ASSERT_EQ(static_cast<int>(games.size()), c.games);
-        if (c.games == 1) {
-            EXPECT_EQ(games[0].mode, Client::kLocalGame);
-            EXPECT_EQ(games[0].path, c.pending);
-        }
+        EXPECT_EQ(playedPath(), c.played);
         EXPECT_EQ(World::current->sessionFlag, 0);
         EXPECT_EQ(World::current->editorFlag, 0);
         EXPECT_EQ(bed.app().exitCode(), 0);
@@ -117,26 +117,34 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
 TEST_F(FrontEndTest, LoadingFromGameToGameDoesNotDeepenTheStack)
 {
     startFrontEnd();
-    // Each game runs its own modal loop, inside which the player loads the
-    // next saved game (as quick load does), which ends this game.
+    // Each game ends with the client's box (its file is no mission); while the
+    // box is up the player asks for the next saved game, as quick load does.
     std::vector<uintptr_t> frames;
     std::vector<size_t> modalDepths;
-    game = [&](Client::Mode, const std::string&) {
-        frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
-        auto* play = new WWindow(menuManager->firstChild(), Rect{0, 0, 800, 600});
-        bed.input().idle(1).then([&, play] {
+    std::vector<std::string> played;
+    std::function<void()> answerInGame = [&] {
+        bed.input().idle(1).then([&] {
+            auto* box = dynamic_cast<WKYVMessageBox*>(bed.manager().modalTop());
+            if (!box) {
+                answerInGame();
+                return;
+            }
+            frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
             modalDepths.push_back(bed.manager().modalStack().size());
-            if (frames.size() < 6)
-                pendingSaveGame = wide("user/save/" + std::to_string(frames.size()) + ".sav");
-            play->requestClose(kExitOk);
+            played.push_back(playedPath());
+            if (played.size() < 6) {
+                pendingSaveGame = wide("user/save/" + std::to_string(played.size()) + ".sav");
+                answerInGame();
+            }
+            box->requestClose(kExitOk);
         });
-        play->runModal();
     };
+    answerInGame();
     loadSavedGame(menuManager, WideString("user/save/0.sav"), false, false);
 
-    ASSERT_EQ(games.size(), 6u);
-    for (size_t i = 0; i < games.size(); ++i)
-        EXPECT_EQ(games[i].path, "user/save/" + std::to_string(i) + ".sav");
+    ASSERT_EQ(played.size(), 6u);
+    for (size_t i = 0; i < played.size(); ++i)
+        EXPECT_EQ(played[i], "user/save/" + std::to_string(i) + ".sav");
     // The first game starts from loadSavedGame; every later one from the same place.
     for (size_t i = 2; i < frames.size(); ++i)
         EXPECT_EQ(frames[i], frames[1]) << "game " << i;
@@ -176,53 +184,44 @@ TEST_F(FrontEndTest, LoadSavedGameRoutesCampaignAndMissionSavesAndReportsFailure
     // A campaign save that the campaign cannot load: no game, the error over the chosen menu.
     answerNextBox();
     loadSavedGame(menuManager, WideString("user/save/campaign.sav"), false, false);
-    EXPECT_TRUE(games.empty());
+    EXPECT_EQ(playedPath(), "");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "campaign_failedload");
     EXPECT_EQ(boxes[0].screen, "main");
     EXPECT_FALSE(fs::exists(folder / "user/$$current$$/left_over.txt")) << "the current folder is emptied";
     EXPECT_TRUE(fs::is_directory(folder / "user/char"));
 
-    // A mission save, and a file without a header, play on a local server.
+    // A mission save, and a file without a header, play on a local server;
+    // neither holds a mission, which the client's box says.
     for (const char* path : {"user/save/mission.sav", "user/save/missing.sav"}) {
         SCOPED_TRACE(path);
-        games.clear();
+        World::missionPath = WideString();
+        boxes.clear();
+        answerNextBox();
         loadSavedGame(menuManager, wide(path), false, false);
-        ASSERT_EQ(games.size(), 1u);
-        EXPECT_EQ(games[0].mode, Client::kLocalGame);
-        EXPECT_EQ(games[0].path, path);
+        EXPECT_EQ(playedPath(), path);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text, "<no box>");
         EXPECT_EQ(screenKind(), "main");
     }
-
-    // A game that fails: its message in the error box.
-    game = [](Client::Mode, const std::string&) { throw XRuntime(WideString("mission_corrupt")); };
-    boxes.clear();
-    answerNextBox();
-    loadSavedGame(menuManager, WideString("user/save/mission.sav"), false, false);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "mission_corrupt");
     EXPECT_EQ(bed.app().exitCode(), 0);
 }
 
 TEST_F(FrontEndTest, RunClientModeRunsTheModeAndComesBackToTheTitleScreen)
 {
     startFrontEnd();
-    std::string screenDuringGame;
-    game = [&](Client::Mode, const std::string&) { screenDuringGame = screenKind(); };
-    runClientMode(Client::kWorldEditor);
-    ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].mode, Client::kWorldEditor);
-    EXPECT_EQ(screenDuringGame, "blank") << "the client's window replaced the title screen";
-    EXPECT_EQ(screenKind(), "main");
-
-    // Until the games exist, the default stand-in shows the "not available yet" box.
-    Client::setGameStandIn({});
-    answerNextBox();
-    runClientMode(Client::kMultiplayer);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "frontEnd_notAvailable") << "without the gui text, the key";
-    EXPECT_EQ(boxes[0].screen, "blank");
-    EXPECT_EQ(screenKind(), "main");
+    // Until their screens exist, the modes show the "not available yet" box
+    // inside the client's window, which has replaced the title screen.
+    for (Client::Mode mode : {Client::kWorldEditor, Client::kMultiplayer}) {
+        SCOPED_TRACE(mode);
+        boxes.clear();
+        answerNextBox();
+        runClientMode(mode);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "frontEnd_notAvailable") << "without the gui text, the key";
+        EXPECT_EQ(boxes[0].screen, "blank");
+        EXPECT_EQ(screenKind(), "main");
+    }
 }
 
 TEST_F(FrontEndTest, MenuManagerReplacesAndCentresItsScreen)

@@ -117,14 +117,15 @@ TEST_F(MainMenuTest, AltLWithoutQuickSaveShowsTheErrorPlainLDoesNothingAndKeysAr
     EXPECT_EQ(boxes[0].text, "No quick save yet.") << "the gui text, not the key";
     EXPECT_EQ(boxes[0].screen, "main");
     EXPECT_TRUE(firstTitleShown()) << "the title screen stays";
-    EXPECT_TRUE(games.empty());
+    EXPECT_EQ(playedPath(), "");
 
-    // With the quick-save file in place, Alt+L loads it.
+    // With the quick-save file in place, Alt+L plays it (it holds no mission: the client's box).
     writeFile("user/save/quick.sav", std::string("not a header"));
     bed.input().key('L', 'l', kModAlt | kModRightAlt);
+    answerNextBox();
     bed.play(2);
-    ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].path, "user/save/quick.sav");
+    EXPECT_EQ(playedPath(), "user/save/quick.sav");
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(newTitleShown()) << "a new title screen after the game";
     EXPECT_EQ(bed.app().exitCode(), 0);
 }
@@ -144,7 +145,7 @@ TEST_F(MainMenuTest, EscapeAndTheExitEntryBothEndTheGame)
     EXPECT_TRUE(firstTitleShown());
 }
 
-TEST_F(MainMenuTest, SinglePlayerAndOptionsShowTheNotAvailableBoxUntilTheyAreBuilt)
+TEST_F(MainMenuTest, OptionsShowTheNotAvailableBoxSinglePlayerOpensItsMenu)
 {
     // Options: over the title screen, which stays.
     bed.input().click(middleOf(entries()[3]));
@@ -156,23 +157,23 @@ TEST_F(MainMenuTest, SinglePlayerAndOptionsShowTheNotAvailableBoxUntilTheyAreBui
     EXPECT_TRUE(firstTitleShown());
     EXPECT_EQ(bed.manager().modalTop(), nullptr) << "the options screen's run has ended";
 
-    // Single player: it replaces the title screen, then leads back to a new one.
+    // Single player: its menu replaces the title screen.
     bed.input().click(middleOf(entries()[1]));
-    answerNextBox();
-    bed.play(3);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, "Not available yet.");
-    EXPECT_EQ(boxes[1].screen, "single");
-    EXPECT_TRUE(newTitleShown());
+    bed.play(2);
+    EXPECT_EQ(screenKind(), "single");
+    EXPECT_FALSE(titleLife->alive());
     EXPECT_EQ(bed.app().exitCode(), 0);
 }
 
 TEST_F(MainMenuTest, MultiplayerRunsTheClientInModeOne)
 {
+    // The multiplayer front screen is not built yet: the client shows the box.
     bed.input().click(middleOf(entries()[2]));
+    answerNextBox();
     bed.play(2);
-    ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].mode, Client::kMultiplayer);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Not available yet.");
+    EXPECT_EQ(boxes[0].screen, "blank") << "inside the client's window";
     EXPECT_EQ(screenKind(), "main");
 }
 

@@ -3,8 +3,9 @@
 // font in every slot, a running time manager, a scratch folder that the file
 // manager searches (with a small locale, the button art and the end-screen
 // music made there), the sound manager on the offline mixer, the world and
-// the campaign globals, and a stand-in game that writes down every game it
-// is asked to play.
+// the campaign globals. Games run on the real client; without a registered
+// game screen a game ends as soon as its mission is in, and a file that is no
+// mission ends it with the client's error box.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -103,12 +104,6 @@ inline size_t childCount(const WWindow& window)
     return count;
 }
 
-// A game the stand-in was asked to play.
-struct Game {
-    Client::Mode mode; // kLocalGame: a saved game or mission played on a local server
-    std::string path;  // the file, for kLocalGame
-};
-
 // A box seen on top of the modal stack.
 struct BoxSeen {
     std::string text;
@@ -156,16 +151,11 @@ protected:
         resetFrontEndGlobals();
         options.playedIntro = true;
         options.languageFilter = false;
-        Client::setGameStandIn([this](Client&, Client::Mode mode, const WideString& path) {
-            games.push_back(Game{mode, narrow(path)});
-            if (game)
-                game(mode, narrow(path));
-        });
+        World::missionPath = WideString();
     }
 
     ~FrontEndTest() override
     {
-        Client::setGameStandIn({});
         menuManager = nullptr;
         if (partialInstall) {
             fs::remove(folder / "cd.cfg");
@@ -272,6 +262,9 @@ protected:
         });
     }
 
+    // The mission or saved game the last game opened (empty: none since the fixture began).
+    static std::string playedPath() { return narrow(World::missionPath); }
+
     // A small install whose intro disc (disc 1) is not in the drive.
     void installWithoutIntroDisc()
     {
@@ -313,10 +306,7 @@ protected:
     fs::path folder;
     bool soundStarted = false;
     bool partialInstall = false;
-    std::vector<Game> games;
     std::vector<BoxSeen> boxes;
-    // What the stand-in game does besides being written down.
-    std::function<void(Client::Mode mode, const std::string& path)> game;
 };
 
 } // namespace menutest
