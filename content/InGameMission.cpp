@@ -321,7 +321,7 @@ int generateInGameMission(const GeneratorContext& context)
     if (!writeFile(core / kInGameSpeech, std::string(kInGameTexts)))
         return fail("cannot write " + (core / kInGameSpeech).string());
     // The brains bind their demeanours from the AI table written before.
-    return writeBuiltMission(context, kInGameMission, buildInGame, true);
+    return writeBuiltMission(context, kInGameMission, [](kyv::World& world) { return buildInGame(world); }, true);
 }
 
 } // namespace kyvcontent

@@ -14,6 +14,7 @@
 #include "halcyx/time/Clock.h"
 #include "main_menu/FrontEnd.h"
 #include "main_menu/WMainMenu.h"
+#include "main_menu/WMenuManager.h"
 
 namespace kyv {
 
