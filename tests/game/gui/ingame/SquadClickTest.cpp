@@ -157,6 +157,34 @@ TEST_F(SquadClick, AnItemUseRunsByTheRunBitOrTheSmartSetting)
     options.runMode = 0;
 }
 
+// The main window hands a pending skill's squad click to the world view, with the run bit from Shift.
+TEST_F(SquadClick, TheMainWindowSendsAPendingSkillClickToTheWorldView)
+{
+    closeMain();
+    openMain();
+    options.runMode = 0;
+    WGameWorld& view = *main->view();
+    const size_t steal = 2;
+    ASSERT_EQ("steal", SelectionOrders::usableSkillName(steal).toUtf8());
+    const struct {
+        halcyx::KeyModifiers modifiers;
+        bool runs;
+    } cases[] = {{0, false}, {halcyx::kModShift, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runs);
+        units[0]->setSelected(true, 1);
+        view.selectSkill(static_cast<int32_t>(steal));
+        const size_t before = sent().size();
+        clickSquadMember(1, units[1]->handle(), 1, c.modifiers);
+        ASSERT_EQ(before + 1, sent().size()) << "stealing from an own unit is a use by the selected actor";
+        EXPECT_EQ(GameCommand::Use, sent().back().code);
+        EXPECT_EQ(units[0]->handle().index(), sent().back().actorIndex);
+        EXPECT_EQ(units[1]->handle(), sent().back().handleA);
+        EXPECT_EQ(c.runs, sent().back().flag(0));
+    }
+    EXPECT_TRUE(skills.empty()) << "the main window's order replaced the fixture's";
+}
+
 TEST_F(SquadClick, NoUseWithoutAUsableItemAndNothingOutsideAMission)
 {
     static_cast<UsableItem*>(item)->usable = false;
