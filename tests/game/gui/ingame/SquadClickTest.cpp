@@ -36,10 +36,6 @@ protected:
     SquadClick()
     {
         openMain();
-        setSquadSkillOrder([this](EntityHandle target, halcyx::KeyModifiers, const WideString& skill) {
-            skills.push_back({target, skill.toUtf8()});
-            return true;
-        });
         for (int32_t i = 0; i < 3; ++i) {
             auto* unit = static_cast<ClickUnit*>(world().entities().addEntity(std::make_unique<ClickUnit>()));
             unit->setOwner(Local);
@@ -51,6 +47,15 @@ protected:
         units[0]->setSelected(true, 1);
     }
     ~SquadClick() override { setSquadSkillOrder(nullptr); }
+
+    // Skill clicks are recorded instead of going to the world view.
+    void recordSkillOrders()
+    {
+        setSquadSkillOrder([this](EntityHandle target, halcyx::KeyModifiers, const WideString& skill) {
+            skills.push_back({target, skill.toUtf8()});
+            return true;
+        });
+    }
 
     std::vector<bool> selection() const
     {
@@ -94,6 +99,7 @@ TEST_F(SquadClick, ButtonsModifiersAndTargetingDecideTheClick)
         {"right only ends a pending item", Item, 2, 0, {true, false, false}, 0, 0, false},
         {"middle does nothing", Skill, 3, 0, {true, false, false}, 0, 0, false},
     };
+    recordSkillOrders();
     WGameWorld& view = *main->view();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,8 +166,6 @@ TEST_F(SquadClick, AnItemUseRunsByTheRunBitOrTheSmartSetting)
 // The main window hands a pending skill's squad click to the world view, with the run bit from Shift.
 TEST_F(SquadClick, TheMainWindowSendsAPendingSkillClickToTheWorldView)
 {
-    closeMain();
-    openMain();
     options.runMode = 0;
     WGameWorld& view = *main->view();
     const size_t steal = 2;
@@ -182,7 +186,6 @@ TEST_F(SquadClick, TheMainWindowSendsAPendingSkillClickToTheWorldView)
         EXPECT_EQ(units[1]->handle(), sent().back().handleA);
         EXPECT_EQ(c.runs, sent().back().flag(0));
     }
-    EXPECT_TRUE(skills.empty()) << "the main window's order replaced the fixture's";
 }
 
 TEST_F(SquadClick, NoUseWithoutAUsableItemAndNothingOutsideAMission)
