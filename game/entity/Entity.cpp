@@ -297,6 +297,11 @@ void Entity::stepSequence()
 
 // The selection marker under the entity waits for the in-game screen's local
 // player; the map's drawing record carries no highlight yet.
+float Entity::pickCoverage(halcyx::Render& render, const halcyx::Point& point)
+{
+    return static_cast<float>(hitTestSprite(render, point)) / 255.0f;
+}
+
 void Entity::fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info)
 {
     if (sprite() == nullptr)

@@ -216,6 +216,9 @@ public:
     bool isStockCharacter() const { return (entityFlags_ & FlagStockCharacter) != 0; }
     // Draws the frame: hidden entities as ghosts at half opacity, a fade-in from the ghost to the own tints.
     void fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info) override;
+    // How much of the current frame covers a point of its picture (0..1): the sprite hit value, for the map's
+    // one-pixel pick.
+    float pickCoverage(halcyx::Render& render, const halcyx::Point& point) override;
 
     // Resets the picture, the map part and the entity's own values; the names and links stay.
     void init() override;

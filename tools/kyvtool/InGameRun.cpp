@@ -446,10 +446,15 @@ private:
         } else if (step.action == "up") {
             halcyx::eventManager.sendEvent(halcyx::MouseReleaseEvent(step.at, step.button, 0, time));
         } else if (step.action == "key" || step.action == "press" || step.action == "release") {
-            if (step.action != "release")
+            // The key is held from its press to its release, as the display's key handling keeps it.
+            if (step.action != "release") {
+                halcyx::keyStateTable[step.keyCode] = 1;
                 halcyx::eventManager.sendEvent(halcyx::KeyPressEvent(0, step.keyCode, step.modifiers, time));
-            if (step.action != "press")
+            }
+            if (step.action != "press") {
+                halcyx::keyStateTable[step.keyCode] = 0;
                 halcyx::eventManager.sendEvent(halcyx::KeyReleaseEvent(0, step.keyCode, step.modifiers, time));
+            }
         } else if (step.action == "png") {
             picture(step.name, step.checksum);
         } else if (step.action == "walk") {

@@ -28,6 +28,7 @@
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/gui/ingame/SelectionOrders.h"
+#include "game/gui/ingame/SquadClick.h"
 #include "game/gui/ingame/WSquadMember.h"
 #include "game/gui/ingame/WorldViewTexts.h"
 #include "game/net/SessionLink.h"
@@ -158,6 +159,9 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     WMapWindow::setScrollGate([] { return current == nullptr || current->allowsMapScroll(); });
     selection_.setGlide([this](const halcyx::Vector3& position) { view_->glideTo(position); });
     view_->setSelection(&selection_);
+    setSquadSkillOrder([this](EntityHandle target, halcyx::KeyModifiers modifiers, const halcyx::WideString& skill) {
+        return view_->applySkill(target, WGameWorld::orderFlags(modifiers, options.runMode), skill);
+    });
     texts_ = std::make_unique<WorldViewTexts>(view_, [this](const halcyx::Vector3& p) {
         // World units to map units, four to one, truncated.
         return view_->worldToScreen(halcyx::Integer3(halcyx::toIntChecked(p.x * 4.0f), halcyx::toIntChecked(p.y * 4.0f),
@@ -214,6 +218,7 @@ WGameMain::~WGameMain()
     }
     World::setLocalPlayerSource(nullptr);
     WMapWindow::setScrollGate(nullptr);
+    setSquadSkillOrder(nullptr);
     if (current == this)
         current = nullptr;
     recreateWorld();

@@ -462,6 +462,8 @@ TEST_F(BaseEntityTest, DrawingUsesTheOwnGhostOrFadingTints)
     EXPECT_EQ(plain.opacity, 0.5f);
     EXPECT_EQ(render->drawn[0].tints.layers[0].colour, halcyx::ColorVector(0.2f, 0.6f, 1.0f));
     EXPECT_EQ(entity.hitTestSprite(*render, halcyx::Point{1, 1}), 127);
+    // The map's one-pixel pick asks the same hit value (without it nothing larger than 15 x 15 pixels is picked).
+    EXPECT_NEAR(static_cast<halcyx::MapEntity&>(entity).pickCoverage(*render, halcyx::Point{1, 1}), 0.5f, 0.01f);
 
     entity.hidden = true;
     entity.fillRenderInfo(*render, info);

@@ -2,7 +2,8 @@
 # The demo mission in the in-game window under a script of input: the log of
 # queued commands and world hooks equals the stored one, and the pictures of
 # the view land in the work folder.
-#   kyvtool_ingame_test.sh <kyvtool> <data-folder> <work-folder> <script> <expected-log>
+#   kyvtool_ingame_test.sh <kyvtool> <data-folder> <work-folder> <script> <expected-log> [<line>...]
+# Each further argument is a pattern (grep -E) some line of the log must match.
 set -eu
 kyvtool=$1
 data=$2
@@ -18,6 +19,12 @@ squad=(entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entit
 "$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}" --ingame "$script" --png-dir "$work/png" \
     >"$work/log.txt"
 diff "$expected" "$work/log.txt"
+for line in "${@:6}"; do
+    grep -qE "$line" "$work/log.txt" || {
+        echo "no line of the log matches: $line" >&2
+        exit 1
+    }
+done
 
 # Every picture the script asks for is a PNG file.
 count=0

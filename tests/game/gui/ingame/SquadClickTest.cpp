@@ -36,10 +36,6 @@ protected:
     SquadClick()
     {
         openMain();
-        setSquadSkillOrder([this](EntityHandle target, halcyx::KeyModifiers, const WideString& skill) {
-            skills.push_back({target, skill.toUtf8()});
-            return true;
-        });
         for (int32_t i = 0; i < 3; ++i) {
             auto* unit = static_cast<ClickUnit*>(world().entities().addEntity(std::make_unique<ClickUnit>()));
             unit->setOwner(Local);
@@ -51,6 +47,15 @@ protected:
         units[0]->setSelected(true, 1);
     }
     ~SquadClick() override { setSquadSkillOrder(nullptr); }
+
+    // Skill clicks are recorded instead of going to the world view.
+    void recordSkillOrders()
+    {
+        setSquadSkillOrder([this](EntityHandle target, halcyx::KeyModifiers, const WideString& skill) {
+            skills.push_back({target, skill.toUtf8()});
+            return true;
+        });
+    }
 
     std::vector<bool> selection() const
     {
@@ -94,6 +99,7 @@ TEST_F(SquadClick, ButtonsModifiersAndTargetingDecideTheClick)
         {"right only ends a pending item", Item, 2, 0, {true, false, false}, 0, 0, false},
         {"middle does nothing", Skill, 3, 0, {true, false, false}, 0, 0, false},
     };
+    recordSkillOrders();
     WGameWorld& view = *main->view();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +161,31 @@ TEST_F(SquadClick, AnItemUseRunsByTheRunBitOrTheSmartSetting)
         EXPECT_EQ(c.runs, squadUseRuns(*units[0], c.modifiers));
     }
     options.runMode = 0;
+}
+
+// The main window hands a pending skill's squad click to the world view, with the run bit from Shift.
+TEST_F(SquadClick, TheMainWindowSendsAPendingSkillClickToTheWorldView)
+{
+    options.runMode = 0;
+    WGameWorld& view = *main->view();
+    const size_t steal = 2;
+    ASSERT_EQ("steal", SelectionOrders::usableSkillName(steal).toUtf8());
+    const struct {
+        halcyx::KeyModifiers modifiers;
+        bool runs;
+    } cases[] = {{0, false}, {halcyx::kModShift, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runs);
+        units[0]->setSelected(true, 1);
+        view.selectSkill(static_cast<int32_t>(steal));
+        const size_t before = sent().size();
+        clickSquadMember(1, units[1]->handle(), 1, c.modifiers);
+        ASSERT_EQ(before + 1, sent().size()) << "stealing from an own unit is a use by the selected actor";
+        EXPECT_EQ(GameCommand::Use, sent().back().code);
+        EXPECT_EQ(units[0]->handle().index(), sent().back().actorIndex);
+        EXPECT_EQ(units[1]->handle(), sent().back().handleA);
+        EXPECT_EQ(c.runs, sent().back().flag(0));
+    }
 }
 
 TEST_F(SquadClick, NoUseWithoutAUsableItemAndNothingOutsideAMission)
