@@ -13,9 +13,6 @@ namespace kyv {
 
 namespace {
 
-constexpr const char* kUsableSkills[SelectionOrders::kUsableSkillCount] = {"sneak",    "lockpick", "steal",   "traps",
-                                                                           "firstAid", "doctor",   "science", "repair"};
-
 // True in the turn-based world modes (1 individual turns, 2 squad turns).
 bool turnBasedMode(int32_t worldMode)
 {
@@ -26,7 +23,7 @@ bool turnBasedMode(int32_t worldMode)
 
 halcyx::WideString SelectionOrders::usableSkillName(int32_t index)
 {
-    return halcyx::WideString(kUsableSkills[std::clamp(index, 0, kUsableSkillCount - 1)]);
+    return Skills::usableSkillName(index);
 }
 
 std::vector<Entity*> SelectionOrders::selectedMembers(Player* player, bool livingOnly)
