@@ -36,6 +36,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/StringFile.h"
+#include "halcyx/image/FilterManager.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/renders/RenderManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -616,6 +617,9 @@ int InGameRun::run(const InGameRequest& request)
         halcyx::ImageZAR::resetDrawState();
         halcyx::imageFormatManager.setCreated(true);
         halcyx::imageFormatManager.create();
+        // The minimap resamples its terrain; the game registers the filters at start-up too.
+        if (halcyx::filterManager.count() == 0)
+            halcyx::filterManager.registerDefaults();
         halcyx::styleManager.createDefaultStyle();
         manager = std::make_unique<halcyx::WWindowManager>(&app, nullptr);
         if (!manager->attachDisplay(display.get()))

@@ -7,7 +7,8 @@
 
 #include "game/gui/ingame/MoveDestination.h"
 
-namespace {
+// Named, so its Tile and helpers stay apart from the map kit's in a shared build batch.
+namespace move_destination_test {
 
 using halcyx::Integer3;
 using halcyx::IntegerBox;
@@ -187,4 +188,4 @@ TEST_F(TwoStoreys, ALadderIsLeftAtItsTopOrFootAndAMissingOneIsReported)
     EXPECT_EQ(map.messages[0], MoveDestination::kLadderError);
 }
 
-} // namespace
+} // namespace move_destination_test

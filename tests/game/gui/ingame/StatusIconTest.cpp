@@ -7,6 +7,7 @@
 #include "common/Language.h"
 #include "game/core/Skills.h"
 #include "game/gui/ingame/StatusWords.h"
+#include "game/gui/ingame/WGameBar.h"
 #include "game/gui/ingame/WEffectButton.h"
 #include "game/net/GameCommand.h"
 #include "halcyx/gui/WText.h"
@@ -224,6 +225,25 @@ TEST_F(StatusIconTest, ClicksOpenTheCharacterScreenQueueSneakingOrOpenTheBriefin
 
     screen.onStatusIconClick(halcyx::ButtonPressEvent(nullptr, {}));
     EXPECT_EQ(screen.mode(), WGameMain::ModeKadlet) << "no sender: nothing";
+}
+
+TEST_F(StatusIconTest, TheNoticeRowStandsOnTheBarAndTakesClicksBeforeTheView)
+{
+    WGameMain& screen = openMain();
+    StatusUnit* unit = statusMember(true);
+    unit->sneaking = true;
+    bed.frames(1);
+
+    WEffectButton* notice = screen.noticeIcons()[0];
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->parent(), &screen) << "the icons are the main window's, over the view and beside the bar";
+    EXPECT_EQ(notice->rect().bottom, screen.gameBar()->rect().top - 1);
+
+    const halcyx::Rect r = notice->rect();
+    bed.input().click(halcyx::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    bed.play(2);
+    ASSERT_EQ(client->outgoingCommands().size(), 1u) << "the click reached the icon, not the world view";
+    EXPECT_EQ(client->outgoingCommands().back().code, GameCommand::Skill);
 }
 
 TEST_F(StatusIconTest, SinglePlayerClockShowsTheFirstShownTimer)
