@@ -49,6 +49,9 @@ done
 alive() { kill -0 "$kyv_pid" 2>/dev/null || fail "kyv ended early (at: $1)"; }
 # Clicks and keys go to the window under the pointer (no window manager).
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# The world view takes a press and a release of the same frame for no click:
+# its clicks hold the button a moment.
+press() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
 
 # Screens are told apart by the colours at a few points of a screenshot
 # (Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg, ...).
@@ -110,15 +113,19 @@ report >before.txt
 grep -q ' control 1 ' before.txt && grep -q ' control 2 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
 
 # The squad stands around the middle of the screen, a computer unit at the top right.
-xdotool mousemove --window "$window" 370 190 mousedown 1
-xdotool mousemove --window "$window" 450 260
-xdotool mousemove --window "$window" 530 320 mouseup 1
-click 771 98
+xdotool mousemove --window "$window" 370 190
+sleep 0.1
+xdotool mousedown 1
+for point in "410 220" "450 260" "490 290" "530 320"; do sleep 0.05; xdotool mousemove --window "$window" $point; done
+sleep 0.15
+xdotool mouseup 1
+sleep 0.2
+press 771 98
 
 # hurt <control>: a unit of that control has fewer hit points than before the fight.
 hurt() {
-  awk -v c="$2" 'NR == FNR { if ($7 == c) hp[$2] = $13; next }
-                 $7 == c && ($2 in hp) { split(hp[$2], a, "/"); split($13, b, "/"); if (b[1] + 0 < a[1] + 0) found = 1 }
+  awk -v c="$2" 'NR == FNR { if ($7 == c) hp[$2] = $15; next }
+                 $7 == c && ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/"); if (b[1] + 0 < a[1] + 0) found = 1 }
                  END { exit !found }' before.txt "$1"
 }
 # Real time, or turns: the squad's end-turn key passes turns of the combat.
@@ -137,7 +144,7 @@ done
 # The quick save starts with its header and lists both sides below full hit points.
 [ "$(head -c 7 "$save")" = "<saveh>" ] || fail "the quick save does not start with <saveh>"
 cp "$save" saved.sav
-below() { awk -v c="$1" '$7 == c { split($13, h, "/"); if (h[1] + 0 < h[2] + 0) found = 1 } END { exit !found }' during.txt; }
+below() { awk -v c="$1" '$7 == c { split($15, h, "/"); if (h[1] + 0 < h[2] + 0) found = 1 } END { exit !found }' during.txt; }
 below 1 && below 2 || fail "the report lists no hurt computer unit or no hurt squad member"
 
 # Quick load, then a screenshot of the loaded game, decoded at its size.
