@@ -7,6 +7,8 @@
 # menu by menu until the game ends with exit code 0.
 #   first_play.sh <kyv> <data-folder> <kyvtool> <shot_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
+# Not yet registered with CTest: the drag selects no squad member under
+# synthetic input, and the fight step fails with it.
 set -u
 kyv="$1"
 data="$2"
