@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# A first game on a virtual X screen, driven by synthetic input: title screen,
+# Single player, Tutorials, the first tutorial; the squad is selected with a
+# drag and ordered to attack a computer unit, the fight runs until both sides
+# have lost hit points; quick save (F6), quick load (F9), a screenshot (Print
+# Screen), the game menu's exit (Yes) back to the tutorial menu, and Escape
+# menu by menu until the game ends with exit code 0.
+#   first_play.sh <kyv> <data-folder> <kyvtool> <shot_probe>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+# Not yet registered with CTest: the drag selects no squad member under
+# synthetic input, and the fight step fails with it.
+set -u
+kyv="$1"
+data="$2"
+kyvtool="$3"
+probe="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+work="$(mktemp -d)"
+xvfb_pid=""
+kyv_pid=""
+cleanup() {
+  [ -n "$kyv_pid" ] && kill -KILL "$kyv_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$work"
+cp -r "$data/core" "$work/" || { echo "no built-in content in $data"; exit 1; }
+cd "$work"
+fail() { echo "$1"; echo "--- debug.txt"; tail -n 30 debug.txt; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s display.txt ] && break; sleep 0.1; done
+[ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 display.txt)"
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" -window 2>debug.txt &
+kyv_pid=$!
+window=""
+for _ in $(seq 1 600); do
+  window="$(xdotool search --pid "$kyv_pid" 2>/dev/null | head -n1)"
+  [ -n "$window" ] && break
+  kill -0 "$kyv_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no game window"
+alive() { kill -0 "$kyv_pid" 2>/dev/null || fail "kyv ended early (at: $1)"; }
+# Clicks and keys go to the window under the pointer (no window manager).
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# The world view takes a press and a release of the same frame for no click:
+# its clicks hold the button a moment.
+press() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+
+# Screens are told apart by the colours at a few points of a screenshot
+# (Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg, ...).
+complete() { [ -f "$1" ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "ffd9" ]; }
+taken=0
+last=""
+shoot() {
+  local next
+  next="$(printf 'core/screenshots/fkyv%04d.jpg' "$taken")"
+  xdotool key Print
+  for _ in $(seq 1 30); do complete "$next" && break; sleep 0.1; done
+  complete "$next" || return 1
+  taken=$((taken + 1))
+  last="$next"
+}
+# The title column's buttons stand at x 550..790, 48 pixels apart from y 50;
+# each face is grey at x 700 and has a lit marker at x 577.
+main_menu=(24,110=f8ac58 48,110=2c1a0c 74,110=f5ae54 570,72=e9a237 700,70=303539 740,300=383a3c
+           700,450=0a0a0c tolerance=24)
+single_menu=(700,214=393a3c 577,214=e0bc64 700,262=0f0b08 tolerance=32)
+tutorial_menu=(700,262=393a3c 577,262=e0bc64 700,310=130f0c tolerance=32)
+# wait_screen <name> <seconds> <action> <points...>: repeat the action and a
+# screenshot until the screenshot shows the points.
+wait_screen() {
+  local name="$1" seconds="$2" action="$3"
+  shift 3
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    [ -n "$action" ] && eval "$action"
+    shoot && "$probe" "$last" "$@" >probe.txt 2>&1 && return 0
+    sleep 0.2
+  done
+  cat probe.txt 2>/dev/null
+  fail "the $name did not show"
+}
+
+xdotool mousemove --window "$window" 60 60
+# Clicks skip the intro's movies until the main menu shows.
+wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+click 680 119
+wait_screen "single-player menu" 10 "" "${single_menu[@]}"
+click 680 71
+wait_screen "tutorial menu" 10 "" "${tutorial_menu[@]}"
+click 680 71
+
+# In the mission F6 writes the quick save; the first one is the state before the fight.
+save="core/user/save/quicksave.sav"
+report() { (cd core && "$kyvtool" play --load user/save/quicksave.sav --ticks 0 --report --data . 2>/dev/null) | grep '^unit '; }
+quick_save() {
+  rm -f "$save"
+  xdotool key F6
+  for _ in $(seq 1 50); do [ -s "$save" ] && return 0; sleep 0.1; done
+  return 1
+}
+deadline=$((SECONDS + 20))
+until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
+report >before.txt
+grep -q ' control 1 ' before.txt && grep -q ' control 2 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
+
+# The squad stands around the middle of the screen, a computer unit at the top right.
+xdotool mousemove --window "$window" 370 190
+sleep 0.1
+xdotool mousedown 1
+for point in "410 220" "450 260" "490 290" "530 320"; do sleep 0.05; xdotool mousemove --window "$window" $point; done
+sleep 0.15
+xdotool mouseup 1
+sleep 0.2
+press 771 98
+
+# hurt <control>: a unit of that control has fewer hit points than before the fight.
+hurt() {
+  awk -v c="$2" 'NR == FNR { if ($7 == c) hp[$2] = $15; next }
+                 $7 == c && ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/"); if (b[1] + 0 < a[1] + 0) found = 1 }
+                 END { exit !found }' before.txt "$1"
+}
+# Real time, or turns: the squad's end-turn key passes turns of the combat.
+deadline=$((SECONDS + 40))
+fought=""
+while [ "$SECONDS" -lt "$deadline" ]; do
+  alive "fight"
+  xdotool key shift+space
+  sleep 1
+  quick_save || continue
+  report >during.txt
+  if hurt during.txt 1 && hurt during.txt 2; then fought=1; break; fi
+done
+[ -n "$fought" ] || { cat during.txt; fail "no shots were exchanged between the squad and the computer units"; }
+
+# The quick save starts with its header and lists both sides below full hit points.
+[ "$(head -c 7 "$save")" = "<saveh>" ] || fail "the quick save does not start with <saveh>"
+cp "$save" saved.sav
+below() { awk -v c="$1" '$7 == c { split($15, h, "/"); if (h[1] + 0 < h[2] + 0) found = 1 } END { exit !found }' during.txt; }
+below 1 && below 2 || fail "the report lists no hurt computer unit or no hurt squad member"
+
+# Quick load, then a screenshot of the loaded game, decoded at its size.
+xdotool key F9
+sleep 0.5
+alive "quick load"
+shoot || fail "no screenshot in the mission"
+"$probe" "$last" 0,0=000000 tolerance=255 >probe.txt 2>&1 || { cat probe.txt; fail "the screenshot does not decode"; }
+grep -q ': 800 x 600' probe.txt || { cat probe.txt; fail "the screenshot is not 800 x 600"; }
+
+# The game menu (MNU button), its exit, Yes on the question: back to the tutorial menu.
+game_menu=(400,65=787459 308,137=ddb256 tolerance=32)
+question=(283,301=e5ad62 tolerance=32)
+click 768 581
+wait_screen "game menu" 10 "" "${game_menu[@]}"
+click 400 337
+wait_screen "exit question" 10 "" "${question[@]}"
+click 316 301
+wait_screen "tutorial menu after the mission" 15 "" "${tutorial_menu[@]}"
+
+# Escape closes one menu at a time; on the title screen it ends the game.
+for _ in $(seq 1 8); do
+  xdotool key Escape 2>/dev/null
+  for _ in $(seq 1 20); do
+    kill -0 "$kyv_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
+kill -0 "$kyv_pid" 2>/dev/null && fail "Escape did not end the game"
+wait "$kyv_pid"
+rc=$?
+kyv_pid=""
+[ "$rc" -eq 0 ] || fail "kyv exited with $rc"
+echo "first play: ok, $taken screenshots"
