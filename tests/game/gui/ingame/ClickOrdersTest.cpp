@@ -197,8 +197,9 @@ TEST_F(ClickOrdersTest, EachBranchOfTheDispatcherQueuesItsCommands)
             EXPECT_EQ(sent[i].code, row.codes[i]);
             EXPECT_EQ(sent[i].actorIndex, row.actors[i]->handle().index());
         }
-        if (row.target != nullptr && !sent.empty())
+        if (row.target != nullptr && !sent.empty()) {
             EXPECT_EQ(sent[0].handleA, row.target->handle());
+        }
     }
 }
 

@@ -137,8 +137,9 @@ TEST_F(KeyActionTest, EachActionOpensItsModeOrQueuesItsOrderInSingleAndNetworkGa
         EXPECT_EQ(screen.mode(), row.mode) << row.action << (row.network ? " (network)" : "");
         EXPECT_EQ(codes(), row.commands) << row.action << (row.network ? " (network)" : "");
         // The chat bar opens in a network game only.
-        if (std::string(row.action) == "shout/toggleTurnBased" || std::string(row.action) == "teamChat")
+        if (std::string(row.action) == "shout/toggleTurnBased" || std::string(row.action) == "teamChat") {
             EXPECT_EQ(screen.panels().size() > panelsBefore, row.network) << row.action;
+        }
         screen.setMode(WGameMain::ModeNone);
         EXPECT_FALSE(screen.isClosing()) << row.action;
     }
