@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/Language.h"
+#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/SaveHeader.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
-#include "common/Language.h"
-#include "game/core/GameData.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BIStream.h"
