@@ -338,6 +338,11 @@ void Client::enterMission()
         // A saved game holds the hosted server's record after the world's own.
         SessionLink link(server_.get());
         world.openMission(missionPath_, true, nullptr, &link);
+        // A saved game goes on from its own tick: the world runs on its own up to the
+        // server's next frame, which the server's saved clock sends, instead of waiting
+        // at the saved tick for a frame that never comes.
+        if (link.keptFrameTick() > 0)
+            frameLimit_ = link.keptFrameTick();
     } catch (const halcyx::XRuntime& error) {
         loadingMission_ = 0;
         gameError_ = error.message();

@@ -126,6 +126,8 @@ public:
 
     // ---- State.
     Mode mode() const { return mode_; }
+    // True when the pass puts values into the entity (a read or a sheet's apply), not only takes them out.
+    bool changesEntity() const { return mode_ == Read || mode_ == Apply; }
     int32_t index() const { return index_; }
     bool editorSet() const { return editorSet_; }
     bool deep() const { return deep_; }

@@ -381,7 +381,9 @@ void Container::describeProperties(EntityStream& stream)
     if (locked)
         lockable = true;
     stream.entityProperty("Inventory", inventory, true);
-    settleState();
+    // Writing or checksumming the list leaves a running open or close as it is.
+    if (stream.changesEntity())
+        settleState();
     Usable::describeProperties(stream);
 }
 

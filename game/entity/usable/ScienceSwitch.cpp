@@ -134,6 +134,20 @@ void ScienceSwitch::setActive(bool on)
     showOnOff();
 }
 
+void ScienceSwitch::showState()
+{
+    if (!isAlive()) {
+        Switch::showState();
+        return;
+    }
+    if (sequenceName() == WideString(isOn ? "default" : "off")) {
+        if (!isOn)
+            destroyOverlay();
+        return;
+    }
+    showOnOff();
+}
+
 void ScienceSwitch::showOnOff()
 {
     if (isOn) {
@@ -151,8 +165,6 @@ void ScienceSwitch::describeProperties(EntityStream& stream)
     stream.intProperty("Science Difficulty", scienceDifficulty, 0, 3,
                        EntityStream::FlagWorldEditor | EntityStream::FlagEntityEditor);
     Switch::describeProperties(stream);
-    if (isAlive())
-        showOnOff();
 }
 
 void ScienceSwitch::stream(StreamContext& context)
@@ -174,8 +186,6 @@ void ScienceSwitch::stream(StreamContext& context)
         Switch::stream(context);
         out.writeInt(scienceDifficulty);
     }
-    if (isAlive())
-        showOnOff();
 }
 
 const Entity::ClassType& ScienceSwitch::getClassType()

@@ -57,6 +57,10 @@ public:
     int32_t scienceDifficulty = 0; // "Science Difficulty"
     bool scienceApplied = false;   // set while applySkill runs the use; not stored
 
+protected:
+    // After a read, while intact: the on or off sequence unless already shown; broken, the switch's.
+    void showState() override;
+
 private:
     // Shows "default" when on, else "off" with the overlay destroyed.
     void showOnOff();

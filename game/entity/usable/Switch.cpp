@@ -170,6 +170,19 @@ void Switch::describeProperties(EntityStream& stream)
         static_cast<int32_t>(sizeof(switchSoundTypes) / sizeof(switchSoundTypes[0])) * switchSoundRowHeight;
     stream.choiceProperty("Sound Type", itemType_, "none", choices, listHeight, EntityStream::FlagEntityEditor);
     Usable::describeProperties(stream);
+    // Writing or checksumming the list leaves the running animation alone.
+    if (stream.changesEntity())
+        showState();
+}
+
+void Switch::showState()
+{
+    // A switch already showing its state, or moving towards it, keeps the frame it was read
+    // with, so a loaded game goes on from the frame that was saved.
+    const WideString shown = sequenceName();
+    if (isOn ? shown == WideString("Opened") || shown == WideString("Opening")
+             : shown == WideString("Closed") || shown == WideString("Closing"))
+        return;
     setSequence(WideString(isOn ? "Opened" : "Closed"));
 }
 
@@ -198,8 +211,9 @@ void Switch::stream(StreamContext& context)
         out.writeByte(isOn ? 1 : 0);
         out.writeWideString(keyTagName);
         out.writeByte(brainExtractor ? 1 : 0);
+        return;
     }
-    setSequence(WideString(isOn ? "Opened" : "Closed"));
+    showState();
 }
 
 const Entity::ClassType& Switch::getClassType()

@@ -63,6 +63,8 @@ public:
 protected:
     // Destroys the overlay shown over the switch, when there is one.
     void destroyOverlay();
+    // After a read: "Opened" when on, else "Closed", unless already shown or on its way there.
+    virtual void showState();
 };
 
 } // namespace kyv

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Language.h"
+#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -302,6 +304,55 @@ TEST_F(SaveGameDataTest, ASavedGameWithoutAServerRecordLoadsInFull)
     EXPECT_EQ(world().tickCount, 180);
     EXPECT_EQ(world().entities().countEntities(), 2);
     World::savedGameMode = 0;
+}
+
+// The demo mission's switch and locker a frame into their sequences: saving
+// leaves the running world as it was, and the saved game loads to the same
+// checksums (a switch keeps the frame it was saved with).
+TEST_F(SaveGameDataTest, ASavedGameLoadsToTheChecksumsOfTheWorldItWasSavedFrom)
+{
+    test::ScratchFolder folder;
+    halcyx::fileManager.setSearchPath(halcyx::fileManager.searchPath() + WideString(";") +
+                                      WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    language.load(WideString("locale"));
+    ASSERT_TRUE(gameData.load());
+    world().openMission(WideString("missions/demo/demo.mis"), true, nullptr);
+    // One tick, as the game runs before any save: the mission's start settles its entities.
+    world().seedTick();
+    world().tick();
+    std::vector<EntityHandle> handles;
+    world().entities().collectEntityHandles(handles);
+    int32_t fixtures = 0;
+    for (EntityHandle handle : handles) {
+        Entity* entity = handle.get();
+        if (entity->className() == WideString("Switch") || entity->className() == WideString("Container")) {
+            entity->advanceSequence();
+            ++fixtures;
+        }
+    }
+    ASSERT_EQ(fixtures, 2) << "the demo mission has a switch and a locker";
+    std::vector<uint32_t> live;
+    world().computeChecksums(live);
+
+    SaveHeader saveHeader;
+    SessionLink writer(&host);
+    ASSERT_TRUE(world().saveMission(WideString("quick.sav"), nullptr, &saveHeader, &writer));
+    std::vector<uint32_t> afterSave;
+    world().computeChecksums(afterSave);
+    EXPECT_EQ(afterSave, live) << "saving changed the running world";
+
+    World::current = std::make_unique<World>();
+    world().reset();
+    World::savedGameMode = 1;
+    Server loaded;
+    SessionLink reader(&loaded);
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString("quick.sav"), halcyx::openRead);
+    ASSERT_TRUE(world().loadMission(file.get(), true, nullptr, &reader));
+    World::savedGameMode = 0;
+    std::vector<uint32_t> afterLoad;
+    world().computeChecksums(afterLoad);
+    EXPECT_EQ(afterLoad, live) << "the loaded world differs from the saved one";
+    gameData.release();
 }
 
 } // namespace
