@@ -13,37 +13,7 @@ shot="$3"
 probe="${4:-}"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x "$probe" ] || { echo "no screenshot probe given"; exit 1; }
-work="$(mktemp -d)"
-xvfb_pid=""
-kyv_pid=""
-cleanup() {
-  [ -n "$kyv_pid" ] && kill -KILL "$kyv_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work"
-cp -r "$data/core" "$work/" || { echo "no built-in content in $data"; exit 1; }
-cd "$work"
-
-# A screen of its own: Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s display.txt ] && break; sleep 0.1; done
-[ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 display.txt)"
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
-
-LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" -window 2>debug.txt &
-kyv_pid=$!
-window=""
-for _ in $(seq 1 600); do
-  window="$(xdotool search --pid "$kyv_pid" 2>/dev/null | head -n1)"
-  [ -n "$window" ] && break
-  kill -0 "$kyv_pid" 2>/dev/null || break
-  sleep 0.1
-done
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 [ -n "$window" ] || { echo "no game window:"; cat debug.txt; exit 1; }
 
 # The main menu as the built-in content draws it in 800 x 600: the title's
