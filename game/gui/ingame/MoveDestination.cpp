@@ -20,20 +20,23 @@ bool isZeroBox(const halcyx::IntegerBox& box)
 
 bool sameBox(const halcyx::IntegerBox& a, const halcyx::IntegerBox& b)
 {
-    return a.minimum.x == b.minimum.x && a.minimum.y == b.minimum.y && a.minimum.z == b.minimum.z &&
-        a.maximum.x == b.maximum.x && a.maximum.y == b.maximum.y && a.maximum.z == b.maximum.z;
+    return a.minimum == b.minimum && a.maximum == b.maximum;
+}
+
+// The corner of the smaller and of the larger components of two points.
+halcyx::Integer3 lowerCorner(const halcyx::Integer3& a, const halcyx::Integer3& b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+
+halcyx::Integer3 upperCorner(const halcyx::Integer3& a, const halcyx::Integer3& b)
+{
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
 halcyx::IntegerBox unite(const halcyx::IntegerBox& a, const halcyx::IntegerBox& b)
 {
-    halcyx::IntegerBox box;
-    box.minimum.x = std::min(a.minimum.x, b.minimum.x);
-    box.minimum.y = std::min(a.minimum.y, b.minimum.y);
-    box.minimum.z = std::min(a.minimum.z, b.minimum.z);
-    box.maximum.x = std::max(a.maximum.x, b.maximum.x);
-    box.maximum.y = std::max(a.maximum.y, b.maximum.y);
-    box.maximum.z = std::max(a.maximum.z, b.maximum.z);
-    return box;
+    return {lowerCorner(a.minimum, b.minimum), upperCorner(a.maximum, b.maximum)};
 }
 
 // True when the tile reaches outside the box on any side.
@@ -47,14 +50,7 @@ bool reachesOutside(const halcyx::IntegerBox& tile, const halcyx::IntegerBox& bo
 
 halcyx::IntegerBox MoveDestination::normalised(const halcyx::IntegerBox& box)
 {
-    halcyx::IntegerBox ordered;
-    ordered.minimum.x = std::min(box.minimum.x, box.maximum.x);
-    ordered.minimum.y = std::min(box.minimum.y, box.maximum.y);
-    ordered.minimum.z = std::min(box.minimum.z, box.maximum.z);
-    ordered.maximum.x = std::max(box.minimum.x, box.maximum.x);
-    ordered.maximum.y = std::max(box.minimum.y, box.maximum.y);
-    ordered.maximum.z = std::max(box.minimum.z, box.maximum.z);
-    return ordered;
+    return {lowerCorner(box.minimum, box.maximum), upperCorner(box.minimum, box.maximum)};
 }
 
 halcyx::Vector3 MoveDestination::unprojectWorld(const halcyx::Point& point, int32_t height)
