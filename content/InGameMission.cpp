@@ -184,7 +184,14 @@ struct InGameLayout {
     bool twoRegions = false;
     float shiftX = 0.0f;
     bool armed = false; // every unit holds a pistol with rounds in its pack
+    // The skirmish alone: the raiders wait in sight of the squad's entry and the settlers stay away.
+    bool skirmish = false;
 };
+
+// Where the skirmish's raiders stand instead (world units, before the layout's shift): across the
+// yard from the squad, in sight of its entry and within reach of its pistols.
+constexpr float kSkirmishFoeX = -6.0f;
+constexpr float kSkirmishFoeZ = -12.0f;
 
 // Puts a loaded pistol into the unit's hand and a stack of its rounds into its pack; the error, or empty.
 std::string armUnit(kyv::World& world, const InGameUnit& unit)
@@ -236,6 +243,12 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
         return error;
     for (InGameUnit unit : kInGameUnits) {
+        if (layout.skirmish && unit.seat == kSettlerSeat)
+            continue;
+        if (layout.skirmish && unit.seat == kRaiderSeat) {
+            unit.x += kSkirmishFoeX;
+            unit.z += kSkirmishFoeZ;
+        }
         unit.x += layout.shiftX;
         if (std::string error = placeInGameUnit(world, unit); !error.empty())
             return error;
@@ -276,10 +289,10 @@ struct Tutorial {
     InGameLayout layout;
 };
 const Tutorial kTutorials[] = {
-    {"tut1", "The Skirmish", "Six squad members against armed raiders about a house.", {false, 0.0f, true}},
-    {"tut2a", "The Yard", "The skirmish at the west end of the wide yard of two regions.", {true, 0.0f, true}},
-    {"tut2b", "The Crossing", "The skirmish further east on the wide yard.", {true, 30.0f, true}},
-    {"tut2c", "The Outpost", "The skirmish in the middle of the wide yard.", {true, 45.0f, true}},
+    {"tut1", "The Skirmish", "Six squad members against armed raiders in the yard of a house.", {false, 0.0f, true, true}},
+    {"tut2a", "The Yard", "The skirmish at the west end of the wide yard of two regions.", {true, 0.0f, true, true}},
+    {"tut2b", "The Crossing", "The skirmish further east on the wide yard.", {true, 30.0f, true, true}},
+    {"tut2c", "The Outpost", "The skirmish in the middle of the wide yard.", {true, 45.0f, true, true}},
 };
 
 } // namespace

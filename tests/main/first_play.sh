@@ -7,8 +7,6 @@
 # menu by menu until the game ends with exit code 0.
 #   first_play.sh <kyv> <data-folder> <kyvtool> <shot_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
-# Not yet registered with CTest: the drag selects no squad member under
-# synthetic input, and the fight step fails with it.
 set -u
 kyv="$1"
 data="$2"
@@ -23,8 +21,8 @@ alive() { kill -0 "$kyv_pid" 2>/dev/null || fail "kyv ended early (at: $1)"; }
 # Clicks and keys go to the window under the pointer (no window manager).
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The world view takes a press and a release of the same frame for no click:
-# its clicks hold the button a moment.
-press() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+# its clicks hold the button a moment. press <x> <y> [<button>]
+press() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"; }
 
 # Screens are told apart by the colours at a few points of a screenshot
 # (Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg, ...).
@@ -71,7 +69,7 @@ click 680 71
 wait_screen "tutorial menu" 10 "" "${tutorial_menu[@]}"
 click 680 71
 
-# In the mission F6 writes the quick save; the first one is the state before the fight.
+# In the mission F6 writes the quick save.
 save="core/user/save/quicksave.sav"
 report() { (cd core && "$kyvtool" play --load user/save/quicksave.sav --ticks 0 --report --data . 2>/dev/null) | grep '^unit '; }
 quick_save() {
@@ -82,10 +80,15 @@ quick_save() {
 }
 deadline=$((SECONDS + 20))
 until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
+# Return starts turn-based combat with the squad's turn, so the raiders stand still
+# while they are aimed at; the quick save after it is the state before the fight.
+xdotool key Return
+sleep 0.5
+quick_save || fail "no quick save at the start of combat"
 report >before.txt
-grep -q ' control 1 ' before.txt && grep -q ' control 2 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
+grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
 
-# The squad stands around the middle of the screen, a computer unit at the top right.
+# The squad stands around the middle of the screen; the drag takes all six.
 xdotool mousemove --window "$window" 370 190
 sleep 0.1
 xdotool mousedown 1
@@ -93,21 +96,35 @@ for point in "410 220" "450 260" "490 290" "530 320"; do sleep 0.05; xdotool mou
 sleep 0.15
 xdotool mouseup 1
 sleep 0.2
-press 771 98
 
-# hurt <control>: a unit of that control has fewer hit points than before the fight.
+# Where a standing raider is on the screen: the view stays on the squad's entry
+# (4.5, 0, 7), which the map projects near (400, 233) with the body under the
+# pointer; a world unit along x moves 24 pixels right and 12 up, along z 24
+# left and 12 up, a unit of height 30 up.
+raider_on_screen() {
+  awk '$7 == 1 { split($15, h, "/"); if (h[1] + 0 > 0) {
+         dx = $11 - 4.5; dy = $12; dz = $13 - 7.0
+         printf "%d %d\n", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy; exit } }' "$1"
+}
+# hurt <report> <control>: a unit of that control has fewer hit points than before the fight.
 hurt() {
   awk -v c="$2" 'NR == FNR { if ($7 == c) hp[$2] = $15; next }
                  $7 == c && ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/"); if (b[1] + 0 < a[1] + 0) found = 1 }
                  END { exit !found }' before.txt "$1"
 }
-# Real time, or turns: the squad's end-turn key passes turns of the combat.
-deadline=$((SECONDS + 40))
+# Each squad turn the right button sends the squad at a raider; the end-turn key
+# (Shift+Space) lets the raiders answer; until both sides have lost hit points.
+cp before.txt during.txt
+deadline=$((SECONDS + 60))
 fought=""
 while [ "$SECONDS" -lt "$deadline" ]; do
   alive "fight"
+  target="$(raider_on_screen during.txt)"
+  [ -n "$target" ] || break
+  press $target 3
+  sleep 2
   xdotool key shift+space
-  sleep 1
+  sleep 2
   quick_save || continue
   report >during.txt
   if hurt during.txt 1 && hurt during.txt 2; then fought=1; break; fi

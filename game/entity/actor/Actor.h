@@ -255,6 +255,9 @@ public:
     bool getHavingTurn() const { return havingTurn_ != 0; }
     bool isHavingTurn() override { return havingTurn_ != 0; }
     void setHavingTurn(bool havingTurn) override { havingTurn_ = havingTurn ? 1 : 0; }
+    // A turn begins (or combat ends): the action points are refilled and the armour
+    // bonus the last turn's points left behind goes.
+    void onTurnStart() override;
     // The actor runs rather than walks.
     bool isRunning() const { return running_ != 0; }
     // The unconscious flag.

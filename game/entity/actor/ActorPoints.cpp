@@ -151,6 +151,12 @@ void Actor::resetActionPoints(bool full)
     }
 }
 
+void Actor::onTurnStart()
+{
+    resetActionPoints(true);
+    clearTurnArmourBonus();
+}
+
 bool Actor::canAfford(const halcyx::WideString& action, EntityHandle itemOrTarget)
 {
     if (status_.actionPoints < 1.0f || unconsciousTime_ > 0.0f || unconscious_ != 0)

@@ -6,6 +6,7 @@
 #include "game/core/AttributeChanges.h"
 #include "game/core/Tables.h"
 #include "game/entity/actor/Actor.h"
+#include "game/world/TurnGroup.h"
 #include "tests/game/entity/actor/ActorFixture.h"
 #include "tests/support/DrawCounter.h"
 
@@ -122,6 +123,26 @@ TEST_F(ActorTest, UnconsciousnessAbsorbsThePointsBeforeTheActorWakes)
     actor.realTimeUpdate(5.0f);
     EXPECT_TRUE(actor.isUnconscious());
     EXPECT_FLOAT_EQ(actor.getActionPoints(), 1.0f);
+}
+
+// A squad member that spent its points in one turn has them all again when its
+// group's next turn begins; what it kept as armour last turn is gone.
+TEST_F(ActorTest, ATurnStartRefillsThePointsAndTakesTheLastTurnsArmourBonusAway)
+{
+    ProbeActor& actor = addActor();
+    actor.most = 10.0f;
+    world().mode = 2;
+    actor.status_.actionPoints = 3.0f;
+    actor.applyTurnArmourBonus();
+    ASSERT_EQ(actor.attributes_.modifiers.traits.value(Traits::BonusAC), 3);
+    actor.status_.actionPoints = 0.0f;
+
+    TurnGroup group;
+    group.members.push_back(actor.handle());
+    group.beginTurn(world(), 0.0f, false);
+    EXPECT_FLOAT_EQ(actor.getActionPoints(), 10.0f);
+    EXPECT_EQ(actor.attributes_.modifiers.traits.value(Traits::BonusAC), 0);
+    EXPECT_TRUE(actor.isHavingTurn());
 }
 
 TEST_F(ActorTest, CanAffordPaysPosturesAndActionsOnlyWhenThePointsAreThere)
