@@ -1,5 +1,6 @@
 #include "content/InGameMission.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -183,35 +184,65 @@ std::string addComputerSeat(kyv::World& world, int32_t seat, const char* name)
 struct InGameLayout {
     bool twoRegions = false;
     float shiftX = 0.0f;
-    bool armed = false; // every unit holds a pistol with rounds in its pack
+    bool armed = false; // every unit holds a pistol, with rounds in its pack (the armed templates)
     // The skirmish alone: the raiders wait in sight of the squad's entry and the settlers stay away.
     bool skirmish = false;
 };
 
 // Where the skirmish's raiders stand instead (world units, before the layout's shift): across the
 // yard from the squad, in sight of its entry and within reach of its pistols.
-constexpr float kSkirmishFoeX = -6.0f;
-constexpr float kSkirmishFoeZ = -12.0f;
+constexpr float kSkirmishFoeX = -9.0f;
+constexpr float kSkirmishFoeZ = -13.0f;
 
-// Puts a loaded pistol into the unit's hand and a stack of its rounds into its pack; the error, or empty.
-std::string armUnit(kyv::World& world, const InGameUnit& unit)
+// The folder of the armed unit templates.
+constexpr const char* kArmedFolder = "entities/actors/armed";
+
+// The armed form of a unit template: the same file name in the armed folder.
+std::string armedTemplatePath(const char* path)
 {
-    std::vector<kyv::EntityHandle> found;
-    world.entities().findTaggedEntities(WideString(unit.tag), found);
-    if (found.size() != 1)
-        return std::string("no single unit ") + unit.tag;
-    kyv::Entity* body = found[0].get();
+    return std::string(kArmedFolder) + "/" + fs::path(path).filename().string();
+}
+
+// Puts a loaded pistol into the actor's first hand and a stack of its rounds into its pack; the error, or empty.
+std::string armActor(kyv::Entity& body)
+{
     kyv::EntityHandle pistol = kyv::loadEntityFile(WideString("entities/weapons/pistols/pistol9mm.ent"), -1);
     kyv::EntityHandle rounds = kyv::loadEntityFile(WideString("entities/ammo/9mm.ent"), -1);
     if (!pistol.isValid() || !rounds.isValid())
         return "the pistol or its rounds cannot be read";
     kyv::EntityHandle displaced;
-    if (!body->equipItem(pistol, displaced, 0, true).isEmpty())
-        return std::string("the pistol does not go into the hand of ") + unit.name;
+    if (!body.equipItem(pistol, displaced, 0, true).isEmpty())
+        return "the pistol does not go into the hand";
     rounds.get()->setQuantity(40);
     kyv::EntityHandle holder;
-    if (!body->addItem(rounds, holder, 40, true).isEmpty())
-        return std::string("the rounds do not go into the pack of ") + unit.name;
+    if (!body.addItem(rounds, holder, 40, true).isEmpty())
+        return "the rounds do not go into the pack";
+    return std::string();
+}
+
+// Writes the armed form of every unit template. A mission's units are re-read from their
+// templates when it opens, and what a unit holds comes from its template: the armed units
+// of a mission are made from these. The error, or empty.
+std::string writeArmedTemplates()
+{
+    std::vector<std::string> written;
+    for (const InGameUnit& unit : kInGameUnits) {
+        const std::string armed = armedTemplatePath(unit.path);
+        if (std::find(written.begin(), written.end(), armed) != written.end())
+            continue;
+        kyv::EntityHandle made = kyv::loadEntityFile(WideString(unit.path), -1);
+        if (!made.isValid())
+            return std::string("the template ") + unit.path + " cannot be read";
+        std::string error = armActor(*made.get());
+        const WideString path = WideString::fromUtf8(armed.c_str());
+        made.get()->setEntPath(path);
+        if (error.empty() && !kyv::saveEntityFile(path, made))
+            error = "cannot write " + armed;
+        made.get()->destroy();
+        if (!error.empty())
+            return armed + ": " + error;
+        written.push_back(armed);
+    }
     return std::string();
 }
 
@@ -242,6 +273,9 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
         return error;
     if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
         return error;
+    if (layout.armed)
+        if (std::string error = writeArmedTemplates(); !error.empty())
+            return error;
     for (InGameUnit unit : kInGameUnits) {
         if (layout.skirmish && unit.seat == kSettlerSeat)
             continue;
@@ -250,11 +284,10 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
             unit.z += kSkirmishFoeZ;
         }
         unit.x += layout.shiftX;
+        const std::string armed = armedTemplatePath(unit.path);
+        if (layout.armed)
+            unit.path = armed.c_str();
         if (std::string error = placeInGameUnit(world, unit); !error.empty())
-            return error;
-        if (!layout.armed)
-            continue;
-        if (std::string error = armUnit(world, unit); !error.empty())
             return error;
     }
     // The arms and the locker lie about the one-region map's house.
@@ -301,6 +334,8 @@ int generateTutorialMissions(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
     const fs::path core = context.output / "core";
+    std::error_code ignored;
+    fs::create_directories(core / kArmedFolder, ignored);
     for (const Tutorial& tutorial : kTutorials) {
         const std::string base = std::string("campaigns/missions/tutorials/") + tutorial.name;
         std::string prefix = std::string("MISSION_") + tutorial.name;

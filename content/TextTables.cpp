@@ -333,7 +333,7 @@ void addGameMenuTexts(std::vector<Table>& list)
         {"gameMenu_exit", "Exit to Main Menu"},
         {"gameMenu_done", "Back to Game"},
         {"menu_load", "Load a saved game? Whatever has not been saved of this mission is lost."},
-        {"menu_quit", "Leave the mission? Whatever has not been saved of it is lost."},
+        {"menu_quit", "Leave this mission?"},
         {"talentrix", "Skills"},
         {"misc_observer", "Observer"},
     };

@@ -80,14 +80,6 @@ quick_save() {
 }
 deadline=$((SECONDS + 20))
 until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
-# Return starts turn-based combat with the squad's turn, so the raiders stand still
-# while they are aimed at; the quick save after it is the state before the fight.
-xdotool key Return
-sleep 0.5
-quick_save || fail "no quick save at the start of combat"
-report >before.txt
-grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
-
 # The squad stands around the middle of the screen; the drag takes all six.
 xdotool mousemove --window "$window" 370 190
 sleep 0.1
@@ -96,15 +88,25 @@ for point in "410 220" "450 260" "490 290" "530 320"; do sleep 0.05; xdotool mou
 sleep 0.15
 xdotool mouseup 1
 sleep 0.2
+# Return starts turn-based combat from the selected member, so the squad has the
+# first turn and the raiders stand still while they are aimed at; the quick save
+# after it is the state before the fight.
+xdotool key Return
+sleep 0.5
+quick_save || fail "no quick save at the start of combat"
+report >before.txt
+grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
 
-# Where a standing raider is on the screen: the view stays on the squad's entry
-# (4.5, 0, 7), which the map projects near (400, 233) with the body under the
-# pointer; a world unit along x moves 24 pixels right and 12 up, along z 24
-# left and 12 up, a unit of height 30 up.
+# Where a raider is on the screen: the view stays on the squad's entry
+# (4.5, 0, 7), which the map projects near (400, 233) with a standing body under
+# the pointer; a world unit along x moves 24 pixels right and 12 up, along z 24
+# left and 12 up, a unit of height 30 up. A crouching body is lower, a lying one
+# lower still (the report's posture).
 raider_on_screen() {
   awk '$7 == 1 { split($15, h, "/"); if (h[1] + 0 > 0) {
          dx = $11 - 4.5; dy = $12; dz = $13 - 7.0
-         printf "%d %d\n", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy; exit } }' "$1"
+         low = $17 == "Prone" ? 18 : ($17 == "Crouch" ? 8 : 0)
+         printf "%d %d\n", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy + low; exit } }' "$1"
 }
 # hurt <report> <control>: a unit of that control has fewer hit points than before the fight.
 hurt() {

@@ -707,11 +707,12 @@ void printUnits(kyv::World& world)
         const halcyx::Vector3 position = unit->getPosition();
         const kyv::Attributes* attributes = unit->getAttributes();
         const int32_t maxHitPoints = attributes ? attributes->derived.value(kyv::Derived::MaxHitPoints) : 0;
-        std::printf("unit %u %s player %d control %d team %d at %.3f %.3f %.3f hp %d/%d\n",
+        const halcyx::WideString posture = unit->getPosture();
+        std::printf("unit %u %s player %d control %d team %d at %.3f %.3f %.3f hp %d/%d posture %s\n",
                     static_cast<unsigned>(handle.index()), unit->className().toUtf8().c_str(), unit->playerIndex(),
                     player ? player->controlType() : -1, player ? static_cast<int>(player->info.team) : -1,
                     static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.z),
-                    unit->getHitPoints(), maxHitPoints);
+                    unit->getHitPoints(), maxHitPoints, posture.isEmpty() ? "-" : posture.toUtf8().c_str());
     }
 }
 

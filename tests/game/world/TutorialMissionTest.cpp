@@ -73,7 +73,12 @@ TEST_F(TutorialMissionTest, EachTutorialPitsSixArmedMembersAgainstArmedRaiders)
         for (const char* unitTag : {"member1", "member6", "foe1", "foe2"}) {
             Entity* unit = tagged(unitTag);
             ASSERT_NE(unit, nullptr) << unitTag;
-            EXPECT_TRUE(unit->getItemInSlot(0).isValid()) << unitTag << " holds a weapon";
+            EntityHandle held = unit->getItemInSlot(0);
+            ASSERT_TRUE(held.isValid()) << unitTag;
+            // Held, not a bare hand: the unit's template carries the pistol, so it stays when
+            // the mission re-reads its units from their templates.
+            EXPECT_EQ(held.get()->entPath().toUtf8(), "entities/weapons/pistols/pistol9mm.ent") << unitTag;
+            EXPECT_GT(held.get()->getLoadedAmmoCount(), 0) << unitTag << "'s pistol is loaded";
         }
         for (const char* foe : {"foe1", "foe2"})
             EXPECT_TRUE(member->isEnemyOf(tagged(foe)->handle())) << foe;
