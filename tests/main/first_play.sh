@@ -19,10 +19,10 @@ fail() { echo "$1"; echo "--- debug.txt"; tail -n 30 debug.txt; exit 1; }
 [ -n "$window" ] || fail "no game window"
 alive() { kill -0 "$kyv_pid" 2>/dev/null || fail "kyv ended early (at: $1)"; }
 # Clicks and keys go to the window under the pointer (no window manager).
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click() { move_to "$1" "$2" && xdotool click 1; }
 # The world view takes a press and a release of the same frame for no click:
 # its clicks hold the button a moment. press <x> <y> [<button>]
-press() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"; }
+press() { move_to "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"; }
 
 # Screens are told apart by the colours at a few points of a screenshot
 # (Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg, ...).
@@ -44,6 +44,8 @@ main_menu=(24,110=f8ac58 48,110=2c1a0c 74,110=f5ae54 570,72=e9a237 700,70=303539
            700,450=0a0a0c tolerance=24)
 single_menu=(700,214=393a3c 577,214=e0bc64 700,262=0f0b08 tolerance=32)
 tutorial_menu=(700,262=393a3c 577,262=e0bc64 700,310=130f0c tolerance=32)
+# In the mission: the HUD bar's menu button.
+in_game=(768,581=717479 tolerance=24)
 # wait_screen <name> <seconds> <action> <points...>: repeat the action and a
 # screenshot until the screenshot shows the points.
 wait_screen() {
@@ -60,14 +62,36 @@ wait_screen() {
   fail "the $name did not show"
 }
 
-xdotool mousemove --window "$window" 60 60
+# click_until <name> <x> <y> <shown> <next>: clicks a button of the screen whose
+# points are in the array named <shown> until the screen of the array <next>
+# shows (30 seconds at the most); a click that lands while the screen is still
+# settling is given again, but only while that screen is still there.
+click_until() {
+  local name="$1" x="$2" y="$3"
+  local -n shown="$4" next="$5"
+  local deadline=$((SECONDS + 30)) clicks=0 again=$SECONDS
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    if [ "$SECONDS" -ge "$again" ] && [ "$clicks" -lt 3 ]; then
+      if [ "$clicks" -eq 0 ] || { shoot && "$probe" "$last" "${shown[@]}" >/dev/null 2>&1; }; then
+        click "$x" "$y"
+        clicks=$((clicks + 1))
+      fi
+      again=$((SECONDS + 8))
+    fi
+    shoot && "$probe" "$last" "${next[@]}" >probe.txt 2>&1 && return 0
+    sleep 0.2
+  done
+  cat probe.txt 2>/dev/null
+  fail "the $name did not show"
+}
+
+move_to 60 60
 # Clicks skip the intro's movies until the main menu shows.
 wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
-click 680 119
-wait_screen "single-player menu" 10 "" "${single_menu[@]}"
-click 680 71
-wait_screen "tutorial menu" 10 "" "${tutorial_menu[@]}"
-click 680 71
+click_until "single-player menu" 680 119 main_menu single_menu
+click_until "tutorial menu" 680 71 single_menu tutorial_menu
+click_until "mission" 680 71 tutorial_menu in_game
 
 # In the mission F6 writes the quick save.
 save="core/user/save/quicksave.sav"
@@ -81,10 +105,10 @@ quick_save() {
 deadline=$((SECONDS + 20))
 until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
 # The squad stands around the middle of the screen; the drag takes all six.
-xdotool mousemove --window "$window" 370 190
+move_to 370 190
 sleep 0.1
 xdotool mousedown 1
-for point in "410 220" "450 260" "490 290" "530 320"; do sleep 0.05; xdotool mousemove --window "$window" $point; done
+for point in "410 220" "450 260" "490 290" "530 320"; do sleep 0.05; move_to $point; done
 sleep 0.15
 xdotool mouseup 1
 sleep 0.2
@@ -103,10 +127,11 @@ grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat be
 # left and 12 up, a unit of height 30 up. A crouching body is lower, a lying one
 # lower still (the report's posture).
 raider_on_screen() {
-  awk '$7 == 1 { split($15, h, "/"); if (h[1] + 0 > 0) {
+  awk -v round="$2" '$7 == 1 { split($15, h, "/"); if (h[1] + 0 > 0) {
          dx = $11 - 4.5; dy = $12; dz = $13 - 7.0
          low = $17 == "Prone" ? 18 : ($17 == "Crouch" ? 8 : 0)
-         printf "%d %d\n", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy + low; exit } }' "$1"
+         at[n++] = sprintf("%d %d", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy + low) } }
+       END { if (n > 0) print at[round % n] }' "$1"
 }
 # hurt <report> <control>: a unit of that control has fewer hit points than before the fight.
 hurt() {
@@ -114,17 +139,22 @@ hurt() {
                  $7 == c && ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/"); if (b[1] + 0 < a[1] + 0) found = 1 }
                  END { exit !found }' before.txt "$1"
 }
-# Each squad turn the right button sends the squad at a raider; the end-turn key
+# Each squad turn the right button sends the squad at a raider twice, the raiders
+# in turn (one may stand where another thing covers it); the end-turn key
 # (Shift+Space) lets the raiders answer; until both sides have lost hit points.
 cp before.txt during.txt
-deadline=$((SECONDS + 60))
+deadline=$((SECONDS + 90))
 fought=""
+round=0
 while [ "$SECONDS" -lt "$deadline" ]; do
   alive "fight"
-  target="$(raider_on_screen during.txt)"
-  [ -n "$target" ] || break
-  press $target 3
-  sleep 2
+  for _ in 1 2; do
+    target="$(raider_on_screen during.txt "$round")"
+    round=$((round + 1))
+    [ -n "$target" ] || break 2
+    press $target 3
+    sleep 1.5
+  done
   xdotool key shift+space
   sleep 2
   quick_save || continue
@@ -150,12 +180,9 @@ grep -q ': 800 x 600' probe.txt || { cat probe.txt; fail "the screenshot is not 
 # The game menu (MNU button), its exit, Yes on the question: back to the tutorial menu.
 game_menu=(400,65=787459 308,137=ddb256 tolerance=32)
 question=(283,301=e5ad62 tolerance=32)
-click 768 581
-wait_screen "game menu" 10 "" "${game_menu[@]}"
-click 400 337
-wait_screen "exit question" 10 "" "${question[@]}"
-click 316 301
-wait_screen "tutorial menu after the mission" 15 "" "${tutorial_menu[@]}"
+click_until "game menu" 768 581 in_game game_menu
+click_until "exit question" 400 337 game_menu question
+click_until "tutorial menu after the mission" 316 301 question tutorial_menu
 
 # Escape closes one menu at a time; on the title screen it ends the game.
 for _ in $(seq 1 8); do

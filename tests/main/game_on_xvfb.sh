@@ -34,3 +34,11 @@ for _ in $(seq 1 600); do
   kill -0 "$kyv_pid" 2>/dev/null || break
   sleep 0.1
 done
+# The game's window may be made again after the first one was found (a display
+# mode change): move_to <x> <y> moves the pointer over the visible one.
+move_to() {
+  local visible
+  visible="$(xdotool search --onlyvisible --pid "$kyv_pid" 2>/dev/null | head -n1)"
+  [ -n "$visible" ] && window="$visible"
+  xdotool mousemove --window "$window" "$1" "$2"
+}
