@@ -184,7 +184,7 @@ std::string addComputerSeat(kyv::World& world, int32_t seat, const char* name)
 struct InGameLayout {
     bool twoRegions = false;
     float shiftX = 0.0f;
-    bool armed = false; // every unit holds a pistol, with rounds in its pack (the armed templates)
+    bool armed = false; // every unit is placed from its armed template (writeArmedTemplates, written before)
     // The skirmish alone: the raiders wait in sight of the squad's entry and the settlers stay away.
     bool skirmish = false;
 };
@@ -273,9 +273,6 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
         return error;
     if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
         return error;
-    if (layout.armed)
-        if (std::string error = writeArmedTemplates(); !error.empty())
-            return error;
     for (InGameUnit unit : kInGameUnits) {
         if (layout.skirmish && unit.seat == kSettlerSeat)
             continue;
@@ -336,6 +333,7 @@ int generateTutorialMissions(const GeneratorContext& context)
     const fs::path core = context.output / "core";
     std::error_code ignored;
     fs::create_directories(core / kArmedFolder, ignored);
+    bool armedWritten = false;
     for (const Tutorial& tutorial : kTutorials) {
         const std::string base = std::string("campaigns/missions/tutorials/") + tutorial.name;
         std::string prefix = std::string("MISSION_") + tutorial.name;
@@ -349,7 +347,13 @@ int generateTutorialMissions(const GeneratorContext& context)
         if (!writeFile(core / speech, texts))
             return fail("cannot write " + (core / speech).string());
         const auto build = [&](kyv::World& world) {
-            std::string error = buildInGame(world, tutorial.layout);
+            // The armed templates are written once, in the first tutorial's world.
+            std::string error;
+            if (!armedWritten)
+                error = writeArmedTemplates();
+            armedWritten = true;
+            if (error.empty())
+                error = buildInGame(world, tutorial.layout);
             world.header.nameKey = WideString::fromUtf8((prefix + "_NAME").c_str());
             world.header.authorKey = WideString::fromUtf8((prefix + "_AUTHOR").c_str());
             world.header.descriptionKey = WideString::fromUtf8((prefix + "_DESC").c_str());

@@ -24,24 +24,9 @@ click() { move_to "$1" "$2" && xdotool click 1; }
 # its clicks hold the button a moment. press <x> <y> [<button>]
 press() { move_to "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"; }
 
-# Screens are told apart by the colours at a few points of a screenshot
-# (Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg, ...).
-complete() { [ -f "$1" ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "ffd9" ]; }
-taken=0
-last=""
-shoot() {
-  local next
-  next="$(printf 'core/screenshots/fkyv%04d.jpg' "$taken")"
-  xdotool key Print
-  for _ in $(seq 1 30); do complete "$next" && break; sleep 0.1; done
-  complete "$next" || return 1
-  taken=$((taken + 1))
-  last="$next"
-}
-# The title column's buttons stand at x 550..790, 48 pixels apart from y 50;
-# each face is grey at x 700 and has a lit marker at x 577.
-main_menu=(24,110=f8ac58 48,110=2c1a0c 74,110=f5ae54 570,72=e9a237 700,70=303539 740,300=383a3c
-           700,450=0a0a0c tolerance=24)
+# Screens are told apart by the colours at a few points of a screenshot. The
+# title column's buttons stand at x 550..790, 48 pixels apart from y 50; each
+# face is grey at x 700 and has a lit marker at x 577.
 single_menu=(700,214=393a3c 577,214=e0bc64 700,262=0f0b08 tolerance=32)
 tutorial_menu=(700,262=393a3c 577,262=e0bc64 700,310=130f0c tolerance=32)
 # In the mission: the HUD bar's menu button.
@@ -185,16 +170,6 @@ click_until "exit question" 400 337 game_menu question
 click_until "tutorial menu after the mission" 316 301 question tutorial_menu
 
 # Escape closes one menu at a time; on the title screen it ends the game.
-for _ in $(seq 1 8); do
-  xdotool key Escape 2>/dev/null
-  for _ in $(seq 1 20); do
-    kill -0 "$kyv_pid" 2>/dev/null || break 2
-    sleep 0.1
-  done
-done
-kill -0 "$kyv_pid" 2>/dev/null && fail "Escape did not end the game"
-wait "$kyv_pid"
-rc=$?
-kyv_pid=""
+escape_out 8 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "kyv exited with $rc"
 echo "first play: ok, $taken screenshots"

@@ -42,3 +42,41 @@ move_to() {
   [ -n "$visible" ] && window="$visible"
   xdotool mousemove --window "$window" "$1" "$2"
 }
+# Screenshots: Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg,
+# ...; shoot takes the next one and sets $last to it once it is complete (it
+# ends with the JPEG end-of-image marker); it answers 1 when none came.
+complete() { [ -f "$1" ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "ffd9" ]; }
+taken=0
+last=""
+shoot() {
+  local next
+  next="$(printf 'core/screenshots/fkyv%04d.jpg' "$taken")"
+  xdotool key Print
+  for _ in $(seq 1 30); do complete "$next" && break; sleep 0.1; done
+  complete "$next" || return 1
+  taken=$((taken + 1))
+  last="$next"
+}
+# The main menu as the built-in content draws it in 800 x 600: the title's
+# lettering (the left stroke of the C, the dark inside of the C, the I), the
+# striped icon and the face of the first button, the face of the last one,
+# and the dark ground below the buttons.
+main_menu=(24,110=f8ac58 48,110=2c1a0c 74,110=f5ae54 570,72=e9a237 700,70=303539 740,300=383a3c
+           700,450=0a0a0c tolerance=24)
+# escape_out <presses>: Escape, one screen at a time, until the game has ended
+# (at most that many presses); then $rc is its exit code. Answers 1 while the
+# game still runs.
+escape_out() {
+  for _ in $(seq 1 "$1"); do
+    xdotool key Escape 2>/dev/null
+    for _ in $(seq 1 20); do
+      kill -0 "$kyv_pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
+  done
+  kill -0 "$kyv_pid" 2>/dev/null && return 1
+  wait "$kyv_pid"
+  rc=$?
+  kyv_pid=""
+  return 0
+}

@@ -22,7 +22,7 @@
 #include "script/ActionDisplayWorldText.h"
 #include "script/TriggerManager.h"
 #include "script/TriggerWorld.h"
-#include "tests/game/world/WorldFixture.h"
+#include "tests/game/world/BuiltContentFixture.h"
 
 namespace kyv::test {
 namespace {
@@ -43,15 +43,11 @@ public:
     std::vector<std::pair<std::string, std::string>> shown;
 };
 
-class DemoScriptTest : public WorldFixture {
+class DemoScriptTest : public BuiltContentFixture {
 protected:
     void SetUp() override
     {
-        WorldFixture::SetUp();
-        halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
-        language.load(WideString("locale"));
-        ASSERT_TRUE(gameData.load());
+        BuiltContentFixture::SetUp();
         world().openMission(WideString("missions/demo/demo.mis"), true, nullptr);
         world().setHandler(&handler);
     }
@@ -59,9 +55,7 @@ protected:
     {
         world().setHandler(nullptr);
         world().setTextWindowClosed(true);
-        WorldFixture::TearDown();
-        gameData.release();
-        halcyx::fileManager.setSearchPath(WideString());
+        BuiltContentFixture::TearDown();
     }
 
     std::string missionText(const char* key) { return world().missionText(WideString(key)).toUtf8(); }

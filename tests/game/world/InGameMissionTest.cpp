@@ -7,44 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "common/Language.h"
-#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
-#include "halcyx/file/FileManager.h"
 #include "halcyx/map/FlagSearch.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
-#include "tests/game/world/WorldFixture.h"
+#include "tests/game/world/BuiltContentFixture.h"
 
 namespace kyv::test {
 namespace {
 
 using halcyx::WideString;
 
-class InGameMissionTest : public WorldFixture {
+class InGameMissionTest : public BuiltContentFixture {
 protected:
     void SetUp() override
     {
-        WorldFixture::SetUp();
-        halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
-        language.load(WideString("locale"));
-        ASSERT_TRUE(gameData.load());
+        BuiltContentFixture::SetUp();
         world().openMission(WideString("missions/test/ingame.mis"), true, nullptr);
-    }
-    void TearDown() override
-    {
-        WorldFixture::TearDown();
-        gameData.release();
-        halcyx::fileManager.setSearchPath(WideString());
-    }
-
-    // The tagged unit, which must be the only one of its tag.
-    Entity* tagged(const char* tag)
-    {
-        std::vector<EntityHandle> found;
-        world().entities().findTaggedEntities(WideString(tag), found);
-        return found.size() == 1 ? found[0].get() : nullptr;
     }
 };
 

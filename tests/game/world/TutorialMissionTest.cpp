@@ -7,41 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "common/Language.h"
-#include "game/core/GameData.h"
 #include "game/entity/Entity.h"
-#include "halcyx/file/FileManager.h"
-#include "tests/game/world/WorldFixture.h"
+#include "tests/game/world/BuiltContentFixture.h"
 
 namespace kyv::test {
 namespace {
 
 using halcyx::WideString;
 
-class TutorialMissionTest : public WorldFixture {
-protected:
-    void SetUp() override
-    {
-        WorldFixture::SetUp();
-        halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
-        language.load(WideString("locale"));
-        ASSERT_TRUE(gameData.load());
-    }
-    void TearDown() override
-    {
-        WorldFixture::TearDown();
-        gameData.release();
-        halcyx::fileManager.setSearchPath(WideString());
-    }
-
-    Entity* tagged(const char* tag)
-    {
-        std::vector<EntityHandle> found;
-        world().entities().findTaggedEntities(WideString(tag), found);
-        return found.size() == 1 ? found[0].get() : nullptr;
-    }
-};
+using TutorialMissionTest = BuiltContentFixture;
 
 TEST_F(TutorialMissionTest, EachTutorialPitsSixArmedMembersAgainstArmedRaiders)
 {
