@@ -53,6 +53,12 @@ void runEntry(std::vector<WideString> arguments, GameEntry entry, LogMessageHook
     vector = std::move(arguments);
     installReportHandlers(log, box);
     setDebugStream(makeRef<Win32DebugStream>().get());
+    // The game's log lives no longer than its entry: a warning raised after
+    // the entry returns (static destruction among them) must not reach it.
+    struct LogHookRemover {
+        ErrorBox box;
+        ~LogHookRemover() { installReportHandlers(nullptr, box); }
+    } remover{box};
     entry(vector);
     vector.clear();
 }

@@ -25,7 +25,8 @@ std::vector<WideString> argumentsFromArgv(int argc, const char* const* argv);
 // The program entry: returns 0 at once when another copy runs; otherwise
 // installs the report handlers (with the game's log and the box that shows a
 // fatal report) and a Win32DebugStream as the debug stream, calls the game's
-// entry and tidies up. Returns 0.
+// entry and tidies up: the game's log hook is taken out when the entry
+// returns. Returns 0.
 int processMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log, ErrorBox box = nullptr);
 // Console-style entry: the program name is argv[0]; no single-instance test.
 int consoleMain(int argc, const char* const* argv, GameEntry entry, LogMessageHook log, ErrorBox box = nullptr);

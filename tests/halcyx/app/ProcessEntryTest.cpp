@@ -42,6 +42,12 @@ void fatalEntry(std::vector<WideString>&)
 {
     HX_FATAL("the game broke");
 }
+std::vector<std::string> g_logged;
+bool keepInLog(const WideString& text)
+{
+    g_logged.push_back(text.toUtf8());
+    return true;
+}
 bool boxToStandardError(const char* caption, const char* text)
 {
     std::fprintf(stderr, "[box %s] %s", caption, text);
@@ -96,6 +102,26 @@ TEST(ProcessEntry, ReportsGoToTheDebuggerOutputThroughAWin32DebugStream)
     EXPECT_TRUE(dynamic_cast<Win32DebugStream*>(debugStream()));
     ASSERT_EQ(g_outputs.size(), 1u);
     EXPECT_NE(g_outputs[0].find("warning: from the game"), std::string::npos);
+    setDebugStream(nullptr);
+    platform::setDebugOutputSink(nullptr);
+    warningChannel = saved;
+}
+
+TEST(ProcessEntry, TheGamesLogHearsWarningsOnlyWhileTheEntryRuns)
+{
+    const ReportChannel saved = warningChannel;
+    g_logged.clear();
+    g_outputs.clear();
+    platform::setDebugOutputSink(captureOutput);
+    const char* argv[] = {"kyv"};
+    EXPECT_EQ(consoleMain(1, argv, warningEntry, keepInLog), 0);
+    ASSERT_EQ(g_logged.size(), 1u);
+    EXPECT_NE(g_logged[0].find("from the game"), std::string::npos);
+    // After the entry (as during static destruction) the log may be gone: the warning is still written.
+    HX_WARNING("after the game");
+    EXPECT_EQ(g_logged.size(), 1u);
+    ASSERT_EQ(g_outputs.size(), 2u);
+    EXPECT_NE(g_outputs[1].find("warning: after the game"), std::string::npos);
     setDebugStream(nullptr);
     platform::setDebugOutputSink(nullptr);
     warningChannel = saved;
