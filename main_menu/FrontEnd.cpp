@@ -47,6 +47,8 @@ bool leaderIsMale = true;
 
 namespace {
 
+FrontEndNetworkMaker g_makeNetwork = halcyx::createTcpNetwork;
+
 // Closing the display's window ends the game, whatever screen or box is up.
 class CloseQuits : public halcyx::EventHandler {
 public:
@@ -129,7 +131,7 @@ void runGameFrontEnd(WWindow* root)
     halcyx::RefPtr<halcyx::Network> network;
     bool lobbyLaunched = false;
     try {
-        network = halcyx::createTcpNetwork();
+        network = g_makeNetwork();
         lobbyLaunched = network && network->wasLobbyLaunched();
     } catch (...) {
         lobbyLaunched = false; // a failed network start is a start without a lobby
@@ -138,9 +140,10 @@ void runGameFrontEnd(WWindow* root)
     if (lobbyLaunched) {
         // The manager is neither run nor deleted here: the root deletes it at shut-down.
         Client client(menuManager);
-        // The lobby game's client takes the session's events over once it runs.
-        network->lobbyConnect(nullptr);
+        // A lobby that cannot be reached ends the game like a failed lobby game.
         try {
+            // The lobby game's client takes the session's events over once it runs.
+            network->lobbyConnect(nullptr);
             client.runLobbyLaunched(network.get());
         } catch (const halcyx::XRuntime&) {
         }
@@ -155,6 +158,11 @@ void runGameFrontEnd(WWindow* root)
     finished->close(halcyx::kExitCancel);
     if (windows)
         windows->deleteClosedWindows();
+}
+
+void setFrontEndNetworkMaker(FrontEndNetworkMaker maker)
+{
+    g_makeNetwork = maker ? maker : halcyx::createTcpNetwork;
 }
 
 void runClientMode(Client::Mode mode)

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "game/net/Client.h"
+#include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
+class Network;
 class WWindow;
-}
+} // namespace halcyx
 
 namespace kyv {
 
@@ -30,6 +32,10 @@ extern bool leaderIsMale;
 // The game run entry: joins a lobby-launched game or runs the menu manager
 // over the root window; returns when the front end ends.
 void runGameFrontEnd(halcyx::WWindow* root);
+// What makes the network the run entry asks whether a lobby launched the game.
+using FrontEndNetworkMaker = halcyx::RefPtr<halcyx::Network> (*)();
+// Replaces the network maker of the run entry (null: the TCP/IP network).
+void setFrontEndNetworkMaker(FrontEndNetworkMaker maker);
 // Runs the game client in a mode (host, multiplayer, world editor, campaign)
 // under the menu manager, then returns to the front end.
 void runClientMode(Client::Mode mode);

@@ -9,6 +9,8 @@
 #include "halcyx/display/DisplayCloseEvent.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/network/TcpNetwork.h"
+#include "halcyx/network/XNetwork.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/support/FatalToStderr.h"
@@ -295,6 +297,32 @@ TEST_F(FrontEndTest, RunGameFrontEndRunsTheMenuUntilEscape)
     EXPECT_EQ(bed.app().exitCode(), 1);
     EXPECT_EQ(menuManager, nullptr);
     EXPECT_EQ(bed.manager().firstChild(), nullptr) << "the manager is deleted";
+    EXPECT_EQ(bed.manager().modalTop(), nullptr);
+}
+
+// A game a lobby launched whose lobby cannot be reached.
+class UnreachableLobby : public TcpNetwork {
+public:
+    bool wasLobbyLaunched() override { return true; }
+    bool lobbyConnect(Handler*) override
+    {
+        ++connects;
+        throw XNetwork(WideString("net_lobbyConnect"));
+    }
+    static int connects;
+};
+int UnreachableLobby::connects = 0;
+
+TEST_F(FrontEndTest, ALobbyThatCannotBeReachedEndsTheFrontEndQuietly)
+{
+    UnreachableLobby::connects = 0;
+    setFrontEndNetworkMaker([] { return RefPtr<Network>(makeRef<UnreachableLobby>()); });
+    EXPECT_NO_THROW(runGameFrontEnd(&bed.manager()));
+    setFrontEndNetworkMaker(nullptr);
+    EXPECT_EQ(UnreachableLobby::connects, 1);
+    // The lobby path neither runs nor deletes the manager: the root keeps it.
+    ASSERT_NE(menuManager, nullptr);
+    EXPECT_EQ(bed.manager().firstChild(), menuManager);
     EXPECT_EQ(bed.manager().modalTop(), nullptr);
 }
 
