@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/GameOptions.h"
 #include "game/entity/Entity.h"
@@ -287,10 +288,20 @@ private:
     {
         server().startGame(true);
         pump();
-        for (Peer& p : peers_) {
+        for (size_t i = 0; i < peers_.size(); ++i) {
+            Peer& p = peers_[i];
             enter(p);
             kyv::World& world = *kyv::World::current;
             kyv::Client& client = *p.client;
+            // A peer that refused the host's mission (a joining client takes
+            // only missions of the missions folder) has none to open.
+            if (client.missionPath().isEmpty()) {
+                // The client shows why it ended the game in a box; its text is the reason.
+                const std::vector<halcyx::WideString>& shown = client.shownMessages();
+                const std::string reason = shown.empty() ? std::string() : ": " + shown.back().toUtf8();
+                leave(p);
+                return fail("play: peer " + std::to_string(i) + " does not play " + request_.mission + reason) == 0;
+            }
             try {
                 world.openMission(client.missionPath(), true, nullptr);
             } catch (const kyv::XMissionRead& error) {
