@@ -32,8 +32,7 @@ public:
     int32_t getNLCount() override { return notLootable; }
     void setNLCount(int32_t n) override { notLootable = n; }
     int32_t getMagazineCapacity() override { return weapon ? 6 : 0; }
-    bool isTargettedShot() override { return aimed; }
-    void setTargettedShot(bool on) override { aimed = on; }
+    bool isAimedShot(kyv::EntityHandle) override { return aimed; }
     bool canMergeWith(kyv::EntityHandle other) override { return dynamic_cast<Goods*>(other.get()) != nullptr; }
     kyv::EntityHandle splitStack(int32_t n) override
     {
