@@ -26,18 +26,35 @@ if(KYV_SANITIZE)
 endif()
 
 # Fuzz builds give the whole engine coverage feedback; each target under
-# fuzz/ links the libFuzzer driver itself (kyv_fuzzer).
+# fuzz/ links the libFuzzer driver itself (kyv_fuzzer, defined further down).
 if(KYV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# kyv_fuzzer(name SOURCES ... LIBS ...): one fuzz target. With KYV_FUZZ under
+# clang it is a libFuzzer executable of its own. Otherwise its sources become
+# an object library whose entry is renamed after the target, and the seed
+# runner of fuzz/ links every target into one executable (see fuzz/).
 function(kyv_fuzzer name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
-  target_include_directories(${name} PRIVATE ${KYV_ROOT})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(KYV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_include_directories(${name} PRIVATE ${KYV_ROOT})
+    target_compile_definitions(${name} PRIVATE KYV_FUZZ_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    return()
+  endif()
+  add_library(${name}_seeded OBJECT ${A_SOURCES})
+  set_target_properties(${name}_seeded PROPERTIES UNITY_BUILD OFF)
+  target_link_libraries(${name}_seeded PUBLIC ${A_LIBS})
+  target_include_directories(${name}_seeded PRIVATE ${KYV_ROOT})
+  target_compile_definitions(${name}_seeded PRIVATE LLVMFuzzerTestOneInput=kyvFuzzEntry_${name}
+                             KYV_FUZZ_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+  target_compile_options(${name}_seeded PRIVATE ${KYV_DRIVER_OPTIONS})
+  set_property(GLOBAL APPEND PROPERTY KYV_FUZZ_TARGETS ${name})
+  set_property(GLOBAL PROPERTY KYV_FUZZ_FOLDER_${name} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 set(KYV_ROOT ${CMAKE_SOURCE_DIR})

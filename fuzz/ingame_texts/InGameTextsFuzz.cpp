@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/FuzzWorlds.h"
 #include "game/entity/Entity.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/gui/ingame/WorldViewTexts.h"
@@ -82,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!kyv::World::current) {
         kyv::World::current = std::make_unique<kyv::World>();
         kyv::World::current->reset();
+        fuzzing::releaseWorldAtExit();
     }
     kyv::World& world = *kyv::World::current;
     world.entities().reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/GameOptions.h"
+#include "fuzz/FuzzWorlds.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/world/PlayerInfo.h"
 #include "game/world/SpawnLobby.h"
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         halcyx::setReportSink([](const char*) {});
         registerEntityClasses();
         World::current = std::make_unique<World>();
+        fuzzing::releaseWorldAtExit();
         return true;
     }();
     (void)ready;

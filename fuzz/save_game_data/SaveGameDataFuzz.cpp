@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "fuzz/FuzzWorlds.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
 #include "game/world/World.h"
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         halcyx::setReportSink([](const char*) {});
         World::current = std::make_unique<World>();
+        fuzzing::releaseWorldAtExit();
         return true;
     }();
     (void)ready;
