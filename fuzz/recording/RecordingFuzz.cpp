@@ -1,12 +1,15 @@
-// Feeds arbitrary bytes to the recording loader: the tagged header, the
-// compressed block, the three message blocks and every frame. A refused file
-// keeps nothing; a loaded one saves, loads again and saves to the same bytes.
+// Feeds arbitrary bytes to the recording loader as the body of a recording
+// (framed here with its tagged header and compressed, so the fuzzer mutates
+// the three message blocks and the frames rather than compressed bytes). A
+// refused file keeps nothing; a loaded one saves, loads again and saves to
+// the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/FuzzStreams.h"
+#include "game/net/CompressedRecord.h"
 #include "game/net/Recording.h"
 
 namespace {
@@ -20,11 +23,26 @@ std::string saved(kyv::Recording& recording)
     return std::string(text.chars(), text.length());
 }
 
+// The body framed as a recording file.
+std::string framed(const uint8_t* data, size_t size)
+{
+    fuzzing::ByteOutput output;
+    if (!kyv::writeCompressedRecord(output.stream(), kyv::Recording::kTag, kyv::Recording::kVersion, 0x10000,
+                                    [&](halcyx::BOStream& body) {
+                                        body.write(data, static_cast<int32_t>(size));
+                                        return body.good();
+                                    }))
+        std::abort();
+    const halcyx::String& text = static_cast<halcyx::StringFile*>(output.stream().file())->text();
+    return std::string(text.chars(), text.length());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzing::ByteInput input(data, size);
+    const std::string file = framed(data, size);
+    fuzzing::ByteInput input(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     kyv::Recording recording;
     if (!recording.load(input.stream())) {
         if (!recording.frames().empty() || recording.lobbyMessage().size() != 4)
