@@ -51,12 +51,17 @@ public:
     kyv::WeaponMode mode;
 };
 
+// The map and its world live for one run of a benchmark: the world is
+// current only while the run uses it, so nothing of it outlives the program's
+// managers.
 struct HitChanceMap {
     std::vector<halcyx::MapObjectCore> blocks;
     std::vector<BenchFighter*> units;
     BenchRifle* rifle = nullptr;
     std::vector<std::pair<BenchFighter*, BenchFighter*>> pairs;
 
+    HitChanceMap(const HitChanceMap&) = delete;
+    HitChanceMap& operator=(const HitChanceMap&) = delete;
     HitChanceMap()
     {
         halcyx::setReportSink([](const char*) {});
@@ -113,12 +118,6 @@ struct HitChanceMap {
     }
 };
 
-HitChanceMap& hitChanceMap()
-{
-    static HitChanceMap map;
-    return map;
-}
-
 Integer3 quarterUnits(const Vector3& v)
 {
     return Integer3(halcyx::toIntChecked(v.x * 4.0f), halcyx::toIntChecked(v.y * 4.0f),
@@ -127,7 +126,7 @@ Integer3 quarterUnits(const Vector3& v)
 
 void BM_HitChanceAmong2000Objects(benchmark::State& state)
 {
-    HitChanceMap& f = hitChanceMap();
+    HitChanceMap f;
     size_t i = 0;
     int64_t sum = 0;
     for (auto _ : state) {
@@ -144,7 +143,7 @@ BENCHMARK(BM_HitChanceAmong2000Objects);
 // The baseline: one line search along the same line of fire.
 void BM_OneLineSearchBaseline(benchmark::State& state)
 {
-    HitChanceMap& f = hitChanceMap();
+    HitChanceMap f;
     size_t i = 0;
     int64_t hits = 0;
     for (auto _ : state) {
