@@ -1,6 +1,6 @@
 // Feeds arbitrary command streams into a running mission: the demo mission
 // of the built-in content opened in a fresh world with the local participant
-// seated, then each command handed to the unit its acting index names before
+// seated with the demo squad (as kyvtool play --squad brings it), then each command handed to the unit its acting index names before
 // the tick it is due, as a frame's commands are, and the ticks run on a
 // while after the last. A stream is text, one command a line as kyvtool play
 // --commands takes its raw form: "<tick> hex <the command's 27 bytes in hex>"
@@ -121,6 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     local.record.networked = 1;
     local.record.playerId = 1;
     local.record.missionPlayer = 1;
+    for (const char* member : {"entities/squad/demo/soldier_1.ent", "entities/squad/demo/soldier_2.ent",
+                               "entities/squad/demo/soldier_3.ent"}) {
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(halcyx::WideString(member), halcyx::openRead);
+        if (!file)
+            std::abort(); // the built content is missing or broken
+        local.squad.push_back(file);
+    }
     std::vector<kyv::SpawnParticipant> participants{local};
     kyv::SpawnDriver::run(world, kyv::GameOptions(), false, participants);
 
