@@ -171,6 +171,12 @@ void BaseEntity::stampRedraw()
     redrawStamp_ = world != nullptr ? world->entityFrameNumber() + 1 : 1;
 }
 
+bool BaseEntity::redrawnThisFrame() const
+{
+    EntityWorld* world = EntityWorld::current();
+    return world != nullptr && redrawStamp_ == world->entityFrameNumber();
+}
+
 void BaseEntity::updateFacing()
 {
     halcyx::Sprite* current = sprite();

@@ -93,6 +93,8 @@ public:
     bool isSequenceRunning() const { return sequenceRunning_ != 0; }
     // The frame number (plus 1) at which the picture or place last changed.
     int32_t redrawStamp() const { return redrawStamp_; }
+    // True when the redraw stamp is the current world's frame number: the change is drawn in this frame.
+    bool redrawnThisFrame() const override;
     // The most entries a frame list holds: positions are 16-bit and 0xFFFF means before the first.
     static constexpr size_t MaxFrameListLength = 0xFFFF;
     // Replaces the sequence without a sprite (tools and tests); entries past the longest list are dropped.

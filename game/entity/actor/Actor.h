@@ -675,7 +675,7 @@ public:
     void refillActionPoints(bool flag) override;
     // Orders the use of its best healing item; the item's value, 0 when it has none.
     float healSelf() override;
-    // The active weapon holds ammunition (true until weapons tell: nothing speaks against it).
+    // True unless the active item is a weapon that cannot fire its current mode for want of loaded ammunition.
     bool isActiveWeaponLoaded() override;
     // (reloadActiveWeapon: the attack operations' reload answers the brain too.)
     // The hand in use, 0 or 1.

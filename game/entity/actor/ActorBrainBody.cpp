@@ -66,7 +66,8 @@ float Actor::healSelf()
 
 bool Actor::isActiveWeaponLoaded()
 {
-    return true;
+    Entity* item = getActiveItem().get();
+    return !item->isWeapon() || item->hasAmmoToFire();
 }
 
 void Actor::switchHand()

@@ -87,6 +87,8 @@ public:
     halcyx::WideString getTaunts() override { return taunts; }
     // True when the last winning desire is above 0.5.
     bool isAlert() override { return highestDesire > 0.5f; }
+    // True while the unit fights (isInCombat): turn-based combat goes on for it.
+    bool isEngaged() override { return isInCombat(); }
     // An alert brain stops its body when the body's sneaking is revealed.
     void onSneakRevealed() override;
     // The body's overwatch flag.

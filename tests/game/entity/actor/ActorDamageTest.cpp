@@ -8,6 +8,7 @@
 
 #include "game/core/GameData.h"
 #include "game/entity/EntityClassRegistry.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/GameEvent.h"
 #include "game/entity/ai/GameEventReceiver.h"
 #include "game/world/Player.h"
@@ -408,6 +409,84 @@ TEST_F(ActorDamageTest, IdleActorShotAtMayDodge)
     busy.noticeAttack(hit(shooter, busy, 0));
     EXPECT_EQ(rng().seed, before);
     EXPECT_TRUE(busy.actions.empty());
+}
+
+// Raiders with brains of their own fighting the human leader in squad turns.
+class EngagedRaidersTest : public ActorDamageTest {
+protected:
+    // A raider of the computer player on the map with a brain that has the leader as its target.
+    BaseAI& raider(DamageActor& leader, const Vector3& at)
+    {
+        DamageActor& body = unit(2, at);
+        body.box = halcyx::IntegerBox{{0, 0, 0}, {3, 8, 3}};
+        body.updateMapPlacement();
+        BaseAI& brain = add<BaseAI>();
+        brain.setAttached(body.handle());
+        body.attached_ = brain.handle();
+        brain.setController(add<ListeningController>().handle());
+        brain.currentTarget = leader.handle();
+        return brain;
+    }
+    // The turn group of the unit.
+    TurnGroup& groupOf(EntityHandle unit)
+    {
+        for (TurnGroup& group : world().turnGroups)
+            if (group.contains(unit))
+                return group;
+        ADD_FAILURE() << "no group";
+        return world().turnGroups.front();
+    }
+};
+
+TEST_F(EngagedRaidersTest, ABrainThatFightsHoldsTheTurnsAfterAnotherRaiderDies)
+{
+    struct Case {
+        const char* name;
+        float desire;      // the remaining raider's: above 0.5 alert
+        bool hasTarget;    // it keeps its target
+        bool combatGoesOn; // after the first raider's death
+    };
+    const Case cases[] = {
+        {"alert, with a target", 0.8f, true, true},
+        {"calm", 0.3f, true, false},
+        {"alert, without a target", 0.8f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().players.resize(1);
+        addPlayer(Player::ControlHuman, 1);
+        addPlayer(Player::ControlComputer, 2);
+        world().alignment.cells[2][1] = world().alignment.cells[1][2] = -50;
+        DamageActor& leader = unit(1);
+        BaseAI& first = raider(leader, Vector3(14.0f, 0.0f, 10.0f));
+        BaseAI& second = raider(leader, Vector3(16.0f, 0.0f, 10.0f));
+        first.highestDesire = 0.8f;
+        second.highestDesire = c.desire;
+        if (!c.hasTarget)
+            second.currentTarget = EntityHandle();
+        EXPECT_EQ(second.isEngaged(), c.combatGoesOn);
+
+        world().enterCombatMode(leader.handle(), true);
+        ASSERT_EQ(world().mode, 2);
+        EXPECT_FALSE(groupOf(first.attached()).canEndCombat()) << "the first raider fights";
+        EXPECT_EQ(groupOf(second.attached()).canEndCombat(), !c.combatGoesOn);
+
+        auto& dead = static_cast<DamageActor&>(*first.attached().get());
+        dead.status_.hitPoints = 0;
+        dead.die(leader.handle(), 1, 5, WideString());
+        EXPECT_EQ(world().mode, c.combatGoesOn ? 2 : 0);
+        if (!c.combatGoesOn)
+            continue;
+        // Outside the squad's turn its end-combat request is refused while the raider fights.
+        world().endActiveTurn();
+        ASSERT_NE(world().currentTurnPlayer(), &world().players[1]);
+        EXPECT_FALSE(world().leaveCombatMode(leader.handle()));
+        EXPECT_EQ(world().mode, 2);
+        // Once it calms down nothing holds the turns.
+        second.highestDesire = 0.3f;
+        EXPECT_TRUE(world().leaveCombatMode(EntityHandle()));
+        EXPECT_EQ(world().mode, 0);
+    }
 }
 
 } // namespace
