@@ -1154,6 +1154,12 @@ int writeBloodPools(const fs::path& stage, const fs::path& scratch)
             s.show(static_cast<Role>(kind * poolFrames + f));
         s.addTo(*sprite, "Pool" + std::to_string(kind + 1));
     }
+    // The sequence a new entity of the sprite starts with, before the pool picks its own: the first pool's.
+    SequenceBuilder first(identity);
+    first.delay(200);
+    for (int32_t f = 0; f < poolFrames; ++f)
+        first.show(static_cast<Role>(f));
+    first.addTo(*sprite, "default");
     if (!writeSpriteFile(stage / "impactfx/BloodPools.spr", *sprite))
         return fail("cannot write sprites/impactfx/BloodPools.spr");
     return 0;

@@ -112,6 +112,8 @@ bool writeTrailSprite(const fs::path& stage, const fs::path& scratch)
     // No delay code: the trail waits on its own clock, and its frame position is the stain's size.
     addEffectSequence(*sprite, "Trail1", 0, {0, 1, 2, 3, 4, 5, 5, 5}, 0.0f);
     addEffectSequence(*sprite, "Trail2", 0, {1, 2, 3, 4, 5, 4, 4, 3}, 0.0f);
+    // The sequence a new entity of the sprite starts with, before the trail picks its own: the first trail's.
+    addEffectSequence(*sprite, "default", 0, {0, 1, 2, 3, 4, 5, 5, 5}, 0.0f);
     return storeEffectSprite(stage, path, *sprite);
 }
 
@@ -160,6 +162,30 @@ bool writeFlameSprite(const fs::path& stage, const fs::path& scratch)
     return storeEffectSprite(stage, path, *sprite);
 }
 
+// The marker of a light source: a bulb with its rays, one frame. A light is never drawn in the game (its map
+// object is invisible); the editor shows it where it stands.
+bool writeLightMarker(const fs::path& stage, const fs::path& scratch)
+{
+    const std::string path = "sprites/misc/light.spr";
+    RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(path.c_str()));
+    sprite->setBoundingBox({1, 1, 1});
+    sprite->setFootPosition(Point{8, 15});
+    Canvas canvas(16, 16);
+    for (int32_t ray = 0; ray < 8; ++ray) {
+        const float dx = ray == 0 || ray == 4 ? 0.0f : (ray < 4 ? 1.0f : -1.0f);
+        const float dy = ray == 2 || ray == 6 ? 0.0f : (ray < 2 || ray > 6 ? -1.0f : 1.0f);
+        canvas.line(8.0f + dx * 5.0f, 7.0f + dy * 5.0f, 8.0f + dx * 7.0f, 7.0f + dy * 7.0f, 1.0f, hex(0xffe070));
+    }
+    canvas.glow(8.0f, 7.0f, 5.0f, hex(0xfff0a0, 230.0f));
+    canvas.disc(8.0f, 7.0f, 2.5f, hex(0xffffff));
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(scratch, "light", {canvas});
+    if (!animation)
+        return false;
+    sprite->addAnimation(animation.get());
+    addEffectSequence(*sprite, "default", 0, {0}, 0.0f);
+    return storeEffectSprite(stage, path, *sprite);
+}
+
 } // namespace effectpictures
 
 int generateEffectSprites(const GeneratorContext& context)
@@ -187,6 +213,8 @@ int generateEffectSprites(const GeneratorContext& context)
         return fail("cannot make the invisible flight sprite");
     if (!writeFlameSprite(stage, scratch))
         return fail("cannot make the flame sprite");
+    if (!writeLightMarker(stage, scratch))
+        return fail("cannot make the light marker sprite");
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
     return 0;

@@ -10,8 +10,10 @@
 #include "content/ItemTables.h"
 #include "content/RulesTables.h"
 #include "game/core/CharacterSprite.h"
+#include "game/core/GameData.h"
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "halcyx/file/FileManager.h"
 
 namespace kyvcontent {
 
@@ -41,9 +43,10 @@ std::string naturalWeaponDescription(const std::string& path)
         (kick ? "H2H (Kick)" : "H2H (Punch)") + "; Impact Sound FX = " + (kick ? "kick" : "punch");
 }
 
-// The character every soldier starts with: its statistics and its hit points.
+// The character every soldier starts with: its statistics and its hit points, full: the most a soldier
+// of the player's race has is the race's 15 and strength plus twice endurance.
 constexpr const char* soldierCharacter = "strength = 6; perception = 6; endurance = 6; charisma = 5; "
-                                         "intelligence = 5; agility = 6; luck = 5; hitPoints = 30";
+                                         "intelligence = 5; agility = 6; luck = 5; hitPoints = 33";
 
 // The sprite the actor shows: the race's, by gender word and armour type.
 std::string spriteOf(const char* gender, const char* race, const char* armour)
@@ -107,11 +110,9 @@ int writeTemplate(const GeneratorContext& context, const std::string& descriptio
     return 0;
 }
 
-} // namespace
-
-int generateEntityTemplates(const GeneratorContext& context)
+// Writes the item, natural weapon, actor and demo squad templates; 0 on success.
+int writeEveryTemplate(const GeneratorContext& context)
 {
-    kyv::registerEntityClasses();
     for (const std::string& path : multiplayerItemPaths())
         if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
             return result;
@@ -124,6 +125,22 @@ int generateEntityTemplates(const GeneratorContext& context)
             if (const int result = writeTemplate(context, description, path); result != 0)
                 return result;
     return 0;
+}
+
+} // namespace
+
+int generateEntityTemplates(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    // An actor is finished as a read one is: it takes its race's traits and its natural weapons from the
+    // game data and the templates written before it, read back from the data folder being written.
+    const halcyx::WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8((context.output / "core").string().c_str()));
+    kyv::gameData.load();
+    const int result = writeEveryTemplate(context);
+    kyv::gameData.release();
+    halcyx::fileManager.setSearchPath(previous);
+    return result;
 }
 
 } // namespace kyvcontent

@@ -12,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/EntityTemplate.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
@@ -189,18 +190,43 @@ struct InGameLayout {
     bool skirmish = false;
 };
 
-// Where the skirmish's raiders stand instead (world units, before the layout's shift): across the
-// yard from the squad, in sight of its entry and within reach of its pistols.
-constexpr float kSkirmishFoeX = -9.0f;
-constexpr float kSkirmishFoeZ = -13.0f;
+// Where the skirmish's units stand instead (world units, moved by these from their places, before the
+// layout's shift): the squad and its entry behind the house's west corner, the raiders before its front,
+// the house's walls between them and each further off than a unit senses another. The squad has the
+// first move: it comes round the house, or waits for the raiders.
+constexpr float kSkirmishSquadX = 1.5f;
+constexpr float kSkirmishSquadZ = 10.0f;
+constexpr float kSkirmishEntryZ = 7.75f;
+constexpr float kSkirmishFoeX = -8.5f;
+constexpr float kSkirmishFoeZ = -12.5f;
+
+// The tutorials' own units: the name the squad tabs and the messages show, and the display name that
+// picks the portrait ("gui/char/<display name>"). The raiders have no portraits.
+struct TutorialName {
+    const char* tag;
+    const char* displayName;
+    const char* customName; // empty: the display name is shown
+};
+const TutorialName kTutorialNames[] = {
+    {"member1", "Member 1", "Arlo"}, {"member2", "Member 2", "Bryn"},  {"member3", "Member 3", "Calla"},
+    {"member4", "Member 4", "Dorn"}, {"member5", "Member 5", "Esme"},  {"member6", "Member 6", "Falk"},
+    {"foe1", "Raider Boss", ""},     {"foe2", "Raider Thug", ""},
+};
+const TutorialName* tutorialName(const char* tag)
+{
+    for (const TutorialName& name : kTutorialNames)
+        if (std::string(name.tag) == tag)
+            return &name;
+    return nullptr;
+}
 
 // The folder of the armed unit templates.
 constexpr const char* kArmedFolder = "entities/actors/armed";
 
-// The armed form of a unit template: the same file name in the armed folder.
-std::string armedTemplatePath(const char* path)
+// The armed template of a tutorial unit: its tag's file in the armed folder.
+std::string armedTemplatePath(const char* tag)
 {
-    return std::string(kArmedFolder) + "/" + fs::path(path).filename().string();
+    return std::string(kArmedFolder) + "/" + tag + ".ent";
 }
 
 // Puts a loaded pistol into the actor's first hand and a stack of its rounds into its pack; the error, or empty.
@@ -220,20 +246,27 @@ std::string armActor(kyv::Entity& body)
     return std::string();
 }
 
-// Writes the armed form of every unit template. A mission's units are re-read from their
-// templates when it opens, and what a unit holds comes from its template: the armed units
-// of a mission are made from these. The error, or empty.
+// Writes the armed template of every tutorial unit: its unit template, named, armed. A mission's
+// units are re-read from their templates when it opens, and what a unit holds and its names come
+// from its template: the tutorials' units are made from these. The error, or empty.
 std::string writeArmedTemplates()
 {
-    std::vector<std::string> written;
     for (const InGameUnit& unit : kInGameUnits) {
-        const std::string armed = armedTemplatePath(unit.path);
-        if (std::find(written.begin(), written.end(), armed) != written.end())
+        const TutorialName* name = tutorialName(unit.tag);
+        if (name == nullptr)
             continue;
+        const std::string armed = armedTemplatePath(unit.tag);
         kyv::EntityHandle made = kyv::loadEntityFile(WideString(unit.path), -1);
         if (!made.isValid())
             return std::string("the template ") + unit.path + " cannot be read";
-        std::string error = armActor(*made.get());
+        kyv::EntityTemplate names;
+        std::string error;
+        if (names.parse(std::string("Actor; Display Name = ") + name->displayName + "; customName = " +
+                            name->customName,
+                        error))
+            names.apply(*made.get(), error);
+        if (error.empty())
+            error = armActor(*made.get());
         const WideString path = WideString::fromUtf8(armed.c_str());
         made.get()->setEntPath(path);
         if (error.empty() && !kyv::saveEntityFile(path, made))
@@ -241,7 +274,6 @@ std::string writeArmedTemplates()
         made.get()->destroy();
         if (!error.empty())
             return armed + ": " + error;
-        written.push_back(armed);
     }
     return std::string();
 }
@@ -263,6 +295,8 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     entry->type = WideString("Specific Player");
     entry->setPlayerIndex(kSquadSeat);
     entry->position = halcyx::Vector3(4.5f + layout.shiftX, 0.0f, 7.0f);
+    if (layout.skirmish)
+        entry->position += halcyx::Vector3(kSkirmishSquadX, 0.0f, kSkirmishEntryZ);
     entry->setTagName(WideString("squadEntry"));
 
     world.teams[kSquadSeat].name = WideString("Squad");
@@ -280,8 +314,12 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
             unit.x += kSkirmishFoeX;
             unit.z += kSkirmishFoeZ;
         }
+        if (layout.skirmish && unit.seat == kSquadSeat) {
+            unit.x += kSkirmishSquadX;
+            unit.z += kSkirmishSquadZ;
+        }
         unit.x += layout.shiftX;
-        const std::string armed = armedTemplatePath(unit.path);
+        const std::string armed = armedTemplatePath(unit.tag);
         if (layout.armed)
             unit.path = armed.c_str();
         if (std::string error = placeInGameUnit(world, unit); !error.empty())
@@ -318,11 +356,15 @@ struct Tutorial {
     const char* description;
     InGameLayout layout;
 };
+// The skirmish on the map of two regions stands at its house, which crosses the regions' border.
+const float kTwoRegionScene = static_cast<float>(MapBuilder::sceneX(true)) / 4.0f;
 const Tutorial kTutorials[] = {
-    {"tut1", "The Skirmish", "Six squad members against armed raiders in the yard of a house.", {false, 0.0f, true, true}},
-    {"tut2a", "The Yard", "The skirmish at the west end of the wide yard of two regions.", {true, 0.0f, true, true}},
-    {"tut2b", "The Crossing", "The skirmish further east on the wide yard.", {true, 30.0f, true, true}},
-    {"tut2c", "The Outpost", "The skirmish in the middle of the wide yard.", {true, 45.0f, true, true}},
+    {"tut1", "The Skirmish", "Six squad members against armed raiders behind a house.", {false, 0.0f, true, true}},
+    {"tut2a", "The Yard", "The skirmish at a house on the border of two regions.", {true, kTwoRegionScene, true, true}},
+    {"tut2b", "The Crossing", "The skirmish at the border house, with the wide yard behind the squad.",
+     {true, kTwoRegionScene, true, true}},
+    {"tut2c", "The Outpost", "The skirmish at the border house, the raiders holding out behind it.",
+     {true, kTwoRegionScene, true, true}},
 };
 
 } // namespace

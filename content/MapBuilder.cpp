@@ -149,11 +149,16 @@ bool MapBuilder::buildOneRegion(MapManager& map)
     return MapBuilder(map).startMap(0, 0, GroundSize, GroundSize) && buildScene(map, 0, 0);
 }
 
+int32_t MapBuilder::sceneX(bool twoRegions)
+{
+    // The house's middle on the border: x from 244 to 268.
+    return twoRegions ? MapRegion::Size - HouseInset - HouseTilesX * FloorTile / 2 : 0;
+}
+
 bool MapBuilder::buildTwoRegions(MapManager& map)
 {
-    // The house's middle on the border: x from 244 to 268. The map reader puts
-    // a map's corner at the origin, so the map starts at 0 with more ground.
-    const int32_t x = MapRegion::Size - HouseInset - HouseTilesX * FloorTile / 2;
+    // The map reader puts a map's corner at the origin, so the map starts at 0 with more ground.
+    const int32_t x = sceneX(true);
     MapBuilder b(map);
     return b.startMap(0, 0, x + GroundSize, GroundSize) && b.ground(0, 0, x, GroundSize) && buildScene(map, x, 0);
 }

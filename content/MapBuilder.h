@@ -39,6 +39,8 @@ public:
     // Appends a building group named "g<index>", the child of a parent (0: none); its index.
     int16_t addGroup(int16_t parent);
 
+    // Where the scene of the house starts along x on the map of two regions (map units); 0 on the map of one.
+    static int32_t sceneX(bool twoRegions);
     // The map of one region: a 96 x 96 ground with a 4 x 3 house, posts and cover.
     static bool buildOneRegion(halcyx::MapManager& map);
     // The map of two regions side by side, 304 x 96: the same scene with the

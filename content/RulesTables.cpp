@@ -57,7 +57,8 @@ const char* const usableRaces = "KYV Sallowkin Hulker RobotHumanoid Dog";
 
 // The natural weapons and, per race index, the rows that choose among them:
 // race, weapon, least level, unarmed skill, strength and agility. Within one
-// race the rows run from the weakest to the strongest weapon.
+// race the rows run from the weakest to the strongest weapon. The gun turret
+// (race 34) rams and tramples what comes right up to it.
 const char* const punchEntities = "Punch HeavyPunch IronFist Smash Claw Bite Sting Ram";
 const char* const punchTable = R"({
     {0 0 0 0 0 0} {0 1 3 55 6 0} {0 2 8 100 7 6}
@@ -75,6 +76,7 @@ const char* const punchTable = R"({
     {20 2 0 0 0 0} {21 2 0 0 0 0} {22 3 0 0 0 0} {23 7 0 0 0 0} {24 7 0 0 0 0} {25 3 0 0 0 0}
     {26 2 0 0 0 0} {27 5 0 0 0 0}
     {28 5 0 0 0 0} {29 6 0 0 0 0} {30 6 0 0 0 0} {31 5 0 0 0 0} {32 7 0 0 0 0} {33 5 0 0 0 0}
+    {34 7 0 0 0 0}
     {40 0 0 0 0 0} {41 5 0 0 0 0} {42 0 0 0 0 0} {44 0 0 0 0 0} {44 1 3 55 6 0} {45 7 0 0 0 0}
 })";
 const char* const kickEntities = "Kick HeavyKick Stomp Trample";
@@ -90,7 +92,7 @@ const char* const kickTable = R"({
     {10 0 0 0 0 0} {11 0 0 0 0 0} {12 0 0 0 0 0} {13 0 0 0 0 0} {14 0 0 0 0 0} {15 0 0 0 0 0}
     {16 3 0 0 0 0} {17 2 0 0 0 0}
     {20 0 0 0 0 0} {21 2 0 0 0 0} {22 2 0 0 0 0} {25 3 0 0 0 0} {26 1 0 0 0 0}
-    {28 2 0 0 0 0} {32 3 0 0 0 0} {40 0 0 0 0 0} {42 0 0 0 0 0} {44 0 0 0 0 0} {44 1 4 60 0 7}
+    {28 2 0 0 0 0} {32 3 0 0 0 0} {34 3 0 0 0 0} {40 0 0 0 0 0} {42 0 0 0 0 0} {44 0 0 0 0 0} {44 1 4 60 0 7}
 })";
 
 std::string racesText()

@@ -116,7 +116,7 @@ int generateWalkMission(const GeneratorContext& context)
     if (!writeFile(core / kWalkScenario, std::string(kScenarioText)))
         return fail("cannot write " + (core / kWalkScenario).string());
     // Stored as a load gives it, as the demo mission is.
-    return writeBuiltMission(context, kWalkMission, buildWalk, false);
+    return writeBuiltMission(context, kWalkMission, buildWalk, true);
 }
 
 } // namespace kyvcontent

@@ -3,6 +3,7 @@
 // Without generator names every generator runs, in table order.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,15 +112,16 @@ const Generator generators[] = {
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
+    // The actor templates are finished with the race and AI tables: these come first.
+    {"rules", "the race table of the character rules (core/tables/races.txt)", kyvcontent::generateRulesTables},
+    {"aitable", "the AI table of natures, demeanours and events (core/tables/aitable.txt)",
+     kyvcontent::generateAiTable},
     {"entities",
      "the entity templates of the items, weapons, rounds, armour, actors and the demo squad "
      "(core/entities/...)",
      kyvcontent::generateEntityTemplates},
     {"weaponlights", "the light files of the weapon light effects (core/entities/lights/weapons/...)",
      kyvcontent::generateWeaponLightFiles},
-    {"rules", "the race table of the character rules (core/tables/races.txt)", kyvcontent::generateRulesTables},
-    {"aitable", "the AI table of natures, demeanours and events (core/tables/aitable.txt)",
-     kyvcontent::generateAiTable},
     {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
     {"demo", "the demo mission and its speech file (core/missions/demo/demo.mis, demo.txt)",
      kyvcontent::generateDemoMission},
@@ -146,9 +148,18 @@ const Generator generators[] = {
      kyvcontent::generateTutorialMissions},
 };
 
+// The generator's own record of its warnings, beside the data it writes: the content tests read it, so a
+// warning while generating fails them.
+constexpr const char* warningLogName = "generation-warnings.txt";
+FILE* warningLog = nullptr;
+
 int32_t warningToStandardError(const char* line)
 {
     std::fputs(line, stderr);
+    if (warningLog != nullptr) {
+        std::fputs(line, warningLog);
+        std::fflush(warningLog);
+    }
     return 0;
 }
 
@@ -201,6 +212,9 @@ int main(int argc, char** argv)
         for (const Generator& g : generators)
             chosen.push_back(&g);
 
+    std::error_code ignored;
+    std::filesystem::create_directories(context.output, ignored);
+    warningLog = std::fopen((context.output / warningLogName).string().c_str(), "w");
     halcyx::warningChannel.setHandler(&warningToStandardError);
     halcyx::fileManager.setCreated(true);
     halcyx::fileManager.create();
@@ -215,5 +229,8 @@ int main(int argc, char** argv)
             return result;
         }
     }
+    halcyx::warningChannel.setHandler(nullptr);
+    if (warningLog != nullptr)
+        std::fclose(warningLog);
     return 0;
 }

@@ -141,9 +141,18 @@ EntityHandle EntityTemplate::create(std::string& error) const
     }
     entity->serial = halcyx::MapObjectCore::newSerial();
     const EntityHandle handle = entity->handle();
+    if (!apply(*entity, error)) {
+        entity->destroy();
+        return EntityHandle();
+    }
+    return handle;
+}
+
+bool EntityTemplate::apply(Entity& entity, std::string& error) const
+{
     for (const auto& [name, value] : settings_) {
         std::vector<ToolBarParam> params;
-        entity->getPropertyValues(params, false);
+        entity.getPropertyValues(params, false);
         // "Group/Property" names the property of that name after the group or section header "Group" (the
         // modes of a weapon repeat their keys under "Mode[0]" ... "Mode[5]").
         const size_t slash = name.find('/');
@@ -159,16 +168,15 @@ EntityHandle EntityTemplate::create(std::string& error) const
             ++index;
         if (index == params.size()) {
             error = "class " + className_ + " shows no property \"" + name + "\" in the entity editor";
-        } else if (!setFromText(params[index], value)) {
-            error = "\"" + value + "\" is not a value of the property \"" + name + "\"";
-        } else {
-            entity->applyPropertyValues(params, static_cast<int32_t>(index), false);
-            continue;
+            return false;
         }
-        entity->destroy();
-        return EntityHandle();
+        if (!setFromText(params[index], value)) {
+            error = "\"" + value + "\" is not a value of the property \"" + name + "\"";
+            return false;
+        }
+        entity.applyPropertyValues(params, static_cast<int32_t>(index), false);
     }
-    return handle;
+    return true;
 }
 
 bool EntityTemplate::writeFile(const std::string& description, const std::string& entPath, std::string& bytes,

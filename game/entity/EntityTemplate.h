@@ -15,12 +15,17 @@
 
 namespace kyv {
 
+class Entity;
+
 class EntityTemplate {
 public:
     // Reads a description; false with the reason in error when it is malformed.
     bool parse(const std::string& description, std::string& error);
     // A new entity of the class in the current table with the settings applied; null (reason in error) on failure.
     EntityHandle create(std::string& error) const;
+    // Applies the settings to an entity (its class is not checked); false (reason in error) at the first
+    // setting its sheet does not show or take, the settings before it applied.
+    bool apply(Entity& entity, std::string& error) const;
     // The bytes of the ".ent" file of a description, whose entity path ("EntPath") names the file itself
     // (empty: none); false (reason in error) on failure. Uses the current entity table, or one of its
     // own while none is current; the entity made is destroyed after.

@@ -1291,12 +1291,10 @@ EntityHandle World::dropItemAt(EntityHandle item, int32_t count, const halcyx::V
     EntityHandle dropped = item.get()->splitStack(count);
     if (!dropped.isValid())
         return EntityHandle();
+    // The part lies on the ground: linked into the map, so it is drawn, found by searches and can be picked up.
     Entity* part = dropped.get();
     part->position = position;
-    if (part->isPlacedOnMap())
-        part->updateMapPlacement();
-    else
-        part->moveBoxToPosition();
+    part->updateMapPlacement();
     return dropped;
 }
 

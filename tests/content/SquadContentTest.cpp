@@ -42,7 +42,7 @@ TEST(SquadContent, EachDemoUnitIsALivingActorShowingTheUnitSprite)
                 << path << " (" << armour << ")";
             EXPECT_NE(unit->sprite(), nullptr) << path << ": the unit sprite shows";
             EXPECT_NE(unit->sequenceIndex, kyv::BaseEntity::NoSequence) << path;
-            EXPECT_EQ(unit->getHitPoints(), 30) << path;
+            EXPECT_EQ(unit->getHitPoints(), 33) << path << ": full, the race's 15 and strength plus twice endurance";
             EXPECT_TRUE(unit->isAlive()) << path;
         }
     }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A first game on a virtual X screen, driven by synthetic input: title screen,
 # Single player, Tutorials, the first tutorial; the squad is selected with a
-# drag and ordered to attack a computer unit, the fight runs until both sides
-# have lost hit points; quick save (F6), quick load (F9), a screenshot (Print
-# Screen), the game menu's exit (Yes) back to the tutorial menu, and Escape
-# menu by menu until the game ends with exit code 0.
+# drag, sent round the house that hides the raiders and ordered to attack a
+# computer unit, the fight runs until both sides have lost hit points; quick
+# save (F6), quick load (F9), a screenshot (Print Screen), the game menu's exit
+# (Yes) back to the tutorial menu, and Escape menu by menu until the game ends
+# with exit code 0.
 #   first_play.sh <kyv> <data-folder> <kyvtool> <shot_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -89,14 +90,25 @@ quick_save() {
 }
 deadline=$((SECONDS + 20))
 until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
-# The squad stands around the middle of the screen; the drag takes all six.
-move_to 370 190
+# The view stays on the squad's entry (6, 0, 14.75), which the map projects near
+# (400, 233) with a standing body under the pointer; a world unit along x
+# moves 24 pixels right and 12 up, along z 24 left and 12 up, a unit of height
+# 30 up. screen_of <x> <y> <z> prints the point of a place.
+screen_of() { awk -v x="$1" -v y="$2" -v z="$3" 'BEGIN { dx = x - 6.0; dz = z - 14.75
+  printf "%d %d\n", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * y }'; }
+# The squad stands behind the house's west corner, around the middle of the
+# screen; the drag takes all six.
+move_to 320 160
 sleep 0.1
 xdotool mousedown 1
-for point in "410 220" "450 260" "490 290" "530 320"; do sleep 0.05; move_to $point; done
+for point in "360 190" "400 220" "440 250" "490 290"; do sleep 0.05; move_to $point; done
 sleep 0.15
 xdotool mouseup 1
 sleep 0.2
+# The raiders wait before the house's front, out of the squad's sight: the
+# squad goes round the house's west side until they see each other.
+press $(screen_of 6.0 0 8.0)
+sleep 8
 # Return starts turn-based combat from the selected member, so the squad has the
 # first turn and the raiders stand still while they are aimed at; the quick save
 # after it is the state before the fight.
@@ -106,14 +118,11 @@ quick_save || fail "no quick save at the start of combat"
 report >before.txt
 grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
 
-# Where a raider is on the screen: the view stays on the squad's entry
-# (4.5, 0, 7), which the map projects near (400, 233) with a standing body under
-# the pointer; a world unit along x moves 24 pixels right and 12 up, along z 24
-# left and 12 up, a unit of height 30 up. A crouching body is lower, a lying one
-# lower still (the report's posture).
+# Where a raider is on the screen (see screen_of). A crouching body is lower,
+# a lying one lower still (the report's posture).
 raider_on_screen() {
   awk -v round="$2" '$7 == 1 { split($15, h, "/"); if (h[1] + 0 > 0) {
-         dx = $11 - 4.5; dy = $12; dz = $13 - 7.0
+         dx = $11 - 6.0; dy = $12; dz = $13 - 14.75
          low = $17 == "Prone" ? 18 : ($17 == "Crouch" ? 8 : 0)
          at[n++] = sprintf("%d %d", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy + low) } }
        END { if (n > 0) print at[round % n] }' "$1"

@@ -88,6 +88,7 @@ UseResult Actor::unequipSlot(int32_t place, EntityHandle& item)
         return result;
     }
     item = held;
+    held.get()->onUnequip(handle(), place);
     held.get()->setHolder(EntityHandle(), -1);
     equipped_[static_cast<size_t>(place)] = EntityHandle();
     if (currentAction_ != attackAction())

@@ -264,14 +264,10 @@ void Collectable::setHolder(EntityHandle holder, int32_t slot)
         onEquip(holder, slot);
         return;
     }
-    if (holderSlot_ < 0)
-        return;
-    // The item leaves its equipment slot.
-    const EntityHandle wearer = holder_;
-    const int32_t was = holderSlot_;
+    // The item leaves its holder. Its effect is taken off by the unit that unequips it (onUnequip with the
+    // slot): the holder is not stored, so after a load only the unit knows the slot the item was worn in.
     holder_ = EntityHandle();
     holderSlot_ = -1;
-    onUnequip(wearer, was);
 }
 
 bool Collectable::effectAppliesIn(int32_t slot)

@@ -62,13 +62,7 @@ protected:
     // Runs ticks as the frame driver does until the game time has passed the seconds.
     void runFor(float seconds)
     {
-        const int32_t until = world().tickCount + static_cast<int32_t>(seconds / world().tickLength) + 2;
-        while (world().tickCount < until) {
-            world().seedTick();
-            world().tick();
-            ++world().tickCount;
-            world().worldTime = static_cast<float>(world().tickCount) * world().tickLength;
-        }
+        runTicks(static_cast<int32_t>(seconds / world().tickLength) + 2);
     }
 
     TextWindowHandler handler;

@@ -211,6 +211,7 @@ TEST_F(WorldQueryTest, ADroppedItemMergesIntoAStackLyingThere)
     EXPECT_EQ(other.count, 2);
     EXPECT_EQ(part.get()->position, Vector3(20.5f, 0.0f, 20.0f));
     EXPECT_EQ(part.get()->box.minimum, Integer3(82, 0, 80));
+    EXPECT_TRUE(part.get()->isPlacedOnMap()) << "it lies on the map, where it is drawn and can be picked up";
 
     // What cannot be split puts nothing down, and the null entity standing for nothing stays where it is.
     Entity& plain = add({1, 1, 1});

@@ -171,7 +171,10 @@ TEST_F(CollectableTest, TheWornEffectGoesOnOnceInItsPlaceAndComesOffAgain)
     armour.onEquip(unit.handle(), Collectable::ArmourSlot);
     EXPECT_EQ(repairBonus(), 10) << "equipping again puts nothing more on";
     EXPECT_TRUE(armour.beenApplied());
+    // The unit that takes the item off names the slot; letting go of the holder alone changes nothing.
     armour.setHolder(EntityHandle(), -1);
+    EXPECT_EQ(repairBonus(), 10);
+    armour.onUnequip(unit.handle(), Collectable::ArmourSlot);
     EXPECT_EQ(repairBonus(), 0);
     EXPECT_FALSE(armour.beenApplied());
 
