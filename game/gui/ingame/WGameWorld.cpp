@@ -563,6 +563,13 @@ uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
     return WMapWindow::onMouseMove(point, modifiers);
 }
 
+void WGameWorld::onMouseLeave()
+{
+    hoverTimer_.stop();
+    hideReadout(CostReadout);
+    WMapWindow::onMouseLeave();
+}
+
 // ---- Orders for the selection and ground clicks
 
 namespace {

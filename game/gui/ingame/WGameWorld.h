@@ -97,6 +97,8 @@ public:
     void onUpdate() override;
     // Picks the pixel under the mouse, then the map view's move.
     uint8_t onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers modifiers) override;
+    // The mouse went to another window: the walk cost it rested on goes, and no new one comes.
+    void onMouseLeave() override;
     // The map view's release (drag selection); the release that ends a double click is no click.
     uint8_t onMouseRelease(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
     // A left double click on an own unit selects the members within 10 units of it; then the map view's press.
