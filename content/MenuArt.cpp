@@ -23,6 +23,8 @@ constexpr Rgba menuGlass = hex(0x0a120c);
 constexpr int32_t kButtonX = 17;
 constexpr int32_t kSpinnerLeft = 112;
 constexpr int32_t kSpinnerRight = kSpinnerLeft + 3 * 14 + 2 * 2;
+// The close button at the foot is a medium button: its face is 160 pixels wide.
+constexpr int32_t kCloseButtonRight = kButtonX + 160;
 
 void steelPlate(Canvas& canvas)
 {
@@ -81,7 +83,7 @@ int generateMenuArt(const GeneratorContext& context)
 {
     // A skill's button reaches its value's spinner: its name is centred left of the digits.
     const int32_t buttonWidth = kSpinnerLeft - kButtonX;
-    const int32_t windowWidth = std::max(kButtonX + buttonWidth, kSpinnerRight) + 17;
+    const int32_t windowWidth = std::max({kButtonX + buttonWidth, kSpinnerRight, kCloseButtonRight}) + 17;
     const fs::path gui = context.output / "core/gui";
     std::vector<std::pair<fs::path, Canvas>> pictures;
     pictures.emplace_back(gui / "back/menu.zar", menuBacking());

@@ -104,6 +104,12 @@ TEST_F(InGameTextFitTest, EveryTextStaysInTheRoomItsScreenGivesIt)
                        windowtest::drawnColumns(button->captionFont(), button->text(), at, button->alignment()),
                        {at.left, std::min(at.right, skills->spinner(i)->rect().left)}));
     }
+    // Its buttons, the close button at the foot among them, lie inside it.
+    for (const halcyx::WWindow* child = skills->firstChild(); child != nullptr; child = child->nextSibling()) {
+        const Rect& r = child->rect();
+        if (r.left < 0 || r.top < 0 || r.right > skills->width() || r.bottom > skills->height())
+            wide.push_back(windowtest::overflowLine("skill window child", child->text(), r.right, skills->width()));
+    }
     screen.setMode(WGameMain::ModeNone);
 
     // The turn bar: its labels with the longest texts they take, and the word each button draws on itself.
