@@ -98,10 +98,12 @@ Point arrowTip(int dx, int dy)
                  static_cast<int32_t>(std::lround(15.5 + dy / length * 13))};
 }
 
+// A small ring with four ticks: the hit chance reads beside it, right of the
+// lower tick and below the right one, and hides none of it.
 RefPtr<Image32> crosshair(Color32 colour)
 {
     RefPtr<Image32> image = blank();
-    ring(*image, Rect{5, 5, 27, 27}, colour);
+    ring(*image, Rect{11, 11, 21, 21}, colour);
     bar(*image, Point{16, 1}, Point{16, 10}, colour);
     bar(*image, Point{16, 22}, Point{16, 31}, colour);
     bar(*image, Point{1, 16}, Point{10, 16}, colour);

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "content/Canvas.h"
-#include "content/Lettering.h"
-#include "content/RuleTexts.h"
 
 namespace kyvcontent {
 namespace {
@@ -21,14 +19,12 @@ constexpr Rgba menuSteelLight = hex(0x8a939b);
 constexpr Rgba menuAmber = hex(0xf0a030);
 constexpr Rgba menuGlass = hex(0x0a120c);
 
-// The usable skills, in the skill window's order.
-const char* const kUsableSkills[] = {"sneak", "lockpick", "steal", "traps", "firstAid", "doctor", "science", "repair"};
-// The large font of the style: its face and pixel size.
-constexpr const char* kLargeFace = "DejaVuSans-Bold.ttf";
-constexpr int32_t kLargePixels = 20;
 // The skill window's fixed places: buttons at x 17, the three-digit spinners at x 112.
 constexpr int32_t kButtonX = 17;
-constexpr int32_t kSpinnerRight = 112 + 3 * 14 + 2 * 2;
+constexpr int32_t kSpinnerLeft = 112;
+constexpr int32_t kSpinnerRight = kSpinnerLeft + 3 * 14 + 2 * 2;
+// The close button at the foot is a medium button: its face is 160 pixels wide.
+constexpr int32_t kCloseButtonRight = kButtonX + 160;
 
 void steelPlate(Canvas& canvas)
 {
@@ -81,28 +77,13 @@ Canvas skillFace(int32_t width, bool pressed)
     return canvas;
 }
 
-// The widest English name of the usable skills in the large font (0 when the face does not open).
-int32_t widestSkillName(const GeneratorContext& context)
-{
-    const Lettering large(context.fontFolder / kLargeFace, kLargePixels);
-    if (!large.ok())
-        return 0;
-    const TextEntries words = ruleWords("skill", {});
-    int32_t widest = 0;
-    for (const char* skill : kUsableSkills)
-        for (const auto& [key, text] : words)
-            if (key == std::string("name_") + skill)
-                widest = std::max(widest, large.measure(text));
-    return widest;
-}
-
 } // namespace
 
 int generateMenuArt(const GeneratorContext& context)
 {
-    // Room for the widest name with a margin on both sides.
-    const int32_t buttonWidth = std::max(94, widestSkillName(context) + 16);
-    const int32_t windowWidth = std::max(kButtonX + buttonWidth, kSpinnerRight) + 17;
+    // A skill's button reaches its value's spinner: its name is centred left of the digits.
+    const int32_t buttonWidth = kSpinnerLeft - kButtonX;
+    const int32_t windowWidth = std::max({kButtonX + buttonWidth, kSpinnerRight, kCloseButtonRight}) + 17;
     const fs::path gui = context.output / "core/gui";
     std::vector<std::pair<fs::path, Canvas>> pictures;
     pictures.emplace_back(gui / "back/menu.zar", menuBacking());

@@ -41,7 +41,9 @@ const TextEntries& wordOverrides()
         {"radiationResist", "Radiation Resistance"},
         {"poisonResist", "Poison Resistance"},
         {"healRate", "Healing Rate"},
-        {"firstAid", "First Aid"},
+        // The skill window has 95 pixels of the large font for a skill's name.
+        {"firstAid", "1st Aid"},
+        {"lockpick", "Locks"},
         {"bonusRateofFire", "Bonus Rate of Fire"},
         {"KYV", "Human"},
     };

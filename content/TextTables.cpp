@@ -94,12 +94,13 @@ std::vector<Table> handWrittenTables()
           {"mainMenu_options", "Options"},
           {"mainMenu_credits", "Credits"},
           {"mainMenu_exit", "Exit"},
+          // Captions of the menu columns' big buttons: 170 pixels of the large font.
           {"demoMenu_tutorials", "Tutorials"},
-          {"demoMenu_tut1", "Tutorial 1: The Skirmish"},
-          {"demoMenu_tut2a", "Tutorial 2a: The Yard"},
-          {"demoMenu_tut2b", "Tutorial 2b: The Crossing"},
-          {"demoMenu_tut2c", "Tutorial 2c: The Outpost"},
-          {"mainMenu_new", "New Campaign"},
+          {"demoMenu_tut1", "1: Skirmish"},
+          {"demoMenu_tut2a", "2a: Yard"},
+          {"demoMenu_tut2b", "2b: Crossing"},
+          {"demoMenu_tut2c", "2c: Outpost"},
+          {"mainMenu_new", "Campaign"},
           {"mainMenu_load", "Load Game"},
           {"singleMenu_back", "Back"},
           {"genericGui_back", "Back"},
@@ -289,7 +290,7 @@ void addChatAndTurnBarTexts(std::vector<Table>& list)
     const Entries gui = {
         {"chatWindow_chat", "To all:"}, {"chatWindow_whisper", "Whisper:"},
         {"misc_yourturn", "Your turn"}, {"misc_end", "End"},
-        {"misc_turn", "turn"},          {"misc_scombat", "combat"},
+        {"misc_turn", "turn"},          {"misc_scombat", "fight"},
         {"misc_otherturn", "Turn of"},  {"misc_computer", "Computer's turn"},
     };
     const Entries help = {
@@ -330,7 +331,7 @@ void addGameMenuTexts(std::vector<Table>& list)
         {"gameMenu_saveGame", "Save Game"},
         {"gameMenu_loadGame", "Load Game"},
         {"gameMenu_options", "Options"},
-        {"gameMenu_exit", "Exit to Main Menu"},
+        {"gameMenu_exit", "Leave Mission"},
         {"gameMenu_done", "Back to Game"},
         {"menu_load", "Load a saved game? Whatever has not been saved of this mission is lost."},
         {"menu_quit", "Leave this mission?"},

@@ -12,6 +12,7 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/text/TIStream.h"
 #include "halcyx/time/Clock.h"
+#include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
 #include "main_menu/WMainMenu.h"
 #include "main_menu/WMenuManager.h"
@@ -378,6 +379,11 @@ uint8_t WGrapher::onMouseRelease(const Point& point, uint8_t button, halcyx::Key
 
 bool WGrapher::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers)
 {
+    // The view has no button to leave it by: Escape brings the title screen back.
+    if (keyCode == WMainMenu::escapeKey) {
+        requestClose(halcyx::kExitCancel);
+        return true;
+    }
     if (keyCode != spaceKey)
         return true;
     if (testIndex_ >= static_cast<int32_t>(testRects_.size()))

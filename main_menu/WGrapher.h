@@ -5,7 +5,8 @@
 // transforms onto a canvas that keeps its points, so the shape of the random
 // distributions can be judged by eye. A region drawn over the plot takes
 // rectangles dragged with the mouse (Alt cuts them out) and, with the space
-// bar, those of the file "test.txt". Closing it brings the title screen back.
+// bar, those of the file "test.txt". Escape closes it, which brings the title
+// screen back.
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +56,8 @@ public:
     // Releases the mouse; the left button adds the dragged rectangle to the
     // region, or with Alt cuts it out.
     uint8_t onMouseRelease(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
-    // Space adds the next rectangle of "test.txt" (moved by -1000, -1000); other keys do nothing.
+    // Escape leaves (requestClose with Cancel); space adds the next rectangle of
+    // "test.txt" (moved by -1000, -1000); other keys do nothing.
     bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
     // A new canvas of the window's size, then replot.
     void layout() override;

@@ -9,4 +9,15 @@ WOptionsWindow::WOptionsWindow(halcyx::WWindow* parent) : WNotAvailableScreen(pa
 
 WOptionsWindow::~WOptionsWindow() = default;
 
+void WOptionsWindow::leave()
+{
+    if (leaveAction_) {
+        // The action may close this window: a copy runs.
+        const std::function<void()> action = leaveAction_;
+        action();
+        return;
+    }
+    WNotAvailableScreen::leave();
+}
+
 } // namespace kyv

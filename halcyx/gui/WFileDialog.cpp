@@ -113,7 +113,8 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     nameBox_->setText(name);
     typeLabel_ = new WText(this, Rect{90, 475, 295, 495}, typeFilter_.isEmpty() ? WideString("All files") : typeFilter_,
                            Style::AlignLeft);
-    new WText(this, Rect{5, 475, 85, 495}, WideString("Files of type:"), Style::AlignLeft);
+    // Ten characters of the console font fill the 80 pixels, as "File name:" does.
+    new WText(this, Rect{5, 475, 85, 495}, WideString("File type:"), Style::AlignLeft);
 }
 
 WFileDialog::~WFileDialog() = default;

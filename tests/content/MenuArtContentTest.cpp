@@ -1,7 +1,7 @@
 // The game menu and skill window content as the generator wrote it: the
-// backings hold their controls, the skill button faces are wider than the
-// spinners' gap, the skill click sound is there, and every text key the
-// menu, the skill window and the status icons ask for has a text.
+// backings hold their controls, the skill button faces reach the spinners,
+// the skill click sound is there, and every text key the menu, the skill
+// window and the status icons ask for has a text.
 #include <gtest/gtest.h>
 
 #include "tests/content/ContentTestSupport.h"

@@ -236,8 +236,10 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
             opened = "log";
         EXPECT_EQ(opened, c.opens);
         if (opened == "grapher") {
-            menuManager->firstChild()->requestClose(kExitOk);
-            EXPECT_EQ(screenKind(), "main") << "closing the grapher brings a title screen back";
+            // The grapher has no button to leave it by: Escape, as a player presses it.
+            bed.input().key(11);
+            bed.play(1);
+            EXPECT_EQ(screenKind(), "main") << "Escape leaves the grapher for a title screen";
         }
         EXPECT_EQ(bed.manager().modalTop(), nullptr);
         if (kyv::openLogWindow)

@@ -154,7 +154,6 @@ TEST_F(GrapherTest, TheSpaceBarAddsTheRectanglesOfTestTxtUpToTheFirstMalformedRe
             grapher->onKeyPress(space, ' ', 0);
             EXPECT_EQ(rects(grapher->region()), (std::vector<Rect>{Rect{0, 0, 100, 50}}));
         }
-        EXPECT_TRUE(grapher->onKeyPress(11, 0, 0)) << "Escape is consumed and does nothing";
         grapher->close(0);
     }
     halcyx::test::writeBytes(folder / "test.txt", "Rect(1,2,3,4)\n Rect ( 5, 6, 7 )\nRect(8,9,10,11)");

@@ -663,9 +663,13 @@ void WGameMain::openPanels(int32_t newMode)
     case ModeRecruit:
         addPanel(placeholder(600, 400), 0, 0, C, PanelRecord::CentredInWindow);
         break;
-    case ModeOptions:
-        addPanel(new WOptionsWindow(this), 0, 0, C, PanelRecord::CentredInWindow);
+    case ModeOptions: {
+        auto* optionsWindow = new WOptionsWindow(this);
+        // Done and Cancel go back to the game menu, which closes the options with this mode's panels.
+        optionsWindow->setLeaveAction([this] { setMode(ModeGameMenu); });
+        addPanel(optionsWindow, 0, 0, C, PanelRecord::CentredInWindow);
         break;
+    }
     case ModeSkills:
         addPanel(new WTalentRix(this, view_), 0, 0, R, PanelRecord::CentredAboveBar);
         break;

@@ -202,7 +202,8 @@ void WGameWorld::onUpdate()
     if (name.hideAt != 0 && currentTimeMs() >= name.hideAt)
         hideReadout(NameReadout);
 
-    hovered_ = entityUnderCursor();
+    // The pick list still holds what lay under the mouse's last place over the view.
+    hovered_ = mouseAway_ ? EntityHandle() : entityUnderCursor();
     hoverActionable_ = false;
     hoverAttack_ = false;
     hoverForceAttack_ = false;
@@ -552,6 +553,7 @@ void WGameWorld::selectionChanged()
 
 uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
 {
+    mouseAway_ = false;
     if (MapManager* map = readyMap()) {
         const Point c = centreOffset();
         map->pickRect = Rect{point.x - c.x, point.y - c.y, point.x - c.x + 1, point.y - c.y + 1};
@@ -561,6 +563,14 @@ uint8_t WGameWorld::onMouseMove(const Point& point, KeyModifiers modifiers)
         hideReadout(CostReadout);
     }
     return WMapWindow::onMouseMove(point, modifiers);
+}
+
+void WGameWorld::onMouseLeave()
+{
+    mouseAway_ = true;
+    hoverTimer_.stop();
+    hideReadout(CostReadout);
+    WMapWindow::onMouseLeave();
 }
 
 // ---- Orders for the selection and ground clicks

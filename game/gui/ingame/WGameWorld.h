@@ -97,6 +97,9 @@ public:
     void onUpdate() override;
     // Picks the pixel under the mouse, then the map view's move.
     uint8_t onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers modifiers) override;
+    // The mouse went to another window: nothing of the view is under it any more (the
+    // readouts about it go) and the walk cost it rested on goes; no new one comes.
+    void onMouseLeave() override;
     // The map view's release (drag selection); the release that ends a double click is no click.
     uint8_t onMouseRelease(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
     // A left double click on an own unit selects the members within 10 units of it; then the map view's press.
@@ -257,6 +260,8 @@ private:
     bool hoverForceAttack_ = false;
     bool hoverFloor_ = false;
     EntityHandle hovered_;
+    // The mouse left the view and has not moved over it since: nothing is hovered.
+    bool mouseAway_ = false;
     std::array<Readout, ReadoutCount> readouts_{};
     TextStacks* textStacks_ = nullptr;
     const SquadSelection* selection_ = nullptr;

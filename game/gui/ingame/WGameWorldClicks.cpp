@@ -26,6 +26,7 @@
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapObjectCore.h"
+#include "halcyx/window/WWindowManager.h"
 
 namespace kyv {
 
@@ -493,6 +494,10 @@ void WGameWorld::onHoverTimer(const Event&)
 {
     if (!turnBased(world()))
         return;
+    // A box or screen opened over the view since the mouse came to rest: the cost would show under it.
+    if (halcyx::WWindowManager* windows = manager())
+        if (halcyx::WWindow* top = windows->modalTop(); top != nullptr && !isDescendantOf(top))
+            return;
     EntityHandle actor = selectedActor();
     if (!actor.isValid())
         return;

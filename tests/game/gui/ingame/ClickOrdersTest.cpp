@@ -15,6 +15,7 @@
 #include "game/net/Client.h"
 #include "game/net/GameCommand.h"
 #include "halcyx/event/KeyCodes.h"
+#include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameViewKit.h"
 
 namespace ingameviewtest {
@@ -379,6 +380,45 @@ TEST_F(ClickOrdersTest, InTurnsTheRestingMouseShowsTheWalkCost)
     // A mouse move hides it at once.
     view->onMouseMove(Point{101, 100}, 0);
     EXPECT_FALSE(readout.shown);
+    world().mode = 0;
+}
+
+TEST_F(ClickOrdersTest, TheWalkCostGoesWithTheMouseAndNeverShowsUnderABox)
+{
+    view->setPathCost([](Entity&, const Vector3&) { return -1; });
+    pick({floor.get()});
+    world().mode = 1;
+    const WGameWorld::Readout& readout = view->readout(WGameWorld::CostReadout);
+    const Point inside{100, 100};
+    const Point beside{700, 550}; // outside the view: the HUD bar or a panel
+    client->hide();               // the mouse reaches the view, not the client's window over it
+    const auto rest = [this] {
+        bed.clock().advance(WGameWorld::kHoverMs);
+        bed.frames(3);
+    };
+
+    bed.input().move(inside);
+    bed.play(0);
+    rest();
+    ASSERT_TRUE(readout.shown) << "the red X where no walk leads";
+    bed.input().move(beside);
+    bed.play(1);
+    EXPECT_FALSE(readout.shown) << "the mouse left the view";
+
+    bed.input().move(inside).move(beside);
+    bed.play(0);
+    rest();
+    EXPECT_FALSE(readout.shown) << "left before the rest was over";
+
+    // A box opened over the view while the mouse rests on it.
+    bed.input().move(inside);
+    bed.play(0);
+    auto* box = new halcyx::WWindow(&bed.manager(), Rect{200, 200, 400, 300});
+    bed.input().then([this] { bed.clock().advance(WGameWorld::kHoverMs); }).idle(3).then([box] {
+        box->close(halcyx::kExitCancel);
+    });
+    box->runModal();
+    EXPECT_FALSE(readout.shown) << "nothing under the box";
     world().mode = 0;
 }
 

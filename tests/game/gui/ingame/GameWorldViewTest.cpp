@@ -195,6 +195,24 @@ TEST_F(GameWorldViewTest, TheAttackReadoutShowsForFoesAndForFriendsOnlyWithCtrl)
     }
 }
 
+TEST_F(GameWorldViewTest, NothingIsHoveredOnceTheMouseHasLeftTheView)
+{
+    const Point inside{100, 100};
+    const Point beside{700, 550}; // outside the view: the HUD bar or a panel
+    bed.input().move(inside);
+    bed.play(0);
+    hover({foe});
+    ASSERT_TRUE(shown(WGameWorld::AttackReadout));
+    bed.input().move(beside);
+    bed.play(1);
+    EXPECT_FALSE(view->hovered().isValid()) << "the pick list still names the foe";
+    EXPECT_FALSE(view->hoverAttack());
+    EXPECT_FALSE(shown(WGameWorld::AttackReadout));
+    bed.input().move(inside);
+    bed.play(1);
+    EXPECT_TRUE(shown(WGameWorld::AttackReadout)) << "back over the view";
+}
+
 TEST_F(GameWorldViewTest, AFailedAttackWithAWeaponReadsXOrRInRed)
 {
     Unit* gun = addUnit("Weapon", "gun", kLocalSeat);

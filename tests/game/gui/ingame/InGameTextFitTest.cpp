@@ -1,0 +1,165 @@
+// The in-game screens as the built-in content dresses them: with the style
+// file's fonts, the generated texts, pictures and cursors, every text stays
+// inside the room its screen lays out for it: the game menu's captions, the
+// exit question, the skill names left of their values, the turn buttons'
+// words on their buttons, and the hit chance beside the attack cursor.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/GameCursors.h"
+#include "common/Language.h"
+#include "common/WKYVMessageBox.h"
+#include "common/WKYVSpinner.h"
+#include "game/gui/ingame/WEndButton.h"
+#include "game/gui/ingame/WEndCombat.h"
+#include "game/gui/ingame/WGameMenu.h"
+#include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WTalentRix.h"
+#include "halcyx/gui/WImageButton.h"
+#include "halcyx/gui/WText.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/proxy/ProxyMapCache.h"
+#include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/support/window/TextFit.h"
+
+namespace ingametest {
+namespace {
+
+using halcyx::Point;
+using halcyx::Rect;
+
+class InGameTextFitTest : public InGameFixture {
+protected:
+    InGameTextFitTest()
+    {
+        if (!halcyx::imageFormatManager.isCreated()) {
+            halcyx::imageFormatManager.setCreated(true);
+            halcyx::imageFormatManager.create();
+        }
+        halcyx::imageProxyCache.clear();
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" KYV_DATA_DIR "/core").c_str()));
+        language.load(WideString("locale"));
+        windowtest::useStyleFileFonts(bed.style());
+    }
+    ~InGameTextFitTest() override
+    {
+        closeMain();
+        gameCursors.destroy();
+        halcyx::imageProxyCache.clear();
+    }
+
+    // The first window of the class among the main window's children.
+    template <class T> T* panel() const
+    {
+        for (halcyx::WWindow* w = main->firstChild(); w != nullptr; w = w->nextSibling())
+            if (auto* found = dynamic_cast<T*>(w); found != nullptr && !found->isClosing())
+                return found;
+        return nullptr;
+    }
+    // An overflow line when the columns leave the room [first, second).
+    static std::string outside(const std::string& what, const WideString& text, std::pair<int32_t, int32_t> drawn,
+                               std::pair<int32_t, int32_t> room)
+    {
+        if (drawn.first >= room.first && drawn.second <= room.second)
+            return std::string();
+        return windowtest::overflowLine(what, text, drawn.second - drawn.first, room.second - room.first) + " (at " +
+               std::to_string(drawn.first) + ".." + std::to_string(drawn.second) + ", room " +
+               std::to_string(room.first) + ".." + std::to_string(room.second) + ")";
+    }
+};
+
+TEST_F(InGameTextFitTest, EveryTextStaysInTheRoomItsScreenGivesIt)
+{
+    WGameMain& screen = openMain();
+    std::vector<std::string> wide;
+    auto add = [&wide](const std::vector<std::string>& lines) { wide.insert(wide.end(), lines.begin(), lines.end()); };
+    auto addOne = [&wide](const std::string& line) {
+        if (!line.empty())
+            wide.push_back(line);
+    };
+
+    // The game menu's button captions.
+    screen.setMode(WGameMain::ModeGameMenu);
+    ASSERT_NE(panel<WGameMenu>(), nullptr);
+    add(windowtest::labelsWiderThanTheirBoxes(*panel<WGameMenu>()));
+    screen.setMode(WGameMain::ModeNone);
+
+    // The exit question and its buttons.
+    WKYVMessageBox* question =
+        WKYVMessageBox::create(main, language.text(WideString("menu_quit")), halcyx::kExitYes | halcyx::kExitNo);
+    add(windowtest::labelsWiderThanTheirBoxes(*question));
+    question->close(0);
+
+    // The skill window: a skill's name stays on its button and left of its value.
+    screen.setMode(WGameMain::ModeSkills);
+    WTalentRix* skills = panel<WTalentRix>();
+    ASSERT_NE(skills, nullptr);
+    add(windowtest::labelsWiderThanTheirBoxes(*skills));
+    for (int32_t i = 0; i < WTalentRix::SkillCount; ++i) {
+        const halcyx::WImageButton* button = skills->skillButton(i);
+        const Rect& at = button->rect();
+        addOne(outside("skill", button->text(),
+                       windowtest::drawnColumns(button->captionFont(), button->text(), at, button->alignment()),
+                       {at.left, std::min(at.right, skills->spinner(i)->rect().left)}));
+    }
+    // Its buttons, the close button at the foot among them, lie inside it.
+    for (const halcyx::WWindow* child = skills->firstChild(); child != nullptr; child = child->nextSibling()) {
+        const Rect& r = child->rect();
+        if (r.left < 0 || r.top < 0 || r.right > skills->width() || r.bottom > skills->height())
+            wide.push_back(windowtest::overflowLine("skill window child", child->text(), r.right, skills->width()));
+    }
+    screen.setMode(WGameMain::ModeNone);
+
+    // The turn bar: its labels with the longest texts they take, and the word each button draws on itself.
+    auto* bar = new WEndCombat(screen.view(), screen.view(), client.get());
+    bar->otherTurnLabel()->setText(language.text(WideString("misc_computer")));
+    for (halcyx::WWindow* label : {bar->ownTurnLabel(), bar->otherTurnLabel()})
+        addOne(windowtest::labelOverflow(*dynamic_cast<halcyx::WText*>(label)));
+    for (const WEndButton* button : {bar->endTurnButton(), bar->endCombatButton()}) {
+        const int32_t w = button->width();
+        const int32_t h = button->height();
+        for (const int32_t shift : {2, -1}) // up, pressed
+            addOne(outside("turn button", button->secondText(),
+                           windowtest::drawnColumns(button->captionFont(), button->secondText(),
+                                                    Rect{shift, 6, w + shift, h / 2 + 6}, button->alignment()),
+                           {0, w}));
+    }
+
+    EXPECT_EQ(wide, std::vector<std::string>{});
+}
+
+TEST_F(InGameTextFitTest, TheHitChanceStandsBesideTheAttackCursorNotOnIt)
+{
+    gameCursors.create();
+    // The view centres the attack readout on the mouse moved by (16, 4), in a line 16 high.
+    const Point offset{16, 4};
+    constexpr int32_t lineHeight = 16;
+    halcyx::Font* font = bed.style().consoleOutlineFont();
+    ASSERT_NE(font, nullptr);
+    const int32_t top = offset.y + (lineHeight - font->getHeight()) / 2;
+    for (const char* name : {"attack", "attackFriendly"}) {
+        const halcyx::Cursor* cursor = name == std::string("attack") ? gameCursors.attack.get()
+                                                                     : gameCursors.attackFriendly.get();
+        ASSERT_TRUE(cursor != nullptr && cursor->image() != nullptr) << name;
+        const halcyx::Image& picture = *cursor->image();
+        for (const char* text : {"95%", "--%", "X", "R"}) {
+            SCOPED_TRACE(std::string(name) + " " + text);
+            const auto columns = windowtest::drawnColumns(font, WideString(text), Rect{offset.x, 0, offset.x, 0},
+                                                          halcyx::Style::AlignCenter);
+            int32_t covered = 0;
+            for (int32_t y = top; y < top + font->getHeight(); ++y)
+                for (int32_t x = columns.first; x < columns.second; ++x) {
+                    const Point p{x + cursor->hotSpot().x, y + cursor->hotSpot().y};
+                    if (p.x >= 0 && p.y >= 0 && p.x < picture.width() && p.y < picture.height() &&
+                        picture.getPixel(p).a != 0)
+                        ++covered;
+                }
+            EXPECT_EQ(covered, 0) << "cursor pixels under the text's box";
+        }
+    }
+}
+
+} // namespace
+} // namespace ingametest

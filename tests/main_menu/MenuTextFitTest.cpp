@@ -1,0 +1,73 @@
+// The front end's screens as the built-in content dresses them: with the
+// style file's fonts and the generated texts, every one-line label (the
+// menu buttons' captions, the file dialog's labels) fits into its box.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Language.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/gui/WFileDialog.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/proxy/ProxyMapCache.h"
+#include "main_menu/WSingleMain.h"
+#include "main_menu/WTutMain.h"
+#include "tests/support/window/TextFit.h"
+#include "tests/support/window/WindowTestBed.h"
+
+namespace {
+
+using namespace halcyx;
+using namespace windowtest;
+
+class MenuTextFitTest : public ::testing::Test {
+protected:
+    MenuTextFitTest()
+    {
+        if (!fileManager.isCreated()) {
+            fileManager.setCreated(true);
+            fileManager.create();
+        }
+        if (!imageFormatManager.isCreated()) {
+            imageFormatManager.setCreated(true);
+            imageFormatManager.create();
+        }
+        imageProxyCache.clear();
+        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        kyv::language.load(WideString("locale"));
+        useStyleFileFonts(bed.style());
+    }
+    ~MenuTextFitTest() override
+    {
+        imageProxyCache.clear();
+        fileManager.setSearchPath(WideString());
+    }
+
+    WindowTestBed bed;
+};
+
+TEST_F(MenuTextFitTest, EveryCaptionAndLabelFitsItsBox)
+{
+    struct Screen {
+        const char* name;
+        std::function<WWindow*(WWindow*)> open;
+    };
+    const Screen screens[] = {
+        {"single-player menu", [](WWindow* root) { return new kyv::WSingleMain(root); }},
+        {"tutorial menu", [](WWindow* root) { return new kyv::WTutMain(root); }},
+        {"file dialog",
+         [](WWindow* root) { return new WFileDialog(root, WideString("Open png to convert"), WideString(".png"), false); }},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        WWindow* window = screen.open(&bed.manager());
+        bed.frames(1);
+        EXPECT_EQ(labelsWiderThanTheirBoxes(*window), std::vector<std::string>{});
+        window->close(0);
+        bed.frames(1);
+    }
+}
+
+} // namespace
