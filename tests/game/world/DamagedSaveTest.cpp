@@ -27,6 +27,10 @@ std::string dataFile(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Where the mode lies in a saved-game block, past its header: accumulator,
+// tick, frame, seed base, generator, world time and game time before it.
+constexpr size_t kModeOffset = 8 + 6 * 4 + 8;
+
 class DamagedSaveTest : public BuiltContentFixture {
 protected:
     void TearDown() override
@@ -37,10 +41,10 @@ protected:
 
     // Reads a saved game through a hosting server's link: true when it loaded,
     // false when the reader refused it or raised the mission error.
-    bool load(const std::string& bytes, const char* name)
+    bool load(const std::string& bytes, const char* name, bool savedBody = false)
     {
         World::missionPath = WideString(name);
-        World::savedGameMode = 0;
+        World::savedGameMode = savedBody ? 1 : 0;
         Server server;
         SessionLink link(&server);
         bool loaded = false;
@@ -78,7 +82,16 @@ TEST_F(DamagedSaveTest, AFailedEntityReadLeavesAWorldThatResetsAndLoadsAGoodSave
     ASSERT_GT(units, 0);
     world().reset();
 
+    // As found, the saved game's mode is out of bounds and the clock refuses it.
     EXPECT_FALSE(load(dataFile("uaf_failed_entity_in_map.sav"), "uaf_failed_entity_in_map.sav"));
+    world().reset();
+    // Its mode set back to real time, the clock passes and an entity of its list fails part-way.
+    // (The body file holds one byte of its own in front of the saved game's body.)
+    std::string body = dataFile("uaf_failed_entity_in_map.body").substr(1);
+    const size_t block = body.find(std::string("<sgd>\0" "5\0", 8));
+    ASSERT_NE(block, std::string::npos);
+    body.replace(block + kModeOffset, 4, std::string(4, '\0'));
+    EXPECT_FALSE(load(worldFile(70, body), "uaf_failed_entity_in_map.sav", true));
     world().reset();
     ASSERT_TRUE(load(good, "good.sav"));
     EXPECT_EQ(world().entities().countEntities(), units);
