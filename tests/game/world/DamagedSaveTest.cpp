@@ -29,7 +29,7 @@ std::string dataFile(const std::string& name)
 
 // Where the mode lies in a saved-game block, past its header: accumulator,
 // tick, frame, seed base, generator, world time and game time before it.
-constexpr size_t kModeOffset = 8 + 6 * 4 + 8;
+constexpr size_t kModeOffset = 6 * 4 + 8;
 
 class DamagedSaveTest : public BuiltContentFixture {
 protected:
@@ -88,9 +88,10 @@ TEST_F(DamagedSaveTest, AFailedEntityReadLeavesAWorldThatResetsAndLoadsAGoodSave
     // Its mode set back to real time, the clock passes and an entity of its list fails part-way.
     // (The body file holds one byte of its own in front of the saved game's body.)
     std::string body = dataFile("uaf_failed_entity_in_map.body").substr(1);
-    const size_t block = body.find(std::string("<sgd>\0" "5\0", 8));
-    ASSERT_NE(block, std::string::npos);
-    body.replace(block + kModeOffset, 4, std::string(4, '\0'));
+    const size_t tag = body.find(std::string("<sgd>", 6));
+    ASSERT_NE(tag, std::string::npos);
+    const size_t fields = body.find('\0', tag + 6) + 1;
+    body.replace(fields + kModeOffset, 4, std::string(4, '\0'));
     EXPECT_FALSE(load(worldFile(70, body), "uaf_failed_entity_in_map.sav", true));
     world().reset();
     ASSERT_TRUE(load(good, "good.sav"));
