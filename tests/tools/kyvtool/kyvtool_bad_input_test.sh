@@ -17,7 +17,7 @@ case "$case" in
 move)
     # The sanitizers stop the run at any overflow; a sound run plays every tick.
     "$kyvtool" play --mission missions/test/ingame.mis --ticks 60 --commands "$input" >"$work/play.txt"
-    [ "$(grep -c '^tick [0-9]* rng ' "$work/play.txt")" -eq 60 ] || {
+    [ "$(grep -c '^tick [0-9]* rng [0-9a-f]* sums' "$work/play.txt")" -eq 60 ] || {
         echo "the mission did not play on" >&2
         exit 1
     }
