@@ -229,8 +229,7 @@ bool Trigger::read(halcyx::BIStream& in)
 {
     restoreDefaults();
     halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || std::strcmp(header.tag.c_str(), kTriggerTag) != 0)
+    if (!halcyx::readKnownHeader(in, kTriggerTag, 1, BlockVersion, header.version))
         return false;
     in.readWideString(name_);
     interval_ = in.readFloat();

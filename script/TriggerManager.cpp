@@ -217,9 +217,8 @@ bool TriggerManager::read(halcyx::BIStream& in)
 {
     // The editor reads over a loaded list: what is replaced is deleted.
     clear();
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || std::strcmp(header.tag.c_str(), kManagerTag) != 0)
+    int32_t version = 0;
+    if (!halcyx::readKnownHeader(in, kManagerTag, 1, BlockVersion, version))
         return false;
     const uint32_t count = in.readUInt();
     if (in.failed() || !in.fits(static_cast<uint64_t>(count) * kSmallestTriggerBytes))

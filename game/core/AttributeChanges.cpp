@@ -747,9 +747,8 @@ bool AttributeChanges::writeDelta(halcyx::BOStream& out)
 bool AttributeChanges::readDelta(halcyx::BIStream& in)
 {
     changes_.clear();
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(Tag))
+    int32_t version = 0;
+    if (!halcyx::readKnownHeader(in, Tag, 1, Version, version))
         return false;
     const uint32_t count = in.readUInt();
     if (in.failed() || !in.fits(uint64_t{count} * kDeltaRecordBytes))

@@ -106,8 +106,7 @@ bool Attributes::readBinary(halcyx::BIStream& in)
     if (in.peek() < 0)
         return true; // nothing stored: the block stays as it is
     halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || std::strcmp(header.tag.c_str(), kBlockTag) != 0)
+    if (!halcyx::readKnownHeader(in, kBlockTag, 1, BlockVersion, header.version))
         return false;
 
     // Read into a copy, so that a short block leaves this one as it was.
@@ -163,7 +162,8 @@ void Attributes::writeExtra(halcyx::BOStream& out)
 
 void Attributes::readExtra(halcyx::BIStream& in)
 {
-    readBinary(in);
+    if (!readBinary(in))
+        in.addState(halcyx::Stream::Fail);
 }
 
 void writeAttributes(halcyx::BOStream& out, const Attributes& block)

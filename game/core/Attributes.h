@@ -47,14 +47,14 @@ public:
 
     // Writes the "<attribs>" block (version 3).
     void writeBinary(halcyx::BOStream& out) const;
-    // Reads an "<attribs>" block of version 1 to 3. Nothing at the end of the stream
-    // (true); false with the block unchanged for another tag or a short block.
+    // Reads an "<attribs>" block of version 1 to BlockVersion. Nothing at the end of the stream
+    // (true); false with the block unchanged for another tag or version, or a short block.
     bool readBinary(halcyx::BIStream& in);
 
     // Group "Attributes": "Temporary Effect", "levSincePerk", "Binary", then the seven
     // records as nested structures in the sheet and print passes (never in binary ones).
     void describeProperties(EntityStream& stream) override;
-    // The extra record of the property stream: the "<attribs>" block.
+    // The extra record of the property stream: the "<attribs>" block (a refused block fails the stream).
     void writeExtra(halcyx::BOStream& out) override;
     void readExtra(halcyx::BIStream& in) override;
 

@@ -374,9 +374,8 @@ bool CombatMessage::writeBinary(halcyx::BOStream& out) const
 
 bool CombatMessage::readBinary(halcyx::BIStream& in)
 {
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(Tag))
+    int32_t version = 0;
+    if (!halcyx::readKnownHeader(in, Tag, 1, Version, version))
         return false;
 
     // Everything is read into a copy first, so a damaged block changes nothing.

@@ -15,6 +15,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
+#include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
 using halcyx::WideString;
@@ -28,10 +29,7 @@ constexpr const char* registrySource = "game/entity/entity_registry";
 // Reads a tagged header; true when its tag is the entity record's and its version lies in [low, high].
 bool readEntityHeader(halcyx::BIStream& in, int32_t low, int32_t high, int32_t& version)
 {
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    version = header.version;
-    return !in.failed() && header.tag == halcyx::String(EntityRecordTag) && version >= low && version <= high;
+    return halcyx::readKnownHeader(in, EntityRecordTag, low, high, version);
 }
 
 // The registered factory of a class name; null when the name is unknown.
@@ -49,6 +47,38 @@ Entity* createInWorld(const Entity::ClassType& type)
         entity->serial = halcyx::MapObjectCore::newSerial();
     return entity;
 }
+
+// How many entity records are being read inside one another right now.
+int32_t entityNesting = 0;
+
+// Counts a record being read for as long as it lives; refused (the stream
+// failed, the fault reported) one level past MaxEntityNesting, so a file of
+// records nested without end cannot exhaust the stack.
+class NestingGuard {
+public:
+    explicit NestingGuard(halcyx::BIStream& in) : entered_(entityNesting < MaxEntityNesting)
+    {
+        if (entered_) {
+            ++entityNesting;
+            return;
+        }
+        in.addState(halcyx::Stream::Fail);
+        halcyx::reportErrorAt(halcyx::warningChannel, registrySource, __LINE__,
+                              "entity records nested deeper than %d levels", MaxEntityNesting);
+    }
+    ~NestingGuard()
+    {
+        if (entered_)
+            --entityNesting;
+    }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    // False when the record lies too deep to be read.
+    bool entered() const { return entered_; }
+
+private:
+    bool entered_;
+};
 
 // True when the entity may be stored: neither destroyed nor of the plain Entity class (the null entity is both).
 bool isStorable(Entity& entity)
@@ -77,6 +107,9 @@ bool writeEntity(halcyx::BOStream& out, EntityHandle handle)
 
 EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool reloadTemplate, int32_t /*level*/)
 {
+    const NestingGuard nesting(in);
+    if (!nesting.entered())
+        return EntityHandle();
     int32_t version = 0;
     if (!readEntityHeader(in, 1, EntityRecordVersion, version)) {
         // The rest of the record would be read at the wrong place: the stream fails here.
@@ -208,6 +241,9 @@ bool cleanWriteEntity(halcyx::BOStream& out, EntityHandle handle, bool deep)
 
 EntityHandle cleanReadEntity(halcyx::BIStream& in)
 {
+    const NestingGuard nesting(in);
+    if (!nesting.entered())
+        return EntityHandle();
     int32_t version = 0;
     if (!readEntityHeader(in, CleanEntityRecordVersion, CleanEntityRecordVersion, version)) {
         in.addState(halcyx::Stream::Fail);
@@ -282,8 +318,12 @@ bool readEntityReference(halcyx::BIStream& in, Entity*& slotEntity, uint16_t ind
         // one outside it is deleted here with the slot left empty.
         EntityTable* table = EntityTable::current();
         const bool inTable = table != nullptr && index < table->slotCount() && table->slot(index).entity == slotEntity;
-        if (inTable)
+        if (inTable) {
             entity.release()->destroy();
+        } else if (EntityWorld* world = EntityWorld::current()) {
+            // What the read placed on the map goes with it: no region may keep it once it is freed.
+            world->entityMap().removeObject(*entity);
+        }
         slotEntity = nullptr;
         return false;
     }

@@ -31,6 +31,9 @@ inline constexpr int32_t CleanEntityRecordVersion = 1;
 inline constexpr uint16_t NoEntityClass = 0xFFFF;
 // The longest entity or character file read.
 inline constexpr int32_t MaxEntityFileLength = 64 * 1024 * 1024;
+// How deep entity records may hold one another (an item in a container in a
+// pack on a unit, ...); a record nested deeper fails its stream.
+inline constexpr int32_t MaxEntityNesting = 64;
 
 // ---- Entity records and files
 // Writes an entity record; the null entity, a destroyed one or a plain Entity is reported and writes nothing (false).

@@ -200,6 +200,10 @@ int32_t Server::readState(halcyx::BIStream& in)
         in.seek(start);
         return 0;
     }
+    if (header.version < 1 || header.version > stateVersion) {
+        in.addState(halcyx::Stream::Fail);
+        return 0;
+    }
     const float elapsed = in.readFloat();
     const float tickLength = in.readFloat();
     const float nextTickTime = in.readFloat();

@@ -74,7 +74,8 @@ public:
     void broadcastChecksums(const std::vector<int32_t>& values, int32_t frame);
     // Writes the clock record ("<SSG>").
     void writeState(halcyx::BOStream& out) const;
-    // Reads the clock record; answers nextFrameTick, or 0 with the stream put back where it was on another tag.
+    // Reads the clock record; answers nextFrameTick, or 0 with the stream put back where it was on another tag
+    // (a version it does not know fails the stream).
     int32_t readState(halcyx::BIStream& in);
     // Polls every network with a fresh message budget for each peer.
     void poll() override;

@@ -14,7 +14,7 @@ const char* const kObjectiveTag = "<mnob>";
 bool MinimapObjective::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kObjectiveTag, in, version)) {
+    if (!RecordHeader::read(kObjectiveTag, in, RecordVersion, version)) {
         halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-utils", __LINE__, "invalid minimap objective");
         return false;
     }

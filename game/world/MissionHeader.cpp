@@ -55,7 +55,7 @@ bool MissionHeader::read(halcyx::BIStream& in)
 {
     reset();
     int32_t version = 0;
-    if (!RecordHeader::read(kHeaderTag, in, version)) {
+    if (!RecordHeader::read(kHeaderTag, in, RecordVersion, version)) {
         halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-utils", __LINE__, "invalid mplayer Header");
         return false;
     }

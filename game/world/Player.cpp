@@ -194,7 +194,7 @@ bool Player::read(halcyx::BIStream& in)
 {
     reset();
     int32_t version = 0;
-    if (!RecordHeader::read(kPlayerTag, in, version))
+    if (!RecordHeader::read(kPlayerTag, in, RecordVersion, version))
         return false;
     in.readWideString(name);
     const uint32_t type = in.readUInt();

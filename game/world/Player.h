@@ -51,7 +51,7 @@ public:
     void reset();
     // Writes the "<Player>" record; false when the stream failed.
     bool write(halcyx::BOStream& out) const;
-    // Resets, then reads a "<Player>" record of any version; false on another tag,
+    // Resets, then reads a "<Player>" record; false on another tag, a version it does not know,
     // a stream error, a failed group or seat record, or a value out of range.
     bool read(halcyx::BIStream& in);
 

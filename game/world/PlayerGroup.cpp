@@ -39,7 +39,7 @@ bool PlayerGroup::write(halcyx::BOStream& out, const std::vector<EntityHandle>& 
 bool PlayerGroup::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kGroupTag, in, version))
+    if (!RecordHeader::read(kGroupTag, in, RecordVersion, version))
         return false;
     const uint32_t count = in.readUInt();
     // A squad never holds more units than the entity table has slots.

@@ -100,7 +100,7 @@ bool PlayerInfo::write(halcyx::BOStream& out) const
 bool PlayerInfo::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kInfoTag, in, version))
+    if (!RecordHeader::read(kInfoTag, in, RecordVersion, version))
         return false;
     PlayerInfo info = *this;
     info.active = in.readByte();

@@ -14,12 +14,9 @@ void RecordHeader::write(const char* tag, int32_t version, halcyx::BOStream& out
     halcyx::writeTaggedHeader(header, out);
 }
 
-bool RecordHeader::read(const char* tag, halcyx::BIStream& in, int32_t& version)
+bool RecordHeader::read(const char* tag, halcyx::BIStream& in, int32_t newest, int32_t& version)
 {
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    version = header.version;
-    return !in.failed() && header.tag == halcyx::String(tag);
+    return halcyx::readKnownHeader(in, tag, 1, newest, version);
 }
 
 namespace {

@@ -13,8 +13,9 @@ class RecordHeader {
 public:
     // Writes the tag and the version.
     static void write(const char* tag, int32_t version, halcyx::BOStream& out);
-    // Reads a header; false when the stream failed or the tag is not this one. Sets the version read.
-    static bool read(const char* tag, halcyx::BIStream& in, int32_t& version);
+    // Reads a header; false when the stream failed, the tag is not this one or the version
+    // lies outside 1..newest (one this reader does not know). Sets the version read.
+    static bool read(const char* tag, halcyx::BIStream& in, int32_t newest, int32_t& version);
 
     // Reads a u32 count of items of at least `itemBytes` each; false (the stream
     // failed) when the rest of the file cannot hold them.

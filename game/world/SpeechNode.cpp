@@ -14,7 +14,7 @@ const char* const kSpeechNodeTag = "<speech_node>";
 bool SpeechNode::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kSpeechNodeTag, in, version)) {
+    if (!RecordHeader::read(kSpeechNodeTag, in, RecordVersion, version)) {
         halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-utils", __LINE__, "invalid speech node");
         return false;
     }

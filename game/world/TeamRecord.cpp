@@ -37,7 +37,7 @@ bool TeamRecord::read(halcyx::BIStream& in)
 {
     reset();
     int32_t version = 0;
-    if (!RecordHeader::read(kTeamTag, in, version))
+    if (!RecordHeader::read(kTeamTag, in, RecordVersion, version))
         return false;
     in.readWideString(name);
     enabled = in.readByte();

@@ -162,7 +162,7 @@ bool TimerTable::consistent() const
 bool TimerTable::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kTimerTag, in, version))
+    if (!RecordHeader::read(kTimerTag, in, RecordVersion, version))
         return false;
     if (version >= 2) {
         readInt64s(in, values);

@@ -34,7 +34,7 @@ bool TurnGroup::write(halcyx::BOStream& out) const
 bool TurnGroup::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kTurnGroupTag, in, version))
+    if (!RecordHeader::read(kTurnGroupTag, in, RecordVersion, version))
         return false;
     if (version != RecordVersion)
         return true;

@@ -24,8 +24,8 @@ public:
 
     // Writes the "CT" record: initiative, member count, each member's index and serial.
     bool write(halcyx::BOStream& out) const;
-    // Reads a "CT" record; false on another tag, a stream error or a count the stream cannot hold.
-    // A record of another version is passed over after its header and leaves the group as it was.
+    // Reads a "CT" record; false on another tag, a version it does not know, a stream error or a
+    // count the stream cannot hold.
     bool read(halcyx::BIStream& in);
     // The mean of the members' action-point fraction x Sequence statistic, plus 100 when it holds the initiator.
     void computeInitiative(EntityHandle initiator);

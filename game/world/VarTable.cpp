@@ -65,7 +65,7 @@ WideString VarTable::get(const WideString& name) const
 bool VarTable::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kVarTag, in, version))
+    if (!RecordHeader::read(kVarTag, in, RecordVersion, version))
         return false;
     RecordHeader::readStrings(in, names);
     RecordHeader::readStrings(in, values);

@@ -1199,6 +1199,18 @@ bool boxTouchesAnything(halcyx::MapManager& map, const halcyx::Integer3& minimum
 
 } // namespace
 
+bool World::isOnMap(const halcyx::Vector3& point) const
+{
+    // The map's height in map units, whatever its bounds say (they hold it from the first grid on).
+    constexpr float kHeight = 256.0f;
+    constexpr float kMargin = 1.0f / WorldUnitsPerMapUnit;
+    const halcyx::IntegerBox& box = map_.bounds();
+    const auto within = [](float value, float low, float high) { return value >= low && value <= high; };
+    return within(point.x / WorldUnitsPerMapUnit, static_cast<float>(box.minimum.x), static_cast<float>(box.maximum.x)) &&
+        within(point.z / WorldUnitsPerMapUnit, static_cast<float>(box.minimum.z), static_cast<float>(box.maximum.z)) &&
+        within(point.y / WorldUnitsPerMapUnit, -kMargin, kHeight + kMargin);
+}
+
 bool World::placeEntity(EntityHandle handle, const halcyx::Vector3& position)
 {
     halcyx::Vector3 spot = position;

@@ -2,6 +2,7 @@
 // lists and the "<world>" file as a whole (its framing, section order,
 // version gates and the saved-game branch).
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ constexpr int32_t kWorldFileVersion = 70;
 constexpr const char* kSaveGameTag = "<sgd>";
 constexpr int32_t kSaveGameVersion = 5;
 constexpr const char* kSpeechListTag = "<speechList>";
+constexpr int32_t kSpeechListVersion = 1;
 constexpr int32_t kWorldBodyBuffer = 0x10000;
 // Most players a file may hold.
 constexpr uint32_t kMaxStoredPlayers = 1000;
@@ -60,6 +62,16 @@ constexpr uint32_t kSmallestTurnGroup = 13;
 constexpr int32_t kAlignmentBytes = AlignmentMatrix::teamCount * AlignmentMatrix::teamCount;
 // Read this much of the body at a time, so that a stated length never decides an allocation alone.
 constexpr int32_t kBodyChunk = 0x10000;
+// The most ticks and frames a saved world may have run: far enough from the
+// limit of their type that stepping them on never overflows.
+constexpr int32_t kMaxStoredTicks = 1 << 30;
+// The latest game time (ms) a save may hold, for the same reason.
+constexpr int64_t kMaxStoredGameMs = int64_t{1} << 52;
+// How far (s) a saved accumulator may run ahead of the world time: more would
+// keep the next frame catching up for ever.
+constexpr float kMaxStoredCatchUp = 600.0f;
+// The world modes: real time, individual turns, squad turns.
+constexpr int32_t kLastWorldMode = 2;
 
 halcyx::TaggedHeader tagged(const char* tag, int32_t version)
 {
@@ -132,6 +144,12 @@ void readMissionPicture(halcyx::BIStream& in, MissionHeader& header)
     halcyx::RefPtr<halcyx::ImageZAR> picture = halcyx::makeRef<halcyx::ImageZAR>();
     picture->read(in);
     header.picture = picture;
+}
+
+// True for a value in [low, high]; never for NaN.
+bool within(float value, float low, float high)
+{
+    return value >= low && value <= high;
 }
 
 void noteSection(const char* name, int64_t offset, int64_t count = -1)
@@ -350,7 +368,7 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
 {
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, in);
-    if (in.failed() || !isTag(header, kSaveGameTag))
+    if (in.failed() || !isTag(header, kSaveGameTag) || header.version < 1 || header.version > kSaveGameVersion)
         return false;
     accumulator = in.readFloat();
     tickCount = in.readInt();
@@ -374,6 +392,16 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
             if (!group.read(in))
                 return false;
     }
+    // The clock and the counters are checked before the world steps them on.
+    const float tickSpan = static_cast<float>(tickCount) * tickLength;
+    const bool sound = tickCount >= 0 && tickCount <= kMaxStoredTicks && frameNumber >= 0 &&
+        frameNumber <= kMaxStoredTicks && within(worldTime, 0.0f, tickSpan + tickLength) &&
+        within(accumulator, 0.0f, worldTime + kMaxStoredCatchUp) && gameTimeMs >= 0 &&
+        gameTimeMs <= kMaxStoredGameMs && lastSlowPassMs >= 0 && lastSlowPassMs <= kMaxStoredGameMs && mode >= 0 &&
+        mode <= kLastWorldMode && within(roundsPerSecond, 0.0f, FLT_MAX) && within(realTimeFraction, 0.0f, FLT_MAX) &&
+        activeTurn < std::max<size_t>(turnGroups.size(), 1);
+    if (in.failed() || !sound)
+        return false;
     if (header.version >= 2) {
         const halcyx::Vector3 origin = readVector(in);
         if (!in.failed()) {
@@ -407,7 +435,7 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
 
 bool World::writeSpeechLists(halcyx::BOStream& out)
 {
-    halcyx::writeTaggedHeader(tagged(kSpeechListTag, 1), out);
+    halcyx::writeTaggedHeader(tagged(kSpeechListTag, kSpeechListVersion), out);
     out.writeUInt(static_cast<uint32_t>(speechNodes.size()));
     for (const SpeechNode& node : speechNodes)
         if (!node.write(out))
@@ -420,7 +448,8 @@ bool World::readSpeechLists(halcyx::BIStream& in)
     speechNodes.clear();
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, in);
-    if (in.failed() || !(isTag(header, kSpeechListTag) || isTag(header, "<speachList>")))
+    if (in.failed() || !(isTag(header, kSpeechListTag) || isTag(header, "<speachList>")) || header.version < 1 ||
+        header.version > kSpeechListVersion)
         return false;
     uint32_t count = 0;
     if (!readBodyCount(in, count))
@@ -599,12 +628,13 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
     readAlignment(in, alignment);
     const int64_t objectivesAt = in.tell();
 
-    if (readBodyCount(in, count)) {
-        noteSection("objectives", objectivesAt, count);
-        objectives.assign(count, MinimapObjective());
-        for (MinimapObjective& objective : objectives)
-            objective.read(in);
-    }
+    if (!readBodyCount(in, count))
+        XMissionRead::fail(WideString("Header"), missionPath);
+    noteSection("objectives", objectivesAt, count);
+    objectives.assign(count, MinimapObjective());
+    for (MinimapObjective& objective : objectives)
+        if (!objective.read(in))
+            XMissionRead::fail(WideString("Header"), missionPath);
     if (version < 52)
         readMissionPicture(in, header);
     if (version >= 51)
@@ -619,11 +649,14 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
     if (version == 55 || version == 56)
         header.gameType = in.readInt();
     const int64_t ambientAt = in.tell();
-    if (version >= 59 && readBodyCount(in, count)) {
+    if (version >= 59) {
+        if (!readBodyCount(in, count))
+            XMissionRead::fail(WideString("Header"), missionPath);
         noteSection("ambient sounds", ambientAt, count);
         ambientSounds.assign(count, AmbientSound());
         for (AmbientSound& sound : ambientSounds)
-            sound.read(in);
+            if (!sound.read(in))
+                XMissionRead::fail(WideString("Header"), missionPath);
     }
     if (version >= 61) {
         ambientVolume = in.readFloat();
@@ -654,6 +687,9 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
         missionFlagA = in.readByte();
     if (version >= 69)
         missionFlagE = in.readByte();
+    // A body cut short fails here rather than reading its last fields as 0.
+    if (in.failed())
+        XMissionRead::fail(WideString("Header"), missionPath);
 
     noteSection("end", in.tell());
     for (uint32_t i = 0; i < entities_.slotCount(); ++i) {

@@ -37,7 +37,7 @@ WorldZone::WorldZone() : colour(1.0f, 1.0f, 0.0f), name("New Zone")
 bool WorldZone::read(halcyx::BIStream& in)
 {
     int32_t version = 0;
-    if (!RecordHeader::read(kZoneTag, in, version))
+    if (!RecordHeader::read(kZoneTag, in, RecordVersion, version))
         return false;
     colour.r = in.readFloat();
     colour.g = in.readFloat();

@@ -66,4 +66,12 @@ void readTaggedHeader(TaggedHeader& header, BIStream& in)
         header.version = decimalValue(area, versionLength);
 }
 
+bool readKnownHeader(BIStream& in, const char* tag, int32_t oldest, int32_t newest, int32_t& version)
+{
+    TaggedHeader header;
+    readTaggedHeader(header, in);
+    version = header.version;
+    return !in.failed() && header.tag == String(tag) && version >= oldest && version <= newest;
+}
+
 } // namespace halcyx

@@ -20,5 +20,8 @@ void writeTaggedHeader(const TaggedHeader& header, BOStream& out);
 // Reads a header; an unterminated tag (500 bytes) gives an empty tag and version 0,
 // an unterminated version (4 bytes) gives version 0.
 void readTaggedHeader(TaggedHeader& header, BIStream& in);
+// Reads a header and sets the version read; true only when the stream held, the
+// tag is `tag` and the version lies in [oldest, newest] (a version this reader knows).
+bool readKnownHeader(BIStream& in, const char* tag, int32_t oldest, int32_t newest, int32_t& version);
 
 } // namespace halcyx

@@ -274,7 +274,8 @@ public:
     void describeProperties(EntityStream& stream) override;
     // Writes the "<actor>" record: route flag, kill positions and counters, the two combat records, the delta.
     void writeExtra(halcyx::BOStream& out) override;
-    // Reads an "<actor>" record of version 1 to 4; a failed read changes nothing.
+    // Reads an "<actor>" record of version 1 to ExtraRecordVersion; another tag or version, or a
+    // failed read, fails the stream and changes nothing.
     void readExtra(halcyx::BIStream& in) override;
     // Reads or writes the class record of version 1; a failed read changes no actor field.
     void stream(StreamContext& context) override;

@@ -68,6 +68,11 @@ void Actor::doCommand(const GameCommand& command)
     World* world = commandWorld();
     switch (command.code) {
     case GameCommand::Move:
+        // A destination off the map is never walked to (nor its steps reckoned).
+        if (world != nullptr && !world->isOnMap(command.point)) {
+            result = Reason(Reason::CannotDoThat);
+            break;
+        }
         outcome.actionTaken = outcome.directOrder = outcome.queued = true;
         orderMove(orderOf(command));
         break;

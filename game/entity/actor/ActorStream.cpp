@@ -323,11 +323,11 @@ void Actor::writeExtra(halcyx::BOStream& out)
 
 void Actor::readExtra(halcyx::BIStream& in)
 {
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || std::string_view(header.tag.c_str()) != actorExtraTag)
+    int32_t version = 0;
+    if (!halcyx::readKnownHeader(in, actorExtraTag, 1, ExtraRecordVersion, version)) {
+        in.addState(halcyx::Stream::Fail);
         return;
-    const int32_t version = header.version;
+    }
     bool hasRoute = false;
     std::unique_ptr<PathPlanner> route = readRouteRecord(in, hasRoute);
     if (in.failed())

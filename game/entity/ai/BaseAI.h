@@ -40,8 +40,9 @@ public:
     static constexpr int32_t RecordVersion = 1;
     // The number of demeanours a nature binds.
     static constexpr int32_t DemeanourCount = 10;
-    // The tag of the saved-game extra record.
+    // The tag of the saved-game extra record, and its version written (the first was 0).
     static constexpr const char* ExtraTag = "<baseAI>";
+    static constexpr int32_t ExtraVersion = 0;
 
     // A move order given to the body (the repeat guard compares them).
     struct MoveOrder {

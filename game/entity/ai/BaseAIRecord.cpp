@@ -243,7 +243,7 @@ void BaseAI::writeExtra(halcyx::BOStream& out)
 {
     if (!BrainWorld::current().isSavedGameStreaming())
         return;
-    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(ExtraTag), 0}, out);
+    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(ExtraTag), ExtraVersion}, out);
     out.writeUInt(static_cast<uint32_t>(demeanours.size()));
     for (const auto& record : demeanours)
         out.writeFloat(record->desire);
@@ -261,6 +261,10 @@ void BaseAI::readExtra(halcyx::BIStream& in)
     if (in.failed() || std::string_view(header.tag.c_str()) != ExtraTag) {
         // Another record follows: leave it to its reader.
         in.seek(start);
+        return;
+    }
+    if (header.version < 0 || header.version > ExtraVersion) {
+        in.addState(halcyx::Stream::Fail);
         return;
     }
     std::vector<float> desires;

@@ -51,9 +51,10 @@ halcyx::Vector3 readFloats(halcyx::BIStream& in)
 }
 
 // Reads a tagged header through a copy of the stream (which shares its file):
-// true, past the header, on the tag; on another tag (or none) the stream goes
-// back where it was and keeps its state.
-bool readExpectedHeader(halcyx::BIStream& in, const char* tag)
+// true, past the header, on the tag with a version up to `newest`; on another
+// tag (or none) the stream goes back where it was and keeps its state. The tag
+// with a version this reader does not know fails the stream.
+bool readExpectedHeader(halcyx::BIStream& in, const char* tag, int32_t oldest, int32_t newest)
 {
     if (in.failed())
         return false;
@@ -63,8 +64,12 @@ bool readExpectedHeader(halcyx::BIStream& in, const char* tag)
     halcyx::BIStream probe(in);
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, probe);
-    if (!probe.failed() && std::string_view(header.tag.c_str()) == tag)
-        return true;
+    if (!probe.failed() && std::string_view(header.tag.c_str()) == tag) {
+        if (header.version >= oldest && header.version <= newest)
+            return true;
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    }
     in.seek(start);
     return false;
 }
@@ -455,11 +460,12 @@ void Controller::writeExtra(halcyx::BOStream& out)
 
 void Controller::readExtra(halcyx::BIStream& in)
 {
-    if (!readExpectedHeader(in, controllerTag))
+    if (!readExpectedHeader(in, controllerTag, 1, controllerTagVersion))
         return;
     if (!readTargets(in))
         return;
-    if (!readExpectedHeader(in, gameEventTag))
+    // The events' record has always been written as version 0.
+    if (!readExpectedHeader(in, gameEventTag, 0, gameEventTagVersion))
         return;
     readEvents(in);
 }

@@ -536,6 +536,9 @@ bool EntityStream::readBlock(EntityStreamStruct& object, BIStream& input, bool d
 
     if (end >= 0)
         input.seek(end);
+    // A binary record that its reader refused damages the whole block.
+    if (extra.length() > 0 && extraIn.failed())
+        input.addState(halcyx::Stream::Fail);
     return !input.failed();
 }
 
@@ -1259,8 +1262,14 @@ void EntityStream::readReference(const char* name, EntityHandle& link)
 void EntityStream::readEmbedded(const char* name, EntityHandle& link)
 {
     EntityLinks* links = EntityLinks::current();
+    if (links == nullptr)
+        return;
     String bytes;
-    if (links == nullptr || readRecordEntry(name, bytes) != EntryRead::Read)
+    const EntryRead entry = readRecordEntry(name, bytes);
+    // A damaged record fails the block that holds it rather than dropping the entity unseen.
+    if (entry == EntryRead::Damaged)
+        input_->addState(halcyx::Stream::Fail);
+    if (entry != EntryRead::Read)
         return;
     // Only an entity this one owns goes for the embedded one: the entity it is
     // attached to or rides in belongs to someone else.
@@ -1269,8 +1278,11 @@ void EntityStream::readEmbedded(const char* name, EntityHandle& link)
     auto file = halcyx::makeRef<halcyx::StringFile>(bytes);
     BIStream in(file.get(), true);
     link = links->readEntity(in);
-    if (!link.isValid())
+    if (!link.isValid()) {
         link = EntityHandle();
+        if (in.failed())
+            input_->addState(halcyx::Stream::Fail);
+    }
 }
 
 void EntityStream::writeLink(const char* name, EntityHandle& link)

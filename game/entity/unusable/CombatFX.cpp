@@ -655,13 +655,16 @@ void CombatFX::writeExtra(halcyx::BOStream& out)
 
 void CombatFX::readExtra(halcyx::BIStream& in)
 {
-    halcyx::TaggedHeader header;
-    halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag.compare(halcyx::String(ExtraTag)) != 0)
+    int32_t version = 0;
+    if (!halcyx::readKnownHeader(in, ExtraTag, 1, ExtraVersion, version)) {
+        in.addState(halcyx::Stream::Fail);
         return;
+    }
     CombatMessage readMessage;
     if (readMessage.readBinary(in))
         message = readMessage;
+    else
+        in.addState(halcyx::Stream::Fail);
 }
 
 const Entity::ClassType& CombatFX::getClassType()

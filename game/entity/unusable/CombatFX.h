@@ -92,7 +92,7 @@ public:
     void stream(StreamContext& context) override;
     // The "<combatFX>" block: the message.
     void writeExtra(halcyx::BOStream& out) override;
-    // Reads the message when the block's tag is "<combatFX>".
+    // Reads the message of a "<combatFX>" block; another tag or version, or a damaged message, fails the stream.
     void readExtra(halcyx::BIStream& in) override;
     // The effect's factory.
     const Entity::ClassType& getClassType() override;

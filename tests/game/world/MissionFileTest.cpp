@@ -339,6 +339,17 @@ TEST_F(MissionFileTest, HeadersAndBodyLengthsThatDoNotHoldRaiseHeader)
     EXPECT_EQ(failure(sound), "");
 }
 
+TEST_F(MissionFileTest, ABodyCutShortRaisesHeaderRatherThanReadingItsLastFieldsAsZero)
+{
+    const std::string good = body(70);
+    // The last flag, both flags and part of the light colours, into the string lists.
+    for (size_t cut : {1u, 2u, 7u, 30u}) {
+        SCOPED_TRACE(cut);
+        fresh();
+        EXPECT_EQ(failure(test::worldFile(70, good.substr(0, good.size() - cut))), raised("Header"));
+    }
+}
+
 TEST_F(MissionFileTest, PlayerCountsAndFailingPlayersRaisePlayers)
 {
     EXPECT_EQ(failure(test::worldFile(70, body(70, 1001))), raised("Players", 0));

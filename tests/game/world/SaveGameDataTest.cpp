@@ -2,8 +2,11 @@
 // server record behind it and who may load it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Language.h"
@@ -115,6 +118,7 @@ protected:
     }
 
     Server host;
+    SessionLink writerLink{&host};
 };
 
 TEST_F(SaveGameDataTest, Version5RoundTripsEveryItemTheTurnOrderAndTheServerRecord)
@@ -279,6 +283,50 @@ TEST_F(SaveGameDataTest, EveryCutOfTheBlockIsRefused)
     EXPECT_FALSE(world().readSaveGameData(in, &reader));
 }
 
+TEST_F(SaveGameDataTest, AClockOrCounterOutsideWhatARunningWorldReachesIsRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<const char*, std::function<void(World&)>>> cases = {
+        {"negative tick count", [](World& w) { w.tickCount = -1, w.worldTime = 0.0f, w.accumulator = 0.0f; }},
+        {"frame number at its limit", [](World& w) { w.frameNumber = std::numeric_limits<int32_t>::max(); }},
+        {"negative frame number", [](World& w) { w.frameNumber = -5; }},
+        {"world time NaN", [=](World& w) { w.worldTime = nan; }},
+        {"world time infinite", [=](World& w) { w.worldTime = infinity; }},
+        {"world time far ahead of the ticks", [](World& w) { w.worldTime = 1.0e30f; }},
+        {"accumulator NaN", [=](World& w) { w.accumulator = nan; }},
+        {"accumulator far ahead", [](World& w) { w.accumulator = 1.0e30f; }},
+        {"negative accumulator", [](World& w) { w.accumulator = -1.0f; }},
+        {"negative game time", [](World& w) { w.gameTimeMs = -1, w.lastSlowPassMs = 0; }},
+        {"last slow pass at the lowest", [](World& w) { w.lastSlowPassMs = std::numeric_limits<int64_t>::min(); }},
+        {"last slow pass at the highest", [](World& w) { w.lastSlowPassMs = std::numeric_limits<int64_t>::max(); }},
+        {"mode 7", [](World& w) { w.mode = 7; }},
+        {"mode -1", [](World& w) { w.mode = -1; }},
+        {"active turn 0xFFFF", [](World& w) { w.activeTurn = 0xFFFF; }},
+        {"active turn past the groups", [](World& w) { w.activeTurn = 2; }},
+        {"rounds per second NaN", [=](World& w) { w.roundsPerSecond = nan; }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        fillWorld();
+        spoil(world());
+        const std::string bytes = saved(&writerLink);
+        scramble();
+        Server loaded;
+        SessionLink reader(&loaded);
+        halcyx::BIStream in = test::readerOf(bytes);
+        EXPECT_FALSE(world().readSaveGameData(in, &reader));
+    }
+    // The sound world next to them reads.
+    fillWorld();
+    const std::string bytes = saved(&writerLink);
+    scramble();
+    Server loaded;
+    SessionLink reader(&loaded);
+    halcyx::BIStream in = test::readerOf(bytes);
+    EXPECT_TRUE(world().readSaveGameData(in, &reader));
+}
+
 // A whole saved game written by a client that did not host loads on a hosting one.
 TEST_F(SaveGameDataTest, ASavedGameWithoutAServerRecordLoadsInFull)
 {
@@ -290,7 +338,9 @@ TEST_F(SaveGameDataTest, ASavedGameWithoutAServerRecordLoadsInFull)
     ASSERT_TRUE(world().saveMission(WideString("missions/base.mis"), nullptr, nullptr));
     world().entities().addEntity(std::make_unique<Entity>());
     fillWorld();
+    // No turn groups, so no active one.
     world().turnGroups.clear();
+    world().activeTurn = 0;
     SaveHeader saveHeader;
     SessionLink notHosting(nullptr);
     ASSERT_TRUE(world().saveMission(WideString("guest.sav"), nullptr, &saveHeader, &notHosting));
