@@ -173,8 +173,9 @@ void BaseEntity::stampRedraw()
 
 bool BaseEntity::redrawnThisFrame() const
 {
+    // Stamps are a frame number plus 1: 0 is an entity never stamped.
     EntityWorld* world = EntityWorld::current();
-    return world != nullptr && redrawStamp_ == world->entityFrameNumber();
+    return world != nullptr && redrawStamp_ != 0 && redrawStamp_ == world->entityFrameNumber();
 }
 
 void BaseEntity::updateFacing()
