@@ -1203,11 +1203,15 @@ bool World::isOnMap(const halcyx::Vector3& point) const
 {
     // The map's height in map units, whatever its bounds say (they hold it from the first grid on).
     constexpr float kHeight = 256.0f;
-    constexpr float kMargin = 1.0f / WorldUnitsPerMapUnit;
+    // Units walk a little past the stored bounds (a brain steps aside at the
+    // edge), so the map reaches one region's width beyond them on every side.
+    constexpr float kMargin = 256.0f;
     const halcyx::IntegerBox& box = map_.bounds();
     const auto within = [](float value, float low, float high) { return value >= low && value <= high; };
-    return within(point.x / WorldUnitsPerMapUnit, static_cast<float>(box.minimum.x), static_cast<float>(box.maximum.x)) &&
-        within(point.z / WorldUnitsPerMapUnit, static_cast<float>(box.minimum.z), static_cast<float>(box.maximum.z)) &&
+    return within(point.x / WorldUnitsPerMapUnit, static_cast<float>(box.minimum.x) - kMargin,
+                  static_cast<float>(box.maximum.x) + kMargin) &&
+        within(point.z / WorldUnitsPerMapUnit, static_cast<float>(box.minimum.z) - kMargin,
+               static_cast<float>(box.maximum.z) + kMargin) &&
         within(point.y / WorldUnitsPerMapUnit, -kMargin, kHeight + kMargin);
 }
 

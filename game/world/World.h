@@ -363,8 +363,8 @@ public:
     static constexpr uint16_t FlagExitGrid = 0x0100;
     // How the world checksum sees an entity: its checksum state, or its whole property list.
     enum ChecksumMode : uint8_t { ChecksumState = 0, ChecksumProperties = 1 };
-    // True when a point (world units) lies over the map's ground and within its height, at most a
-    // world unit below its floor or above its top; never for a point that is not finite.
+    // True when a point (world units) lies on the map or within one region's width of its bounds
+    // and height; never for a point that is not finite.
     bool isOnMap(const halcyx::Vector3& point) const;
     // Finds a free spot near the position and moves the entity there; false when none is found.
     bool placeEntity(EntityHandle handle, const halcyx::Vector3& position);

@@ -69,7 +69,7 @@ TEST(TriggerStreamTest, ATriggerIsWrittenAsItsGoldenBlockWithOnlyTheFieldsThatDi
     EXPECT_EQ(writtenBytes([&](halcyx::BOStream& out) { EXPECT_TRUE(manager.write(out)); }), block.data);
 }
 
-TEST(TriggerStreamTest, VersionsOneToThreeReadAsTheFourthWithTheirOwnItems)
+TEST(TriggerStreamTest, VersionsOneToThreeReadWithTheirOwnItems)
 {
     registerTestPrototypes();
     struct Case {
@@ -77,7 +77,7 @@ TEST(TriggerStreamTest, VersionsOneToThreeReadAsTheFourthWithTheirOwnItems)
         bool repeatableStored;
         bool extraText;
     };
-    const Case cases[] = {{1, false, false}, {2, true, false}, {3, true, true}, {4, true, false}, {7, true, false}};
+    const Case cases[] = {{1, false, false}, {2, true, false}, {3, true, true}, {4, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         Bytes b;

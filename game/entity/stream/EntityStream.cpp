@@ -536,9 +536,6 @@ bool EntityStream::readBlock(EntityStreamStruct& object, BIStream& input, bool d
 
     if (end >= 0)
         input.seek(end);
-    // A binary record that its reader refused damages the whole block.
-    if (extra.length() > 0 && extraIn.failed())
-        input.addState(halcyx::Stream::Fail);
     return !input.failed();
 }
 

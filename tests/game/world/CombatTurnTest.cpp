@@ -302,12 +302,12 @@ TEST(TurnGroupRecordTest, StoresInitiativeAndMembersIndexFirst)
     EXPECT_EQ(kept.initiative, 3.0f);
     EXPECT_TRUE(kept.members.empty());
 
-    // Another version is passed over; another tag is no turn group.
+    // A version this reader does not know is refused; another tag is no turn group.
     halcyx::BIStream later = test::readerOf(std::string("CT\0"
                                                         "2\0"
                                                         "\x01\x02",
                                                         7));
-    EXPECT_TRUE(kept.read(later));
+    EXPECT_FALSE(kept.read(later));
     EXPECT_EQ(kept.initiative, 3.0f);
     halcyx::BIStream other = test::readerOf(std::string("CX\0"
                                                         "1\0",

@@ -16,7 +16,10 @@ cd "$data/core"
 case "$case" in
 move)
     # The sanitizers stop the run at any overflow; a sound run plays every tick.
-    "$kyvtool" play --mission missions/test/ingame.mis --ticks 60 --commands "$input" >"$work/play.txt"
+    # Unit 20 is the local player's, one of the demo squad.
+    squad=(entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entities/squad/demo/soldier_3.ent)
+    "$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}" --ticks 60 --commands "$input" \
+        >"$work/play.txt"
     [ "$(grep -c '^tick [0-9]* rng [0-9a-f]* sums' "$work/play.txt")" -eq 60 ] || {
         echo "the mission did not play on" >&2
         exit 1
