@@ -287,7 +287,7 @@ bool World::finishSpawning()
                     tint.colour.g += tint.colour.g * tintVariation * draw;
                     tint.colour.b += tint.colour.b * tintVariation * draw;
                 }
-                player->addMember(handle);
+                player->addMember(handle, resumedGame != 0);
                 if (!restoringEntities)
                     for (int32_t slot = 0; slot < static_cast<int32_t>(CharacterHandSlots); ++slot) {
                         EntityHandle item = entity->placeItem(slot);
@@ -303,7 +303,8 @@ bool World::finishSpawning()
     }
 
     for (Player& player : players)
-        player.prepareSquad();
+        player.prepareSquad(resumedGame != 0);
+    resumedGame = 0;
 
     if (campaignData && !campaignData->isEmpty() && players.size() >= 2) {
         std::vector<std::vector<EntityHandle>> groups;
