@@ -133,7 +133,9 @@ Vector3 World::formationOffset(int32_t slot)
 
 bool World::setGameOptions(const GameOptions& lobbyOptions, bool isMultiplayer)
 {
-    random.seed = 0;
+    // A resumed game's generator stands where the save left it.
+    if (!resumedGame)
+        random.seed = 0;
     multiplayer = isMultiplayer ? 1 : 0;
     if (isMultiplayer) {
         // The rules come from a peer: they are held to what the game's own screens allow.

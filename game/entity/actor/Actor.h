@@ -268,15 +268,15 @@ public:
     // ---- Property list and stored records
     // The version of the "<actor>" extra record written.
     static constexpr int32_t ExtraRecordVersion = 5;
-    // The first "<actor>" version that holds the node the actor heads for, the goal its controller gave it, its
-    // pace and, in a saved game, what it is doing (its orders, reach, block and timers).
-    static constexpr int32_t ExtraMoveGoalVersion = 5;
+    // The first "<actor>" version that holds, in a saved game, what the actor is doing: the node it heads for,
+    // the goal its controller gave it, its pace, its orders, reach, block and timers.
+    static constexpr int32_t ExtraResumeVersion = 5;
     // The version of the class record.
     static constexpr int32_t ClassRecordVersion = 1;
     // Lists the actor's properties (the entity's own among them) to the stream.
     void describeProperties(EntityStream& stream) override;
     // Writes the "<actor>" record: route flag, kill positions and counters, the two combat records, the delta,
-    // the node headed for, the move goal and the pace, and in a saved game what the actor is doing.
+    // and in a saved game what the actor is doing.
     void writeExtra(halcyx::BOStream& out) override;
     // Reads an "<actor>" record of version 1 to 4; a failed read changes nothing.
     void readExtra(halcyx::BIStream& in) override;

@@ -320,10 +320,8 @@ void Actor::writeExtra(halcyx::BOStream& out)
     lastMessage_.writeBinary(out);
     attackRecord_.writeBinary(out);
     changes_.writeDelta(out);
-    out.writeInt(headedToNode_);
-    writeActorFloats(out, moveGoal_);
-    out.writeByte(running_);
-    // What the actor is doing now, in a saved game only: an entity file has no world for its links to name.
+    // What the actor is doing now, in a saved game only: a mission's or an entity file's actor starts afresh,
+    // and such a file has no world for the links to name.
     const bool resumable = World::savedGameMode != 0;
     out.writeByte(resumable ? 1 : 0);
     if (resumable)
@@ -333,6 +331,9 @@ void Actor::writeExtra(halcyx::BOStream& out)
 // ---- What a saved game's actor is doing
 
 struct Actor::ResumeState {
+    int32_t headedToNode = -1;
+    halcyx::Vector3 moveGoal;
+    uint8_t running = 1;
     std::deque<Order> orders;
     int32_t blockedTicks = 0;
     halcyx::Vector3 blockedPosition;
@@ -370,6 +371,9 @@ constexpr uint64_t actorOrderBytes = GameCommand::kSize + 4;
 
 void Actor::writeResumeState(halcyx::BOStream& out) const
 {
+    out.writeInt(headedToNode_);
+    writeActorFloats(out, moveGoal_);
+    out.writeByte(running_);
     out.writeUInt(static_cast<uint32_t>(orders_.size()));
     for (const Order& order : orders_) {
         const GameCommand::Bytes bytes = order.command.toBytes();
@@ -395,6 +399,9 @@ void Actor::writeResumeState(halcyx::BOStream& out) const
 
 bool Actor::readResumeState(halcyx::BIStream& in, ResumeState& state)
 {
+    state.headedToNode = in.readInt();
+    state.moveGoal = readActorFloats(in);
+    state.running = in.readByte() != 0 ? 1 : 0;
     const uint32_t count = in.readUInt();
     if (in.failed() || count > actorMaxStoredCount || !in.fits(uint64_t{count} * actorOrderBytes)) {
         in.addState(halcyx::Stream::Fail);
@@ -429,6 +436,9 @@ bool Actor::readResumeState(halcyx::BIStream& in, ResumeState& state)
 
 void Actor::takeResumeState(ResumeState& state)
 {
+    headedToNode_ = state.headedToNode;
+    moveGoal_ = state.moveGoal;
+    running_ = state.running;
     orders_ = std::move(state.orders);
     blockedTicks_ = state.blockedTicks;
     blockedPosition_ = state.blockedPosition;
@@ -474,15 +484,9 @@ void Actor::readExtra(halcyx::BIStream& in)
         in.addState(halcyx::Stream::Fail);
         return;
     }
-    int32_t node = headedToNode_;
-    halcyx::Vector3 goal = moveGoal_;
-    uint8_t running = running_;
     bool resumes = false;
     ResumeState state;
-    if (version >= ExtraMoveGoalVersion) {
-        node = in.readInt();
-        goal = readActorFloats(in);
-        running = in.readByte() != 0 ? 1 : 0;
+    if (version >= ExtraResumeVersion) {
         resumes = in.readByte() != 0;
         if (resumes && !readResumeState(in, state))
             return;
@@ -494,9 +498,6 @@ void Actor::readExtra(halcyx::BIStream& in)
     lastMessage_ = message;
     attackRecord_ = attack;
     changes_ = changes;
-    headedToNode_ = node;
-    moveGoal_ = goal;
-    running_ = running;
     if (resumes)
         takeResumeState(state);
     if (hasRoute)

@@ -24,7 +24,8 @@ constexpr const char* controllerRecordSource = "game/entity/estream";
 constexpr long controllerRecordLine = 328;
 constexpr const char* controllerTag = "<controller>";
 constexpr int32_t controllerTagVersion = 2;
-// The first "<controller>" version that holds the squad's patrol table, centres, zones and taunt memory.
+// The first "<controller>" version that holds, in a saved game, the squad's patrol table, centres, zones and
+// taunt memory.
 constexpr int32_t controllerPatrolVersion = 2;
 // Most nodes, and successors of a node, a stored patrol table may hold.
 constexpr uint32_t maxStoredNodes = 4096;
@@ -455,7 +456,11 @@ void Controller::writeExtra(halcyx::BOStream& out)
         out.writeFloat(record.value);
         writeFloats(out, record.lastPosition);
     }
-    writePatrol(out);
+    // What the squad's orders rest on, in a saved game only: a mission's controller starts its squad afresh.
+    const bool resumable = BrainWorld::current().isSavedGameStreaming();
+    out.writeByte(resumable ? 1 : 0);
+    if (resumable)
+        writePatrol(out);
     header.tag = halcyx::String(gameEventTag);
     header.version = gameEventTagVersion;
     halcyx::writeTaggedHeader(header, out);
@@ -471,8 +476,11 @@ void Controller::readExtra(halcyx::BIStream& in)
         return;
     if (!readTargets(in))
         return;
-    if (version >= controllerPatrolVersion && !readPatrol(in))
-        return;
+    if (version >= controllerPatrolVersion) {
+        const bool resumes = in.readByte() != 0;
+        if (in.failed() || (resumes && !readPatrol(in)))
+            return;
+    }
     if (!readExpectedHeader(in, gameEventTag))
         return;
     readEvents(in);

@@ -10,6 +10,7 @@
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/path/PathPlanner.h"
+#include "game/world/World.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -224,7 +225,10 @@ TEST_F(ActorStreamTest, OlderActorRecordsLeaveTheLaterFields)
     soldier.changes_ = AttributeChanges(500);
     soldier.setHeadedToNode(4);
     soldier.setMoveGoal(halcyx::Vector3(12.5f, 0.25f, -3.75f));
+    // Written into a saved game: what the actor is doing comes along.
+    World::savedGameMode = 1;
     const std::string full = extraRecord(soldier);
+    World::savedGameMode = 0;
     // The same record under an older version number: the reader stops after the version's fields.
     const std::string versionFive = std::string("<actor>") + '\0' + "5" + '\0';
     ASSERT_EQ(full.substr(0, versionFive.size()), versionFive);
