@@ -170,6 +170,8 @@ bool Entity::setSequence(const halcyx::WideString& name)
 {
     if (!BaseEntity::setSequence(name))
         return false;
+    if (quietSequenceStart_ != 0)
+        return true;
     // An unscheduled entity shows the first frame at its next update.
     if (nextEngineThink_ == 0.0f)
         nextEngineThink_ = currentWorldTime();
@@ -806,8 +808,13 @@ void Entity::describeProperties(EntityStream& s)
     s.boolProperty("bound", bound, false, 1, 0);
     halcyx::Matrix34 frame(orientation, position);
     s.frameProperty("frame", frame, halcyx::Matrix34(), 0);
-    if (reading && !s.skipInstance())
+    // A read instance stands where it stood; one of a saved game also faces the way it faced.
+    const bool resumes = reading && !s.skipInstance() && EntityReadFlags::savedGame;
+    if (reading && !s.skipInstance()) {
+        if (resumes)
+            orientation = frame.rotation;
         placeAtReadPosition(frame.translation, bound);
+    }
 
     s.group("Name");
     s.stringProperty("Display Name", displayName_, "Object", 4, {}, 0, 2);
@@ -871,7 +878,7 @@ void Entity::describeProperties(EntityStream& s)
             now->attached_ = ownHandle_;
     }
     if (readsBack)
-        restoreSpriteAfterRead(spriteName);
+        restoreSpriteAfterRead(spriteName, resumes);
 
     s.entityFileProperty("Trap", trap_, 1);
     s.entityProperty("Vehicle", vehicle_, false);
@@ -892,18 +899,32 @@ void Entity::placeAtReadPosition(const halcyx::Vector3& readPosition, bool bound
         updateMapPlacement();
 }
 
-void Entity::restoreSpriteAfterRead(const halcyx::WideString& name)
+void Entity::restoreSpriteAfterRead(const halcyx::WideString& name, bool resume)
 {
     const uint16_t index = sequenceIndex;
     const uint16_t frameNumber = sequenceFrame;
+    const uint16_t delay = sequenceDelay;
     const uint16_t shown = animationFrame;
     const int8_t rotation = animationRotation;
+    const float engineThink = nextEngineThink_;
+    // A resumed entity's sprite is set again without starting its default sequence: the read sequence goes on
+    // where it stood, its next step due when the record says and at the pace it had.
+    quietSequenceStart_ = resume ? 1 : 0;
     setSprite(name);
     setSequenceByIndex(index);
+    quietSequenceStart_ = 0;
     sequenceIndex = index;
     sequenceFrame = frameNumber;
     animationFrame = shown;
     animationRotation = rotation;
+    if (resume) {
+        sequenceDelay = delay;
+        nextEngineThink_ = engineThink;
+        // The read orientation and direction picture stand as they were stored.
+        refreshImageRect();
+        stampRedraw();
+        return;
+    }
     if (sprite() != nullptr)
         faceReadRotation();
     updateFacing();

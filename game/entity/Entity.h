@@ -1642,8 +1642,10 @@ private:
     void stepSequence();
     // Takes a read position: the box follows it, and the map is told when the entity is or was bound to it.
     void placeAtReadPosition(const halcyx::Vector3& readPosition, bool bound);
-    // Sets the sprite again after a read and puts back the read sequence, frame and direction.
-    void restoreSpriteAfterRead(const halcyx::WideString& name);
+    // Sets the sprite again after a read and puts back the read sequence, frame and direction picture. A
+    // resumed entity (a saved game's) keeps its sequence's pace, its next step and its read orientation; any
+    // other starts the sprite's default sequence and turns to the read direction picture.
+    void restoreSpriteAfterRead(const halcyx::WideString& name, bool resume);
     // Turns to the read direction picture, brought into the current animation's range.
     void faceReadRotation();
     // Reads one link of the binary record; an entity the link named and this one owned is destroyed first.
@@ -1652,6 +1654,7 @@ private:
     friend class EntityTable;
     uint8_t reached_ = 0;        // mark of the table's leak search
     uint8_t sequenceDepth_ = 0;  // steps of the sequence player under way (a callback may start another)
+    uint8_t quietSequenceStart_ = 0; // a sequence set now is taken without its first step (a read sprite)
     int32_t sequenceBudget_ = 0; // steps and codes left to the steps under one outermost step
 };
 

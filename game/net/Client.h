@@ -124,6 +124,8 @@ public:
     static void setGameScreenFactory(GameScreenFactory factory);
     // Hears every command queueCommand appends, as it is appended (empty: none).
     static void setCommandObserver(std::function<void(const GameCommand& command)> observer);
+    // Hears the world after every tick any client's gate lets run (empty: none).
+    static void setTickObserver(std::function<void(const World& world)> observer);
 
     // ---- Session steps (the run modes call these in order)
     // Frees the frames, checksums and squads, disconnects and drops the hosted server.
@@ -185,6 +187,8 @@ public:
     int32_t catchUpStep() override { return catchUpStep_; }
     // Runs the command frame of the world's tick, when one is there.
     void runFrame(World& world) override;
+    // Tells the tick observer of the tick just run.
+    void afterTick(const World& world) override;
     // The same; true when a frame was executed.
     bool executeFrame(World& world);
     // Compares the first host checksum list that has a local one of the same tick; 207 once on a mismatch.

@@ -496,7 +496,24 @@ std::function<void(const GameCommand&)>& commandObserver()
     return observer;
 }
 
+std::function<void(const World&)>& tickObserver()
+{
+    static std::function<void(const World&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void Client::setTickObserver(std::function<void(const World& world)> observer)
+{
+    tickObserver() = std::move(observer);
+}
+
+void Client::afterTick(const World& world)
+{
+    if (tickObserver())
+        tickObserver()(world);
+}
 
 void Client::setCommandObserver(std::function<void(const GameCommand& command)> observer)
 {

@@ -284,13 +284,13 @@ int32_t Player::findMember(EntityHandle unit) const
     return static_cast<int32_t>(it - members.begin());
 }
 
-void Player::addMember(EntityHandle unit)
+void Player::addMember(EntityHandle unit, bool resumed)
 {
     if (!unit.isValid())
         return;
     if (!isHuman()) {
         members.push_back(unit);
-        if (isComputer())
+        if (isComputer() && !resumed)
             if (Entity* c = controllerEntity())
                 c->addUnit(unit);
         return;
@@ -406,9 +406,10 @@ Entity* Player::setControlType(int32_t type)
 
 // ---- Missions and rounds
 
-void Player::prepareSquad()
+void Player::prepareSquad(bool resumed)
 {
-    tally = 0;
+    if (!resumed)
+        tally = 0;
     roundsWon = 0;
     if (!isHuman()) {
         // Lowest charisma first; equals keep their squad order.
@@ -420,7 +421,7 @@ void Player::prepareSquad()
         for (size_t i = 0; i < keyed.size(); ++i)
             members[i] = keyed[i].second;
     }
-    if (isComputer())
+    if (isComputer() && !resumed)
         if (Entity* c = controllerEntity())
             c->startMission();
     if (isHuman()) {

@@ -70,8 +70,10 @@ public:
     // The position of a unit in the list, or the member count + 1 when absent.
     int32_t findMember(EntityHandle unit) const;
     // Adds a unit: a human squad keeps its order numbers sorted, others append
-    // (and tell a computer player's controller); nothing for a stale or null handle.
-    void addMember(EntityHandle unit);
+    // (and tell a computer player's controller, unless the unit comes back with a
+    // resumed saved game, whose controller leads it already); nothing for a stale
+    // or null handle.
+    void addMember(EntityHandle unit, bool resumed = false);
     // Takes a unit out of the squad, zeroing its order number; reports stale entries
     // met on the way and a unit that was not a member.
     void removeMember(EntityHandle unit);
@@ -106,8 +108,9 @@ public:
 
     // ---- Missions and rounds
     // Readies the squad for a mission: statistics, order (computer squads by
-    // charisma), controller start, sentry brains for a human squad, groups.
-    void prepareSquad();
+    // charisma), controller start, sentry brains for a human squad, groups. A
+    // squad of a saved game (resumed) keeps its controller's orders and tally.
+    void prepareSquad(bool resumed = false);
     // Clears the statistics and the observer flag; a seat nobody joined loses its actors.
     void resetStatistics();
     // Asks every member to keep a restart snapshot of itself.

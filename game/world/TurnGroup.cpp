@@ -28,6 +28,11 @@ bool TurnGroup::write(halcyx::BOStream& out) const
         out.writeUShort(member.index());
         out.writeUShort(member.serial());
     }
+    out.writeInt(owner);
+    out.writeFloat(turnStart);
+    out.writeByte(hasInitiator);
+    for (size_t i = 0; i < members.size(); ++i)
+        out.writeByte(i < wasSelected.size() ? wasSelected[i] : 0);
     return !out.failed();
 }
 
@@ -36,8 +41,6 @@ bool TurnGroup::read(halcyx::BIStream& in)
     int32_t version = 0;
     if (!RecordHeader::read(kTurnGroupTag, in, RecordVersion, version))
         return false;
-    if (version != RecordVersion)
-        return true;
     const float storedInitiative = in.readFloat();
     const uint32_t count = in.readUInt();
     if (in.failed() || !in.fits(static_cast<uint64_t>(count) * kStoredMemberBytes))
@@ -49,11 +52,27 @@ bool TurnGroup::read(halcyx::BIStream& in)
         const uint16_t serial = in.readUShort();
         stored.push_back(EntityHandle::fromValue((static_cast<uint32_t>(index) << 16) | serial));
     }
+    int32_t storedOwner = owner;
+    float storedStart = turnStart;
+    uint8_t storedInitiator = hasInitiator;
+    std::vector<uint8_t> selected(stored.size(), 0);
+    if (version >= TurnStateVersion) {
+        storedOwner = in.readInt();
+        storedStart = in.readFloat();
+        storedInitiator = in.readByte() != 0 ? 1 : 0;
+        if (!in.fits(stored.size()))
+            return false;
+        for (uint8_t& flag : selected)
+            flag = in.readByte() != 0 ? 1 : 0;
+    }
     if (in.failed())
         return false;
     initiative = storedInitiative;
     members = std::move(stored);
-    wasSelected.assign(members.size(), 0);
+    wasSelected = std::move(selected);
+    owner = storedOwner;
+    turnStart = storedStart;
+    hasInitiator = storedInitiator;
     return true;
 }
 

@@ -20,12 +20,16 @@ class World;
 class TurnGroup {
 public:
     // Version of the "CT" record written.
-    static constexpr int32_t RecordVersion = 1;
+    static constexpr int32_t RecordVersion = 2;
+    // The first version that holds the owner, the turn's start, the initiator mark and the remembered selection.
+    static constexpr int32_t TurnStateVersion = 2;
 
-    // Writes the "CT" record: initiative, member count, each member's index and serial.
+    // Writes the "CT" record: initiative, member count, each member's index and serial, then the owner, the
+    // turn's start, the initiator mark and each member's remembered selection.
     bool write(halcyx::BOStream& out) const;
-    // Reads a "CT" record; false on another tag, a version it does not know, a stream error or a
-    // count the stream cannot hold.
+    // Reads a "CT" record; false on another tag, a version it does not know, a stream error or a count the
+    // stream cannot hold. A record before TurnStateVersion leaves the turn state as it was and forgets the
+    // selection.
     bool read(halcyx::BIStream& in);
     // The mean of the members' action-point fraction x Sequence statistic, plus 100 when it holds the initiator.
     void computeInitiative(EntityHandle initiator);

@@ -117,6 +117,7 @@ void World::clear()
     spawnList.clear();
     roundSnapshot.reset();
     restoringEntities = 0;
+    resumedGame = 0;
 }
 
 void World::reset()
@@ -241,6 +242,7 @@ void recreateWorld()
     halcyx::RefPtr<halcyx::Render> render(World::current->map().render());
     const uint8_t sessionFlag = World::current->sessionFlag;
     const uint8_t editorFlag = World::current->editorFlag;
+    const uint8_t checksumMode = World::current->checksumMode;
     World::current->map().setRender(nullptr);
     World::current->clear();
     World::current.reset();
@@ -250,6 +252,7 @@ void recreateWorld()
     World::current->map().setRender(render.get());
     World::current->sessionFlag = sessionFlag;
     World::current->editorFlag = editorFlag;
+    World::current->checksumMode = checksumMode;
 }
 
 // ---- Services

@@ -503,6 +503,8 @@ public:
     std::vector<EntityHandle> spawnList;              // the spawn points, in table order
     halcyx::RefPtr<halcyx::StringFile> roundSnapshot; // the entity list at a match's start; null none
     uint8_t restoringEntities = 0;                    // the entity list is written or read for a round restart
+    uint8_t resumedGame = 0; // read from a saved game: the spawn that follows seats the players without starting
+                             // the mission afresh (the clock, the computer squads' orders)
     // ==== Spawning (end) ====
 
     // ---- Process-wide mission state
@@ -607,7 +609,7 @@ public:
     uint8_t multiplayer = 0;                         // a multiplayer session
     int32_t forcedSpawnIndex = -1;                   // forced spawn index; -1 none
     int32_t sessionValue2 = 0;                       // 0 after a reset
-    uint8_t checksumMode = ChecksumState;            // what the world checksum holds of each entity
+    uint8_t checksumMode = ChecksumState;            // what the world checksum holds of each entity (kept by recreation)
     WorldClock clock;                                // the time of day's phase flags
     std::vector<EntityHandle> lights;                // the placed light entities
     std::vector<TurnGroup> turnGroups;               // the turn order of the turn modes
@@ -634,7 +636,8 @@ private:
 };
 
 // Replaces the current world by a fresh, reset one that keeps the session and
-// editor flags and the map's render; nothing when there is no current world.
+// editor flags, the checksum mode and the map's render; nothing when there is no
+// current world.
 void recreateWorld();
 
 // The current world's world time in seconds (ticks run x tick length); 0 while no world exists.

@@ -48,7 +48,9 @@ constexpr int32_t kEntityListVersion = 3;
 constexpr const char* kWorldFileTag = "<world>";
 constexpr int32_t kWorldFileVersion = 70;
 constexpr const char* kSaveGameTag = "<sgd>";
-constexpr int32_t kSaveGameVersion = 5;
+constexpr int32_t kSaveGameVersion = 6;
+// The first version that holds the wind, the next alignment drift and the remembered lines of sight.
+constexpr int32_t kSaveGameWeatherVersion = 6;
 constexpr const char* kSpeechListTag = "<speechList>";
 constexpr int32_t kSpeechListVersion = 1;
 constexpr int32_t kWorldBodyBuffer = 0x10000;
@@ -56,6 +58,8 @@ constexpr int32_t kWorldBodyBuffer = 0x10000;
 constexpr uint32_t kMaxStoredPlayers = 1000;
 // A lower bound on the bytes of any stored record, for checking counts against what remains.
 constexpr uint64_t kSmallestRecord = 4;
+// Bytes of a remembered line of sight: its key and two flags.
+constexpr uint64_t kSightEntryBytes = 6;
 // The least bytes of a stored turn group: "CT", its version, the initiative and the member count.
 constexpr uint32_t kSmallestTurnGroup = 13;
 // Bytes of an alignment matrix.
@@ -358,6 +362,17 @@ bool World::writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link)
     out.writeUInt(static_cast<uint32_t>(kadletPageKeys.size()));
     for (const std::vector<WideString>& page : kadletPageKeys)
         writeStringList(out, page);
+    writeVector(out, windDirection);
+    out.writeFloat(windSpeed);
+    out.writeInt64(nextWindChange);
+    out.writeInt64(nextAlignmentDriftMs);
+    // The lines of sight the ticks since the cache was last emptied worked out, in key order.
+    out.writeUInt(static_cast<uint32_t>(sightCache.size()));
+    for (const auto& [key, entry] : sightCache) {
+        out.writeUInt(key);
+        out.writeByte(entry.visible);
+        out.writeByte(entry.inTick);
+    }
     if (!link || !link->hostsServer())
         return false;
     link->writeServerState(out);
@@ -421,6 +436,23 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
         for (std::vector<WideString>& page : kadletPageKeys)
             if (!readStringList(in, page))
                 return false;
+    }
+    if (header.version >= kSaveGameWeatherVersion) {
+        windDirection = readVector(in);
+        windSpeed = in.readFloat();
+        nextWindChange = in.readInt64();
+        nextAlignmentDriftMs = in.readInt64();
+        const uint32_t lines = in.readUInt();
+        if (in.failed() || !in.fits(static_cast<uint64_t>(lines) * kSightEntryBytes))
+            return false;
+        sightCache.clear();
+        for (uint32_t i = 0; i < lines; ++i) {
+            const uint32_t key = in.readUInt();
+            SightEntry entry;
+            entry.visible = in.readByte() != 0 ? 1 : 0;
+            entry.inTick = in.readByte() != 0 ? 1 : 0;
+            sightCache[key] = entry;
+        }
     }
     if (in.failed() || !link)
         return false;
@@ -576,8 +608,11 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
         return true;
 
     noteSection("<entity_file>", in.tell());
-    if (!readEntityList(in, savedGameMode == 0, status))
-        XMissionRead::fail(WideString("Entities"), missionPath);
+    {
+        EntityReadFlags::Scoped resuming(EntityReadFlags::savedGame, savedGameMode != 0);
+        if (!readEntityList(in, savedGameMode == 0, status))
+            XMissionRead::fail(WideString("Entities"), missionPath);
+    }
     if (version == 50 && !triggers.read(in))
         XMissionRead::fail(WideString("Triggers"), missionPath);
 
@@ -698,8 +733,10 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
     }
     // Entities draw from the world's generator while they are read (a brain's next target scan);
     // a saved game goes on with the generator where the save left it.
-    if (savedGameMode)
+    if (savedGameMode) {
         random.seed = savedSeed;
+        resumedGame = 1;
+    }
     return true;
 }
 

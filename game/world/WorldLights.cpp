@@ -121,7 +121,7 @@ void World::startClock()
     if (forceStartHour) {
         if (startHour < 0)
             darkness = 1;
-        if (!savedGameMode) {
+        if (!savedGameMode && !resumedGame) {
             const int32_t target = std::clamp(startHour, 0, 23);
             const int32_t now = calendarHour(gameTimeMs);
             const int32_t hours = target >= now ? target - now : target - now + 24;

@@ -133,7 +133,9 @@ Vector3 World::formationOffset(int32_t slot)
 
 bool World::setGameOptions(const GameOptions& lobbyOptions, bool isMultiplayer)
 {
-    random.seed = 0;
+    // A resumed game's generator stands where the save left it.
+    if (!resumedGame)
+        random.seed = 0;
     multiplayer = isMultiplayer ? 1 : 0;
     if (isMultiplayer) {
         // The rules come from a peer: they are held to what the game's own screens allow.
@@ -287,7 +289,7 @@ bool World::finishSpawning()
                     tint.colour.g += tint.colour.g * tintVariation * draw;
                     tint.colour.b += tint.colour.b * tintVariation * draw;
                 }
-                player->addMember(handle);
+                player->addMember(handle, resumedGame != 0);
                 if (!restoringEntities)
                     for (int32_t slot = 0; slot < static_cast<int32_t>(CharacterHandSlots); ++slot) {
                         EntityHandle item = entity->placeItem(slot);
@@ -303,7 +305,8 @@ bool World::finishSpawning()
     }
 
     for (Player& player : players)
-        player.prepareSquad();
+        player.prepareSquad(resumedGame != 0);
+    resumedGame = 0;
 
     if (campaignData && !campaignData->isEmpty() && players.size() >= 2) {
         std::vector<std::vector<EntityHandle>> groups;

@@ -79,10 +79,10 @@ TEST_F(ActorFilesContent, EachActorFileIsStoredAgainAsItWasRead)
         const std::string written = fileBytes(path);
         ASSERT_FALSE(written.empty());
         EXPECT_NE(written.find(std::string("<actor>\0"
-                                           "4\0",
+                                           "5\0",
                                            10)),
                   std::string::npos)
-            << "the record of version 4";
+            << "the record of version 5";
 
         kyv::EntityHandle actor = kyv::loadEntityFile(path, -1);
         ASSERT_TRUE(actor.isValid());

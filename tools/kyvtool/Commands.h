@@ -40,6 +40,9 @@ int path(const Arguments& arguments);
 void printState(kyv::World& world);
 // Prints one line per unit (actors and vehicles) in table order: class, player, position, hit points.
 void printUnits(kyv::World& world);
+// Prints one line per seat of a participant or of the computer: its control, its squad's size and each hot-key
+// group's size.
+void printPlayers(kyv::World& world);
 // Prints the base, effective, modifier and final blocks as the character command does.
 void printCharacterSheet(const kyv::ActorAttributes& attributes);
 // The words, level and race of a character command ("<race> <level> …" with [--data <folder>]).

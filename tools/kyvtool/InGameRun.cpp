@@ -471,6 +471,7 @@ private:
             if (kyv::World::current) {
                 printState(*kyv::World::current);
                 printUnits(*kyv::World::current);
+                printPlayers(*kyv::World::current);
             }
             return;
         }
@@ -637,6 +638,8 @@ int InGameRun::run(const InGameRequest& request)
         // The world the client plays in holds the render from the start, as the game's own does.
         kyv::World::current = std::make_unique<kyv::World>();
         kyv::World::current->map().setRender(render.get());
+        // The worlds the client makes after this one keep the checksum mode.
+        kyv::World::current->checksumMode = request.checksumMode;
 
         kyv::Client::setGameScreenFactory(
             [](kyv::Client& client) -> kyv::Client::ClientWindow* { return new LoggedGameMain(&client, &client); });
@@ -650,6 +653,8 @@ int InGameRun::run(const InGameRequest& request)
                           static_cast<unsigned>(command.parameter));
             logLine(line);
         });
+        if (request.trace)
+            kyv::Client::setTickObserver([](const kyv::World& world) { printState(const_cast<kyv::World&>(world)); });
         auto* client = new ScriptedClient(manager.get(), request, app);
         InputScriptDevice input(request, std::move(steps), *client, *display, app);
         input.squad = payloads;
@@ -671,6 +676,7 @@ int InGameRun::run(const InGameRequest& request)
         if (result == 0 && !refusal.empty())
             result = fail("play: " + refusal);
         kyv::Client::setCommandObserver({});
+        kyv::Client::setTickObserver({});
         kyv::Client::setGameScreenFactory({});
         delete client;
         if (kyv::World::current)

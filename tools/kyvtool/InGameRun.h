@@ -17,10 +17,13 @@
 //   <frame> walk <x> <y> <z>         every selected member of the local squad is ordered to walk
 //                                    to the world point, as a ground click orders it
 //   <frame> report                   the world's tick, generator state and checksums and
-//                                    one line per unit, as play --report prints them
+//                                    one line per unit and per seat, as play --report prints them
 // Frames count from 1, the first frame of the in-game window, and rise; a game
 // loaded from the in-game window (quick load) plays on through the front end's
 // loop of pending saved games, its frames counting on.
+// With trace every tick the world runs, in the first game and in those loaded
+// after it, prints the tick, the generator state and the checksums after it,
+// as play --trace does.
 // A command script (see CommandScript.h) may come too: its commands go to
 // their acting units before the world runs the tick each names, as in the
 // headless session, so that a fight can be watched and pictured.
@@ -42,6 +45,8 @@ struct InGameRequest {
     // The display mode the window opens in.
     int screenWidth = 800;
     int screenHeight = 600;
+    uint8_t checksumMode = 0; // what the world's checksum holds of each entity (World::ChecksumMode)
+    bool trace = false;       // after every tick a line with the tick, the generator state and the checksums
 };
 
 class InGameRun {

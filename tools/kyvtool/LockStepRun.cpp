@@ -231,6 +231,7 @@ private:
             Peer& p = peers_[static_cast<size_t>(i)];
             p.world = std::make_unique<kyv::World>();
             p.world->reset();
+            p.world->checksumMode = request_.checksumMode;
             p.commandState = request_.seed * 2654435761u + static_cast<uint32_t>(i) * 40503u;
             p.client = std::make_unique<PeerClient>(static_cast<int32_t>(request_.ticks),
                                                     i == count - 1 ? static_cast<int32_t>(request_.extraDrawTick) : -1);
@@ -486,6 +487,7 @@ private:
         Peer& p = peers_.front();
         p.world = std::make_unique<kyv::World>();
         p.world->reset();
+        p.world->checksumMode = request_.checksumMode;
         p.client = std::make_unique<PeerClient>(last, -1);
         enter(p);
         kyv::World::current->sessionFlag = 1;

@@ -32,6 +32,7 @@ struct LockStepRequest {
     std::string commands;              // the command script's name
     std::vector<ScriptCommand> script; // commands every world hands to its units at their ticks, as a mission
                                        // script would, besides the peers' own streams
+    uint8_t checksumMode = 0;          // what every world's checksum holds of each entity (World::ChecksumMode)
 };
 
 class LockStepRun {

@@ -13,7 +13,12 @@
 // runner hands on a command frame; every tick then also prints the world's
 // generator state and checksums. --brains adds one line per think of a
 // computer brain: its unit, nature and demeanour; --moves adds to it the
-// unit's node, goal and place. --peers plays the mission
+// unit's node, goal and place. --trace prints the tick, the generator state
+// and the checksums after every tick, and --checksum chooses what the
+// checksum holds of each entity: its state (the default) or all its
+// properties. A saved game is loaded as the client loads one: read, then
+// the local participant seated as in a mission, so that a load goes on as
+// the game goes on. --peers plays the mission
 // through game clients (see LockStepRun.h): 1 a single-player session on a
 // local server, more a multiplayer game of that many peers in lock-step.
 // --ingame plays the mission in the in-game window under a script of input
@@ -73,28 +78,37 @@ public:
     }
 };
 
-// The local gate that lets ticks through up to a tick number and no further.
+// The local gate that lets ticks through up to a tick number and no further; with trace it prints the
+// world's state after every tick.
 class CountingGate : public kyv::LocalTickGate {
 public:
-    explicit CountingGate(int32_t lastTick) : lastTick_(lastTick) {}
+    CountingGate(int32_t lastTick, bool trace) : lastTick_(lastTick), trace_(trace) {}
     bool canRunTick(const kyv::World& world) override
     {
         return world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
     }
+    void afterTick(const kyv::World& world) override
+    {
+        if (trace_)
+            printState(const_cast<kyv::World&>(world));
+    }
 
 private:
     int32_t lastTick_;
+    bool trace_;
 };
 
 // The counting gate that also prints a line for every brain that thought in a tick.
 class BrainLogGate : public CountingGate {
 public:
-    BrainLogGate(int32_t lastTick, const kyv::World& world, bool moves) : CountingGate(lastTick), moves_(moves)
+    BrainLogGate(int32_t lastTick, bool trace, const kyv::World& world, bool moves)
+        : CountingGate(lastTick, trace), moves_(moves)
     {
         note(world);
     }
     void afterTick(const kyv::World& world) override
     {
+        CountingGate::afterTick(world);
         std::vector<kyv::EntityHandle> handles;
         world.collectEntityHandles(handles);
         for (kyv::EntityHandle handle : handles) {
@@ -185,6 +199,7 @@ struct PlayRequest {
     long screenWidth = 800;
     long screenHeight = 600;
     bool screenGiven = false;
+    uint8_t checksumMode = kyv::World::ChecksumState;
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -249,6 +264,15 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             (option == "--seed" ? request.seed : request.extraDrawTick) = value;
         } else if (option == "--trace") {
             request.trace = true;
+        } else if (option == "--checksum" && hasValue) {
+            // What the world's checksum holds of each entity.
+            const std::string& mode = arguments[++i];
+            if (mode == "state")
+                request.checksumMode = kyv::World::ChecksumState;
+            else if (mode == "properties")
+                request.checksumMode = kyv::World::ChecksumProperties;
+            else
+                return fail("play: --checksum takes state or properties");
         } else if (option == "--record" && hasValue) {
             request.recording = arguments[++i];
         } else if (option == "--replay" && hasValue) {
@@ -282,17 +306,17 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         // The in-game window plays the mission through the client under the script alone.
         if (request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
             !request.replay.empty() || !request.scenario.empty() || request.report || request.brains ||
-            !request.save.empty() || request.ticksGiven || request.trace || !request.recording.empty() ||
+            !request.save.empty() || request.ticksGiven || !request.recording.empty() ||
             request.extraDrawTick >= 0)
             return fail("play: --ingame <script> goes with --mission, --squad, --commands, --frame-ms, --png-dir, "
-                        "--screen and --data only");
+                        "--screen, --checksum, --trace and --data only");
         return 0;
     }
     if (!request.replay.empty()) {
         // A recording names its own mission and squads.
         if (!request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
             !request.squad.empty() || !request.recording.empty() || request.extraDrawTick >= 0)
-            return fail("play: --replay <file> goes with --ticks, --trace and --data only");
+            return fail("play: --replay <file> goes with --ticks, --trace, --checksum and --data only");
         return 0;
     }
     const bool session = !request.mission.empty() || !request.load.empty();
@@ -308,11 +332,11 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: --scenario goes with --mission");
     if (!request.commands.empty() && request.mission.empty())
         return fail("play: --commands goes with --mission");
-    const bool clientOnly = request.trace || request.extraDrawTick >= 0 || !request.recording.empty();
+    const bool clientOnly = request.extraDrawTick >= 0 || !request.recording.empty();
     if ((request.peers > 0 || clientOnly) && request.mission.empty())
         return fail("play: --peers goes with --mission");
     if (clientOnly && request.peers == 0)
-        return fail("play: --trace, --extra-draw-tick and --record go with --peers");
+        return fail("play: --extra-draw-tick and --record go with --peers");
     if (request.peers > 0 && (!request.scenario.empty() || request.brains || request.report || !request.save.empty()))
         return fail("play: --peers plays its own command streams; --scenario, --brains, --report and --save go "
                     "without it");
@@ -510,8 +534,9 @@ int readCommands(PlayRequest& request)
 // units' places (and with commands the world's state) and the orders due.
 class ScenarioGate : public kyv::LocalTickGate {
 public:
-    ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders, const std::vector<ScriptCommand>& script)
-        : lastTick_(lastTick), orders_(orders), script_(script)
+    ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders, const std::vector<ScriptCommand>& script,
+                 bool trace)
+        : lastTick_(lastTick), orders_(orders), script_(script), trace_(trace)
     {
     }
     bool canRunTick(const kyv::World& world) override
@@ -529,6 +554,8 @@ public:
         printPlaces(running);
         if (!script_.empty())
             printTickState(running);
+        if (trace_)
+            printState(running);
         giveOrders(running);
     }
     // One line: the tick, the generator state and the world's checksums.
@@ -587,6 +614,7 @@ private:
     int32_t lastTick_;
     const std::vector<ScenarioOrder>& orders_;
     const std::vector<ScriptCommand>& script_;
+    bool trace_;
 };
 
 // The fresh world run frame by frame, one line per tick.
@@ -613,10 +641,10 @@ halcyx::RefPtr<halcyx::File> openSquadFile(const std::string& name)
     return halcyx::fileManager.openNative(wide, halcyx::openRead);
 }
 
-// Opens the mission and seats the local participant with its squad, as the local host's client does.
-int startMission(kyv::World& world, const PlayRequest& request)
+// Seats the local participant with the request's squad in the opened mission or read saved game, as the local
+// host's client does once the squads are in.
+int seatLocalParticipant(kyv::World& world, const PlayRequest& request)
 {
-    world.openMission(nativePath(request.mission), true, nullptr);
     kyv::SpawnParticipant local;
     local.record.setName(kLocalName);
     local.record.networked = 1;
@@ -631,8 +659,16 @@ int startMission(kyv::World& world, const PlayRequest& request)
     }
     std::vector<kyv::SpawnParticipant> participants{local};
     if (kyv::SpawnDriver::run(world, kyv::GameOptions(), false, participants) != 0)
-        return fail("play: no seat for the local participant in " + request.mission);
+        return fail("play: no seat for the local participant in " +
+                    (request.mission.empty() ? request.load : request.mission));
     return 0;
+}
+
+// Opens the mission and seats the local participant with its squad.
+int startMission(kyv::World& world, const PlayRequest& request)
+{
+    world.openMission(nativePath(request.mission), true, nullptr);
+    return seatLocalParticipant(world, request);
 }
 
 // Reads a saved game back through the client link of the local host.
@@ -645,17 +681,18 @@ int loadGame(kyv::World& world, const PlayRequest& request, kyv::SessionLink& li
     if (!world.loadMission(file.get(), true, nullptr, &link))
         return fail("play: " + request.load + " did not load");
     world.setMapEnabled(true);
-    world.startClock();
-    return 0;
+    // The client seats its participants in a loaded game as in a mission, the read game no longer being read.
+    kyv::World::savedGameMode = 0;
+    return seatLocalParticipant(world, request);
 }
 
 // Runs the ticks, frame by frame, until the world has run that many more (a scenario's gate when one is
 // given, else the brain log's with --brains).
-void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains, bool moves)
+void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains, bool moves, bool trace)
 {
     const int32_t last = world.tickCount + static_cast<int32_t>(ticks);
-    CountingGate counting(last);
-    BrainLogGate logging(last, world, moves);
+    CountingGate counting(last, trace);
+    BrainLogGate logging(last, trace, world, moves);
     kyv::TickGate& gate = scenario != nullptr ? static_cast<kyv::TickGate&>(*scenario)
         : brains                              ? static_cast<kyv::TickGate&>(logging)
                                               : counting;
@@ -716,6 +753,19 @@ void printUnits(kyv::World& world)
     }
 }
 
+void printPlayers(kyv::World& world)
+{
+    for (const kyv::Player& player : world.players) {
+        if (player.members.empty() && !player.info.active)
+            continue;
+        std::printf("player %d control %d members %zu groups", player.playerIndex, player.controlType(),
+                    player.members.size());
+        for (const kyv::PlayerGroup& group : player.groups)
+            std::printf(" %zu", group.handles.size());
+        std::printf("\n");
+    }
+}
+
 namespace {
 
 // One line per door, switch, alarm and container, in table order.
@@ -746,6 +796,7 @@ int runSession(PlayRequest& request)
     kyv::World& world = *kyv::World::current;
     world.reset();
     world.sessionFlag = 1;
+    world.checksumMode = request.checksumMode;
     kyv::Server server;
     kyv::SessionLink link(&server);
     int result = 0;
@@ -766,12 +817,12 @@ int runSession(PlayRequest& request)
         }
         if (result == 0) {
             scenario = std::make_unique<ScenarioGate>(world.tickCount + static_cast<int32_t>(request.ticks),
-                                                      request.orders, request.script);
+                                                      request.orders, request.script, request.trace);
             scenario->giveOrders(world);
         }
     }
     if (result == 0) {
-        runTicks(world, request.ticks, scenario.get(), request.brains, request.moves);
+        runTicks(world, request.ticks, scenario.get(), request.brains, request.moves, request.trace);
         if (!request.save.empty())
             result = saveGame(world, request.save, link);
     }
@@ -779,6 +830,7 @@ int runSession(PlayRequest& request)
         printState(world);
         if (request.report) {
             printUnits(world);
+            printPlayers(world);
             printFixtures(world);
         }
     }
@@ -807,6 +859,7 @@ int runPeers(const PlayRequest& request)
     run.replay = request.replay;
     run.commands = request.commands;
     run.script = request.script;
+    run.checksumMode = request.checksumMode;
     int result = LockStepRun::run(run);
     if (std::fflush(stdout) != 0)
         result = 1;
@@ -842,6 +895,8 @@ int play(const Arguments& arguments)
         run.orders = request.script;
         run.screenWidth = static_cast<int>(request.screenWidth);
         run.screenHeight = static_cast<int>(request.screenHeight);
+        run.checksumMode = request.checksumMode;
+        run.trace = request.trace;
         return InGameRun::run(run);
     }
     if (request.peers > 0 || !request.replay.empty())

@@ -267,12 +267,16 @@ public:
 
     // ---- Property list and stored records
     // The version of the "<actor>" extra record written.
-    static constexpr int32_t ExtraRecordVersion = 4;
+    static constexpr int32_t ExtraRecordVersion = 5;
+    // The first "<actor>" version that holds, in a saved game, what the actor is doing: the node it heads for,
+    // the goal its controller gave it, its pace, its orders, reach, block and timers.
+    static constexpr int32_t ExtraResumeVersion = 5;
     // The version of the class record.
     static constexpr int32_t ClassRecordVersion = 1;
     // Lists the actor's properties (the entity's own among them) to the stream.
     void describeProperties(EntityStream& stream) override;
-    // Writes the "<actor>" record: route flag, kill positions and counters, the two combat records, the delta.
+    // Writes the "<actor>" record: route flag, kill positions and counters, the two combat records, the delta,
+    // and in a saved game what the actor is doing.
     void writeExtra(halcyx::BOStream& out) override;
     // Reads an "<actor>" record of version 1 to ExtraRecordVersion; another tag or version, or a
     // failed read, fails the stream and changes nothing.
@@ -1112,6 +1116,11 @@ protected:
     uint32_t situationalFlags_ = 0;
     // ---- Stored records: the class record's fields read before any is taken.
     struct StoredFields;
+    // What a saved game's actor is doing, read whole before it is taken.
+    struct ResumeState;
+    void writeResumeState(halcyx::BOStream& out) const;
+    bool readResumeState(halcyx::BIStream& in, ResumeState& state);
+    void takeResumeState(ResumeState& state);
     void readClassRecord(halcyx::BIStream& in, StreamContext& context);
     void writeClassRecord(halcyx::BOStream& out, StreamContext& context);
     void takeStoredFields(StoredFields& read);

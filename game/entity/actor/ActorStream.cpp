@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -319,6 +320,142 @@ void Actor::writeExtra(halcyx::BOStream& out)
     lastMessage_.writeBinary(out);
     attackRecord_.writeBinary(out);
     changes_.writeDelta(out);
+    // What the actor is doing now, in a saved game only: a mission's or an entity file's actor starts afresh,
+    // and such a file has no world for the links to name.
+    const bool resumable = World::savedGameMode != 0;
+    out.writeByte(resumable ? 1 : 0);
+    if (resumable)
+        writeResumeState(out);
+}
+
+// ---- What a saved game's actor is doing
+
+struct Actor::ResumeState {
+    int32_t headedToNode = -1;
+    halcyx::Vector3 moveGoal;
+    uint8_t running = 1;
+    std::deque<Order> orders;
+    int32_t blockedTicks = 0;
+    halcyx::Vector3 blockedPosition;
+    float orderDelay = 0.0f;
+    float idleHoldTime = 0.0f;
+    halcyx::Integer3 waypointCell;
+    int32_t attackReserve = 0;
+    float pendingActionCost = 0.0f;
+    EntityHandle useTarget, usedItem, reachTarget, reachCompanion, interactTarget;
+    int32_t reachParam = -1;
+    int64_t nextOverdoseThink = 0;
+    int64_t nextGlowCheck = 0;
+    uint8_t attackFired = 0;
+};
+
+namespace {
+
+void writeActorLink(halcyx::BOStream& out, EntityHandle link)
+{
+    out.writeUShort(link.index());
+    out.writeUShort(link.serial());
+}
+
+EntityHandle readActorLink(halcyx::BIStream& in)
+{
+    const uint16_t index = in.readUShort();
+    const uint16_t serial = in.readUShort();
+    return EntityHandle(index, serial);
+}
+
+// Bytes of a stored order: the command and the stop distance.
+constexpr uint64_t actorOrderBytes = GameCommand::kSize + 4;
+
+} // namespace
+
+void Actor::writeResumeState(halcyx::BOStream& out) const
+{
+    out.writeInt(headedToNode_);
+    writeActorFloats(out, moveGoal_);
+    out.writeByte(running_);
+    out.writeUInt(static_cast<uint32_t>(orders_.size()));
+    for (const Order& order : orders_) {
+        const GameCommand::Bytes bytes = order.command.toBytes();
+        out.write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        out.writeFloat(order.stopDistance);
+    }
+    out.writeInt(blockedTicks_);
+    writeActorFloats(out, blockedPosition_);
+    out.writeFloat(orderDelay_);
+    out.writeFloat(idleHoldTime_);
+    out.writeInt(waypointCell_.x);
+    out.writeInt(waypointCell_.y);
+    out.writeInt(waypointCell_.z);
+    out.writeInt(attackReserve_);
+    out.writeFloat(pendingActionCost_);
+    for (EntityHandle link : {useTarget_, usedItem_, reachTarget_, reachCompanion_, interactTarget_})
+        writeActorLink(out, link);
+    out.writeInt(reachParam_);
+    out.writeInt64(nextOverdoseThink_);
+    out.writeInt64(nextGlowCheck_);
+    out.writeByte(attackFired_);
+}
+
+bool Actor::readResumeState(halcyx::BIStream& in, ResumeState& state)
+{
+    state.headedToNode = in.readInt();
+    state.moveGoal = readActorFloats(in);
+    state.running = in.readByte() != 0 ? 1 : 0;
+    const uint32_t count = in.readUInt();
+    if (in.failed() || count > actorMaxStoredCount || !in.fits(uint64_t{count} * actorOrderBytes)) {
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        GameCommand::Bytes bytes{};
+        in.read(bytes.data(), static_cast<int32_t>(bytes.size()));
+        Order order;
+        order.command = GameCommand::read(bytes.data());
+        order.stopDistance = in.readFloat();
+        state.orders.push_back(order);
+    }
+    state.blockedTicks = in.readInt();
+    state.blockedPosition = readActorFloats(in);
+    state.orderDelay = in.readFloat();
+    state.idleHoldTime = in.readFloat();
+    state.waypointCell.x = in.readInt();
+    state.waypointCell.y = in.readInt();
+    state.waypointCell.z = in.readInt();
+    state.attackReserve = in.readInt();
+    state.pendingActionCost = in.readFloat();
+    for (EntityHandle* link :
+         {&state.useTarget, &state.usedItem, &state.reachTarget, &state.reachCompanion, &state.interactTarget})
+        *link = readActorLink(in);
+    state.reachParam = in.readInt();
+    state.nextOverdoseThink = in.readInt64();
+    state.nextGlowCheck = in.readInt64();
+    state.attackFired = in.readByte() != 0 ? 1 : 0;
+    return !in.failed();
+}
+
+void Actor::takeResumeState(ResumeState& state)
+{
+    headedToNode_ = state.headedToNode;
+    moveGoal_ = state.moveGoal;
+    running_ = state.running;
+    orders_ = std::move(state.orders);
+    blockedTicks_ = state.blockedTicks;
+    blockedPosition_ = state.blockedPosition;
+    orderDelay_ = state.orderDelay;
+    idleHoldTime_ = state.idleHoldTime;
+    waypointCell_ = state.waypointCell;
+    attackReserve_ = state.attackReserve;
+    pendingActionCost_ = state.pendingActionCost;
+    useTarget_ = state.useTarget;
+    usedItem_ = state.usedItem;
+    reachTarget_ = state.reachTarget;
+    reachCompanion_ = state.reachCompanion;
+    interactTarget_ = state.interactTarget;
+    reachParam_ = state.reachParam;
+    nextOverdoseThink_ = state.nextOverdoseThink;
+    nextGlowCheck_ = state.nextGlowCheck;
+    attackFired_ = state.attackFired;
 }
 
 void Actor::readExtra(halcyx::BIStream& in)
@@ -347,6 +484,13 @@ void Actor::readExtra(halcyx::BIStream& in)
         in.addState(halcyx::Stream::Fail);
         return;
     }
+    bool resumes = false;
+    ResumeState state;
+    if (version >= ExtraResumeVersion) {
+        resumes = in.readByte() != 0;
+        if (resumes && !readResumeState(in, state))
+            return;
+    }
     if (in.failed())
         return;
     killPositions_ = std::move(positions);
@@ -354,6 +498,8 @@ void Actor::readExtra(halcyx::BIStream& in)
     lastMessage_ = message;
     attackRecord_ = attack;
     changes_ = changes;
+    if (resumes)
+        takeResumeState(state);
     if (hasRoute)
         setRoute(std::move(route));
 }

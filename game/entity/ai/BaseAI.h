@@ -40,9 +40,14 @@ public:
     static constexpr int32_t RecordVersion = 1;
     // The number of demeanours a nature binds.
     static constexpr int32_t DemeanourCount = 10;
-    // The tag of the saved-game extra record, and its version written (the first was 0).
+    // The tag of the saved-game extra record (its first version was 0).
     static constexpr const char* ExtraTag = "<baseAI>";
-    static constexpr int32_t ExtraVersion = 0;
+    // The version of the saved-game extra record written.
+    static constexpr int32_t ExtraRecordVersion = 1;
+    // The first extra record version that holds the brain's think state beside the desires.
+    static constexpr int32_t ExtraThinkStateVersion = 1;
+    // Most move orders a stored history may hold.
+    static constexpr uint32_t MaxStoredMoveOrders = 64;
 
     // A move order given to the body (the repeat guard compares them).
     struct MoveOrder {
@@ -301,6 +306,13 @@ private:
     float secondDesire() const;
     // Reads the desires of a record or extra record; false on a bad count.
     bool readDesires(halcyx::BIStream& in, std::vector<float>& desires);
+    // Writes and reads the think state of the saved-game extra record: the demeanour chosen and the ranking,
+    // the scan, wait, turn and weapon timers and marks, the remembered targets, the next idle remark and the
+    // move orders. A read that fails changes nothing.
+    void writeThinkState(halcyx::BOStream& out);
+    bool readThinkState(halcyx::BIStream& in);
+
+    uint8_t keepsLoadedState_ = 0; // the think state came with a saved game: postLoad keeps it
 };
 
 } // namespace kyv

@@ -1,4 +1,5 @@
 // The brain's property list, its binary record and its saved-game extra record.
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -243,10 +244,11 @@ void BaseAI::writeExtra(halcyx::BOStream& out)
 {
     if (!BrainWorld::current().isSavedGameStreaming())
         return;
-    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(ExtraTag), ExtraVersion}, out);
+    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(ExtraTag), ExtraRecordVersion}, out);
     out.writeUInt(static_cast<uint32_t>(demeanours.size()));
     for (const auto& record : demeanours)
         out.writeFloat(record->desire);
+    writeThinkState(out);
 }
 
 void BaseAI::readExtra(halcyx::BIStream& in)
@@ -263,15 +265,158 @@ void BaseAI::readExtra(halcyx::BIStream& in)
         in.seek(start);
         return;
     }
-    if (header.version < 0 || header.version > ExtraVersion) {
+    if (header.version < 0 || header.version > ExtraRecordVersion) {
         in.addState(halcyx::Stream::Fail);
         return;
     }
     std::vector<float> desires;
     if (!readDesires(in, desires))
         return;
+    if (header.version >= ExtraThinkStateVersion && !readThinkState(in))
+        return;
     for (size_t i = 0; i < desires.size(); ++i)
         demeanours[i]->desire = desires[i];
+}
+
+namespace {
+
+void writeBrainVector(halcyx::BOStream& out, const halcyx::Vector3& v)
+{
+    out.writeFloat(v.x);
+    out.writeFloat(v.y);
+    out.writeFloat(v.z);
+}
+
+halcyx::Vector3 readBrainVector(halcyx::BIStream& in)
+{
+    halcyx::Vector3 v;
+    v.x = in.readFloat();
+    v.y = in.readFloat();
+    v.z = in.readFloat();
+    return v;
+}
+
+void writeBrainLink(halcyx::BOStream& out, EntityHandle link)
+{
+    out.writeUShort(link.index());
+    out.writeUShort(link.serial());
+}
+
+EntityHandle readBrainLink(halcyx::BIStream& in)
+{
+    const uint16_t index = in.readUShort();
+    const uint16_t serial = in.readUShort();
+    return EntityHandle(index, serial);
+}
+
+// Bytes of one stored move order.
+constexpr uint64_t StoredMoveOrderBytes = 33;
+
+} // namespace
+
+void BaseAI::writeThinkState(halcyx::BOStream& out)
+{
+    out.writeWideString(currentDemeanour);
+    // The ranking as positions in the demeanour list: its order decides between equal desires.
+    out.writeUInt(static_cast<uint32_t>(ranking.size()));
+    for (const Demeanour* record : ranking) {
+        uint8_t position = 0;
+        for (size_t i = 0; i < demeanours.size(); ++i)
+            if (demeanours[i].get() == record)
+                position = static_cast<uint8_t>(i);
+        out.writeByte(position);
+    }
+    out.writeFloat(nextTargetScan);
+    out.writeFloat(waitUntil);
+    out.writeFloat(lastActionPoints);
+    out.writeFloat(weaponCheckTime);
+    out.writeByte(turnDone);
+    out.writeByte(sideStepAllowed);
+    out.writeByte(moveFinished);
+    out.writeByte(actionStarted);
+    out.writeInt(stallCount);
+    out.writeInt(repeatCount);
+    writeBrainLink(out, miscTarget);
+    writeBrainVector(out, lastTargetPosition);
+    writeBrainVector(out, homeFacing);
+    out.writeInt64(nextGameThink_);
+    out.writeUInt(static_cast<uint32_t>(moveHistory.size()));
+    for (const MoveOrder& order : moveHistory) {
+        writeBrainVector(out, order.destination);
+        out.writeByte(order.run ? 1 : 0);
+        out.writeFloat(order.stopDistance);
+        out.writeFloat(order.tolerance);
+        writeBrainVector(out, order.from);
+    }
+}
+
+bool BaseAI::readThinkState(halcyx::BIStream& in)
+{
+    halcyx::WideString demeanour;
+    in.readWideString(demeanour);
+    const uint32_t ranked = in.readUInt();
+    if (in.failed() || ranked != ranking.size() || !in.fits(ranked)) {
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    }
+    std::vector<Demeanour*> order;
+    for (uint32_t i = 0; i < ranked; ++i) {
+        const uint8_t position = in.readByte();
+        if (position >= demeanours.size() ||
+            std::find(order.begin(), order.end(), demeanours[position].get()) != order.end()) {
+            in.addState(halcyx::Stream::Fail);
+            return false;
+        }
+        order.push_back(demeanours[position].get());
+    }
+    const float scan = in.readFloat();
+    const float wait = in.readFloat();
+    const float points = in.readFloat();
+    const float weaponCheck = in.readFloat();
+    const uint8_t done = in.readByte();
+    const uint8_t sideStep = in.readByte();
+    const uint8_t finished = in.readByte();
+    const uint8_t started = in.readByte();
+    const int32_t stalls = in.readInt();
+    const int32_t repeats = in.readInt();
+    const EntityHandle misc = readBrainLink(in);
+    const halcyx::Vector3 targetAt = readBrainVector(in);
+    const halcyx::Vector3 facing = readBrainVector(in);
+    const int64_t remark = in.readInt64();
+    const uint32_t orders = in.readUInt();
+    if (in.failed() || orders > MaxStoredMoveOrders || !in.fits(orders * StoredMoveOrderBytes)) {
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    }
+    std::vector<MoveOrder> history(orders);
+    for (MoveOrder& given : history) {
+        given.destination = readBrainVector(in);
+        given.run = in.readByte() != 0;
+        given.stopDistance = in.readFloat();
+        given.tolerance = in.readFloat();
+        given.from = readBrainVector(in);
+    }
+    if (in.failed())
+        return false;
+    currentDemeanour = demeanour;
+    ranking = std::move(order);
+    nextTargetScan = scan;
+    waitUntil = wait;
+    lastActionPoints = points;
+    weaponCheckTime = weaponCheck;
+    turnDone = done != 0 ? 1 : 0;
+    sideStepAllowed = sideStep != 0 ? 1 : 0;
+    moveFinished = finished != 0 ? 1 : 0;
+    actionStarted = started != 0 ? 1 : 0;
+    stallCount = stalls;
+    repeatCount = repeats;
+    miscTarget = misc;
+    lastTargetPosition = targetAt;
+    homeFacing = facing;
+    nextGameThink_ = remark;
+    moveHistory = std::move(history);
+    keepsLoadedState_ = 1;
+    return true;
 }
 
 } // namespace kyv

@@ -9,7 +9,12 @@ namespace kyv {
 void BaseAI::postLoad()
 {
     Entity::postLoad();
-    homeFacing = body().orientation.row(2);
+    // A brain read with its think state from a saved game goes on as it was: its facing at the mission's
+    // start and its next idle remark stay as stored.
+    const bool keep = keepsLoadedState_ != 0;
+    keepsLoadedState_ = 0;
+    if (!keep)
+        homeFacing = body().orientation.row(2);
     if (tactic == halcyx::WideString("Hold"))
         tacticIndex = 0;
     else if (tactic == halcyx::WideString("Advance"))
@@ -18,7 +23,8 @@ void BaseAI::postLoad()
         tacticIndex = 2;
     else if (tactic == halcyx::WideString("Flank"))
         tacticIndex = 3;
-    setNextGameThink(nowMs() + 10000 + static_cast<int64_t>(BrainWorld::current().worldRandom().next() % 20000));
+    if (!keep)
+        setNextGameThink(nowMs() + 10000 + static_cast<int64_t>(BrainWorld::current().worldRandom().next() % 20000));
 }
 
 void BaseAI::gameThink()

@@ -7,13 +7,13 @@
 #include "game/entity/EntityLinkService.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
+#include "game/entity/ai/BrainWorld.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
-#include "halcyx/math/Conversion.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
@@ -23,7 +23,14 @@ namespace {
 constexpr const char* controllerRecordSource = "game/entity/estream";
 constexpr long controllerRecordLine = 328;
 constexpr const char* controllerTag = "<controller>";
-constexpr int32_t controllerTagVersion = 1;
+constexpr int32_t controllerTagVersion = 2;
+// The first "<controller>" version that holds, in a saved game, the squad's patrol table, centres, zones and
+// taunt memory.
+constexpr int32_t controllerPatrolVersion = 2;
+// Most nodes, and successors of a node, a stored patrol table may hold.
+constexpr uint32_t maxStoredNodes = 4096;
+// Fewest bytes of one stored node: direction, position, successor count, waypoint.
+constexpr uint64_t storedNodeMinBytes = 12 + 12 + 4 + 4;
 constexpr const char* gameEventTag = "<gameEvent>";
 constexpr int32_t gameEventTagVersion = 0;
 // Bytes of one stored target: index, serial, value, position.
@@ -51,10 +58,12 @@ halcyx::Vector3 readFloats(halcyx::BIStream& in)
 }
 
 // Reads a tagged header through a copy of the stream (which shares its file):
-// true, past the header, on the tag with a version up to `newest`; on another
-// tag (or none) the stream goes back where it was and keeps its state. The tag
-// with a version this reader does not know fails the stream.
-bool readExpectedHeader(halcyx::BIStream& in, const char* tag, int32_t oldest, int32_t newest)
+// true, past the header, on the tag with a version from `oldest` to `newest`
+// (stored in `version` when given); on another tag (or none) the stream goes
+// back where it was and keeps its state. The tag with a version this reader
+// does not know fails the stream.
+bool readExpectedHeader(halcyx::BIStream& in, const char* tag, int32_t oldest, int32_t newest,
+                        int32_t* version = nullptr)
 {
     if (in.failed())
         return false;
@@ -65,8 +74,11 @@ bool readExpectedHeader(halcyx::BIStream& in, const char* tag, int32_t oldest, i
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, probe);
     if (!probe.failed() && std::string_view(header.tag.c_str()) == tag) {
-        if (header.version >= oldest && header.version <= newest)
+        if (header.version >= oldest && header.version <= newest) {
+            if (version != nullptr)
+                *version = header.version;
             return true;
+        }
         in.addState(halcyx::Stream::Fail);
         return false;
     }
@@ -161,7 +173,8 @@ void Controller::init()
 void Controller::postLoad()
 {
     Entity::postLoad();
-    if (randMove_ != 0)
+    // A saved game's controller keeps its stored think; a mission's wanderers start moving after a while.
+    if (randMove_ != 0 && !BrainWorld::current().isSavedGameStreaming())
         nextEngineThink_ = currentWorldTime() + 1.5f;
 }
 
@@ -450,6 +463,11 @@ void Controller::writeExtra(halcyx::BOStream& out)
         out.writeFloat(record.value);
         writeFloats(out, record.lastPosition);
     }
+    // What the squad's orders rest on, in a saved game only: a mission's controller starts its squad afresh.
+    const bool resumable = BrainWorld::current().isSavedGameStreaming();
+    out.writeByte(resumable ? 1 : 0);
+    if (resumable)
+        writePatrol(out);
     header.tag = halcyx::String(gameEventTag);
     header.version = gameEventTagVersion;
     halcyx::writeTaggedHeader(header, out);
@@ -460,10 +478,16 @@ void Controller::writeExtra(halcyx::BOStream& out)
 
 void Controller::readExtra(halcyx::BIStream& in)
 {
-    if (!readExpectedHeader(in, controllerTag, 1, controllerTagVersion))
+    int32_t version = 0;
+    if (!readExpectedHeader(in, controllerTag, 1, controllerTagVersion, &version))
         return;
     if (!readTargets(in))
         return;
+    if (version >= controllerPatrolVersion) {
+        const bool resumes = in.readByte() != 0;
+        if (in.failed() || (resumes && !readPatrol(in)))
+            return;
+    }
     // The events' record has always been written as version 0.
     if (!readExpectedHeader(in, gameEventTag, 0, gameEventTagVersion))
         return;
@@ -481,8 +505,9 @@ bool Controller::readTargets(halcyx::BIStream& in)
         const uint16_t index = in.readUShort();
         const uint16_t serial = in.readUShort();
         record.target = EntityHandle(index, serial);
-        // Values are whole numbers when stored; anything else is cut toward zero (and kept within 0..10).
-        record.value = static_cast<float>(halcyx::toIntChecked(in.readFloat(), 0, 10, 0));
+        // The value as stored, kept within 0..10 (a value that is no number reads as 0).
+        const float value = in.readFloat();
+        record.value = value >= 0.0f ? std::min(value, ControllerTarget::MaxValue) : 0.0f;
         record.lastPosition = readFloats(in);
         read.push_back(record);
     }
@@ -490,6 +515,90 @@ bool Controller::readTargets(halcyx::BIStream& in)
         return false;
     // The list read replaces the one held: a second read doubles nothing.
     knownTargets_ = std::move(read);
+    return true;
+}
+
+namespace {
+
+void writeZoneBounds(halcyx::BOStream& out, const WorldZone& zone)
+{
+    writeFloats(out, zone.minimum);
+    writeFloats(out, zone.maximum);
+}
+
+} // namespace
+
+void Controller::writePatrol(halcyx::BOStream& out) const
+{
+    writeFloats(out, squadCentre_);
+    writeFloats(out, zoneCentre_);
+    writeZoneBounds(out, workingZone_);
+    writeZoneBounds(out, retreatZone_);
+    out.writeFloat(lastTauntTime_);
+    out.writeUShort(lastTaunter_.index());
+    out.writeUShort(lastTaunter_.serial());
+    out.writeByte(headForMapCentre_);
+    out.writeWideString(killUnitTag_);
+    out.writeUInt(static_cast<uint32_t>(waypoints_.size()));
+    for (const WaypointNode& node : waypoints_) {
+        writeFloats(out, node.direction);
+        writeFloats(out, node.position);
+        out.writeUInt(static_cast<uint32_t>(node.next.size()));
+        for (int32_t successor : node.next)
+            out.writeInt(successor);
+        out.writeUShort(node.waypoint.index());
+        out.writeUShort(node.waypoint.serial());
+    }
+}
+
+bool Controller::readPatrol(halcyx::BIStream& in)
+{
+    const halcyx::Vector3 squadCentre = readFloats(in);
+    const halcyx::Vector3 zoneCentre = readFloats(in);
+    const halcyx::Vector3 workingMinimum = readFloats(in);
+    const halcyx::Vector3 workingMaximum = readFloats(in);
+    const halcyx::Vector3 retreatMinimum = readFloats(in);
+    const halcyx::Vector3 retreatMaximum = readFloats(in);
+    const float tauntTime = in.readFloat();
+    const uint16_t taunterIndex = in.readUShort();
+    const uint16_t taunterSerial = in.readUShort();
+    const uint8_t mapCentre = in.readByte();
+    halcyx::WideString killTag;
+    in.readWideString(killTag);
+    const uint32_t count = in.readUInt();
+    if (in.failed() || count > maxStoredNodes || !in.fits(count * storedNodeMinBytes)) {
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    }
+    std::vector<WaypointNode> nodes(count);
+    for (WaypointNode& node : nodes) {
+        node.direction = readFloats(in);
+        node.position = readFloats(in);
+        const uint32_t successors = in.readUInt();
+        if (in.failed() || successors > maxStoredNodes || !in.fits(uint64_t{successors} * 4)) {
+            in.addState(halcyx::Stream::Fail);
+            return false;
+        }
+        node.next.resize(successors);
+        for (int32_t& successor : node.next)
+            successor = in.readInt();
+        const uint16_t index = in.readUShort();
+        const uint16_t serial = in.readUShort();
+        node.waypoint = EntityHandle(index, serial);
+    }
+    if (in.failed())
+        return false;
+    squadCentre_ = squadCentre;
+    zoneCentre_ = zoneCentre;
+    workingZone_.minimum = workingMinimum;
+    workingZone_.maximum = workingMaximum;
+    retreatZone_.minimum = retreatMinimum;
+    retreatZone_.maximum = retreatMaximum;
+    lastTauntTime_ = tauntTime;
+    lastTaunter_ = EntityHandle(taunterIndex, taunterSerial);
+    headForMapCentre_ = mapCentre != 0 ? 1 : 0;
+    killUnitTag_ = killTag;
+    waypoints_ = std::move(nodes);
     return true;
 }
 

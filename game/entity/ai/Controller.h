@@ -272,6 +272,10 @@ private:
     bool readTargets(halcyx::BIStream& in);
     // Reads the "<gameEvent>" events; false when the record does not hold together.
     bool readEvents(halcyx::BIStream& in);
+    // Writes and reads what the squad's orders rest on: its patrol table, centres, zones' bounds and taunt
+    // memory, so that a saved game goes on with them; a read that fails changes nothing.
+    void writePatrol(halcyx::BOStream& out) const;
+    bool readPatrol(halcyx::BIStream& in);
 
     std::list<ControllerTarget> knownTargets_; // most recent first
     halcyx::WideString moveType_;

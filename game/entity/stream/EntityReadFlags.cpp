@@ -5,5 +5,6 @@ namespace kyv {
 bool EntityReadFlags::templateReload = false;
 bool EntityReadFlags::legacyEntityFormat = false;
 bool EntityReadFlags::cloning = false;
+bool EntityReadFlags::savedGame = false;
 
 } // namespace kyv

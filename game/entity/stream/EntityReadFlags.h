@@ -12,6 +12,8 @@ public:
     static bool legacyEntityFormat;
     // A clone is being written and read.
     static bool cloning;
+    // A saved game's entities are being read: each goes on with what it was doing when it was saved.
+    static bool savedGame;
 
     // Sets a flag for its own lifetime and gives it back its previous value after.
     class Scoped {

@@ -281,20 +281,43 @@ TEST(TurnGroupRecordTest, StoresInitiativeAndMembersIndexFirst)
     TurnGroup group;
     group.initiative = 12.5f;
     group.members = {EntityHandle::fromValue(0x00030007u), EntityHandle::fromValue(0x00050002u)};
+    group.wasSelected = {0, 1};
+    group.owner = 2;
+    group.turnStart = 4.2f;
+    group.hasInitiator = 1;
     test::Written written;
     ASSERT_TRUE(group.write(written.out));
     const std::string bytes = written.bytes();
-    ASSERT_GE(bytes.size(), 8u);
-    EXPECT_EQ(bytes.substr(bytes.size() - 8, 4), std::string("\x03\x00\x07\x00", 4)) << "index, then serial";
+    // After the members: the owner, the turn's start, the initiator mark and one selection byte per member.
+    const size_t turnState = 4 + 4 + 1 + 2;
+    ASSERT_GE(bytes.size(), 8u + turnState);
+    const size_t membersAt = bytes.size() - turnState - 8;
+    EXPECT_EQ(bytes.substr(membersAt, 4), std::string("\x03\x00\x07\x00", 4)) << "index, then serial";
 
     TurnGroup back;
     halcyx::BIStream in = test::readerOf(bytes);
     ASSERT_TRUE(back.read(in));
     EXPECT_EQ(back.initiative, 12.5f);
     EXPECT_EQ(back.members, group.members);
+    EXPECT_EQ(back.wasSelected, group.wasSelected);
+    EXPECT_EQ(back.owner, 2);
+    EXPECT_EQ(back.turnStart, 4.2f);
+    EXPECT_EQ(back.hasInitiator, 1);
+
+    // A record of version 1 holds the members alone: the turn state stays as the group had it.
+    std::string versionOne = bytes.substr(0, bytes.size() - turnState);
+    versionOne[3] = '1';
+    TurnGroup older;
+    older.turnStart = 9.0f;
+    halcyx::BIStream oldIn = test::readerOf(versionOne);
+    ASSERT_TRUE(older.read(oldIn));
+    EXPECT_EQ(older.members, group.members);
+    EXPECT_EQ(older.turnStart, 9.0f);
+    EXPECT_EQ(older.hasInitiator, 0);
+    EXPECT_EQ(older.wasSelected, (std::vector<uint8_t>{0, 0}));
 
     // A count the record cannot hold is refused and changes nothing.
-    std::string damaged = bytes.substr(0, bytes.size() - 12) + std::string("\xff\xff\xff\x0f", 4);
+    std::string damaged = bytes.substr(0, membersAt - 4) + std::string("\xff\xff\xff\x0f", 4);
     TurnGroup kept;
     kept.initiative = 3.0f;
     halcyx::BIStream shortIn = test::readerOf(damaged);
@@ -304,7 +327,7 @@ TEST(TurnGroupRecordTest, StoresInitiativeAndMembersIndexFirst)
 
     // A version this reader does not know is refused; another tag is no turn group.
     halcyx::BIStream later = test::readerOf(std::string("CT\0"
-                                                        "2\0"
+                                                        "3\0"
                                                         "\x01\x02",
                                                         7));
     EXPECT_FALSE(kept.read(later));

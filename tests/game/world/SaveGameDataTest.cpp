@@ -1,5 +1,6 @@
-// The saved-game block: versions 1 and 5, the turn order it carries, the
-// server record behind it and who may load it.
+// The saved-game block: version 1 and the current one, the turn order it
+// carries, the wind, the alignment drift and the remembered lines of sight,
+// the server record behind it and who may load it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,8 +85,19 @@ protected:
         w.turnGroups.assign(2, TurnGroup());
         w.turnGroups[0].initiative = 140.5f;
         w.turnGroups[0].members = {EntityHandle(3, 7), EntityHandle(4, 1)};
+        w.turnGroups[0].wasSelected = {1, 0};
+        w.turnGroups[0].owner = 1;
+        w.turnGroups[0].turnStart = 11.9f;
+        w.turnGroups[0].hasInitiator = 1;
         w.turnGroups[1].initiative = 12.0f;
         w.turnGroups[1].members = {EntityHandle(9, 2)};
+        w.turnGroups[1].owner = 0x00090002;
+        w.windDirection = halcyx::Vector3{0.3f, 0.0f, -1.1f};
+        w.windSpeed = 1.25f;
+        w.nextWindChange = 14;
+        w.nextAlignmentDriftMs = 36000150000LL;
+        w.sightCache[(3u << 16) | 4u] = World::SightEntry{1, 1};
+        w.sightCache[(4u << 16) | 9u] = World::SightEntry{0, 0};
         w.map().projection().setOrigin(halcyx::Vector3{10.0f, 2.0f, -4.5f});
         w.enteredFromWorldMap = 1;
         w.kadletPageNames = {WideString("briefing"), WideString("notes")};
@@ -115,13 +127,17 @@ protected:
         w.enteredFromWorldMap = 0;
         w.kadletPageNames = {WideString("old")};
         w.kadletPageKeys = {{WideString("x")}};
+        w.windSpeed = 0.5f;
+        w.nextWindChange = 99;
+        w.nextAlignmentDriftMs = 7;
+        w.sightCache[(1u << 16) | 2u] = World::SightEntry{1, 0};
     }
 
     Server host;
     SessionLink writerLink{&host};
 };
 
-TEST_F(SaveGameDataTest, Version5RoundTripsEveryItemTheTurnOrderAndTheServerRecord)
+TEST_F(SaveGameDataTest, TheCurrentVersionRoundTripsEveryItemTheTurnOrderAndTheServerRecord)
 {
     fillWorld();
     SessionLink writer(&host);
@@ -153,8 +169,26 @@ TEST_F(SaveGameDataTest, Version5RoundTripsEveryItemTheTurnOrderAndTheServerReco
     ASSERT_EQ(w.turnGroups.size(), 2u) << "the five groups before give way to the two stored";
     EXPECT_EQ(w.turnGroups[0].initiative, 140.5f);
     EXPECT_EQ(w.turnGroups[0].members, (std::vector<EntityHandle>{EntityHandle(3, 7), EntityHandle(4, 1)}));
+    // The active turn goes on: its start, owner, initiator and the selection it remembers.
+    EXPECT_EQ(w.turnGroups[0].wasSelected, (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(w.turnGroups[0].owner, 1);
+    EXPECT_EQ(w.turnGroups[0].turnStart, 11.9f);
+    EXPECT_EQ(w.turnGroups[0].hasInitiator, 1);
     EXPECT_EQ(w.turnGroups[1].initiative, 12.0f);
     EXPECT_EQ(w.turnGroups[1].members, (std::vector<EntityHandle>{EntityHandle(9, 2)}));
+    EXPECT_EQ(w.turnGroups[1].owner, 0x00090002);
+    EXPECT_EQ(w.turnGroups[1].hasInitiator, 0);
+    // The weather and the alignment drift go on as they were.
+    EXPECT_EQ(w.windDirection.x, 0.3f);
+    EXPECT_EQ(w.windDirection.z, -1.1f);
+    EXPECT_EQ(w.windSpeed, 1.25f);
+    EXPECT_EQ(w.nextWindChange, 14);
+    EXPECT_EQ(w.nextAlignmentDriftMs, 36000150000LL);
+    // The lines of sight worked out since the cache was last emptied, and no others.
+    ASSERT_EQ(w.sightCache.size(), 2u);
+    EXPECT_EQ(w.sightCache.at((3u << 16) | 4u).visible, 1);
+    EXPECT_EQ(w.sightCache.at((3u << 16) | 4u).inTick, 1);
+    EXPECT_EQ(w.sightCache.at((4u << 16) | 9u).visible, 0);
     const halcyx::Vector3 origin = world().map().projection().origin();
     EXPECT_EQ(origin.x, 10.0f);
     EXPECT_EQ(origin.y, 2.0f);
@@ -212,6 +246,10 @@ TEST_F(SaveGameDataTest, Version1HoldsTheTickStateAndTheServerRecordOnly)
     EXPECT_EQ(world().map().projection().origin().x, 1.0f);
     EXPECT_EQ(world().enteredFromWorldMap, 0);
     EXPECT_EQ(world().kadletPageNames, (std::vector<WideString>{WideString("old")}));
+    EXPECT_EQ(world().windSpeed, 0.5f);
+    EXPECT_EQ(world().nextWindChange, 99);
+    EXPECT_EQ(world().nextAlignmentDriftMs, 7);
+    EXPECT_EQ(world().sightCache.size(), 1u);
 }
 
 TEST_F(SaveGameDataTest, OnlyAClientThatHostsItsServerWritesAndLoadsTheServerRecord)

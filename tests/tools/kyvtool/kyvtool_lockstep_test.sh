@@ -2,10 +2,13 @@
 # The demo mission played through game clients, checksum mode on.
 #   kyvtool_lockstep_test.sh <kyvtool> <data-folder> <work-folder> <mode> [arguments]
 # Modes:
-#   peers <ticks> <golden-file>  four peers in lock-step: every tick agrees, no out-of-sync report, the four
+#   peers <ticks> <golden-file> [<checksum>]
+#                                four peers in lock-step: every tick agrees, no out-of-sync report, the four
 #                                hashes are equal, and the per-tick checksums match the stored file line for
 #                                line (its first <ticks> lines; KYV_UPDATE_GOLDEN=1 writes it anew); the host's
-#                                recording, played in a fresh client and world, gives the same line every tick
+#                                recording, played in a fresh client and world, gives the same line every tick;
+#                                <checksum> is what the checksums hold of each entity: state (the default) or
+#                                properties
 #   extra-draw <ticks> <tick>    the last peer's world generator draws once more in that tick (one where the
 #                                world draws too): the run fails, names that tick and exactly one
 #                                out-of-sync report is sent
@@ -28,7 +31,9 @@ case "$mode" in
 peers)
     ticks=$5
     golden=$6
-    "${peers[@]}" --peers 4 --ticks "$ticks" --trace --record "$work/host.rec" >"$work/run.txt" || {
+    checksum=${7:-state}
+    "${peers[@]}" --peers 4 --ticks "$ticks" --trace --checksum "$checksum" --record "$work/host.rec" \
+        >"$work/run.txt" || {
         tail -20 "$work/run.txt" >&2
         echo "the four-peer run failed" >&2
         exit 1
@@ -56,7 +61,7 @@ peers)
         echo "the per-tick checksums differ from $golden" >&2
         exit 1
     }
-    "$kyvtool" play --replay "$work/host.rec" --ticks "$ticks" --trace >"$work/replay.txt" || {
+    "$kyvtool" play --replay "$work/host.rec" --ticks "$ticks" --trace --checksum "$checksum" >"$work/replay.txt" || {
         tail -5 "$work/replay.txt" >&2
         echo "the host's recording did not play to tick $ticks" >&2
         exit 1

@@ -10,6 +10,7 @@
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/path/PathPlanner.h"
+#include "game/world/World.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -222,25 +223,35 @@ TEST_F(ActorStreamTest, OlderActorRecordsLeaveTheLaterFields)
 {
     StoredActor& soldier = addSoldier();
     soldier.changes_ = AttributeChanges(500);
+    soldier.setHeadedToNode(4);
+    soldier.setMoveGoal(halcyx::Vector3(12.5f, 0.25f, -3.75f));
+    // Written into a saved game: what the actor is doing comes along.
+    World::savedGameMode = 1;
     const std::string full = extraRecord(soldier);
+    World::savedGameMode = 0;
     // The same record under an older version number: the reader stops after the version's fields.
-    const std::string versionFour = std::string("<actor>") + '\0' + "4" + '\0';
-    ASSERT_EQ(full.substr(0, versionFour.size()), versionFour);
+    const std::string versionFive = std::string("<actor>") + '\0' + "5" + '\0';
+    ASSERT_EQ(full.substr(0, versionFive.size()), versionFive);
 
     struct Case {
         char version;
-        bool kills, messages, changes;
+        bool kills, messages, changes, moveGoal;
     };
-    for (const Case& c : {Case{'1', false, false, false}, Case{'2', true, false, false}, Case{'3', true, true, false},
-                          Case{'4', true, true, true}}) {
+    for (const Case& c : {Case{'1', false, false, false, false}, Case{'2', true, false, false, false},
+                          Case{'3', true, true, false, false}, Case{'4', true, true, true, false},
+                          Case{'5', true, true, true, true}}) {
         SCOPED_TRACE(c.version);
         std::string record = full;
-        record[versionFour.size() - 2] = c.version;
+        record[versionFive.size() - 2] = c.version;
         StoredActor& reader = addStored();
         ASSERT_TRUE(readExtra(reader, record));
         EXPECT_EQ(reader.killPositions_.size(), c.kills ? 2u : 0u);
         EXPECT_EQ(reader.lastMessage_.damage, c.messages ? 12 : 0);
         EXPECT_EQ(reader.changes_.records().empty(), !c.changes);
+        // The node headed for and the controller's goal: a walk goes on where it was going.
+        EXPECT_EQ(reader.getHeadedToNode(), c.moveGoal ? 4 : -1);
+        EXPECT_EQ(reader.getMoveGoal().x, c.moveGoal ? 12.5f : 0.0f);
+        EXPECT_EQ(reader.getMoveGoal().z, c.moveGoal ? -3.75f : 0.0f);
     }
 }
 

@@ -203,9 +203,8 @@ TEST_F(BrainRecordTest, ExtraRecordCarriesTheDesiresOfASavedGameOnly)
     const std::string bytes = bytesOf(*file);
     ASSERT_EQ(bytes.substr(0, 11),
               std::string("<baseAI>\0"
-                          "0\0",
+                          "1\0",
                           11));
-    ASSERT_EQ(bytes.size(), 11u + 4u + 40u);
     auto* copy = addEntity<TestBrain>(world);
     auto in = fileOf(bytes);
     halcyx::BIStream reader(in.get(), true);
@@ -229,6 +228,93 @@ TEST_F(BrainRecordTest, ExtraRecordCarriesTheDesiresOfASavedGameOnly)
     EXPECT_FALSE(foreignIn.failed());
     EXPECT_EQ(foreignIn.tell(), 0);
     EXPECT_FLOAT_EQ(other->demeanours[0]->desire, 0.2f);
+}
+
+// The think state a saved game needs to go on as it was: the demeanour chosen, the ranking that settles equal
+// desires, the timers, marks and remembered orders. A record of version 0 holds the desires alone and leaves the
+// rest as the brain had it.
+TEST_F(BrainRecordTest, ExtraRecordCarriesTheThinkStateFromVersionOne)
+{
+    bind();
+    world.savedGame = true;
+    brain->currentDemeanour = brain->demeanours[4]->name;
+    std::swap(brain->ranking[0], brain->ranking[7]);
+    brain->nextTargetScan = 9.25f;
+    brain->waitUntil = 3.5f;
+    brain->lastActionPoints = 6.0f;
+    brain->weaponCheckTime = 2.75f;
+    brain->turnDone = 0;
+    brain->sideStepAllowed = 0;
+    brain->moveFinished = 0;
+    brain->actionStarted = 1;
+    brain->stallCount = 4;
+    brain->repeatCount = 2;
+    brain->miscTarget = EntityHandle(5, 3);
+    brain->lastTargetPosition = halcyx::Vector3(1.0f, 2.0f, 3.0f);
+    brain->homeFacing = halcyx::Vector3(0.6f, 0.0f, 0.8f);
+    brain->moveHistory.push_back({halcyx::Vector3(4.0f, 0.25f, 5.0f), true, 1.5f, 0.5f, halcyx::Vector3(1.0f, 0.25f, 1.0f)});
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream out(file.get(), true);
+        brain->writeExtra(out);
+    }
+    const std::string bytes = bytesOf(*file);
+
+    auto* copy = addEntity<TestBrain>(world);
+    {
+        auto in = fileOf(bytes);
+        halcyx::BIStream reader(in.get(), true);
+        copy->readExtra(reader);
+        EXPECT_FALSE(reader.failed());
+    }
+    EXPECT_EQ(copy->currentDemeanour, brain->demeanours[4]->name);
+    ASSERT_EQ(copy->ranking.size(), 10u);
+    EXPECT_EQ(copy->ranking[0]->name, brain->ranking[0]->name);
+    EXPECT_EQ(copy->ranking[7]->name, brain->ranking[7]->name);
+    EXPECT_EQ(copy->ranking[0], copy->demeanours[7].get()) << "the ranking names the copy's own records";
+    EXPECT_EQ(copy->nextTargetScan, 9.25f);
+    EXPECT_EQ(copy->waitUntil, 3.5f);
+    EXPECT_EQ(copy->lastActionPoints, 6.0f);
+    EXPECT_EQ(copy->weaponCheckTime, 2.75f);
+    EXPECT_EQ(copy->turnDone, 0);
+    EXPECT_EQ(copy->sideStepAllowed, 0);
+    EXPECT_EQ(copy->moveFinished, 0);
+    EXPECT_EQ(copy->actionStarted, 1);
+    EXPECT_EQ(copy->stallCount, 4);
+    EXPECT_EQ(copy->repeatCount, 2);
+    EXPECT_EQ(copy->miscTarget, EntityHandle(5, 3));
+    EXPECT_EQ(copy->lastTargetPosition.y, 2.0f);
+    EXPECT_EQ(copy->homeFacing.x, 0.6f);
+    ASSERT_EQ(copy->moveHistory.size(), 1u);
+    EXPECT_TRUE(copy->moveHistory[0].run);
+    EXPECT_EQ(copy->moveHistory[0].destination.z, 5.0f);
+    EXPECT_EQ(copy->moveHistory[0].from.x, 1.0f);
+
+    // The same record as version 0, cut after the desires.
+    std::string versionZero = bytes.substr(0, 11 + 4 + 40);
+    versionZero[9] = '0';
+    auto* old = addEntity<TestBrain>(world);
+    {
+        auto in = fileOf(versionZero);
+        halcyx::BIStream reader(in.get(), true);
+        old->readExtra(reader);
+        EXPECT_FALSE(reader.failed());
+    }
+    EXPECT_TRUE(old->currentDemeanour.isEmpty());
+    EXPECT_EQ(old->ranking[0], old->demeanours[0].get());
+    EXPECT_EQ(old->nextTargetScan, 2.0f);
+    EXPECT_EQ(old->stallCount, 0);
+    EXPECT_TRUE(old->moveHistory.empty());
+
+    // Cut inside the think state: the brain keeps what it had, desires and all.
+    auto* cut = addEntity<TestBrain>(world);
+    {
+        auto in = fileOf(bytes.substr(0, bytes.size() - 3));
+        halcyx::BIStream reader(in.get(), true);
+        cut->readExtra(reader);
+    }
+    EXPECT_TRUE(cut->currentDemeanour.isEmpty());
+    EXPECT_EQ(cut->nextTargetScan, 2.0f);
 }
 
 TEST_F(BrainRecordTest, PropertyBlockRoundTripsTheSheetValuesAndTheVisList)

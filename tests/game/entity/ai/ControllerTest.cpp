@@ -197,7 +197,7 @@ protected:
     TestUnit* other = nullptr;
 };
 
-TEST_F(ControllerRecordTest, RecordRoundTripsAndCutsTargetValuesToWholeNumbers)
+TEST_F(ControllerRecordTest, RecordRoundTripsWithTheTargetValuesAsTheyWere)
 {
     const std::string bytes = record(*controller);
     Controller* copy = Controller::createInWorld();
@@ -218,7 +218,8 @@ TEST_F(ControllerRecordTest, RecordRoundTripsAndCutsTargetValuesToWholeNumbers)
 
     ASSERT_EQ(copy->knownTargets().size(), 2u);
     EXPECT_EQ(copy->knownTargets().front().target, other->handle());
-    EXPECT_EQ(copy->knownTargets().front().value, 3.0f);
+    // 3.7 stays 3.7: a load goes on with what the squad knew.
+    EXPECT_EQ(copy->knownTargets().front().value, controller->knownTargets().front().value);
     EXPECT_EQ(copy->knownTargets().back().target, enemy->handle());
     EXPECT_EQ(copy->knownTargets().back().value, 5.0f);
     ASSERT_EQ(copy->events().size(), 2u);
