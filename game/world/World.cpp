@@ -982,8 +982,11 @@ void World::openMission(const WideString& path, bool full, halcyx::Status* statu
     halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
     if (!file)
         XMissionRead::fail(WideString("Open"), path);
-    loadMission(file.get(), full, status, link);
+    // A reader that refuses the file answers false: nothing of it is taken as read.
+    const bool read = loadMission(file.get(), full, status, link);
     file.reset();
+    if (!read)
+        XMissionRead::fail(WideString("Header"), path);
     setUpBriefing();
     mapEnabled_ = 1;
 }

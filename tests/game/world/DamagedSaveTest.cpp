@@ -110,5 +110,21 @@ TEST_F(DamagedSaveTest, ASaveWhoseClockOrCountersLieOutOfBoundsIsRefused)
     }
 }
 
+TEST_F(DamagedSaveTest, ASaveRefusedWhenOpenedByItsPathRaisesTheMissionError)
+{
+    const std::filesystem::path scratch =
+        std::filesystem::path(KYV_DATA_DIR).parent_path() / "scratch" / "DamagedSaveOpenTest";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    {
+        std::ofstream out(scratch / "refused.sav", std::ios::binary);
+        out << dataFile("world_time_nan.sav");
+    }
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" + KYV_DATA_DIR "/core").c_str()));
+    EXPECT_THROW(world().openMission(WideString("refused.sav"), true, nullptr), XMissionRead);
+    world().reset();
+    std::filesystem::remove_all(scratch);
+}
+
 } // namespace
 } // namespace kyv::test
