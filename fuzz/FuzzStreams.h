@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // What the stream-reader targets share: the fuzzer's bytes as a binary input
 // stream over a memory file, an output stream to write what was read back
 // into, and a warning channel that stays quiet.
@@ -49,6 +50,8 @@ class ByteOutput {
 public:
     ByteOutput() : file_(halcyx::makeRef<halcyx::StringFile>(halcyx::String())), stream_(file_.get(), true) {}
     halcyx::BOStream& stream() { return stream_; }
+    // What has been written so far.
+    std::string bytes() const { return std::string(file_->text().chars(), file_->text().length()); }
 
 private:
     halcyx::RefPtr<halcyx::StringFile> file_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzRecordings.h"
 #include "fuzz/FuzzStreams.h"
 #include "game/net/CompressedRecord.h"
 #include "game/net/Recording.h"
@@ -19,29 +20,14 @@ std::string saved(kyv::Recording& recording)
     fuzzing::ByteOutput output;
     if (!recording.save(output.stream()))
         std::abort();
-    const halcyx::String& text = static_cast<halcyx::StringFile*>(output.stream().file())->text();
-    return std::string(text.chars(), text.length());
-}
-
-// The body framed as a recording file.
-std::string framed(const uint8_t* data, size_t size)
-{
-    fuzzing::ByteOutput output;
-    if (!kyv::writeCompressedRecord(output.stream(), kyv::Recording::kTag, kyv::Recording::kVersion, 0x10000,
-                                    [&](halcyx::BOStream& body) {
-                                        body.write(data, static_cast<int32_t>(size));
-                                        return body.good();
-                                    }))
-        std::abort();
-    const halcyx::String& text = static_cast<halcyx::StringFile*>(output.stream().file())->text();
-    return std::string(text.chars(), text.length());
+    return output.bytes();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string file = framed(data, size);
+    const std::string file = fuzzing::recordingFile(data, size);
     fuzzing::ByteInput input(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     kyv::Recording recording;
     if (!recording.load(input.stream())) {

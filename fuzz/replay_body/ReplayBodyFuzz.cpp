@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/FuzzRecordings.h"
 #include "fuzz/FuzzStreams.h"
 #include "fuzz/FuzzWorlds.h"
 #include "game/net/Client.h"
@@ -22,26 +23,12 @@ namespace {
 
 constexpr int32_t kMostTicks = 300;
 
-// The body framed as a recording file.
-std::string framed(const uint8_t* data, size_t size)
-{
-    fuzzing::ByteOutput output;
-    if (!kyv::writeCompressedRecord(output.stream(), kyv::Recording::kTag, kyv::Recording::kVersion, 0x10000,
-                                    [&](halcyx::BOStream& body) {
-                                        body.write(data, static_cast<int32_t>(size));
-                                        return body.good();
-                                    }))
-        std::abort();
-    const halcyx::String& text = static_cast<halcyx::StringFile*>(output.stream().file())->text();
-    return std::string(text.chars(), text.length());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzing::useBuiltContent();
-    const std::string file = framed(data, size);
+    const std::string file = fuzzing::recordingFile(data, size);
     fuzzing::ByteInput input(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     kyv::Recording recording;
     if (!recording.load(input.stream()))
