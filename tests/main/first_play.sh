@@ -90,6 +90,22 @@ quick_save() {
   for _ in $(seq 1 50); do [ -s "$save" ] && return 0; sleep 0.1; done
   return 1
 }
+# settle <report>: quick saves a second apart until two list the same units
+# (15 seconds at the most), the last one's units in <report>; answers 1 when
+# the world did not settle.
+settle() {
+  local previous=""
+  for _ in $(seq 1 15); do
+    sleep 1
+    alive "settling"
+    quick_save || continue
+    report >"$1.next"
+    if [ -n "$previous" ] && cmp -s "$1.next" "$1"; then mv "$1.next" "$1"; return 0; fi
+    mv "$1.next" "$1"
+    previous=1
+  done
+  return 1
+}
 deadline=$((SECONDS + 20))
 until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
 report >start.txt
@@ -160,8 +176,10 @@ hurt() {
                  END { exit !found }' before.txt "$1"
 }
 # struck <aimed> <struck>: between the two reports a raider lost hit points
-# while no squad member did, so only the squad fired (the raiders' shots land
-# in their own turn).
+# while no squad member did. The first report is taken in the squad's turn
+# (after Return, or once the world has settled after the raiders' turn), the
+# second after the squad's orders and before the end-turn key: only the squad
+# fired.
 struck() {
   awk 'NR == FNR { hp[$2] = $15; next }
        ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/")
@@ -171,12 +189,14 @@ struck() {
 # Each squad turn the right button sends the squad at a raider twice, the raiders
 # in turn (one may stand where another thing covers it); a quick save before
 # the end-turn key tells whether the squad's attack hurt a raider; the end-turn
-# key (Shift+Space) lets the raiders answer; until a raider has lost hit points
-# to the squad's attack and both sides have lost hit points.
+# key (Shift+Space) lets the raiders answer, and the world settles; until a
+# raider has lost hit points to the squad's attack and both sides have lost hit
+# points.
 cp before.txt during.txt
 deadline=$((SECONDS + 90))
 fought=""
 squad_hit=""
+calm=1
 round=0
 while [ "$SECONDS" -lt "$deadline" ]; do
   alive "fight"
@@ -187,14 +207,13 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     press $target 3
     sleep 1.5
   done
-  if [ -z "$squad_hit" ] && quick_save; then
+  if [ -z "$squad_hit" ] && [ -n "$calm" ] && quick_save; then
     report >aimed.txt
     struck during.txt aimed.txt && squad_hit=1
   fi
   xdotool key shift+space
-  sleep 2
-  quick_save || continue
-  report >during.txt
+  calm=""
+  settle during.txt && calm=1
   if [ -n "$squad_hit" ] && hurt during.txt 1 && hurt during.txt 2; then fought=1; break; fi
 done
 [ -n "$squad_hit" ] || { cat during.txt; fail "no raider lost hit points to the squad's attack within the squad's turn"; }
@@ -209,15 +228,7 @@ below 1 && below 2 || fail "the report lists no hurt computer unit or no hurt sq
 # units), quick load and quick save again at once: the game goes on as it was
 # saved, so both saves list the same units, players and fixtures (the tick
 # line, with the world's time and checksums, may move on).
-settled=""
-for _ in $(seq 1 15); do
-  sleep 1
-  report >settled.txt
-  quick_save || continue
-  report >latest.txt
-  if cmp -s settled.txt latest.txt; then settled=1; break; fi
-done
-[ -n "$settled" ] || { diff settled.txt latest.txt; fail "the world did not settle after the fight"; }
+settle settled.txt || fail "the world did not settle after the fight"
 cp "$save" saved.sav
 xdotool key F9
 sleep 0.5
