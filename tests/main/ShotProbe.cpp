@@ -4,6 +4,11 @@
 // 48) of the colour given. Prints the size and every point's colour; exit 0
 // when all points match, 1 when one does not, 2 for an unreadable file or
 // a point outside the picture.
+//   shot_probe FILE --changed OTHER X0,Y0,X1,Y1 MIN
+// Counts the pixels of the rectangle (corners included) whose red, green or
+// blue differs by more than 48 between the two pictures; exit 0 when at least
+// MIN do, 1 when fewer do, 2 for an unreadable file or a rectangle outside a
+// picture.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -64,12 +69,43 @@ bool readJpeg(const char* path, Picture& picture)
     return true;
 }
 
+// The --changed form; see the top of the file.
+int countChanged(const Picture& a, const char* otherPath, const char* rectangle, const char* least)
+{
+    Picture b;
+    if (!readJpeg(otherPath, b)) {
+        std::printf("%s: not a readable JPEG file\n", otherPath);
+        return 2;
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (std::sscanf(rectangle, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 || x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 ||
+        x1 >= a.width || y1 >= a.height || x1 >= b.width || y1 >= b.height) {
+        std::printf("%s: not a rectangle of both pictures\n", rectangle);
+        return 2;
+    }
+    long changed = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const unsigned char* p = &a.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
+            const unsigned char* q = &b.rgb[(static_cast<size_t>(y) * b.width + x) * 3];
+            bool differs = false;
+            for (int c = 0; c < 3; ++c)
+                differs = differs || std::abs(p[c] - q[c]) > 48;
+            changed += differs ? 1 : 0;
+        }
+    const long total = static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1);
+    std::printf("%s: %ld of %ld pixels changed\n", rectangle, changed, total);
+    return changed >= std::atol(least) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE X,Y=RRGGBB ... [tolerance=N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE X,Y=RRGGBB ... [tolerance=N]\n"
+                             "       %s FILE --changed OTHER X0,Y0,X1,Y1 MIN\n",
+                     argv[0], argv[0]);
         return 2;
     }
     Picture picture;
@@ -78,6 +114,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("%s: %d x %d\n", argv[1], picture.width, picture.height);
+    if (argc == 6 && std::strcmp(argv[2], "--changed") == 0)
+        return countChanged(picture, argv[3], argv[4], argv[5]);
     int tolerance = 48;
     for (int i = 2; i < argc; ++i)
         if (std::strncmp(argv[i], "tolerance=", 10) == 0)

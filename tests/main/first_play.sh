@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A first game on a virtual X screen, driven by synthetic input: title screen,
-# Single player, Tutorials, the first tutorial; the squad is selected with a
-# drag, sent round the house that hides the raiders and ordered to attack a
-# computer unit, the fight runs until both sides have lost hit points; quick
-# save (F6), quick load (F9), a screenshot (Print Screen), the game menu's exit
-# (Yes) back to the tutorial menu, and Escape menu by menu until the game ends
-# with exit code 0.
+# Single player, Tutorials, the first tutorial, where every unit starts at full
+# hit points; the squad is selected with a drag and sent round the house that
+# hides the raiders (the map where it stood is drawn anew), ordered to attack
+# computer units (a raider loses hit points within the squad's turn), the fight
+# runs until both sides have lost hit points; quick save (F6), quick load (F9)
+# and a quick save again list the same units, a screenshot (Print Screen), the
+# game menu's exit (Yes) back to the tutorial menu, and Escape menu by menu
+# until the game ends with exit code 0.
 #   first_play.sh <kyv> <data-folder> <kyvtool> <shot_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -88,8 +90,27 @@ quick_save() {
   for _ in $(seq 1 50); do [ -s "$save" ] && return 0; sleep 0.1; done
   return 1
 }
+# settle <report>: quick saves a second apart until two list the same units
+# (15 seconds at the most), the last one's units in <report>; answers 1 when
+# the world did not settle.
+settle() {
+  local previous=""
+  for _ in $(seq 1 15); do
+    sleep 1
+    alive "settling"
+    quick_save || continue
+    report >"$1.next"
+    if [ -n "$previous" ] && cmp -s "$1.next" "$1"; then mv "$1.next" "$1"; return 0; fi
+    mv "$1.next" "$1"
+    previous=1
+  done
+  return 1
+}
 deadline=$((SECONDS + 20))
 until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
+report >start.txt
+awk '{ split($15, h, "/"); if (h[1] + 0 != h[2] + 0 || h[2] + 0 <= 0) short = 1 } END { exit !(NR > 0 && !short) }' start.txt ||
+  { cat start.txt; fail "a unit does not start the mission at full hit points"; }
 # The view stays on the squad's entry (6, 0, 14.75), which the map projects near
 # (400, 233) with a standing body under the pointer; a world unit along x
 # moves 24 pixels right and 12 up, along z 24 left and 12 up, a unit of height
@@ -97,7 +118,19 @@ until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fa
 screen_of() { awk -v x="$1" -v y="$2" -v z="$3" 'BEGIN { dx = x - 6.0; dz = z - 14.75
   printf "%d %d\n", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * y }'; }
 # The squad stands behind the house's west corner, around the middle of the
-# screen; the drag takes all six.
+# screen; the drag takes all six. squad_box <report> prints the rectangle of
+# the screen that holds the squad's bodies (x0,y0,x1,y1).
+squad_box() {
+  awk '$7 == 2 { dx = $11 - 6.0; dz = $13 - 14.75; x = 400 + 24 * (dx - dz); y = 233 - 12 * (dx + dz) - 30 * $12
+         if (n++ == 0) { x0 = x1 = x; y0 = y1 = y }
+         if (x < x0) x0 = x; if (x > x1) x1 = x; if (y < y0) y0 = y; if (y > y1) y1 = y }
+       END { if (n == 0) exit
+             x0 -= 16; y0 -= 36; x1 += 16; y1 += 20
+             if (x0 < 0) x0 = 0; if (y0 < 0) y0 = 0; if (x1 > 799) x1 = 799; if (y1 > 539) y1 = 539
+             printf "%d,%d,%d,%d\n", x0, y0, x1, y1 }' "$1"
+}
+box="$(squad_box start.txt)"
+[ -n "$box" ] || { cat start.txt; fail "the mission has no squad"; }
 move_to 320 160
 sleep 0.1
 xdotool mousedown 1
@@ -106,9 +139,18 @@ sleep 0.15
 xdotool mouseup 1
 sleep 0.2
 # The raiders wait before the house's front, out of the squad's sight: the
-# squad goes round the house's west side until they see each other.
+# squad goes round the house's west side until they see each other. The map
+# where the squad stood (the pointer already over the destination, so that
+# only the map's drawing differs) is compared before and after the walk.
+move_to $(screen_of 6.0 0 8.0)
+sleep 0.3
+shoot || fail "no screenshot before the walk"
+standing="$last"
 press $(screen_of 6.0 0 8.0)
 sleep 8
+shoot || fail "no screenshot after the walk"
+"$probe" "$last" --changed "$standing" "$box" 400 >probe.txt 2>&1 ||
+  { cat probe.txt; fail "the map where the squad stood looks the same after its walk"; }
 # Return starts turn-based combat from the selected member, so the squad has the
 # first turn and the raiders stand still while they are aimed at; the quick save
 # after it is the state before the fight.
@@ -133,12 +175,28 @@ hurt() {
                  $7 == c && ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/"); if (b[1] + 0 < a[1] + 0) found = 1 }
                  END { exit !found }' before.txt "$1"
 }
+# struck <aimed> <struck>: between the two reports a raider lost hit points
+# while no squad member did. The first report is taken in the squad's turn
+# (after Return, or once the world has settled after the raiders' turn), the
+# second after the squad's orders and before the end-turn key: only the squad
+# fired.
+struck() {
+  awk 'NR == FNR { hp[$2] = $15; next }
+       ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/")
+                    if (b[1] + 0 < a[1] + 0) { if ($7 == 1) raider = 1; else if ($7 == 2) member = 1 } }
+       END { exit !(raider && !member) }' "$1" "$2"
+}
 # Each squad turn the right button sends the squad at a raider twice, the raiders
-# in turn (one may stand where another thing covers it); the end-turn key
-# (Shift+Space) lets the raiders answer; until both sides have lost hit points.
+# in turn (one may stand where another thing covers it); a quick save before
+# the end-turn key tells whether the squad's attack hurt a raider; the end-turn
+# key (Shift+Space) lets the raiders answer, and the world settles; until a
+# raider has lost hit points to the squad's attack and both sides have lost hit
+# points.
 cp before.txt during.txt
 deadline=$((SECONDS + 90))
 fought=""
+squad_hit=""
+calm=1
 round=0
 while [ "$SECONDS" -lt "$deadline" ]; do
   alive "fight"
@@ -149,24 +207,39 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     press $target 3
     sleep 1.5
   done
+  if [ -z "$squad_hit" ] && [ -n "$calm" ] && quick_save; then
+    report >aimed.txt
+    struck during.txt aimed.txt && squad_hit=1
+  fi
   xdotool key shift+space
-  sleep 2
-  quick_save || continue
-  report >during.txt
-  if hurt during.txt 1 && hurt during.txt 2; then fought=1; break; fi
+  calm=""
+  settle during.txt && calm=1
+  if [ -n "$squad_hit" ] && hurt during.txt 1 && hurt during.txt 2; then fought=1; break; fi
 done
+[ -n "$squad_hit" ] || { cat during.txt; fail "no raider lost hit points to the squad's attack within the squad's turn"; }
 [ -n "$fought" ] || { cat during.txt; fail "no shots were exchanged between the squad and the computer units"; }
 
 # The quick save starts with its header and lists both sides below full hit points.
 [ "$(head -c 7 "$save")" = "<saveh>" ] || fail "the quick save does not start with <saveh>"
-cp "$save" saved.sav
 below() { awk -v c="$1" '$7 == c { split($15, h, "/"); if (h[1] + 0 < h[2] + 0) found = 1 } END { exit !found }' during.txt; }
 below 1 && below 2 || fail "the report lists no hurt computer unit or no hurt squad member"
 
-# Quick load, then a screenshot of the loaded game, decoded at its size.
+# Once the world has settled (two quick saves a second apart list the same
+# units), quick load and quick save again at once: the game goes on as it was
+# saved, so both saves list the same units, players and fixtures (the tick
+# line, with the world's time and checksums, may move on).
+settle settled.txt || fail "the world did not settle after the fight"
+cp "$save" saved.sav
 xdotool key F9
 sleep 0.5
 alive "quick load"
+quick_save || fail "no quick save after the quick load"
+full_report() { (cd core && "$kyvtool" play --load "$1" --ticks 0 --report --data . 2>/dev/null) | grep -v '^tick '; }
+full_report ../saved.sav >saved.txt
+full_report user/save/quicksave.sav >loaded.txt
+[ -s saved.txt ] || fail "kyvtool does not report the quick save"
+diff saved.txt loaded.txt >loaded.diff || { cat loaded.diff; fail "the game after the quick load is not the game that was saved"; }
+# A screenshot of the loaded game, decoded at its size.
 shoot || fail "no screenshot in the mission"
 "$probe" "$last" 0,0=000000 tolerance=255 >probe.txt 2>&1 || { cat probe.txt; fail "the screenshot does not decode"; }
 grep -q ': 800 x 600' probe.txt || { cat probe.txt; fail "the screenshot is not 800 x 600"; }
