@@ -11,12 +11,23 @@
 
 namespace fuzzing {
 
+// Once: every entity class registered; then warnings quiet, for each input.
+inline void entityClassesQuiet()
+{
+    static const bool registered = [] {
+        kyv::registerEntityClasses();
+        return true;
+    }();
+    (void)registered;
+    halcyx::warningChannel.setHandler(quietWarning);
+}
+
 // The current entity table, every class registered.
 inline kyv::EntityTable& entityTable()
 {
     static kyv::EntityTable entities;
     static const bool ready = [] {
-        kyv::registerEntityClasses();
+        entityClassesQuiet();
         entities.makeCurrent();
         return true;
     }();

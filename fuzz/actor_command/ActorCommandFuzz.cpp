@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/FuzzEntities.h"
 #include "fuzz/FuzzStreams.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -103,12 +104,7 @@ kyv::Actor& soldier(kyv::World& world, int32_t player, float x, float z)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        kyv::registerEntityClasses();
-        return true;
-    }();
-    (void)registered;
-    halcyx::warningChannel.setHandler(fuzzing::quietWarning);
+    fuzzing::entityClassesQuiet();
 
     kyv::World::current = std::make_unique<OpenWorld>();
     kyv::World& world = *kyv::World::current;

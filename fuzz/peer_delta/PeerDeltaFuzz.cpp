@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/FuzzEntities.h"
 #include "fuzz/FuzzStreams.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -32,12 +33,7 @@ kyv::Actor& character(kyv::World& world, int32_t player)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        kyv::registerEntityClasses();
-        return true;
-    }();
-    (void)registered;
-    halcyx::warningChannel.setHandler(fuzzing::quietWarning);
+    fuzzing::entityClassesQuiet();
     if (size == 0)
         return 0;
 
