@@ -11,6 +11,7 @@
 
 #include "game/core/GameData.h"
 #include "game/core/Tables.h"
+#include "game/core/VectorFields.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
@@ -75,22 +76,6 @@ bool actorListsChoices(EntityStream::Mode mode)
     return mode != EntityStream::Read && mode != EntityStream::Write && mode != EntityStream::Checksum;
 }
 
-void writeActorFloats(halcyx::BOStream& out, const halcyx::Vector3& v)
-{
-    out.writeFloat(v.x);
-    out.writeFloat(v.y);
-    out.writeFloat(v.z);
-}
-
-halcyx::Vector3 readActorFloats(halcyx::BIStream& in)
-{
-    halcyx::Vector3 v;
-    v.x = in.readFloat();
-    v.y = in.readFloat();
-    v.z = in.readFloat();
-    return v;
-}
-
 // Reads a counted list of kill positions; false (the list untouched) on a count past the bytes left.
 bool readActorKillPositions(halcyx::BIStream& in, std::vector<halcyx::Vector3>& positions)
 {
@@ -101,7 +86,7 @@ bool readActorKillPositions(halcyx::BIStream& in, std::vector<halcyx::Vector3>& 
     }
     std::vector<halcyx::Vector3> read(count);
     for (halcyx::Vector3& p : read)
-        p = readActorFloats(in);
+        p = readVector(in);
     if (in.failed())
         return false;
     positions = std::move(read);
@@ -129,7 +114,7 @@ void writeActorKillLists(halcyx::BOStream& out, const std::vector<halcyx::Vector
 {
     out.writeUInt(static_cast<uint32_t>(positions.size()));
     for (const halcyx::Vector3& p : positions)
-        writeActorFloats(out, p);
+        writeVector(out, p);
     out.writeUInt(static_cast<uint32_t>(counters.size()));
     for (int32_t c : counters)
         out.writeInt(c);
@@ -372,7 +357,7 @@ constexpr uint64_t actorOrderBytes = GameCommand::kSize + 4;
 void Actor::writeResumeState(halcyx::BOStream& out) const
 {
     out.writeInt(headedToNode_);
-    writeActorFloats(out, moveGoal_);
+    writeVector(out, moveGoal_);
     out.writeByte(running_);
     out.writeUInt(static_cast<uint32_t>(orders_.size()));
     for (const Order& order : orders_) {
@@ -381,7 +366,7 @@ void Actor::writeResumeState(halcyx::BOStream& out) const
         out.writeFloat(order.stopDistance);
     }
     out.writeInt(blockedTicks_);
-    writeActorFloats(out, blockedPosition_);
+    writeVector(out, blockedPosition_);
     out.writeFloat(orderDelay_);
     out.writeFloat(idleHoldTime_);
     out.writeInt(waypointCell_.x);
@@ -400,7 +385,7 @@ void Actor::writeResumeState(halcyx::BOStream& out) const
 bool Actor::readResumeState(halcyx::BIStream& in, ResumeState& state)
 {
     state.headedToNode = in.readInt();
-    state.moveGoal = readActorFloats(in);
+    state.moveGoal = readVector(in);
     state.running = in.readByte() != 0 ? 1 : 0;
     const uint32_t count = in.readUInt();
     if (in.failed() || count > actorMaxStoredCount || !in.fits(uint64_t{count} * actorOrderBytes)) {
@@ -416,7 +401,7 @@ bool Actor::readResumeState(halcyx::BIStream& in, ResumeState& state)
         state.orders.push_back(order);
     }
     state.blockedTicks = in.readInt();
-    state.blockedPosition = readActorFloats(in);
+    state.blockedPosition = readVector(in);
     state.orderDelay = in.readFloat();
     state.idleHoldTime = in.readFloat();
     state.waypointCell.x = in.readInt();
@@ -637,7 +622,7 @@ void Actor::writeClassRecord(halcyx::BOStream& out, StreamContext& context)
     writeActorStatus(out, status_);
     for (uint8_t flag : {loner_, leader_, team_, vatSkin_})
         out.writeByte(flag);
-    writeActorFloats(out, attackDir_);
+    writeVector(out, attackDir_);
     lastMessage_.writeBinary(out);
     attackRecord_.writeBinary(out);
     out.writeUInt(static_cast<uint32_t>(effects_.size()));
@@ -715,7 +700,7 @@ void Actor::readClassRecord(halcyx::BIStream& in, StreamContext& context)
         in.addState(halcyx::Stream::Fail);
     for (uint8_t& flag : read.social)
         flag = in.readByte();
-    read.attackDir = readActorFloats(in);
+    read.attackDir = readVector(in);
     read.lastMessage = lastMessage_;
     read.attackRecord = attackRecord_;
     if (!in.failed() && (!read.lastMessage.readBinary(in) || !read.attackRecord.readBinary(in)))

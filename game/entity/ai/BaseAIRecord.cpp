@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/core/GameData.h"
+#include "game/core/VectorFields.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/BrainWorld.h"
@@ -280,22 +281,6 @@ void BaseAI::readExtra(halcyx::BIStream& in)
 
 namespace {
 
-void writeBrainVector(halcyx::BOStream& out, const halcyx::Vector3& v)
-{
-    out.writeFloat(v.x);
-    out.writeFloat(v.y);
-    out.writeFloat(v.z);
-}
-
-halcyx::Vector3 readBrainVector(halcyx::BIStream& in)
-{
-    halcyx::Vector3 v;
-    v.x = in.readFloat();
-    v.y = in.readFloat();
-    v.z = in.readFloat();
-    return v;
-}
-
 void writeBrainLink(halcyx::BOStream& out, EntityHandle link)
 {
     out.writeUShort(link.index());
@@ -337,16 +322,16 @@ void BaseAI::writeThinkState(halcyx::BOStream& out)
     out.writeInt(stallCount);
     out.writeInt(repeatCount);
     writeBrainLink(out, miscTarget);
-    writeBrainVector(out, lastTargetPosition);
-    writeBrainVector(out, homeFacing);
+    writeVector(out, lastTargetPosition);
+    writeVector(out, homeFacing);
     out.writeInt64(nextGameThink_);
     out.writeUInt(static_cast<uint32_t>(moveHistory.size()));
     for (const MoveOrder& order : moveHistory) {
-        writeBrainVector(out, order.destination);
+        writeVector(out, order.destination);
         out.writeByte(order.run ? 1 : 0);
         out.writeFloat(order.stopDistance);
         out.writeFloat(order.tolerance);
-        writeBrainVector(out, order.from);
+        writeVector(out, order.from);
     }
 }
 
@@ -380,8 +365,8 @@ bool BaseAI::readThinkState(halcyx::BIStream& in)
     const int32_t stalls = in.readInt();
     const int32_t repeats = in.readInt();
     const EntityHandle misc = readBrainLink(in);
-    const halcyx::Vector3 targetAt = readBrainVector(in);
-    const halcyx::Vector3 facing = readBrainVector(in);
+    const halcyx::Vector3 targetAt = readVector(in);
+    const halcyx::Vector3 facing = readVector(in);
     const int64_t remark = in.readInt64();
     const uint32_t orders = in.readUInt();
     if (in.failed() || orders > MaxStoredMoveOrders || !in.fits(orders * StoredMoveOrderBytes)) {
@@ -390,11 +375,11 @@ bool BaseAI::readThinkState(halcyx::BIStream& in)
     }
     std::vector<MoveOrder> history(orders);
     for (MoveOrder& given : history) {
-        given.destination = readBrainVector(in);
+        given.destination = readVector(in);
         given.run = in.readByte() != 0;
         given.stopDistance = in.readFloat();
         given.tolerance = in.readFloat();
-        given.from = readBrainVector(in);
+        given.from = readVector(in);
     }
     if (in.failed())
         return false;

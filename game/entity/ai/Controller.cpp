@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/core/VectorFields.h"
 #include "game/entity/EntityLinkService.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
@@ -40,22 +41,6 @@ constexpr uint64_t storedEventMinBytes = 4 + 4 + 2 * 4 + 12 + 4 + 8;
 
 const char* const moveTypeChoices[] = {"Deactivate", "Waypoints", "RandomWaypoints", "Stationary", "PerimeterZone",
                                        "Follow",     "Flee"};
-
-void writeFloats(halcyx::BOStream& out, const halcyx::Vector3& v)
-{
-    out.writeFloat(v.x);
-    out.writeFloat(v.y);
-    out.writeFloat(v.z);
-}
-
-halcyx::Vector3 readFloats(halcyx::BIStream& in)
-{
-    halcyx::Vector3 v;
-    v.x = in.readFloat();
-    v.y = in.readFloat();
-    v.z = in.readFloat();
-    return v;
-}
 
 // Reads a tagged header through a copy of the stream (which shares its file):
 // true, past the header, on the tag with a version from `oldest` to `newest`
@@ -381,7 +366,7 @@ void Controller::stream(StreamContext& context)
         halcyx::Matrix3 readOrientation;
         for (float& m : readOrientation.m)
             m = in.readFloat();
-        const halcyx::Vector3 readPosition = readFloats(in);
+        const halcyx::Vector3 readPosition = readVector(in);
         const int32_t player = in.readInt();
         const float engineThink = in.readFloat();
         const EntityHandle attached = Entity::readLinkedEntity(in);
@@ -397,7 +382,7 @@ void Controller::stream(StreamContext& context)
         const int32_t mobility = in.readInt();
         const EntityHandle start = Entity::readLinkedEntity(in);
         const EntityHandle follow = Entity::readLinkedEntity(in);
-        const halcyx::Vector3 heading = readFloats(in);
+        const halcyx::Vector3 heading = readVector(in);
         // A record cut short changes nothing.
         if (in.failed())
             return;
@@ -429,7 +414,7 @@ void Controller::stream(StreamContext& context)
     out.writeInt(RecordVersion);
     for (float m : orientation.m)
         out.writeFloat(m);
-    writeFloats(out, position);
+    writeVector(out, position);
     out.writeInt(playerIndex_);
     out.writeFloat(nextEngineThink_);
     Entity::writeRecordLink(out, attached_, context);
@@ -446,7 +431,7 @@ void Controller::stream(StreamContext& context)
     out.writeInt(mobility_);
     Entity::writeRecordLink(out, startWaypoint_, context);
     Entity::writeRecordLink(out, followTarget_, context);
-    writeFloats(out, direction_);
+    writeVector(out, direction_);
     writeExtra(out);
 }
 
@@ -461,7 +446,7 @@ void Controller::writeExtra(halcyx::BOStream& out)
         out.writeUShort(record.target.index());
         out.writeUShort(record.target.serial());
         out.writeFloat(record.value);
-        writeFloats(out, record.lastPosition);
+        writeVector(out, record.lastPosition);
     }
     // What the squad's orders rest on, in a saved game only: a mission's controller starts its squad afresh.
     const bool resumable = BrainWorld::current().isSavedGameStreaming();
@@ -508,7 +493,7 @@ bool Controller::readTargets(halcyx::BIStream& in)
         // The value as stored, kept within 0..10 (a value that is no number reads as 0).
         const float value = in.readFloat();
         record.value = value >= 0.0f ? std::min(value, ControllerTarget::MaxValue) : 0.0f;
-        record.lastPosition = readFloats(in);
+        record.lastPosition = readVector(in);
         read.push_back(record);
     }
     if (in.failed())
@@ -522,16 +507,16 @@ namespace {
 
 void writeZoneBounds(halcyx::BOStream& out, const WorldZone& zone)
 {
-    writeFloats(out, zone.minimum);
-    writeFloats(out, zone.maximum);
+    writeVector(out, zone.minimum);
+    writeVector(out, zone.maximum);
 }
 
 } // namespace
 
 void Controller::writePatrol(halcyx::BOStream& out) const
 {
-    writeFloats(out, squadCentre_);
-    writeFloats(out, zoneCentre_);
+    writeVector(out, squadCentre_);
+    writeVector(out, zoneCentre_);
     writeZoneBounds(out, workingZone_);
     writeZoneBounds(out, retreatZone_);
     out.writeFloat(lastTauntTime_);
@@ -541,8 +526,8 @@ void Controller::writePatrol(halcyx::BOStream& out) const
     out.writeWideString(killUnitTag_);
     out.writeUInt(static_cast<uint32_t>(waypoints_.size()));
     for (const WaypointNode& node : waypoints_) {
-        writeFloats(out, node.direction);
-        writeFloats(out, node.position);
+        writeVector(out, node.direction);
+        writeVector(out, node.position);
         out.writeUInt(static_cast<uint32_t>(node.next.size()));
         for (int32_t successor : node.next)
             out.writeInt(successor);
@@ -553,12 +538,12 @@ void Controller::writePatrol(halcyx::BOStream& out) const
 
 bool Controller::readPatrol(halcyx::BIStream& in)
 {
-    const halcyx::Vector3 squadCentre = readFloats(in);
-    const halcyx::Vector3 zoneCentre = readFloats(in);
-    const halcyx::Vector3 workingMinimum = readFloats(in);
-    const halcyx::Vector3 workingMaximum = readFloats(in);
-    const halcyx::Vector3 retreatMinimum = readFloats(in);
-    const halcyx::Vector3 retreatMaximum = readFloats(in);
+    const halcyx::Vector3 squadCentre = readVector(in);
+    const halcyx::Vector3 zoneCentre = readVector(in);
+    const halcyx::Vector3 workingMinimum = readVector(in);
+    const halcyx::Vector3 workingMaximum = readVector(in);
+    const halcyx::Vector3 retreatMinimum = readVector(in);
+    const halcyx::Vector3 retreatMaximum = readVector(in);
     const float tauntTime = in.readFloat();
     const uint16_t taunterIndex = in.readUShort();
     const uint16_t taunterSerial = in.readUShort();
@@ -572,8 +557,8 @@ bool Controller::readPatrol(halcyx::BIStream& in)
     }
     std::vector<WaypointNode> nodes(count);
     for (WaypointNode& node : nodes) {
-        node.direction = readFloats(in);
-        node.position = readFloats(in);
+        node.direction = readVector(in);
+        node.position = readVector(in);
         const uint32_t successors = in.readUInt();
         if (in.failed() || successors > maxStoredNodes || !in.fits(uint64_t{successors} * 4)) {
             in.addState(halcyx::Stream::Fail);
