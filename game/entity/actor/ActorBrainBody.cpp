@@ -67,7 +67,7 @@ float Actor::healSelf()
 bool Actor::isActiveWeaponLoaded()
 {
     Entity* item = getActiveItem().get();
-    return !item->isWeapon() || item->hasAmmoToFire();
+    return item == nullptr || !item->isWeapon() || item->hasAmmoToFire();
 }
 
 void Actor::switchHand()
