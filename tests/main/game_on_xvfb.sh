@@ -80,3 +80,60 @@ escape_out() {
   kyv_pid=""
   return 0
 }
+
+# Helpers of the scripts that play the game: they expect $probe (the
+# screenshot probe) beside $kyv.
+fail() { echo "$1"; echo "--- debug.txt"; tail -n 30 debug.txt; exit 1; }
+alive() { kill -0 "$kyv_pid" 2>/dev/null || fail "kyv ended early (at: $1)"; }
+# Clicks and keys go to the window under the pointer (no window manager).
+click() { move_to "$1" "$2" && xdotool click 1; }
+# The world view takes a press and a release of the same frame for no click:
+# its clicks hold the button a moment. press <x> <y> [<button>]
+press() { move_to "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"; }
+
+# Screens are told apart by the colours at a few points of a screenshot. The
+# title column's buttons stand at x 550..790, 48 pixels apart from y 50; each
+# face is grey at x 700 and has a lit marker at x 577.
+single_menu=(700,214=393a3c 577,214=e0bc64 700,262=0f0b08 tolerance=32)
+tutorial_menu=(700,262=393a3c 577,262=e0bc64 700,310=130f0c tolerance=32)
+# In the mission: the HUD bar's menu button.
+in_game=(768,581=717479 tolerance=24)
+# wait_screen <name> <seconds> <action> <points...>: repeat the action and a
+# screenshot until the screenshot shows the points.
+wait_screen() {
+  local name="$1" seconds="$2" action="$3"
+  shift 3
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    [ -n "$action" ] && eval "$action"
+    shoot && "$probe" "$last" "$@" >probe.txt 2>&1 && return 0
+    sleep 0.2
+  done
+  cat probe.txt 2>/dev/null
+  fail "the $name did not show"
+}
+
+# click_until <name> <x> <y> <shown> <next>: clicks a button of the screen whose
+# points are in the array named <shown> until the screen of the array <next>
+# shows (30 seconds at the most); a click that lands while the screen is still
+# settling is given again, but only while that screen is still there.
+click_until() {
+  local name="$1" x="$2" y="$3"
+  local -n shown="$4" next="$5"
+  local deadline=$((SECONDS + 30)) clicks=0 again=$SECONDS
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    if [ "$SECONDS" -ge "$again" ] && [ "$clicks" -lt 3 ]; then
+      if [ "$clicks" -eq 0 ] || { shoot && "$probe" "$last" "${shown[@]}" >/dev/null 2>&1; }; then
+        click "$x" "$y"
+        clicks=$((clicks + 1))
+      fi
+      again=$((SECONDS + 8))
+    fi
+    shoot && "$probe" "$last" "${next[@]}" >probe.txt 2>&1 && return 0
+    sleep 0.2
+  done
+  cat probe.txt 2>/dev/null
+  fail "the $name did not show"
+}
