@@ -4,8 +4,14 @@ namespace kyv {
 
 size_t PathNodeTable::home(int64_t key) const
 {
-    const uint64_t mixed = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(mixed >> 20) & (slots_.size() - 1);
+    // Cells of one 4 x 4 square on a level share a run of 16 slots, so the
+    // lookups around an expanded cell stay in a few cache lines; the squares
+    // themselves are scattered.
+    const auto k = static_cast<uint64_t>(key);
+    const uint64_t within = (((k >> 16) & 3) << 2) | (k & 3);
+    const uint64_t square = k & ~((uint64_t(3) << 16) | 3);
+    const uint64_t mixed = square * 0x9E3779B97F4A7C15ull;
+    return (static_cast<size_t>(mixed >> 20) << 4 | static_cast<size_t>(within)) & (slots_.size() - 1);
 }
 
 PathNode* PathNodeTable::find(int64_t key) const
@@ -36,15 +42,31 @@ void PathNodeTable::insert(int64_t key, PathNode* node)
 
 void PathNodeTable::clear()
 {
+    // The slots go back to the thread's spare, which keeps the largest, so
+    // the next large search neither allocates nor faults its pages in again.
+    std::vector<Slot>& spare = spareSlots();
+    if (slots_.capacity() > spare.capacity() && slots_.capacity() <= SpareSlotLimit)
+        spare.swap(slots_);
     slots_.clear();
+    slots_.shrink_to_fit();
     size_ = 0;
+}
+
+std::vector<PathNodeTable::Slot>& PathNodeTable::spareSlots()
+{
+    thread_local std::vector<Slot> spare;
+    return spare;
 }
 
 void PathNodeTable::grow()
 {
     std::vector<Slot> old;
     old.swap(slots_);
-    slots_.resize(old.empty() ? 256 : old.size() * 2);
+    const size_t count = old.empty() ? 256 : old.size() * 2;
+    std::vector<Slot>& spare = spareSlots();
+    if (spare.capacity() >= count)
+        slots_.swap(spare);
+    slots_.assign(count, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.node == nullptr)
@@ -54,6 +76,8 @@ void PathNodeTable::grow()
             i = (i + 1) & mask;
         slots_[i] = slot;
     }
+    if (old.capacity() > spare.capacity() && old.capacity() <= SpareSlotLimit)
+        spare.swap(old);
 }
 
 } // namespace kyv

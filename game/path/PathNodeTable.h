@@ -29,6 +29,10 @@ private:
     size_t home(int64_t key) const;
     // Doubles the slots and stores every node again.
     void grow();
+    // The thread's unused slot storage, kept for the next search.
+    static std::vector<Slot>& spareSlots();
+    // The most slots the spare keeps.
+    static constexpr size_t SpareSlotLimit = size_t(1) << 20;
 
     std::vector<Slot> slots_;
     size_t size_ = 0;

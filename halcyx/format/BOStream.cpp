@@ -1,5 +1,6 @@
 #include "halcyx/format/BOStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -132,12 +133,22 @@ BOStream& BOStream::writeWideString(const WideString& text)
         return *this;
     }
     writeUInt(0x80000000u + n);
-    std::vector<uint8_t> bytes(size_t(n) * 2 + 1);
-    for (uint32_t i = 0; i < n; ++i) {
-        bytes[2 * i] = static_cast<uint8_t>(text[i]);
-        bytes[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
-    }
-    return write(bytes.data(), static_cast<int32_t>(2 * n));
+    // The characters go out in pieces through a buffer on the stack: no
+    // allocation per string.
+    constexpr uint32_t pieceCount = 128;
+    uint8_t bytes[2 * pieceCount];
+    uint32_t start = 0;
+    do {
+        const uint32_t count = std::min(pieceCount, n - start);
+        for (uint32_t i = 0; i < count; ++i) {
+            const char16_t c = text[start + i];
+            bytes[2 * i] = static_cast<uint8_t>(c);
+            bytes[2 * i + 1] = static_cast<uint8_t>(c >> 8);
+        }
+        write(bytes, static_cast<int32_t>(2 * count));
+        start += count;
+    } while (start < n);
+    return *this;
 }
 
 BOStream& BOStream::copyFrom(File* other)
