@@ -1270,6 +1270,28 @@ bool World::probeSpot(EntityHandle handle, const halcyx::Integer3& point, halcyx
     const float py = static_cast<float>(point.y) * WorldUnitsPerMapUnit;
     const float pz = static_cast<float>(point.z) * WorldUnitsPerMapUnit;
     const float heights[] = {py, py - 0.25f, py - 0.5f, py + 0.25f, py + 0.5f, py + 0.75f};
+    {
+        // One search over the box that holds every box tried below: where
+        // nothing touches it, every try fails (there is nothing to stand
+        // on), so the tries are skipped.
+        Entity& entity = *handle.get();
+        const halcyx::Integer3 extent(entity.box.maximum.x - entity.box.minimum.x,
+                                      entity.box.maximum.y - entity.box.minimum.y,
+                                      entity.box.maximum.z - entity.box.minimum.z);
+        const int32_t lowerX = quarterUnits(px - static_cast<float>(extent.x) / 8.0f);
+        const int32_t lowerZ = quarterUnits(pz - static_cast<float>(extent.z) / 8.0f);
+        int32_t lowest = std::numeric_limits<int32_t>::max();
+        int32_t highest = std::numeric_limits<int32_t>::min();
+        for (const float h : heights) {
+            const int32_t y = quarterUnits(h);
+            const int32_t below = quarterUnits(h - 0.25f);
+            lowest = std::min({lowest, y, below, y + extent.y, below + extent.y});
+            highest = std::max({highest, y, below, y + extent.y, below + extent.y});
+        }
+        if (!boxTouchesAnything(map_, halcyx::Integer3(lowerX, lowest, lowerZ),
+                                halcyx::Integer3(lowerX + extent.x, highest, lowerZ + extent.z), entity))
+            return false;
+    }
     for (const float h : heights) {
         // Looked up for every try: a search may not keep an entity alive.
         Entity& entity = *handle.get();
