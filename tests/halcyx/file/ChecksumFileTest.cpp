@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "halcyx/file/ChecksumFile.h"
 
@@ -32,6 +33,28 @@ TEST(ChecksumFile, SeedAndWrapAround)
     file->reset(0xAABBCCDDu);
     EXPECT_EQ(file->value(), 0xAABBCCDDu);
     EXPECT_EQ(file->length(), 2);
+}
+
+TEST(ChecksumFile, OneLongWriteSumsAsByteByByte)
+{
+    // Long enough that every sum wraps many times within one write.
+    std::vector<uint8_t> bytes(5000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    auto whole = makeRef<ChecksumFile>(0x01020304u);
+    auto single = makeRef<ChecksumFile>(0x01020304u);
+    whole->write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    uint8_t s0 = 4, s1 = 3, s2 = 2, s3 = 1;
+    for (const uint8_t b : bytes) {
+        single->write(&b, 1);
+        s0 = static_cast<uint8_t>(s0 + b);
+        s1 = static_cast<uint8_t>(s1 + s0);
+        s2 = static_cast<uint8_t>(s2 + s1);
+        s3 = static_cast<uint8_t>(s3 + s2);
+    }
+    EXPECT_EQ(whole->value(), single->value());
+    EXPECT_EQ(whole->value(), uint32_t(s0) | uint32_t(s1) << 8 | uint32_t(s2) << 16 | uint32_t(s3) << 24);
+    EXPECT_EQ(whole->length(), 5000);
 }
 
 TEST(ChecksumFile, RefusesReadingAndSeeking)

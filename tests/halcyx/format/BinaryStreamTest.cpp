@@ -81,6 +81,25 @@ TEST(BinaryStreams, StringBytes)
     EXPECT_TRUE(text == String::fromBytes("a\0c", 3));
     EXPECT_TRUE(wideText == WideString::fromChars(wide, 4));
 
+    // A long string goes out whole and in order, low byte first, however the writer divides it.
+    for (const uint32_t length : {127u, 128u, 129u, 300u}) {
+        std::u16string chars;
+        std::string expected("\0\0\0\x80", 4);
+        expected[0] = static_cast<char>(length & 0xFF);
+        expected[1] = static_cast<char>(length >> 8);
+        for (uint32_t i = 0; i < length; ++i) {
+            const auto c = static_cast<char16_t>(0x0101 * (i % 251) + 0x20);
+            chars.push_back(c);
+            expected.push_back(static_cast<char>(c & 0xFF));
+            expected.push_back(static_cast<char>(c >> 8));
+        }
+        auto longFile = fileWith("");
+        BOStream longOut(longFile.get(), true);
+        longOut.writeWideString(WideString::fromChars(chars.data(), length));
+        EXPECT_TRUE(longOut.good());
+        EXPECT_EQ(bytesOf(*longFile), expected) << length;
+    }
+
     // A 16-bit string written with the top bit clear holds 8-bit characters.
     auto eight = fileWith(std::string("\x02\0\0\0"
                                       "ab",
