@@ -333,6 +333,34 @@ TEST_F(EquipmentScreenTest, DropsOnTheWorldGiveTradeRefuseOrDrop)
     }
 }
 
+TEST_F(EquipmentScreenTest, AnItemDraggedOverTheWorldViewPicksWhatLiesUnderIt)
+{
+    screen->setMode(WGameMain::ModeEquipment);
+    Item* rounds = give(member, "rounds", 3);
+    bed.frames(1);
+    WIIBase* row = cellOf(equip()->inventoryPanel(), rounds->handle());
+    ASSERT_NE(row, nullptr);
+    bed.frames(1);
+    // The pick a plain move over the view asks for at a point of its right half.
+    const Point over{600, 300};
+    const Point viewAt = screen->view()->getScreenPosition();
+    ASSERT_TRUE(screen->view()->isVisible());
+    screen->view()->onMouseMove(Point{over.x - viewAt.x, over.y - viewAt.y}, 0);
+    const halcyx::Rect expected = world().map().pickRect;
+    world().map().pickRect = halcyx::Rect{0, 0, 1, 1};
+
+    // The row holds the mouse while the item is dragged there: the view sees no move of its own.
+    const Point from = row->getScreenPosition();
+    bool picked = false;
+    bed.input().mouseDown(Point{from.x + 10, from.y + 10}).move(over).idle(1).then([&] {
+        screen->view()->onUpdate();
+        picked = world().map().pickRect == expected;
+    });
+    bed.input().mouseUp(over);
+    bed.play(2);
+    EXPECT_TRUE(picked) << "a drop on the view names what lies under the release point";
+}
+
 TEST_F(EquipmentScreenTest, ArmourGoesOnThroughItsSlotAndComesOffWhenDraggedToTheGrid)
 {
     screen->setMode(WGameMain::ModeEquipment);
