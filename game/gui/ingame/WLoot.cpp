@@ -1,7 +1,5 @@
 #include "game/gui/ingame/WLoot.h"
 
-#include <algorithm>
-
 #include "common/Language.h"
 #include "common/WKYVButton.h"
 #include "game/entity/Entity.h"
@@ -12,7 +10,6 @@
 #include "game/gui/ingame/WSquadEquip.h"
 #include "game/gui/ingame/WSquadMember.h"
 #include "game/net/Client.h"
-#include "game/widgets/WEntityDisplay.h"
 #include "game/widgets/WInvActor.h"
 #include "game/widgets/WMoveStackInput.h"
 #include "halcyx/event/EventCallback.h"
@@ -23,30 +20,24 @@
 namespace kyv {
 
 using halcyx::Point;
-using halcyx::Rect;
 using halcyx::WideString;
 
-WLoot::WLoot(halcyx::WWindow* parent, Client* client, WGameWorld* view)
-    : WPicture(parent, Point{0, 0}, WideString("gui/back/rloot")), view_(view), client_(client)
+WLoot::WLoot(halcyx::WWindow* parent, Client* client, WGameWorld* view) : WItemSourcePanel(parent, client, view)
 {
-    if (image() == nullptr)
-        setSize(Point{kWidth, kHeight});
-    inventoryPanel_ = new WInvActor(this, EntityHandle(), Rect{211, 14, 391, 458},
-                                    halcyx::EventCallback(this, &WLoot::onSourceRowMouse),
-                                    halcyx::EventCallback(this, &WLoot::onSourceRowDrop), false);
+    makeGrid(halcyx::EventCallback(this, &WLoot::onSourceRowMouse), halcyx::EventCallback(this, &WLoot::onSourceRowDrop));
     new WKYVButton(this, Point{42, 432}, halcyx::EventCallback(this, &WLoot::onTakeAll),
                    language.guiText().get(WideString("equipMenu_takeAll")), WKYVButton::Small);
-    entityDisplay_ = new WEntityDisplay(this, Rect{32, 36, 170, 164}, true);
 }
 
 WLoot::~WLoot() = default;
 
 void WLoot::onUpdate()
 {
-    inventoryPanel_->setActor(source_);
+    if (!follow(source_))
+        return;
     WGameMain* main = WGameMain::current;
     Entity* source = source_.get();
-    if (!source_.isValid() || source->getCurrentAction().compare(WideString("Closed")) == 0) {
+    if (source->getCurrentAction().compare(WideString("Closed")) == 0) {
         if (main != nullptr)
             main->setMode(WGameMain::ModeNone);
         return;
@@ -59,7 +50,6 @@ void WLoot::onUpdate()
             }
         }
     }
-    entityDisplay_->setEntity(inventoryPanel_->actor());
     WPicture::onUpdate();
 }
 
@@ -76,9 +66,7 @@ void WLoot::onSourceRowMouse(const IIMouseEvent& event)
     EntityHandle item = event.item;
     if (!event.isLive() || !item.isValid() || !source_.isValid() || event.button != 2 || event.isDouble != 0)
         return;
-    Entity* entity = item.get();
-    const int32_t count = std::max(entity->getQuantity() - entity->getNLCount(), 0);
-    take(view_ != nullptr ? view_->selectedActor() : EntityHandle(), item, count);
+    take(view_ != nullptr ? view_->selectedActor() : EntityHandle(), item, availableCount(item));
 }
 
 void WLoot::onSourceRowDrop(const IIDragDropEvent& event)

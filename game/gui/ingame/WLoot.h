@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/entity/handle/EntityHandle.h"
-#include "halcyx/gui/WPicture.h"
+#include "game/gui/ingame/WItemSourcePanel.h"
 
 namespace halcyx {
 class ButtonPressEvent;
@@ -17,19 +17,11 @@ class ButtonPressEvent;
 
 namespace kyv {
 
-class Client;
 class IIDragDropEvent;
 class IIMouseEvent;
-class WEntityDisplay;
-class WGameWorld;
-class WInvActor;
 
-class WLoot : public halcyx::WPicture {
+class WLoot : public WItemSourcePanel {
 public:
-    // The size when the background art is missing.
-    static constexpr int32_t kWidth = 400;
-    static constexpr int32_t kHeight = 472;
-
     // The background "gui/back/rloot", the source's grid, Take All and the source's figure; no source yet.
     WLoot(halcyx::WWindow* parent, Client* client, WGameWorld* view);
     ~WLoot() override;
@@ -47,15 +39,9 @@ public:
 
     EntityHandle source() const { return source_; }
     void setSource(EntityHandle source) { source_ = source; }
-    WInvActor* inventoryPanel() const { return inventoryPanel_; }
-    WEntityDisplay* entityDisplay() const { return entityDisplay_; }
 
 private:
     EntityHandle source_;
-    WInvActor* inventoryPanel_ = nullptr;
-    WGameWorld* view_ = nullptr;
-    WEntityDisplay* entityDisplay_ = nullptr;
-    Client* client_ = nullptr;
 };
 
 } // namespace kyv

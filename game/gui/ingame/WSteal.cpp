@@ -1,7 +1,5 @@
 #include "game/gui/ingame/WSteal.h"
 
-#include <algorithm>
-
 #include "common/WKYVPullDownList.h"
 #include "game/entity/Entity.h"
 #include "game/gui/IIDragDropEvent.h"
@@ -10,7 +8,6 @@
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WSquadEquip.h"
 #include "game/net/Client.h"
-#include "game/widgets/WEntityDisplay.h"
 #include "game/widgets/WInvActor.h"
 #include "game/widgets/WMoveStackInput.h"
 #include "halcyx/event/EventCallback.h"
@@ -19,20 +16,11 @@
 
 namespace kyv {
 
-using halcyx::Point;
-using halcyx::Rect;
-using halcyx::WideString;
-
-WSteal::WSteal(halcyx::WWindow* parent, Client* client, WGameWorld* view)
-    : WPicture(parent, Point{0, 0}, WideString("gui/back/rloot")), view_(view), client_(client)
+WSteal::WSteal(halcyx::WWindow* parent, Client* client, WGameWorld* view) : WItemSourcePanel(parent, client, view)
 {
-    if (image() == nullptr)
-        setSize(Point{kWidth, kHeight});
-    inventoryPanel_ = new WInvActor(this, EntityHandle(), Rect{211, 14, 391, 458},
-                                    halcyx::EventCallback(this, &WSteal::onVictimRowMouse),
-                                    halcyx::EventCallback(this, &WSteal::onVictimRowDrop), false);
+    makeGrid(halcyx::EventCallback(this, &WSteal::onVictimRowMouse),
+             halcyx::EventCallback(this, &WSteal::onVictimRowDrop));
     inventoryPanel_->categoryList()->hide();
-    entityDisplay_ = new WEntityDisplay(this, Rect{32, 36, 170, 164}, true);
 }
 
 WSteal::~WSteal() = default;
@@ -44,14 +32,8 @@ EntityHandle WSteal::thief() const
 
 void WSteal::onUpdate()
 {
-    inventoryPanel_->setActor(victim_);
-    if (!victim_.isValid()) {
-        if (WGameMain::current != nullptr)
-            WGameMain::current->setMode(WGameMain::ModeNone);
-        return;
-    }
-    entityDisplay_->setEntity(inventoryPanel_->actor());
-    WPicture::onUpdate();
+    if (follow(victim_))
+        WPicture::onUpdate();
 }
 
 void WSteal::steal(EntityHandle thief, EntityHandle item, int32_t count)
@@ -67,8 +49,7 @@ void WSteal::onVictimRowMouse(const IIMouseEvent& event)
     EntityHandle item = event.item;
     if (!event.isLive() || !item.isValid() || !victim_.isValid() || event.button != 2 || event.isDouble != 0)
         return;
-    Entity* entity = item.get();
-    steal(thief(), item, std::max(entity->getQuantity() - entity->getNLCount(), 0));
+    steal(thief(), item, availableCount(item));
 }
 
 void WSteal::onVictimRowDrop(const IIDragDropEvent& event)

@@ -8,23 +8,15 @@
 #include <cstdint>
 
 #include "game/entity/handle/EntityHandle.h"
-#include "halcyx/gui/WPicture.h"
+#include "game/gui/ingame/WItemSourcePanel.h"
 
 namespace kyv {
 
-class Client;
 class IIDragDropEvent;
 class IIMouseEvent;
-class WEntityDisplay;
-class WGameWorld;
-class WInvActor;
 
-class WSteal : public halcyx::WPicture {
+class WSteal : public WItemSourcePanel {
 public:
-    // The size when the background art is missing.
-    static constexpr int32_t kWidth = 400;
-    static constexpr int32_t kHeight = 472;
-
     // The background "gui/back/rloot", the victim's grid and the victim's figure; no victim yet.
     WSteal(halcyx::WWindow* parent, Client* client, WGameWorld* view);
     ~WSteal() override;
@@ -40,18 +32,12 @@ public:
 
     EntityHandle victim() const { return victim_; }
     void setVictim(EntityHandle victim) { victim_ = victim; }
-    WInvActor* inventoryPanel() const { return inventoryPanel_; }
-    WEntityDisplay* entityDisplay() const { return entityDisplay_; }
 
 private:
     // The one selected living member, else null.
     EntityHandle thief() const;
 
     EntityHandle victim_;
-    WInvActor* inventoryPanel_ = nullptr;
-    WGameWorld* view_ = nullptr;
-    WEntityDisplay* entityDisplay_ = nullptr;
-    Client* client_ = nullptr;
 };
 
 } // namespace kyv
