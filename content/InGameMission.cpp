@@ -15,6 +15,7 @@
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/entity/collectable/Ammo.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/usable/Container.h"
 #include "game/world/World.h"
@@ -132,6 +133,16 @@ std::string placeThings()
     kyv::EntityHandle stack;
     if (!locker->addItem(rounds, stack, 12, true).isEmpty())
         return "the locker does not take the rounds";
+    // A jacket and a few armour-piercing rounds for the equipment screens.
+    kyv::EntityHandle jacket = kyv::loadEntityFile(WideString("entities/armour/leather.ent"), -1);
+    kyv::EntityHandle piercing = kyv::loadEntityFile(WideString("entities/ammo/9mm.ent"), -1);
+    auto* variant = dynamic_cast<kyv::Ammo*>(piercing.get());
+    if (!jacket.isValid() || variant == nullptr)
+        return "the jacket or the armour-piercing rounds cannot be read";
+    variant->setAmmoVariant(WideString("Armour Piercing"));
+    variant->setQuantity(6);
+    if (!locker->addItem(jacket, stack, 1, true).isEmpty() || !locker->addItem(piercing, stack, 6, true).isEmpty())
+        return "the locker does not take the jacket or the armour-piercing rounds";
     return std::string();
 }
 

@@ -77,6 +77,41 @@ Canvas skillFace(int32_t width, bool pressed)
     return canvas;
 }
 
+// The item screens' glass: the dark green of a console behind the grid, the sheet and the figure.
+constexpr Rgba itemGlass = hex(0x0c1a10);
+
+// A console window sunk into the plate.
+void glassWell(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    canvas.fill(left, top, right, bottom, itemGlass);
+    canvas.frame(left, top, right, bottom, withAlpha(menuAmber, 150));
+    canvas.bevel(left + 1, top + 1, right - 1, bottom - 1, withAlpha(menuRim, 200), withAlpha(menuSteelLight, 60));
+}
+
+// The equipment screen, 400 x 472: the grid on the left (its pull-down above it, its weight line below), the
+// statistics or the item description top right, the armour caption and slot, the done button at the foot.
+Canvas equipmentBacking()
+{
+    Canvas canvas(400, 472);
+    steelPlate(canvas);
+    glassWell(canvas, 7, 10, 187, 462);
+    glassWell(canvas, 212, 28, 370, 274);
+    glassWell(canvas, 220, 336, 362, 399);
+    canvas.fill(220, 302, 366, 304, withAlpha(menuAmber, 180));
+    return canvas;
+}
+
+// The loot and steal window, 400 x 472: the source's figure top left, its grid on the right, Take All at the foot.
+Canvas lootBacking()
+{
+    Canvas canvas(400, 472);
+    steelPlate(canvas);
+    glassWell(canvas, 26, 30, 176, 170);
+    glassWell(canvas, 211, 10, 391, 462);
+    canvas.fill(20, 420, 190, 422, withAlpha(menuAmber, 180));
+    return canvas;
+}
+
 } // namespace
 
 int generateMenuArt(const GeneratorContext& context)
@@ -88,6 +123,8 @@ int generateMenuArt(const GeneratorContext& context)
     std::vector<std::pair<fs::path, Canvas>> pictures;
     pictures.emplace_back(gui / "back/menu.zar", menuBacking());
     pictures.emplace_back(gui / "back/talentrix.zar", talentrixBacking(windowWidth, buttonWidth));
+    pictures.emplace_back(gui / "back/lequip.zar", equipmentBacking());
+    pictures.emplace_back(gui / "back/rloot.zar", lootBacking());
     pictures.emplace_back(gui / "btn/skill_up.zar", skillFace(buttonWidth, false));
     pictures.emplace_back(gui / "btn/skill_dn.zar", skillFace(buttonWidth, true));
     for (const auto& [path, canvas] : pictures)

@@ -8,6 +8,7 @@
 #include "content/FixtureTexts.h"
 #include "content/ItemContent.h"
 #include "content/RuleTexts.h"
+#include "game/entity/collectable/Ammo.h"
 #include "halcyx/file/FileManager.h"
 
 using namespace halcyx;
@@ -443,6 +444,66 @@ void addHudBarTexts(std::vector<Table>& list)
     }
 }
 
+// The equipment, loot and steal screens: captions, the statistics sheet's words, the item
+// description's lines, the category names, the ammunition names and short variant texts.
+void addEquipmentTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"equipMenu_weight", "Weight"},  {"equipMenu_takeAll", "Take All"}, {"equipMenu_armor", "Armour"},
+        {"equipMenu_Ammo", "Ammo"},      {"equipMenu_HP", "HP"},            {"equipMenu_Dmg", "Dmg"},
+        {"equipMenu_Rng", "Rng"},        {"equipMenu_AC", "AC"},
+        // The short texts of the ammunition variants that have no "short_" text of their own.
+        {"ammoShort_depletedUranium", "DU"}, {"ammoShort_ball", "Ball"},  {"ammoShort_armourPiercing", "AP"},
+        {"ammoShort_jacketedHollowPoint", "JHP"}, {"ammoShort_fullMetalJacket", "FMJ"},
+        {"ammoShort_composite", "Composite"}, {"ammoShort_nonLethal", "Non-lethal"}, {"ammoShort_flame", "Flame"},
+        {"ammoShort_refined", "Refined"},
+    };
+    const Entries rules = {
+        {"cat_all", "All Items"},   {"cat_weapons", "Weapons"},  {"cat_smallGuns", "Small Guns"},
+        {"cat_bigGuns", "Big Guns"}, {"cat_energyWeapons", "Energy Weapons"}, {"cat_unarmed", "Unarmed"},
+        {"cat_meleeWeapons", "Melee Weapons"}, {"cat_throwing", "Throwing"}, {"cat_traps", "Traps"},
+        {"cat_ammo", "Ammunition"}, {"cat_armor", "Armour"},     {"cat_food", "Food"},
+        {"cat_chems", "Chems"},     {"cat_kits", "Kits"},        {"cat_books", "Books"},
+        {"cat_other", "Other"},
+        {"damage_normal", "Norm"},  {"damage_energy", "Enrg"},   {"damage_fire", "Fire"},
+        {"damage_gas", "Gas"},      {"damage_explode", "Expl"},  {"damage_electric", "Elec"},
+        {"name_NoItem", "Bare hands"},
+        {"itemReqStr", "Needs strength <num>."},
+        {"itemAmmo", "Takes <type>."},
+        {"itemDmgMult", "Damage: <num>"},
+        {"itemPenMult", "Armour piercing: <num>"},
+        {"itemWeight", "Weight: <num> lbs."},
+        {"ammo_average", "average"},
+    };
+    const Entries stats = {{"short_strength", "ST"},    {"short_perception", "PE"}, {"short_endurance", "EN"},
+                           {"short_charisma", "CH"},    {"short_intelligence", "IN"}, {"short_agility", "AG"},
+                           {"short_luck", "LK"}};
+    Entries ammo = {{"short_Explosive", "Exp"}, {"short_Refined", "Ref"}};
+    std::vector<halcyx::WideString> calibres;
+    kyv::Ammo::calibreNames(calibres);
+    for (const halcyx::WideString& calibre : calibres) {
+        const std::string name = calibre.toUtf8();
+        // A key of the text tables is one word.
+        if (name != "None" && name.find(' ') == std::string::npos)
+            ammo.push_back({"name_" + name, name + " rounds"});
+    }
+    for (Table& table : list) {
+        const Entries* add = nullptr;
+        if (table.path == "gui/gui_text.txt")
+            add = &gui;
+        else if (table.path == "game/misc.txt")
+            add = &rules;
+        else if (table.path == "game/stat.txt")
+            add = &stats;
+        else if (table.path == "game/ammo.txt")
+            add = &ammo;
+        else if (table.path == "game/items.txt")
+            table.entries.push_back({"desc_null", "Nothing more is known of it."});
+        if (add != nullptr)
+            table.entries.insert(table.entries.end(), add->begin(), add->end());
+    }
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
@@ -453,6 +514,7 @@ std::vector<Table> tables()
     addSquadPortraitTexts(list);
     addHandSlotTexts(list);
     addHudBarTexts(list);
+    addEquipmentTexts(list);
     return list;
 }
 
@@ -462,6 +524,16 @@ const Entries& chineseTexts()
     static const Entries texts = {
         {"misc_teamName", "\xE6\x88\x98\xE9\x98\x9F%d"}, // "team" and the team number
         {"misc_turret", "\xE7\x82\xAE\xE5\xA1\x94"},     // the hover label of a turret
+        // The ammunition variants' short texts.
+        {"ammoShort_depletedUranium", "\xE8\xB4\xAB\xE9\x93\x80\xE5\xBC\xB9"},
+        {"ammoShort_ball", "\xE6\xA0\x87\xE5\x87\x86\xE5\x9E\x8B"},
+        {"ammoShort_armourPiercing", "\xE7\xA9\xBF\xE7\x94\xB2\xE5\xBC\xB9"},
+        {"ammoShort_jacketedHollowPoint", "\xE5\xBC\xB9\xE5\xA4\xB4\xE5\x86\x85\xE5\x87\xB9\xE5\xBC\xB9"},
+        {"ammoShort_fullMetalJacket", "\xE9\x87\x91\xE5\xB1\x9E\xE5\x85\xA8\xE5\x8C\x85\xE5\xBC\xB9"},
+        {"ammoShort_composite", "\xE5\xA4\x8D\xE5\x90\x88\xE5\x9E\x8B"},
+        {"ammoShort_nonLethal", "\xE9\x9D\x9E\xE8\x87\xB4\xE5\x91\xBD"},
+        {"ammoShort_flame", "\xE5\x96\xB7\xE7\x81\xAB\xE5\x99\xA8"},
+        {"ammoShort_refined", "\xE7\xB2\xBE\xE7\x82\xBC"},
     };
     return texts;
 }

@@ -19,12 +19,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 [ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
-move_to 60 60
-# Clicks skip the intro's movies until the main menu shows.
-wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
-click_until "single-player menu" 680 119 main_menu single_menu
-click_until "tutorial menu" 680 71 single_menu tutorial_menu
-click_until "mission" 680 71 tutorial_menu in_game
+enter_first_tutorial
 
 # In the mission F6 writes the quick save.
 save="core/user/save/quicksave.sav"

@@ -84,6 +84,8 @@ struct InputStep {
     std::string name;
     bool checksum = false; // a picture's whole-frame checksum is logged
     halcyx::Vector3 point;
+    bool run = false; // a walk is run
+    uint8_t character = 0; // the character a digit key types
 };
 
 // The held modifiers in front of a key's name, taken off the name.
@@ -126,7 +128,7 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
             return where + "frames start at 1, rise and stay under 100000";
         lastFrame = step.frame;
         bool good = true;
-        if (step.action == "move" || step.action == "down" || step.action == "up") {
+        if (step.action == "move" || step.action == "down" || step.action == "up" || step.action == "double") {
             int x = 0;
             int y = 0;
             good = static_cast<bool>(words >> x >> y) && x >= 0 && y >= 0 && x < 10000 && y < 10000;
@@ -142,6 +144,8 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
             step.keyCode = good ? kyv::WGameMain::keyCodeFromName(halcyx::WideString(name.c_str())) : 0;
             if (step.keyCode == 0)
                 return where + "no key is named " + step.name;
+            if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+                step.character = static_cast<uint8_t>(name[0]);
         } else if (step.action == "png") {
             good = static_cast<bool>(words >> step.name) && step.name.find('/') == std::string::npos;
             std::string word;
@@ -156,14 +160,19 @@ std::string readInputScript(const std::string& path, std::vector<InputStep>& ste
             float z = 0.0f;
             good = static_cast<bool>(words >> x >> y >> z);
             step.point = halcyx::Vector3(x, y, z);
+            std::string word;
+            if (good && (words >> word)) {
+                good = word == "run";
+                step.run = good;
+            }
         } else {
             return where + "unknown step " + step.action;
         }
         std::string rest;
         if (!good || (words >> rest))
             return where +
-                "a step is \"<frame> move|down|up <x> <y> [<button>]\", \"<frame> key|press|release "
-                "<key>\", \"<frame> png <name> [checksum]\", \"<frame> report\" or \"<frame> walk <x> <y> <z>\"";
+                "a step is \"<frame> move|down|up|double <x> <y> [<button>]\", \"<frame> key|press|release "
+                "<key>\", \"<frame> png <name> [checksum]\", \"<frame> report\" or \"<frame> walk <x> <y> <z> [run]\"";
         steps.push_back(step);
     }
     return std::string();
@@ -446,11 +455,16 @@ private:
             halcyx::eventManager.sendEvent(halcyx::MousePressEvent(step.at, step.button, 0, time));
         } else if (step.action == "up") {
             halcyx::eventManager.sendEvent(halcyx::MouseReleaseEvent(step.at, step.button, 0, time));
+        } else if (step.action == "double") {
+            // The second click of a double click, as the display reports it: its press, the double, its release.
+            halcyx::eventManager.sendEvent(halcyx::MousePressEvent(step.at, step.button, 0, time));
+            halcyx::eventManager.sendEvent(halcyx::MouseDoubleEvent(step.at, step.button, 0, time));
+            halcyx::eventManager.sendEvent(halcyx::MouseReleaseEvent(step.at, step.button, 0, time));
         } else if (step.action == "key" || step.action == "press" || step.action == "release") {
             // The key is held from its press to its release, as the display's key handling keeps it.
             if (step.action != "release") {
                 halcyx::keyStateTable[step.keyCode] = 1;
-                halcyx::eventManager.sendEvent(halcyx::KeyPressEvent(0, step.keyCode, step.modifiers, time));
+                halcyx::eventManager.sendEvent(halcyx::KeyPressEvent(step.character, step.keyCode, step.modifiers, time));
             }
             if (step.action != "press") {
                 halcyx::keyStateTable[step.keyCode] = 0;
@@ -464,7 +478,8 @@ private:
             if (kyv::Player* player = main.localPlayer(); player != nullptr && main.client() != nullptr)
                 for (kyv::EntityHandle member : player->members)
                     if (member.isValid() && member.get()->isSelected())
-                        main.client()->commandMove(member, step.point, 0);
+                        // Bit 11 of the click's modifier word: the order is run.
+                        main.client()->commandMove(member, step.point, step.run ? 1u << 11 : 0u);
         } else if (step.action == "report") {
             // The state follows its input line.
             logLine("input report");
@@ -476,7 +491,7 @@ private:
             return;
         }
         logLine("input " + step.action + (step.name.empty() ? std::string() : " " + step.name) +
-                (step.action == "move" || step.action == "down" || step.action == "up"
+                (step.action == "move" || step.action == "down" || step.action == "up" || step.action == "double"
                      ? " " + std::to_string(step.at.x) + " " + std::to_string(step.at.y)
                      : std::string()));
     }

@@ -20,6 +20,7 @@
 #include "game/gui/ingame/WIIHand.h"
 #include "game/gui/ingame/WMinimap.h"
 #include "game/gui/ingame/WPortrait.h"
+#include "game/gui/ingame/WSquadEquip.h"
 #include "game/gui/ingame/WSquadMember.h"
 #include "game/net/Client.h"
 #include "game/widgets/WKYVFrequency.h"
@@ -607,7 +608,10 @@ void WGameBar::onHandMouse(const halcyx::Event& event)
     if (!selectedActor_.isValid() || !actor->isSelected() || !mouse->item.isValid() || mouse->isDouble != 0)
         return;
     if (mouse->button == 1) {
-        // The open panels are still stand-ins without a current item: nothing to hand them.
+        // The hand's item becomes the current item of the open equipment screen.
+        if (WGameMain::current != nullptr)
+            if (WSquadEquip* equip = WGameMain::current->equipScreen())
+                equip->setSelectedItem(mouse->item);
         activateHand(mouse->handIndex);
     } else if (mouse->button == 2) {
         cycleWeaponMode(mouse->handIndex);

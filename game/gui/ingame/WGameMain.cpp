@@ -24,7 +24,11 @@
 #include "game/gui/ingame/MusicThreat.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WMinimap.h"
+#include "game/gui/ingame/WLoot.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
+#include "game/gui/ingame/WSquadEquip.h"
+#include "game/gui/ingame/WSteal.h"
+#include "game/widgets/WMoveStackInput.h"
 #include "game/gui/ingame/WPauseWin.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/gui/ingame/SelectionOrders.h"
@@ -377,8 +381,8 @@ void WGameMain::openLoot(EntityHandle unit, EntityHandle target)
     if (!isLocalUnit(unit) || unit != selectedActor())
         return;
     setMode(ModeLoot);
-    if (mode_ == ModeLoot)
-        lootTarget_ = target;
+    if (WLoot* loot = lootPanel())
+        loot->setSource(target);
 }
 
 void WGameMain::openSteal(EntityHandle unit, EntityHandle target)
@@ -386,8 +390,8 @@ void WGameMain::openSteal(EntityHandle unit, EntityHandle target)
     if (!isLocalUnit(unit) || unit != selectedActor())
         return;
     setMode(ModeSteal);
-    if (mode_ == ModeSteal)
-        stealTarget_ = target;
+    if (WSteal* steal = stealPanel())
+        steal->setVictim(target);
 }
 
 void WGameMain::openBarter(EntityHandle unit, EntityHandle trader)
@@ -429,11 +433,11 @@ void WGameMain::askPickUpCount(EntityHandle unit, EntityHandle item)
 {
     if (!isLocalUnit(unit) || !item.isValid() || client_ == nullptr)
         return;
-    // Until the stack-count dialog is built the whole available stack is taken.
-    Entity* entity = item.get();
-    const int32_t available = entity->getQuantity() - entity->getNLCount();
-    const int32_t count = available > 1 ? available : 1;
-    client_->commandPickUp(unit, item, count, false);
+    // The dialog's modal loop may end the game: the client is kept before it runs.
+    Client* client = client_;
+    const int32_t count = WMoveStackInput::askCount(parent(), unit, item, 0);
+    if (count >= 1)
+        client->commandPickUp(unit, item, count, false);
 }
 
 void WGameMain::openCampaignNews()
@@ -611,7 +615,6 @@ void WGameMain::setMode(int32_t newMode)
         if (record.window != nullptr)
             record.window->close(halcyx::kExitCancel);
     pauseWindow_ = nullptr;
-    lootTarget_ = stealTarget_ = EntityHandle();
     const int32_t oldMode = mode_;
     mode_ = newMode;
     // The pause is released on the world that took it: a world that replaced it has another handler.
@@ -640,7 +643,7 @@ void WGameMain::openPanels(int32_t newMode)
     constexpr int32_t C = PanelRecord::Centred;
     switch (newMode) {
     case ModeEquipment:
-        addPanel(placeholder(400, 472), 0, 0, L, PanelRecord::CentredAboveBar);
+        addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);
         break;
     case ModeGameMenu:
         addPanel(new WGameMenu(this), 0, 0, C, PanelRecord::CentredAboveBar);
@@ -650,13 +653,16 @@ void WGameMain::openPanels(int32_t newMode)
         addPanel(placeholder(400, 400), 0, 0, C, PanelRecord::CentredAboveBar);
         break;
     case ModeLoot:
+        addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);
+        addPanel(new WLoot(this, client_, view_), 0, 0, R, PanelRecord::CentredAboveBar);
+        break;
     case ModeSteal:
-        addPanel(placeholder(400, 472), 0, 0, L, PanelRecord::CentredAboveBar);
-        addPanel(placeholder(400, 472), 0, 0, R, PanelRecord::CentredAboveBar);
+        addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);
+        addPanel(new WSteal(this, client_, view_), 0, 0, R, PanelRecord::CentredAboveBar);
         break;
     case ModeBarter:
     case ModeGamble:
-        addPanel(placeholder(400, 472), 0, 0, L, PanelRecord::CentredAboveBar);
+        addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);
         addPanel(placeholder(400, 472), 0, 0, R, PanelRecord::CentredAboveBar);
         addPanel(placeholder(420, 112), 190, 180, L, PanelRecord::BlockAboveBar);
         break;
@@ -705,6 +711,29 @@ void WGameMain::addPanel(halcyx::WWindow* window, int32_t xOffset, int32_t yOffs
                          int32_t vertical, bool keep)
 {
     panels_.push_back(PanelRecord{window, xOffset, yOffset, horizontal, vertical, static_cast<uint8_t>(keep ? 1 : 0)});
+}
+
+template <class Panel> Panel* WGameMain::findPanel() const
+{
+    for (const PanelRecord& record : panels_)
+        if (auto* panel = dynamic_cast<Panel*>(record.window))
+            return panel;
+    return nullptr;
+}
+
+WSquadEquip* WGameMain::equipScreen() const
+{
+    return findPanel<WSquadEquip>();
+}
+
+WLoot* WGameMain::lootPanel() const
+{
+    return findPanel<WLoot>();
+}
+
+WSteal* WGameMain::stealPanel() const
+{
+    return findPanel<WSteal>();
 }
 
 halcyx::WWindow* WGameMain::placeholder(int32_t w, int32_t h)
@@ -797,8 +826,8 @@ void WGameMain::openInventory(EntityHandle unit)
             setMode(ModeNone);
         } else {
             setMode(ModeLoot);
-            if (mode_ == ModeLoot)
-                lootTarget_ = vehicle;
+            if (WLoot* loot = lootPanel())
+                loot->setSource(vehicle);
         }
         return;
     }

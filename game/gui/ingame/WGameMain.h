@@ -34,7 +34,10 @@ class Player;
 class WEffectButton;
 class WGameBar;
 class WGameWorld;
+class WLoot;
 class WPopupLine;
+class WSquadEquip;
+class WSteal;
 class World;
 class WorldViewTexts;
 
@@ -269,8 +272,10 @@ public:
     halcyx::WWindow* pauseWindow() const { return pauseWindow_; }
     halcyx::WWindow* playerList() const { return playerList_; }
     halcyx::WWindow* tutor() const { return tutor_; }
-    EntityHandle lootTarget() const { return lootTarget_; }
-    EntityHandle stealTarget() const { return stealTarget_; }
+    // The open equipment screen, loot window and steal window; null when the mode has none.
+    WSquadEquip* equipScreen() const;
+    WLoot* lootPanel() const;
+    WSteal* stealPanel() const;
     EntityHandle barterCustomer() const { return barterCustomer_; }
     EntityHandle barterTrader() const { return barterTrader_; }
     EntityHandle recruiter() const { return recruiter_; }
@@ -294,6 +299,8 @@ private:
     // Appends a panel's record.
     void addPanel(halcyx::WWindow* window, int32_t xOffset, int32_t yOffset, int32_t horizontal, int32_t vertical,
                   bool keep = false);
+    // The first open panel of the class; null when none is open.
+    template <class Panel> Panel* findPanel() const;
     // A placeholder panel of the size for a screen still to come.
     halcyx::WWindow* placeholder(int32_t width, int32_t height);
     // Mode 15: the quit question over the paused world.
@@ -341,8 +348,6 @@ private:
     std::vector<PanelRecord> panels_;
     std::vector<halcyx::WideString> messageLog_;
     SquadSelection selection_;
-    EntityHandle lootTarget_;
-    EntityHandle stealTarget_;
     EntityHandle barterCustomer_;
     EntityHandle barterTrader_;
     EntityHandle recruiter_;

@@ -4,6 +4,7 @@
 
 #include "common/GameCursors.h"
 #include "common/Language.h"
+#include "game/gui/WIIBase.h"
 #include "game/core/ActorStatus.h"
 #include "game/core/AttackCheck.h"
 #include "game/core/Attributes.h"
@@ -32,6 +33,7 @@
 #include "halcyx/render/RenderDevice.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/time/Clock.h"
+#include "halcyx/window/WWindowManager.h"
 
 namespace kyv {
 
@@ -182,6 +184,17 @@ bool WGameWorld::ctrlDown()
 
 void WGameWorld::onUpdate()
 {
+    // While an item row holds the mouse for its drag the view sees no moves: the pick follows the
+    // drag image instead, so a drop on the view names what lies under the release point.
+    if (itemDragPending)
+        if (halcyx::WWindowManager* m = manager(); m != nullptr && m->dragWindow() != nullptr)
+            if (MapManager* map = readyMap()) {
+                const Point image = m->dragWindow()->getScreenPosition();
+                const Point screen = getScreenPosition();
+                const Point c = centreOffset();
+                const Point at{image.x - m->dragOffset().x - screen.x, image.y - m->dragOffset().y - screen.y};
+                map->pickRect = Rect{at.x - c.x, at.y - c.y, at.x - c.x + 1, at.y - c.y + 1};
+            }
     World* w = world();
     if (Player* player = localPlayer(); player != nullptr && w != nullptr) {
         // The player record keeps no current actor yet: the selected one leads the focus.

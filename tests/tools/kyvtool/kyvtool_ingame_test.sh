@@ -4,6 +4,7 @@
 # the view land in the work folder.
 #   kyvtool_ingame_test.sh <kyvtool> <data-folder> <work-folder> <script> <expected-log> [<line>...]
 # Each further argument is a pattern (grep -E) some line of the log must match.
+# KYV_INGAME_MISSION names another mission, played with its own squad.
 set -eu
 kyvtool=$1
 data=$2
@@ -15,9 +16,10 @@ mkdir -p "$work"
 cd "$data/core"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-squad=(entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entities/squad/demo/soldier_3.ent)
-"$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}" --ingame "$script" --png-dir "$work/png" \
-    >"$work/log.txt"
+squad=(--squad entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entities/squad/demo/soldier_3.ent)
+mission=${KYV_INGAME_MISSION:-}
+[ -n "$mission" ] && squad=() || mission=missions/demo/demo.mis
+"$kyvtool" play --mission "$mission" "${squad[@]}" --ingame "$script" --png-dir "$work/png" >"$work/log.txt"
 diff "$expected" "$work/log.txt"
 for line in "${@:6}"; do
     grep -qE "$line" "$work/log.txt" || {

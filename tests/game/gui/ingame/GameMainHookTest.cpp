@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WLoot.h"
+#include "game/gui/ingame/WSteal.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/gui/ingame/WorldViewTexts.h"
 #include "game/world/GameMessage.h"
@@ -170,10 +172,12 @@ TEST_F(GameMainHookTest, LootAndStealOpenOnlyForTheSelectedActor)
 
     screen.openLoot(selected->handle(), chest->handle());
     EXPECT_EQ(screen.mode(), WGameMain::ModeLoot);
-    EXPECT_EQ(screen.lootTarget(), chest->handle());
+    ASSERT_NE(screen.lootPanel(), nullptr);
+    EXPECT_EQ(screen.lootPanel()->source(), chest->handle());
     screen.openSteal(selected->handle(), chest->handle());
     EXPECT_EQ(screen.mode(), WGameMain::ModeSteal);
-    EXPECT_EQ(screen.stealTarget(), chest->handle());
+    ASSERT_NE(screen.stealPanel(), nullptr);
+    EXPECT_EQ(screen.stealPanel()->victim(), chest->handle());
 }
 
 TEST_F(GameMainHookTest, TheDialogueCentresOnTheSpeakerAndKeepsBothUnits)

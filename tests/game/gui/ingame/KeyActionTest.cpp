@@ -7,6 +7,7 @@
 #include "common/WKYVMessageBox.h"
 #include "game/core/OTraits.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WLoot.h"
 #include "game/world/TurnGroup.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
@@ -289,7 +290,8 @@ TEST_F(KeyActionTest, TheInventoryKeyOnAVehicleOpensItsLootAndClosesItAgain)
     rider->setVehicle(car->handle());
     screen.doKeyAction(WideString("inventory"));
     EXPECT_EQ(screen.mode(), WGameMain::ModeLoot);
-    EXPECT_EQ(screen.lootTarget(), car->handle());
+    ASSERT_NE(screen.lootPanel(), nullptr);
+    EXPECT_EQ(screen.lootPanel()->source(), car->handle());
     screen.doKeyAction(WideString("inventory"));
     EXPECT_EQ(screen.mode(), WGameMain::ModeNone);
 

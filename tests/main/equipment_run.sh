@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The item screens on a virtual X screen, driven by synthetic input: title
+# screen, Single player, Tutorials, the first tutorial; the first squad member
+# selected by its squad window and "I" opens the equipment screen, whose
+# screenshot shows the panel's art, the member's rounds in the grid's first
+# cell, the green weight line and the green figure; the screenshot is copied
+# to the build folder. No fight: the game is ended when the script ends.
+#   equipment_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+probe="$3"
+out="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+enter_first_tutorial
+
+# The equipment screen of the first member: its art (the grid's dark glass and
+# the plate between the wells), a round in the first cell, the weight line and
+# figure in the console green (points taken from a look at the screenshot).
+equipment=(100,300=0d1a10 200,250=2f3438 40,62=89793b 50,58=a29851 118,448=acc3a7 110,444=a1c190 295,135=9bc24f
+           tolerance=40)
+click 276 483
+sleep 0.5
+wait_screen "equipment screen" 20 "xdotool key i; sleep 0.5" "${equipment[@]}"
+cp "$last" "$out/equipment_run_equipment.jpg"
+echo "equipment screen: ok"
+exit 0
