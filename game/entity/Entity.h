@@ -886,8 +886,8 @@ public:
     virtual bool isAlive() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isKnockedOut() { return false; }
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved1() { return false; }
+    // Plain entity: does nothing (Vehicle override): appends every crew member, changing nothing.
+    virtual void getCrew(std::vector<EntityHandle>& /*crew*/) {}
     // Plain entity: the default use result (Actor override): starts picking up a count of the item.
     virtual UseResult pickUp(EntityHandle /*item*/, int32_t /*count*/) { return defaultUseResult(); }
     // Plain entity: does nothing (Actor override).
@@ -1373,8 +1373,8 @@ public:
     virtual EntityHandle getDriver() { return EntityHandle(); }
     // Plain entity: does nothing (Vehicle override): appends the crew, driver first.
     virtual void listCrew(std::vector<EntityHandle>& /*crew*/) {}
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved6(int32_t /*value*/) { return false; }
+    // Plain entity: does nothing (Vehicle override): takes every crew member out of its seat, unplaced, and appends it.
+    virtual void unloadCrew(std::vector<EntityHandle>& /*crew*/) {}
     // Plain entity: false (Vehicle override).
     virtual bool isReversing() { return false; }
     // Plain entity: false (Vehicle override): a leaving crew member could stand at the point.

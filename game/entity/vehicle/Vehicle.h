@@ -181,6 +181,8 @@ public:
     std::vector<EntityHandle> unloadCrew();
     // The valid crew, changing nothing.
     std::vector<EntityHandle> getCrew();
+    void getCrew(std::vector<EntityHandle>& crew) override;
+    void unloadCrew(std::vector<EntityHandle>& crew) override;
     // The seat interface of the actor.
     void removeDriver(EntityHandle& removed) override { removed = removeDriver(); }
     void removeGunner(EntityHandle& removed) override { removed = removeGunner(); }

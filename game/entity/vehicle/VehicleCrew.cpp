@@ -153,6 +153,18 @@ void Vehicle::listCrew(std::vector<EntityHandle>& crew)
             crew.push_back(seat);
 }
 
+void Vehicle::getCrew(std::vector<EntityHandle>& crew)
+{
+    for (EntityHandle member : getCrew())
+        crew.push_back(member);
+}
+
+void Vehicle::unloadCrew(std::vector<EntityHandle>& crew)
+{
+    for (EntityHandle member : unloadCrew())
+        crew.push_back(member);
+}
+
 std::vector<EntityHandle> Vehicle::getCrew()
 {
     std::vector<EntityHandle> crew;
