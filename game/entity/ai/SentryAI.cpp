@@ -167,6 +167,18 @@ AttackCheck SentryAI::hitChance()
     return attackHitChance(*attached_.get(), *currentTarget_.get());
 }
 
+bool SentryAI::sees(EntityHandle entity)
+{
+    return attached_.get()->canSee(entity);
+}
+
+std::vector<EntityHandle> SentryAI::enemiesNear()
+{
+    Entity& body = *attached_.get();
+    NearestUnitSearch search(attached_, body.position, 100.0f, true, NearestUnitSearch::Enemies);
+    return search.inRange;
+}
+
 void SentryAI::addTarget(EntityHandle attacker)
 {
     clearSentryTarget();
@@ -203,7 +215,7 @@ bool SentryAI::selectTarget()
 {
     Entity& body = *attached_.get();
     currentTarget_ = EntityHandle();
-    if (userTarget_.isValid() && userTarget_.get()->isAlive() && body.canSee(userTarget_)) {
+    if (userTarget_.isValid() && userTarget_.get()->isAlive() && sees(userTarget_)) {
         currentTarget_ = userTarget_;
         return true;
     }
@@ -213,7 +225,7 @@ bool SentryAI::selectTarget()
     if (scout) {
         float best = 0.0f;
         for (EntityHandle entry : targets_) {
-            if (!entry.isValid() || !entry.get()->isAlive() || !body.canSee(entry))
+            if (!entry.isValid() || !entry.get()->isAlive() || !sees(entry))
                 continue;
             const float edge = edgeDistance(body, *entry.get());
             if (!currentTarget_.isValid() || edge * edge < best) {
@@ -224,10 +236,9 @@ bool SentryAI::selectTarget()
         if (currentTarget_.isValid() && currentTarget_.get()->isAlive())
             return true;
     }
-    NearestUnitSearch search(attached_, body.position, 100.0f, true, NearestUnitSearch::Enemies);
     float best = 0.0f;
-    for (EntityHandle unit : search.inRange) {
-        if (!unit.isValid() || !body.canSee(unit))
+    for (EntityHandle unit : enemiesNear()) {
+        if (!unit.isValid() || !sees(unit))
             continue;
         Entity& u = *unit.get();
         if (!u.isActive() && u.isPopupTurret())

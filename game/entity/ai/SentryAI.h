@@ -91,7 +91,11 @@ public:
 
 protected:
     // The hit chance of the body on the current target.
-    AttackCheck hitChance();
+    virtual AttackCheck hitChance();
+    // True when the body sees the entity.
+    virtual bool sees(EntityHandle entity);
+    // The living enemy units within 100 of the body, in the search's order.
+    virtual std::vector<EntityHandle> enemiesNear();
     // Turns the body (or the turret) toward the current target.
     void turnToward(Entity& turner);
     // The edge distance between two entities.
