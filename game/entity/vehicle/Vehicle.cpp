@@ -7,6 +7,7 @@
 #include "game/core/SkillRoll.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/EntityTable.h"
+#include "game/entity/EntityWorld.h"
 #include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/entity/unusable/Unusable.h"
@@ -328,6 +329,15 @@ void Vehicle::setAction(const WideString& action, bool /*force*/)
 }
 
 // ---- Think
+
+void Vehicle::update()
+{
+    // The drive moves every tick: the think is always due.
+    EntityWorld* world = EntityWorld::current();
+    const float now = world != nullptr ? world->entityWorldTime() : 0.0f;
+    setNextEngineThink(std::max(now, 0.0001f));
+    Entity::update();
+}
 
 void Vehicle::think()
 {

@@ -89,6 +89,8 @@ public:
     void reset() override;
     // The next state after an animation: "Idle" with a driver, else "Parked".
     void onSequenceEnd() override;
+    // Thinks on every tick of the world, then Entity's update.
+    void update() override;
     // One tick: animation, driving roll, sounds, the driving step and the dust.
     void think() override;
     // Clears the next game-think time.
