@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/entity/EntityLinkService.h"
+#include "game/entity/stream/EntityLinks.h"
 #include "game/entity/ai/SentryAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/vehicle/Vehicle.h"
