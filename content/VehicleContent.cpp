@@ -10,6 +10,7 @@
 
 #include "content/Canvas.h"
 #include "content/ContentFiles.h"
+#include "content/GameCursorContent.h"
 #include "content/SpriteArchive.h"
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"

@@ -37,7 +37,7 @@ struct Placed {
 
 const Placed vehicleMissionUnits[] = {
     {"driver",
-     "Actor; Display Name = Driver; Tag Name = driver; Player Index = 1; Race Type = KYV; pilot = 60; " VEHICLE_MISSION_BODY
+     "Actor; Display Name = Driver; Tag Name = driver; Player Index = 0; Race Type = KYV; pilot = 60; " VEHICLE_MISSION_BODY
      "hitPoints = 30",
      Vector3(6.0f, 0.25f, 6.0f)},
     {"buggy",
@@ -118,8 +118,16 @@ std::string buildVehicleYard(kyv::World& world)
     world.teams[2].enabled = 1;
     world.players[1].name = WideString("Human");
     world.players[1].info.team = 1;
-    world.players[2].name = WideString("Raiders");
-    world.players[2].info.team = 2;
+    kyv::Player raiders;
+    raiders.name = WideString("Raiders");
+    raiders.playerIndex = 2;
+    raiders.info.team = 2;
+    world.players.push_back(raiders);
+    if (world.players[2].setComputer() == nullptr)
+        return "the raiders' controller cannot be made";
+    world.initialAlignment.at(1, 2) = -10;
+    world.initialAlignment.at(2, 1) = -10;
+    world.alignment = world.initialAlignment;
     world.header.nameKey = WideString("MISSION_VEHICLES_NAME");
     world.header.maxPlayers = 1;
     world.startHour = 10;

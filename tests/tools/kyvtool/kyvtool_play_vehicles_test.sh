@@ -2,8 +2,10 @@
 # The vehicle test mission played with a script of game commands: the driver
 # boards the buggy, drives it over the dummy and up a quarter step, reverses,
 # runs into the half step and gets out. Two runs print the same per-tick trace
-# and reports; the report lists the vehicles; the dummy was hurt and the
-# driver ends on foot.
+# and reports; the report lists the vehicles; the buggy ends parked and empty
+# away from where it stood, and a raider was run over. The same script in a
+# four-peer game keeps the worlds' checksums equal at every tick (no peer
+# reports an out-of-sync world).
 #   kyvtool_play_vehicles_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
 set -eu
 kyvtool=$1
@@ -38,4 +40,18 @@ if grep -q '^vehicle [0-9]* state [A-Za-z]* hp [0-9]*/80 crew [0-9]* at 8.000 0.
     echo "the buggy never moved" >&2
     exit 1
 fi
+grep -q '^unit [0-9]* Actor player 2 control 1 .* hp \(-[0-9]*\|[0-9]\|[12][0-9]\|3[0-2]\)/33 ' "$work/first.txt" || {
+    echo "nobody was run over" >&2
+    exit 1
+}
+"$kyvtool" play --mission missions/test/vehicles.mis --squad characters/multiplayer/ashgrove.chr --peers 4 \
+    --ticks $ticks --commands "$commands" >"$work/peers.txt" || {
+    tail -20 "$work/peers.txt" >&2
+    echo "the four-peer drive did not agree at every tick" >&2
+    exit 1
+}
+grep -q '^unit driver standing$' "$work/peers.txt" || {
+    echo "the driver is not on foot at the end of the four-peer drive" >&2
+    exit 1
+}
 echo "vehicles: ok"
