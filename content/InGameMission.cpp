@@ -132,6 +132,13 @@ std::string placeThings()
     kyv::EntityHandle stack;
     if (!locker->addItem(rounds, stack, 12, true).isEmpty())
         return "the locker does not take the rounds";
+    // An empty buggy parked at the yard's west edge, for anyone to drive.
+    kyv::EntityHandle buggy = kyv::loadEntityFile(WideString("entities/vehicles/buggy.ent"), -1);
+    if (!buggy.isValid())
+        return "the template entities/vehicles/buggy.ent cannot be read";
+    buggy.get()->setTagName(WideString("yardBuggy"));
+    buggy.get()->position = halcyx::Vector3(2.0f, 0.0f, 14.0f);
+    buggy.get()->updateMapPlacement();
     return std::string();
 }
 
