@@ -319,16 +319,7 @@ int generateVehicleSprites(const GeneratorContext& context)
 int generateVehicleSounds(const GeneratorContext& context)
 {
     for (const VehicleRecipe& recipe : vehicleRecipes()) {
-        platform::PcmBuffer pcm;
-        pcm.sampleRate = vehicleRate;
-        pcm.channels = 1;
-        const auto frames = static_cast<int32_t>(recipe.seconds * vehicleRate);
-        for (int32_t i = 0; i < frames; ++i) {
-            const double t = static_cast<double>(i) / vehicleRate;
-            const double edge = std::min({1.0, i / 20.0, (frames - i) / 60.0});
-            const double v = std::clamp(recipe.wave(t, i) * edge, -1.0, 1.0);
-            pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
-        }
+        const platform::PcmBuffer pcm = synthesiseWave(recipe.seconds, vehicleRate, recipe.wave);
         const fs::path path = context.output / "core/sound/game" / (recipe.name + ".wav");
         if (!writeWav(path, pcm))
             return fail("cannot write " + path.string());
