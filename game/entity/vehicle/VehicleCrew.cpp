@@ -10,6 +10,7 @@
 #include "game/search/BlockSearch.h"
 #include "game/world/World.h"
 #include "game/world/WorldZone.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/TouchSearch.h"
 #include "halcyx/math/Conversion.h"
@@ -205,7 +206,8 @@ EntityHandle Vehicle::seatDriver(EntityHandle unit)
     controls = made != nullptr ? made->handle() : EntityHandle();
     if (made != nullptr) {
         made->setVehicle(handle());
-        if (!buttonSprite.isEmpty())
+        // A name from a record shows only when it stays inside the content folders.
+        if (!buttonSprite.isEmpty() && halcyx::isContentPath(halcyx::String(buttonSprite.toUtf8().c_str())))
             made->setSprite(buttonSprite);
     }
     unit.get()->equipItem(controls, inDriverHands, 0, false);

@@ -182,6 +182,16 @@ TEST_F(VehicleTest, ADisplacedDriverWithoutASeatRefusesTheBoardingAndNothingChan
     EXPECT_TRUE(ace.vehicle().isNull());
 }
 
+TEST_F(VehicleTest, AButtonSpriteOutsideTheContentFoldersIsNotShown)
+{
+    ProbeVehicle& v = vehicle();
+    v.buttonSprite = WideString("../../outside/wheel.spr");
+    WalkingActor& driver = soldier(20);
+    ASSERT_EQ(board(v, driver), 0);
+    ASSERT_TRUE(v.controls.isValid());
+    EXPECT_TRUE(v.controls.get()->spriteName().isEmpty());
+}
+
 TEST_F(VehicleTest, EnemiesAndOutsidersAreRefusedAndALeaverNeedsASpot)
 {
     ProbeVehicle& v = vehicle();
