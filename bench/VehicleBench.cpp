@@ -132,7 +132,8 @@ public:
         for (int32_t i = 0; i < benchSentries; ++i) {
             BenchUnit* body = add<BenchUnit>();
             body->setPlayerIndex(1);
-            body->position = Vector3(10.0f + static_cast<float>(i % 8) * 3.0f, 0.0f, 10.0f + static_cast<float>(i / 8) * 3.0f);
+            body->position =
+                Vector3(10.0f + static_cast<float>(i % 8) * 3.0f, 0.0f, 10.0f + static_cast<float>(i / 8) * 3.0f);
             world().players[1].addMember(body->handle());
             kyv::SentryAI* brain = kyv::SentryAI::createInWorld();
             brain->setUnit(body->handle());
@@ -168,7 +169,8 @@ void BM_SentryUnitSearches(benchmark::State& state)
     for (auto _ : state) {
         size_t found = 0;
         for (BenchUnit* body : scene.bodies) {
-            kyv::NearestUnitSearch search(body->handle(), body->position, 100.0f, true, kyv::NearestUnitSearch::Enemies);
+            kyv::NearestUnitSearch search(body->handle(), body->position, 100.0f, true,
+                                          kyv::NearestUnitSearch::Enemies);
             found += search.inRange.size();
         }
         benchmark::DoNotOptimize(found);

@@ -210,19 +210,25 @@ std::vector<VehicleRecipe> vehicleRecipes()
         const double p = 40.0 + 6.0 * static_cast<double>(seed - 300);
         const uint32_t s = seed++;
         const std::string b = base;
-        list.push_back({b + "_On", 0.8, [p, s](double t, int32_t i) { return engine(t, i, p * (0.5 + t), s) * std::min(1.0, t * 4); }});
-        list.push_back({b + "_Off", 0.8, [p, s](double t, int32_t i) { return engine(t, i, p * (1.3 - t), s) * (1.0 - t); }});
+        list.push_back({b + "_On", 0.8,
+                        [p, s](double t, int32_t i) { return engine(t, i, p * (0.5 + t), s) * std::min(1.0, t * 4); }});
+        list.push_back(
+            {b + "_Off", 0.8, [p, s](double t, int32_t i) { return engine(t, i, p * (1.3 - t), s) * (1.0 - t); }});
         list.push_back({b + "_Idle", 1.0, [p, s](double t, int32_t i) { return engine(t, i, p, s); }});
         list.push_back({b + "_Move", 1.0, [p, s](double t, int32_t i) { return engine(t, i, p * 1.6, s); }});
         list.push_back({b + "_Reverse", 1.0, [p, s](double t, int32_t i) { return engine(t, i, p * 1.3, s); }});
         list.push_back({b + "_ShiftIn", 0.5, [p, s](double t, int32_t i) { return engine(t, i, p * (1.0 + t), s); }});
         list.push_back({b + "_ShiftOut", 0.5, [p, s](double t, int32_t i) { return engine(t, i, p * (1.5 - t), s); }});
         list.push_back({b + "_Revup", 0.5, [p, s](double t, int32_t i) { return engine(t, i, p * (1.0 + 2 * t), s); }});
-        list.push_back({b + "_Revdown", 0.5, [p, s](double t, int32_t i) { return engine(t, i, p * (2.0 - 2 * t), s); }});
-        list.push_back({b + "_TireSkid", 0.5, [s](double t, int32_t i) { return 0.4 * vehicleNoise(i, s) * vehicleTone(900, t); }});
-        list.push_back({b + "_Death1", 1.0, [s](double t, int32_t i) { return 0.7 * vehicleNoise(i, s) * std::exp(-t * 4); }});
+        list.push_back(
+            {b + "_Revdown", 0.5, [p, s](double t, int32_t i) { return engine(t, i, p * (2.0 - 2 * t), s); }});
+        list.push_back({b + "_TireSkid", 0.5,
+                        [s](double t, int32_t i) { return 0.4 * vehicleNoise(i, s) * vehicleTone(900, t); }});
+        list.push_back(
+            {b + "_Death1", 1.0, [s](double t, int32_t i) { return 0.7 * vehicleNoise(i, s) * std::exp(-t * 4); }});
         list.push_back({b + "_Death3", 1.2, [s](double t, int32_t i) {
-                            return 0.9 * vehicleNoise(i, s) * std::exp(-t * 3) + 0.4 * vehicleTone(50, t) * std::exp(-t * 2);
+                            return 0.9 * vehicleNoise(i, s) * std::exp(-t * 3) +
+                                0.4 * vehicleTone(50, t) * std::exp(-t * 2);
                         }});
     }
     for (const char* material : hitMaterials) {
@@ -233,11 +239,12 @@ std::vector<VehicleRecipe> vehicleRecipes()
     for (const char* surface : surfaces) {
         for (const char* kind : {"VehTreadLp_", "VehTireLp_"}) {
             const uint32_t s = seed++;
-            list.push_back({std::string(kind) + surface, 1.0,
-                            [s](double, int32_t i) { return 0.25 * vehicleNoise(i, s); }});
+            list.push_back(
+                {std::string(kind) + surface, 1.0, [s](double, int32_t i) { return 0.25 * vehicleNoise(i, s); }});
         }
     }
-    list.push_back({"OvrLyRBTExplode", 1.0, [](double t, int32_t i) { return 0.9 * vehicleNoise(i, 390) * std::exp(-t * 3); }});
+    list.push_back(
+        {"OvrLyRBTExplode", 1.0, [](double t, int32_t i) { return 0.9 * vehicleNoise(i, 390) * std::exp(-t * 3); }});
     list.push_back({"OvrLyRBTElectrify", 1.0, [](double t, int32_t i) {
                         return 0.5 * vehicleTone(120, t) * (vehicleNoise(i, 391) > 0 ? 1.0 : 0.3) * std::exp(-t * 2);
                     }});
@@ -299,9 +306,8 @@ int generateVehicleSprites(const GeneratorContext& context)
 {
     const fs::path stage = context.output / spriteArchiveStage;
     const fs::path scratch = context.output / "scratch/vehicle-frames";
-    const BodyLook bodies[] = {{"tank", 56, 40, 0x4e5a32, true},
-                               {"buggy", 44, 32, 0xb08030, false},
-                               {"car", 48, 34, 0x3a5a8a, false}};
+    const BodyLook bodies[] = {
+        {"tank", 56, 40, 0x4e5a32, true}, {"buggy", 44, 32, 0xb08030, false}, {"car", 48, 34, 0x3a5a8a, false}};
     for (const BodyLook& body : bodies)
         if (!writeBody(stage, scratch, body))
             return fail("cannot make the vehicle sprite " + body.name);

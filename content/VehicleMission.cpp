@@ -25,7 +25,7 @@ constexpr const char* vehicleMissionPath = "missions/test/vehicles.mis";
 constexpr int32_t vehicleYard = 128;
 
 // The character of everyone standing in the yard.
-#define VEHICLE_MISSION_BODY \
+#define VEHICLE_MISSION_BODY                                                                                           \
     "strength = 6; perception = 6; endurance = 6; charisma = 5; intelligence = 5; agility = 6; luck = 5; "
 
 // The units and vehicles, each with its tag, and where it stands (world units).

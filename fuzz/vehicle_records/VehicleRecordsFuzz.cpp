@@ -18,9 +18,9 @@
 
 namespace {
 
-const kyv::Entity::ClassType* const recordClasses[] = {
-    &kyv::Vehicle::ClassTypeVehicle, &kyv::VehicleController::ClassTypeVehicleController,
-    &kyv::SentryAI::ClassTypeSentryAI, &kyv::Sneak::ClassTypeSneak};
+const kyv::Entity::ClassType* const recordClasses[] = {&kyv::Vehicle::ClassTypeVehicle,
+                                                       &kyv::VehicleController::ClassTypeVehicleController,
+                                                       &kyv::SentryAI::ClassTypeSentryAI, &kyv::Sneak::ClassTypeSneak};
 constexpr size_t recordClassCount = sizeof recordClasses / sizeof recordClasses[0];
 
 void askVehicle(kyv::Vehicle& vehicle)

@@ -157,8 +157,10 @@ float SentryAI::edgeDistance(Entity& a, Entity& b)
     const Vector3 d = a.position - b.position;
     if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f)
         return 0.0f;
-    const float footprintA = static_cast<float>((a.box.maximum.x - a.box.minimum.x) + (a.box.maximum.z - a.box.minimum.z));
-    const float footprintB = static_cast<float>((b.box.maximum.x - b.box.minimum.x) + (b.box.maximum.z - b.box.minimum.z));
+    const float footprintA =
+        static_cast<float>((a.box.maximum.x - a.box.minimum.x) + (a.box.maximum.z - a.box.minimum.z));
+    const float footprintB =
+        static_cast<float>((b.box.maximum.x - b.box.minimum.x) + (b.box.maximum.z - b.box.minimum.z));
     return std::max(d.length() - (footprintA + footprintB) * 0.25f * 0.25f, 0.001f);
 }
 

@@ -101,14 +101,14 @@ float Sneak::detectionDistance(Entity& observer, Entity& sneaker, float skill, f
     const Attributes* seen = observer.getAttributes();
     const Attributes& o = seen != nullptr ? *seen : none;
     // The divisor stays at least 1: an observer far more skilled than the sneaker must not turn the factor round.
-    const float divisor =
-        std::max(1.0f, skill - 0.5f * static_cast<float>(o.skills.value(Skills::Sneak)) + 100.0f);
+    const float divisor = std::max(1.0f, skill - 0.5f * static_cast<float>(o.skills.value(Skills::Sneak)) + 100.0f);
     const float skillFactor = 80.0f / divisor;
     float facing = 1.0f;
     if (observer.isAIControlled()) {
         const Vector3 forward = observer.orientation.row(2);
         const float own = sneakHeading(forward.x, forward.z);
-        const float toward = sneakHeading(sneaker.position.x - observer.position.x, sneaker.position.z - observer.position.z);
+        const float toward =
+            sneakHeading(sneaker.position.x - observer.position.x, sneaker.position.z - observer.position.z);
         float angle = (toward - own) * sneakDegreesPerRadian;
         while (angle < 0.0f)
             angle += 360.0f;
@@ -170,9 +170,9 @@ bool Sneak::isStillHidden()
             float d = 0.0f;
             if (!(u.position == Vector3())) {
                 const Vector3 toward = (a.position - u.position).normalized();
-                const float r = static_cast<float>((a.box.maximum.x - a.box.minimum.x) +
-                                                   (a.box.maximum.z - a.box.minimum.z)) *
-                                0.25f * 0.25f;
+                const float r =
+                    static_cast<float>((a.box.maximum.x - a.box.minimum.x) + (a.box.maximum.z - a.box.minimum.z)) *
+                    0.25f * 0.25f;
                 d = (a.position - toward * r - u.position).length();
             }
             if (u.isBurrowed() && d > 10.0f)

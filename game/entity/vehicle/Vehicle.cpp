@@ -268,7 +268,7 @@ bool Vehicle::isAlive()
 bool Vehicle::isBroken()
 {
     return !isAlive() || requiresRepairObject ||
-           static_cast<float>(maxHitPoints()) * 0.2f > static_cast<float>(status.hitPoints);
+        static_cast<float>(maxHitPoints()) * 0.2f > static_cast<float>(status.hitPoints);
 }
 
 bool Vehicle::isOperational()

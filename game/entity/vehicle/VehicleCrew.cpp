@@ -604,8 +604,8 @@ int32_t Vehicle::queryQuantity(const QuantityDescription& quantity, const WorldZ
         // Without a maximum there is no share to tell.
         if (maxHitPoints() == 0)
             return 0;
-        return halcyx::toIntChecked(static_cast<double>(static_cast<float>(status.hitPoints) /
-                                                        static_cast<float>(maxHitPoints()) * 100.0f));
+        return halcyx::toIntChecked(
+            static_cast<double>(static_cast<float>(status.hitPoints) / static_cast<float>(maxHitPoints()) * 100.0f));
     }
     if (type.compare(WideString("Running")) == 0)
         return run && isMoving() && inZone ? 1 : 0;

@@ -297,10 +297,10 @@ WideString Vehicle::soundFile(int32_t event)
         return file(WideString("VehHit") + hitMaterial + WideString("1"));
     case SoundSurface: {
         const bool treads = itemType_.isEmpty() || itemType_.compare(WideString("Tank")) == 0;
-        const char* surface = surfaceType == 2   ? "Metal"
-                              : surfaceType == 3 ? "Wood"
-                              : surfaceType == 4 || surfaceType == 5 ? "Snow"
-                                                                     : "Gravel";
+        const char* surface = surfaceType == 2     ? "Metal"
+            : surfaceType == 3                     ? "Wood"
+            : surfaceType == 4 || surfaceType == 5 ? "Snow"
+                                                   : "Gravel";
         return file(WideString(treads ? "VehTreadLp_" : "VehTireLp_") + WideString(surface));
     }
     default:
@@ -310,8 +310,8 @@ WideString Vehicle::soundFile(int32_t event)
 
 void Vehicle::emitSound(int32_t key, const WideString& name, bool loop, int32_t channel)
 {
-    halcyx::soundManager.playSound3D(key, name, position.x, position.y, position.z, 0.0f, 0.0f, 0.0f, 7.0f, 50.0f,
-                                     loop, channel);
+    halcyx::soundManager.playSound3D(key, name, position.x, position.y, position.z, 0.0f, 0.0f, 0.0f, 7.0f, 50.0f, loop,
+                                     channel);
 }
 
 void Vehicle::playSound(int32_t event)

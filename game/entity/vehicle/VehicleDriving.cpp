@@ -83,8 +83,7 @@ void Vehicle::turnToward(const Vector3& p)
     turnReached = w == n;
 }
 
-void Vehicle::moveTo(const Vector3& target, bool runFlag, float /*stopDistance*/, float /*budgetScale*/,
-                     bool append)
+void Vehicle::moveTo(const Vector3& target, bool runFlag, float /*stopDistance*/, float /*budgetScale*/, bool append)
 {
     reverse = false;
     if (isImmobilised())
@@ -380,7 +379,8 @@ void Vehicle::moveStep()
                 moved = true;
             }
         } else {
-            const float snapped = static_cast<float>(halcyx::toIntChecked(static_cast<double>(position.y) * 4.0)) * 0.25f;
+            const float snapped =
+                static_cast<float>(halcyx::toIntChecked(static_cast<double>(position.y) * 4.0)) * 0.25f;
             const Vector3 landing(next.x, snapped, next.z);
             if (standsAt(landing)) {
                 next = landing;

@@ -71,7 +71,10 @@ protected:
         e->init();
         return e;
     }
-    float distance(float posture, float light) { return test->detectionDistance(*observer, *sneaker, 60.0f, posture, (light + 0.5f) * 2.0f / 3.0f, 1.0f); }
+    float distance(float posture, float light)
+    {
+        return test->detectionDistance(*observer, *sneaker, 60.0f, posture, (light + 0.5f) * 2.0f / 3.0f, 1.0f);
+    }
 
     WalkingActor* sneaker = nullptr;
     WalkingActor* observer = nullptr;

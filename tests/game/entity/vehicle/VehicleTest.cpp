@@ -82,7 +82,8 @@ TEST_F(VehicleTest, ARecordOfAnotherVersionOrWithARouteCountPastItsBytesIsRefuse
     std::string broken = bytes;
     broken[bytes.size() - 1 - 4 - 12 - 4] = static_cast<char>(0x40);
     {
-        auto brokenFile = halcyx::makeRef<halcyx::StringFile>(halcyx::String(broken.data(), static_cast<uint32_t>(broken.size())));
+        auto brokenFile =
+            halcyx::makeRef<halcyx::StringFile>(halcyx::String(broken.data(), static_cast<uint32_t>(broken.size())));
         ProbeVehicle& copy = vehicle(Vector3(80.0f, 0.0f, 80.0f));
         copy.routePoints = {Vector3(9.0f, 9.0f, 9.0f)};
         halcyx::BIStream in(brokenFile.get(), true);
@@ -91,7 +92,8 @@ TEST_F(VehicleTest, ARecordOfAnotherVersionOrWithARouteCountPastItsBytesIsRefuse
     }
     std::string other = bytes;
     other[0] = 2;
-    auto wrongVersion = halcyx::makeRef<halcyx::StringFile>(halcyx::String(other.data(), static_cast<uint32_t>(other.size())));
+    auto wrongVersion =
+        halcyx::makeRef<halcyx::StringFile>(halcyx::String(other.data(), static_cast<uint32_t>(other.size())));
     ProbeVehicle& copy = vehicle(Vector3(70.0f, 0.0f, 70.0f));
     halcyx::BIStream in(wrongVersion.get(), true);
     EXPECT_FALSE(copy.readStreamRecord(in));
@@ -391,10 +393,11 @@ TEST_F(VehicleTest, SoundNames)
         const char* file;
     };
     v.hitMaterial = WideString("Metal");
-    for (const Row& row : {Row{0, false, "sound/game/VehAPC_On.wav"}, Row{2, false, "sound/game/VehAPC_Idle.wav"},
-                           Row{3, true, "sound/game/VehAPC_Revup.wav"}, Row{3, false, "sound/game/VehAPC_ShiftIn.wav"},
-                           Row{5, true, "sound/game/VehAPC_Reverse.wav"}, Row{6, false, "sound/game/VehAPC_TireSkid.wav"},
-                           Row{7, false, "sound/game/VehHitMetal1.wav"}, Row{9, false, ""}}) {
+    for (const Row& row :
+         {Row{0, false, "sound/game/VehAPC_On.wav"}, Row{2, false, "sound/game/VehAPC_Idle.wav"},
+          Row{3, true, "sound/game/VehAPC_Revup.wav"}, Row{3, false, "sound/game/VehAPC_ShiftIn.wav"},
+          Row{5, true, "sound/game/VehAPC_Reverse.wav"}, Row{6, false, "sound/game/VehAPC_TireSkid.wav"},
+          Row{7, false, "sound/game/VehHitMetal1.wav"}, Row{9, false, ""}}) {
         SCOPED_TRACE(row.event);
         v.reverse = row.reverse;
         EXPECT_EQ(v.soundFile(row.event).toUtf8(), row.file);
