@@ -132,7 +132,12 @@ std::string placeThings()
     kyv::EntityHandle stack;
     if (!locker->addItem(rounds, stack, 12, true).isEmpty())
         return "the locker does not take the rounds";
-    // An empty buggy parked at the yard's west edge, for anyone to drive.
+    return std::string();
+}
+
+// An empty buggy parked at the yard's west edge, for anyone to drive; the error, or empty.
+std::string parkBuggy()
+{
     kyv::EntityHandle buggy = kyv::loadEntityFile(WideString("entities/vehicles/buggy.ent"), -1);
     if (!buggy.isValid())
         return "the template entities/vehicles/buggy.ent cannot be read";
@@ -335,6 +340,11 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     // The arms and the locker lie about the one-region map's house.
     if (!layout.twoRegions)
         if (std::string error = placeThings(); !error.empty())
+            return error;
+    // The in-game test mission alone has the buggy; the tutorials keep their yard as it was.
+    const bool plain = !layout.twoRegions && !layout.armed && !layout.skirmish && layout.shiftX == 0.0f;
+    if (plain)
+        if (std::string error = parkBuggy(); !error.empty())
             return error;
 
     // Raiders against everyone else; squad and settlers friends.
