@@ -1,6 +1,8 @@
 // Writing the generated files: plain bytes, WAV sounds and movies.
 #include "content/ContentFiles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "halcyx/file/FileManager.h"
@@ -39,6 +41,21 @@ bool writeZar(const fs::path& path, Image32& picture)
     BOStream out(file.get(), true);
     RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(&picture, 0);
     return zar && zar->write(out) && !out.failed();
+}
+
+platform::PcmBuffer synthesiseWave(double seconds, int32_t rate, const std::function<double(double t, int32_t i)>& wave)
+{
+    platform::PcmBuffer pcm;
+    pcm.sampleRate = rate;
+    pcm.channels = 1;
+    const auto frames = static_cast<int32_t>(seconds * rate);
+    for (int32_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double edge = std::min({1.0, i / 20.0, (frames - i) / 60.0});
+        const double v = std::clamp(wave(t, i) * edge, -1.0, 1.0);
+        pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
+    }
+    return pcm;
 }
 
 bool writeWav(const fs::path& path, const platform::PcmBuffer& pcm)

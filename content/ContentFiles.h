@@ -28,6 +28,10 @@ bool writeZar(const std::filesystem::path& path, halcyx::Image32& picture);
 
 // Writes the sound as a WAV file; false on failure.
 bool writeWav(const std::filesystem::path& path, const platform::PcmBuffer& pcm);
+// The mono samples of a wave (a value from -1 to 1 at a time and sample number) over the seconds at the
+// rate, faded in over 20 samples and out over 60.
+platform::PcmBuffer synthesiseWave(double seconds, int32_t rate,
+                                   const std::function<double(double t, int32_t i)>& wave);
 
 // Fills the pixels (0x00RRGGBB, width x height) of a movie frame.
 using PaintFrame = std::function<void(int32_t frame, std::vector<uint32_t>& pixels)>;

@@ -107,16 +107,7 @@ std::vector<std::string> fixtureSoundNames()
 int generateFixtureSounds(const GeneratorContext& context)
 {
     for (const FixtureRecipe& recipe : fixtureRecipes()) {
-        platform::PcmBuffer pcm;
-        pcm.sampleRate = fixtureRate;
-        pcm.channels = 1;
-        const auto frames = static_cast<int32_t>(recipe.seconds * fixtureRate);
-        for (int32_t i = 0; i < frames; ++i) {
-            const double t = static_cast<double>(i) / fixtureRate;
-            const double edge = std::min({1.0, i / 20.0, (frames - i) / 60.0});
-            const double v = std::clamp(recipe.wave(t, i) * edge, -1.0, 1.0);
-            pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
-        }
+        const platform::PcmBuffer pcm = synthesiseWave(recipe.seconds, fixtureRate, recipe.wave);
         const fs::path path = context.output / "core/sound/game" / (recipe.name + ".wav");
         if (!writeWav(path, pcm))
             return fail("cannot write " + path.string());

@@ -146,6 +146,18 @@ std::string placeThings()
     return std::string();
 }
 
+// An empty buggy parked at the yard's west edge, for anyone to drive; the error, or empty.
+std::string parkBuggy()
+{
+    kyv::EntityHandle buggy = kyv::loadEntityFile(WideString("entities/vehicles/buggy.ent"), -1);
+    if (!buggy.isValid())
+        return "the template entities/vehicles/buggy.ent cannot be read";
+    buggy.get()->setTagName(WideString("yardBuggy"));
+    buggy.get()->position = halcyx::Vector3(2.0f, 0.0f, 14.0f);
+    buggy.get()->updateMapPlacement();
+    return std::string();
+}
+
 // Places a unit on the map for its seat, with a brain steered by the seat's controller when it has a nature.
 std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit)
 {
@@ -339,6 +351,11 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     // The arms and the locker lie about the one-region map's house.
     if (!layout.twoRegions)
         if (std::string error = placeThings(); !error.empty())
+            return error;
+    // The in-game test mission alone has the buggy; the tutorials keep their yard as it was.
+    const bool plain = !layout.twoRegions && !layout.armed && !layout.skirmish && layout.shiftX == 0.0f;
+    if (plain)
+        if (std::string error = parkBuggy(); !error.empty())
             return error;
 
     // Raiders against everyone else; squad and settlers friends.

@@ -50,6 +50,8 @@
 #include "content/WidgetArt.h"
 #include "content/HudPortraitArt.h"
 #include "content/HandArt.h"
+#include "content/VehicleContent.h"
+#include "content/VehicleMission.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -88,6 +90,8 @@ const Generator generators[] = {
      kyvcontent::generateBreakableSprites},
     {"fixturesprites", "the door, switch, locker and alarm pictures, staged for the sprite archive (sprites/fixtures)",
      kyvcontent::generateFixtureSprites},
+    {"vehiclesprites", "the vehicle bodies, turret, controls button and dust, staged for the sprite archive",
+     kyvcontent::generateVehicleSprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
@@ -97,6 +101,8 @@ const Generator generators[] = {
      kyvcontent::generateBreakableSounds},
     {"fixturesounds", "the lock, door, locker and terminal sounds of the placed fixtures (core/sound/game/...)",
      kyvcontent::generateFixtureSounds},
+    {"vehiclesounds", "the engine, tyre, tread, crash and death sounds of the vehicles (core/sound/game/...)",
+     kyvcontent::generateVehicleSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},
@@ -120,6 +126,8 @@ const Generator generators[] = {
      "the entity templates of the items, weapons, rounds, armour, actors and the demo squad "
      "(core/entities/...)",
      kyvcontent::generateEntityTemplates},
+    {"vehicles", "the vehicle templates: a tank with its turret, a buggy and a car (core/entities/vehicles/...)",
+     kyvcontent::generateVehicleTemplates},
     {"weaponlights", "the light files of the weapon light effects (core/entities/lights/weapons/...)",
      kyvcontent::generateWeaponLightFiles},
     {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
@@ -130,6 +138,7 @@ const Generator generators[] = {
      kyvcontent::generateStockCharacters},
     {"walk", "the walk test mission and its scenario (core/missions/test/walk.mis, walk-scenario.txt)",
      kyvcontent::generateWalkMission},
+    {"vehiclemission", "the vehicle test mission (core/missions/test/vehicles.mis)", kyvcontent::generateVehicleMission},
     {"effects", "the effects test mission (core/missions/test/effects.mis)", kyvcontent::generateEffectsMission},
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",

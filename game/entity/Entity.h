@@ -658,8 +658,8 @@ public:
     virtual int32_t getSentryLocation() { return 0; }
     // Plain entity: does nothing (SentryAI override).
     virtual void setSentryTarget(EntityHandle /*target*/, int32_t /*location*/) {}
-    // Reserved; plain entity: does nothing (SentryAI override).
-    virtual void sentryAIReserved1(int32_t /*value*/) {}
+    // Plain entity: does nothing (SentryAI override): the body was hurt by an enemy.
+    virtual void alertToAttacker(EntityHandle /*attacker*/) {}
 
     // ---- Characters: attributes, rank, actions and posture
     // Plain entity: 0 (Actor override).
@@ -886,8 +886,8 @@ public:
     virtual bool isAlive() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isKnockedOut() { return false; }
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved1() { return false; }
+    // Plain entity: does nothing (Vehicle override): appends every crew member, changing nothing.
+    virtual void getCrew(std::vector<EntityHandle>& /*crew*/) {}
     // Plain entity: the default use result (Actor override): starts picking up a count of the item.
     virtual UseResult pickUp(EntityHandle /*item*/, int32_t /*count*/) { return defaultUseResult(); }
     // Plain entity: does nothing (Actor override).
@@ -1363,22 +1363,22 @@ public:
                              const halcyx::Matrix3& orientation);
     // Plain entity: false (Vehicle override).
     virtual bool isUnoccupied() { return false; }
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved2(int32_t /*value*/) { return false; }
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved3(int32_t /*value*/) { return false; }
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved4(int32_t /*value*/) { return false; }
+    // Plain entity: false (Vehicle override): the unit sits in the driver seat.
+    virtual bool isDriver(EntityHandle /*unit*/) { return false; }
+    // Plain entity: false (Vehicle override): the unit mans the gun.
+    virtual bool isGunner(EntityHandle /*unit*/) { return false; }
+    // Plain entity: false (Vehicle override): the unit holds one of the seats.
+    virtual bool isCrewMember(EntityHandle /*unit*/) { return false; }
     // Plain entity: the null handle (Vehicle override).
     virtual EntityHandle getDriver() { return EntityHandle(); }
-    // Reserved; plain entity: does nothing (Vehicle override).
-    virtual void vehicleReserved5(int32_t /*value*/) {}
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved6(int32_t /*value*/) { return false; }
+    // Plain entity: does nothing (Vehicle override): appends the crew, driver first.
+    virtual void listCrew(std::vector<EntityHandle>& /*crew*/) {}
+    // Plain entity: does nothing (Vehicle override): takes every crew member out of its seat, unplaced, and appends it.
+    virtual void unloadCrew(std::vector<EntityHandle>& /*crew*/) {}
     // Plain entity: false (Vehicle override).
     virtual bool isReversing() { return false; }
-    // Reserved; plain entity: false (Vehicle override).
-    virtual bool vehicleReserved7(int32_t /*value1*/, int32_t /*value2*/) { return false; }
+    // Plain entity: false (Vehicle override): a leaving crew member could stand at the point.
+    virtual bool isFreeSpot(EntityHandle /*unit*/, const halcyx::Vector3& /*point*/) { return false; }
     // Plain entity: does nothing (Vehicle override).
     virtual void setExitPoint(const halcyx::Vector3& /*point*/) {}
 

@@ -465,11 +465,14 @@ void World::spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squad
             }
         }
         if (entity->isVehicle()) {
-            // The crews of vehicles come with the vehicles themselves.
-            if (missionFlagD)
+            // A vehicle brings its crew: seated where vehicles are allowed, else out of the seats and on foot.
+            if (missionFlagD) {
+                entity->getCrew(units);
                 units.push_back(unit);
-            else
+            } else {
+                entity->unloadCrew(units);
                 keptAside.push_back(unit);
+            }
         } else if (entity->isActor()) {
             units.push_back(unit);
         } else {

@@ -4,7 +4,7 @@
 // options and a local participant seated through the three passes with its
 // squad, a saved game is read back through a client that hosts its server;
 // then the ticks run, the game is saved, and the tick, the generator state
-// and the checksums are printed (--report adds one line per unit and per fixture), so that
+// and the checksums are printed (--report adds one line per unit, fixture and vehicle), so that
 // two runs, or a run and a load of its save, can be compared. With
 // --scenario a mission's units get orders at given ticks from a text
 // dictionary, and every tick prints where each tagged unit stands. With
@@ -784,6 +784,27 @@ void printFixtures(kyv::World& world)
     }
 }
 
+// One line per vehicle, in table order: its state, hit points, crew and position.
+void printVehicles(kyv::World& world)
+{
+    std::vector<kyv::EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (kyv::EntityHandle handle : handles) {
+        kyv::Entity* vehicle = handle.get();
+        if (!vehicle->isVehicle())
+            continue;
+        std::vector<kyv::EntityHandle> crew;
+        vehicle->getCrew(crew);
+        const kyv::Attributes* attributes = vehicle->getAttributes();
+        const int32_t maxHitPoints = attributes ? attributes->derived.value(kyv::Derived::MaxHitPoints) : 0;
+        const halcyx::Vector3 position = vehicle->getPosition();
+        std::printf("vehicle %u state %s hp %d/%d crew %zu at %.3f %.3f %.3f\n", static_cast<unsigned>(handle.index()),
+                    vehicle->getCurrentAction().toUtf8().c_str(), vehicle->getHitPoints(), maxHitPoints, crew.size(),
+                    static_cast<double>(position.x), static_cast<double>(position.y),
+                    static_cast<double>(position.z));
+    }
+}
+
 // A mission or saved game played as the local host.
 int runSession(PlayRequest& request)
 {
@@ -832,6 +853,7 @@ int runSession(PlayRequest& request)
             printUnits(world);
             printPlayers(world);
             printFixtures(world);
+            printVehicles(world);
         }
     }
     kyv::World::current.reset();

@@ -158,7 +158,10 @@ void Actor::doCommand(const GameCommand& command)
             result = Reason(Reason::CannotDoThat);
         break;
     case GameCommand::SentryAccuracy:
-        attached().get()->setSentryAccuracy(value);
+        if (inRange(value, 0, 100))
+            attached().get()->setSentryAccuracy(value);
+        else
+            result = Reason(Reason::CannotDoThat);
         break;
     case GameCommand::SentryLocation:
         if (inRange(value, 0, BodyLocationCount - 1))

@@ -147,7 +147,9 @@ void Actor::takeDamage(CombatMessage& message)
     if (isAIControlled() && getBrain().isValid())
         getBrain().get()->setNextEngineThink(world->worldTime);
     if (responsible.isValid() && isEnemyOf(responsible)) {
-        // The brain's alert to its attacker comes with the brains' combat behaviour.
+        // A sentry brain keeps its enemy attackers as targets.
+        if (getBrain().isValid())
+            getBrain().get()->alertToAttacker(responsible);
         if ((copy.effects.criticalHit & CombatMessage::HitInjury) == 0 && damage > 0) {
             EntityHandle brain = getBrain();
             EntityHandle controller = brain.isValid() ? brain.get()->getController() : EntityHandle();

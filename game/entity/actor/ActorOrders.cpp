@@ -485,7 +485,7 @@ void Actor::noteSkillUse(EntityHandle /*target*/, const WideString& /*skill*/)
 
 bool Actor::isVehicleGunner()
 {
-    return false;
+    return vehicle_.isValid() && vehicle_.get()->isGunner(handle());
 }
 
 } // namespace kyv

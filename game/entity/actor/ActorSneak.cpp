@@ -4,6 +4,7 @@
 #include "game/core/Skills.h"
 #include "game/core/Stats.h"
 #include "game/core/WeaponMode.h"
+#include "game/entity/EntityClassRegistry.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
 #include "game/world/NearestUnitSearch.h"
@@ -93,7 +94,10 @@ void Actor::setBurrowed(bool in)
 
 EntityHandle Actor::createSneakMarker()
 {
-    Entity* marker = Entity::ClassTypeEntity.create(true);
+    // The sneak test lives with the placed entities; it is made by its class name.
+    EntityClassRegistry& registry = EntityClassRegistry::global();
+    const Entity::ClassType* type = registry.classAt(registry.findClass(WideString("Sneak")));
+    Entity* marker = type != nullptr ? type->create(true) : nullptr;
     return marker != nullptr ? marker->handle() : EntityHandle();
 }
 

@@ -11,6 +11,7 @@
 #include "game/entity/collectable/Ammo.h"
 #include "game/entity/collectable/Armour.h"
 #include "game/entity/collectable/Collectable.h"
+#include "game/entity/collectable/VehicleWeapon.h"
 #include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/placed/SpawnPoint.h"
@@ -18,6 +19,7 @@
 #include "game/entity/unusable/Breakable.h"
 #include "game/entity/unusable/CombatFX.h"
 #include "game/entity/unusable/Light.h"
+#include "game/entity/unusable/Sneak.h"
 #include "game/entity/unusable/Unusable.h"
 #include "game/entity/usable/Alarm.h"
 #include "game/entity/usable/Container.h"
@@ -25,6 +27,8 @@
 #include "game/entity/usable/ScienceSwitch.h"
 #include "game/entity/usable/Switch.h"
 #include "game/entity/usable/Usable.h"
+#include "game/entity/vehicle/Vehicle.h"
+#include "game/entity/vehicle/VehicleController.h"
 
 namespace kyv {
 
@@ -40,9 +44,12 @@ const Entity::ClassType* const entityClasses[] = {
     &Physics::ClassTypePhysics,
     &SentryAI::ClassTypeSentryAI,
     &Actor::ClassTypeActor,
+    &VehicleController::ClassTypeVehicleController,
+    &Vehicle::ClassTypeVehicle,
     &Breakable::ClassTypeBreakable,
     &CombatFX::ClassTypeCombatFX,
     &Light::ClassTypeLight,
+    &Sneak::ClassTypeSneak,
     &SpawnPoint::ClassTypeSpawnPoint,
     &Unusable::ClassTypeUnusable,
     &WayPoint::ClassTypeWayPoint,
@@ -56,6 +63,7 @@ const Entity::ClassType* const entityClasses[] = {
     &Ammo::ClassTypeAmmo,
     &Armour::ClassTypeArmour,
     &Collectable::ClassTypeCollectable,
+    &VehicleWeapon::ClassTypeVehicleWeapon,
     &Weapon::ClassTypeWeapon,
     &Entity::ClassTypeEntity,
     &LinkHack::ClassTypeLinkHack,

@@ -71,6 +71,11 @@ TEST_F(InGameMissionTest, TheYardHoldsArmsAndALockerAndTheHouseAStairRunAndALadd
     Entity* locker = tagged("yardLocker");
     ASSERT_NE(locker, nullptr);
     EXPECT_TRUE(locker->isContainer());
+    Entity* buggy = tagged("yardBuggy");
+    ASSERT_NE(buggy, nullptr);
+    EXPECT_TRUE(buggy->isVehicle());
+    EXPECT_TRUE(buggy->isUnoccupied());
+    EXPECT_EQ(buggy->getCurrentAction(), WideString("Parked"));
 
     // The climbable tiles of the house (map units): two stair tiles one above the other's top, and a ladder.
     halcyx::MapManager& map = world().map();

@@ -283,6 +283,7 @@ TEST_F(ActorCommandsTest, ParametersOutOfRangeAndItemsNotHeldAreRefused)
         {"body location 9", GameCommand::Attack, true, 9, cannot, {}},
         {"sentry mode 3", GameCommand::SentryMode, true, 3, cannot, {}},
         {"sentry location 9", GameCommand::SentryLocation, true, 9, cannot, {}},
+        {"sentry accuracy 101", GameCommand::SentryAccuracy, true, 101, cannot, {}},
         {"drop 0", GameCommand::Drop, true, 0, cannot, {}},
         {"drop 3 of 2", GameCommand::Drop, true, 3, cannot, {}},
         {"mode of an item not held", GameCommand::CycleMode, false, 0, bad, {}},

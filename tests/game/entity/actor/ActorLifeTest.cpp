@@ -12,9 +12,9 @@
 
 #include "game/core/Tables.h"
 #include "game/entity/EntityClassRegistry.h"
-#include "game/entity/actor/VehicleSeats.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/Inventory.h"
+#include "game/entity/vehicle/Vehicle.h"
 #include "game/path/PathPlanner.h"
 #include "game/world/TurnGroup.h"
 #include "halcyx/file/FileDevice.h"
@@ -110,42 +110,6 @@ public:
 class LifeTestBrain : public Entity {
 public:
     bool isAI() override { return true; }
-};
-
-// A vehicle with a driver, a gunner and one passenger; it notes what is asked of its seats.
-class SeatedVehicle : public Entity, public VehicleSeats {
-public:
-    bool isVehicle() override { return true; }
-    bool isDriver(EntityHandle unit) override { return unit == driver; }
-    bool isGunner(EntityHandle unit) override { return unit == gunner; }
-    void removeDriver(EntityHandle& removed) override
-    {
-        seatLog.push_back("driver out");
-        removed = driver;
-        driver = EntityHandle();
-    }
-    void removeGunner(EntityHandle& removed) override
-    {
-        seatLog.push_back("gunner out");
-        removed = gunner;
-        gunner = EntityHandle();
-    }
-    void removeOccupant(EntityHandle& removed) override
-    {
-        seatLog.push_back("passenger out");
-        removed = passenger;
-        passenger = EntityHandle();
-    }
-    EntityHandle setDriver(EntityHandle next) override
-    {
-        seatLog.push_back(next.isNull() ? "no driver" : "passenger drives");
-        const EntityHandle before = driver;
-        driver = next;
-        return before;
-    }
-
-    EntityHandle driver, gunner, passenger;
-    std::vector<std::string> seatLog;
 };
 
 class ActorLifeTest : public ActorTest {
@@ -429,30 +393,34 @@ TEST_F(ActorLifeTest, ThinkSearchesARouteASliceAtATimeAndWalksItOnceFinished)
 
 TEST_F(ActorLifeTest, ADriverLeavingHandsTheWheelOnAndAGunnerLeavesTheGun)
 {
-    struct Case {
-        const char* seat;
-        std::vector<std::string> log;
-    };
-    const Case cases[] = {
-        {"driver", {"driver out", "passenger out", "passenger drives"}},
-        {"gunner", {"gunner out"}},
-        {"passenger", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.seat);
-        SeatedVehicle& vehicle = addEntity<SeatedVehicle>();
+    for (const std::string seat : {"driver", "gunner", "passenger"}) {
+        SCOPED_TRACE(seat);
+        registerEntityClasses();
+        Vehicle* vehicle = Vehicle::createInWorld();
+        ASSERT_NE(vehicle, nullptr);
         TickingActor& rider = addTicking();
-        vehicle.driver = addTicking().handle();
-        vehicle.gunner = addTicking().handle();
-        vehicle.passenger = addTicking().handle();
-        const std::string seat = c.seat;
-        (seat == "driver" ? vehicle.driver : seat == "gunner" ? vehicle.gunner : vehicle.passenger) = rider.handle();
-        rider.setVehicle(vehicle.handle());
+        const EntityHandle gunner = addTicking().handle();
+        const EntityHandle passenger = addTicking().handle();
+        vehicle->driver = addTicking().handle();
+        vehicle->gunner = gunner;
+        vehicle->seats[0] = passenger;
+        (seat == "driver" ? vehicle->driver : seat == "gunner" ? vehicle->gunner : vehicle->seats[0]) = rider.handle();
+        rider.setVehicle(vehicle->handle());
         const EntityHandle handle = rider.handle();
+        const EntityHandle driverBefore = vehicle->driver;
 
         rider.destroy();
-        EXPECT_EQ(vehicle.seatLog, c.log);
         EXPECT_FALSE(handle.isValid());
+        if (seat == "driver") {
+            EXPECT_EQ(vehicle->driver, gunner) << "the best pilot aboard takes the wheel, the gunner first on ties";
+            EXPECT_TRUE(vehicle->gunner.isNull());
+        } else if (seat == "gunner") {
+            EXPECT_TRUE(vehicle->gunner.isNull());
+            EXPECT_EQ(vehicle->driver, driverBefore);
+        } else {
+            EXPECT_EQ(vehicle->driver, driverBefore);
+            EXPECT_EQ(vehicle->seats[0], handle) << "a passenger keeps its seat";
+        }
     }
 }
 

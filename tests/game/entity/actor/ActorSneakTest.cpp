@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entity/classes/EntityClassList.h"
 #include "game/core/Perks.h"
 #include "game/core/Skills.h"
 #include "game/core/Stats.h"
@@ -77,6 +78,8 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
+        // Sneaking makes its sneak test by class name.
+        registerEntityClasses();
         World::current.reset();
         World::current = std::make_unique<ClearSightWorld>();
         world().reset();

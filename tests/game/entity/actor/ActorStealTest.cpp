@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/entity/classes/EntityClassList.h"
 #include "game/core/MessageWorld.h"
 #include "game/core/Perks.h"
 #include "game/core/Skills.h"
@@ -182,6 +183,8 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
+        // Sneaking makes its sneak test by class name.
+        registerEntityClasses();
         keyWorld.emplace();
         world().setHandler(&screen);
         world().players.resize(3);

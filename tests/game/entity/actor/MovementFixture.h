@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/entity/classes/EntityClassList.h"
 #include "game/core/Derived.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
@@ -77,6 +78,8 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
+        // Sneaking makes its sneak test by class name.
+        registerEntityClasses();
         world().map().buildGrid(halcyx::IntegerBox{{0, -256, 0}, {1024, 256, 1024}});
         tile({0, -4, 0}, {1024, 0, 1024});
     }

@@ -1,0 +1,146 @@
+#include "content/VehicleMission.h"
+
+#include <string>
+#include <vector>
+
+#include "content/ContentFiles.h"
+#include "content/DemoMission.h"
+#include "content/MapBuilder.h"
+#include "game/entity/EntityTemplate.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/entity/placed/SpawnPoint.h"
+#include "game/world/World.h"
+
+using halcyx::Integer3;
+using halcyx::Vector3;
+using halcyx::WideString;
+
+namespace kyvcontent {
+
+namespace {
+
+constexpr const char* vehicleMissionPath = "missions/test/vehicles.mis";
+
+// The yard: 128 x 128 map units of stone floor, standing height 1 (world 0.25).
+constexpr int32_t vehicleYard = 128;
+
+// The character of everyone standing in the yard.
+#define VEHICLE_MISSION_BODY                                                                                           \
+    "strength = 6; perception = 6; endurance = 6; charisma = 5; intelligence = 5; agility = 6; luck = 5; "
+
+// The units and vehicles, each with its tag, and where it stands (world units).
+struct Placed {
+    const char* tag;
+    const char* description;
+    Vector3 at;
+};
+
+const Placed vehicleMissionUnits[] = {
+    {"driver",
+     "Actor; Display Name = Driver; Tag Name = driver; Player Index = 0; Race Type = KYV; pilot = 60; " VEHICLE_MISSION_BODY
+     "hitPoints = 30",
+     Vector3(6.0f, 0.25f, 6.0f)},
+    {"buggy",
+     "Vehicle; Display Name = Dune Buggy; Tag Name = buggy; Vehicle Type = DuneBuggy; Sprite = sprites/vehicles/buggy.spr; "
+     "Button Sprite = sprites/vehicles/controls.spr; Max Speed = 3; Max Run Speed = 6; Turning Rate = 12; "
+     "Gunner Enabled = false; Num Passangers = 1; maxHitPoints = 80; hitPoints = 80",
+     Vector3(8.0f, 0.25f, 6.0f)},
+    {"car",
+     "Vehicle; Display Name = Car; Tag Name = car; Vehicle Type = Car; Sprite = sprites/vehicles/car.spr; "
+     "Max Speed = 3; Max Run Speed = 6; Gunner Enabled = false; Num Passangers = 3; maxHitPoints = 100; "
+     "hitPoints = 100",
+     Vector3(24.0f, 0.25f, 8.0f)},
+    {"dummy",
+     "Actor; Display Name = Dummy; Tag Name = dummy; Player Index = 2; Race Type = Dummy; " VEHICLE_MISSION_BODY
+     "hitPoints = 30",
+     Vector3(8.0f, 0.25f, 12.0f)},
+    {"yakhorn",
+     "Actor; Display Name = Yakhorn; Tag Name = yakhorn; Player Index = 0; Race Type = Yakhorn; "
+     "Sprite = sprites/critters/YakhornTippable.spr; strength = 8; endurance = 7; agility = 3; hitPoints = 40",
+     Vector3(16.0f, 0.25f, 26.0f)},
+    {"raider1",
+     "Actor; Display Name = Raider; Tag Name = raider1; Player Index = 2; Race Type = KYV; " VEHICLE_MISSION_BODY
+     "hitPoints = 30",
+     Vector3(28.0f, 0.25f, 28.0f)},
+    {"raider2",
+     "Actor; Display Name = Raider; Tag Name = raider2; Player Index = 2; Race Type = KYV; " VEHICLE_MISSION_BODY
+     "hitPoints = 30",
+     Vector3(29.0f, 0.25f, 29.0f)},
+};
+
+#undef VEHICLE_MISSION_BODY
+
+std::string buildVehicleYard(kyv::World& world)
+{
+    MapBuilder b(world.map());
+    if (!b.startMap(0, 0, vehicleYard, vehicleYard) || !b.ground(0, 0, vehicleYard, vehicleYard))
+        return "the map cannot be built";
+    bool ok = true;
+    // A step of a quarter unit across the way at z = 15 .. 16.5, x = 6 .. 10.5.
+    for (int32_t x = 24; x < 42 && ok; x += MapBuilder::FloorTile)
+        ok = b.place("tiles/floor_stone.til", Integer3(x, 1, 60), 0);
+    // A step of half a unit at z = 22.5 .. 24: two layers.
+    for (int32_t y = 1; y <= 2 && ok; ++y)
+        for (int32_t x = 24; x < 42 && ok; x += MapBuilder::FloorTile)
+            ok = b.place("tiles/floor_stone.til", Integer3(x, y, 90), 0);
+    // A ledge: a platform a unit high at x = 13.5 .. 18, z = 3 .. 7.5, with the quarter step before it.
+    for (int32_t y = 1; y <= 4 && ok; ++y)
+        for (int32_t x = 54; x < 72 && ok; x += MapBuilder::FloorTile)
+            for (int32_t z = 12; z < 30 && ok; z += MapBuilder::FloorTile)
+                ok = b.place("tiles/floor_stone.til", Integer3(x, y, z), 0);
+    // A wall along z at x = 3.
+    for (int32_t z = 30; z < 102 && ok; z += MapBuilder::FloorTile)
+        ok = b.place("tiles/wall_x.til", Integer3(12, 1, z), 0);
+    if (!ok)
+        return "a tile cannot be placed";
+
+    for (const Placed& unit : vehicleMissionUnits) {
+        kyv::EntityTemplate parsed;
+        std::string error;
+        if (!parsed.parse(unit.description, error))
+            return std::string(unit.tag) + ": " + error;
+        kyv::EntityHandle made = parsed.create(error);
+        if (!made.isValid())
+            return std::string(unit.tag) + " cannot be made: " + error;
+        kyv::Entity* entity = made.get();
+        entity->position = unit.at;
+        entity->updateMapPlacement();
+    }
+    auto* entry = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+    if (entry == nullptr)
+        return "a spawn point cannot be made";
+    entry->type = WideString("Specific Player");
+    entry->setPlayerIndex(1);
+    entry->position = Vector3(4.0f, 0.25f, 4.0f);
+    world.teams[1].name = WideString("Drivers");
+    world.teams[1].enabled = 1;
+    world.teams[2].name = WideString("Raiders");
+    world.teams[2].enabled = 1;
+    world.players[1].name = WideString("Human");
+    world.players[1].info.team = 1;
+    kyv::Player raiders;
+    raiders.name = WideString("Raiders");
+    raiders.playerIndex = 2;
+    raiders.info.team = 2;
+    world.players.push_back(raiders);
+    if (world.players[2].setComputer() == nullptr)
+        return "the raiders' controller cannot be made";
+    world.initialAlignment.at(1, 2) = -10;
+    world.initialAlignment.at(2, 1) = -10;
+    world.alignment = world.initialAlignment;
+    world.header.nameKey = WideString("MISSION_VEHICLES_NAME");
+    world.header.maxPlayers = 1;
+    world.startHour = 10;
+    world.forceStartHour = 1;
+    return std::string();
+}
+
+} // namespace
+
+int generateVehicleMission(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    return writeBuiltMission(context, vehicleMissionPath, buildVehicleYard, true);
+}
+
+} // namespace kyvcontent
