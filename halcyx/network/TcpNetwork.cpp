@@ -228,11 +228,11 @@ void TcpNetwork::leave()
     if (net_) {
         if (hosting_) {
             for (const Member& member : members_)
-                net_->disconnect(member.link, TcpProtocol::left);
+                net_->disconnect(member.link, TcpProtocol::left, false);
             for (const Pending& pending : pending_)
-                net_->disconnect(pending.link, TcpProtocol::left);
+                net_->disconnect(pending.link, TcpProtocol::left, false);
         } else if (hostLink_ != 0) {
-            net_->disconnect(hostLink_, TcpProtocol::left);
+            net_->disconnect(hostLink_, TcpProtocol::left, false);
         }
         net_->flush();
         net_.reset();
@@ -485,7 +485,7 @@ bool TcpNetwork::answerDatagram(const platform::NetAddress& from, const uint8_t*
 void TcpNetwork::refuse(uint32_t link, TcpProtocol::Refusal reason, const char* why)
 {
     warnOnce(link, why);
-    net_->disconnect(link, reason);
+    net_->disconnect(link, reason, true);
 }
 
 void TcpNetwork::warnOnce(uint32_t link, const char* why)
@@ -558,7 +558,8 @@ void TcpNetwork::kickPlayer(Peer peer)
     const auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.peer == peer; });
     if (it == members_.end())
         return;
-    net_->disconnect(it->link, TcpProtocol::kicked);
+    // The messages sent before the kick (the server's own notice of it) arrive first.
+    net_->disconnect(it->link, TcpProtocol::kicked, true);
     members_.erase(it);
     leftNotices_.push_back(peer);
 }

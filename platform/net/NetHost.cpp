@@ -130,9 +130,12 @@ bool NetHost::send(uint32_t peer, const void* data, size_t length, bool reliable
     return true;
 }
 
-void NetHost::disconnect(uint32_t peer, uint32_t reason)
+void NetHost::disconnect(uint32_t peer, uint32_t reason, bool afterQueued)
 {
-    if (ENetPeer* target = find(peer))
+    ENetPeer* target = find(peer);
+    if (target && afterQueued)
+        enet_peer_disconnect_later(target, reason);
+    else if (target)
         enet_peer_disconnect(target, reason);
 }
 

@@ -53,8 +53,9 @@ public:
     uint32_t connect(const NetAddress& to);
     // Queues a packet for the peer (reliable and ordered, or plain); false when refused.
     bool send(uint32_t peer, const void* data, size_t length, bool reliable);
-    // Asks the peer to disconnect, telling it the reason; a disconnected event follows.
-    void disconnect(uint32_t peer, uint32_t reason);
+    // Asks the peer to disconnect, telling it the reason, at once or once
+    // every packet queued for it has arrived; a disconnected event follows.
+    void disconnect(uint32_t peer, uint32_t reason, bool afterQueued);
     // Drops the peer at once, without telling it and without an event.
     void drop(uint32_t peer);
     // Sends what is queued now.

@@ -145,14 +145,14 @@ inline std::unique_ptr<Network::Session> findSession(TcpNetwork& searcher, TcpNe
     return found;
 }
 
-// Joins while the host is polled on this thread; the error key, empty on success.
-inline std::string joinPolling(TcpNetwork& joiner, const char* password, const Network::Session* session,
-                               Network::Handler* handler, const std::vector<Network*>& polled)
+// Runs the action (a join, which waits for the host's answers) on a thread of
+// its own while this thread polls the networks; the error key, empty on success.
+inline std::string whilePolling(const std::function<void()>& action, const std::vector<Network*>& polled)
 {
     std::atomic<bool> done{false};
     std::string error;
     std::thread side([&] {
-        error = errorOf([&] { joiner.join(WideString(password), session, handler); });
+        error = errorOf(action);
         done = true;
     });
     while (!done) {
@@ -163,6 +163,13 @@ inline std::string joinPolling(TcpNetwork& joiner, const char* password, const N
     }
     side.join();
     return error;
+}
+
+// Joins while the host is polled; the error key, empty on success.
+inline std::string joinPolling(TcpNetwork& joiner, const char* password, const Network::Session* session,
+                               Network::Handler* handler, const std::vector<Network*>& polled)
+{
+    return whilePolling([&] { joiner.join(WideString(password), session, handler); }, polled);
 }
 
 } // namespace tcpkit
