@@ -18,8 +18,6 @@ namespace {
 // Connections beyond the player limit that may be open at once, so that a
 // joiner of a full session hears why it is refused.
 constexpr size_t kSpareConnections = 4;
-// How long a joiner has to answer the challenge.
-constexpr uint32_t kHandshakeMs = 5000;
 // A search asks again at most this often; answers older than the age are forgotten.
 constexpr uint32_t kQueryEveryMs = 250;
 constexpr uint32_t kAnswerAgeMs = 5000;
@@ -498,7 +496,7 @@ void TcpNetwork::expirePending()
 {
     const uint32_t now = platform::tickCount();
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (now - it->sinceMs > kHandshakeMs) {
+        if (now - it->sinceMs > joinWaitMs_) {
             refuse(it->link, TcpProtocol::protocol, "no handshake in time");
             it = pending_.erase(it);
         } else {

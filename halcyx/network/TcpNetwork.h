@@ -91,7 +91,7 @@ public:
     // Disconnects the player; the host hears playerLeft on a later poll.
     void kickPlayer(Peer peer) override;
 
-    // How long join waits for the host (milliseconds).
+    // How long join waits for the host, and a host for a joiner's proof (milliseconds).
     void setJoinWaitMs(uint32_t ms) { joinWaitMs_ = ms; }
     // How long an unanswered connection lasts before it counts as lost (milliseconds).
     void setTimeoutMs(uint32_t ms) { timeoutMs_ = ms; }

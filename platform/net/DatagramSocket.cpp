@@ -47,10 +47,19 @@ bool DatagramSocket::receive(NetAddress& from, std::vector<uint8_t>& out, size_t
     ENetBuffer buffer;
     buffer.data = out.data();
     buffer.dataLength = out.size();
-    // A datagram too long for the buffer, or an error the system reports once, is passed over.
-    int got = -1;
-    for (int tries = 0; tries < 64 && got < 0; ++tries)
+    // An empty datagram, one too long for the buffer, or an error the system
+    // reports once is passed over; the socket is asked first whether anything
+    // waits, since the receive answers 0 both for nothing and for an empty datagram.
+    int got = 0;
+    for (int tries = 0; tries < 64 && got <= 0; ++tries) {
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+        if (enet_socket_wait(static_cast<ENetSocket>(socket_), &condition, 0) != 0 ||
+            (condition & ENET_SOCKET_WAIT_RECEIVE) == 0)
+            break;
+        buffer.data = out.data();
+        buffer.dataLength = out.size();
         got = enet_socket_receive(static_cast<ENetSocket>(socket_), &address, &buffer, 1);
+    }
     if (got <= 0) {
         out.clear();
         return false;

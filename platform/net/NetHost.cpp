@@ -157,10 +157,18 @@ bool NetHost::service(NetEvent& out, uint32_t waitMs)
 {
     out = NetEvent();
     ENetEvent event{};
-    for (;;) {
-        const int result = enet_host_service(host_, &event, waitMs);
-        if (result <= 0)
+    // ENet ends its receiving at an empty datagram as if nothing more waited:
+    // while the socket still holds datagrams it is serviced again, so that a
+    // flood of empty datagrams cannot hold back the peers' packets.
+    for (int rounds = 0;; ++rounds) {
+        const int result = enet_host_service(host_, &event, rounds == 0 ? waitMs : 0);
+        if (result <= 0) {
+            enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+            if (rounds < 4096 && enet_socket_wait(host_->socket, &condition, 0) == 0 &&
+                (condition & ENET_SOCKET_WAIT_RECEIVE) != 0)
+                continue;
             return false;
+        }
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             // A peer that connected to us gets its id here; one we connected to has it already.
