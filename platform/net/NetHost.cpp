@@ -42,6 +42,8 @@ uint32_t peerId(const ENetPeer* peer)
 
 std::unique_ptr<NetHost> NetHost::create(const NetAddress& bind, size_t peerLimit, size_t maxPacketBytes)
 {
+    if (netSeam().hostMaker)
+        return netSeam().hostMaker(bind, peerLimit, maxPacketBytes);
     initialiseNetwork();
     ENetAddress address{};
     if (bind.host != 0) {
@@ -68,7 +70,8 @@ NetHost::NetHost(_ENetHost* host) : host_(host)
 
 NetHost::~NetHost()
 {
-    enet_host_destroy(host_);
+    if (host_)
+        enet_host_destroy(host_);
 }
 
 int interceptDatagram(_ENetHost* host, _ENetEvent*)

@@ -6,7 +6,8 @@
 // caller's back: packets move and events arrive only inside service, on the
 // caller's thread. Datagrams that are not the connection protocol's (a search
 // for sessions, its answer) go to a datagram handler, which may answer them
-// on the host's own socket.
+// on the host's own socket. A test may stand a host of its own in through
+// the seam's host maker (see NetSeam.h).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,35 +44,40 @@ public:
     // one the system picks) taking at most peerLimit connections and packets
     // of at most maxPacketBytes; null when it cannot be created.
     static std::unique_ptr<NetHost> create(const NetAddress& bind, size_t peerLimit, size_t maxPacketBytes);
-    ~NetHost();
+    virtual ~NetHost();
     NetHost(const NetHost&) = delete;
     NetHost& operator=(const NetHost&) = delete;
 
     // The address and port the host is bound to.
-    NetAddress address() const;
+    virtual NetAddress address() const;
     // Starts a connection; the peer's id, 0 when no slot is free.
-    uint32_t connect(const NetAddress& to);
+    virtual uint32_t connect(const NetAddress& to);
     // Queues a packet for the peer (reliable and ordered, or plain); false when refused.
-    bool send(uint32_t peer, const void* data, size_t length, bool reliable);
+    virtual bool send(uint32_t peer, const void* data, size_t length, bool reliable);
     // Asks the peer to disconnect, telling it the reason, at once or once
     // every packet queued for it has arrived; a disconnected event follows.
-    void disconnect(uint32_t peer, uint32_t reason, bool afterQueued);
+    virtual void disconnect(uint32_t peer, uint32_t reason, bool afterQueued);
     // Drops the peer at once, without telling it and without an event.
-    void drop(uint32_t peer);
+    virtual void drop(uint32_t peer);
     // Sends what is queued now.
-    void flush();
+    virtual void flush();
     // The next event, waiting up to waitMs for one; false when none came.
-    bool service(NetEvent& out, uint32_t waitMs);
+    virtual bool service(NetEvent& out, uint32_t waitMs);
     // The peer's round-trip estimate in milliseconds (0 for an unknown peer).
-    uint32_t roundTripMs(uint32_t peer) const;
+    virtual uint32_t roundTripMs(uint32_t peer) const;
     // The peer's address (zero for an unknown peer).
-    NetAddress peerAddress(uint32_t peer) const;
+    virtual NetAddress peerAddress(uint32_t peer) const;
     // A peer whose reliable packets go unanswered for timeoutMs is disconnected.
-    void setTimeout(uint32_t peer, uint32_t timeoutMs);
+    virtual void setTimeout(uint32_t peer, uint32_t timeoutMs);
     // Installs the handler of foreign datagrams (null: all go to the connection protocol).
-    void setDatagramHandler(DatagramHandler handler);
+    virtual void setDatagramHandler(DatagramHandler handler);
     // Sends one datagram from the host's socket; false when the system refused it.
-    bool sendDatagram(const NetAddress& to, const void* data, size_t length);
+    virtual bool sendDatagram(const NetAddress& to, const void* data, size_t length);
+
+protected:
+    // A host of a test's own making: it overrides every operation.
+    NetHost() : host_(nullptr) {}
+    DatagramHandler datagrams_;
 
 private:
     explicit NetHost(_ENetHost* host);
@@ -82,7 +88,6 @@ int interceptDatagram(_ENetHost* host, _ENetEvent* event);
     _ENetHost* host_;
     uint32_t lastPeer_ = 0;
     std::map<uint32_t, _ENetPeer*> peers_;
-    DatagramHandler datagrams_;
 };
 
 } // namespace platform
