@@ -29,6 +29,11 @@ DatagramSocket::~DatagramSocket()
 
 bool DatagramSocket::sendTo(const NetAddress& to, const void* data, size_t length)
 {
+    return sendFrom(socket_, to, data, length);
+}
+
+bool DatagramSocket::sendFrom(intptr_t socket, const NetAddress& to, const void* data, size_t length)
+{
     if (netSeam().sentObserver)
         netSeam().sentObserver(static_cast<const uint8_t*>(data), length);
     ENetAddress address{};
@@ -37,7 +42,7 @@ bool DatagramSocket::sendTo(const NetAddress& to, const void* data, size_t lengt
     ENetBuffer buffer;
     buffer.data = const_cast<void*>(data);
     buffer.dataLength = length;
-    return enet_socket_send(static_cast<ENetSocket>(socket_), &address, &buffer, 1) >= 0;
+    return enet_socket_send(static_cast<ENetSocket>(socket), &address, &buffer, 1) >= 0;
 }
 
 bool DatagramSocket::receive(NetAddress& from, std::vector<uint8_t>& out, size_t maxBytes)

@@ -25,6 +25,8 @@ public:
     bool receive(NetAddress& from, std::vector<uint8_t>& out, size_t maxBytes);
     // The port the socket is bound to.
     uint16_t port() const;
+    // Sends one datagram from the system socket, shown to the seam's observer first; false when refused.
+    static bool sendFrom(intptr_t socket, const NetAddress& to, const void* data, size_t length);
 
 private:
     explicit DatagramSocket(intptr_t socket) : socket_(socket) {}

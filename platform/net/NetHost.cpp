@@ -5,6 +5,7 @@
 
 #include <enet/enet.h>
 
+#include "platform/net/DatagramSocket.h"
 #include "platform/net/NetSeam.h"
 
 namespace platform {
@@ -236,15 +237,7 @@ void NetHost::setDatagramHandler(DatagramHandler handler)
 
 bool NetHost::sendDatagram(const NetAddress& to, const void* data, size_t length)
 {
-    if (netSeam().sentObserver)
-        netSeam().sentObserver(static_cast<const uint8_t*>(data), length);
-    ENetAddress address{};
-    address.host = to.host;
-    address.port = to.port;
-    ENetBuffer buffer;
-    buffer.data = const_cast<void*>(data);
-    buffer.dataLength = length;
-    return enet_socket_send(host_->socket, &address, &buffer, 1) >= 0;
+    return DatagramSocket::sendFrom(static_cast<intptr_t>(host_->socket), to, data, length);
 }
 
 } // namespace platform
