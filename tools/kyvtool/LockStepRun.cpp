@@ -343,7 +343,13 @@ private:
                     return fail("play: cannot write the port file " + request_.portFile) == 0;
             }
             const size_t expected = static_cast<size_t>(request_.peers);
-            if (!settle([&] { return server().players().size() >= expected; })) {
+            // Each joiner counts once its description has come: a start before it would leave its squad out.
+            const auto joined = [&] {
+                const auto& players = server().players();
+                return players.size() >= expected &&
+                       std::all_of(players.begin(), players.end(), [](const kyv::PlayerInfo& e) { return e.active != 0; });
+            };
+            if (!settle(joined)) {
                 return fail("play: " + std::to_string(server().players().size()) + " of " + std::to_string(expected) +
                             " peers joined within " + std::to_string(request_.waitSeconds) + " seconds") == 0;
             }
