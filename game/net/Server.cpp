@@ -561,6 +561,13 @@ void Server::relayChat(const uint8_t* data, size_t length, const PlayerInfo* sen
     if (!message.fromBytes(data, length) || length != ChatMessage::size(message.text.length()))
         return;
     message.sender = sender ? sender->playerId : 0;
+    // A player speaks only through a live unit of its own: any other speaker is cleared.
+    if (sender && !message.speaker.isNull()) {
+        const Player* seat = World::current ? World::current->findPlayerById(static_cast<uint32_t>(sender->playerId))
+                                            : nullptr;
+        if (!seat || !World::current->isUnitOfSeat(seat->playerIndex, message.speaker))
+            message.speaker = EntityHandle();
+    }
     bool senderObserver = false;
     if (running_ && World::current) {
         const Player* player = World::current->findPlayerById(static_cast<uint32_t>(message.sender));

@@ -36,8 +36,8 @@ class World;
 
 class Server : public NetworkServer, public TickServer {
 public:
-    // Largest message taken from a peer; longer ones are dropped unread.
-    static constexpr size_t maxMessageBytes = 256 * 1024;
+    // Largest message taken from a peer (the transports' cap); longer ones are dropped unread.
+    static constexpr size_t maxMessageBytes = halcyx::Network::maxMessageBytes;
     // Most commands one message 2 may carry; a message claiming more is dropped.
     static constexpr uint32_t maxCommandsPerMessage = CommandFrame::kMaxCommands;
     // Most messages taken from one peer in one poll; the rest are dropped.

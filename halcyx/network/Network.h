@@ -22,6 +22,9 @@ public:
     // player joins, never reused within the process; 0 means none.
     using Peer = uint32_t;
     static constexpr Peer noPeer = 0;
+    // Most bytes one message may hold; a transport between machines refuses
+    // longer ones before it assembles them.
+    static constexpr size_t maxMessageBytes = 256 * 1024;
 
     // One joinable session as getSessions lists it.
     class Session {

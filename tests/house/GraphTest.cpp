@@ -43,7 +43,7 @@ TEST(HouseGraph, AFileBelongsToTheDeepestFolderThatHoldsIt)
 
 TEST(HouseGraph, KnowsThePlatformsSystemHeaders)
 {
-    for (const char* name : {"SDL.h", "SDL2/SDL_video.h", "libavcodec/avcodec.h", "libswscale/swscale.h", "enet/enet.h",
+    for (const char* name : {"SDL.h", "SDL2/SDL_video.h", "libavcodec/avcodec.h", "libswscale/swscale.h", "enet/enet.h", "sodium.h",
                              "unistd.h", "sys/stat.h", "fcntl.h", "dirent.h", "pthread.h", "dlfcn.h", "netinet/in.h"})
         EXPECT_TRUE(isPlatformSystemHeader(name)) << name;
     for (const char* name :

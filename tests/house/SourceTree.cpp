@@ -155,7 +155,7 @@ bool isPlatformSystemHeader(const std::string& name)
         "glob.h",   "grp.h",       "ifaddrs.h", "libgen.h", "link.h",      "mqueue.h",  "netdb.h",
         "poll.h",   "pthread.h",   "pwd.h",     "sched.h",  "semaphore.h", "spawn.h",   "strings.h",
         "syslog.h", "termios.h",   "unistd.h",  "utime.h",  "wordexp.h"};
-    for (const char* prefix : {"SDL", "libav", "libsw", "libpostproc", "enet/", "sys/", "netinet/", "arpa/", "net/"}) {
+    for (const char* prefix : {"SDL", "libav", "libsw", "libpostproc", "enet/", "sodium", "sys/", "netinet/", "arpa/", "net/"}) {
         if (startsWith(name, prefix))
             return true;
     }

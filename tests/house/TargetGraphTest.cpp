@@ -1,5 +1,5 @@
-// The libraries' links as the build has them: no cycle, SDL, FFmpeg and ENet
-// only inside the platform layer, and each library links the libraries whose
+// The libraries' links as the build has them: no cycle, SDL, FFmpeg, ENet and
+// libsodium only inside the platform layer, and each library links the libraries whose
 // headers it includes, and no others.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ bool atOrUnder(const std::string& path, const std::string& folder)
 
 bool isSystemMediaLibrary(const std::string& link)
 {
-    for (const char* name : {"SDL2", "KYV_AV", "avcodec", "avformat", "swscale", "swresample", "enet"}) {
+    for (const char* name : {"SDL2", "KYV_AV", "avcodec", "avformat", "swscale", "swresample", "enet", "KYV_ENET", "sodium", "KYV_SODIUM"}) {
         if (link.find(name) != std::string::npos)
             return true;
     }

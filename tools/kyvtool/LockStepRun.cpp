@@ -1,12 +1,16 @@
 #include "tools/kyvtool/LockStepRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +30,8 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/network/LoopbackNetwork.h"
+#include "halcyx/network/TcpNetwork.h"
+#include "halcyx/network/XNetwork.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/string/String.h"
 #include "tools/kyvtool/ToolEnvironment.h"
@@ -86,6 +92,7 @@ struct Peer {
     std::unique_ptr<kyv::World> world;
     std::unique_ptr<PeerClient> client;
     halcyx::RefPtr<halcyx::LoopbackNetwork> network;
+    halcyx::RefPtr<halcyx::TcpNetwork> remote; // between processes: this process's network
     uint32_t commandState = 0; // the peer's command stream
     uint32_t hash = 2166136261u;
 };
@@ -144,7 +151,12 @@ public:
             return replay();
         if (!makeSquadPayloads())
             return 1;
-        connect();
+        if (remote()) {
+            if (!connectRemote())
+                return 1;
+        } else {
+            connect();
+        }
         if (!startGame() || !resolveScripts())
             return 1;
         const int result = play();
@@ -162,7 +174,11 @@ private:
     }
     static void leave(Peer& p) { std::swap(kyv::World::current, p.world); }
     kyv::Server& server() { return *peers_.front().client->server(); }
-    bool multiplayer() const { return request_.peers > 1; }
+    bool multiplayer() const { return request_.peers > 1 || remote(); }
+    // One peer of a game between processes.
+    bool remote() const { return !request_.hostAddress.empty() || !request_.joinAddress.empty(); }
+    // This process serves the game (always, in one process).
+    bool hosting() const { return request_.joinAddress.empty(); }
 
     // The squad as every peer sends it: each squad member a stock character of the session (kind 1, its "chr"
     // path), listed among every client's recruit files.
@@ -271,13 +287,127 @@ private:
         pump();
     }
 
+    // This process's world and client, and the host's server on a TCP/IP
+    // network or the joiner joined to it; false (after saying why) when the
+    // network fails or the other processes do not come in time.
+    bool connectRemote()
+    {
+        peers_.resize(1);
+        Peer& p = peers_.front();
+        p.world = std::make_unique<kyv::World>();
+        p.world->reset();
+        p.world->checksumMode = request_.checksumMode;
+        p.client = std::make_unique<PeerClient>(static_cast<int32_t>(request_.ticks), -1);
+        p.remote = halcyx::makeRef<halcyx::TcpNetwork>();
+        const uint32_t waitMs = static_cast<uint32_t>(request_.waitSeconds) * 1000u;
+        enter(p);
+        kyv::World::current->sessionFlag = 1;
+        std::string failure;
+        try {
+            if (hosting()) {
+                auto hosted = std::make_unique<kyv::Server>();
+                hosted->addLocalNetwork();
+                p.remote->open(WideString(request_.hostAddress.c_str()));
+                hosted->addNetwork(p.remote.get());
+                hosted->missionPath = nativePath(request_.mission);
+                hosted->options.setDefaults();
+                hosted->options.gamePoints = kyv::GameOptions::gamePointsTable.back();
+                hosted->host(WideString("Game"), 8, WideString(request_.password.c_str()));
+                p.client->setServer(std::move(hosted));
+                p.client->connectLocal();
+                p.client->join(WideString(request_.password.c_str()), nullptr);
+            } else {
+                p.client->setNetwork(p.remote.get(), WideString(request_.joinAddress.c_str()));
+                failure = joinRemote(p, waitMs);
+            }
+        } catch (const halcyx::XRuntime& error) {
+            failure = error.message().toUtf8();
+        }
+        leave(p);
+        if (!failure.empty())
+            return fail("play: cannot " + std::string(hosting() ? "host at " + request_.hostAddress
+                                                                : "join " + request_.joinAddress) +
+                        ": " + failure) == 0;
+        if (hosting()) {
+            const uint16_t port = p.remote->hostedPort();
+            std::printf("hosting on port %u\n", static_cast<unsigned>(port));
+            std::fflush(stdout);
+            if (!request_.portFile.empty()) {
+                // Written whole under another name, then renamed: a reader never sees half a number.
+                const std::string partial = request_.portFile + ".part";
+                FILE* out = std::fopen(partial.c_str(), "w");
+                const bool written = out && std::fprintf(out, "%u\n", static_cast<unsigned>(port)) > 0;
+                if (out)
+                    std::fclose(out);
+                if (!written || std::rename(partial.c_str(), request_.portFile.c_str()) != 0)
+                    return fail("play: cannot write the port file " + request_.portFile) == 0;
+            }
+            const size_t expected = static_cast<size_t>(request_.peers);
+            // Each joiner counts once its description has come: a start before it would leave its squad out.
+            const auto joined = [&] {
+                const auto& players = server().players();
+                return players.size() >= expected &&
+                       std::all_of(players.begin(), players.end(), [](const kyv::PlayerInfo& e) { return e.active != 0; });
+            };
+            if (!settle(joined)) {
+                return fail("play: " + std::to_string(server().players().size()) + " of " + std::to_string(expected) +
+                            " peers joined within " + std::to_string(request_.waitSeconds) + " seconds") == 0;
+            }
+        } else if (!settle([&] { return p.client->playerId() != 0; })) {
+            return fail("play: the host did not welcome this peer within " + std::to_string(request_.waitSeconds) +
+                        " seconds") == 0;
+        }
+        const uint32_t index = hosting() ? 0u : static_cast<uint32_t>(p.client->playerId());
+        p.commandState = request_.seed * 2654435761u + index * 40503u;
+        return true;
+    }
+
+    // Finds the session at the join address and joins it within the wait; the error key, empty when joined.
+    std::string joinRemote(Peer& p, uint32_t waitMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        std::unique_ptr<halcyx::Network::Session> found;
+        while (!found) {
+            std::vector<halcyx::Network::Session*> sessions;
+            p.client->getSessions(sessions);
+            if (!sessions.empty())
+                found = sessions.front()->clone();
+            else if (std::chrono::steady_clock::now() > end)
+                return "net_noConnection";
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        p.remote->setJoinWaitMs(static_cast<uint32_t>(std::max<int64_t>(left.count(), 1000)));
+        p.client->join(WideString(request_.password.c_str()), found.get());
+        return "";
+    }
+
+    // In one process: a few rounds of delivery. Between processes: this
+    // process polls until the condition holds or the wait is over; the condition's last answer.
+    bool settle(const std::function<bool()>& condition)
+    {
+        if (!remote()) {
+            pump();
+            return condition();
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(request_.waitSeconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return condition();
+            pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     // Delivers what is waiting, a few rounds.
     void pump()
     {
         for (int round = 0; round < 4; ++round)
             for (Peer& p : peers_) {
                 enter(p);
-                if (&p == &peers_.front())
+                if (&p == &peers_.front() && hosting())
                     server().poll();
                 p.client->poll();
                 leave(p);
@@ -287,8 +417,14 @@ private:
     // The start, the mission opened in every world, the squads sent and spawned, every peer loaded.
     bool startGame()
     {
-        server().startGame(true);
-        pump();
+        if (hosting())
+            server().startGame(true);
+        settle([&] {
+            return std::all_of(peers_.begin(), peers_.end(), [](const Peer& p) {
+                // The lobby names the mission before the start; squads count only once the start has come.
+                return (p.client->started() && !p.client->missionPath().isEmpty()) || !p.client->shownMessages().empty();
+            });
+        });
         for (size_t i = 0; i < peers_.size(); ++i) {
             Peer& p = peers_[i];
             enter(p);
@@ -317,7 +453,11 @@ private:
             client.sendSquads();
             leave(p);
         }
-        pump();
+        settle([&] {
+            return std::all_of(peers_.begin(), peers_.end(), [](const Peer& p) {
+                return p.client->spawned() || !p.client->gameError().isEmpty();
+            });
+        });
         for (size_t i = 0; i < peers_.size(); ++i) {
             Peer& p = peers_[i];
             if (!p.client->spawned()) {
@@ -329,7 +469,9 @@ private:
             p.client->sendLoaded();
             leave(p);
         }
-        pump();
+        settle([&] {
+            return std::all_of(peers_.begin(), peers_.end(), [](const Peer& p) { return p.client->allLoaded(); });
+        });
         for (size_t i = 0; i < peers_.size(); ++i)
             if (!peers_[i].client->allLoaded())
                 return fail("play: peer " + std::to_string(i) + " did not hear that all loaded") == 0;
@@ -428,7 +570,10 @@ private:
     {
         const int32_t last = static_cast<int32_t>(request_.ticks);
         // The bound only guards against a game that stops ticking.
-        const long frameBound = 4 * request_.ticks + 400;
+        // Between processes the bound is the wait: a peer whose world stops ticking for that long gives up.
+        const long frameBound = remote() ? std::numeric_limits<long>::max() : 4 * request_.ticks + 400;
+        auto progressAt = std::chrono::steady_clock::now();
+        int32_t progressTick = -1;
         int64_t now = 1000;
         // The worlds' frame clocks start at the run's own time, not at the process clock their reset read:
         // otherwise the first frame's step would depend on how long the process took to get here.
@@ -438,7 +583,7 @@ private:
             bool done = true;
             for (Peer& p : peers_) {
                 enter(p);
-                const bool isHost = &p == &peers_.front();
+                const bool isHost = &p == &peers_.front() && hosting();
                 if (isHost)
                     server().poll();
                 p.client->poll();
@@ -450,9 +595,23 @@ private:
             compareTicks();
             if (done)
                 break;
+            if (remote()) {
+                const auto clock = std::chrono::steady_clock::now();
+                if (peers_.front().world->tickCount != progressTick) {
+                    progressTick = peers_.front().world->tickCount;
+                    progressAt = clock;
+                } else if (clock - progressAt > std::chrono::seconds(request_.waitSeconds)) {
+                    break;
+                } else if (!hosting()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1)); // waiting for the host's frames
+                }
+            }
         }
-        // The last reports travel.
-        pump();
+        // The last reports travel; a host serves its joiners until they have all played their ticks and left.
+        if (remote() && hosting())
+            settle([&] { return peers_.front().remote->playerCount() <= 1; });
+        else
+            pump();
         compareTicks();
         int result = mismatchTick_ < 0 ? 0 : 1;
         for (size_t i = 0; i < peers_.size(); ++i) {
@@ -465,6 +624,11 @@ private:
                 std::printf("peer %zu sent an out-of-sync report\n", i);
                 result = 1;
             }
+            for (const kyv::PlayerInfo& player : p.client->players())
+                if (remote() && player.outOfSync) {
+                    std::printf("an out-of-sync report names player %d\n", player.playerId);
+                    result = 1;
+                }
         }
         return result;
     }
@@ -521,8 +685,12 @@ private:
     // The hashes, the script's acting units as the host's world ends, and the host's recording saved when asked.
     void finish()
     {
-        for (size_t i = 0; i < peers_.size(); ++i)
-            std::printf("peer %zu tick %d hash %08x\n", i, peers_[i].world->tickCount, peers_[i].hash);
+        if (remote())
+            std::printf("player %d tick %d hash %08x\n", peers_.front().client->playerId(),
+                        peers_.front().world->tickCount, peers_.front().hash);
+        else
+            for (size_t i = 0; i < peers_.size(); ++i)
+                std::printf("peer %zu tick %d hash %08x\n", i, peers_[i].world->tickCount, peers_[i].hash);
         std::vector<std::string> acting;
         for (const kyvtool::ScriptCommand& entry : request_.script)
             if (!entry.unit.empty() && std::find(acting.begin(), acting.end(), entry.unit) == acting.end())

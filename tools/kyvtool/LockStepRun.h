@@ -10,6 +10,14 @@
 // of every tick's checksums. A saved recording plays back in a fresh client
 // and world, printing the same per-tick checksums and hash. A command script
 // (a scripted fight) is handed to the units in every world at its ticks.
+//
+// Between processes, each process is one peer with one world: the host
+// serves the game on a TCP/IP network at its address (port 0: the system
+// picks one and the port file receives it) and waits for its joiners; a
+// joiner finds the session at the host's address and joins with the
+// password. The host's frame clock steps one frame per loop, as the fixed
+// clock of one process does; each process prints its own per-tick lines and
+// hash, and the processes' lines are equal line for line.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +41,11 @@ struct LockStepRequest {
     std::vector<ScriptCommand> script; // commands every world hands to its units at their ticks, as a mission
                                        // script would, besides the peers' own streams
     uint8_t checksumMode = 0;          // what every world's checksum holds of each entity (World::ChecksumMode)
+    std::string hostAddress;           // this process hosts a network game at "address:port" for `peers` peers
+    std::string joinAddress;           // this process joins the network game hosted at "address:port"
+    std::string password;              // the network game's password
+    std::string portFile;              // the host writes the port it accepts joiners on here
+    long waitSeconds = 10;             // longest wait for the other processes at each step
 };
 
 class LockStepRun {

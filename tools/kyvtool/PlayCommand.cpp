@@ -20,7 +20,10 @@
 // the local participant seated as in a mission, so that a load goes on as
 // the game goes on. --peers plays the mission
 // through game clients (see LockStepRun.h): 1 a single-player session on a
-// local server, more a multiplayer game of that many peers in lock-step.
+// local server, more a multiplayer game of that many peers in lock-step;
+// with --host <address:port> this process hosts that game on a TCP/IP
+// network for the --peers processes, with --join <address:port> it joins it
+// (--password, --wait <seconds>, --port-file; see LockStepRun.h).
 // --ingame plays the mission in the in-game window under a script of input
 // by frames (see InGameRun.h), --png-dir naming where its pictures go and
 // --screen the display mode (800x600 or 1024x768); a --commands script
@@ -200,6 +203,12 @@ struct PlayRequest {
     long screenHeight = 600;
     bool screenGiven = false;
     uint8_t checksumMode = kyv::World::ChecksumState;
+    std::string hostAddress;
+    std::string joinAddress;
+    std::string password;
+    std::string portFile;
+    long waitSeconds = 10;
+    bool networkGiven = false; // --password, --wait or --port-file
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -262,6 +271,19 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             if (value < 0)
                 return fail("play: " + option + " takes a whole number");
             (option == "--seed" ? request.seed : request.extraDrawTick) = value;
+        } else if ((option == "--host" || option == "--join") && hasValue) {
+            (option == "--host" ? request.hostAddress : request.joinAddress) = arguments[++i];
+        } else if (option == "--password" && hasValue) {
+            request.password = arguments[++i];
+            request.networkGiven = true;
+        } else if (option == "--port-file" && hasValue) {
+            request.portFile = arguments[++i];
+            request.networkGiven = true;
+        } else if (option == "--wait" && hasValue) {
+            request.waitSeconds = parseCount(arguments[++i], 1, 3600);
+            request.networkGiven = true;
+            if (request.waitSeconds < 0)
+                return fail("play: --wait takes a whole number of seconds from 1 to 3600");
         } else if (option == "--trace") {
             request.trace = true;
         } else if (option == "--checksum" && hasValue) {
@@ -298,6 +320,25 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             return fail("play: unknown option " + option);
         }
     }
+    // One peer of a network game between processes.
+    const bool hosts = !request.hostAddress.empty();
+    const bool joins = !request.joinAddress.empty();
+    if (hosts && joins)
+        return fail("play: either --host or --join");
+    if (request.networkGiven && !hosts && !joins)
+        return fail("play: --password, --wait and --port-file go with --host or --join");
+    if (!request.portFile.empty() && !hosts)
+        return fail("play: --port-file goes with --host");
+    if (hosts && request.peers < 2)
+        return fail("play: --host plays with --peers 2 to 8 (the host among them)");
+    if (joins && request.peers > 0)
+        return fail("play: --join takes no --peers: the host counts them");
+    if ((hosts || joins) && (request.mission.empty() || !request.ingame.empty() || !request.replay.empty() ||
+                             !request.recording.empty() || request.extraDrawTick >= 0))
+        return fail("play: --host and --join go with --mission, --squad, --ticks, --seed, --trace, --checksum, "
+                    "--commands, --password, --wait, --port-file and --data only");
+    if (joins)
+        request.peers = 1;
     if (!request.pngDir.empty() && request.ingame.empty())
         return fail("play: --png-dir goes with --ingame");
     if (request.screenGiven && request.ingame.empty())
@@ -882,6 +923,11 @@ int runPeers(const PlayRequest& request)
     run.commands = request.commands;
     run.script = request.script;
     run.checksumMode = request.checksumMode;
+    run.hostAddress = request.hostAddress;
+    run.joinAddress = request.joinAddress;
+    run.password = request.password;
+    run.portFile = request.portFile;
+    run.waitSeconds = request.waitSeconds;
     int result = LockStepRun::run(run);
     if (std::fflush(stdout) != 0)
         result = 1;

@@ -53,7 +53,12 @@ const Command commands[] = {
      "      first); every tick then also prints the generator state and the checksums; --report also\n"
      "      lists every door, switch, alarm and container;\n"
      "      --brains prints a line per think of a computer brain (unit, nature, demeanour, desire),\n"
-     "      --moves adds the unit's node, goal and place to each",
+     "      --moves adds the unit's node, goal and place to each\n"
+     "  kyvtool play --mission <name> --squad <file.chr>... --ticks N --trace (--host <address:port> --peers P\n"
+     "      [--port-file <file>] | --join <address:port>) [--password <text>] [--wait <seconds>]\n"
+     "      one peer per process of a network game on TCP/IP: the host waits for P - 1 joiners (port 0:\n"
+     "      the system picks one, written to the port file), every process prints its per-tick\n"
+     "      checksums and its hash; a peer not answered within the wait (10) fails with exit 1",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

@@ -99,9 +99,9 @@ TEST(NetworkEndpoints, RefusesMissingNetworks)
     EXPECT_TRUE(server.sendTo("abcd", 4, 5, true));
     server.poll();
 
-    // The TCP/IP network of this build cannot open: the client keeps none.
+    // A TCP/IP network that cannot open (a port past 65535): the client keeps none.
     RefPtr<Network> tcp = halcyx::createTcpNetwork();
-    EXPECT_EQ(endpointError([&] { client.setNetwork(tcp.get(), WideString("host")); }), "net_noConnection");
+    EXPECT_EQ(endpointError([&] { client.setNetwork(tcp.get(), WideString("127.0.0.1:99999")); }), "net_createAddress");
     EXPECT_EQ(client.network(), nullptr);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// What the game server tests share: a server hosting on a loopback network,
-// scripted peers joined over their own loopback networks that keep every
+// What the game server tests share: a server hosting on a loopback network
+// (or, for the suites over TCP/IP, a TCP/IP network on 127.0.0.1), scripted
+// peers joined over their own networks of the same kind that keep every
 // message they receive, a fixed seed clock, and a world whose players stand
 // for the lobby's entries, each with units of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "game/world/World.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/network/LoopbackNetwork.h"
+#include "tests/halcyx/network/TcpTestKit.h"
 
 namespace nettest {
 
@@ -36,10 +40,18 @@ inline int64_t serverTestSeconds()
 // A joined side that keeps what it receives.
 class ScriptedPeer : public kyv::NetworkClient {
 public:
+    // A side joined to the earliest loopback host.
     ScriptedPeer() : net_(halcyx::createLoopbackNetwork())
     {
         setNetwork(net_.get(), halcyx::WideString());
         join(halcyx::WideString(), nullptr);
+        peer_ = static_cast<halcyx::LoopbackNetwork&>(*net_).ownPeer();
+    }
+    // A side joined to the TCP/IP session while the host is polled.
+    ScriptedPeer(const halcyx::Network::Session& session, halcyx::Network& host) : net_(tcpkit::tcpNetwork())
+    {
+        setNetwork(net_.get(), halcyx::WideString("127.0.0.1"));
+        EXPECT_EQ(tcpkit::whilePolling([&] { join(halcyx::WideString(), &session); }, {&host}), "");
     }
     void receive(const void* data, size_t length, halcyx::Network::Peer) override
     {
@@ -49,7 +61,9 @@ public:
     void sessionLost() override { ++lost; }
     // Sends the bytes as they are.
     void sendBytes(const Message& bytes) { send(bytes.data(), bytes.size(), true); }
-    halcyx::Network::Peer peer() const { return net_->ownPeer(); }
+    halcyx::Network::Peer peer() const { return peer_; }
+    // The host's id of this side (a TCP/IP side learns it from the host's list).
+    void setPeer(halcyx::Network::Peer peer) { peer_ = peer; }
     // Every message of the type, in arrival order.
     std::vector<Message> ofType(int32_t type) const
     {
@@ -65,7 +79,8 @@ public:
     int lost = 0;
 
 private:
-    halcyx::RefPtr<halcyx::LoopbackNetwork> net_;
+    halcyx::RefPtr<halcyx::Network> net_;
+    halcyx::Network::Peer peer_ = halcyx::Network::noPeer;
 };
 
 // A 100 with the name, colour, team and ready flag.
@@ -116,13 +131,28 @@ public:
         halcyx::setReportSink(quietReport);
         kyv::SessionSeed::setClock(serverTestSeconds);
         server = std::make_unique<kyv::Server>();
+        if (tcp) {
+            seam = std::make_unique<tcpkit::LocalSeam>();
+            hostNet = tcpkit::tcpNetwork();
+            hostNet->open(halcyx::WideString("127.0.0.1:0"));
+        }
         server->addNetwork(hostNet.get());
         server->host(halcyx::WideString("Game"), 8, halcyx::WideString());
+        if (tcp) {
+            halcyx::RefPtr<halcyx::TcpNetwork> searcher = tcpkit::tcpNetwork();
+            session = tcpkit::findSession(*searcher, static_cast<halcyx::TcpNetwork&>(*hostNet));
+            ASSERT_TRUE(session);
+        }
     }
     void TearDown() override
     {
         peers.clear();
         server.reset();
+        if (tcp) {
+            session.reset();
+            hostNet = halcyx::createLoopbackNetwork();
+            seam.reset();
+        }
         kyv::World::current.reset();
         kyv::SessionSeed::setClock(nullptr);
         halcyx::setReportSink(nullptr);
@@ -131,8 +161,16 @@ public:
     // Joins a new peer and delivers the welcome.
     ScriptedPeer& joinPeer()
     {
-        peers.push_back(std::make_unique<ScriptedPeer>());
+        if (!tcp) {
+            peers.push_back(std::make_unique<ScriptedPeer>());
+            pump();
+            return *peers.back();
+        }
+        peers.push_back(std::make_unique<ScriptedPeer>(*session, *hostNet));
         pump();
+        // The newest entry of the server's list is this side's.
+        if (!server->players().empty())
+            peers.back()->setPeer(server->players().back().peer);
         return *peers.back();
     }
     // Joins n peers and describes each with the names given ("P1", "P2" ... when none).
@@ -151,6 +189,27 @@ public:
         server->poll();
         for (auto& p : peers)
             p->poll();
+        if (!tcp)
+            return;
+        // Over TCP/IP what was sent may still be on its way: the server and
+        // the peers are polled until a few rounds in a row bring nothing.
+        for (int quiet = 0; quiet < 4;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const size_t before = receivedCount();
+            const bool handled = hostNet->poll();
+            server->poll();
+            for (auto& p : peers)
+                p->poll();
+            quiet = handled || receivedCount() != before ? 0 : quiet + 1;
+        }
+    }
+    // Messages every peer received so far.
+    size_t receivedCount() const
+    {
+        size_t n = 0;
+        for (const auto& p : peers)
+            n += p->received.size() + static_cast<size_t>(p->lost);
+        return n;
     }
     // The player id the server gave the peer.
     int32_t idOf(const ScriptedPeer& p) const { return server->findPlayer(p.peer())->playerId; }
@@ -213,7 +272,11 @@ public:
         return frames;
     }
 
-    halcyx::RefPtr<halcyx::LoopbackNetwork> hostNet = halcyx::createLoopbackNetwork();
+    // Set before SetUp by the suites over TCP/IP.
+    bool tcp = false;
+    std::unique_ptr<tcpkit::LocalSeam> seam;
+    std::unique_ptr<halcyx::Network::Session> session;
+    halcyx::RefPtr<halcyx::Network> hostNet = halcyx::createLoopbackNetwork();
     std::unique_ptr<kyv::Server> server;
     std::vector<std::unique_ptr<ScriptedPeer>> peers;
 

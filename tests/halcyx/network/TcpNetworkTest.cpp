@@ -1,4 +1,4 @@
-// The TCP/IP network of this build: no lobby, and no connection to be had.
+// The TCP/IP network outside a session: no lobby, nothing to send or poll.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,9 +28,7 @@ TEST(TcpNetwork, AnswersNoLobbyAndRefusesToConnect)
     ASSERT_TRUE(network);
     EXPECT_FALSE(network->wasLobbyLaunched());
     EXPECT_FALSE(network->lobbyConnect(nullptr));
-    EXPECT_EQ(tcpError([&] { network->open(WideString("127.0.0.1")); }), "net_noConnection");
-    EXPECT_EQ(tcpError([&] { network->host(WideString("x"), 4, WideString(), nullptr); }), "net_noConnection");
-    EXPECT_EQ(tcpError([&] { network->join(WideString(), nullptr, nullptr); }), "net_noConnection");
+    EXPECT_TRUE(network->lobbyPlayerName().isEmpty());
     std::vector<Network::Session*> sessions;
     EXPECT_EQ(tcpError([&] { network->getSessions(sessions); }), "net_CnotConnected");
     EXPECT_FALSE(network->isOpen());
