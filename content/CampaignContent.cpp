@@ -150,17 +150,23 @@ kyv::RandomForce force(const char* name, const char* alignment, int32_t minimum,
     return made;
 }
 
+// Names a location's record and puts it in the middle of its cell.
+void place(kyv::CampaignMission& record, const Location& at, int32_t radius)
+{
+    record.name = WideString(at.name);
+    record.missionFile = WideString(at.mission);
+    record.x = at.column * kCellSize + kCellSize / 2;
+    record.y = at.row * kCellSize + kCellSize / 2;
+    record.radius = radius;
+}
+
 // Fills the campaign: records, grid, pictures, forces and the party on the first core.
 void fillCampaign(kyv::CampaignData& campaign)
 {
     for (size_t i = 0; i < std::size(kCores); ++i) {
         const Location& at = kCores[i];
         kyv::CoreMission core;
-        core.name = WideString(at.name);
-        core.missionFile = WideString(at.mission);
-        core.x = at.column * kCellSize + kCellSize / 2;
-        core.y = at.row * kCellSize + kCellSize / 2;
-        core.radius = 30;
+        place(core, at, 30);
         core.state = i == 0 ? kyv::CoreMission::Visited : kyv::CoreMission::Covered;
         core.isBunker = i == 1;
         if (core.isBunker)
@@ -170,11 +176,7 @@ void fillCampaign(kyv::CampaignData& campaign)
     for (size_t i = 0; i < std::size(kSpecials); ++i) {
         const Location& at = kSpecials[i];
         kyv::SpecialMission special;
-        special.name = WideString(at.name);
-        special.missionFile = WideString(at.mission);
-        special.x = at.column * kCellSize + kCellSize / 2;
-        special.y = at.row * kCellSize + kCellSize / 2;
-        special.radius = 25;
+        place(special, at, 25);
         special.colour = halcyx::Vector3(1.0f, 0.6f, 0.0f);
         special.shouldMorph = i == 0;
         special.onceOnly = i == 1;

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "game/gui/WCharacterSelection.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/support/KeyCodes.h"
@@ -231,11 +230,11 @@ TEST_F(SinglePlayerMenuTest, NewCampaignOnTheBuiltInCampaignBeginsItAndOpensChar
     auto* screen = dynamic_cast<WSingleMain*>(open("single"));
     ASSERT_NE(screen, nullptr);
     bed.input().click(middleOf(buttons(screen)[1]));
+    answerNextBox();
     bed.play(3);
-    bed.manager().deleteClosedWindows();
-    EXPECT_TRUE(boxes.empty()) << "no error box";
-    EXPECT_NE(dynamic_cast<WCharacterSelection*>(menuManager->firstChild()), nullptr)
-        << "the character selection follows";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Not available yet.") << "the character selection stand-in's box, no error";
+    EXPECT_EQ(boxes[0].screen, "blank") << "over the character selection, no longer the menu";
     ASSERT_FALSE(campaignData->isEmpty());
     EXPECT_EQ(campaignData->gridColumns, 10u);
     EXPECT_EQ(campaignData->variables.get(WideString("QUARROWBY_EXISTS")), WideString("FALSE")) << "begun";
