@@ -277,7 +277,7 @@ public:
 private:
     // The map part: grid size, cell size, cells and the map picture.
     bool readMapPart(halcyx::BIStream& in, halcyx::Status* progress, bool takeSize, bool mustMatch,
-                     bool withProgress, int32_t version);
+                     bool withProgress);
     bool writeMapPart(halcyx::BOStream& out);
     // Every field of a version after the map part (and the visibility block).
     bool readProgress(halcyx::BIStream& in, int32_t version, bool editing, bool withProgress);

@@ -122,9 +122,8 @@ constexpr uint32_t kSmallestRecord = 8;
 } // namespace
 
 bool CampaignData::readMapPart(BIStream& in, halcyx::Status* progress, bool takeSize, bool mustMatch,
-                               bool withProgress, int32_t version)
+                               bool withProgress)
 {
-    (void)version;
     const uint32_t columns = in.readUInt();
     const uint32_t rows = in.readUInt();
     const uint32_t size = in.readUInt();
@@ -224,7 +223,7 @@ bool CampaignData::readProgress(BIStream& in, int32_t version, bool editing, boo
     viewY = in.readFloat();
     partyX = in.readFloat();
     partyY = in.readFloat();
-    if (version <= 2 && !readMapPart(in, nullptr, true, false, false, version))
+    if (version <= 2 && !readMapPart(in, nullptr, true, false, false))
         return false;
 
     coreMissions.resize(readListCount(in, kSmallestRecord));
@@ -347,7 +346,7 @@ bool CampaignData::read(BIStream& in, halcyx::Status* progress, bool mapOnly, bo
             return false;
         campaignFileName = named;
     } else if (version > 2) {
-        if (!readMapPart(in, progress, editing || !mapOnly, mapOnly && !editing, withProgress, version))
+        if (!readMapPart(in, progress, editing || !mapOnly, mapOnly && !editing, withProgress))
             return false;
     }
     if (mapOnly) {
