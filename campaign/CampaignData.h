@@ -1,22 +1,41 @@
 #pragma once
-// The least of the campaign state that start-up, the front end, spawning and
-// the clock need: the global that start-up creates and shut-down deletes,
-// whether a campaign is loaded, the load from a saved game, the pending
-// mission, the random-encounter groups, the squad store and the stored
-// hot-key groups. The campaign subsystem fills it in; until it does, every
-// question answers "no campaign".
+// The whole state of a single-player campaign, one object of the program:
+// the world-map grid (fog, encounter weights, pictures), its locations
+// (core and special missions), the random forces, landscapes and prefab
+// characters, the quarter-master's stock and the recruits pool, the squad
+// carried between missions, the clock, the campaign variables, the lists of
+// campaign progress and the pending mission the run loop starts next.
+//
+// The campaign file (tag "<campaign>", version 21; versions 1 to 21 read)
+// holds all of it, in a full form that carries the map part (grid size, cell
+// size, "<campaign_tile>" records and the movement picture as a BMP) or in a
+// reference form that names the authored campaign file instead. Every count
+// read is checked against the bytes left and against its limit before
+// anything is made of it.
+//
+// Pending mission kinds (`pendingKind`): 0 none, 1 a core mission on its
+// first visit or a trigger's jump, 2 a random encounter or a once-only
+// special, 3 a revisit or a morphing special, 4 a vehicle location.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "campaign/CampaignMission.h"
+#include "campaign/CampaignTile.h"
+#include "campaign/RandomForce.h"
+#include "game/core/VarTable.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/file/StringFile.h"
+#include "halcyx/image/Image.h"
 #include "halcyx/memory/RefCount.h"
+#include "halcyx/render/RenderInfo.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
-class Random;
+class BIStream;
+class BOStream;
 class Status;
 } // namespace halcyx
 
@@ -25,54 +44,117 @@ namespace kyv {
 class Client;
 class SaveHeader;
 
-// A random-encounter group of the campaign: its kind ("good", "bad",
-// "critter" or another) and the entity files of its units with their counts.
-struct EncounterGroup {
-    halcyx::WideString name;                   // the group's record name
-    halcyx::WideString kind;                   // "good", "bad", "critter" or another
-    std::vector<halcyx::WideString> unitFiles; // entity files of its units
-    std::vector<int32_t> unitCounts;           // how many of each
+// The kinds of the pending mission.
+enum MissionKind : int32_t {
+    MissionNone = 0,
+    MissionCore = 1,
+    MissionEncounter = 2,
+    MissionRevisit = 3,
+    MissionVehicle = 4,
+};
+
+// A quarter-master package line: the package, the item and the count it adds.
+struct QuarterMasterRecord {
+    halcyx::WideString package;
+    halcyx::WideString item;
+    int32_t count = 0;
+};
+
+// A recruits package line: the package, the recruit's entity file and the state text it sets.
+struct RecruitImportRecord {
+    halcyx::WideString package;
+    halcyx::WideString entityFile;
+    halcyx::WideString stateText;
+};
+
+// A recruit of the pool: the character's entity record (none when it could not be written),
+// its state (0 available, 1 disabled, 2 removed, 3 dead) and its name (the entity file it came from).
+struct Recruit {
+    halcyx::RefPtr<halcyx::StringFile> file;
+    int32_t state = 0;
+    halcyx::WideString name;
 };
 
 class CampaignData {
 public:
-    // Number of hot-key groups the campaign keeps for the squad.
-    static constexpr int32_t StoredGroupCount = 5;
+    // Version of the campaign file written, and the oldest one read.
+    static constexpr int32_t FileVersion = 21;
+    static constexpr int32_t OldestFileVersion = 1;
+    // Largest grid read: columns and rows each, and their product.
+    static constexpr uint32_t MaxGridEdge = 1024;
+    static constexpr uint64_t MaxGridCells = uint64_t{MaxGridEdge} * MaxGridEdge;
+    // Number of the player's unit groups the campaign keeps.
+    static constexpr int32_t SquadGroupCount = 5;
+    // Number of squad portraits kept for the save header.
+    static constexpr int32_t PortraitCount = 6;
+    // Recruit states.
+    enum RecruitState : int32_t { RecruitAvailable = 0, RecruitDisabled = 1, RecruitRemoved = 2, RecruitDead = 3 };
 
+    // Every field at its default (reset).
+    CampaignData();
+    ~CampaignData();
+    CampaignData(const CampaignData&) = delete;
+    CampaignData& operator=(const CampaignData&) = delete;
+
+    // ---- State
+    // Back to the defaults: no campaign loaded (leader name and portraits stay).
+    void reset();
+    // Prepares a campaign just read from its file for a new game: "QUARROWBY_EXISTS" is "FALSE" and
+    // every Visited core mission is listed as visited.
+    void startNew();
     // True when no campaign is loaded (it holds no core missions).
     bool isEmpty() const { return coreMissions.empty(); }
-    // Clears the campaign data to its defaults, so that no campaign is loaded.
-    void reset();
-    // Reads the campaign file into this object, reporting to the status (the whole file unless
-    // map-only); the path becomes campaignFileName. False, with the campaign reset, on failure.
-    bool readFromFile(const halcyx::WideString& path, halcyx::Status* status, bool mapOnly, bool keepSize,
-                      bool progress);
-    // Begins the read campaign as a new game.
-    void startNew();
+    // True for a pending kind other than 0.
+    bool isMissionKindSet() const { return pendingKind != MissionNone; }
+    // True for the kinds entered from the world map (2, 3 and 4).
+    bool enteredFromWorldMap() const { return pendingKind >= MissionEncounter && pendingKind <= MissionVehicle; }
+    // True when forces were drawn for the pending random encounter.
+    bool hasEncounterForces() const { return !encounterForces.empty(); }
+    // True when the pending mission is a stored state ("sav" extension, any case), not a fresh mission file.
+    bool isMissionSaved() const;
+
+    // ---- Grid
+    // The cell's visibility; 0 outside the grid.
+    int32_t getCellVisibility(int32_t column, int32_t row) const;
+    // Stores the value clamped to 0..2; nothing outside the grid.
+    void setCellVisibility(int32_t column, int32_t row, int32_t value);
+    // Visibility one up or one down.
+    void stepCellVisibility(int32_t column, int32_t row, bool up);
+    // Raises an unexplored cell to seen.
+    void markCellSeen(int32_t column, int32_t row);
+    // Marks the square around the cell seen (half-width 2 with a scout, else 1) and explores
+    // the cell itself (with a scout the square of half-width 1).
+    void revealAround(int32_t column, int32_t row);
+    // Rebuilds the grid to gridColumns x gridRows unexplored cells with zero weights, one per record.
+    void resizeGrid();
+    // Releases every cell picture, empties the grid and releases the map picture.
+    void releaseTileImages();
+    // The cell at column and row (both inside the grid).
+    CampaignTile& cell(uint32_t column, uint32_t row) { return grid[column][row]; }
+
+    // ---- Campaign file
+    // Reads a campaign file (the name becomes campaignFileName). mapOnly re-reads only the map part into
+    // the running campaign; editing takes the map's size whatever it is; withProgress reports each cell.
+    // False, logged, when the file cannot be opened or read: a full read leaves the campaign reset, a
+    // map-only read keeps the running campaign.
+    bool readFromFile(const halcyx::WideString& path, halcyx::Status* progress, bool mapOnly, bool editing,
+                      bool withProgress);
+    // Writes the campaign file (full form, or the reference form naming campaignFileName) through a
+    // temporary file renamed into place; false, logged, and the old file kept, when it fails.
+    bool writeToFile(const halcyx::WideString& path, halcyx::Status* progress, bool referenceForm);
+    // Reads a campaign stream, versions 1 to 21, both forms; true when the whole read went through.
+    bool read(halcyx::BIStream& in, halcyx::Status* progress, bool mapOnly, bool editing, bool withProgress);
+    // Writes the campaign stream, version 21; false at the first failure.
+    bool write(halcyx::BOStream& out, halcyx::Status* progress, bool referenceForm);
+
+    // ---- Saved games and the world map (filled in with the campaign save)
     // Loads the campaign state from a saved game, reporting to the status; false on failure.
     bool loadSavedGame(const halcyx::WideString& path, halcyx::Status& status);
     // Writes a campaign saved game (header, campaign state and mission); false on failure.
     bool saveGame(const halcyx::WideString& path, halcyx::Status* status, SaveHeader* header, Client* client,
                   int32_t flags);
-
-    // ---- The pending mission
-    // True when the pending mission is a saved copy ("sav" extension) of a mission visited before.
-    bool isRevisit() const;
-    // True when the pending mission was entered from the campaign map.
-    bool enteredFromWorldMap() const { return pendingFromWorldMap != 0; }
-
-    // ---- Random encounters
-    // True when the random-encounter list holds groups.
-    bool hasEncounterGroups() const { return !encounterGroups.empty(); }
-    // Empties the random-encounter list.
-    void clearEncounterGroups() { encounterGroups.clear(); }
-    // The campaign's record of a group by name; null when it has none.
-    const EncounterGroup* findEncounterGroup(const halcyx::WideString& name) const;
-    // The entity files of a group and how many of each, drawn with the generator.
-    void listGroupEntities(const EncounterGroup& group, std::vector<halcyx::WideString>& files,
-                           std::vector<int32_t>& counts, halcyx::Random& random) const;
-    // Prepares a placed encounter unit (stance and orders).
-    void setupEncounterUnit(EntityHandle unit);
+    // Ends the running mission into the campaign world map (counted until the world map is built).
+    void exitToWorldMap() { ++worldMapExits; }
 
     // ---- The squad store
     // Releases every stored squad member and empties the store.
@@ -82,54 +164,140 @@ public:
     // The number of stored squad members.
     size_t squadStoreSize() const { return squadStore.size(); }
 
-    // ---- What the in-game window reads and asks
-    // True when the pending mission kind is 2, 3 or 4 (a mission entered from the world map).
-    bool enteredFromWorldMapKind() const { return pendingMissionKind >= 2 && pendingMissionKind <= 4; }
-    // Ends the running mission into the campaign world map (counted until the world map is built).
-    void exitToWorldMap() { ++worldMapExits; }
+    // ---- Quarter-master and recruits
+    // Reads the "quarterMaster" packages of a tables file; false, nothing changed, when it cannot be read.
+    bool importQuarterMaster(const halcyx::WideString& path);
+    // Reads the "recruitsPool" packages of a tables file; false, nothing changed, when it cannot be read.
+    bool importRecruitsPool(const halcyx::WideString& path);
+    // Changes an item's stock by the amount (never below 0); a new item is appended.
+    void addQuarterMasterItem(const halcyx::WideString& item, int32_t change);
+    // Sets the state of the recruit of that entity file; "add" of one not in the pool stores it
+    // (a member of the human squad as removed).
+    void setRecruitState(const halcyx::WideString& name, const halcyx::WideString& stateText);
+    // Stores the entity again under its state text (appended when the pool has no record of it).
+    void updateRecruit(EntityHandle handle, const halcyx::WideString& stateText);
+    // Appends a record of the entity with the state of the text; the caller's entity is left alone.
+    // Nothing for an invalid handle, an entity without a file name or a state text that is none of the four.
+    void addRecruit(EntityHandle handle, const halcyx::WideString& stateText);
+    // The state of a state text ("add", "disabled", "remove", "dead"); -1 for any other.
+    static int32_t recruitStateOf(const halcyx::WideString& stateText);
 
-    // ---- Hot-key groups
-    // Fills the groups (one handle list each) from the stored ones; false, unchanged, when none are stored.
-    bool restoreGroups(std::vector<std::vector<EntityHandle>>& groups) const;
+    // ---- Squad ids and groups
+    // Gives an entity without a campaign id ("gsid" 0 or less) the next one.
+    void assignSquadId(EntityHandle handle);
+    // Keeps the campaign ids of the living members of each of the player's groups.
+    void storeSquadGroups(const std::vector<std::vector<EntityHandle>>& groups);
+    // Refills the player's groups from the kept ids, finding each among the player's units.
+    void restoreSquadGroups(const std::vector<EntityHandle>& units, std::vector<std::vector<EntityHandle>>& groups) const;
+    // True when the tough-guy option is set.
+    bool isToughGuy() const { return toughGuy != 0; }
 
-    // The campaign file last read.
-    halcyx::WideString campaignFileName;
-    // The names of the campaign's core missions.
-    std::vector<halcyx::WideString> coreMissions;
-    // Set while the campaign starts a mission from its world map (its game time goes into the mission).
-    uint8_t enteringMission = 0;
-    // The mission the campaign is about to play.
+    // ---- Mission records and lists
+    // The first core mission of that name; null when none.
+    CoreMission* findCoreMission(const halcyx::WideString& name);
+    // Removes the core mission (a record of this campaign).
+    void removeCoreMission(const CoreMission* mission);
+    // Removes the special mission and its weight from every cell.
+    void removeSpecialMission(const SpecialMission* mission);
+    // The index of the first random force of that name; -1 when none.
+    int32_t findRandomEncounter(const halcyx::WideString& name) const;
+    // Lists the mission as opened (its briefing follows when the wrist computer opens).
+    void openMission(const halcyx::WideString& name);
+    // Briefs the core mission: it is Visited, listed as visited and briefed with its text file's briefing.
+    void addMissionBriefing(const halcyx::WideString& name);
+    // Lists the mission as completed; a core mission of that name takes the completed colour.
+    void completeMission(const halcyx::WideString& name);
+    // True when the mission is listed as completed.
+    bool isMissionComplete(const halcyx::WideString& name) const;
+    // Lists the mission as visited unless it is listed already.
+    void addVisitedMission(const halcyx::WideString& name);
+    // The mission name of the pending encounter (the first force's mission file, "Z" for an unknown
+    // force), or the pending mission's file name without folder and extension.
+    halcyx::WideString encounterMissionName() const;
+
+    // ---- Fields, in file order where stored
+    std::vector<halcyx::WideString> encounterForces; // forces of the pending random encounter (not stored)
     halcyx::WideString pendingMission;
-    // The pending mission was entered from the campaign map.
-    uint8_t pendingFromWorldMap = 0;
-    // The groups (record names) of the pending random encounter, in order.
-    std::vector<halcyx::WideString> encounterGroups;
-    // The campaign's group records.
-    std::vector<EncounterGroup> groupRecords;
-    // The seed the random encounter starts the world generator from.
-    uint32_t encounterSeed = 0;
-    // Squad members that did not enter the map, each in its own in-memory file.
+    int32_t pendingKind = MissionNone;
+    int32_t squadLevel = 10;
+    int32_t bestOutdoorsman = 0;
+    uint8_t hasScout = 0;
+    uint8_t hasPathfinder = 0;
+    uint8_t hasExplorer = 0;
+    float vehicleSpeed = 1.0f;
+    VarTable variables;
+    uint8_t missionEntered = 0; // a mission was entered from the world map (not stored)
+    int64_t gameTime = 0;
+    int64_t lastSlowUpdate = 0;
+    int32_t leaderExperience = 0; // experience the squad leader gained in the campaign
+    uint8_t toughGuy = 0;
     std::vector<halcyx::RefPtr<halcyx::StringFile>> squadStore;
-    // The squad's hot-key groups as the campaign stored them.
-    std::array<std::vector<EntityHandle>, StoredGroupCount> storedGroups;
-    // The stored groups hold what a squad had (else there is nothing to restore).
-    uint8_t hasStoredGroups = 0;
-    // The kind of the pending mission (2, 3 and 4: entered from the world map).
-    int32_t pendingMissionKind = 0;
-    // Set when a mission starts from the campaign world map.
-    uint8_t freshStart = 0;
-    // Missions newly offered, not yet briefed.
-    std::vector<halcyx::WideString> offeredMissions;
-    // The briefings the wrist computer lists, and the names already handled.
-    std::vector<halcyx::WideString> briefings;
-    std::vector<halcyx::WideString> handledNames;
+    halcyx::WideString leaderName;
+    std::array<halcyx::WideString, PortraitCount> portraitFiles;
+    std::array<float, PortraitCount> portraitHitPoints{};
+    float viewX = 0.0f;
+    float viewY = 0.0f;
+    float partyX = 50.0f;
+    float partyY = 50.0f;
+    std::vector<halcyx::WideString> archiveTitleKeys;
+    std::vector<halcyx::WideString> archiveBinkFiles;
+    std::vector<halcyx::WideString> visitedMissions;
+    std::vector<halcyx::WideString> storedNameList;
+    std::vector<halcyx::WideString> extraLocationNames;
+    std::vector<halcyx::WideString> openedMissions;
+    std::vector<halcyx::WideString> briefingMissions;
+    std::vector<halcyx::WideString> briefingTexts;
+    std::vector<halcyx::WideString> completedMissions;
+    std::vector<QuarterMasterRecord> quarterMasterImport;
+    std::vector<halcyx::WideString> quarterMasterItems;
+    std::vector<int32_t> quarterMasterCounts;
+    std::vector<RecruitImportRecord> recruitsImport;
+    std::vector<Recruit> recruitsPool;
+    std::map<halcyx::WideString, int32_t> namedCounters;
+    uint32_t gridColumns = 0;
+    uint32_t gridRows = 0;
+    uint32_t cellSize = 75;
+    halcyx::RefPtr<halcyx::Image> mapImage;
+    std::vector<std::vector<CampaignTile>> grid; // column first
+    std::vector<halcyx::WideString> prefabs;
+    std::vector<CoreMission> coreMissions;
+    std::vector<SpecialMission> specialMissions;
+    std::vector<RandomForce> randomForces;
+    std::vector<halcyx::WideString> landscapes;
+    int32_t nextMemberId = 1;
+    std::array<std::vector<int32_t>, SquadGroupCount> squadGroups;
+
+    // The campaign file last asked for (named by the reference form).
+    halcyx::WideString campaignFileName;
+    // The seed the random encounter starts the world generator from (set by the travel view).
+    uint32_t encounterSeed = 0;
     // How often a mission was ended into the world map.
     int32_t worldMapExits = 0;
-    // The tough-guy option: no saving outside bunker missions.
-    uint8_t toughGuy = 0;
+
+private:
+    // The map part: grid size, cell size, cells and the map picture.
+    bool readMapPart(halcyx::BIStream& in, halcyx::Status* progress, bool takeSize, bool mustMatch,
+                     bool withProgress);
+    bool writeMapPart(halcyx::BOStream& out);
+    // Every field of a version after the map part (and the visibility block).
+    bool readProgress(halcyx::BIStream& in, int32_t version, bool editing, bool withProgress);
 };
 
 // The campaign state; null before start-up and after shut-down.
 extern std::unique_ptr<CampaignData> campaignData;
+
+// The name of a file without folder and extension.
+halcyx::WideString bareFileName(const halcyx::WideString& path);
+
+// Appends one entity file and one level per member of the named force, drawn with the world's
+// generator; nothing for an unknown force, one without member types or one whose weights total 0 or less.
+void composeRandomForce(const halcyx::WideString& forceName, std::vector<halcyx::WideString>& files,
+                        std::vector<int32_t>& levels);
+// The level of an encounter member: the type's level moved towards the squad level by at most 6 up
+// and 3 down, at least 1.
+int32_t encounterMemberLevel(int32_t typeLevel, int32_t squadLevel);
+// Randomises a freshly spawned encounter member: its carried items thinned, skin and hair drawn,
+// its team tint varied around the given one.
+void prepareEncounterMember(EntityHandle handle, const halcyx::SpriteTint& teamTint);
 
 } // namespace kyv

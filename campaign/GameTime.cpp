@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/Language.h"
+
 namespace kyv {
 
 namespace {
@@ -40,8 +42,12 @@ void GameTime::setFromMilliseconds(int64_t ms, bool tripled)
 
 halcyx::WideString GameTime::formatDate() const
 {
-    halcyx::WideString text;
-    text.format("%04d-%02d-%02d %02d:%02d", year, month, static_cast<int32_t>(days), hours, minutes);
+    halcyx::WideString key;
+    key.format("month_abbrev_%d", month);
+    halcyx::WideString text = language.rules().value(key);
+    halcyx::WideString rest;
+    rest.format(" %d %d.  %02d:%02d", static_cast<int32_t>(days), year, hours, minutes);
+    text += rest;
     return text;
 }
 

@@ -17,7 +17,8 @@ public:
     void setFromMilliseconds(int64_t ms, bool tripled);
     // Adds 6 h 29 min and turns the day count into year, month and day of the month.
     void toCalendar();
-    // The date and time as "year-month-day hours:minutes" (after toCalendar).
+    // The date and time as "<month> <day> <year>.  hh:mm", the month the game text of
+    // "month_abbrev_<month>" (after toCalendar).
     halcyx::WideString formatDate() const;
     // Minutes from midnight to dawn and to dusk (5:15 and 17:45 without a calendar date).
     int32_t dawnMinute() const;

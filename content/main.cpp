@@ -13,6 +13,7 @@
 #include "content/BreakableSprites.h"
 #include "content/ButtonSounds.h"
 #include "content/CharacterSprites.h"
+#include "content/CampaignContent.h"
 #include "content/DemoMission.h"
 #include "content/EffectsMission.h"
 #include "content/DoubleByteGlyphContent.h"
@@ -155,6 +156,8 @@ const Generator generators[] = {
      kyvcontent::generateHudBarArt},
     {"tutorials", "the tutorial missions (core/campaigns/missions/tutorials/tut1.mis, tut2a-tut2c.mis)",
      kyvcontent::generateTutorialMissions},
+    {"campaign", "the built-in campaign, its missions and landscapes (core/campaigns/kyv.cam, core/campaigns/...)",
+     kyvcontent::generateCampaign},
 };
 
 // The generator's own record of its warnings, beside the data it writes: the content tests read it, so a

@@ -98,6 +98,9 @@ public:
     const halcyx::WideString& entPath() const { return entPath_; }
     // Sets the entity file the entity stands for.
     void setEntPath(const halcyx::WideString& path) { entPath_ = path; }
+    // The campaign id of a squad member (the "gsid" property); 0 or less when it has none.
+    int32_t gsid() const { return gsid_; }
+    void setGsid(int32_t id) { gsid_ = id; }
     // The entity's number within a run of clean entity records; -1 when none is assigned.
     int32_t streamNumber() const { return streamNumber_; }
     // Sets the entity's number within a run of clean entity records.

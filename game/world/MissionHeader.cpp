@@ -1,7 +1,7 @@
 #include "game/world/MissionHeader.h"
 
 #include "common/Language.h"
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/ErrorReport.h"

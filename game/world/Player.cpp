@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "campaign/CampaignData.h"
 #include "game/core/Attributes.h"
 #include "game/core/Reason.h"
 #include "game/core/Stats.h"
@@ -11,7 +12,7 @@
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityTable.h"
 #include "game/world/World.h"
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -590,8 +591,10 @@ void Player::awardExperience()
 {
     if (!isHuman() || pendingExperience == 0.0f)
         return;
-    // The campaign's doubling of experience in single player comes with the campaign.
-    const int32_t amount = halcyx::toIntChecked(pendingExperience);
+    // The campaign's tough guys earn twice the experience outside multiplayer.
+    const World* world = World::current.get();
+    const bool doubled = campaignData && campaignData->isToughGuy() && !(world != nullptr && world->isMultiplayerGame());
+    const int32_t amount = halcyx::toIntChecked(doubled ? pendingExperience * 2.0f : pendingExperience);
     for (EntityHandle member : members)
         if (member.isValid() && member.get()->isAlive())
             member.get()->gainExperience(amount);

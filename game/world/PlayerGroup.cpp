@@ -4,7 +4,7 @@
 
 #include "game/entity/Entity.h"
 #include "game/entity/EntityTable.h"
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 

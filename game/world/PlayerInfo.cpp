@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "halcyx/file/ByteReader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"

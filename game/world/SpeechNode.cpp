@@ -1,6 +1,6 @@
 #include "game/world/SpeechNode.h"
 
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/ErrorReport.h"

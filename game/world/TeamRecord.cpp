@@ -1,6 +1,6 @@
 #include "game/world/TeamRecord.h"
 
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "game/world/World.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/format/BIStream.h"

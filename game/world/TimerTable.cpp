@@ -1,8 +1,8 @@
 #include "game/world/TimerTable.h"
 
 #include "game/entity/EntityWorld.h"
-#include "game/world/RecordHeader.h"
-#include "game/world/VarTable.h"
+#include "game/core/RecordHeader.h"
+#include "game/core/VarTable.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/math/Conversion.h"

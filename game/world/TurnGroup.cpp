@@ -3,7 +3,7 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/world/Player.h"
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/format/BIStream.h"

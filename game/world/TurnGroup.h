@@ -2,6 +2,7 @@
 // One entry of the turn order of the turn-based modes: a human squad that
 // acts together, or a single unit. Its initiative sorts the order; it
 // remembers its members' selection between its turns.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

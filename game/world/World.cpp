@@ -10,6 +10,7 @@
 #include "game/entity/Entity.h"
 #include "game/entity/MapObjectEntity.h"
 #include "common/Options.h"
+#include "game/gui/SaveHeader.h"
 #include "game/search/BlockSearch.h"
 #include "game/world/TickGate.h"
 #include "game/world/TickServer.h"
@@ -83,6 +84,7 @@ World::World()
     entities_.makeCurrent();
     makeCurrentEntityWorld();
     makeCurrentTriggerWorld();
+    makeCurrentCampaignWorld();
     messages_.makeCurrentMessageWorld();
     // Sphere searches find entities where they stand, not by their boxes.
     halcyx::SphereSearch::setPositionReader(&entityPosition);
@@ -128,6 +130,7 @@ void World::reset()
     entities_.makeCurrent();
     makeCurrentEntityWorld();
     makeCurrentTriggerWorld();
+    makeCurrentCampaignWorld();
 
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());
     accumulator = 0.0f;
@@ -546,6 +549,7 @@ void World::tick()
     entities_.makeCurrent();
     makeCurrentEntityWorld();
     makeCurrentTriggerWorld();
+    makeCurrentCampaignWorld();
     updateTurnMode();
     realTimePass();
     slowPass();
@@ -969,6 +973,44 @@ bool World::readMissionHeaderFrom(halcyx::File* file, MissionHeader& target)
     }
     body->close();
     return ok;
+}
+
+std::vector<EntityHandle> World::humanSquadUnits()
+{
+    if (players.size() < 2 || !players[1].isHuman() || players[1].members.empty())
+        return {};
+    EntityHandle first = players[1].members.front();
+    if (!first.isValid())
+        return {};
+    Player* owner = playerAt(first.get()->playerIndex());
+    return owner != nullptr ? owner->members : std::vector<EntityHandle>();
+}
+
+bool World::missionSpeechFile(const WideString& missionFile, WideString& speechFile)
+{
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(missionFile, halcyx::openRead);
+    if (!file)
+        return false;
+    {
+        halcyx::BIStream in(file.get(), true);
+        halcyx::TaggedHeader tagged;
+        halcyx::readTaggedHeader(tagged, in);
+        if (!in.failed() && tagged.tag == halcyx::String("<saveh>")) {
+            in.seek(0);
+            SaveHeader header;
+            header.read(in);
+            if (in.failed())
+                return false;
+            speechFile = header.speechFile;
+            return true;
+        }
+    }
+    file->seek(0);
+    MissionHeader header;
+    if (!readMissionHeaderFrom(file.get(), header))
+        return false;
+    speechFile = header.speechFile;
+    return true;
 }
 
 void World::openMission(const WideString& path, bool full, halcyx::Status* status, SaveStateLink* link)

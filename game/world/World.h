@@ -20,6 +20,7 @@
 #include "campaign/GameTime.h"
 #include "common/GameOptions.h"
 #include "game/entity/EntityTable.h"
+#include "campaign/CampaignWorld.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/world/AlignmentMatrix.h"
@@ -33,7 +34,7 @@
 #include "game/world/SpeechNode.h"
 #include "game/world/TeamRecord.h"
 #include "game/world/TimerTable.h"
-#include "game/world/VarTable.h"
+#include "game/core/VarTable.h"
 #include "game/world/WorldZone.h"
 #include "game/world/TurnGroup.h"
 #include "game/world/WorldClock.h"
@@ -65,7 +66,7 @@ class TickGate;
 class TickServer;
 class WorldHandler;
 
-class World : public EntityWorld, public halcyx::MapLightManager, public TriggerWorld {
+class World : public EntityWorld, public halcyx::MapLightManager, public TriggerWorld, public CampaignWorld {
 public:
     // The one world; null only before start-up has created it and after shut-down.
     static std::unique_ptr<World> current;
@@ -262,6 +263,16 @@ public:
     // ---- What the conditions ask of the world
     // The world generator.
     halcyx::Random* triggerRandom() override { return &random; }
+
+    // ---- What the campaign asks of it
+    // The world generator.
+    halcyx::Random& campaignRandom() override { return random; }
+    // True in a multiplayer session.
+    bool isCampaignMultiplayer() const override { return multiplayer != 0; }
+    // The units of the player of the human player's first squad member.
+    std::vector<EntityHandle> humanSquadUnits() override;
+    // The speech file named by a saved game's header or a mission's header.
+    bool missionSpeechFile(const halcyx::WideString& missionFile, halcyx::WideString& speechFile) override;
     // Prints the text as a game message.
     void postTriggerMessage(const char* text) override;
     // Fills the list with the entity table's handles of the tag, in registry order.

@@ -14,8 +14,8 @@
 #include "game/entity/EntityRecords.h"
 #include "game/entity/stream/EntityReadFlags.h"
 #include "game/gui/SaveHeader.h"
-#include "game/world/RecordHeader.h"
-#include "game/world/VarTable.h"
+#include "game/core/RecordHeader.h"
+#include "game/core/VarTable.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/CompressFile.h"
@@ -31,8 +31,6 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/time/Clock.h"
-#include "platform/NativeFile.h"
-#include "platform/NativeRename.h"
 
 namespace kyv {
 
@@ -184,25 +182,6 @@ bool isSavedGameName(const WideString& path)
     WideString extension;
     halcyx::splitPath(path, nullptr, nullptr, &extension);
     return sameTableName(extension, WideString("sav"));
-}
-
-// The native file name of a content path, as the file manager formed it.
-std::string nativeName(const WideString& path)
-{
-    return halcyx::fileManager.getRealPath(path).toUtf8();
-}
-
-// Commits the written file to the disk and gives it the target's name.
-bool commitFile(const WideString& written, const WideString& target)
-{
-    const std::string from = nativeName(written);
-    const std::string to = nativeName(target);
-    const int fd = platform::openNativeFile(from.c_str(), platform::NativeOpenMode::read);
-    if (fd < 0)
-        return false;
-    const bool synced = platform::syncNativeFile(fd) == 0;
-    platform::closeNativeFile(fd);
-    return synced && platform::renameNativeFile(from.c_str(), to.c_str());
 }
 
 } // namespace
@@ -842,7 +821,7 @@ bool World::saveMission(const WideString& path, halcyx::Status* status, SaveHead
         ok = ok && file->flush() == 0;
     }
     if (ok)
-        ok = commitFile(temporary, path);
+        ok = halcyx::fileManager.commitFile(temporary, path);
     if (!ok) {
         halcyx::fileManager.removeFile(temporary);
         return false;

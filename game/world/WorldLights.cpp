@@ -135,7 +135,7 @@ void World::startClock()
     time.setFromMilliseconds(gameTimeMs, true);
     earlyDays = !multiplayer && time.days < 3 ? 1 : 0;
 
-    const bool enteringFromCampaign = campaignData && campaignData->enteringMission;
+    const bool enteringFromCampaign = campaignData && campaignData->missionEntered;
     const bool keepColours = !multiplayer && keepStoredLight && savedGameMode && !enteringFromCampaign;
     if (!keepColours) {
         Vector3 sun;

@@ -8,6 +8,7 @@
 #include "campaign/CampaignData.h"
 #include "common/Options.h"
 #include "game/core/Tables.h"
+#include "game/core/TintPresets.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
@@ -157,10 +158,10 @@ bool World::acceptPlayer(const PlayerInfo&)
 bool World::prepareSpawning()
 {
     buildSpawnCache();
-    if (campaignData && campaignData->hasEncounterGroups())
+    if (campaignData && campaignData->hasEncounterForces())
         setupRandomEncounter();
     if (campaignData)
-        campaignData->clearEncounterGroups();
+        campaignData->encounterForces.clear();
     if (multiplayer && options.timeOfDay != 0.0f) {
         forceStartHour = 1;
         startHour = options.timeOfDay < 0.0f ? randomBelow(random, 23) : halcyx::toIntChecked(options.timeOfDay);
@@ -310,11 +311,10 @@ bool World::finishSpawning()
 
     if (campaignData && !campaignData->isEmpty() && players.size() >= 2) {
         std::vector<std::vector<EntityHandle>> groups;
-        if (campaignData->restoreGroups(groups)) {
-            std::vector<PlayerGroup>& target = players[1].groups;
-            for (size_t i = 0; i < target.size() && i < groups.size(); ++i)
-                target[i].handles = groups[i];
-        }
+        campaignData->restoreSquadGroups(players[1].members, groups);
+        std::vector<PlayerGroup>& target = players[1].groups;
+        for (size_t i = 0; i < target.size() && i < groups.size(); ++i)
+            target[i].handles = groups[i];
     }
 
     halcyx::soundManager.stopMusic(true);
@@ -346,7 +346,7 @@ void World::buildSpawnCache()
 
 EntityHandle World::findSpawnPoint(int32_t seat, int32_t team)
 {
-    if (campaignData && campaignData->isRevisit()) {
+    if (campaignData && campaignData->isMissionSaved()) {
         EntityHandle found = pickSpawnPoint(seat, team, SpawnRevisit);
         if (found.isValid())
             return found;
@@ -584,21 +584,22 @@ void World::setupRandomEncounter()
         return distanceSquared(a.get()->position, centre) < distanceSquared(b.get()->position, centre);
     });
 
-    const std::vector<WideString> groups = campaignData ? campaignData->encounterGroups : std::vector<WideString>();
+    const std::vector<WideString> forces = campaignData ? campaignData->encounterForces : std::vector<WideString>();
     int32_t nextCritterTeam = firstCritterTeam;
-    for (size_t k = 0; k < groups.size(); ++k) {
+    for (size_t k = 0; k < forces.size(); ++k) {
         if (k >= candidates.size()) {
             HX_WARNING("not enough spawn points for full random encounter");
             break;
         }
-        const EncounterGroup* group = campaignData->findEncounterGroup(groups[k]);
+        const int32_t index = campaignData->findRandomEncounter(forces[k]);
+        const RandomForce* force = index >= 0 ? &campaignData->randomForces[static_cast<size_t>(index)] : nullptr;
         int32_t team = 0;
-        if (group != nullptr) {
-            if (group->kind.compare(WideString("good")) == 0) {
+        if (force != nullptr) {
+            if (force->alignment.compare(WideString("good")) == 0) {
                 team = 1;
-            } else if (group->kind.compare(WideString("bad")) == 0) {
+            } else if (force->alignment.compare(WideString("bad")) == 0) {
                 team = 2;
-            } else if (group->kind.compare(WideString("critter")) == 0) {
+            } else if (force->alignment.compare(WideString("critter")) == 0) {
                 team = nextCritterTeam;
                 if (nextCritterTeam < lastCritterTeam)
                     ++nextCritterTeam;
@@ -608,30 +609,29 @@ void World::setupRandomEncounter()
         while (static_cast<int32_t>(players.size()) <= seat)
             addPlayer(Player());
         players[static_cast<size_t>(seat)].info.team = static_cast<uint16_t>(team);
-        if (group == nullptr)
+        if (force == nullptr)
             continue;
 
         const Vector3 point = candidates[k].get()->position;
         std::vector<WideString> files;
-        std::vector<int32_t> counts;
-        campaignData->listGroupEntities(*group, files, counts, random);
-        for (size_t f = 0; f < files.size(); ++f)
-            for (int32_t n = 0; n < (f < counts.size() ? counts[f] : 1); ++n) {
-                EntityHandle unit = loadEntityFile(files[f], -1);
-                if (!unit.isValid())
-                    continue;
-                const float dx = static_cast<float>(randomBelow(random, encounterSpread) - encounterSpreadHalf);
-                const float dz = static_cast<float>(randomBelow(random, encounterSpread) - encounterSpreadHalf);
-                if (!placeEntity(unit, point + Vector3(dx, 0.0f, dz))) {
-                    unit.get()->destroy();
-                    continue;
-                }
-                Entity* entity = unit.get();
-                faceAlong(entity, entity->position - point);
-                campaignData->setupEncounterUnit(unit);
-                entity->setPlayerIndex(seat);
-                entity->setNextEngineThink(worldTime + random.unit());
+        std::vector<int32_t> levels;
+        composeRandomForce(forces[k], files, levels);
+        for (size_t f = 0; f < files.size(); ++f) {
+            EntityHandle unit = loadEntityFile(files[f], levels[f]);
+            if (!unit.isValid())
+                continue;
+            const float dx = static_cast<float>(randomBelow(random, encounterSpread) - encounterSpreadHalf);
+            const float dz = static_cast<float>(randomBelow(random, encounterSpread) - encounterSpreadHalf);
+            if (!placeEntity(unit, point + Vector3(dx, 0.0f, dz))) {
+                unit.get()->destroy();
+                continue;
             }
+            Entity* entity = unit.get();
+            faceAlong(entity, entity->position - point);
+            prepareEncounterMember(unit, encounterTintPreset(seat));
+            entity->setPlayerIndex(seat);
+            entity->setNextEngineThink(worldTime + random.unit());
+        }
 
         Player& computer = players[static_cast<size_t>(seat)];
         computer.setControlType(Player::ControlComputer);

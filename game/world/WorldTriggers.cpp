@@ -1,6 +1,7 @@
 // The world's answers to its triggers: the main character's fate, the mission
 // text, the in-game screen's text window, exit check and mission end, and
 // what the conditions ask of the units, players, teams and tables.
+#include "campaign/CampaignData.h"
 #include "common/Options.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
@@ -114,9 +115,8 @@ void World::collectTeamNames(std::vector<WideString>& names)
 
 WideString World::variableValue(bool campaign, const WideString& name)
 {
-    // The campaign keeps no variable table yet: its variables read as missing.
     if (campaign)
-        return WideString();
+        return campaignData ? campaignData->variables.get(name) : WideString();
     return variables.get(name);
 }
 

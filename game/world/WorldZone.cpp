@@ -5,7 +5,7 @@
 #include "game/core/VectorFields.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityWorld.h"
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/map/MapManager.h"

@@ -9,6 +9,8 @@
 #include "halcyx/file/ZipFileDevice.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "platform/Directory.h"
+#include "platform/NativeFile.h"
+#include "platform/NativeRename.h"
 
 namespace halcyx {
 
@@ -177,6 +179,18 @@ bool FileManager::getInfoNative(const WideString& path, FileInfo& info)
 bool FileManager::getFolderNative(const WideString& folder, FolderListing& listing)
 {
     return nativeDevice()->getFolder(normalisePath(folder), listing, String());
+}
+
+bool FileManager::commitFile(const WideString& written, const WideString& target)
+{
+    const std::string from = getRealPath(written).toUtf8();
+    const std::string to = getRealPath(target).toUtf8();
+    const int fd = platform::openNativeFile(from.c_str(), platform::NativeOpenMode::read);
+    if (fd < 0)
+        return false;
+    const bool synced = platform::syncNativeFile(fd) == 0;
+    platform::closeNativeFile(fd);
+    return synced && platform::renameNativeFile(from.c_str(), to.c_str());
 }
 
 WideString FileManager::getRealPath(const WideString& path)

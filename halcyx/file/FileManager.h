@@ -40,6 +40,9 @@ public:
     bool removeFile(const WideString& path);
     // Makes the folder on the first device that can.
     bool makeFolder(const WideString& path);
+    // Commits a file written under a temporary name to the disk and renames it to the
+    // target, replacing the target in one step; false (both files left) when it cannot.
+    bool commitFile(const WideString& written, const WideString& target);
     // Information of the path from the first device that has it.
     bool getInfo(const WideString& path, FileInfo& info);
     // Appends the folder's entries of every device in order; true when any listed it.

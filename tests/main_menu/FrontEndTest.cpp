@@ -73,7 +73,7 @@ TEST_F(FrontEndTest, ReturnToFrontEndChoosesLoadEndScreenOrMenuAndShowsTheError)
         leaderIsMale = c.male;
         campaignData->coreMissions.clear();
         if (c.campaign)
-            campaignData->coreMissions.push_back(WideString("m01"));
+            campaignData->coreMissions.emplace_back();
         World::current->sessionFlag = 1;
         World::current->editorFlag = 1;
         if (c.box)

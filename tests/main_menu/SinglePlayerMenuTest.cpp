@@ -207,7 +207,7 @@ TEST_F(SinglePlayerMenuTest, NewCampaignWithoutTheStandardCampaignShowsTheErrorA
     auto* screen = dynamic_cast<WSingleMain*>(open("single"));
     ASSERT_NE(screen, nullptr);
     WindowLifeline life(screen);
-    campaignData->coreMissions.push_back(WideString("left over"));
+    campaignData->coreMissions.emplace_back();
     bed.input().click(middleOf(buttons(screen)[1]));
     answerNextBox();
     bed.play(3);
@@ -219,6 +219,27 @@ TEST_F(SinglePlayerMenuTest, NewCampaignWithoutTheStandardCampaignShowsTheErrorA
     EXPECT_TRUE(campaignData->isEmpty()) << "the failed read leaves the campaign reset";
     EXPECT_EQ(narrow(campaignData->campaignFileName), "campaigns/kyv.cam");
     EXPECT_EQ(bed.manager().modalTop(), nullptr) << "the wait window is gone";
+}
+
+TEST_F(SinglePlayerMenuTest, NewCampaignOnTheBuiltInCampaignBeginsItAndOpensCharacterSelection)
+{
+    const fs::path built = fs::path(KYV_DATA_DIR) / "core/campaigns/kyv.cam";
+    ASSERT_TRUE(fs::exists(built)) << "the built-in content is generated";
+    fs::create_directories(folder / "campaigns");
+    fs::copy_file(built, folder / "campaigns/kyv.cam");
+    auto* screen = dynamic_cast<WSingleMain*>(open("single"));
+    ASSERT_NE(screen, nullptr);
+    bed.input().click(middleOf(buttons(screen)[1]));
+    answerNextBox();
+    bed.play(3);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Not available yet.") << "the character selection stand-in's box, no error";
+    EXPECT_EQ(boxes[0].screen, "blank") << "over the character selection, no longer the menu";
+    ASSERT_FALSE(campaignData->isEmpty());
+    EXPECT_EQ(campaignData->gridColumns, 10u);
+    EXPECT_EQ(campaignData->variables.get(WideString("QUARROWBY_EXISTS")), WideString("FALSE")) << "begun";
+    EXPECT_FALSE(campaignData->visitedMissions.empty()) << "the visited start is listed";
+    EXPECT_EQ(campaignData->pendingKind, 0);
 }
 
 TEST_F(SinglePlayerMenuTest, ACancelledLoadChangesNothing)

@@ -33,6 +33,9 @@ int character(const Arguments& arguments);
 // cdelta <race> <level> <out> [--data <folder>]: writes a new character's delta, reads it back, prints its records and sheet.
 int cdelta(const Arguments& arguments);
 
+// campaign info <file.cam> | campaign roundtrip <in.cam> <out.cam>: lists a campaign file, or writes it back in its form.
+int campaign(const Arguments& arguments);
+
 // path <grid>: plans a route over a grid map drawn in a text file and prints the map with the route.
 int path(const Arguments& arguments);
 

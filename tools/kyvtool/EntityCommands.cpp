@@ -26,27 +26,6 @@ namespace kyvtool {
 
 namespace {
 
-// The bytes of a native file; false when it cannot be read.
-bool readNative(const std::string& path, std::string& bytes)
-{
-    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(path), halcyx::openRead);
-    if (!file)
-        return false;
-    const int32_t length = file->length();
-    if (length < 0 || length > kyv::MaxEntityFileLength)
-        return false;
-    bytes.resize(static_cast<size_t>(length));
-    return length == 0 || file->read(bytes.data(), length) == length;
-}
-
-// Writes the bytes as a native file; false when it cannot be written.
-bool writeNative(const std::string& path, const std::string& bytes)
-{
-    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(path), halcyx::openWrite);
-    const int32_t length = static_cast<int32_t>(bytes.size());
-    return file && (length == 0 || file->write(bytes.data(), length) == length);
-}
-
 // The text dump of the entity: its class, then the header and value rows of every property.
 std::string dumpText(kyv::Entity& entity)
 {

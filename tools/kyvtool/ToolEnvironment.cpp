@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/entity/EntityRecords.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -34,6 +35,25 @@ void searchFolder(const std::string& folder)
 halcyx::WideString nativePath(const std::string& path)
 {
     return halcyx::WideString::fromUtf8(path.c_str());
+}
+
+bool readNative(const std::string& path, std::string& bytes)
+{
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(path), halcyx::openRead);
+    if (!file)
+        return false;
+    const int32_t length = file->length();
+    if (length < 0 || length > kyv::MaxEntityFileLength)
+        return false;
+    bytes.resize(static_cast<size_t>(length));
+    return length == 0 || file->read(bytes.data(), length) == length;
+}
+
+bool writeNative(const std::string& path, const std::string& bytes)
+{
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(path), halcyx::openWrite);
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    return file && (length == 0 || file->write(bytes.data(), length) == length);
 }
 
 int fail(const std::string& message)

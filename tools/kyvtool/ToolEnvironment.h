@@ -13,6 +13,10 @@ void startEngine();
 void searchFolder(const std::string& folder);
 // A native path as the engine takes it.
 halcyx::WideString nativePath(const std::string& path);
+// The bytes of a native file (at most the longest entity file); false when it cannot be read.
+bool readNative(const std::string& path, std::string& bytes);
+// Writes the bytes as a native file; false when it cannot be written.
+bool writeNative(const std::string& path, const std::string& bytes);
 // Prints "kyvtool: <message>" on standard error; returns 1.
 int fail(const std::string& message);
 

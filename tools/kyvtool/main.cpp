@@ -87,6 +87,11 @@ const Command commands[] = {
      "      '^' step, 'o' dip, ' ' nothing, 'S' start, 'G' goal; prints the waypoints and the map\n"
      "      with the route (waypoints numbered in walking order, '*' between them)",
      kyvtool::path},
+    {"campaign",
+     "campaign info <file.cam>\n      lists a campaign file: its form, grid, locations, forces and landscapes with their cell-weight\n"
+     "      totals, prefabs, pending mission and kind, party and view positions and date\n"
+     "  kyvtool campaign roundtrip <in.cam> <out.cam>\n      reads a campaign file of either form and writes it back in the same form",
+     kyvtool::campaign},
 };
 
 int usage(FILE* out)

@@ -3,6 +3,7 @@
 // what is being read (a saved game keeps posture, sprite and equipment; a
 // mission starts every actor in its start posture and applies the equipment
 // overrides) and on whether a game is running or only being edited.
+#include "campaign/CampaignData.h"
 #include "common/Options.h"
 #include "game/core/CharacterSprite.h"
 #include "game/entity/CharacterRecords.h"
@@ -60,7 +61,9 @@ int32_t stanceOfPosture(const halcyx::WideString& posture)
 void Actor::postLoad()
 {
     const LoadFlags load = currentLoadFlags();
-    // (Outside multiplayer the campaign's game-wide serial comes with the campaign.)
+    // Outside multiplayer every actor carries a campaign id across missions.
+    if (!load.multiplayer && campaignData)
+        campaignData->assignSquadId(ownHandle_);
     Entity::postLoad();
 
     situationalFlags_ = 0;

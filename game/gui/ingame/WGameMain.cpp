@@ -314,7 +314,7 @@ void WGameMain::centerOnPosition(Player* player, const halcyx::Vector3& position
         return;
     // A saved game opens where its camera was saved, unless the campaign has just sent the squad in afresh.
     const bool keepSavedCamera = World::savedGameMode != 0 &&
-        !(campaignData && (campaignData->pendingMissionKind == 4 || campaignData->freshStart != 0));
+        !(campaignData && (campaignData->pendingKind == MissionVehicle || campaignData->missionEntered != 0));
     const halcyx::Vector3 target = keepSavedCamera ? cameraPosition() : position;
     if (World* world = World::current.get())
         world->focusHeight = target.y;
@@ -445,22 +445,19 @@ void WGameMain::openCampaignNews()
     if (isNetworkGame() || !campaignData)
         return;
     CampaignData& campaign = *campaignData;
-    const size_t offered = campaign.offeredMissions.size();
-    for (const halcyx::WideString& name : campaign.offeredMissions)
-        campaign.briefings.push_back(name);
-    campaign.offeredMissions.clear();
+    const size_t offered = campaign.openedMissions.size();
+    const std::vector<halcyx::WideString> opened = campaign.openedMissions;
+    for (const halcyx::WideString& name : opened)
+        campaign.addMissionBriefing(name);
+    campaign.openedMissions.clear();
     kadlet_.page = 1;
     kadlet_.showList = offered == 1 ? 0 : 1;
-    int32_t entry = static_cast<int32_t>(campaign.briefings.size()) - 1;
-    for (size_t i = 0; i < campaign.briefings.size(); ++i) {
-        bool handled = false;
-        for (const halcyx::WideString& name : campaign.handledNames)
-            handled = handled || name == campaign.briefings[i];
-        if (!handled) {
+    int32_t entry = static_cast<int32_t>(campaign.briefingMissions.size()) - 1;
+    for (size_t i = 0; i < campaign.briefingMissions.size(); ++i)
+        if (!campaign.isMissionComplete(campaign.briefingMissions[i])) {
             entry = static_cast<int32_t>(i);
             break;
         }
-    }
     kadlet_.entryIndex = entry > 0 ? entry : 0;
     setMode(ModeKadlet);
 }

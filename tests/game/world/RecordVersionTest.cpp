@@ -28,7 +28,7 @@
 #include "game/world/TeamRecord.h"
 #include "game/world/TimerTable.h"
 #include "game/world/TurnGroup.h"
-#include "game/world/VarTable.h"
+#include "game/core/VarTable.h"
 #include "game/world/WorldZone.h"
 #include "script/Trigger.h"
 #include "script/TriggerManager.h"

@@ -403,11 +403,11 @@ TEST_F(SpawnTest, ARandomEncounterShortOfPointsPlacesWhatFitsAndSaysSoOnce)
     const char* const groups[4][2] = {
         {"scouts", "good"}, {"raiders", "bad"}, {"rats", "critter"}, {"wolves", "critter"}};
     for (const auto& entry : groups) {
-        EncounterGroup group;
-        group.name = WideString(entry[0]);
-        group.kind = WideString(entry[1]);
-        campaignData->groupRecords.push_back(group);
-        campaignData->encounterGroups.push_back(group.name);
+        RandomForce force;
+        force.name = WideString(entry[0]);
+        force.alignment = WideString(entry[1]);
+        campaignData->randomForces.push_back(force);
+        campaignData->encounterForces.push_back(force.name);
     }
     point("Generic", 0, 0, Vector3(130.0f, 0.0f, 130.0f)); // 42 away
     point("Revisit", 1, 0, Vector3(100.0f, 0.0f, 100.0f));
@@ -426,7 +426,7 @@ TEST_F(SpawnTest, ARandomEncounterShortOfPointsPlacesWhatFitsAndSaysSoOnce)
     EXPECT_EQ(world().players[4].info.team, 3);
     for (int32_t seat = 2; seat <= 4; ++seat)
         EXPECT_TRUE(world().players[static_cast<size_t>(seat)].isComputer());
-    EXPECT_FALSE(campaignData->hasEncounterGroups()) << "the list is emptied after spawning";
+    EXPECT_FALSE(campaignData->hasEncounterForces()) << "the list is emptied after spawning";
     EXPECT_EQ(world().initialAlignment.at(1, 1), 1);
     EXPECT_EQ(world().initialAlignment.at(0, 0), -10);
     EXPECT_EQ(world().alignment.at(1, 2), -10);

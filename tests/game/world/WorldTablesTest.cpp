@@ -8,7 +8,7 @@
 
 #include "game/entity/Entity.h"
 #include "game/world/TimerTable.h"
-#include "game/world/VarTable.h"
+#include "game/core/VarTable.h"
 #include "game/world/World.h"
 #include "halcyx/format/BIStream.h"
 #include "tests/game/world/MissionFiles.h"

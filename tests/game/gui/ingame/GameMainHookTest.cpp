@@ -110,8 +110,8 @@ TEST_F(GameMainHookTest, ASavedGameOpensAtItsSavedCameraUnlessTheCampaignSentThe
         SCOPED_TRACE(row.name);
         screen.view()->centerOn(saved); // the loaded world's camera
         World::savedGameMode = row.savedGame;
-        campaignData->pendingMissionKind = row.pendingKind;
-        campaignData->freshStart = row.freshStart;
+        campaignData->pendingKind = row.pendingKind;
+        campaignData->missionEntered = row.freshStart;
         screen.centerOnPosition(&player(Local), spawn);
         const halcyx::Vector3 expected = row.keepsSavedCamera ? saved : spawn;
         EXPECT_EQ(screen.view()->viewOrigin(), expected);

@@ -328,8 +328,8 @@ TEST_F(KeyActionTest, PrintDateWritesTheCalendarDateToTheLog)
     world().gameTimeMs = 0;
     screen.doKeyAction(WideString("printDate"));
     ASSERT_FALSE(screen.messageLog().empty());
-    // Day 0 at 06:29 is the first of January of the first year.
-    EXPECT_EQ(screen.messageLog().back(), WideString("2209-01-01 06:29"));
+    // Day 0 at 06:29 is the first of January of the first year (the month's name comes from the game texts).
+    EXPECT_NE(screen.messageLog().back().find(WideString("1 2209.  06:29")), -1) << screen.messageLog().back().toUtf8();
 }
 
 } // namespace

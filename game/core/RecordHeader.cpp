@@ -1,4 +1,4 @@
-#include "game/world/RecordHeader.h"
+#include "game/core/RecordHeader.h"
 
 #include <algorithm>
 

@@ -1,0 +1,31 @@
+#include "campaign/CampaignWorld.h"
+
+#include "halcyx/math/Random.h"
+
+namespace kyv {
+
+CampaignWorld* CampaignWorld::current_ = nullptr;
+
+CampaignWorld::~CampaignWorld()
+{
+    if (current_ == this)
+        current_ = nullptr;
+}
+
+CampaignWorld* CampaignWorld::current()
+{
+    return current_;
+}
+
+void CampaignWorld::makeCurrentCampaignWorld()
+{
+    current_ = this;
+}
+
+halcyx::Random& CampaignWorld::generator()
+{
+    static halcyx::Random own;
+    return current_ != nullptr ? current_->campaignRandom() : own;
+}
+
+} // namespace kyv

@@ -1,0 +1,257 @@
+#include "content/CampaignContent.h"
+
+#include <memory>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "content/ContentFiles.h"
+#include "content/DemoMission.h"
+#include "content/MapBuilder.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/entity/placed/SpawnPoint.h"
+#include "game/world/World.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/image/Image24.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
+
+namespace fs = std::filesystem;
+using halcyx::Integer3;
+using halcyx::WideString;
+
+namespace kyvcontent {
+
+namespace {
+
+constexpr const char* kCampaignFile = "campaigns/kyv.cam";
+constexpr int32_t kColumns = 10;
+constexpr int32_t kRows = 8;
+constexpr int32_t kCellSize = 75;
+// The yard of every campaign mission: 96 x 96 map units, an exit grid along its z = 0 edge.
+constexpr int32_t kYard = 96;
+
+// A location of the campaign: its record name, mission file, speech file and briefing, cell and flags.
+struct Location {
+    const char* name;
+    const char* mission;
+    const char* speech;     // null: none
+    const char* briefKey;   // null: none
+    const char* briefText;
+    int32_t column;
+    int32_t row;
+};
+
+const Location kCores[] = {
+    {"core_outpost", "campaigns/missions/kyv/outpost.mis", "campaigns/missions/kyv/outpost.txt",
+     "MISSION_OUTPOST_BRIEF", "Hold the outpost until the convoy comes through.", 1, 1},
+    {"core_bunker", "campaigns/missions/kyv/bunker.mis", "campaigns/missions/kyv/bunker.txt",
+     "MISSION_BUNKER_BRIEF", "The bunker is yours: rest, trade and recruit.", 5, 3},
+    {"core_refinery", "campaigns/missions/kyv/refinery.mis", "campaigns/missions/kyv/refinery.txt",
+     "MISSION_REFINERY_BRIEF", "Take the refinery from the raiders who hold it.", 8, 6},
+};
+const Location kSpecials[] = {
+    {"special_wreck", "campaigns/missions/kyv/wreck.mis", nullptr, nullptr, "", 3, 6},
+    {"special_cache", "campaigns/missions/kyv/cache.mis", nullptr, nullptr, "", 7, 1},
+};
+const char* const kLandscapes[] = {"campaigns/landscapes/plains.mis", "campaigns/landscapes/ashfield.mis"};
+const char* const kPrefabs[] = {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
+                                "characters/multiplayer/kestrel.chr"};
+
+// Places a spawn point of a type (for a player, or -1) at a world position.
+bool spawnPoint(const char* type, int32_t player, float x, float z)
+{
+    auto* point = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+    if (point == nullptr)
+        return false;
+    point->type = WideString(type);
+    if (player >= 0)
+        point->setPlayerIndex(player);
+    point->position = halcyx::Vector3(x, 0.0f, z);
+    return true;
+}
+
+// A campaign mission: the yard with its exit grid, the squad's entry and revisit points and the
+// points random encounters arrive at.
+std::string buildYard(kyv::World& world, const Location* location)
+{
+    MapBuilder b(world.map());
+    if (!b.startMap(0, 0, kYard, kYard) || !b.ground(0, MapBuilder::FloorTile, kYard, kYard))
+        return "the map cannot be built";
+    for (int32_t x = 0; x + MapBuilder::FloorTile <= kYard; x += MapBuilder::FloorTile)
+        if (!b.place("tiles/exit_grid.til", Integer3(x, 0, 0), 0))
+            return "the exit grid cannot be placed";
+    if (!spawnPoint("Specific Player", 1, 4.0f, 4.0f) || !spawnPoint("Revisit", -1, 12.0f, 3.0f) ||
+        !spawnPoint("Generic", -1, 6.0f, 20.0f) || !spawnPoint("Generic", -1, 12.0f, 21.0f) ||
+        !spawnPoint("Generic", -1, 18.0f, 20.0f))
+        return "a spawn point cannot be made";
+    world.teams[1].name = WideString("Squad");
+    world.teams[1].enabled = 1;
+    world.players[1].name = WideString("Human");
+    world.players[1].info.team = 1;
+    world.header.nameKey = WideString(location != nullptr ? location->name : "mission_unknown");
+    if (location != nullptr && location->speech != nullptr)
+        world.header.speechFile = WideString(location->speech);
+    world.header.maxPlayers = 1;
+    world.startHour = 9;
+    world.forceStartHour = 1;
+    return std::string();
+}
+
+// The terrain speed of a map pixel (red / 255): the river across the map blocks (below 13).
+uint8_t terrainSpeed(int32_t x, int32_t y)
+{
+    const int32_t riverY = 150 + (x / 25) % 3;
+    if (x >= 60 && x < 260 && y >= riverY && y < riverY + 6)
+        return 8;
+    return static_cast<uint8_t>(200 + (x + y) % 40);
+}
+
+// The movement picture, half the map's size (the travel view samples it at half scale).
+halcyx::RefPtr<halcyx::Image> movementPicture()
+{
+    const int32_t width = kColumns * kCellSize / 2;
+    const int32_t height = kRows * kCellSize / 2;
+    auto picture = halcyx::makeRef<halcyx::Image24>(halcyx::Size{width, height});
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            picture->setPixel(halcyx::Point{x, y}, halcyx::Color32::rgb(terrainSpeed(x, y), 90, 60));
+    return picture;
+}
+
+// A cell's picture: ash ground shaded by its column and row, the river cells darker.
+halcyx::RefPtr<halcyx::ImageZAR> cellPicture(int32_t column, int32_t row)
+{
+    auto picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{kCellSize, kCellSize});
+    const uint8_t shade = static_cast<uint8_t>(90 + 10 * ((column + row) % 4));
+    for (int32_t y = 0; y < kCellSize; ++y)
+        for (int32_t x = 0; x < kCellSize; ++x) {
+            const bool ridge = (x + 2 * y + 7 * column) % 37 == 0;
+            picture->setPixel(halcyx::Point{x, y}, ridge ? halcyx::Color32::rgb(60, 50, 40)
+                                                         : halcyx::Color32::rgb(shade, shade - 20, shade - 40));
+        }
+    return halcyx::ImageZAR::constructFromImage(picture.get(), 0);
+}
+
+kyv::RandomForce force(const char* name, const char* alignment, int32_t minimum, int32_t maximum,
+                       std::initializer_list<std::tuple<const char*, int32_t, int32_t>> members)
+{
+    kyv::RandomForce made;
+    made.name = WideString(name);
+    made.alignment = WideString(alignment);
+    made.minimumCount = minimum;
+    made.maximumCount = maximum;
+    made.enabled = 1;
+    for (const auto& [file, level, weight] : members) {
+        made.critterFiles.push_back(WideString(file));
+        made.levels.push_back(level);
+        made.weights.push_back(weight);
+    }
+    made.missionFile = WideString(kLandscapes[0]);
+    return made;
+}
+
+// Names a location's record and puts it in the middle of its cell.
+void place(kyv::CampaignMission& record, const Location& at, int32_t radius)
+{
+    record.name = WideString(at.name);
+    record.missionFile = WideString(at.mission);
+    record.x = at.column * kCellSize + kCellSize / 2;
+    record.y = at.row * kCellSize + kCellSize / 2;
+    record.radius = radius;
+}
+
+// Fills the campaign: records, grid, pictures, forces and the party on the first core.
+void fillCampaign(kyv::CampaignData& campaign)
+{
+    for (size_t i = 0; i < std::size(kCores); ++i) {
+        const Location& at = kCores[i];
+        kyv::CoreMission core;
+        place(core, at, 30);
+        core.state = i == 0 ? kyv::CoreMission::Visited : kyv::CoreMission::Covered;
+        core.isBunker = i == 1;
+        if (core.isBunker)
+            core.colour = kyv::bunkerColour;
+        campaign.coreMissions.push_back(core);
+    }
+    for (size_t i = 0; i < std::size(kSpecials); ++i) {
+        const Location& at = kSpecials[i];
+        kyv::SpecialMission special;
+        place(special, at, 25);
+        special.colour = halcyx::Vector3(1.0f, 0.6f, 0.0f);
+        special.shouldMorph = i == 0;
+        special.onceOnly = i == 1;
+        campaign.specialMissions.push_back(special);
+    }
+    campaign.randomForces.push_back(force("raiders", "bad", 2, 5,
+                                          {{"entities/actors/soldier_leather.ent", 2, 6},
+                                           {"entities/actors/soldier_metal.ent", 4, 2}}));
+    campaign.randomForces.push_back(force("yakhorns", "critter", 1, 4, {{"entities/actors/yakhorn.ent", 1, 1}}));
+    campaign.randomForces.push_back(
+        force("patrol", "good", 1, 3, {{"entities/actors/robot_security.ent", 3, 1}}));
+    campaign.randomForces.push_back(force("empty_landscape", "critter", 0, 1, {}));
+    for (const char* landscape : kLandscapes)
+        campaign.landscapes.push_back(WideString(landscape));
+    for (const char* prefab : kPrefabs)
+        campaign.prefabs.push_back(WideString(prefab));
+
+    campaign.gridColumns = kColumns;
+    campaign.gridRows = kRows;
+    campaign.cellSize = kCellSize;
+    campaign.resizeGrid();
+    const int32_t startColumn = kCores[0].column;
+    const int32_t startRow = kCores[0].row;
+    for (int32_t c = 0; c < kColumns; ++c)
+        for (int32_t r = 0; r < kRows; ++r) {
+            kyv::CampaignTile& tile = campaign.cell(static_cast<uint32_t>(c), static_cast<uint32_t>(r));
+            tile.image = cellPicture(c, r);
+            // No encounter around the start: a first trip there is quiet.
+            if (c >= startColumn - 1 && c <= startColumn + 1 && r >= startRow - 1 && r <= startRow + 1)
+                continue;
+            tile.forceWeights = {4 + (c % 3), 2 + (r % 2), c >= 5 ? 2 : 0, 1};
+            tile.specialWeights = {(c == kSpecials[0].column && r == kSpecials[0].row) ? 5 : 0,
+                                   (c == kSpecials[1].column && r == kSpecials[1].row) ? 5 : 0};
+            tile.landscapeWeights = {3, r >= 4 ? 3 : 1};
+        }
+    campaign.mapImage = movementPicture();
+    campaign.partyX = static_cast<float>(kCores[0].column * kCellSize + kCellSize / 2);
+    campaign.partyY = static_cast<float>(kCores[0].row * kCellSize + kCellSize / 2);
+    campaign.revealAround(startColumn, startRow);
+}
+
+} // namespace
+
+int generateCampaign(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    for (const Location& at : kCores) {
+        if (!writeFile(core / at.speech, std::string("// The speech and briefing texts of a campaign mission.\r\n") +
+                           at.briefKey + " = {" + at.briefText + "}\r\n"))
+            return fail("cannot write " + (core / at.speech).string());
+        if (const int failed =
+                writeBuiltMission(context, at.mission, [&at](kyv::World& world) { return buildYard(world, &at); }, true);
+            failed != 0)
+            return failed;
+    }
+    for (const Location& at : kSpecials)
+        if (const int failed =
+                writeBuiltMission(context, at.mission, [&at](kyv::World& world) { return buildYard(world, &at); }, true);
+            failed != 0)
+            return failed;
+    for (const char* landscape : kLandscapes)
+        if (const int failed =
+                writeBuiltMission(context, landscape, [](kyv::World& world) { return buildYard(world, nullptr); }, true);
+            failed != 0)
+            return failed;
+
+    kyv::CampaignData campaign;
+    fillCampaign(campaign);
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    halcyx::fileManager.makeFolder(WideString("campaigns"));
+    const bool written = campaign.writeToFile(WideString(kCampaignFile), nullptr, false);
+    halcyx::fileManager.setSearchPath(previous);
+    return written ? 0 : fail(std::string("cannot write ") + kCampaignFile);
+}
+
+} // namespace kyvcontent

@@ -1,0 +1,153 @@
+// kyvtool campaign: what a campaign file holds, and the file written back.
+#include <cstdio>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaign/GameTime.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "halcyx/file/RamFile.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
+#include "tools/kyvtool/Commands.h"
+#include "tools/kyvtool/ToolEnvironment.h"
+
+namespace kyvtool {
+
+namespace {
+
+const char* const kUsage = "campaign info <file.cam> | campaign roundtrip <in.cam> <out.cam>";
+
+std::string utf8(const halcyx::WideString& text)
+{
+    return text.toUtf8();
+}
+
+// True when the campaign file is written in the reference form (it names its campaign file).
+bool isReferenceForm(const std::string& bytes)
+{
+    auto memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
+    memory->open(const_cast<char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    halcyx::BIStream in(memory.get(), true);
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    return header.version > 3 && in.readByte() != 0 && !in.failed();
+}
+
+// Reads the campaign file's bytes in its own form: the full form with its map taken as it stands.
+bool readCampaign(const std::string& bytes, kyv::CampaignData& campaign, bool& referenceForm)
+{
+    referenceForm = isReferenceForm(bytes);
+    auto memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
+    memory->open(const_cast<char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    halcyx::BIStream in(memory.get(), true);
+    return campaign.read(in, nullptr, false, !referenceForm, false);
+}
+
+// The sum of one weight list over every cell.
+template <class Pick> int64_t weightTotal(const kyv::CampaignData& campaign, size_t index, Pick pick)
+{
+    int64_t total = 0;
+    for (const auto& column : campaign.grid)
+        for (const kyv::CampaignTile& tile : column) {
+            const std::vector<int32_t>& weights = pick(tile);
+            if (index < weights.size())
+                total += weights[index];
+        }
+    return total;
+}
+
+void printInfo(const kyv::CampaignData& campaign, bool referenceForm)
+{
+    std::printf("form %s\n", referenceForm ? "reference" : "full");
+    if (referenceForm)
+        std::printf("campaign file %s\n", utf8(campaign.campaignFileName).c_str());
+    std::printf("grid %ux%u cells of %u pixels, map picture %s\n", campaign.gridColumns, campaign.gridRows,
+                campaign.cellSize,
+                campaign.mapImage ? (std::to_string(campaign.mapImage->size().width) + "x" +
+                                     std::to_string(campaign.mapImage->size().height)).c_str()
+                                  : "none");
+    static const char* const states[] = {"Covered", "UnCovered", "Visited"};
+    for (const kyv::CoreMission& core : campaign.coreMissions)
+        std::printf("core %s at %d,%d state %s%s%s%s file %s\n", utf8(core.name).c_str(), core.x, core.y,
+                    core.state >= 0 && core.state <= 2 ? states[core.state] : "?", core.isBunker ? " bunker" : "",
+                    core.vehicleMission ? " vehicle" : "", core.specialMission ? " special" : "",
+                    utf8(core.missionFile).c_str());
+    for (size_t i = 0; i < campaign.specialMissions.size(); ++i) {
+        const kyv::SpecialMission& special = campaign.specialMissions[i];
+        std::printf("special %s at %d,%d%s%s weight %lld file %s\n", utf8(special.name).c_str(), special.x,
+                    special.y, special.shouldMorph ? " should-morph" : "", special.onceOnly ? " once-only" : "",
+                    static_cast<long long>(
+                        weightTotal(campaign, i, [](const kyv::CampaignTile& t) -> const std::vector<int32_t>& {
+                            return t.specialWeights;
+                        })),
+                    utf8(special.missionFile).c_str());
+    }
+    for (size_t i = 0; i < campaign.randomForces.size(); ++i) {
+        const kyv::RandomForce& force = campaign.randomForces[i];
+        std::printf("force %s %s %d-%d%s members %zu weight %lld\n", utf8(force.name).c_str(),
+                    utf8(force.alignment).c_str(), force.minimumCount, force.maximumCount,
+                    force.enabled ? "" : " disabled", force.critterFiles.size(),
+                    static_cast<long long>(
+                        weightTotal(campaign, i, [](const kyv::CampaignTile& t) -> const std::vector<int32_t>& {
+                            return t.forceWeights;
+                        })));
+        for (size_t m = 0; m < force.critterFiles.size(); ++m)
+            std::printf("  member %s level %d weight %d\n", utf8(force.critterFiles[m]).c_str(),
+                        m < force.levels.size() ? force.levels[m] : 0, m < force.weights.size() ? force.weights[m] : 0);
+    }
+    for (size_t i = 0; i < campaign.landscapes.size(); ++i)
+        std::printf("landscape %s weight %lld\n", utf8(campaign.landscapes[i]).c_str(),
+                    static_cast<long long>(
+                        weightTotal(campaign, i, [](const kyv::CampaignTile& t) -> const std::vector<int32_t>& {
+                            return t.landscapeWeights;
+                        })));
+    for (const halcyx::WideString& prefab : campaign.prefabs)
+        std::printf("prefab %s\n", utf8(prefab).c_str());
+    std::printf("pending mission \"%s\" kind %d\n", utf8(campaign.pendingMission).c_str(), campaign.pendingKind);
+    std::printf("party %.1f,%.1f view %.1f,%.1f\n", campaign.partyX, campaign.partyY, campaign.viewX, campaign.viewY);
+    kyv::GameTime time;
+    time.setFromMilliseconds(campaign.gameTime, true);
+    time.toCalendar();
+    std::printf("date %04d-%02d-%02d %02d:%02d\n", time.year, time.month, static_cast<int32_t>(time.days), time.hours,
+                time.minutes);
+    std::printf("squad %zu stored, level %d\n", campaign.squadStore.size(), campaign.squadLevel);
+}
+
+} // namespace
+
+int campaign(const Arguments& arguments)
+{
+    const bool info = arguments.size() == 2 && arguments[0] == "info";
+    const bool roundtrip = arguments.size() == 3 && arguments[0] == "roundtrip";
+    if (!info && !roundtrip) {
+        fail(kUsage);
+        return 2;
+    }
+    std::string bytes;
+    if (!readNative(arguments[1], bytes))
+        return fail("campaign: cannot read " + arguments[1]);
+    kyv::registerEntityClasses();
+    kyv::CampaignData campaign;
+    bool referenceForm = false;
+    if (!readCampaign(bytes, campaign, referenceForm))
+        return fail("campaign: " + arguments[1] + " is not a campaign file that can be read");
+    if (info) {
+        printInfo(campaign, referenceForm);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
+    bool written = false;
+    {
+        halcyx::BOStream out(file.get(), true);
+        written = campaign.write(out, nullptr, referenceForm);
+        out.clearLookahead();
+        written = written && out.good();
+    }
+    if (!written || !writeNative(arguments[2], std::string(file->text().c_str(), file->text().length())))
+        return fail("campaign: cannot write " + arguments[2]);
+    return 0;
+}
+
+} // namespace kyvtool
