@@ -28,6 +28,7 @@ void CampaignData::reset()
     handledNames.clear();
     worldMapExits = 0;
     toughGuy = 0;
+    leaderExperience = 0;
     campaignFileName = halcyx::WideString();
 }
 

@@ -127,6 +127,8 @@ public:
     int32_t worldMapExits = 0;
     // The tough-guy option: no saving outside bunker missions.
     uint8_t toughGuy = 0;
+    // The experience the human squad's leader gained over the campaign.
+    int32_t leaderExperience = 0;
 };
 
 // The campaign state; null before start-up and after shut-down.

@@ -664,8 +664,11 @@ public:
     // ---- Characters: attributes, rank, actions and posture
     // Plain entity: 0 (Actor override).
     virtual AttributeChanges* getAttributeChanges() { return 0; }
-    // Reserved; plain entity: does nothing (Actor override).
-    virtual void actorReserved11(int32_t /*value*/) {}
+    // Plain entity: false (Actor override): level changes applied to the character.
+    virtual bool applyLevelChanges(const AttributeChanges& /*changes*/, bool /*refuseExperience*/, bool /*check*/)
+    {
+        return false;
+    }
     // Plain entity: false (Actor override).
     virtual bool applyAttributeChanges(const AttributeChanges& /*changes*/, bool /*announce*/) { return false; }
     // Plain entity: false (Actor override).
@@ -693,8 +696,9 @@ public:
     virtual float actorReserved17() { return 0.0f; }
     // Reserved; plain entity: 0.0 (Actor override).
     virtual float actorReserved18() { return 0.0f; }
-    // Reserved; plain entity: does nothing (Consumable override).
-    virtual void consumableReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
+    // The status value a consumable changes, by a random amount in low..high; plain entity: does nothing
+    // (Consumable override).
+    virtual void setStatusEffect(const halcyx::WideString& /*status*/, int32_t /*low*/, int32_t /*high*/) {}
     // Reserved; plain entity: does nothing (Consumable override).
     virtual void consumableReserved2(int32_t /*value1*/, int32_t /*value2*/) {}
     // Reserved; plain entity: does nothing (Consumable override).
@@ -1106,7 +1110,7 @@ public:
     // Plain entity: 0 (Actor override).
     virtual int32_t experienceWorth() { return 0; }
     // Plain entity: does nothing (Actor override).
-    virtual void addRadiation(int32_t /*amount*/) {}
+    virtual void addRadiation(float /*amount*/) {}
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved105(int32_t /*value*/) {}
     // Plain entity: does nothing (Actor override).
