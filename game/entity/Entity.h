@@ -953,10 +953,10 @@ public:
     virtual void onLevelUp(int32_t /*level*/) {}
     // Reserved; plain entity: the null handle (Actor override).
     virtual EntityHandle actorReserved69() { return EntityHandle(); }
-    // Reserved; plain entity: 0 (Actor override).
-    virtual int32_t actorReserved70(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
-    // Reserved; plain entity: 0 (Actor override).
-    virtual int32_t actorReserved71(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
+    // Plain entity: 0 (Actor override): the worth of the whole item stack from this side of a trade.
+    virtual int32_t tradePrice(EntityHandle /*partner*/, EntityHandle /*item*/) { return 0; }
+    // Plain entity: 0 (Actor override): what the partner pays this side for the whole item stack.
+    virtual int32_t salePrice(EntityHandle /*partner*/, EntityHandle /*item*/) { return 0; }
     // Plain entity: 0 (Actor, Inventory override): the units held that may stack with the item.
     virtual int32_t countItemsLike(EntityHandle /*item*/) { return 0; }
     // Plain entity: the default use result (Actor override).

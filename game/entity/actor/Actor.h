@@ -125,6 +125,14 @@ public:
     // Raises the actor by one level.
     virtual void gainLevel();
 
+    // ---- Trade prices (ActorTrade.cpp) and trigger quantities (ActorQuantity.cpp)
+    // The worth of the whole item stack from this actor's side of a trade with the partner.
+    int32_t tradePrice(EntityHandle partner, EntityHandle item) override;
+    // What the partner pays this actor for the whole item stack: at most nine tenths of this side's price.
+    int32_t salePrice(EntityHandle partner, EntityHandle item) override;
+    // A trigger's quantity of the actor; 0 outside the zone for the types that test it, and for unknown types.
+    int32_t queryQuantity(const QuantityDescription& quantity, const WorldZone& zone) override;
+
     // ---- Radiation, poison, overdose and slow healing (ActorAfflictions.cpp)
     // The radiation level of a number of radiation points: 0 below 100 .. 5 from 1000.
     static int32_t radiationLevelFor(int32_t radPoints);
