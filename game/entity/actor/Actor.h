@@ -125,6 +125,34 @@ public:
     // Raises the actor by one level.
     virtual void gainLevel();
 
+    // ---- Sounds (ActorSound.cpp)
+    // Composes and plays the sound of an event at the actor (see ActorSound.cpp for the events).
+    void playSound(int32_t event) override;
+    // Ricochets to play at the attack's target once per think, the first after eight thinks.
+    void queueRicochetSounds(int32_t count) override;
+    // The word the actor's sounds are named by: its material.
+    halcyx::WideString getRustleSound() override { return materialWord(); }
+    // The race word of creature and action sounds.
+    halcyx::WideString soundRaceName();
+    // The word of the actor's own voice (a humanoid's keeps one number for its life).
+    halcyx::WideString voiceName();
+    // The body-weight word of steps and body falls.
+    halcyx::WideString weightWord();
+    // What the actor is made of or wears: "Pow", "Metal", "Leath" or "Flesh".
+    halcyx::WideString materialWord();
+
+protected:
+    // Plays a composed name at the actor with a sound type, on the actor's own handle or none.
+    void playActorSound(const halcyx::WideString& name, int32_t type, bool ownHandle, bool loop);
+    void playAttackSound();
+    void playFootsteps(int32_t event);
+    void playFallSound(int32_t event);
+    void playHurtVoice();
+    void playDeathSound();
+    void playImpactSound();
+    void playBodyFall();
+
+public:
     // ---- Trade prices (ActorTrade.cpp) and trigger quantities (ActorQuantity.cpp)
     // The worth of the whole item stack from this actor's side of a trade with the partner.
     int32_t tradePrice(EntityHandle partner, EntityHandle item) override;
