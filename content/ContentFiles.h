@@ -28,6 +28,10 @@ bool writeZar(const std::filesystem::path& path, halcyx::Image32& picture);
 
 // Writes the sound as a WAV file; false on failure.
 bool writeWav(const std::filesystem::path& path, const platform::PcmBuffer& pcm);
+// A small deterministic noise source in [-1, 1], so every build writes the same bytes.
+double soundNoise(uint32_t n);
+// A mono clip of a rate and length from a sample function (-1..1, clamped), faded in and out at its ends.
+platform::PcmBuffer monoClip(int32_t rate, int32_t frames, const std::function<double(int32_t i)>& sample);
 
 // Fills the pixels (0x00RRGGBB, width x height) of a movie frame.
 using PaintFrame = std::function<void(int32_t frame, std::vector<uint32_t>& pixels)>;

@@ -17,6 +17,7 @@
 #include "content/EffectsMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
+#include "content/ActorSounds.h"
 #include "content/FixtureSounds.h"
 #include "content/FixtureSprites.h"
 #include "content/FrontEndTexts.h"
@@ -97,6 +98,9 @@ const Generator generators[] = {
      kyvcontent::generateBreakableSounds},
     {"fixturesounds", "the lock, door, locker and terminal sounds of the placed fixtures (core/sound/game/...)",
      kyvcontent::generateFixtureSounds},
+    {"actorsounds", "the actors' steps, rustles, voices, falls and deaths, and the glow light (core/sound/game/..., "
+                    "core/entities/lights/lumwightLight.ent)",
+     kyvcontent::generateActorSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},

@@ -42,6 +42,7 @@
 
 #include "common/GameOptions.h"
 #include "common/Language.h"
+#include "game/core/ActorStatus.h"
 #include "game/core/Attributes.h"
 #include "game/core/GameData.h"
 #include "game/entity/Entity.h"
@@ -779,11 +780,15 @@ void printUnits(kyv::World& world)
         const kyv::Attributes* attributes = unit->getAttributes();
         const int32_t maxHitPoints = attributes ? attributes->derived.value(kyv::Derived::MaxHitPoints) : 0;
         const halcyx::WideString posture = unit->getPosture();
-        std::printf("unit %u %s player %d control %d team %d at %.3f %.3f %.3f hp %d/%d posture %s\n",
+        const kyv::ActorStatus* status = unit->getStatus();
+        std::printf("unit %u %s player %d control %d team %d at %.3f %.3f %.3f hp %d/%d posture %s level %d xp %d "
+                    "rad %d poison %d\n",
                     static_cast<unsigned>(handle.index()), unit->className().toUtf8().c_str(), unit->playerIndex(),
                     player ? player->controlType() : -1, player ? static_cast<int>(player->info.team) : -1,
                     static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.z),
-                    unit->getHitPoints(), maxHitPoints, posture.isEmpty() ? "-" : posture.toUtf8().c_str());
+                    unit->getHitPoints(), maxHitPoints, posture.isEmpty() ? "-" : posture.toUtf8().c_str(),
+                    unit->getLevel(), attributes ? attributes->traits.value(kyv::Traits::Experience) : 0,
+                    status ? status->radPoints : 0, status ? status->poisonPoints : 0);
     }
 }
 

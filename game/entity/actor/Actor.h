@@ -142,6 +142,8 @@ public:
     halcyx::WideString materialWord();
 
 protected:
+    // "Brain", "YHM" or "CyborgGen" for the actors whose sprite names their sounds; else empty.
+    halcyx::WideString specialSoundWord();
     // Plays a composed name at the actor with a sound type, on the actor's own handle or none.
     void playActorSound(const halcyx::WideString& name, int32_t type, bool ownHandle, bool loop);
     void playAttackSound();
@@ -405,6 +407,8 @@ public:
     int32_t getLevel() override;
     // The experience for killing the actor: the reward grown by level (a quarter of the worth in network games).
     virtual int32_t killReward();
+    // What a kill of the actor is worth to the killer's player: the reward.
+    int32_t experienceWorth() override { return killReward(); }
     // The unspent action points, truncated, become the modifiers' armour bonus until cleared.
     void applyTurnArmourBonus();
     void clearTurnArmourBonus();

@@ -86,17 +86,24 @@ WideString w(const char* text)
 
 // ---- Name words
 
-WideString Actor::soundRaceName()
+WideString Actor::specialSoundWord()
 {
-    const int32_t race = raceIndex();
-    if (race < 0)
-        return WideString();
     if (isZovuvAvi())
         return w("Brain");
     if (isVhm())
         return w("YHM");
     if (isDudareZararor())
         return w("CyborgGen");
+    return WideString();
+}
+
+WideString Actor::soundRaceName()
+{
+    const int32_t race = raceIndex();
+    if (race < 0)
+        return WideString();
+    if (const WideString special = specialSoundWord(); !special.isEmpty())
+        return special;
     if (isGunTurret())
         return isPopupTurret() ? w("RBTPopupTurret") : w("Turret");
     if (isHumanoidRace(race))
@@ -109,12 +116,8 @@ WideString Actor::voiceName()
     const int32_t race = raceIndex();
     if (race < 0)
         return WideString();
-    if (isZovuvAvi())
-        return w("Brain");
-    if (isVhm())
-        return w("YHM");
-    if (isDudareZararor())
-        return w("CyborgGen");
+    if (const WideString special = specialSoundWord(); !special.isEmpty())
+        return special;
     const WideString type = gameData.getSoundType(race);
     if (!isHumanoidRace(race))
         return type;

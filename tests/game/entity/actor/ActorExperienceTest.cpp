@@ -127,6 +127,18 @@ TEST_F(ActorExperienceTest, CrossingALevelRaisesSkillPointsAndTheCampaignTotalFo
     EXPECT_EQ(campaignData->leaderExperience, experienceForLevel(2)); // only the leader's gains count
 }
 
+TEST_F(ActorExperienceTest, AKillAwardsTheVictimsRewardToTheHumanSquad)
+{
+    addPlayerRecords();
+    LevelActor& member = addLevelActor();
+    member.setPlayerIndex(1);
+    world().players[1].members.push_back(member.handle());
+    LevelActor& victim = addLevelActor();
+    ASSERT_GT(victim.killReward(), 0);
+    world().players[1].creditKill(victim.handle());
+    EXPECT_EQ(experience(member), victim.killReward());
+}
+
 TEST_F(ActorExperienceTest, HitPointsKeepTheirFractionAtTheNewMaximum)
 {
     struct Case {
