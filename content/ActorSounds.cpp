@@ -138,7 +138,10 @@ std::vector<ActorRecipe> actorRecipes()
             add(r + action, creature ? Clip::Step : Clip::Whir, creature ? 400 : 180);
         add(r + "getup", Clip::Thud, 300);
         add(r + (creature ? "Hit1" : "fall"), Clip::Thud, 250);
-        add(r + "Hit" + (creature ? "2" : ""), creature ? Clip::Voice : Clip::Whir, creature ? 90 : 400);
+        // The hurt voice (a robot's without a numeral) and the fallen voice, 1 to 5.
+        add(r + "Hit", creature ? Clip::Voice : Clip::Whir, creature ? 90 : 400);
+        for (int32_t v = 1; v <= 5; ++v)
+            add(r + "Hit" + n(v), creature ? Clip::Voice : Clip::Whir, creature ? 90 : 400);
         for (int32_t digit = 1; digit <= 5; ++digit)
             add(r + "Death" + n(digit), creature ? Clip::Voice : Clip::Hiss, creature ? 80 : 600);
     }
