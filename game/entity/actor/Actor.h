@@ -184,6 +184,10 @@ public:
     virtual void addOverdose(float amount);
     // changePoison (amount, not quiet).
     void addPoison(float amount) override;
+    // A gain less the whole hundreds of the final resistance of that index; a loss as it is.
+    float resistedGain(float amount, int32_t resistance);
+    // A bonsai may turn part of a gain into a fruit (radiation or poison kind); the gain left.
+    float bonsaiShare(float amount, int32_t points, bool radiation);
     // A bonsai's fruit grows in the world (radiation or poison kind); nothing without its file.
     virtual void growFruit(bool radiation);
     // The slow pass of a living human-controlled actor: healing, bandages, body locations, death by sickness.

@@ -78,6 +78,25 @@ const char* const kGlowLightFile = "entities/lights/lumwightLight.ent";
 
 } // namespace
 
+float Actor::resistedGain(float amount, int32_t resistance)
+{
+    return amount > 0.0f ? resisted(amount, attributes_.final.derived.value(resistance)) : amount;
+}
+
+float Actor::bonsaiShare(float amount, int32_t points, bool radiation)
+{
+    // Radiation: above 50 points, a chance of 1 % a point gained turns 50 of them into a fruit;
+    // poison: above 20 points, 2.5 % a point, 20 of them.
+    const int32_t above = radiation ? 50 : 20;
+    if (attributes_.final.perks.value(PerkIndex::Bonsai) == 0 || points <= above || amount <= 0.0f)
+        return amount;
+    const float p = amount * (radiation ? 0.01f : 0.025f);
+    if (drawFraction() >= p)
+        return amount;
+    growFruit(radiation);
+    return amount - static_cast<float>(above);
+}
+
 int32_t Actor::radiationLevelFor(int32_t radPoints)
 {
     if (radPoints < 100)
@@ -96,16 +115,7 @@ int32_t Actor::radiationLevelFor(int32_t radPoints)
 void Actor::addRadiation(float amount)
 {
     const Attributes& finalBlock = attributes_.final;
-    float a = amount;
-    if (a > 0.0f)
-        a = resisted(a, finalBlock.derived.value(Derived::RadiationResist));
-    if (finalBlock.perks.value(PerkIndex::Bonsai) != 0 && status_.radPoints > 50 && a > 0.0f) {
-        const float p = a * 0.01f;
-        if (drawFraction() < p) {
-            a -= 50.0f;
-            growFruit(true);
-        }
-    }
+    const float a = bonsaiShare(resistedGain(amount, Derived::RadiationResist), status_.radPoints, true);
     const int32_t before = status_.radPoints;
     status_.radPoints = std::max(halcyx::toIntChecked(static_cast<float>(status_.radPoints) + a), 0);
     if (finalBlock.perks.value(PerkIndex::RadChild) != 0 && a > 0.0f)
@@ -157,17 +167,7 @@ void Actor::changePoison(float amount, bool quiet)
 {
     if (!isAlive())
         return;
-    const Attributes& finalBlock = attributes_.final;
-    float a = amount;
-    if (a > 0.0f)
-        a = resisted(a, finalBlock.derived.value(Derived::PoisonResist));
-    if (finalBlock.perks.value(PerkIndex::Bonsai) != 0 && status_.poisonPoints > 20 && a > 0.0f) {
-        const float p = a * 0.025f;
-        if (drawFraction() < p) {
-            a -= 20.0f;
-            growFruit(false);
-        }
-    }
+    const float a = bonsaiShare(resistedGain(amount, Derived::PoisonResist), status_.poisonPoints, false);
     status_.poisonPoints = std::max(halcyx::toIntChecked(static_cast<float>(status_.poisonPoints) + a), 0);
     if (status_.poisonPoints > 0)
         nextPoisonThink_ = clockMs() + std::max<int64_t>(50500 - 700 * int64_t{status_.poisonPoints}, 7000);
