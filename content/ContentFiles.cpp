@@ -89,4 +89,27 @@ std::string writeMovie(const fs::path& path, platform::MovieWriterSettings setti
     return "";
 }
 
+double soundNoise(uint32_t n)
+{
+    n = n * 747796405u + 2891336453u;
+    n ^= n >> 16;
+    n *= 0x7feb352du;
+    n ^= n >> 15;
+    return static_cast<double>(n & 0xffff) / 32767.5 - 1.0;
+}
+
+platform::PcmBuffer monoClip(int32_t rate, int32_t frames, const std::function<double(int32_t i)>& sample)
+{
+    platform::PcmBuffer pcm;
+    pcm.sampleRate = rate;
+    pcm.channels = 1;
+    for (int32_t i = 0; i < frames; ++i) {
+        // A short fade at both ends keeps the clicks out.
+        const double fade = std::min({1.0, i / 40.0, (frames - i) / 200.0});
+        const double v = std::clamp(sample(i) * fade, -1.0, 1.0);
+        pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
+    }
+    return pcm;
+}
+
 } // namespace kyvcontent

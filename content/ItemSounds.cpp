@@ -29,16 +29,6 @@ struct Recipe {
     uint32_t seed; // the noise of this sound
 };
 
-// A small deterministic noise source, so every build writes the same bytes.
-double hiss(uint32_t n)
-{
-    n = n * 747796405u + 2891336453u;
-    n ^= n >> 16;
-    n *= 0x7feb352du;
-    n ^= n >> 15;
-    return static_cast<double>(n & 0xffff) / 32767.5 - 1.0;
-}
-
 int32_t lengthOf(Kind kind)
 {
     switch (kind) {
@@ -57,7 +47,7 @@ int32_t lengthOf(Kind kind)
 double sampleOf(const Recipe& r, int32_t i, double& low)
 {
     const double t = static_cast<double>(i) / rate;
-    const double n = hiss(static_cast<uint32_t>(i) * 2654435761u + r.seed);
+    const double n = soundNoise(static_cast<uint32_t>(i) * 2654435761u + r.seed);
     // A one-pole low pass of the noise, for rumbles and thuds.
     low += (n - low) * std::min(1.0, r.pitch / 4000.0);
     switch (r.kind) {
@@ -89,18 +79,8 @@ double sampleOf(const Recipe& r, int32_t i, double& low)
 
 platform::PcmBuffer synthesise(const Recipe& recipe)
 {
-    platform::PcmBuffer pcm;
-    pcm.sampleRate = rate;
-    pcm.channels = 1;
-    const int32_t frames = lengthOf(recipe.kind);
     double low = 0.0;
-    for (int32_t i = 0; i < frames; ++i) {
-        // A short fade at both ends keeps the clicks out.
-        const double fade = std::min({1.0, i / 40.0, (frames - i) / 200.0});
-        const double v = std::clamp(sampleOf(recipe, i, low) * fade, -1.0, 1.0);
-        pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
-    }
-    return pcm;
+    return monoClip(rate, lengthOf(recipe.kind), [&](int32_t i) { return sampleOf(recipe, i, low); });
 }
 
 // The sound of an attack of a weapon's sound family.

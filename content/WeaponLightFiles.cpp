@@ -63,15 +63,29 @@ std::string weaponLightDescription(const std::string& effect, LightRole role)
 int writeWeaponLight(const GeneratorContext& context, const std::string& effect, const char* file, LightRole role)
 {
     const std::string path = halcyx::WideString(kyv::weaponLightPath(file)).toUtf8();
+    return writeLightFile(context, path, weaponLightDescription(effect, role), weaponLightColour(effect));
+}
+
+} // namespace
+
+int writeLightFile(const GeneratorContext& context, const std::string& path, const std::string& description,
+                   const halcyx::Vector3& colour)
+{
+    kyv::registerEntityClasses();
+    std::unique_ptr<kyv::EntityTable> ownTable;
+    if (kyv::EntityTable::current() == nullptr) {
+        ownTable = std::make_unique<kyv::EntityTable>();
+        ownTable->makeCurrent();
+    }
     kyv::EntityTemplate made;
     std::string error;
-    if (!made.parse(weaponLightDescription(effect, role), error))
+    if (!made.parse(description, error))
         return fail(path + ": " + error);
     kyv::EntityHandle entity = made.create(error);
     if (!entity.isValid())
         return fail(path + ": " + error);
     auto* light = static_cast<kyv::Light*>(entity.get());
-    light->color1 = weaponLightColour(effect);
+    light->color1 = colour;
     light->setEntPath(halcyx::WideString::fromUtf8(path.c_str()));
     light->postLoad();
     auto bytes = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
@@ -85,8 +99,6 @@ int writeWeaponLight(const GeneratorContext& context, const std::string& effect,
         return fail("cannot write " + target.string());
     return 0;
 }
-
-} // namespace
 
 int generateWeaponLightFiles(const GeneratorContext& context)
 {

@@ -18,6 +18,7 @@
 #include "content/EffectsMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
+#include "content/ActorSounds.h"
 #include "content/FixtureSounds.h"
 #include "content/FixtureSprites.h"
 #include "content/FrontEndTexts.h"
@@ -104,6 +105,9 @@ const Generator generators[] = {
      kyvcontent::generateFixtureSounds},
     {"vehiclesounds", "the engine, tyre, tread, crash and death sounds of the vehicles (core/sound/game/...)",
      kyvcontent::generateVehicleSounds},
+    {"actorsounds", "the actors' steps, rustles, voices, falls and deaths, and the glow light (core/sound/game/..., "
+                    "core/entities/lights/lumwightLight.ent)",
+     kyvcontent::generateActorSounds},
     {"movies", "the test movie (core/movies/test.mkv)", kyvcontent::generateMovies},
     {"widgets", "the themed widget art: buttons, check box, slider, spinner digits, box backings (core/gui/...)",
      kyvcontent::generateWidgetArt},

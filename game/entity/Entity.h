@@ -667,8 +667,11 @@ public:
     // ---- Characters: attributes, rank, actions and posture
     // Plain entity: 0 (Actor override).
     virtual AttributeChanges* getAttributeChanges() { return 0; }
-    // Reserved; plain entity: does nothing (Actor override).
-    virtual void actorReserved11(int32_t /*value*/) {}
+    // Plain entity: false (Actor override): level changes applied to the character.
+    virtual bool applyLevelChanges(const AttributeChanges& /*changes*/, bool /*refuseExperience*/, bool /*check*/)
+    {
+        return false;
+    }
     // Plain entity: false (Actor override).
     virtual bool applyAttributeChanges(const AttributeChanges& /*changes*/, bool /*announce*/) { return false; }
     // Plain entity: false (Actor override).
@@ -696,8 +699,9 @@ public:
     virtual float actorReserved17() { return 0.0f; }
     // Reserved; plain entity: 0.0 (Actor override).
     virtual float actorReserved18() { return 0.0f; }
-    // Reserved; plain entity: does nothing (Consumable override).
-    virtual void consumableReserved1(int32_t /*value1*/, int32_t /*value2*/) {}
+    // The status value a consumable changes, by a random amount in low..high; plain entity: does nothing
+    // (Consumable override).
+    virtual void setStatusEffect(const halcyx::WideString& /*status*/, int32_t /*low*/, int32_t /*high*/) {}
     // Reserved; plain entity: does nothing (Consumable override).
     virtual void consumableReserved2(int32_t /*value1*/, int32_t /*value2*/) {}
     // Reserved; plain entity: does nothing (Consumable override).
@@ -952,10 +956,10 @@ public:
     virtual void onLevelUp(int32_t /*level*/) {}
     // Reserved; plain entity: the null handle (Actor override).
     virtual EntityHandle actorReserved69() { return EntityHandle(); }
-    // Reserved; plain entity: 0 (Actor override).
-    virtual int32_t actorReserved70(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
-    // Reserved; plain entity: 0 (Actor override).
-    virtual int32_t actorReserved71(int32_t /*value1*/, int32_t /*value2*/) { return 0; }
+    // Plain entity: 0 (Actor override): the worth of the whole item stack from this side of a trade.
+    virtual int32_t tradePrice(EntityHandle /*partner*/, EntityHandle /*item*/) { return 0; }
+    // Plain entity: 0 (Actor override): what the partner pays this side for the whole item stack.
+    virtual int32_t salePrice(EntityHandle /*partner*/, EntityHandle /*item*/) { return 0; }
     // Plain entity: 0 (Actor, Inventory override): the units held that may stack with the item.
     virtual int32_t countItemsLike(EntityHandle /*item*/) { return 0; }
     // Plain entity: the default use result (Actor override).
@@ -1109,7 +1113,7 @@ public:
     // Plain entity: 0 (Actor override).
     virtual int32_t experienceWorth() { return 0; }
     // Plain entity: does nothing (Actor override).
-    virtual void addRadiation(int32_t /*amount*/) {}
+    virtual void addRadiation(float /*amount*/) {}
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved105(int32_t /*value*/) {}
     // Plain entity: does nothing (Actor override).

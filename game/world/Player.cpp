@@ -534,14 +534,65 @@ void Player::collectVisionSources(std::vector<EntityHandle>& out) const
 
 void Player::captureCharacters()
 {
-    // The character records themselves come with the character rules; the
-    // slots are handed out here.
+    characters.clear();
+    memberChanges.clear();
     for (size_t i = 0; i < members.size(); ++i) {
         EntityHandle member = members[i];
         Entity* unit = member.get();
         if (!unit->isActor())
             break;
         unit->setStartIndex(static_cast<int32_t>(i));
+        characters.push_back(CharacterBlock::capture(*unit));
+    }
+    memberChanges.resize(characters.size());
+}
+
+void Player::restoreCharacter(int32_t slot)
+{
+    if (!isMultiplayerWorld() || characters.empty())
+        return;
+    const int32_t kept = std::clamp(slot, 0, static_cast<int32_t>(characters.size()) - 1);
+    for (EntityHandle member : members) {
+        Entity* unit = member.get();
+        if (!unit->isActor() || unit->getStartIndex() != kept)
+            continue;
+        characters[static_cast<size_t>(kept)].applyTo(*unit);
+        unit->onLevelUp(-1);
+    }
+}
+
+bool Player::applyCharacter(int32_t slot, Entity& unit) const
+{
+    if (slot < 0 || static_cast<size_t>(slot) >= characters.size())
+        return false;
+    return characters[static_cast<size_t>(slot)].applyTo(unit);
+}
+
+void Player::clearCharacterVector(int32_t slot)
+{
+    if (slot >= 0 && static_cast<size_t>(slot) < characters.size())
+        characters[static_cast<size_t>(slot)].clearValues();
+}
+
+void Player::addMemberChanges(const AttributeChanges& changes, int32_t slot)
+{
+    if (slot < 0 || static_cast<size_t>(slot) >= memberChanges.size())
+        return;
+    memberChanges[static_cast<size_t>(slot)].appendAll(changes);
+}
+
+void Player::applyMemberChanges(int32_t slot)
+{
+    if (!isMultiplayerWorld() || slot < 0 || static_cast<size_t>(slot) >= memberChanges.size())
+        return;
+    const AttributeChanges& kept = memberChanges[static_cast<size_t>(slot)];
+    for (EntityHandle member : members) {
+        Entity* unit = member.get();
+        if (!unit->isActor() || unit->getStartIndex() != slot)
+            continue;
+        // Checked: a unit fresh from its snapshot has accepted none of these records itself.
+        unit->applyLevelChanges(kept, false, true);
+        unit->onLevelUp(-1);
     }
 }
 

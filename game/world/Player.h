@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/core/AttributeChanges.h"
+#include "game/entity/CharacterBlock.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/world/PlayerGroup.h"
 #include "game/world/PlayerInfo.h"
@@ -129,8 +131,20 @@ public:
     // Appends what the squad sees from: each living actor's link, or the actor
     // itself on the map; then linkB when valid.
     void collectVisionSources(std::vector<EntityHandle>& out) const;
-    // Gives member i character slot i, up to the first member that is not an actor.
+    // Gives member i character slot i and keeps its character, up to the first member that is not an actor;
+    // each slot starts with no kept member changes.
     void captureCharacters();
+    // In a multiplayer world: every actor member of the slot (clamped to the kept ones) takes its character
+    // again at full hit points.
+    void restoreCharacter(int32_t slot);
+    // Applies the character of a slot to a unit; false for a slot out of range.
+    bool applyCharacter(int32_t slot, Entity& unit) const;
+    // Empties the kept change list of a slot (nothing out of range).
+    void clearCharacterVector(int32_t slot);
+    // Appends changes a member of the slot made to the ones kept for it (nothing out of range).
+    void addMemberChanges(const AttributeChanges& changes, int32_t slot);
+    // In a multiplayer world: every actor member of the slot takes the changes kept for it again.
+    void applyMemberChanges(int32_t slot);
 
     // ---- Quantities
     // Answers a trigger's quantity: kills, deaths, living and selected units counted here, every
@@ -168,6 +182,10 @@ public:
     EntityHandle linkA;                          // kept in the record
     EntityHandle linkB;                          // a further source of vision when valid
     int32_t lastFrequency = 0;                   // stored by the set-frequency command when carried out
+    // The characters captured at the start of a multiplayer mission, one per character slot (not stored).
+    std::vector<CharacterBlock> characters;
+    // The changes members made since, one list per character slot (not stored).
+    std::vector<AttributeChanges> memberChanges;
     // What the local screens follow; never written, checksummed or sent.
     EntityHandle currentActor;    // the unit the view and the bar follow
     EntityHandle dialoguePartner; // the unit the dialogue panel speaks with

@@ -727,6 +727,8 @@ void World::startNextRound()
         if (sessionOptionEnabled() && player.info.active)
             player.snapshotMembers();
         player.resetStatistics();
+        for (size_t i = 0; i < player.members.size(); ++i)
+            player.restoreCharacter(static_cast<int32_t>(i));
         player.info.observer = 0;
         if (!player.info.active)
             continue;

@@ -291,7 +291,7 @@ void applyDamageKinds(CombatMessage& message)
     if (!target.isAlive() || kind.isEmpty() || kind == WideString("normal"))
         return;
     if (kind == WideString("radiation"))
-        target.addRadiation(message.damage);
+        target.addRadiation(static_cast<float>(message.damage));
     const bool talon = hasPerk(*message.attacker.get()->getAttributes(), "talonOfFear") && weapon.isUnarmedWeapon();
     if (kind == WideString("poison") || talon)
         target.addPoison(static_cast<float>(message.damage));

@@ -162,38 +162,6 @@ bool Actor::isVhm()
     return spriteName().find(halcyx::WideString("VHM")) >= 0;
 }
 
-void Actor::updateRadiationLevel()
-{
-}
-
-void Actor::applyRadiationLevel(int32_t /*level*/)
-{
-}
-
-void Actor::clearRadiationLevel()
-{
-}
-
-void Actor::changePoison(float /*amount*/, bool /*quiet*/)
-{
-}
-
-void Actor::poisonTick()
-{
-}
-
-void Actor::overdoseTick()
-{
-}
-
-void Actor::addOverdose(float /*amount*/)
-{
-}
-
-void Actor::addPoison(float /*amount*/)
-{
-}
-
 int32_t Actor::costAskedBy(EntityHandle /*itemOrTarget*/)
 {
     return 0;

@@ -112,18 +112,92 @@ public:
     // ---- Operations the actor adds to the entity's
     // The sprite name contains "VHM".
     virtual bool isVhm();
-    // Works the radiation level out of the radiation points (not yet: nothing).
+    // ---- Experience and levels (ActorExperience.cpp)
+    // Adds experience (not in a network game without allowXP); a level crossed runs onLevelUp. Always false.
+    bool gainExperience(int32_t amount) override;
+    // After a level gain: hit points at the same fraction of the new maximum (full for 0 or less), the sound,
+    // fearTheReaper's risk, the natural weapons, and the development of a computer or raised actor.
+    void onLevelUp(int32_t oldMaxHitPoints) override;
+    // Spends skill points and perks by a generator started from the seed (the seed moves on).
+    virtual void autoDevelop(uint32_t& seed);
+    // Raises a loaded actor to its "Level" (a computer actor's by the opponents' offset too) at full hit points.
+    virtual void raiseToLevel();
+    // Raises the actor by one level.
+    virtual void gainLevel();
+
+    // ---- Sounds (ActorSound.cpp)
+    // Composes and plays the sound of an event at the actor (see ActorSound.cpp for the events).
+    void playSound(int32_t event) override;
+    // Ricochets to play at the attack's target once per think, the first after eight thinks.
+    void queueRicochetSounds(int32_t count) override;
+    // The word the actor's sounds are named by: its material.
+    halcyx::WideString getRustleSound() override { return materialWord(); }
+    // The race word of creature and action sounds.
+    halcyx::WideString soundRaceName();
+    // The word of the actor's own voice (a humanoid's keeps one number for its life).
+    halcyx::WideString voiceName();
+    // The body-weight word of steps and body falls.
+    halcyx::WideString weightWord();
+    // What the actor is made of or wears: "Pow", "Metal", "Leath" or "Flesh".
+    halcyx::WideString materialWord();
+
+protected:
+    // "Brain", "YHM" or "CyborgGen" for the actors whose sprite names their sounds; else empty.
+    halcyx::WideString specialSoundWord();
+    // Plays a composed name at the actor with a sound type, on the actor's own handle or none.
+    void playActorSound(const halcyx::WideString& name, int32_t type, bool ownHandle, bool loop);
+    void playAttackSound();
+    void playFootsteps(int32_t event);
+    void playFallSound(int32_t event);
+    void playHurtVoice();
+    void playDeathSound();
+    void playImpactSound();
+    void playBodyFall();
+
+public:
+    // ---- Trade prices (ActorTrade.cpp) and trigger quantities (ActorQuantity.cpp)
+    // The worth of the whole item stack from this actor's side of a trade with the partner.
+    int32_t tradePrice(EntityHandle partner, EntityHandle item) override;
+    // What the partner pays this actor for the whole item stack: at most nine tenths of this side's price.
+    int32_t salePrice(EntityHandle partner, EntityHandle item) override;
+    // A trigger's quantity of the actor; 0 outside the zone for the types that test it, and for unknown types.
+    int32_t queryQuantity(const QuantityDescription& quantity, const WorldZone& zone) override;
+
+    // ---- Radiation, poison, overdose and slow healing (ActorAfflictions.cpp)
+    // The radiation level of a number of radiation points: 0 below 100 .. 5 from 1000.
+    static int32_t radiationLevelFor(int32_t radPoints);
+    // Adds radiation (a gain lessened by whole hundreds of resistance), with messages, fruit and the Geiger click.
+    void addRadiation(float amount) override;
+    // Swaps the level's penalties when the radiation points moved it to another level.
     virtual void updateRadiationLevel();
-    // Applies the effect of a radiation level (not yet: nothing).
+    // Applies the penalties of a radiation level (clamped to 0..5) and records it.
     virtual void applyRadiationLevel(int32_t level);
-    // Takes the effect of the recorded radiation level off (not yet: nothing).
+    // Takes the penalties of the recorded radiation level off; level 0.
     virtual void clearRadiationLevel();
-    // Changes the poison points (not yet: nothing).
+    // Changes the poison points of a living actor and schedules the next tick; quiet: no "feelBetter1".
     virtual void changePoison(float amount, bool quiet);
-    // One poison tick (not yet: nothing).
+    // One poison tick: a tenth of the points (at least 1) as damage and off the points.
     virtual void poisonTick();
-    // One overdose tick (not yet: nothing).
+    // One overdose point wears off; while still overdosed, 1 damage.
     virtual void overdoseTick();
+    // Adds overdose points; past the limit the actor is knocked out, far past it killed.
+    virtual void addOverdose(float amount);
+    // changePoison (amount, not quiet).
+    void addPoison(float amount) override;
+    // A gain less the whole hundreds of the final resistance of that index; a loss as it is.
+    float resistedGain(float amount, int32_t resistance);
+    // A bonsai may turn part of a gain into a fruit (radiation or poison kind); the gain left.
+    float bonsaiShare(float amount, int32_t points, bool radiation);
+    // A bonsai's fruit grows in the world (radiation or poison kind); nothing without its file.
+    virtual void growFruit(bool radiation);
+    // The slow pass of a living human-controlled actor: healing, bandages, body locations, death by sickness.
+    void slowUpdate(float elapsed) override;
+    // The chem status tests.
+    bool isAddicted() override;
+    bool isOverdosed() override;
+    bool isInWithdrawal() override;
+    bool isIrradiated() override;
+    bool isPoisoned() override;
     // min(attack - defence, 95) minus the next world draw mod 100; may be negative.
     virtual int32_t opposedRoll(int32_t attack, int32_t defence);
 
@@ -173,10 +247,13 @@ public:
     // Rebuilds the base block from a character delta and keeps a copy; false (nothing kept) when it fails.
     bool setCharacterChanges(const AttributeChanges& changes, bool check);
     // Applies level changes; unchecked only a list this actor accepted under check before.
-    bool applyLevelChanges(const AttributeChanges& changes, bool refuseExperience, bool check);
+    bool applyLevelChanges(const AttributeChanges& changes, bool refuseExperience, bool check) override;
     // A character delta from a file or a peer: an actor without a history takes it as its whole character,
     // one with a history as level changes (experience refused).
     bool applyAttributeChanges(const AttributeChanges& changes, bool check) override;
+    // Rewrites the character from a captured block by a checked replay of its list (an empty list keeps the
+    // character); items and position stay.
+    bool applyCharacter(const CharacterBlock& character, bool keepItems, bool keepPosition) override;
     // Recomputes the situational trait and perk flags from the final block.
     void updateSituationalFlags();
     // The situational flags in force.
@@ -309,7 +386,7 @@ public:
     EntityHandle getLinkedEntity() const { return linkedEntity_; }
     // Destroys the container held before and takes the new one; the one already held stays.
     void setLinkedEntity(EntityHandle link);
-    // The glow light and the effects on nearby actors (not yet: nothing).
+    // The glow light, a lumwight's radiation on units nearby and the group effects of companions.
     virtual void updateNearbyEffects();
     // ---- End of per-tick update and links
 
@@ -334,6 +411,8 @@ public:
     int32_t getLevel() override;
     // The experience for killing the actor: the reward grown by level (a quarter of the worth in network games).
     virtual int32_t killReward();
+    // What a kill of the actor is worth to the killer's player: the reward.
+    int32_t experienceWorth() override { return killReward(); }
     // The unspent action points, truncated, become the modifiers' armour bonus until cleared.
     void applyTurnArmourBonus();
     void clearTurnArmourBonus();
@@ -707,11 +786,6 @@ public:
     // Nothing speaks against firing the active weapon (until weapons tell: true).
     bool mayFire() override;
     // ---- End of body of the brains
-
-    // ---- Operations of later areas, answering the entity's defaults until they come
-    // Overdose and poison gains: nothing.
-    virtual void addOverdose(float amount);
-    void addPoison(float amount) override;
 
     // ---- Damage, death and hearing (ActorDamage.cpp)
     // Takes an attack's message: friendly fire, criticals, damage, falls, recoil, the text and the AI's alert.

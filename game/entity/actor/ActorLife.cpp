@@ -201,8 +201,4 @@ void Actor::setLinkedEntity(EntityHandle link)
     linkedEntity_ = link;
 }
 
-void Actor::updateNearbyEffects()
-{
-}
-
 } // namespace kyv

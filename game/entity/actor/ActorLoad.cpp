@@ -117,9 +117,11 @@ void Actor::postLoad()
             equipped_[i]->destroy();
         }
     }
-    // (A living actor's level from "Level" comes with experience.)
-    if (isAlive())
+    if (isAlive()) {
+        if (!load.editor)
+            raiseToLevel();
         updateNaturalWeapons();
+    }
 }
 
 void Actor::showCorpse(bool filterViolence)

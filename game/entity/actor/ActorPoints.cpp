@@ -302,7 +302,7 @@ void Actor::applyStatusDelta(const ActorStatus& delta, float factor)
         halcyx::toIntChecked(static_cast<float>(status_.hitPoints) + factor * static_cast<float>(delta.hitPoints));
     addOverdose(factor * static_cast<float>(delta.overdosePoints));
     addPoison(factor * static_cast<float>(delta.poisonPoints));
-    addRadiation(halcyx::toIntChecked(factor * static_cast<float>(delta.radPoints)));
+    addRadiation(factor * static_cast<float>(delta.radPoints));
     status_.clampToLimits(attributes_.final);
 }
 
@@ -331,6 +331,14 @@ bool Actor::setCharacterChanges(const AttributeChanges& changes, bool check)
     return true;
 }
 
+bool Actor::applyCharacter(const CharacterBlock& character, bool /*keepItems*/, bool /*keepPosition*/)
+{
+    // Items and position are never touched here; a unit captured without a history keeps its character.
+    if (character.changes.isEmpty())
+        return true;
+    return setCharacterChanges(character.changes, true);
+}
+
 bool Actor::applyAttributeChanges(const AttributeChanges& changes, bool check)
 {
     if (changes_.isEmpty())
@@ -353,7 +361,12 @@ bool Actor::applyLevelChanges(const AttributeChanges& changes, bool refuseExperi
     changes_ = history;
     if (check)
         acceptedLevelChanges_.insert(acceptedLevelChanges_.end(), changes.records().begin(), changes.records().end());
-    // The player keeps the accepted changes for the actor's squad position once players keep member changes.
+    // The player keeps the accepted changes for the actor's squad position, for a respawn to apply again.
+    if (refuseExperience) {
+        auto* world = dynamic_cast<World*>(EntityWorld::current());
+        if (Player* player = world != nullptr ? world->playerAt(playerIndex()) : nullptr)
+            player->addMemberChanges(changes, startIndex_);
+    }
     if (!hadHistory)
         changes_.clearRecords();
     status_.goneUpLevel = 0;

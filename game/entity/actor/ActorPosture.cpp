@@ -488,6 +488,7 @@ void Actor::finishAction()
             if (pendingActionCost_ > 0.0f)
                 return;
         } else if (useTarget_.isValid()) {
+            rustleSoundName_ = useTarget_.get()->getRustleSound();
             playSound(11);
             result = applyUse(usedItem_, useTarget_);
             useTarget_ = EntityHandle();

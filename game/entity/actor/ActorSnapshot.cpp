@@ -31,7 +31,8 @@ void Actor::saveSnapshot()
     if (!written)
         return;
     snapshot_ = file;
-    // (The character changes a player keeps for its squad positions are applied again here once the players keep them.)
+    if (Player* player = world->playerAt(playerIndex_))
+        player->applyMemberChanges(startIndex_);
 }
 
 void Actor::setRestartSnapshot(bool keep)
@@ -91,7 +92,7 @@ void Actor::reset()
 
     fresh->resetActionPoints(true);
     fresh->copyEquipmentFrom(ownHandle_);
-    // (The player's kept character changes for the squad position come with the players' change records.)
+    player->applyMemberChanges(fresh->getStartIndex());
 
     // The new brain keeps the sentry settings the player gave the old one.
     Entity* oldBrain = attached_.get();

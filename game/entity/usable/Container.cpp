@@ -7,7 +7,7 @@
 #include "game/entity/actor/Actor.h"
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/stream/EntityStream.h"
-#include "game/entity/usable/FixtureSound.h"
+#include "game/entity/FixtureSound.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/format/BIStream.h"

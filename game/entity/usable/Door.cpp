@@ -11,7 +11,7 @@
 #include "game/entity/Physics.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/stream/EntityStream.h"
-#include "game/entity/usable/FixtureSound.h"
+#include "game/entity/FixtureSound.h"
 #include "game/entity/usable/UseRelay.h"
 #include "game/world/NearestUnitSearch.h"
 #include "halcyx/format/BIStream.h"

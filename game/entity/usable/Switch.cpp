@@ -6,7 +6,7 @@
 #include "game/entity/EntityTable.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/stream/EntityStream.h"
-#include "game/entity/usable/FixtureSound.h"
+#include "game/entity/FixtureSound.h"
 #include "game/entity/usable/UseRelay.h"
 #include "game/world/World.h"
 #include "halcyx/format/BIStream.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/entity/usable/FixtureSound.h"
+#include "game/entity/FixtureSound.h"
 #include "game/world/WorldHandler.h"
 #include "tests/game/core/combat/RulesFixture.h"
 

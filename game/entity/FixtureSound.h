@@ -19,6 +19,16 @@ public:
         virtual ~Sink() = default;
         // A positional sound of a file at a position, with its owner (0 none).
         virtual void play(int32_t owner, const halcyx::WideString& file, const halcyx::Vector3& at) = 0;
+        // The same with its sound type and loop flag; unless overridden, play.
+        virtual void playTyped(int32_t owner, const halcyx::WideString& file, const halcyx::Vector3& at,
+                               int32_t /*type*/, bool /*loop*/)
+        {
+            play(owner, file, at);
+        }
+        // The owner's volume in percent of its channel's.
+        virtual void setVolume(int32_t /*owner*/, int32_t /*percent*/) {}
+        // The owner's sound stops.
+        virtual void release(int32_t /*owner*/) {}
     };
 
     // The effects channel the sounds play on.
@@ -28,6 +38,14 @@ public:
     static void setSink(Sink* sink);
     // Plays "sound/game/" + name + ".wav" at the position with the owner (0 none); a rejected name plays nothing.
     static void play(const halcyx::WideString& name, const halcyx::Vector3& at, int32_t owner);
+    // Plays a name as play does, on the channel of a sound type (1 voices, 2 ricochets, 3 attacks, 4 falls and
+    // impacts, 6 other effects, 8 steps) with that type's distances; loop: until the owner's sound is released.
+    static void playTyped(const halcyx::WideString& name, const halcyx::Vector3& at, int32_t owner, int32_t type,
+                          bool loop);
+    // The owner's volume in percent of its channel's.
+    static void setVolume(int32_t owner, int32_t percent);
+    // Stops the owner's sound and forgets it.
+    static void release(int32_t owner);
     // True when the name is a non-empty stem of letters, digits, '_' and '-' only.
     static bool isPlainName(const halcyx::WideString& name);
     // The file a name stands for: "sound/game/" + name + ".wav".
