@@ -149,10 +149,10 @@ bool equalsExactly(const WideString& text, const char* expected)
 } // namespace
 
 SoundManager::SoundManager()
-    : shuffleSeed_(static_cast<uint32_t>(std::time(nullptr)) * 214013u + 2531011u),
-      musicFolder_("music"),
+    : musicFolder_("music"),
       customMusicFolder_("music/custom")
 {
+    soundRandom_.seed = static_cast<uint32_t>(std::time(nullptr)) * 214013u + 2531011u;
 }
 
 SoundManager::~SoundManager() = default;
@@ -312,8 +312,8 @@ void SoundManager::playRandomTrack()
     FolderListing listing;
     if (!fileManager.getFolder(customMusicFolder_, listing) || listing.names.empty())
         return;
-    shuffleSeed_ = shuffleSeed_ * 214013u + 2531011u;
-    const size_t pick = shufflePick(shuffleSeed_, listing.names.size());
+    soundRandom_.next();
+    const size_t pick = shufflePick(soundRandom_.seed, listing.names.size());
     WideString path = makePath(customMusicFolder_, listing.names[pick], WideString());
     if (!isPlayableCustomTrack(path)) {
         path = WideString();

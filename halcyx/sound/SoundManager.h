@@ -15,6 +15,7 @@
 
 #include "halcyx/event/EventDevice.h"
 #include "halcyx/file/File.h"
+#include "halcyx/math/Random.h"
 #include "halcyx/sound/PlayingSound.h"
 #include "halcyx/sound/SoundSample.h"
 #include "halcyx/string/WideString.h"
@@ -72,8 +73,12 @@ public:
     void setPlaylistMode(bool on);
     // World-map track alternation on or off.
     void setWorldMapMode(bool on);
-    // Seeds the shuffle of custom tracks (start-up seeds it from the time).
-    void setShuffleSeed(uint32_t seed) { shuffleSeed_ = seed; }
+    // Seeds the sound generator (start-up seeds it from the time).
+    void setShuffleSeed(uint32_t seed) { soundRandom_.seed = seed; }
+    // The generator of everything that changes only what is heard: the shuffle
+    // of custom tracks, sound variants, ambience and music. It never feeds the
+    // world's state, so each peer may draw from it as it likes.
+    halcyx::Random& soundRandom() { return soundRandom_; }
     // The entry of `count` custom tracks that a shuffle value picks (the count
     // kept to 16 bits; the first entry when that leaves none).
     static size_t shufflePick(uint32_t seed, size_t count);
@@ -203,7 +208,7 @@ private:
     bool musicOn_ = true;
     bool trackEnded_ = false;
     uint64_t nextPositionalUpdate_ = 0;
-    uint32_t shuffleSeed_;
+    halcyx::Random soundRandom_;
     bool randomMusic_ = false;
     WideString musicFolder_;
     WideString customMusicFolder_;

@@ -56,14 +56,6 @@ const char* const soundTypeNames[] = {
     "JammingTower",  "LPGTank",         "MetalPress", "RbtCompTerm",    "RbtDockingStn",
     "RbtPowerNodes", "Reactor",         "Still",      "terminalAccess", "Turbine"};
 
-// Which explosion sound plays changes only what is heard: it draws from a
-// generator of its own, never from the world's.
-halcyx::Random& explosionSoundRandom()
-{
-    static halcyx::Random random;
-    return random;
-}
-
 int32_t wholePart(float value)
 {
     return halcyx::toIntChecked(static_cast<double>(value));
@@ -184,8 +176,9 @@ void Breakable::playDeathSound()
     if (halcyx::soundManager.isSoundPlaying(owner))
         return;
     int32_t n = lastExplosionSound;
+    // Which explosion sound plays changes only what is heard: the sound generator, never the world's.
     while (n == lastExplosionSound)
-        n = static_cast<int32_t>(explosionSoundRandom().next() % explosionSoundVariants) + 1;
+        n = static_cast<int32_t>(halcyx::soundManager.soundRandom().next() % explosionSoundVariants) + 1;
     lastExplosionSound = n;
     const WideString kind(isMetal ? "MetalExplosion" : "DebrisExplosion");
     playBreakableSound(kind + WideString(std::to_string(n).c_str()), 0.0f, 0.0f, false, deathSoundChannel);

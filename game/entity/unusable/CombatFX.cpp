@@ -52,13 +52,6 @@ constexpr const char* bloodPoolSprite = "sprites/impactfx/BloodPools.spr";
 constexpr int32_t combatExplosionCue = -44;
 constexpr int32_t combatExplosionChannel = 2;
 
-// The choice between the explosion variants changes only what is heard, so it has its own generator.
-halcyx::Random& combatExplosionRandom()
-{
-    static halcyx::Random random;
-    return random;
-}
-
 // Which light of a weapon light effect.
 enum class WeaponLight { Projectile, Impact };
 
@@ -434,7 +427,8 @@ void CombatFX::playSound(int32_t event)
 {
     if (event != combatExplosionCue || type != TypeImpact)
         return;
-    halcyx::Random& random = combatExplosionRandom();
+    // The choice between the explosion variants changes only what is heard: the sound generator.
+    halcyx::Random& random = halcyx::soundManager.soundRandom();
     int32_t variant = 0;
     do
         variant = static_cast<int32_t>(random.next() % 2u) + 1;
