@@ -1,4 +1,5 @@
 #include "tools/kyvtool/InGameRun.h"
+#include "tools/kyvtool/SoundCapture.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -626,6 +627,9 @@ int InGameRun::run(const InGameRequest& request)
         if (!manager->attachDisplay(display.get()))
             result = fail("play: no style for the in-game window (gui/def_style.cfg)");
     }
+    SoundCapture capture;
+    if (result == 0 && !request.sound.empty() && !capture.start())
+        result = fail("play: the sound mixer did not start");
     if (result == 0) {
         manager->setCursorMode(halcyx::WideString("software"));
         app.manager = manager.get();
@@ -653,8 +657,15 @@ int InGameRun::run(const InGameRequest& request)
                           static_cast<unsigned>(command.parameter));
             logLine(line);
         });
-        if (request.trace)
-            kyv::Client::setTickObserver([](const kyv::World& world) { printState(const_cast<kyv::World&>(world)); });
+        // The window moves the listener with its camera; the runner only pulls each tick's sound.
+        SoundCapture* heard = request.sound.empty() ? nullptr : &capture;
+        if (request.trace || heard != nullptr)
+            kyv::Client::setTickObserver([trace = request.trace, heard](const kyv::World& world) {
+                if (trace)
+                    printState(const_cast<kyv::World&>(world));
+                if (heard != nullptr)
+                    heard->pull(SoundCapture::tickFrames());
+            });
         auto* client = new ScriptedClient(manager.get(), request, app);
         InputScriptDevice input(request, std::move(steps), *client, *display, app);
         input.squad = payloads;
@@ -677,6 +688,10 @@ int InGameRun::run(const InGameRequest& request)
             result = fail("play: " + refusal);
         kyv::Client::setCommandObserver({});
         kyv::Client::setTickObserver({});
+        if (heard != nullptr && result == 0)
+            result = capture.finish(request.sound);
+        else if (heard != nullptr)
+            capture.stop();
         kyv::Client::setGameScreenFactory({});
         delete client;
         if (kyv::World::current)

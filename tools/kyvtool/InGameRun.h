@@ -47,6 +47,7 @@ struct InGameRequest {
     int screenHeight = 600;
     uint8_t checksumMode = 0; // what the world's checksum holds of each entity (World::ChecksumMode)
     bool trace = false;       // after every tick a line with the tick, the generator state and the checksums
+    std::string sound;        // the WAV file the run's sound goes to (each tick's 70 ms); empty: not heard
 };
 
 class InGameRun {

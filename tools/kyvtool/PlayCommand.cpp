@@ -24,7 +24,11 @@
 // --ingame plays the mission in the in-game window under a script of input
 // by frames (see InGameRun.h), --png-dir naming where its pictures go and
 // --screen the display mode (800x600 or 1024x768); a --commands script
-// beside it is handed on as in the headless session.
+// beside it is handed on as in the headless session. --sound (with --mission,
+// headless or in the in-game window) hears the run: the sound manager plays
+// on the offline mixer, pulled for each tick's 70 ms, and the mix is written
+// as a WAV file whose levels are printed; without the in-game window the
+// listener stands at the local seat's first unit.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -56,14 +60,36 @@
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/sound/SoundManager.h"
 #include "halcyx/text/Dictionary.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/LockStepRun.h"
+#include "tools/kyvtool/SoundCapture.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
 namespace kyvtool {
 
 namespace {
+
+// The run's ears (null: the run is not heard).
+SoundCapture* soundCapture = nullptr;
+// The network id of the local participant.
+constexpr uint32_t kLocalPlayerId = 1;
+
+// After a tick of a heard run: the listener moves to the local seat's first unit, and the tick's 70 ms are mixed.
+void hearTick(kyv::World& world)
+{
+    if (soundCapture == nullptr)
+        return;
+    if (kyv::Player* local = world.findPlayerById(kLocalPlayerId)) {
+        kyv::Entity* unit = local->getActorMember(0).get();
+        if (unit->isActor()) {
+            const halcyx::Vector3 at = unit->getPosition();
+            halcyx::soundManager.setListenerPosition(at.x, at.y, at.z);
+        }
+    }
+    soundCapture->pull(SoundCapture::tickFrames());
+}
 
 // The local gate, printing the world's state after every tick.
 class TracingGate : public kyv::LocalTickGate {
@@ -91,6 +117,7 @@ public:
     {
         if (trace_)
             printState(const_cast<kyv::World&>(world));
+        hearTick(const_cast<kyv::World&>(world));
     }
 
 private:
@@ -200,6 +227,7 @@ struct PlayRequest {
     long screenHeight = 600;
     bool screenGiven = false;
     uint8_t checksumMode = kyv::World::ChecksumState;
+    std::string sound; // the WAV file the run's sound goes to; empty: not heard
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -262,6 +290,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             if (value < 0)
                 return fail("play: " + option + " takes a whole number");
             (option == "--seed" ? request.seed : request.extraDrawTick) = value;
+        } else if (option == "--sound" && hasValue) {
+            request.sound = arguments[++i];
         } else if (option == "--trace") {
             request.trace = true;
         } else if (option == "--checksum" && hasValue) {
@@ -315,7 +345,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
     if (!request.replay.empty()) {
         // A recording names its own mission and squads.
         if (!request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
-            !request.squad.empty() || !request.recording.empty() || request.extraDrawTick >= 0)
+            !request.squad.empty() || !request.recording.empty() || request.extraDrawTick >= 0 ||
+            !request.sound.empty())
             return fail("play: --replay <file> goes with --ticks, --trace, --checksum and --data only");
         return 0;
     }
@@ -332,6 +363,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: --scenario goes with --mission");
     if (!request.commands.empty() && request.mission.empty())
         return fail("play: --commands goes with --mission");
+    if (!request.sound.empty() && (request.mission.empty() || request.peers > 0))
+        return fail("play: --sound goes with --mission, without --peers");
     const bool clientOnly = request.extraDrawTick >= 0 || !request.recording.empty();
     if ((request.peers > 0 || clientOnly) && request.mission.empty())
         return fail("play: --peers goes with --mission");
@@ -557,6 +590,7 @@ public:
         if (trace_)
             printState(running);
         giveOrders(running);
+        hearTick(running);
     }
     // One line: the tick, the generator state and the world's checksums.
     static void printTickState(kyv::World& world)
@@ -648,7 +682,7 @@ int seatLocalParticipant(kyv::World& world, const PlayRequest& request)
     kyv::SpawnParticipant local;
     local.record.setName(kLocalName);
     local.record.networked = 1;
-    local.record.playerId = 1;
+    local.record.playerId = kLocalPlayerId;
     // A game of one seats the local participant in the mission's first seat.
     local.record.missionPlayer = 1;
     for (const std::string& name : request.squad) {
@@ -800,11 +834,18 @@ int runSession(PlayRequest& request)
     kyv::Server server;
     kyv::SessionLink link(&server);
     int result = 0;
-    try {
-        result = request.mission.empty() ? loadGame(world, request, link) : startMission(world, request);
-    } catch (const kyv::XMissionRead& error) {
-        result = fail("play: " + error.message().toUtf8());
+    SoundCapture capture;
+    if (!request.sound.empty()) {
+        if (!capture.start())
+            result = fail("play: the sound mixer did not start");
+        soundCapture = &capture;
     }
+    if (result == 0)
+        try {
+            result = request.mission.empty() ? loadGame(world, request, link) : startMission(world, request);
+        } catch (const kyv::XMissionRead& error) {
+            result = fail("play: " + error.message().toUtf8());
+        }
     std::unique_ptr<ScenarioGate> scenario;
     if (result == 0 && (!request.scenario.empty() || !request.commands.empty())) {
         for (const ScenarioOrder& order : request.orders)
@@ -835,6 +876,13 @@ int runSession(PlayRequest& request)
         }
     }
     kyv::World::current.reset();
+    if (soundCapture != nullptr) {
+        soundCapture = nullptr;
+        if (result == 0)
+            result = capture.finish(request.sound);
+        else
+            capture.stop();
+    }
     if (std::fflush(stdout) != 0)
         result = 1;
     return result;
@@ -897,6 +945,7 @@ int play(const Arguments& arguments)
         run.screenHeight = static_cast<int>(request.screenHeight);
         run.checksumMode = request.checksumMode;
         run.trace = request.trace;
+        run.sound = request.sound;
         return InGameRun::run(run);
     }
     if (request.peers > 0 || !request.replay.empty())

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "halcyx/file/FileManager.h"
 #include "halcyx/sound/SoundCache.h"
 #include "halcyx/sound/SoundManager.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioMixer.h"
+#include "tools/kyvtool/SoundCapture.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
 namespace kyvtool {
@@ -29,16 +28,6 @@ int usage()
 {
     std::fprintf(stderr, "usage: kyvtool sound-render <sound-file> <out.wav> [--seconds N]\n");
     return 2;
-}
-
-// A level relative to full scale, in decibels ("-inf" for silence).
-std::string decibels(double level)
-{
-    if (level <= 0)
-        return "-inf";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", 20 * std::log10(level / 32768.0));
-    return text;
 }
 
 } // namespace
@@ -80,47 +69,18 @@ int soundRender(const Arguments& arguments)
     if (frames > static_cast<int64_t>(kMaxSeconds * kRate))
         return fail(files[0] + " is too long");
 
-    halcyx::soundManager.useOfflineMixer(true);
-    if (!halcyx::soundManager.init())
+    SoundCapture capture;
+    if (!capture.start())
         return fail("the sound mixer did not start");
     halcyx::soundManager.playSound(-1, name, false, 0);
     if (!halcyx::soundManager.isSoundPlaying(-1)) {
-        halcyx::soundManager.uninit();
+        capture.stop();
         return fail("cannot play " + files[0]);
     }
-
-    platform::PcmBuffer out;
-    out.sampleRate = kRate;
-    out.channels = 2;
-    out.samples.resize(static_cast<size_t>(frames) * 2);
-    platform::AudioDevice* driver = halcyx::soundManager.getDigitalDriver();
-    constexpr int32_t kChunk = 4096;
-    for (int64_t done = 0; done < frames;) {
-        const int32_t n = static_cast<int32_t>(std::min<int64_t>(kChunk, frames - done));
-        driver->render(out.samples.data() + done * 2, n);
-        halcyx::soundManager.poll();
-        done += n;
-    }
-    halcyx::soundManager.uninit();
-
-    const std::vector<uint8_t> bytes = platform::pcmWavBytes(out);
-    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(files[1]), halcyx::openWrite);
-    if (!file || file->write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()) ||
-        file->flush() != 0)
-        return fail("cannot write " + files[1]);
-    file.reset();
-
-    int peak = 0;
-    double sumOfSquares = 0;
-    for (int16_t s : out.samples) {
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-        sumOfSquares += static_cast<double>(s) * s;
-    }
-    const double rms = std::sqrt(sumOfSquares / static_cast<double>(out.samples.size()));
-    std::printf("%s: %lld frames (%.2f s) at %d Hz, stereo; peak %s dBFS, rms %s dBFS\n", files[1].c_str(),
-                static_cast<long long>(frames), static_cast<double>(frames) / kRate, kRate, decibels(peak).c_str(),
-                decibels(rms).c_str());
-    return 0;
+    constexpr int64_t kChunk = 4096;
+    for (int64_t done = 0; done < frames; done += kChunk)
+        capture.pull(std::min<int64_t>(kChunk, frames - done));
+    return capture.finish(files[1]);
 }
 
 } // namespace kyvtool

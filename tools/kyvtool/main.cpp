@@ -53,7 +53,9 @@ const Command commands[] = {
      "      first); every tick then also prints the generator state and the checksums; --report also\n"
      "      lists every door, switch, alarm and container;\n"
      "      --brains prints a line per think of a computer brain (unit, nature, demeanour, desire),\n"
-     "      --moves adds the unit's node, goal and place to each",
+     "      --moves adds the unit's node, goal and place to each; --sound <out.wav> (with --mission, headless\n"
+     "      or --ingame) writes what the run sounds like, each tick's 70 ms mixed offline, and prints its\n"
+     "      peak and rms level; headless, the listener stands at the local seat's first unit",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"
