@@ -13,7 +13,9 @@
 
 #include "WorldFixture.h"
 #include "common/Options.h"
+#include "game/entity/actor/Actor.h"
 #include "game/entity/ai/WorldBrain.h"
+#include "game/entity/stream/ToolBarParam.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/sound/SoundManager.h"
@@ -362,6 +364,26 @@ TEST_F(MissionSpeechTest, PickersListNamesOnceAndAPickedSpeechEventFires)
     const std::vector<std::string> fired =
         eventsOf([&] { EXPECT_TRUE(world().sayListLine(world().speechNodes[0], guard.handle())); });
     EXPECT_EQ(fired, std::vector<std::string>{"shout"});
+}
+
+TEST_F(MissionSpeechTest, TheActorSheetOffersTheWorldsSpeechListsAndNodes)
+{
+    addRecord(SpeechNode::KindList, "chatter", {});
+    addRecord(SpeechNode::KindNode, "talk", {});
+    addRecord(SpeechNode::KindList, "gossip", {});
+    auto* actor = static_cast<Actor*>(world().entities().addEntity(std::make_unique<Actor>()));
+    std::vector<ToolBarParam> params;
+    actor->getPropertyValues(params, true);
+    const auto choicesOf = [&params](const char* name) {
+        std::vector<std::string> out;
+        for (const ToolBarParam& param : params)
+            if (param.name == WideString(name) && !param.choices.empty())
+                for (const WideString& choice : param.choices)
+                    out.push_back(choice.toUtf8());
+        return out;
+    };
+    EXPECT_EQ(choicesOf("Random Speech"), (std::vector<std::string>{"None", "", "chatter", "gossip"}));
+    EXPECT_EQ(choicesOf("Click Speech"), (std::vector<std::string>{"None", "", "talk", "", "chatter", "gossip"}));
 }
 
 } // namespace
