@@ -1,5 +1,7 @@
 #include "content/DemoMission.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/actor/Actor.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/collectable/Collectable.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -38,6 +41,46 @@ namespace kyvcontent {
 namespace {
 
 constexpr const char* kDemoSpeech = "missions/demo/demo.txt";
+constexpr const char* kDemoSound = "missions/demo/demo_sound.txt";
+
+// The mission sound file, as the mission editor opens one: the wind over the yard (a looping set heard
+// about the yard's middle), birds now and then at varying volume, crickets at night only, the calm music
+// "demo" and two overlays.
+const char* const kDemoSoundFile = "// Ambient sound and music of the demo mission.\n"
+                                   "ambientSoundTable = {yardWind birds crickets}\n"
+                                   "yardWind_numOfFiles = 1\n"
+                                   "yardWind_file_0 = sound/ambient/wind.wav\n"
+                                   "yardWind_useRadius = TRUE\n"
+                                   "yardWind_position = {Integer3( 48, 0, 48 )}\n"
+                                   "yardWind_minDist = 8\n"
+                                   "yardWind_maxDist = 40\n"
+                                   "yardWind_volume = 70\n"
+                                   "yardWind_zone = yard\n"
+                                   "birds_file_0 = sound/ambient/bird.wav\n"
+                                   "birds_looping = FALSE\n"
+                                   "birds_minTime = 4\n"
+                                   "birds_maxTime = 12\n"
+                                   "birds_volume = 80\n"
+                                   "birds_volumeVar = 0.5\n"
+                                   "crickets_file_0 = sound/ambient/crickets.wav\n"
+                                   "crickets_timeOfDay = night\n"
+                                   "crickets_volume = 60\n"
+                                   "ambientMusic = demo\n"
+                                   "numAmbientOverlays = 2\n"
+                                   "ambientOverlay_0 = demoHorn\n"
+                                   "ambientOverlay_1 = demoBell\n";
+
+// The voiced lines beside the speech file: each key's voice, one with the language filter's clean variant.
+struct DemoVoice {
+    const char* file; // below missions/demo
+    double pitch;     // Hz of the voice's buzz
+    int32_t syllables;
+};
+const DemoVoice kDemoVoices[] = {
+    {"DEMO_PARLEY_1.mp3", 110.0, 7},
+    {"DEMO_PARLEY_1clean.mp3", 118.0, 7},
+    {"DEMO_PARLEY_2.mp3", 104.0, 8},
+};
 
 // The mission's speech and briefing texts.
 const char* const kDemoTexts = "// Speech and briefing of the demo mission.\n"
@@ -48,6 +91,10 @@ const char* const kDemoTexts = "// Speech and briefing of the demo mission.\n"
                                "title_OBJ_HOUSE = {The house}\n"
                                "title_OBJ_YARD = {The yard}\n"
                                "DEMO_GREETING = {Keep your eyes open.}\n"
+                               "DEMO_CHATTER_1 = {Quiet out here. Too quiet.}\n"
+                               "DEMO_CHATTER_2 = {Where did the others get to?}\n"
+                               "DEMO_PARLEY_1 = {Turn back. This yard is ours.}\n"
+                               "DEMO_PARLEY_2 = {One more step and we start shooting.}\n"
                                "title_DEMO_INTRO = {Arrival}\n"
                                "DEMO_INTRO = {Raiders were seen near the old house at dawn. Search it before they "
                                "come back, and keep the squad together.}\n"
@@ -308,6 +355,34 @@ std::string placeDemoFixtures()
     return std::string();
 }
 
+// A voice: a buzz at the pitch through a vowel-like resonance, spoken in syllables (PCM under an ".mp3" name).
+platform::PcmBuffer demoVoice(const DemoVoice& voice)
+{
+    constexpr int32_t rate = 22050;
+    constexpr double pi = 3.14159265358979323846;
+    const int32_t syllable = rate / 5;
+    platform::PcmBuffer pcm;
+    pcm.sampleRate = rate;
+    pcm.channels = 1;
+    const int32_t frames = syllable * voice.syllables + rate / 5;
+    for (int32_t i = 0; i < frames; ++i) {
+        const int32_t n = i / syllable;
+        const double t = static_cast<double>(i) / rate;
+        const double local = static_cast<double>(i % syllable) / syllable;
+        const double envelope = n < voice.syllables ? std::sin(pi * local) : 0.0;
+        // The vowel moves from syllable to syllable.
+        const double formant = 500.0 + 300.0 * ((n * 7) % 5);
+        const double f = voice.pitch * (1.0 + 0.05 * std::sin(2 * pi * 3 * t));
+        double v = 0;
+        for (int32_t k = 1; k <= 12; ++k) {
+            const double distance = (k * f - formant) / 200.0;
+            v += std::sin(2 * pi * k * f * t) / (1.0 + distance * distance);
+        }
+        pcm.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(0.25 * v * envelope, -1.0, 1.0) * 32767)));
+    }
+    return pcm;
+}
+
 // Builds the mission into the world; the error, or empty when it was built.
 std::string buildDemo(kyv::World& world)
 {
@@ -385,10 +460,44 @@ std::string buildDemo(kyv::World& world)
     yardMark.y = 40;
     world.objectives.push_back(yardMark);
 
+    // The raiders' idle chatter (the chief's and the lookout's "Random Speech") and what the lookout
+    // answers when talked to (its "Click Speech").
     kyv::SpeechNode greeting;
     greeting.name = WideString("greeting");
     greeting.lines[0] = WideString("DEMO_GREETING");
+    greeting.lines[1] = WideString("DEMO_CHATTER_1");
+    greeting.lines[2] = WideString("DEMO_CHATTER_2");
+    greeting.defaultEvent = WideString("raiderChatter");
     world.speechNodes.push_back(greeting);
+    kyv::SpeechNode parley;
+    parley.kind = kyv::SpeechNode::KindNode;
+    parley.name = WideString("parley");
+    parley.lines[0] = WideString("DEMO_PARLEY_1");
+    parley.lines[1] = WideString("DEMO_PARLEY_2");
+    parley.events[0] = WideString("parleyWarning");
+    parley.events[1] = WideString("parleyThreat");
+    world.speechNodes.push_back(parley);
+    const struct {
+        const char* tag;
+        const char* randomSpeech;
+        const char* clickSpeech;
+    } speakers[] = {{"raiderChief", "greeting", "None"}, {"raiderLookout", "greeting", "parley"}};
+    for (const auto& speaker : speakers) {
+        std::vector<kyv::EntityHandle> found;
+        world.entities().findTaggedEntities(WideString(speaker.tag), found);
+        auto* actor = found.size() == 1 ? dynamic_cast<kyv::Actor*>(found[0].get()) : nullptr;
+        if (actor == nullptr)
+            return std::string("no single raider tagged ") + speaker.tag;
+        actor->setRandomSpeech(WideString(speaker.randomSpeech));
+        actor->setClickSpeech(WideString(speaker.clickSpeech));
+    }
+
+    // The mission sound file, opened as the mission editor's command opens it.
+    world.loadMissionSoundFile(WideString(kDemoSound));
+    world.loadAmbientSoundTable();
+    world.loadAmbientMusicSettings();
+    if (world.ambientSounds.size() != 3 || world.ambientMusic.isEmpty() || world.overlayCount != 2)
+        return "the mission sound file does not give three sets, the music and two overlays";
 
     world.header.nameKey = WideString("MISSION_DEMO_NAME");
     world.header.authorKey = WideString("MISSION_DEMO_AUTHOR");
@@ -452,6 +561,13 @@ int generateDemoMission(const GeneratorContext& context)
     const fs::path core = context.output / "core";
     if (!writeFile(core / kDemoSpeech, std::string(kDemoTexts)))
         return fail("cannot write " + (core / kDemoSpeech).string());
+    if (!writeFile(core / kDemoSound, std::string(kDemoSoundFile)))
+        return fail("cannot write " + (core / kDemoSound).string());
+    for (const DemoVoice& voice : kDemoVoices) {
+        const fs::path path = core / "missions/demo" / voice.file;
+        if (!writeWav(path, demoVoice(voice)))
+            return fail("cannot write " + path.string());
+    }
     // The brains bind their demeanours from the AI table written before.
     return writeBuiltMission(context, "missions/demo/demo.mis", buildDemo, true);
 }

@@ -3,7 +3,9 @@
 // (demo.txt): the generated building map, items from the generated entity
 // templates (a pistol by two of the raiders, rounds in their packs), a human and a
 // computer seat on two teams with tagged raiders, zones, variables, timers,
-// objectives and the briefing, written by the game's mission writer.
+// objectives and the briefing, the raiders' speech with its voices and the
+// mission sound file (demo_sound.txt) opened into it, written by the game's
+// mission writer.
 #include <functional>
 #include <string>
 
@@ -25,7 +27,7 @@ std::string storeMissionAsLoaded(kyv::World& world, const halcyx::WideString& pa
 int writeBuiltMission(const GeneratorContext& context, const char* path,
                       const std::function<std::string(kyv::World&)>& build, bool withGameData);
 
-// Writes the demo mission and its speech file; 0 on success.
+// Writes the demo mission, its speech file with the voices and its sound file; 0 on success.
 int generateDemoMission(const GeneratorContext& context);
 
 } // namespace kyvcontent

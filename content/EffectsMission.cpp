@@ -23,6 +23,9 @@ namespace kyvcontent {
 namespace {
 
 constexpr const char* kEffectsMission = "missions/test/effects.mis";
+// The mission's own speech file: its name.
+constexpr const char* kEffectsSpeech = "missions/test/effects.txt";
+const char* const kEffectsSpeechText = "MISSION_EFFECTS_NAME = {Effects Test}\n";
 
 // The yard: 64 x 64 map units of stone floor (16 x 16 world units).
 constexpr int32_t kYard = 64;
@@ -125,6 +128,7 @@ std::string buildEffects(kyv::World& world)
     world.alignment = world.initialAlignment;
 
     world.header.nameKey = WideString("MISSION_EFFECTS_NAME");
+    world.header.speechFile = WideString(kEffectsSpeech);
     world.header.maxPlayers = 1;
     // Late evening, so that the shots' lights stand out against the dark.
     world.startHour = 21;
@@ -137,6 +141,9 @@ std::string buildEffects(kyv::World& world)
 int generateEffectsMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    if (!writeFile(core / kEffectsSpeech, std::string(kEffectsSpeechText)))
+        return fail("cannot write " + (core / kEffectsSpeech).string());
     return writeBuiltMission(context, kEffectsMission, buildEffects, true);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "content/Canvas.h"
@@ -28,7 +29,7 @@ struct Note {
 };
 
 struct Piece {
-    const char* name; // below core/music/battle
+    std::string name; // below core/music
     double tempo;     // beats per minute
     double seconds;
     std::vector<Note> notes;
@@ -133,7 +134,7 @@ void chords(std::vector<Note>& notes, double from, double beats, const std::vect
 // The fallen: a slow dirge in D minor under a tolling bell and timpani.
 Piece dirge()
 {
-    Piece piece{"MX_END_DTH.MP3", 56, 20.0, {}};
+    Piece piece{"battle/MX_END_DTH.MP3", 56, 20.0, {}};
     chords(piece.notes, 0, 4, {{50, 53, 57}, {46, 50, 53}, {43, 46, 50}, {45, 49, 52}}, Voice::pad, 0.8);
     for (int32_t bar = 0; bar < 4; ++bar) {
         const int32_t roots[] = {38, 34, 31, 33};
@@ -156,7 +157,7 @@ Piece dirge()
 // The mission failed: a restless pulse under chords that never resolve.
 Piece unresolved()
 {
-    Piece piece{"MX_END_INC.MP3", 84, 17.0, {}};
+    Piece piece{"battle/MX_END_INC.MP3", 84, 17.0, {}};
     chords(piece.notes, 0, 4, {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 56, 59}, {53, 57, 62}, {52, 57, 59}},
            Voice::pad, 0.7);
     for (int32_t beat = 0; beat < 22; ++beat) {
@@ -174,7 +175,7 @@ Piece unresolved()
 // Victory: a brass fanfare in C major over drums.
 Piece fanfare()
 {
-    Piece piece{"MX_END_VCT.MP3", 112, 20.0, {}};
+    Piece piece{"battle/MX_END_VCT.MP3", 112, 20.0, {}};
     const int32_t calls[] = {60, 64, 67, 72, 67, 72, 76, 79};
     const double lengths[] = {0.5, 0.5, 0.5, 1.5, 0.5, 1, 1, 3};
     double beat = 0;
@@ -203,11 +204,83 @@ Piece fanfare()
     return piece;
 }
 
+// A calm mission track: slow pad chords over a soft bass, a bell now and then.
+Piece calmTrack(const char* name, int32_t key, double seconds)
+{
+    Piece piece{name, 60, seconds, {}};
+    const std::vector<std::array<int32_t, 3>> progression = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+    const int32_t bars = static_cast<int32_t>(seconds / 4);
+    for (int32_t bar = 0; bar < bars; ++bar) {
+        const auto& chord = progression[static_cast<size_t>(bar) % progression.size()];
+        chords(piece.notes, bar * 4.0, 4, {{key + chord[0], key + chord[1], key + chord[2]}}, Voice::pad, 0.6);
+        piece.notes.push_back({bar * 4.0, 4, key - 12 + chord[0], 0.5, Voice::bass});
+        if (bar % 2 == 1)
+            piece.notes.push_back({bar * 4.0 + 2, 1, key + 12 + chord[2], 0.25, Voice::bell});
+    }
+    return piece;
+}
+
+// A short overlay laid over a calm track: a call of a few notes.
+Piece overlay(const char* name, Voice voice, std::vector<int32_t> notes)
+{
+    Piece piece{name, 90, 4.0, {}};
+    double beat = 0;
+    for (int32_t pitch : notes) {
+        piece.notes.push_back({beat, 1, pitch, 0.5, voice});
+        beat += 1;
+    }
+    return piece;
+}
+
+// Battle music of one kind: a driving drum and bass under a brass figure on the kind's root, looped.
+Piece battleTrack(const std::string& name, int32_t root)
+{
+    Piece piece{"battle/MX_BA_" + name + ".mp3", 132, 12.0, {}};
+    const int32_t beats = 26;
+    for (int32_t b = 0; b < beats; ++b) {
+        piece.notes.push_back({static_cast<double>(b), 0.5, 0, b % 2 == 0 ? 0.9 : 0.6, Voice::drum});
+        piece.notes.push_back({b + 0.5, 0.25, 0, 0.35, Voice::snare});
+        piece.notes.push_back({static_cast<double>(b), 0.5, root - 12 + (b % 4 == 3 ? 3 : 0), 0.7, Voice::bass});
+    }
+    const int32_t figure[] = {0, 3, 7, 5, 3, 0, -2, 0};
+    for (int32_t i = 0; i < 24; ++i)
+        piece.notes.push_back({i * 1.0, 0.75, root + 12 + figure[i % 8], 0.45, Voice::brass});
+    return piece;
+}
+
+// The closing sting of a battle kind: a timpani roll into one held chord.
+Piece battleSting(const std::string& name, int32_t root)
+{
+    Piece piece{"battle/MX_BA_" + name + "_END.mp3", 100, 3.0, {}};
+    for (int32_t i = 0; i < 4; ++i)
+        piece.notes.push_back({i * 0.25, 0.25, root - 12, 0.6, Voice::timpani});
+    chords(piece.notes, 1, 3, {{root, root + 4, root + 7}}, Voice::brass, 0.5);
+    return piece;
+}
+
+// The pieces: the end screens, the demo mission's calm tracks and overlays, and the nine battle kinds.
+std::vector<Piece> pieces()
+{
+    std::vector<Piece> all = {dirge(), unresolved(), fanfare()};
+    all.push_back(calmTrack("mission/demo1.mp3", 62, 40.0));
+    all.push_back(calmTrack("mission/demo2.mp3", 57, 36.0));
+    all.push_back(overlay("mission/demoHorn.mp3", Voice::brass, {69, 74, 76}));
+    all.push_back(overlay("mission/demoBell.mp3", Voice::bell, {81, 78, 74}));
+    const char* const kinds[] = {"RAI", "QWX", "HKR", "SKV", "ROB", "CRI", "TRI", "GEN", "FIN"};
+    int32_t root = 45;
+    for (const char* kind : kinds) {
+        all.push_back(battleTrack(kind, root));
+        all.push_back(battleSting(kind, root));
+        root = 45 + (root - 45 + 5) % 12;
+    }
+    return all;
+}
+
 } // namespace
 
 int generateMusic(const GeneratorContext& context)
 {
-    for (const Piece& piece : {dirge(), unresolved(), fanfare()}) {
+    for (const Piece& piece : pieces()) {
         std::vector<float> mix(static_cast<size_t>(piece.seconds * kRate), 0.0f);
         uint32_t seed = 1;
         for (const Note& note : piece.notes)
@@ -225,7 +298,7 @@ int generateMusic(const GeneratorContext& context)
             const double v = mix[i] / peak * 0.8 * fade * std::min(1.0, static_cast<double>(i) / 200);
             pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
         }
-        const fs::path path = context.output / "core/music/battle" / piece.name;
+        const fs::path path = context.output / "core/music" / piece.name;
         if (!writeWav(path, pcm))
             return fail("cannot write " + path.string());
     }

@@ -115,6 +115,35 @@ std::vector<SoundRecipe> recipes()
                  std::sin(2 * kPi * 392 * t) + std::sin(2 * kPi * 494 * t) + std::sin(2 * kPi * 587 * t);
              return 0.25 * chord * std::exp(-t * 4) * fades(i, frames, 220, 4410);
          }},
+        // The demo mission's ambience (core/sound/ambient). Wind over the yard: four seconds of noise
+        // smoothed into a low rush that swells and ebbs, its ends matched so that it loops.
+        {"ambient/wind.wav", 22050, 1, 88200,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const double t = static_cast<double>(i) / rate;
+             double rush = 0;
+             for (int32_t k = 0; k < 16; ++k)
+                 rush += noise(static_cast<uint32_t>(i + k) * 13u + 5u);
+             const double swell = 0.6 + 0.4 * std::sin(2 * kPi * t / 4.0);
+             return 0.12 * rush / 4 * swell * fades(i, frames, 2205, 2205);
+         }},
+        // A bird: three quick chirps falling from 3.2 kHz, half a second.
+        {"ambient/bird.wav", 22050, 1, 11025,
+         [](int32_t i, int32_t rate, int32_t) {
+             const int32_t chirp = 3675;
+             const int32_t local = i % chirp;
+             const double t = static_cast<double>(local) / rate;
+             const double frequency = 3200.0 - 9000.0 * t;
+             const double envelope = local < chirp / 2 ? std::sin(kPi * local / (chirp / 2)) : 0.0;
+             return 0.5 * std::sin(2 * kPi * frequency * t) * envelope;
+         }},
+        // Crickets at night: a 4.5 kHz trill pulsed 30 times a second, in bursts, two seconds.
+        {"ambient/crickets.wav", 22050, 1, 44100,
+         [](int32_t i, int32_t rate, int32_t frames) {
+             const double t = static_cast<double>(i) / rate;
+             const double pulse = std::sin(2 * kPi * 30 * t) > 0.3 ? 1.0 : 0.0;
+             const double burst = std::fmod(t, 0.5) < 0.3 ? 1.0 : 0.0;
+             return 0.3 * std::sin(2 * kPi * 4500 * t) * pulse * burst * fades(i, frames, 441, 441);
+         }},
         // One second of 440 Hz at half level, for checking sound output.
         {"test/tone440.wav", 44100, 2, 44100,
          [](int32_t i, int32_t rate, int32_t frames) {

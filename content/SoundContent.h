@@ -6,7 +6,8 @@
 namespace kyvcontent {
 
 // Writes the user interface sounds (core/sound/gui), the match countdown beep
-// (core/sound/game) and the test tone (core/sound/test); 0 on success.
+// (core/sound/game), the demo mission's ambience (core/sound/ambient) and the
+// test tone (core/sound/test); 0 on success.
 int generateSounds(const GeneratorContext& context);
 
 } // namespace kyvcontent

@@ -21,6 +21,9 @@ namespace kyvcontent {
 namespace {
 
 constexpr const char* kWalkMission = "missions/test/walk.mis";
+// The mission's own speech file: its name.
+constexpr const char* kWalkSpeech = "missions/test/walk.txt";
+const char* const kWalkSpeechText = "MISSION_WALK_NAME = {Walk Test}\n";
 constexpr const char* kWalkScenario = "missions/test/walk-scenario.txt";
 
 // The yard: 96 x 96 map units of stone floor, standing height 1 (world 0.25).
@@ -101,6 +104,7 @@ std::string buildWalk(kyv::World& world)
     world.players[1].name = WideString("Human");
     world.players[1].info.team = 1;
     world.header.nameKey = WideString("MISSION_WALK_NAME");
+    world.header.speechFile = WideString(kWalkSpeech);
     world.header.maxPlayers = 1;
     world.startHour = 10;
     world.forceStartHour = 1;
@@ -115,6 +119,8 @@ int generateWalkMission(const GeneratorContext& context)
     const fs::path core = context.output / "core";
     if (!writeFile(core / kWalkScenario, std::string(kScenarioText)))
         return fail("cannot write " + (core / kWalkScenario).string());
+    if (!writeFile(core / kWalkSpeech, std::string(kWalkSpeechText)))
+        return fail("cannot write " + (core / kWalkSpeech).string());
     // Stored as a load gives it, as the demo mission is.
     return writeBuiltMission(context, kWalkMission, buildWalk, true);
 }

@@ -116,7 +116,7 @@ const Generator generators[] = {
     {"scenes", "the wait pictures and the title, end, credits and quotes pictures (core/gui/wait, core/gui/back)",
      kyvcontent::generateSceneArt},
     {"clicks", "the sounds of the themed widgets (core/sound/game)", kyvcontent::generateButtonSounds},
-    {"music", "the end-screen music (core/music/battle)", kyvcontent::generateMusic},
+    {"music", "the music: end screens, mission tracks and overlays, battle music (core/music/...)", kyvcontent::generateMusic},
     {"rolls", "the credits, quotes and caption texts (core/locale/gui, core/tables, core/gui/back)",
      kyvcontent::generateFrontEndTexts},
     {"intro", "the intro movies (core/movie/intro.bik, core/movie/ss00.bik)", kyvcontent::generateIntroMovies},

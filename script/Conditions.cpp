@@ -182,7 +182,7 @@ void ConditionSpeechOccured::describeProperties(EntityStream& stream)
     std::vector<WideString> names;
     TriggerWorld* world = TriggerWorld::current();
     if (world != nullptr && editorPass(stream))
-        world->collectSpeechNames(names);
+        world->collectSpeechEventNames(names);
     stream.choiceProperty("Speech Event was", node, "", names, listHeight(names), kShown);
 }
 WideString ConditionSpeechOccured::getDescription() const

@@ -67,8 +67,8 @@ public:
     virtual void postTriggerMessage(const char* /*text*/) {}
     // Fills the list with the handles registered under the tag, in registry order (none for the empty tag).
     virtual void findTaggedEntities(const halcyx::WideString& /*tag*/, std::vector<EntityHandle>& /*out*/) {}
-    // Appends the distinct names of the world's speech entries.
-    virtual void collectSpeechNames(std::vector<halcyx::WideString>& /*names*/) {}
+    // Appends the distinct names of the events the world's speech fires.
+    virtual void collectSpeechEventNames(std::vector<halcyx::WideString>& /*names*/) {}
     // Appends the names of the teams in use.
     virtual void collectTeamNames(std::vector<halcyx::WideString>& /*names*/) {}
     // A mission variable's value (campaign: the campaign's); names ignore case, empty when missing.

@@ -12,14 +12,39 @@
 namespace halcyx {
 class BIStream;
 class BOStream;
+class Dictionary;
 } // namespace halcyx
 
 namespace kyv {
+
+class World;
 
 class AmbientSound {
 public:
     // Version of the record written.
     static constexpr int32_t RecordVersion = 3;
+    // The sound manager's channel type of the sets.
+    static constexpr int32_t SoundChannel = 5;
+    // Volume moved per fade step.
+    static constexpr int32_t FadeStep = 3;
+    // Day phases: 0 always, 1 dawn, 2 day, 3 dusk, 4 night.
+    static constexpr int32_t PhaseNight = 4;
+
+    // Fills the set from the mission sound file's keys under the name; false (the other keys
+    // not read) when it names no file.
+    bool readFromTable(const halcyx::WideString& setName, const halcyx::Dictionary& table);
+    // True when the set may play in the current phase.
+    bool isTimeAllowed() const;
+    // Takes a new day phase and becomes active or not by it.
+    void setPhase(int32_t phase, float worldTime);
+    // Activity from the listener's place (world units) and the zones of the world.
+    void updateZones(const halcyx::Vector3& listener, World& world);
+    // Starts a sound when one is due.
+    void update(float worldTime);
+    // One fade step and the volume handed to the sound manager.
+    void fadeStep();
+    // Wants to be heard, or not; fades accordingly and schedules single shots.
+    void setActive(bool flag, float worldTime);
 
     // Writes the record; true while the stream is good.
     bool write(halcyx::BOStream& out) const;

@@ -201,6 +201,7 @@ void World::reset()
     variables.clear();
     header.speechFile = WideString(".txt");
     speechText.clear();
+    ambientSets.clear();
     // Both hold table indices and handles of the entities just reset.
     sightCache.clear();
     triggerMines.clear();
@@ -223,7 +224,7 @@ void World::reset()
     ambientMisc = 0.0f;
     musicState = 0;
     turnDeadline = 0.0f;
-    battleMusicWeights.fill(0.0f);
+    resetBattleWeights();
 
     watchHandle = EntityHandle();
     watchFlag = 0;
@@ -627,7 +628,27 @@ void World::thinkEntities()
 
 void World::updateAmbience()
 {
-    // Ambient sound sets and mission music come with the mission's sound file.
+    // Only local things are read (the listener, the sound manager) and only the sound generator is drawn
+    // from: the ambience takes no part in the lock-step state.
+    halcyx::Vector3 listener;
+    if (handler != nullptr) {
+        listener = handler->cameraPosition();
+    } else {
+        const platform::AudioVector& at = halcyx::soundManager.listener();
+        listener = halcyx::Vector3(at.x, at.y, at.z);
+    }
+    // The day phase of the calendar: 1 dawn, 3 dusk, 4 night, 2 day.
+    GameTime time;
+    time.setFromMilliseconds(gameTimeMs, true);
+    time.toCalendar();
+    const int32_t phase = time.isDawn() ? 1 : time.isDusk() ? 3 : time.isNight() ? AmbientSound::PhaseNight : 2;
+    for (AmbientSound& set : ambientSounds) {
+        set.setPhase(phase, worldTime);
+        set.updateZones(listener, *this);
+        set.update(worldTime);
+        set.fadeStep();
+    }
+    updateMusic();
 }
 
 void World::driftAlignment()
@@ -1054,11 +1075,9 @@ void World::setUpBriefing()
     if (briefing.isEmpty())
         return;
     addKadletEntry(language.text(WideString("kadlet_briefings")), briefing);
-    const WideString plain = halcyx::makePath(folder, name + WideString("_BRIEF"), WideString("mp3"));
-    const WideString clean = halcyx::makePath(folder, name + WideString("_BRIEFclean"), WideString("mp3"));
     // The speech file comes from content: both sounds are content names, and
     // the file manager keeps them inside the search path.
-    briefingSoundPath = kyv::options.languageFilter && halcyx::fileManager.exists(clean) ? clean : plain;
+    briefingSoundPath = voiceFile(folder, name + WideString("_BRIEF"));
 }
 
 void World::addKadletEntry(const WideString& page, const WideString& text)

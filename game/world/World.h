@@ -192,6 +192,67 @@ public:
     // Adds a text to a wrist-computer page (the page is made when missing; a text already there is not repeated).
     void addKadletEntry(const halcyx::WideString& page, const halcyx::WideString& text);
 
+    // ---- Speech
+    // The sound id of voiced lines and spoken mission texts.
+    static constexpr int32_t SpeechVoiceId = 77777;
+    // The speech channel of the sound manager.
+    static constexpr int32_t SpeechChannel = 1;
+    // The voice of a text key in a folder: "<key>.mp3", or "<key>clean.mp3" when the language filter is on
+    // and that file exists; empty when the key is not a plain name (letters, digits, '_', '-').
+    static halcyx::WideString voiceFile(const halcyx::WideString& folder, const halcyx::WideString& key);
+    // The speech table's text of the key, or the key itself when the table has none.
+    halcyx::WideString speechTextOrKey(const halcyx::WideString& key) const;
+    // A unit's idle chatter: nothing while its brain is alert, "ZZzzz" while it sleeps, else a line of its
+    // "Random Speech" list; true when a line was said.
+    bool sayIdleSpeech(EntityHandle unit);
+    // The speaker answers the listener with its "Click Speech" records (waking its brain, turning to the
+    // listener); true when a line was said.
+    bool startConversation(EntityHandle speaker, EntityHandle listener);
+    // One random line of a speech list floats over a living, placed unit; its event fires. True when said.
+    bool sayListLine(const SpeechNode& record, EntityHandle unit);
+    // One random line of a speech node in the dialogue window: all sound pauses, the line is voiced, added
+    // to the speaker's wrist-computer page and its event fires. True when said.
+    bool sayNodeLine(const SpeechNode& record, EntityHandle speaker, EntityHandle listener);
+    // True when the key is in the wrist computer's second objective list.
+    bool isKeyDimmed(const halcyx::WideString& key) const;
+    // Append the name of every speech list / speech node not yet in the vector, in record order.
+    void collectSpeechListNames(std::vector<halcyx::WideString>& names) const;
+    void collectSpeechNodeNames(std::vector<halcyx::WideString>& names) const;
+
+    // ---- Ambient sound and mission music
+    // The sound id of overlays and closing stings.
+    static constexpr int32_t MusicSoundId = -2;
+    // The ambient sets' sound ids: this plus the set's place in the "ambientSoundTable" list.
+    static constexpr int32_t AmbientSoundIdBase = 5000;
+    // The music state that outlives missions (see docs/globals.md).
+    struct MusicMemory {
+        int32_t savedPosition = -1;  // ms into the calm track a battle interrupted; -1 none
+        int32_t battleIndex = -1;    // row of the battle music playing
+        int32_t lastOverlay = -1;    // overlay played last
+        float battleEndTimer = 0.0f; // world time at which the battle music may close; 0 not started
+        uint8_t calmTrack = 0;       // a calm track plays: its end schedules the next one
+        halcyx::WideString calmName; // the full name of the calm track last started
+    };
+    static MusicMemory musicMemory;
+    // Empties the loaded mission sound file and loads the file into it (nothing for an empty path).
+    void loadMissionSoundFile(const halcyx::WideString& path);
+    // Rebuilds the ambient sets from the loaded mission sound file.
+    void loadAmbientSoundTable();
+    // Rebuilds the music stem and the overlays from the loaded mission sound file.
+    void loadAmbientMusicSettings();
+    // Once per tick after the ambient sets: calm tracks and overlays, battle music and its sting.
+    void updateMusic();
+    // Sets the nine battle-music weights to 0.
+    void resetBattleWeights();
+    // The sum of the nine weights.
+    float battleWeightSum() const;
+    // The row of the largest weight among rows 1 to 8 (7 when none is larger).
+    int32_t strongestBattleMusic() const;
+    // Empties the vector and appends the name of every sound zone, in zone order.
+    void soundZoneNames(std::vector<halcyx::WideString>& names) const;
+    // Removes every sound zone, keeping the order of the others.
+    void removeSoundZones();
+
     // ---- Zones and sight
     // A copy of the first zone of the name; "Anywhere" (the camera bounds, 0 to 64 high) for that name or none.
     WorldZone findZone(const halcyx::WideString& name);
@@ -277,8 +338,8 @@ public:
     void postTriggerMessage(const char* text) override;
     // Fills the list with the entity table's handles of the tag, in registry order.
     void findTaggedEntities(const halcyx::WideString& tag, std::vector<EntityHandle>& out) override;
-    // The distinct names of the speech lists and nodes.
-    void collectSpeechNames(std::vector<halcyx::WideString>& names) override;
+    // Each speech record's default event and its six events, each when not yet in the vector (empty ones left out).
+    void collectSpeechEventNames(std::vector<halcyx::WideString>& names) override;
     // The names of the teams in use (enabled, named).
     void collectTeamNames(std::vector<halcyx::WideString>& names) override;
     // The mission table's value; campaign variables answer empty until the campaign keeps them.
@@ -564,6 +625,7 @@ public:
     TimerTable timers;                               // the mission's timers
     VarTable variables;                              // the mission's variables
     halcyx::Dictionary speechText;                   // the mission's speech and briefing text
+    halcyx::Dictionary ambientSets;                  // the loaded mission sound file (the editor's)
     uint8_t missionFlagA = 0;                        // an objective was added (cleared by the screens)
     uint8_t missionFlagB = 0;                        // "Nuke Triggers on Exit"
     uint8_t missionFlagC = 0;                        // "Is Bunker"

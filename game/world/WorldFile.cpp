@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "common/Options.h"
 #include "game/core/VectorFields.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
@@ -481,8 +482,10 @@ void World::loadSpeechFile(const WideString& name)
     speechText.clear();
     speechText.load(WideString("locale/game/generic_mission.txt"));
     // The speech file is a content name: the file manager keeps it inside the content roots.
-    if (!header.speechFile.isEmpty())
-        speechText.load(header.speechFile);
+    if (header.speechFile.isEmpty() || !speechText.load(header.speechFile))
+        printMessage("error loading speech file %s", header.speechFile.toUtf8().c_str());
+    if (kyv::options.languageFilter)
+        setSpeechFilter(&language.badWords());
 }
 
 // ---- The mission file

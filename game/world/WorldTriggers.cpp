@@ -15,15 +15,6 @@ namespace kyv {
 
 using halcyx::WideString;
 
-namespace {
-
-// The sound id of spoken mission texts.
-constexpr int32_t kWorldTextVoiceId = 77777;
-// The speech channel of the sound manager.
-constexpr int32_t kSpeechChannel = 1;
-
-} // namespace
-
 bool World::isMainCharacterDead()
 {
     if (multiplayer != 0 || players.size() < 2 || !players[1].isHuman())
@@ -69,10 +60,9 @@ void World::playWorldTextVoice(const WideString& label)
         return;
     WideString folder;
     halcyx::splitPath(missionPath, &folder, nullptr, nullptr);
-    const WideString plain = halcyx::makePath(folder, label, WideString("mp3"));
-    const WideString clean = halcyx::makePath(folder, label + WideString("clean"), WideString("mp3"));
-    const WideString& voice = kyv::options.languageFilter && halcyx::fileManager.exists(clean) ? clean : plain;
-    halcyx::soundManager.playSound(kWorldTextVoiceId, voice, false, kSpeechChannel);
+    const WideString voice = voiceFile(folder, label);
+    if (!voice.isEmpty())
+        halcyx::soundManager.playSound(SpeechVoiceId, voice, false, SpeechChannel);
 }
 
 void World::endMission(MissionExit exit)
@@ -93,17 +83,6 @@ void World::findTaggedEntities(const WideString& tag, std::vector<EntityHandle>&
     if (tag.isEmpty())
         return;
     entities_.findTaggedEntities(tag, out);
-}
-
-void World::collectSpeechNames(std::vector<WideString>& names)
-{
-    for (const SpeechNode& node : speechNodes) {
-        bool known = false;
-        for (const WideString& name : names)
-            known = known || name == node.name;
-        if (!known)
-            names.push_back(node.name);
-    }
 }
 
 void World::collectTeamNames(std::vector<WideString>& names)

@@ -71,6 +71,8 @@ public:
     void setMusicPaused(bool paused);
     // Main-menu track alternation on or off.
     void setPlaylistMode(bool on);
+    // True while the main-menu track alternation (the automatic background-music playlist) is on.
+    bool isPlaylistMode() const { return menuMusic_; }
     // World-map track alternation on or off.
     void setWorldMapMode(bool on);
     // Seeds the sound generator (start-up seeds it from the time).

@@ -930,8 +930,6 @@ protected:
     float activeWeaponMaximumRange();
     // Shows the line that says why the attack could not be made.
     virtual void postCombatResult(const AttackCheck& check);
-    // The world's speech start between the actor and the partner (for now the screen's dialogue opens).
-    virtual void startConversation(EntityHandle partner, const halcyx::WideString& speech);
     // Tells the triggers of a skill use (nothing).
     virtual void noteSkillUse(EntityHandle target, const halcyx::WideString& skill);
     // The actor sits in its vehicle as a gunner (false).

@@ -7,6 +7,7 @@
 #include "game/core/Skills.h"
 #include "game/core/Tables.h"
 #include "game/core/WeaponMode.h"
+#include "game/entity/EntityFacing.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
@@ -43,16 +44,6 @@ Order makeStanceOrder(GameCommand::Code code)
     Order order;
     order.command.code = code;
     return order;
-}
-
-// Turns an entity to face a point (nothing when it stands there).
-void turnEntityToward(Entity& entity, const Vector3& point)
-{
-    const Vector3 direction = (point - entity.position).normalized();
-    if (direction.x == 0.0f && direction.y == 0.0f && direction.z == 0.0f)
-        return;
-    entity.orientation.setDirection(direction);
-    entity.updateFacing();
 }
 
 Reason orderKeyedReason(int32_t flags, const char* key)
@@ -443,7 +434,8 @@ Reason Actor::talkTo(const Order& order)
     Entity* partner = partnerHandle.get();
     const WideString speech = partner->clickSpeech();
     if (!speech.isEmpty() && speech != an::None) {
-        startConversation(partnerHandle, speech);
+        // The partner speaks, the actor listens; a name without a speech record says nothing.
+        world->startConversation(partnerHandle, handle());
     } else if (partner->isGeneral()) {
         turnEntityToward(*partner, position);
         screen->openGeneral(handle(), partnerHandle);
@@ -469,14 +461,6 @@ float Actor::activeWeaponMaximumRange()
 void Actor::postCombatResult(const AttackCheck& check)
 {
     CombatResultMessage(handle(), check).post();
-}
-
-void Actor::startConversation(EntityHandle partner, const WideString& speech)
-{
-    // Until the world runs speech nodes itself, the conversation opens straight on the screen.
-    World* world = ordersWorld();
-    if (world != nullptr && world->handler != nullptr)
-        world->handler->openDialogue(partner, handle(), speech);
 }
 
 void Actor::noteSkillUse(EntityHandle /*target*/, const WideString& /*skill*/)

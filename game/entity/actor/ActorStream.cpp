@@ -163,10 +163,17 @@ void Actor::describeProperties(EntityStream& stream)
         stream.textProperty("Click Speech", clickSpeech_, "None", 2);
     }
     if (lists) {
-        // The world's speech lists come with the mission's speech tables; until then only the fixed entries.
-        const std::vector<WideString> speeches{actorname::None, WideString()};
+        // Random speech: the world's speech lists; click speech: its speech nodes, then its lists.
+        std::vector<WideString> speeches{actorname::None, WideString()};
         std::vector<WideString> clicks = speeches;
-        clicks.emplace_back();
+        if (World* world = World::current.get()) {
+            world->collectSpeechListNames(speeches);
+            world->collectSpeechNodeNames(clicks);
+            clicks.emplace_back();
+            world->collectSpeechListNames(clicks);
+        } else {
+            clicks.emplace_back();
+        }
         stream.choiceProperty("Start Posture", startPosture_, "Stand", actorNameList(actorStartPostures, 3), 0, 1);
         stream.choiceProperty("Random Speech", randomSpeech_, "None", speeches, 0, 1);
         stream.choiceProperty("Click Speech", clickSpeech_, "None", clicks, 0, 1);

@@ -58,4 +58,9 @@ halcyx::Random& WorldBrain::worldRandom()
     return world_->rng();
 }
 
+void WorldBrain::sayIdleSpeech(EntityHandle unit)
+{
+    world_->sayIdleSpeech(unit);
+}
+
 } // namespace kyv

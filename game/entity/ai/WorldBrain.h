@@ -1,6 +1,6 @@
 #pragma once
 // The world's answers to what a computer brain asks of it: the play mode,
-// the players, the turns and the exit grid. The AI classes sit above the
+// the players, the turns, the exit grid and idle speech. The AI classes sit above the
 // world, so they read it directly here. The brains draw from the world's
 // generator (their records draw only while they are read).
 #include "game/entity/ai/BrainWorld.h"
@@ -30,6 +30,8 @@ public:
     bool isSavedGameStreaming() override;
     // The world's generator.
     halcyx::Random& worldRandom() override;
+    // The unit says an idle line through the world's speech.
+    void sayIdleSpeech(EntityHandle unit) override;
 
 private:
     explicit WorldBrain(World& world) : world_(&world) {}

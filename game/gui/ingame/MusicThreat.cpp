@@ -35,7 +35,7 @@ bool MusicThreat::weightOf(int32_t race, int32_t& kind, float& weight)
 
 void MusicThreat::count(World& world, Player* local, const halcyx::Vector3& around)
 {
-    world.battleMusicWeights.fill(0.0f);
+    world.resetBattleWeights();
     if (local == nullptr)
         return;
     const EntityHandle observer = local->getActorMember(0);

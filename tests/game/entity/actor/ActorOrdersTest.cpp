@@ -561,15 +561,24 @@ TEST_F(ActorOrdersTest, TalkingOpensThePartnersScreen)
         {"recruiter", false, true, true, false, "", "recruit"},
         {"trader", false, false, true, true, "", "barter"},
         {"gambler", false, false, false, true, "", "gamble"},
-        {"a click speech first", true, false, false, false, "hello", "dialogue hello"},
+        {"a click speech first", true, false, false, false, "hello", "dialogue hello there"},
         {"a speech of None", false, false, false, false, "None", nullptr},
         {"nobody", false, false, false, false, "", nullptr},
     };
+    // The partner's click speech is a speech node of the world: its line opens the dialogue.
+    SpeechNode hello;
+    hello.kind = SpeechNode::KindNode;
+    hello.name = WideString("hello");
+    hello.lines[0] = WideString("HELLO");
+    world().speechNodes.push_back(hello);
+    world().speechText.insert(WideString("HELLO"), WideString("hello there"));
     for (const Case& c : cases) {
         ScreenLog screen;
         world().setHandler(&screen);
         OrderActor& actor = actorAt(Vector3());
         Partner& partner = actorAt<Partner>(Vector3(0.0f, 0.0f, 2.0f));
+        // Only a unit on the map speaks.
+        partner.footprint = {0, 8, 4, 12};
         partner.general = c.general;
         partner.recruiter = c.recruiter;
         partner.trader = c.trader;
@@ -583,8 +592,22 @@ TEST_F(ActorOrdersTest, TalkingOpensThePartnersScreen)
             EXPECT_TRUE(result.isEmpty()) << c.name;
             EXPECT_EQ(screen.opened, (std::vector<std::string>{c.opened})) << c.name;
         }
+        partner.footprint = {};
         world().setHandler(nullptr);
     }
+
+    // A click speech that names no speech record: the partner says nothing, and no other screen opens.
+    ScreenLog screen;
+    world().setHandler(&screen);
+    OrderActor& actor = actorAt(Vector3());
+    Partner& mute = actorAt<Partner>(Vector3(0.0f, 0.0f, 2.0f));
+    mute.footprint = {0, 8, 4, 12};
+    mute.trader = true;
+    mute.speech = WideString("nothing");
+    EXPECT_TRUE(actor.talkTo(command(GameCommand::Interact, mute.handle(), EntityHandle(), 0, 0)).isEmpty());
+    EXPECT_TRUE(screen.opened.empty());
+    mute.footprint = {};
+    world().setHandler(nullptr);
 }
 
 TEST_F(ActorOrdersTest, TalkIsRefusedInMultiplayerWithoutAScreenAndOutOfReach)
