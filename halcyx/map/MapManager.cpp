@@ -900,6 +900,24 @@ bool storeLightingValues(float* stored, const float* value, int n)
 
 } // namespace
 
+void MapManager::markOutsideCamera()
+{
+    const int32_t left = toIntChecked(static_cast<double>(lighting.cameraBounds[0]) * 4.0);
+    const int32_t top = toIntChecked(static_cast<double>(lighting.cameraBounds[1]) * 4.0);
+    const int32_t right = toIntChecked(static_cast<double>(lighting.cameraBounds[2]) * 4.0);
+    const int32_t bottom = toIntChecked(static_cast<double>(lighting.cameraBounds[3]) * 4.0);
+    forEachTile([&](MapObjectCore& tile) {
+        const IntegerBox& b = tile.box;
+        const bool inside =
+            b.minimum.x >= left && b.maximum.x <= right && b.minimum.z >= top && b.maximum.z <= bottom;
+        if (inside)
+            tile.flags = static_cast<uint16_t>(tile.flags & ~MapObjectCore::FlagOutsideCamera);
+        else
+            tile.flags = static_cast<uint16_t>(tile.flags | MapObjectCore::FlagOutsideCamera);
+    });
+    markLightingChanged();
+}
+
 void MapManager::setCameraBounds(const IntegerBox& box)
 {
     lighting.cameraBounds[0] = static_cast<float>(box.minimum.x) * 0.25f;
