@@ -323,7 +323,7 @@ uint8_t WEditorMain::onMouseWheel(const halcyx::Point&, float delta, halcyx::Key
 bool WEditorMain::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers modifiers)
 {
     const halcyx::WideString name(halcyx::keyNameTable[keyCode < halcyx::kKeyCodeCount ? keyCode : 0]);
-    if (modifiers != 0 || name.length() < 2 || name.length() > 3 || name.toUtf8()[0] != 'f')
+    if (modifiers != 0 || name.length() < 2 || name.length() > 3 || name.toUtf8()[0] != 'F')
         return false;
     const int32_t mode = modeOfFunctionKey(std::atoi(name.toUtf8().c_str() + 1));
     if (mode < 0)

@@ -217,6 +217,33 @@ TEST_F(EditorMainTest, RebuildsAndDeletingAllEntitiesChangeTheMissionWithoutHist
     EXPECT_TRUE(stack().isModified());
 }
 
+TEST_F(EditorMainTest, DialogPathsBecomeContentPathsAndOnesOutsideAreRefused)
+{
+    WideString content;
+    ASSERT_TRUE(editor->toContentPath(WideString::fromUtf8((folder_ / "missions/a.mis").string().c_str()), content));
+    EXPECT_EQ(narrow(content), "missions/a.mis");
+    answerBox("Ok");
+    bool taken = true;
+    bed.input().then([&] { taken = editor->toContentPath(WideString("/elsewhere/b.mis"), content); });
+    bed.play(3);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Error"}));
+}
+
+TEST_F(EditorMainTest, ChoosingAnotherEntityFileChangesTheMissionWithoutHistory)
+{
+    EntityHandle a = addWayPoint(halcyx::Vector3(10, 32, 10));
+    stack().execute(std::make_unique<OperationSelectEntity>(a, false));
+    halcyx::test::writeBytes(folder_ / "entities/gate.ent", "stand-in");
+    ASSERT_TRUE(editor->writeTo(WideString("missions/chosen.mis")));
+    typeIntoFileDialog("entities/gate.ent");
+    bed.input().then([this] { editor->chooseEntityFile(); });
+    bed.play(3);
+    EXPECT_EQ(narrow(a.get()->entPath()), "entities/gate.ent");
+    EXPECT_TRUE(stack().isModified());
+    EXPECT_EQ(stack().count(), 0);
+}
+
 TEST_F(EditorMainTest, UndoOptionsShowKilobytesAndStoreNegativeAsNoLimit)
 {
     auto* dialog = new halcyx::WUndoOptionsDialog(screen, &stack());
