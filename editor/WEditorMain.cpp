@@ -570,6 +570,8 @@ void WEditorMain::resetDocument(const halcyx::IntegerBox& bounds)
     undoStack_->reset(false);
     showTitle();
     world.setMapEnabled(true);
+    // The render's viewport follows the view once the map takes part in frames.
+    mapView_->layout();
 }
 
 bool WEditorMain::askSaveChanges()
@@ -654,6 +656,7 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
     undoStack_->reset(false);
     showTitle();
     world.setMapEnabled(true);
+    mapView_->layout();
     setGridResolution(world.map().snapStep());
     setMode(modeFromMap());
     return true;

@@ -22,3 +22,21 @@ type_into_file_dialog() {
 
 # wait_for_title_screen <seconds>: the title screen's colours show again.
 wait_for_title_screen() { wait_screen "title screen" "$1" "" "${main_menu[@]}"; }
+
+# The world editor in 800 x 600: the grey box behind the title text and the
+# map's light background beside the tile palette.
+editor_screen=(230,10=787878 700,560=e5e5e5 tolerance=24)
+
+# wait_changed <name> <seconds> <earlier-shot> <x0,y0,x1,y1> <pixels>: takes
+# screenshots until one differs from the earlier one in at least that many
+# pixels of the rectangle.
+wait_changed() {
+  local name="$1" seconds="$2" earlier="$3" area="$4" pixels="$5"
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    shoot && "$probe" "$last" --changed "$earlier" "$area" "$pixels" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  fail "the $name did not show"
+}

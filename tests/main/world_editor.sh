@@ -24,25 +24,27 @@ move_to 60 60
 wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
 
 open_tool 1
-sleep 2
-alive "world editor"
+# The editor: the grey box behind its title text, the light map area.
+wait_screen "world editor" 20 "" "${editor_screen[@]}"
 # File > Open: the dialog starts in the demo mission's folder.
+before="$last"
 click 35 11
 click 60 61
 type_into_file_dialog "demo.mis"
-sleep 2
-alive "open"
+wait_changed "demo mission" 20 "$before" 210,60,760,590 5000
 # The tile palette's "N" filter lists the "_NE" tiles; the first row is a floor.
+before="$last"
 click 50 104
-sleep 1
+wait_changed "filtered tile list" 10 "$before" 4,140,196,400 50
+before="$last"
 click 100 146
-sleep 0.5
+wait_changed "picked tile" 10 "$before" 4,140,196,170 20
 # Two clicks in the map, a few cells apart.
-click 470 300
-sleep 0.3
-click 540 340
-sleep 0.5
-alive "placing"
+for point in "470 300" "540 340"; do
+  before="$last"
+  click $point
+  wait_changed "placed tile" 10 "$before" 210,60,760,590 10
+done
 # File > Save As one folder up from the demo's.
 click 35 11
 click 60 115

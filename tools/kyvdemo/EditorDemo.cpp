@@ -8,6 +8,7 @@
 #include "DemoSupport.h"
 #include "common/Language.h"
 #include "editor/WEditorMain.h"
+#include "editor/WEditorMap.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
@@ -48,6 +49,9 @@ int runEditorDemo(int argc, char** argv)
                          options.dataFolder.c_str());
             result = 1;
         }
+        // The software render draws the tiles of the map it is attached to.
+        render->attachMap(&kyv::World::current->map());
+        editor->mapView()->invalidate();
         RefPtr<demo::Script> script = makeRef<demo::Script>();
         script->wait(4);
         script->writePicture(*screen.display, options.pngPath, result);
