@@ -4,6 +4,7 @@
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "halcyx/window/WWindow.h"
 
 namespace kyv {
 
@@ -72,6 +73,12 @@ void applySelection(const std::vector<int32_t>& ids)
         markEntitySelected(handle, true);
         selectedEntities.push_back(handle);
     }
+}
+
+halcyx::WWindow* dialogParent(halcyx::WWindow* window)
+{
+    halcyx::WWindow* root = window->getRoot();
+    return root != nullptr ? root : window;
 }
 
 void selectionChanged()

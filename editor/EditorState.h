@@ -14,6 +14,10 @@
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 
+namespace halcyx {
+class WWindow;
+}
+
 namespace kyv {
 
 class WEditorMain;
@@ -59,5 +63,7 @@ void applySelection(const std::vector<int32_t>& ids);
 void markEntitySelected(EntityHandle handle, bool selected);
 // Tells the main window that the selection changed (nothing without one).
 void selectionChanged();
+// The window the editor's boxes and dialogs open over: the root of the window's tree.
+halcyx::WWindow* dialogParent(halcyx::WWindow* window);
 
 } // namespace kyv

@@ -101,12 +101,6 @@ std::map<const halcyx::WWindow*, int32_t>& menuCommands()
 const char* const kModeNames[WEditorMain::ModeCount] = {"Select",    "Tile",       "Entity", "Entity Edit",
                                                         "Auto Group", "Man Group", "Level",  "Zone"};
 
-halcyx::WWindow* rootOf(halcyx::WWindow* window)
-{
-    halcyx::WWindow* root = window->getRoot();
-    return root != nullptr ? root : window;
-}
-
 bool inEntityMode(const WEditorMap* view)
 {
     return view != nullptr && (view->mode == WEditorMap::EntityPlace || view->mode == WEditorMap::EntitySelect);
@@ -577,7 +571,7 @@ void WEditorMain::resetDocument(const halcyx::IntegerBox& bounds)
 bool WEditorMain::askSaveChanges()
 {
     const int32_t answer =
-        halcyx::WMessageBox::ask(rootOf(this), WideString("World Editor"), WideString("Save Changes?"),
+        halcyx::WMessageBox::ask(dialogParent(this), WideString("World Editor"), WideString("Save Changes?"),
                                  halcyx::kExitYes | halcyx::kExitNo | halcyx::kExitCancel);
     if (answer == halcyx::kExitNo)
         return true;
@@ -597,7 +591,7 @@ bool WEditorMain::toContentPath(const WideString& native, WideString& content)
     std::string relative = halcyx::fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
     std::replace(relative.begin(), relative.end(), '\\', '/');
     if (relative.empty() || relative.front() == '/') {
-        halcyx::WMessageBox::showError(rootOf(this), WideString("Not inside the content folders: ") + native);
+        halcyx::WMessageBox::showError(dialogParent(this), WideString("Not inside the content folders: ") + native);
         return false;
     }
     content = WideString::fromUtf8(relative.c_str());
@@ -617,7 +611,7 @@ bool WEditorMain::writeTo(const WideString& path)
         written = world.saveMission(path, wait.get(), nullptr);
     }
     if (!written) {
-        halcyx::WMessageBox::showError(rootOf(this), WideString("Failed write!"));
+        halcyx::WMessageBox::showError(dialogParent(this), WideString("Failed write!"));
         return false;
     }
     documentPath_ = path;
@@ -643,7 +637,7 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
         std::unique_ptr<WKYVStatus> wait = manager() ? std::make_unique<WKYVStatus>(this) : nullptr;
         World::current->openMission(path, !tilesOnly, wait.get());
     } catch (const halcyx::XRuntime& error) {
-        WKYVMessageBox::showException(rootOf(this), error);
+        WKYVMessageBox::showException(dialogParent(this), error);
         resetDocument(defaultBounds());
         return false;
     }
@@ -665,7 +659,7 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
 bool WEditorMain::open(bool tilesOnly)
 {
     WideString chosen = browsePath_;
-    if (!halcyx::WFileDialog::askOpen(rootOf(this), chosen, WideString("Open")))
+    if (!halcyx::WFileDialog::askOpen(dialogParent(this), chosen, WideString("Open")))
         return false;
     WideString path;
     if (!toContentPath(chosen, path))
@@ -678,7 +672,7 @@ void WEditorMain::newDocument()
 {
     if (undoStack_->isModified() && !askSaveChanges())
         return;
-    newWorld_ = new WEditorNewWorldWindow(rootOf(this), mapView_, Rect{0, 0, 200, 400});
+    newWorld_ = new WEditorNewWorldWindow(dialogParent(this), mapView_, Rect{0, 0, 200, 400});
     newWorld_->centerInParent();
     newWorld_->runModal();
     newWorld_ = nullptr;
@@ -707,7 +701,7 @@ bool WEditorMain::save(bool askName)
     WideString path = documentPath_;
     if (askName || !halcyx::fileManager.exists(path)) {
         WideString chosen = path;
-        if (!halcyx::WFileDialog::askSave(rootOf(this), chosen, WideString("Save As")))
+        if (!halcyx::WFileDialog::askSave(dialogParent(this), chosen, WideString("Save As")))
             return false;
         if (!toContentPath(chosen, path))
             return false;
@@ -755,7 +749,7 @@ void WEditorMain::blockRedo()
 
 void WEditorMain::undoOptions()
 {
-    halcyx::WUndoOptionsDialog::run(rootOf(this), undoStack_.get());
+    halcyx::WUndoOptionsDialog::run(dialogParent(this), undoStack_.get());
 }
 
 void WEditorMain::cut()
@@ -818,7 +812,7 @@ void WEditorMain::deleteLeakedEntities()
 
 void WEditorMain::rebuildOcclusion()
 {
-    if (halcyx::WMessageBox::ask(rootOf(this), WideString("Warning this is really slow!"),
+    if (halcyx::WMessageBox::ask(dialogParent(this), WideString("Warning this is really slow!"),
                                  WideString("Do yo want to rebuild PVS?"),
                                  halcyx::kExitYes | halcyx::kExitNo) != halcyx::kExitYes)
         return;
@@ -834,7 +828,7 @@ void WEditorMain::rebuildOcclusion()
 
 void WEditorMain::rebuildGroups()
 {
-    if (halcyx::WMessageBox::ask(rootOf(this), WideString("Warning this is really slow!"),
+    if (halcyx::WMessageBox::ask(dialogParent(this), WideString("Warning this is really slow!"),
                                  WideString("Do yo want to rebuild group data"),
                                  halcyx::kExitYes | halcyx::kExitNo) != halcyx::kExitYes)
         return;

@@ -351,7 +351,7 @@ void WEditorMap::fillFloor(int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32
     for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i) {
         const halcyx::Tile* t = map.tile(tilePlacementList[i]);
         if (t == nullptr || t->size[0] != kFloorStep || t->size[1] != 1 || t->size[2] != kFloorStep) {
-            halcyx::WMessageBox::ask(getRoot() ? getRoot() : this, halcyx::WideString("Fill Operation Error"),
+            halcyx::WMessageBox::ask(dialogParent(this), halcyx::WideString("Fill Operation Error"),
                                      halcyx::WideString("Tile set must only contain floor tiles"),
                                      halcyx::kExitCancel);
             return;

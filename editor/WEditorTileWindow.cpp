@@ -61,12 +61,6 @@ bool keyHeld(uint8_t a, uint8_t b)
     return halcyx::keyStateTable[a] != 0 || halcyx::keyStateTable[b] != 0;
 }
 
-halcyx::WWindow* rootOf(halcyx::WWindow* window)
-{
-    halcyx::WWindow* root = window->getRoot();
-    return root != nullptr ? root : window;
-}
-
 } // namespace
 
 WEditorTileWindow::WEditorTileWindow(halcyx::WWindow* parent, const Rect& rect)
@@ -237,7 +231,7 @@ bool WEditorTileWindow::pickTile(const halcyx::String& path, bool add)
         return false;
     halcyx::MapManager& map = World::current->map();
     if (add && tilePlacementList[0] != 0 && tilePlacementLast + 1 >= kTilePlacementSlots) {
-        halcyx::WMessageBox::showError(rootOf(this), WideString(FullMessage));
+        halcyx::WMessageBox::showError(dialogParent(this), WideString(FullMessage));
         return false;
     }
     uint16_t index = map.findTileName(path);
@@ -386,14 +380,14 @@ void WEditorTileWindow::saveTileSet()
     if (tilePlacementLast == 0 || !World::current)
         return;
     WideString chosen = tileSetPath_;
-    if (!halcyx::WFileDialog::askSave(rootOf(this), chosen, WideString("Save As")))
+    if (!halcyx::WFileDialog::askSave(dialogParent(this), chosen, WideString("Save As")))
         return;
     WideString path = chosen;
     if (editorMain != nullptr && !editorMain->toContentPath(chosen, path))
         return;
     tileSetPath_ = path;
     if (!writeTileSet(tileSetPath_, World::current->map()))
-        halcyx::WMessageBox::showError(rootOf(this), WideString("Failed write!"));
+        halcyx::WMessageBox::showError(dialogParent(this), WideString("Failed write!"));
 }
 
 void WEditorTileWindow::loadTileSet()
@@ -401,7 +395,7 @@ void WEditorTileWindow::loadTileSet()
     if (!World::current)
         return;
     WideString chosen = tileSetPath_;
-    if (!halcyx::WFileDialog::askOpen(rootOf(this), chosen, WideString("Open")))
+    if (!halcyx::WFileDialog::askOpen(dialogParent(this), chosen, WideString("Open")))
         return;
     WideString path = chosen;
     if (editorMain != nullptr && !editorMain->toContentPath(chosen, path))
@@ -410,12 +404,12 @@ void WEditorTileWindow::loadTileSet()
     int32_t count = 0;
     bool full = false;
     if (!readTileSet(tileSetPath_, World::current->map(), &count, &full)) {
-        halcyx::WMessageBox::showError(rootOf(this), WideString("Failed read!"));
+        halcyx::WMessageBox::showError(dialogParent(this), WideString("Failed read!"));
         return;
     }
     showCount(count);
     if (full)
-        halcyx::WMessageBox::showError(rootOf(this), WideString(FullMessage));
+        halcyx::WMessageBox::showError(dialogParent(this), WideString(FullMessage));
 }
 
 // ---- Handlers
