@@ -402,6 +402,8 @@ private:
     template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
+    // The records split by the regions that own tiles of their serials (one list per grid entry).
+    std::vector<std::vector<MapObjectCore>> recordsByRegion(const std::vector<MapObjectCore>& records) const;
     // Reads the group tables of a block version.
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.
