@@ -21,7 +21,12 @@ namespace {
 using namespace halcyx;
 
 constexpr int32_t kMapSide = 2048;
+// The sanitizer build's one run under CTest only proves the benchmarks work: a tenth of the tiles.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kTiles = 10000;
+#else
 constexpr int32_t kTiles = 100000;
+#endif
 
 struct EditorTilesFixture {
     std::unique_ptr<UndoStack> stack = std::make_unique<UndoStack>(EventCallback(), -1, -1);
@@ -54,10 +59,24 @@ struct EditorTilesFixture {
     }
 };
 
+std::unique_ptr<EditorTilesFixture>& fixtureHolder()
+{
+    static std::unique_ptr<EditorTilesFixture> f;
+    return f;
+}
+
 EditorTilesFixture& fixture()
 {
-    static EditorTilesFixture f;
-    return f;
+    if (!fixtureHolder())
+        fixtureHolder() = std::make_unique<EditorTilesFixture>();
+    return *fixtureHolder();
+}
+
+// The last benchmark lets the world go before the program's managers do.
+void releaseFixture()
+{
+    fixtureHolder().reset();
+    kyv::World::current.reset();
 }
 
 void BM_EditorTilesLinearPass(benchmark::State& state)
@@ -112,6 +131,7 @@ void BM_EditorTilesMoveAll(benchmark::State& state)
         state.ResumeTiming();
     }
     f.stack->undo();
+    releaseFixture();
 }
 BENCHMARK(BM_EditorTilesMoveAll)->Unit(benchmark::kMillisecond);
 
