@@ -8,6 +8,7 @@
 #include "content/Canvas.h"
 #include "content/ContentFiles.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/map/Tile.h"
 #include "halcyx/map/TileData.h"
@@ -163,11 +164,40 @@ int generateTiles(const GeneratorContext& context)
         {"ladder.til", 4, 12, 1, Object, Wood, Climbable, hex(0x8A6A40), 1, "rungs"},
         {"exit_grid.til", 6, 1, 6, Floor, Metal, Ethereal, hex(0x40A040), 1, "bars"},
         {"water.til", 6, 1, 6, Floor, Water, 0, hex(0x2A5A9A), 4, ""},
+        // The editor's tile palette filters by the direction tag in front of ".til".
+        {"floor_slate_NE.til", 6, 1, 6, Floor, Stone, 0, hex(0x6C7480), 1, ""},
+        {"floor_slate_SE.til", 6, 1, 6, Floor, Stone, 0, hex(0x747C88), 1, ""},
+        {"floor_slate_SW.til", 6, 1, 6, Floor, Stone, 0, hex(0x7C8490), 1, ""},
+        {"floor_slate_NW.til", 6, 1, 6, Floor, Stone, 0, hex(0x848C98), 1, ""},
+        {"wall_brick_NE.til", 6, 12, 1, Wall, Stone, 0, hex(0x9A4A30), 1, ""},
+        {"wall_brick_SE.til", 1, 12, 6, Wall, Stone, 0, hex(0x9A4A30), 1, ""},
+        {"wall_brick_SW.til", 6, 12, 1, Wall, Stone, 0, hex(0x8A4028), 1, ""},
+        {"wall_brick_NW.til", 1, 12, 6, Wall, Stone, 0, hex(0x8A4028), 1, ""},
     };
     const fs::path folder = context.output / "core" / "tiles";
     for (const TileSpec& s : tiles)
         if (!writeTile(folder, s))
             return fail(std::string("cannot write the tile ") + s.file);
+    // The new-level dialog's fill tile sets: the picks of the editor's tile palette, one path a line.
+    const fs::path sets = context.output / "core" / "tile sets" / "floors";
+    if (!writeFile(sets / "stone.tse", std::string("SavedTileSetV1.0\ntiles/floor_stone.til\ntiles/floor_wood.til\n")) ||
+        !writeFile(sets / "slate.tse",
+                   std::string("SavedTileSetV1.0\ntiles/floor_slate_NE.til\ntiles/floor_slate_SE.til\n"
+                               "tiles/floor_slate_SW.til\ntiles/floor_slate_NW.til\n")))
+        return fail("cannot write the floor tile sets");
+    // The file browsers' row icons.
+    Canvas folderIcon(16, 14);
+    folderIcon.fill(0, 2, 7, 4, hex(0xD8B048));
+    folderIcon.fill(0, 4, 16, 14, hex(0xE8C858));
+    folderIcon.frame(0, 4, 16, 14, hex(0x806020));
+    Canvas fileIcon(12, 14);
+    fileIcon.fill(0, 0, 12, 14, hex(0xF4F4F0));
+    fileIcon.frame(0, 0, 12, 14, hex(0x505050));
+    for (int32_t y = 4; y < 12; y += 3)
+        fileIcon.fill(2, y, 10, y + 1, hex(0x8090A0));
+    const fs::path misc = context.output / "core" / "gui" / "misc";
+    if (!writeZar(misc / "folder.zar", *folderIcon.toImage()) || !writeZar(misc / "file.zar", *fileIcon.toImage()))
+        return fail("cannot write the folder and file icons");
     return 0;
 }
 

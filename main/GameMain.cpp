@@ -2,6 +2,7 @@
 
 #include "common/StartupFlags.h"
 #include "common/UserFolders.h"
+#include "editor/WEditorMain.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "halcyx/display/DisplayOptions.h"
@@ -164,6 +165,7 @@ void main(std::vector<WideString>& arguments)
     // Entity classes are known before any other work.
     registerEntityClasses();
     WGameMain::registerWithClient();
+    WEditorMain::registerWithClient();
     try {
         GameApplication application;
         parseOptions(arguments);

@@ -33,6 +33,12 @@ Client::GameScreenFactory& gameScreenFactory()
     return factory;
 }
 
+Client::EditorFactory& editorFactory()
+{
+    static Client::EditorFactory factory;
+    return factory;
+}
+
 std::function<void()>& closeRequestHook()
 {
     static std::function<void()> hook;
@@ -100,6 +106,11 @@ Client::~Client()
 void Client::setGameScreenFactory(GameScreenFactory factory)
 {
     gameScreenFactory() = std::move(factory);
+}
+
+void Client::setEditorFactory(EditorFactory factory)
+{
+    editorFactory() = std::move(factory);
 }
 
 void Client::setCloseRequestHook(std::function<void()> hook)
@@ -198,8 +209,12 @@ void Client::runMultiplayer()
 void Client::runEditor()
 {
     startLocalServer();
-    // The world editor is not built yet.
-    runUnavailableScreen();
+    if (!editorFactory() || !manager() || closed_) {
+        runUnavailableScreen();
+        return;
+    }
+    // The editor's granted close ends this run; the front end shows the title screen again.
+    runScreen(editorFactory()(*this));
 }
 
 void Client::runCampaign()

@@ -100,6 +100,9 @@ public:
     // Builds the in-game main window over the client's window (the game's
     // screens register it at start-up); null: no screen.
     using GameScreenFactory = std::function<ClientWindow*(Client& client)>;
+    // Builds the world editor's main window over the client's window (the
+    // editor registers it at start-up); null: no editor.
+    using EditorFactory = std::function<halcyx::WWindow*(Client& client)>;
 
     // The protocol version the client speaks.
     static constexpr int32_t kProtocolVersion = 3;
@@ -122,6 +125,8 @@ public:
     void runLobbyLaunched(halcyx::Network* network);
     // Sets what builds the in-game main window (empty: a game runs without one).
     static void setGameScreenFactory(GameScreenFactory factory);
+    // Sets what builds the world editor (empty: the editor mode shows the "not available" box).
+    static void setEditorFactory(EditorFactory factory);
     // Hears every command queueCommand appends, as it is appended (empty: none).
     static void setCommandObserver(std::function<void(const GameCommand& command)> observer);
     // Hears the world after every tick any client's gate lets run (empty: none).

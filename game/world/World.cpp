@@ -38,6 +38,7 @@ namespace kyv {
 using halcyx::WideString;
 
 std::unique_ptr<World> World::current;
+bool World::worldEditorOpen = false;
 WideString World::missionPath;
 uint8_t World::savedGameMode = 0;
 WideString World::briefingSoundPath;
@@ -269,6 +270,33 @@ void World::collectEntityHandles(std::vector<EntityHandle>& out) const
     for (EntityHandle handle : occupied)
         if (!entities_.lookup(handle)->isDestroyed())
             out.push_back(handle);
+}
+
+EntityHandle World::findEntityById(int32_t id) const
+{
+    const uint32_t count = entities_.slotCount();
+    for (uint32_t i = 1; i < count; ++i) {
+        const EntityTableSlot& slot = entities_.slot(i);
+        Entity* entity = slot.entity;
+        if (entity == nullptr || entity == &const_cast<World*>(this)->entities_.nullEntity() || entity->isDestroyed())
+            continue;
+        if (entity->serial == id)
+            return EntityHandle(static_cast<uint16_t>(i), slot.serial);
+    }
+    return EntityHandle();
+}
+
+void World::deleteAllEntities()
+{
+    entities_.clearEntities();
+    // The controllers went with the table: every computer player gets a fresh one.
+    for (Player& player : players) {
+        player.controller = EntityHandle();
+        if (player.isComputer()) {
+            player.setControlType(Player::ControlNone);
+            player.setControlType(Player::ControlComputer);
+        }
+    }
 }
 
 void World::loadSelectionSprite()

@@ -107,6 +107,14 @@ public:
     const EntityTable& entities() const { return entities_; }
     // Appends the handle of every live entity (not destroyed, not the null entity), in table order.
     void collectEntityHandles(std::vector<EntityHandle>& out) const;
+    // The first live entity in table order whose map object id is the id; null when none.
+    EntityHandle findEntityById(int32_t id) const;
+    // Destroys every entity but the null one (leaks logged), shrinks the table to
+    // its null slot and makes the controller of every computer player again.
+    void deleteAllEntities();
+    // True while the world editor's main window exists (it sets and clears this).
+    bool hasWorldEditor() const override { return worldEditorOpen; }
+    static bool worldEditorOpen;
     // The game clock of the current game time (not tripled).
     GameTime gameTime() const;
     // Sets the handler (null: none) and offers it the messages queued while there was none.

@@ -434,28 +434,50 @@ void MapManager::forEachTile(const std::function<void(MapObjectCore&)>& function
 
 // Fan-outs -------------------------------------------------------------------------
 
+std::vector<std::vector<MapObjectCore>> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+{
+    // Which regions own a serial, found once for all records: each region then
+    // only looks at the records of its own tiles, in the records' order.
+    std::vector<std::pair<int32_t, size_t>> owners;
+    for (size_t r = 0; r < regions_.size(); ++r)
+        if (regions_[r])
+            regions_[r]->forEachTile([&](MapObjectCore& tile) { owners.emplace_back(tile.serial, r); });
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    std::vector<std::vector<MapObjectCore>> buckets(regions_.size());
+    for (const MapObjectCore& record : records) {
+        auto at = std::lower_bound(owners.begin(), owners.end(), std::make_pair(record.serial, size_t{0}));
+        for (; at != owners.end() && at->first == record.serial; ++at)
+            buckets[at->second].push_back(record);
+    }
+    return buckets;
+}
+
 int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 {
-    for (const std::unique_ptr<MapRegion>& region : regions_)
-        if (region)
-            region->selectOnly(records);
+    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    for (size_t r = 0; r < regions_.size(); ++r)
+        if (regions_[r])
+            regions_[r]->selectOnly(buckets[r]);
     return 0;
 }
 
 int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 {
-    for (const std::unique_ptr<MapRegion>& region : regions_)
-        if (region)
-            region->toggleSelection(records);
+    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    for (size_t r = 0; r < regions_.size(); ++r)
+        if (regions_[r] && !buckets[r].empty())
+            regions_[r]->toggleSelection(buckets[r]);
     return 0;
 }
 
 int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
 {
+    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
     int32_t count = 0;
-    for (const std::unique_ptr<MapRegion>& region : regions_)
-        if (region)
-            count += region->deselect(records);
+    for (size_t r = 0; r < regions_.size(); ++r)
+        if (regions_[r] && !buckets[r].empty())
+            count += regions_[r]->deselect(buckets[r]);
     return count;
 }
 
@@ -514,9 +536,10 @@ void MapManager::clearGroupFromTiles(int16_t index, bool building)
 
 void MapManager::forEachRegion(const std::vector<MapObjectCore>& records)
 {
-    for (const std::unique_ptr<MapRegion>& region : regions_)
-        if (region)
-            region->removeMatching(records);
+    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    for (size_t r = 0; r < regions_.size(); ++r)
+        if (regions_[r] && !buckets[r].empty())
+            regions_[r]->removeMatching(buckets[r]);
 }
 
 void MapManager::setSelectedFlags(uint16_t mask, bool set)
@@ -899,6 +922,24 @@ bool storeLightingValues(float* stored, const float* value, int n)
 }
 
 } // namespace
+
+void MapManager::markOutsideCamera()
+{
+    const int32_t left = toIntChecked(static_cast<double>(lighting.cameraBounds[0]) * 4.0);
+    const int32_t top = toIntChecked(static_cast<double>(lighting.cameraBounds[1]) * 4.0);
+    const int32_t right = toIntChecked(static_cast<double>(lighting.cameraBounds[2]) * 4.0);
+    const int32_t bottom = toIntChecked(static_cast<double>(lighting.cameraBounds[3]) * 4.0);
+    forEachTile([&](MapObjectCore& tile) {
+        const IntegerBox& b = tile.box;
+        const bool inside =
+            b.minimum.x >= left && b.maximum.x <= right && b.minimum.z >= top && b.maximum.z <= bottom;
+        if (inside)
+            tile.flags = static_cast<uint16_t>(tile.flags & ~MapObjectCore::FlagOutsideCamera);
+        else
+            tile.flags = static_cast<uint16_t>(tile.flags | MapObjectCore::FlagOutsideCamera);
+    });
+    markLightingChanged();
+}
 
 void MapManager::setCameraBounds(const IntegerBox& box)
 {

@@ -196,6 +196,9 @@ public:
     LightingSettings lighting;
     // Stores the ground rectangle of a box (map units) as the camera bounds in world units.
     void setCameraBounds(const IntegerBox& box);
+    // Sets FlagOutsideCamera on every placed tile not wholly inside the camera
+    // bounds (in map units), clears it on the others; the lighting counts as changed.
+    void markOutsideCamera();
     // Store a setting; a new value marks the lighting as changed.
     void setAmbientLight(const float colour[3]);
     void setSunColour(const float colour[3]);
@@ -376,6 +379,8 @@ public:
     {
         levelVisible_[static_cast<uint8_t>(height & 0xFF)] = visible ? 0xFF : 0;
     }
+    // Set when the editor changed a height's visibility, for the view to redraw (it clears it).
+    uint8_t levelsChanged = 0;
 
     // What the renders read: the tile set (empty until tile files are read) and the sprite table.
     uint16_t tileCount() const override;
@@ -397,6 +402,8 @@ private:
     template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
+    // The records split by the regions that own tiles of their serials (one list per grid entry).
+    std::vector<std::vector<MapObjectCore>> recordsByRegion(const std::vector<MapObjectCore>& records) const;
     // Reads the group tables of a block version.
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.

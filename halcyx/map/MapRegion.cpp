@@ -280,10 +280,25 @@ bool MapRegion::read(BIStream& in)
 
 template <class F> void MapRegion::forMatching(const std::vector<MapObjectCore>& records, F&& f)
 {
-    for (const MapObjectCore& record : records)
-        for (std::unique_ptr<MapObjectCore>& tile : tiles_)
+    if (records.empty() || tiles_.empty())
+        return;
+    // The owned tiles by serial, then by slot: each record finds its tiles in
+    // slot order without a walk over every tile (the records may be many).
+    std::vector<std::pair<int32_t, size_t>> bySerial;
+    bySerial.reserve(tiles_.size());
+    for (size_t i = 0; i < tiles_.size(); ++i)
+        if (tiles_[i])
+            bySerial.emplace_back(tiles_[i]->serial, i);
+    std::sort(bySerial.begin(), bySerial.end());
+    for (const MapObjectCore& record : records) {
+        auto at = std::lower_bound(bySerial.begin(), bySerial.end(), std::make_pair(record.serial, size_t{0}));
+        for (; at != bySerial.end() && at->first == record.serial; ++at) {
+            // A tile dropped by an earlier call leaves its slot empty until the region compacts.
+            std::unique_ptr<MapObjectCore>& tile = tiles_[at->second];
             if (tile && tile->serial == record.serial)
                 f(tile);
+        }
+    }
 }
 
 void MapRegion::removeMatching(const std::vector<MapObjectCore>& records)

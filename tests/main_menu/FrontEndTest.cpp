@@ -212,9 +212,10 @@ TEST_F(FrontEndTest, LoadSavedGameRoutesCampaignAndMissionSavesAndReportsFailure
 TEST_F(FrontEndTest, RunClientModeRunsTheModeAndComesBackToTheTitleScreen)
 {
     startFrontEnd();
-    // Until their screens exist, the modes show the "not available yet" box
-    // inside the client's window, which has replaced the title screen.
-    for (Client::Mode mode : {Client::kWorldEditor, Client::kMultiplayer}) {
+    // Until its screens exist, the mode shows the "not available yet" box
+    // inside the client's window, which has replaced the title screen (the
+    // world editor's run is the editor's own test).
+    for (Client::Mode mode : {Client::kMultiplayer}) {
         SCOPED_TRACE(mode);
         boxes.clear();
         answerNextBox();

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
+#include "EditorDemo.h"
 #include "GlyphsDemo.h"
 #include "MapDemo.h"
 #include "PosturesDemo.h"
@@ -31,6 +32,7 @@ const Command kCommands[] = {
     {"tools", "tools [--png out.png] [--data <data-folder>]", runToolsDemo},
     {"map", "map [--png out.png] --data <data-folder> [--checksum=<hex>]", runMapDemo},
     {"glyphs", "glyphs [--png out.png] --data <data-folder>", runGlyphsDemo},
+    {"editor", "editor [--png out.png] --data <data-folder>", runEditorDemo},
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
 };

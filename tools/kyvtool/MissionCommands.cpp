@@ -1,11 +1,13 @@
 // kyvtool mission-dump: the sections of a mission or saved game with their
-// offsets and counts, as the mission reader meets them; --save stores the
+// offsets and counts, as the mission reader meets them (the map's count is
+// its placed tiles); --save stores the
 // world read again as a mission.
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/entity/classes/EntityClassList.h"
 #include "game/net/Server.h"
@@ -13,6 +15,7 @@
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/map/MapManager.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -47,11 +50,16 @@ int missionDump(const Arguments& arguments)
     kyv::World::missionPath = nativePath(input);
     const std::filesystem::path inputPath(input);
     kyv::World::savedGameMode = inputPath.extension() == ".sav" ? 1 : 0;
+    // The lines wait for the end of the read: the "map" line counts the placed tiles read.
+    struct Section {
+        std::string name;
+        int64_t offset;
+        int64_t count;
+    };
+    static std::vector<Section> sections;
+    sections.clear();
     kyv::World::sectionObserver = [](const char* name, int64_t offset, int64_t count) {
-        if (count >= 0)
-            std::printf("%-18s %10" PRId64 " %10" PRId64 "\n", name, offset, count);
-        else
-            std::printf("%-18s %10" PRId64 "\n", name, offset);
+        sections.push_back(Section{name, offset, count});
     };
     // A saved game is read as the local host reads it: its server takes the server record.
     kyv::Server server;
@@ -64,6 +72,15 @@ int missionDump(const Arguments& arguments)
         result = fail("mission-dump: " + error.message().toUtf8());
     }
     kyv::World::sectionObserver = nullptr;
+    int64_t placedTiles = 0;
+    kyv::World::current->map().forEachTile([&](halcyx::MapObjectCore&) { ++placedTiles; });
+    for (const Section& section : sections) {
+        const int64_t count = section.name == "map" ? placedTiles : section.count;
+        if (count >= 0)
+            std::printf("%-18s %10" PRId64 " %10" PRId64 "\n", section.name.c_str(), section.offset, count);
+        else
+            std::printf("%-18s %10" PRId64 "\n", section.name.c_str(), section.offset);
+    }
     file.reset();
     if (result == 0 && !savePath.empty()) {
         const std::filesystem::path out = std::filesystem::absolute(savePath);

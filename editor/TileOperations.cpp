@@ -1,0 +1,333 @@
+#include "editor/TileOperations.h"
+
+#include "game/world/World.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/MapViewOptions.h"
+
+namespace kyv {
+
+namespace {
+
+constexpr int32_t kRecordBytes = static_cast<int32_t>(sizeof(halcyx::MapObjectCore));
+
+int32_t recordBytes(size_t count)
+{
+    return static_cast<int32_t>(count) * kRecordBytes;
+}
+
+TileRecords selectedTiles()
+{
+    TileRecords records;
+    editorMap().copySelectedTiles(records);
+    return records;
+}
+
+TileRecords displacedTiles()
+{
+    TileRecords records;
+    editorMap().getDisplacedTiles(records);
+    return records;
+}
+
+// A copy of the records, each with a new serial and building group 0.
+TileRecords withNewIds(const TileRecords& records)
+{
+    TileRecords copy;
+    copy.reserve(records.size());
+    for (const halcyx::MapObjectCore& r : records) {
+        halcyx::MapObjectCore record;
+        record.assign(r);
+        record.serial = halcyx::MapObjectCore::newSerial();
+        record.group = 0;
+        copy.push_back(record);
+    }
+    return copy;
+}
+
+} // namespace
+
+halcyx::MapManager& editorMap()
+{
+    return World::current->map();
+}
+
+void deselectAllTiles(halcyx::MapManager& map)
+{
+    TileRecords selected;
+    map.copySelectedTiles(selected);
+    map.deselect(selected);
+}
+
+void selectTileRecords(halcyx::MapManager& map, const TileRecords& records)
+{
+    deselectAllTiles(map);
+    map.toggleSelection(records);
+}
+
+// ---- Render flags
+
+OperationSetRenderObjectFlag::OperationSetRenderObjectFlag(uint16_t flag, bool on)
+    : flag_(flag), on_(on), before_(selectedTiles())
+{
+}
+
+halcyx::WideString OperationSetRenderObjectFlag::description() const
+{
+    struct Name {
+        uint16_t bit;
+        const char* text;
+    };
+    static constexpr Name names[] = {{0x40, "Never Pops"}, {0x20, "Wont take Shadow"}, {0x01, "Etherial"},
+                                     {0x04, "Window"},     {0x08, "Cover"},            {0x10, "Climbable"}};
+    for (const Name& n : names)
+        if ((flag_ & 0xFF & n.bit) != 0)
+            return halcyx::WideString(on_ ? "Set " : "Clear ") + halcyx::WideString(n.text);
+    return halcyx::WideString("Bad Undo Mode");
+}
+
+int32_t OperationSetRenderObjectFlag::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(before_.size());
+}
+
+void OperationSetRenderObjectFlag::redo()
+{
+    editorMap().setSelectedFlags(flag_, on_);
+}
+
+void OperationSetRenderObjectFlag::undo()
+{
+    halcyx::MapManager& map = editorMap();
+    map.forEachRegion(before_);
+    map.forEachRecordCall(before_, halcyx::Integer3(), true);
+}
+
+// ---- Selection
+
+OperationSelectTiles::OperationSelectTiles(int16_t group, bool automatic, bool noDeselect) : before_(selectedTiles())
+{
+    halcyx::MapManager& map = editorMap();
+    map.clearDisplacedTiles();
+    if (!noDeselect)
+        deselectAllTiles(map);
+    map.selectByGroup(group, automatic, true);
+    replaced_ = displacedTiles();
+    map.copySelectedTiles(after_);
+    // The map stays as it was until the stack runs redo.
+    undo();
+}
+
+OperationSelectTiles::OperationSelectTiles(const halcyx::IntegerBox& box, bool add) : before_(selectedTiles())
+{
+    if (add)
+        after_ = before_;
+    editorMap().collectInBox(box, after_, halcyx::mapViewOptions.floorHiding);
+}
+
+OperationSelectTiles::OperationSelectTiles() : before_(selectedTiles())
+{
+    editorMap().collectVisible(after_, halcyx::mapViewOptions.floorHiding);
+}
+
+OperationSelectTiles::OperationSelectTiles(const halcyx::MapObjectCore& record, bool add) : before_(selectedTiles())
+{
+    if (add)
+        after_ = before_;
+    halcyx::MapObjectCore copy;
+    copy.assign(record);
+    after_.push_back(copy);
+}
+
+halcyx::WideString OperationSelectTiles::description() const
+{
+    return halcyx::WideString(after_.empty() ? "UnSelect Tiles" : "Select Tiles");
+}
+
+int32_t OperationSelectTiles::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(before_.size() + after_.size() + replaced_.size());
+}
+
+void OperationSelectTiles::redo()
+{
+    halcyx::MapManager& map = editorMap();
+    map.clearDisplacedTiles();
+    selectTileRecords(map, after_);
+    replaced_ = displacedTiles();
+}
+
+void OperationSelectTiles::undo()
+{
+    halcyx::MapManager& map = editorMap();
+    selectTileRecords(map, before_);
+    map.forEachRecordCall(replaced_, halcyx::Integer3(), false);
+}
+
+// ---- Placing
+
+OperationPlaceTiles::OperationPlaceTiles(uint16_t tileIndex, const halcyx::Integer3& point)
+    : selectionBefore_(selectedTiles())
+{
+    halcyx::MapObjectCore record;
+    record.tileIndex = tileIndex;
+    record.kind = halcyx::MapObjectCore::KindPlacedTile;
+    record.box.minimum = point;
+    record.box.maximum = point;
+    record.serial = halcyx::MapObjectCore::newSerial();
+    placed_.push_back(record);
+}
+
+OperationPlaceTiles::OperationPlaceTiles(const TileRecords& records)
+    : placed_(withNewIds(records)), selectionBefore_(selectedTiles())
+{
+}
+
+halcyx::WideString OperationPlaceTiles::description() const
+{
+    return halcyx::WideString(placed_.size() == 1 ? "Place Tile" : "Place Tiles");
+}
+
+int32_t OperationPlaceTiles::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) +
+           recordBytes(placed_.size() + replaced_.size() + selectionBefore_.size());
+}
+
+void OperationPlaceTiles::redo()
+{
+    halcyx::MapManager& map = editorMap();
+    map.clearDisplacedTiles();
+    deselectAllTiles(map);
+    map.forEachRecordCall(placed_, halcyx::Integer3(), true);
+    replaced_ = displacedTiles();
+}
+
+void OperationPlaceTiles::undo()
+{
+    halcyx::MapManager& map = editorMap();
+    map.forEachRegion(placed_);
+    map.forEachRecordCall(replaced_, halcyx::Integer3(), false);
+    selectTileRecords(map, selectionBefore_);
+}
+
+// ---- Deleting and moving
+
+OperationDeleteTiles::OperationDeleteTiles() : deleted_(selectedTiles()) {}
+
+halcyx::WideString OperationDeleteTiles::description() const
+{
+    return halcyx::WideString(deleted_.size() == 1 ? "Delete Tile" : "Delete Tiles");
+}
+
+int32_t OperationDeleteTiles::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(deleted_.size());
+}
+
+void OperationDeleteTiles::redo()
+{
+    editorMap().forEachRegion(deleted_);
+}
+
+void OperationDeleteTiles::undo()
+{
+    editorMap().forEachRecordCall(deleted_, halcyx::Integer3(), true);
+}
+
+OperationMoveTiles::OperationMoveTiles(const halcyx::Integer3& offset) : moved_(selectedTiles()), offset_(offset) {}
+
+halcyx::WideString OperationMoveTiles::description() const
+{
+    return halcyx::WideString(moved_.size() == 1 ? "Move Tile" : "Move Tiles");
+}
+
+int32_t OperationMoveTiles::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(moved_.size());
+}
+
+void OperationMoveTiles::redo()
+{
+    editorMap().moveTiles(moved_, offset_);
+}
+
+void OperationMoveTiles::undo()
+{
+    editorMap().moveTiles(moved_, halcyx::Integer3(-offset_.x, -offset_.y, -offset_.z));
+}
+
+// ---- Clip buffer
+
+OperationCut::OperationCut()
+{
+    editorMap().getClipBuffer(clipBefore_);
+    cut_ = selectedTiles();
+}
+
+int32_t OperationCut::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(cut_.size() + clipBefore_.size());
+}
+
+void OperationCut::redo()
+{
+    halcyx::MapManager& map = editorMap();
+    map.forEachRegion(cut_);
+    map.setClipBuffer(cut_);
+}
+
+void OperationCut::undo()
+{
+    halcyx::MapManager& map = editorMap();
+    map.forEachRecordCall(cut_, halcyx::Integer3(), true);
+    map.setClipBuffer(clipBefore_);
+}
+
+OperationCopy::OperationCopy()
+{
+    editorMap().getClipBuffer(clipBefore_);
+    copied_ = selectedTiles();
+}
+
+int32_t OperationCopy::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(copied_.size() + clipBefore_.size());
+}
+
+void OperationCopy::redo()
+{
+    editorMap().setClipBuffer(copied_);
+}
+
+void OperationCopy::undo()
+{
+    editorMap().setClipBuffer(clipBefore_);
+}
+
+OperationPaste::OperationPaste(const halcyx::Integer3& point) : selectionBefore_(selectedTiles()), point_(point)
+{
+    TileRecords clip;
+    editorMap().getClipBuffer(clip);
+    pasted_ = withNewIds(clip);
+}
+
+int32_t OperationPaste::sizeInBytes() const
+{
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(pasted_.size() + selectionBefore_.size());
+}
+
+void OperationPaste::redo()
+{
+    halcyx::MapManager& map = editorMap();
+    deselectAllTiles(map);
+    map.pasteAt(pasted_, point_, true);
+}
+
+void OperationPaste::undo()
+{
+    halcyx::MapManager& map = editorMap();
+    map.forEachRegion(pasted_);
+    selectTileRecords(map, selectionBefore_);
+}
+
+} // namespace kyv

@@ -1,0 +1,954 @@
+#include "editor/WEditorMain.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "common/Options.h"
+#include "common/WKYVMessageBox.h"
+#include "common/WKYVStatus.h"
+#include "editor/CursorMoveEvent.h"
+#include "editor/EditorState.h"
+#include "editor/EntityOperations.h"
+#include "editor/HeightBandColor.h"
+#include "editor/TileOperations.h"
+#include "editor/WEditorMap.h"
+#include "editor/WEditorNewWorldWindow.h"
+#include "editor/WEditorTileWindow.h"
+#include "editor/WHeightSlider.h"
+#include "game/entity/Entity.h"
+#include "game/gui/NotAvailable.h"
+#include "game/gui/ingame/WPanelPlaceholder.h"
+#include "game/net/Client.h"
+#include "game/world/World.h"
+#include "game/world/XMission.h"
+#include "halcyx/event/KeyCodes.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/gui/ColorChangedEvent.h"
+#include "halcyx/gui/WButton.h"
+#include "halcyx/gui/WCheckBox.h"
+#include "halcyx/gui/WColorPickButton.h"
+#include "halcyx/gui/WFPSBox.h"
+#include "halcyx/gui/WFileDialog.h"
+#include "halcyx/gui/WGroupBox.h"
+#include "halcyx/gui/WIntBox.h"
+#include "halcyx/gui/WMessageBox.h"
+#include "halcyx/gui/WPullDown.h"
+#include "halcyx/gui/WPullDownItem.h"
+#include "halcyx/gui/WPullDownSeperator.h"
+#include "halcyx/gui/WText.h"
+#include "halcyx/gui/WUndoOptionsDialog.h"
+#include "halcyx/gui/WidgetEvents.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/MapViewOptions.h"
+#include "halcyx/string/Exception.h"
+#include "halcyx/render/DrawContext.h"
+#include "halcyx/style/Style.h"
+#include "halcyx/text/Dictionary.h"
+#include "halcyx/undo/DirtyChangedEvent.h"
+#include "halcyx/window/ExitCode.h"
+#include "halcyx/window/WindowEvent.h"
+
+namespace kyv {
+
+using halcyx::Rect;
+using halcyx::WideString;
+
+const char* const WEditorMain::UntitledPath = "missions/.mis";
+const char* const WEditorMain::DefaultMissionFile = "user/def_mission.txt";
+
+namespace {
+
+constexpr int32_t kBufferLimit = 1000000;
+constexpr int32_t kPanelWidth = 200;
+constexpr int32_t kTopBand = 22;
+constexpr int32_t kPanelTop = 52;
+
+// The menus' commands.
+enum Command : int32_t {
+    CmdNone = 0,
+    CmdNew,
+    CmdOpen,
+    CmdOpenTiles,
+    CmdSave,
+    CmdSaveAs,
+    CmdQuit,
+    CmdUndo,
+    CmdRedo,
+    CmdBlockUndo,
+    CmdBlockRedo,
+    CmdUndoOptions,
+    CmdCut,
+    CmdCopy,
+    CmdPaste,
+    CmdSelectAll,
+    CmdUnSelect,
+    CmdDeleteEntities,
+    CmdDeleteLeaked,
+    CmdResizeMap,
+    CmdRebuildOcclusion,
+    CmdRebuildGroups,
+};
+
+// The items of the menu open now, with their commands.
+std::map<const halcyx::WWindow*, int32_t>& menuCommands()
+{
+    static std::map<const halcyx::WWindow*, int32_t> commands;
+    return commands;
+}
+
+const char* const kModeNames[WEditorMain::ModeCount] = {"Select",    "Tile",       "Entity", "Entity Edit",
+                                                        "Auto Group", "Man Group", "Level",  "Zone"};
+
+bool inEntityMode(const WEditorMap* view)
+{
+    return view != nullptr && (view->mode == WEditorMap::EntityPlace || view->mode == WEditorMap::EntitySelect);
+}
+
+halcyx::IntegerBox defaultBounds()
+{
+    return halcyx::IntegerBox{{0, 0, 0}, {2560, 0, 2560}};
+}
+
+halcyx::Vector3 centreOf(const halcyx::IntegerBox& b, float y)
+{
+    return halcyx::Vector3(static_cast<float>((b.minimum.x + b.maximum.x) / 2) * 0.25f, y,
+                           static_cast<float>((b.minimum.z + b.maximum.z) / 2) * 0.25f);
+}
+
+} // namespace
+
+// ---- Construction
+
+WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
+    : WWindow(parent, Rect{0, 0, parent ? parent->width() : 800, parent ? parent->height() : 600}), client_(client)
+{
+    undoStack_ = std::make_unique<halcyx::UndoStack>(halcyx::EventCallback(this, &WEditorMain::onModifiedChanged),
+                                                     kBufferLimit, -1);
+
+    halcyx::Dictionary defaults;
+    defaults.load(WideString(DefaultMissionFile));
+    browsePath_ = defaults.value(WideString("def_mission"));
+    if (browsePath_.isEmpty())
+        browsePath_ = WideString(UntitledPath);
+    documentPath_ = browsePath_;
+
+    halcyx::mapViewOptions.editorView = true;
+    halcyx::mapViewOptions.editorRunning = true;
+    halcyx::mapViewOptions.levelColours = heightBandColours();
+    const Options::Editor& view = options.editor;
+    halcyx::mapViewOptions.revealCursor = view.viewReveal;
+    halcyx::mapViewOptions.roofPopping = view.viewRoofPopping;
+    halcyx::mapViewOptions.showTileGraphic = view.viewGraphic;
+    halcyx::mapViewOptions.showTileBoundingBox = view.viewBBox;
+    halcyx::mapViewOptions.showTilePoly = view.viewPoly;
+    halcyx::mapViewOptions.flagColoring = view.viewFlags;
+    halcyx::mapViewOptions.showInvisibleObjects = view.viewInvisibleEntities;
+    halcyx::mapViewOptions.showInvisibleTiles = view.viewInvisibleTiles;
+    halcyx::mapViewOptions.levelGhosting = view.viewLevelGhosting;
+    halcyx::mapViewOptions.onlyCurrentLevel = view.viewLevelHiding;
+    halcyx::mapViewOptions.floorHiding = view.viewFloorHiding;
+    halcyx::mapViewOptions.occlusion = view.viewOcclusion;
+    halcyx::mapViewOptions.selectionColour = view.tintHL;
+    halcyx::mapViewOptions.selectionWeight = view.alphaHL;
+    World::worldEditorOpen = true;
+    setFocus();
+
+    const char* const menus[] = {"File", "Edit", "View", "Tools"};
+    using Open = void (WEditorMain::*)(const halcyx::ButtonPressEvent&);
+    const Open handlers[] = {&WEditorMain::openFileMenu, &WEditorMain::openEditMenu, &WEditorMain::openViewMenu,
+                             &WEditorMain::openToolsMenu};
+    for (int32_t i = 0; i < 4; ++i)
+        menuButtons_[i] = new halcyx::WButton(this, Rect{10 + 50 * i, 0, 60 + 50 * i, kTopBand},
+                                              halcyx::EventCallback(this, handlers[i]), WideString(menus[i]));
+
+    titleText_ = new halcyx::WText(this, Rect{215, 0, 400, 20}, WideString(), halcyx::Style::AlignLeft);
+    tileStatusText_ = new halcyx::WText(this, Rect{400, 0, 500, 20}, WideString(), halcyx::Style::AlignLeft);
+    selectionStatusText_ = new halcyx::WText(this, Rect{400, 0, 500, 20}, WideString(), halcyx::Style::AlignLeft);
+    entityFileButton_ = new halcyx::WButton(this, Rect{500, 3, 517, 17},
+                                            halcyx::EventCallback(this, &WEditorMain::onEntityFileButton),
+                                            WideString("..."));
+    cursorText_ = new halcyx::WText(this, Rect{520, 0, 600, 20}, WideString(), halcyx::Style::AlignLeft);
+    gridLabel_ = new halcyx::WText(this, Rect{600, 0, 650, 20}, WideString("Grid Res:"), halcyx::Style::AlignLeft);
+    const uint16_t step = World::current ? World::current->map().snapStep() : 1;
+    gridBox_ = new halcyx::WIntBox(this, Rect{650, 0, 670, 20}, step == kNoSnap ? 1 : step,
+                                   halcyx::EventCallback(this, &WEditorMain::onGridResolution));
+    swatch_ = new halcyx::WColorPickButton(this, Rect{670, 2, 710, 18}, mapBackgroundColor,
+                                           halcyx::EventCallback(this, &WEditorMain::onBackgroundColor), WideString());
+
+    mapView_ = new WEditorMap(this, client_, Rect{kPanelWidth, kPanelTop, width() - 34, height() - 4},
+                              halcyx::EventCallback(this, &WEditorMain::onCursorMoved));
+    heightSlider_ = new WHeightSlider(this, Rect{width() - 32, 2, width() - 2, height() - 2},
+                                      halcyx::EventCallback(this, &WEditorMain::onHeightChanged));
+
+    modeGroup_ = new halcyx::WGroupBox(this, Rect{0, kTopBand, width() - 35, kPanelTop});
+    for (int32_t i = 0; i < ModeCount; ++i)
+        modeBoxes_[i] = new halcyx::WCheckBox(modeGroup_, Rect{100 * i, 0, 100 * (i + 1), kPanelTop - kTopBand},
+                                              halcyx::EventCallback(this, &WEditorMain::onModeBox),
+                                              WideString(kModeNames[i]), false);
+    modeGroup_->selectCheckBox(modeBoxes_[TileMode]);
+
+    const Rect column{0, kPanelTop, kPanelWidth, height()};
+    const halcyx::Point columnSize{kPanelWidth, height() - kPanelTop};
+    for (int32_t i = 0; i < ModeCount; ++i) {
+        if (i == TileMode) {
+            tilePanel_ = new WEditorTileWindow(this, column);
+            panels_[i] = tilePanel_;
+        } else if (i == ManGroupMode) {
+            panels_[i] = new WPanelPlaceholder(this, columnSize);
+        } else {
+            panels_[i] = new WPanelPlaceholder(this, columnSize);
+        }
+        panels_[i]->moveTo(halcyx::Point{0, kPanelTop});
+        panels_[i]->hide();
+    }
+    fpsBox_ = new halcyx::WFPSBox(this);
+    fpsBox_->moveTo(halcyx::Point{width() - 75, 0});
+
+    onParentResized(halcyx::Point{width(), height()});
+    editorMain = this;
+    if (World::current)
+        World::current->map().viewMode = 0;
+    resetDocument(defaultBounds());
+}
+
+WEditorMain::~WEditorMain()
+{
+    if (editorMain == this)
+        editorMain = nullptr;
+    World::worldEditorOpen = false;
+    halcyx::mapViewOptions.editorView = false;
+    halcyx::mapViewOptions.editorRunning = false;
+    halcyx::mapViewOptions.levelColours = nullptr;
+    selectedEntities.clear();
+    menuCommands().clear();
+    undoStack_.reset();
+}
+
+void WEditorMain::registerWithClient()
+{
+    Client::setEditorFactory([](Client& client) -> halcyx::WWindow* { return new WEditorMain(&client, &client); });
+}
+
+int32_t WEditorMain::mapModeOf(int32_t mode)
+{
+    static constexpr int32_t modes[ModeCount] = {WEditorMap::TileSelect, WEditorMap::TilePlace,
+                                                 WEditorMap::EntityPlace, WEditorMap::EntitySelect,
+                                                 WEditorMap::TileSelect, WEditorMap::TileSelect,
+                                                 WEditorMap::LevelPoint, WEditorMap::ZonePoint};
+    return mode >= 0 && mode < ModeCount ? modes[mode] : -1;
+}
+
+int32_t WEditorMain::modeOfFunctionKey(int32_t number)
+{
+    // F8 selects Level like F7; Zone is on F9.
+    static constexpr int32_t modes[] = {-1, SelectMode, TileMode, EntityMode, EntityEditMode, AutoGroupMode,
+                                        ManGroupMode, LevelMode, LevelMode, ZoneMode};
+    return number >= 1 && number <= 9 ? modes[number] : -1;
+}
+
+halcyx::WCheckBox* WEditorMain::modeBox(int32_t mode) const
+{
+    return mode >= 0 && mode < ModeCount ? modeBoxes_[mode] : nullptr;
+}
+
+halcyx::WWindow* WEditorMain::panel(int32_t mode) const
+{
+    return mode >= 0 && mode < ModeCount ? panels_[mode] : nullptr;
+}
+
+int32_t WEditorMain::currentMode() const
+{
+    for (int32_t i = 0; i < ModeCount; ++i)
+        if (modeGroup_->selected() == modeBoxes_[i])
+            return i;
+    return -1;
+}
+
+// ---- Window
+
+void WEditorMain::draw(halcyx::DrawContext& context)
+{
+    halcyx::Style* s = style();
+    if (s)
+        s->fillArea(context, Rect{0, 0, width(), height()}, s->color(halcyx::Style::WindowFillColor), true);
+    const Rect m = mapView_->rect();
+    if (s)
+        s->drawSunkenPanel(context, Rect{m.left - 2, m.top - 2, m.right + 2, m.bottom + 2}, false);
+    for (const halcyx::WText* text : {titleText_, tileStatusText_, cursorText_}) {
+        const Rect r = text->rect();
+        context.rect(Rect{r.left - 2, r.top + 1, r.right + 2, r.bottom - 1}, halcyx::Color32::rgb(120, 120, 120),
+                     true);
+    }
+}
+
+bool WEditorMain::canClose()
+{
+    if (undoStack_->isModified() && !askSaveChanges())
+        return false;
+    hidePanels();
+    return true;
+}
+
+void WEditorMain::requestClose(int32_t)
+{
+    // The title screen comes back through the client's run, which this run's end returns to.
+    if (canClose())
+        close(halcyx::kExitCancel);
+}
+
+void WEditorMain::onUpdate()
+{
+    if (World::current)
+        World::current->entities().purgeDestroyedEntities();
+    if (World::current && World::current->map().levelsChanged) {
+        World::current->map().levelsChanged = 0;
+        mapView_->invalidate();
+    }
+}
+
+uint8_t WEditorMain::onMouseWheel(const halcyx::Point&, float delta, halcyx::KeyModifiers)
+{
+    heightSlider_->setHeight(static_cast<int32_t>(static_cast<float>(heightSlider_->getHeight()) + delta));
+    return 1;
+}
+
+bool WEditorMain::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers modifiers)
+{
+    const halcyx::WideString name(halcyx::keyNameTable[keyCode < halcyx::kKeyCodeCount ? keyCode : 0]);
+    if (modifiers != 0 || name.length() < 2 || name.length() > 3 || name.toUtf8()[0] != 'F')
+        return false;
+    const int32_t mode = modeOfFunctionKey(std::atoi(name.toUtf8().c_str() + 1));
+    if (mode < 0)
+        return false;
+    setMode(mode);
+    return true;
+}
+
+void WEditorMain::onParentResized(const halcyx::Point& size)
+{
+    mapView_->setScrollUp(false);
+    mapView_->setScrollDown(false);
+    mapView_->setScrollLeft(false);
+    mapView_->setScrollRight(false);
+    setSize(size);
+    const int32_t w = size.x;
+    const int32_t h = size.y;
+    const int32_t middle = (w - 280) / 2;
+    titleText_->setRect(Rect{215, 0, middle, 20});
+    tileStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
+    selectionStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
+    entityFileButton_->setRect(Rect{w - 298, 3, w - 281, 17});
+    cursorText_->setRect(Rect{w - 275, 0, w - 160, 20});
+    gridLabel_->setRect(Rect{w - 155, 0, w - 105, 20});
+    gridBox_->setRect(Rect{w - 100, 0, w - 80, 20});
+    swatch_->setRect(Rect{w - 75, 2, w - 35, 18});
+    fpsBox_->moveTo(halcyx::Point{w - 75, 0});
+    mapView_->setRect(Rect{kPanelWidth, kPanelTop, w - 34, h - 4});
+    heightSlider_->setRect(Rect{w - 32, 2, w - 2, h - 2});
+    modeGroup_->setRect(Rect{0, kTopBand, w - 35, kPanelTop});
+    for (halcyx::WWindow* p : panels_)
+        if (p)
+            p->setRect(Rect{0, kPanelTop, kPanelWidth, h});
+}
+
+// ---- Modes and status
+
+void WEditorMain::hidePanels()
+{
+    for (halcyx::WWindow* p : panels_)
+        if (p)
+            p->hide();
+    tileStatusText_->hide();
+    selectionStatusText_->hide();
+    mapView_->resetInteraction();
+    entityFileButton_->hide();
+}
+
+void WEditorMain::setMode(int32_t mode)
+{
+    hidePanels();
+    if (mode < 0 || mode >= ModeCount) {
+        mapView_->invalidate();
+        return;
+    }
+    if (mode == EntityEditMode && selectedEntities.size() == 1)
+        entityFileButton_->show();
+    mapView_->mode = mapModeOf(mode);
+    modeGroup_->selectCheckBox(modeBoxes_[mode]);
+    panels_[mode]->show();
+    if (mode == TileMode)
+        tileStatusText_->show();
+    if (mode == EntityMode || mode == EntityEditMode)
+        selectionStatusText_->show();
+    mapView_->invalidate();
+}
+
+void WEditorMain::updateSelectionStatus()
+{
+    entityFileButton_->hide();
+    WideString text;
+    if (selectedEntities.size() == 1) {
+        EntityHandle handle = selectedEntities.front();
+        if (handle.isValid())
+            text = handle.get()->entPath();
+        entityFileButton_->show();
+    } else if (selectedEntities.size() > 1) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "%d Entities Selected", static_cast<int32_t>(selectedEntities.size()));
+        text = WideString(buffer);
+    }
+    selectionStatusText_->setText(text);
+    mapView_->invalidate();
+}
+
+void WEditorMain::showTileName(const halcyx::String& path)
+{
+    WideString name;
+    halcyx::splitPath(halcyx::pathText(path), nullptr, &name, nullptr);
+    tileStatusText_->setText(name);
+}
+
+void WEditorMain::showTitle()
+{
+    titleText_->setText(undoStack_->isModified() ? documentPath_ + WideString("*") : documentPath_);
+}
+
+void WEditorMain::redrawMap()
+{
+    mapView_->invalidate();
+}
+
+// ---- Handlers
+
+void WEditorMain::onCursorMoved(const CursorMoveEvent& event)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%d,%d,%d]", event.x, event.y, event.z);
+    cursorText_->setText(WideString(buffer));
+    if (!World::current)
+        return;
+    World& world = *World::current;
+    const halcyx::Vector3 at(static_cast<float>(event.x) * 0.25f, static_cast<float>(event.y) * 0.25f,
+                             static_cast<float>(event.z) * 0.25f);
+    if (palettePreview.isValid() && !palettePreview.get()->isDestroyed()) {
+        if (world.placeEntity(palettePreview, at)) {
+            palettePreview.get()->updateMapPlacement();
+        } else if (palettePreview.get()->isPlacedOnMap()) {
+            world.map().invalidateObjectIfDrawn(*palettePreview.get());
+            world.map().removeObject(*palettePreview.get());
+        }
+    }
+    if (mapView_->mode != WEditorMap::EntitySelect || !mapView_->entityDrag)
+        return;
+    std::vector<halcyx::Vector3> displacements;
+    for (size_t i = 0; i < selectedEntities.size(); ++i) {
+        EntityHandle handle = selectedEntities[i];
+        if (!handle.isValid()) {
+            displacements.push_back(halcyx::Vector3());
+            continue;
+        }
+        Entity* entity = handle.get();
+        const halcyx::Vector3 old = entity->position;
+        const halcyx::Vector3 offset = i < mapView_->dragOffsets.size() ? mapView_->dragOffsets[i] : halcyx::Vector3();
+        const halcyx::Vector3 target(at.x - offset.x, at.y - offset.y, at.z - offset.z);
+        if (!world.placeEntity(handle, target))
+            entity->position = old;
+        displacements.push_back(halcyx::Vector3(entity->position.x - old.x, entity->position.y - old.y,
+                                                entity->position.z - old.z));
+        shiftEntity(handle, halcyx::Vector3(old.x - entity->position.x, old.y - entity->position.y,
+                                            old.z - entity->position.z));
+    }
+    undoStack_->execute(std::make_unique<OperationMoveEntity>(displacements));
+}
+
+void WEditorMain::onHeightChanged(const halcyx::WindowEvent&)
+{
+    if (!World::current)
+        return;
+    halcyx::Vector3 at = World::current->map().cameraFocus;
+    at.y = static_cast<float>(heightSlider_->getHeight()) * 0.25f;
+    mapView_->centerOn(at);
+}
+
+void WEditorMain::setGridResolution(int32_t value)
+{
+    const int32_t stored = std::clamp(value, 0, 0xFFFF) == 0 ? 1 : std::min(value, kNoSnap);
+    if (World::current)
+        World::current->map().setSnapStep(static_cast<uint16_t>(stored));
+    gridBox_->setValue(stored == kNoSnap ? 1 : stored);
+}
+
+void WEditorMain::onGridResolution(const halcyx::TextChangedEvent& event)
+{
+    setGridResolution(static_cast<int32_t>(static_cast<uint16_t>(event.intValue)));
+}
+
+void WEditorMain::onBackgroundColor(const halcyx::ColorChangedEvent& event)
+{
+    mapBackgroundColor = event.color;
+    invalidate();
+}
+
+void WEditorMain::onModeBox(const halcyx::CheckBoxChangeEvent& event)
+{
+    for (int32_t i = 0; i < ModeCount; ++i)
+        if (event.source == modeBoxes_[i]) {
+            setMode(i);
+            return;
+        }
+}
+
+void WEditorMain::onModifiedChanged(const halcyx::DirtyChangedEvent&)
+{
+    showTitle();
+}
+
+void WEditorMain::onEntityFileButton(const halcyx::ButtonPressEvent&)
+{
+    chooseEntityFile();
+}
+
+void WEditorMain::chooseEntityFile()
+{
+    WideString path("entities/.ent");
+    if (!halcyx::WFileDialog::askOpen(this, path, WideString("Select new entPath")))
+        return;
+    WideString content;
+    if (!toContentPath(path, content) || selectedEntities.empty() || !selectedEntities.front().isValid())
+        return;
+    selectedEntities.front().get()->setEntPath(content);
+    // The mission stores the path: a change no undo step covers.
+    undoStack_->resetModified();
+}
+
+// ---- Document
+
+void WEditorMain::resetDocument(const halcyx::IntegerBox& bounds)
+{
+    // The picks name tiles of the old map's tile list; the new map lists them afresh.
+    std::vector<halcyx::String> picks;
+    if (World::current)
+        for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i)
+            picks.push_back(World::current->map().getTileName(tilePlacementList[i]));
+    recreateWorld();
+    World& world = *World::current;
+    for (size_t i = 0; i < picks.size(); ++i) {
+        uint16_t index = picks[i].isEmpty() ? 0 : world.map().findTileName(picks[i]);
+        if (index == 0 && !picks[i].isEmpty())
+            index = world.map().addTileName(picks[i]);
+        tilePlacementList[i] = index;
+    }
+    tilePlacementCurrent = 0;
+    if (bounds.maximum.x - bounds.minimum.x >= 1 && bounds.maximum.z - bounds.minimum.z >= 1) {
+        world.map().setBounds(bounds.minimum, bounds.maximum);
+        world.map().rebuildGrid();
+    }
+    setGridResolution(world.map().snapStep());
+    selectedEntities.clear();
+    if (tilePanel_)
+        tilePanel_->clearListSelection();
+    setMode(modeFromMap());
+    const halcyx::IntegerBox& b = world.map().bounds();
+    const halcyx::Vector3 centre = centreOf(b, 32.0f);
+    mapView_->centerOn(centre);
+    mapView_->invalidate();
+    mapView_->onMouseMove(halcyx::Point{mapView_->width() / 2, mapView_->height() / 2}, 0);
+    world.map().lighting.cameraBounds[0] = centre.x;
+    world.map().lighting.cameraBounds[1] = centre.z;
+    world.map().lighting.cameraBounds[2] = centre.x + 10.0f;
+    world.map().lighting.cameraBounds[3] = centre.z + 10.0f;
+    world.loadSelectionSprite();
+    documentPath_ = WideString(UntitledPath);
+    undoStack_->reset(false);
+    showTitle();
+    world.setMapEnabled(true);
+    // The render's viewport follows the view once the map takes part in frames.
+    mapView_->layout();
+}
+
+bool WEditorMain::askSaveChanges()
+{
+    const int32_t answer =
+        halcyx::WMessageBox::ask(dialogParent(this), WideString("World Editor"), WideString("Save Changes?"),
+                                 halcyx::kExitYes | halcyx::kExitNo | halcyx::kExitCancel);
+    if (answer == halcyx::kExitNo)
+        return true;
+    if (answer == halcyx::kExitCancel)
+        return false;
+    return save(false);
+}
+
+bool WEditorMain::toContentPath(const WideString& native, WideString& content)
+{
+    std::string text = native.toUtf8();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (text.empty() || text.front() != '/') {
+        content = WideString::fromUtf8(text.c_str());
+        return true;
+    }
+    std::string relative = halcyx::fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    if (relative.empty() || relative.front() == '/') {
+        halcyx::WMessageBox::showError(dialogParent(this), WideString("Not inside the content folders: ") + native);
+        return false;
+    }
+    content = WideString::fromUtf8(relative.c_str());
+    return true;
+}
+
+bool WEditorMain::writeTo(const WideString& path)
+{
+    unselect();
+    hidePanels();
+    World& world = *World::current;
+    world.entities().purgeDestroyedEntities();
+    world.resetAlignment();
+    bool written = false;
+    {
+        std::unique_ptr<WKYVStatus> wait = manager() ? std::make_unique<WKYVStatus>(this) : nullptr;
+        written = world.saveMission(path, wait.get(), nullptr);
+    }
+    if (!written) {
+        halcyx::WMessageBox::showError(dialogParent(this), WideString("Failed write!"));
+        return false;
+    }
+    documentPath_ = path;
+    setMode(modeFromMap());
+    undoStack_->markSaved();
+    showTitle();
+    return true;
+}
+
+int32_t WEditorMain::modeFromMap() const
+{
+    // Auto Group and Man Group share the map mode of Select, which comes back.
+    for (int32_t i = 0; i < ModeCount; ++i)
+        if (mapModeOf(i) == mapView_->mode)
+            return i;
+    return -1;
+}
+
+bool WEditorMain::load(const WideString& path, bool tilesOnly)
+{
+    resetDocument(defaultBounds());
+    try {
+        std::unique_ptr<WKYVStatus> wait = manager() ? std::make_unique<WKYVStatus>(this) : nullptr;
+        World::current->openMission(path, !tilesOnly, wait.get());
+    } catch (const halcyx::XRuntime& error) {
+        WKYVMessageBox::showException(dialogParent(this), error);
+        resetDocument(defaultBounds());
+        return false;
+    }
+    World& world = *World::current;
+    world.loadSelectionSprite();
+    mapView_->centerOn(centreOf(world.map().bounds(), static_cast<float>((world.map().bounds().minimum.y +
+                                                                          world.map().bounds().maximum.y) / 2) *
+                                                           0.25f));
+    documentPath_ = path;
+    undoStack_->reset(false);
+    showTitle();
+    world.setMapEnabled(true);
+    mapView_->layout();
+    setGridResolution(world.map().snapStep());
+    setMode(modeFromMap());
+    return true;
+}
+
+bool WEditorMain::open(bool tilesOnly)
+{
+    WideString chosen = browsePath_;
+    if (!halcyx::WFileDialog::askOpen(dialogParent(this), chosen, WideString("Open")))
+        return false;
+    WideString path;
+    if (!toContentPath(chosen, path))
+        return false;
+    browsePath_ = path;
+    return load(path, tilesOnly);
+}
+
+void WEditorMain::newDocument()
+{
+    if (undoStack_->isModified() && !askSaveChanges())
+        return;
+    newWorld_ = new WEditorNewWorldWindow(dialogParent(this), mapView_, Rect{0, 0, 200, 400});
+    newWorld_->centerInParent();
+    newWorld_->runModal();
+    newWorld_ = nullptr;
+}
+
+void WEditorMain::openDocument()
+{
+    if (undoStack_->isModified() && !askSaveChanges())
+        return;
+    open(false);
+    redrawMap();
+}
+
+void WEditorMain::openTilesOnly()
+{
+    if (undoStack_->isModified() && !askSaveChanges())
+        return;
+    open(true);
+    documentPath_ = WideString(UntitledPath);
+    showTitle();
+    redrawMap();
+}
+
+bool WEditorMain::save(bool askName)
+{
+    WideString path = documentPath_;
+    if (askName || !halcyx::fileManager.exists(path)) {
+        WideString chosen = path;
+        if (!halcyx::WFileDialog::askSave(dialogParent(this), chosen, WideString("Save As")))
+            return false;
+        if (!toContentPath(chosen, path))
+            return false;
+    }
+    return writeTo(path);
+}
+
+void WEditorMain::saveDocument()
+{
+    if (World::current)
+        World::current->map().markOutsideCamera();
+    save(false);
+}
+
+void WEditorMain::saveDocumentAs()
+{
+    save(true);
+}
+
+// ---- Edit
+
+void WEditorMain::undo()
+{
+    undoStack_->undo();
+    redrawMap();
+}
+
+void WEditorMain::redo()
+{
+    undoStack_->redo();
+    redrawMap();
+}
+
+void WEditorMain::blockUndo()
+{
+    undoStack_->undoGroup();
+    redrawMap();
+}
+
+void WEditorMain::blockRedo()
+{
+    undoStack_->redoGroup();
+    redrawMap();
+}
+
+void WEditorMain::undoOptions()
+{
+    halcyx::WUndoOptionsDialog::run(dialogParent(this), undoStack_.get());
+}
+
+void WEditorMain::cut()
+{
+    if (inEntityMode(mapView_))
+        undoStack_->execute(std::make_unique<OperationCutEntity>());
+    else
+        undoStack_->execute(std::make_unique<OperationCut>());
+    redrawMap();
+}
+
+void WEditorMain::copy()
+{
+    if (inEntityMode(mapView_))
+        undoStack_->execute(std::make_unique<OperationCopyEntity>());
+    else
+        undoStack_->execute(std::make_unique<OperationCopy>());
+    redrawMap();
+}
+
+void WEditorMain::paste()
+{
+    if (inEntityMode(mapView_))
+        undoStack_->execute(std::make_unique<OperationPasteEntity>());
+    else
+        undoStack_->execute(std::make_unique<OperationPaste>(mapView_->dragStart));
+    redrawMap();
+}
+
+void WEditorMain::selectAll()
+{
+    if (!inEntityMode(mapView_))
+        undoStack_->execute(std::make_unique<OperationSelectTiles>());
+    redrawMap();
+}
+
+void WEditorMain::unselect()
+{
+    if (inEntityMode(mapView_))
+        undoStack_->execute(std::make_unique<OperationUnSelectEntity>());
+    else
+        undoStack_->execute(std::make_unique<OperationSelectTiles>(halcyx::IntegerBox{}, false));
+    redrawMap();
+}
+
+void WEditorMain::deleteEntities()
+{
+    selectedEntities.clear();
+    World::current->deleteAllEntities();
+    undoStack_->resetModified();
+}
+
+void WEditorMain::deleteLeakedEntities()
+{
+    World::current->entities().deleteLeakedEntities();
+    undoStack_->resetModified();
+}
+
+// ---- Tools
+
+void WEditorMain::rebuildOcclusion()
+{
+    if (halcyx::WMessageBox::ask(dialogParent(this), WideString("Warning this is really slow!"),
+                                 WideString("Do yo want to rebuild PVS?"),
+                                 halcyx::kExitYes | halcyx::kExitNo) != halcyx::kExitYes)
+        return;
+    {
+        std::unique_ptr<WKYVStatus> wait = manager() ? std::make_unique<WKYVStatus>(this) : nullptr;
+        halcyx::MapManager& map = World::current->map();
+        map.sortTiles(wait.get());
+        map.buildVisibility(wait.get(), map.render());
+    }
+    // The visibility data is stored with the mission.
+    undoStack_->resetModified();
+}
+
+void WEditorMain::rebuildGroups()
+{
+    if (halcyx::WMessageBox::ask(dialogParent(this), WideString("Warning this is really slow!"),
+                                 WideString("Do yo want to rebuild group data"),
+                                 halcyx::kExitYes | halcyx::kExitNo) != halcyx::kExitYes)
+        return;
+    {
+        std::unique_ptr<WKYVStatus> wait = manager() ? std::make_unique<WKYVStatus>(this) : nullptr;
+        World::current->map().buildGroups(wait.get());
+    }
+    undoStack_->resetModified();
+}
+
+// ---- Menus
+
+void WEditorMain::buildMenu(int32_t x, int32_t width, const std::vector<MenuEntry>& entries,
+                            const std::vector<WideString>& captions)
+{
+    menuCommands().clear();
+    auto* menu = new halcyx::WPullDown(this, Rect{x, kTopBand, x + width, kTopBand + 10});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        if (e.command == CmdNone) {
+            menu->addItem(new halcyx::WPullDownSeperator(halcyx::Point{0, 8}));
+            continue;
+        }
+        const WideString caption = i < captions.size() && !captions[i].isEmpty() ? captions[i] : WideString(e.caption);
+        auto* item = halcyx::WPullDownItem::WPullDownItemWithKey(
+            halcyx::Point{0, 18}, nullptr, caption, WideString(e.key), halcyx::EventCallback(),
+            halcyx::EventCallback(this, &WEditorMain::onMenuCommand), true);
+        menuCommands()[item] = e.command;
+        menu->addItem(item);
+    }
+}
+
+void WEditorMain::openFileMenu(const halcyx::ButtonPressEvent&)
+{
+    buildMenu(10, 180,
+              {{"New", "Ctrl+N", CmdNew},
+               {"", "", CmdNone},
+               {"Open", "Ctrl+O", CmdOpen},
+               {"Open Tiles Only", "", CmdOpenTiles},
+               {"Save", "Ctrl+S", CmdSave},
+               {"Save As", "", CmdSaveAs},
+               {"", "", CmdNone},
+               {"Quit", "Ctrl+Q", CmdQuit}},
+              {});
+}
+
+void WEditorMain::openEditMenu(const halcyx::ButtonPressEvent&)
+{
+    std::vector<WideString> captions(18);
+    captions[0] = WideString("Undo ") + undoStack_->undoDescription();
+    captions[1] = WideString("Redo ") + undoStack_->redoDescription();
+    buildMenu(60, 290,
+              {{"Undo ", "Ctrl+Z", CmdUndo},
+               {"Redo ", "Ctrl+Y", CmdRedo},
+               {"Block Undo", "Alt+Z", CmdBlockUndo},
+               {"Block Redo", "Alt+Y", CmdBlockRedo},
+               {"", "", CmdNone},
+               {"Undo Options ...", "", CmdUndoOptions},
+               {"", "", CmdNone},
+               {"Cut", "Ctrl+X", CmdCut},
+               {"Copy", "Ctrl+C", CmdCopy},
+               {"Paste", "Ctrl+V", CmdPaste},
+               {"", "", CmdNone},
+               {"Select All", "Ctrl+A", CmdSelectAll},
+               {"UnSelect", "Ctrl+U", CmdUnSelect},
+               {"", "", CmdNone},
+               {"Delete Entities", "", CmdDeleteEntities},
+               {"Delete Leaked Entities", "", CmdDeleteLeaked},
+               {"", "", CmdNone},
+               {"Resize Map", "", CmdResizeMap}},
+              captions);
+}
+
+void WEditorMain::openViewMenu(const halcyx::ButtonPressEvent&)
+{
+    showNotAvailable(this);
+}
+
+void WEditorMain::openToolsMenu(const halcyx::ButtonPressEvent&)
+{
+    buildMenu(160, 240, {{"New Occlusion Data", "Ctrl+O", CmdRebuildOcclusion}, {"New Group Data", "", CmdRebuildGroups}},
+              {});
+}
+
+void WEditorMain::onMenuCommand(const halcyx::WindowEvent& event)
+{
+    const auto found = menuCommands().find(event.source);
+    if (found == menuCommands().end())
+        return;
+    const int32_t command = found->second;
+    menuCommands().clear();
+    runCommand(command);
+}
+
+void WEditorMain::runCommand(int32_t command)
+{
+    switch (command) {
+    case CmdNew: newDocument(); break;
+    case CmdOpen: openDocument(); break;
+    case CmdOpenTiles: openTilesOnly(); break;
+    case CmdSave: saveDocument(); break;
+    case CmdSaveAs: saveDocumentAs(); break;
+    case CmdQuit: requestClose(halcyx::kExitCancel); break;
+    case CmdUndo: undo(); break;
+    case CmdRedo: redo(); break;
+    case CmdBlockUndo: blockUndo(); break;
+    case CmdBlockRedo: blockRedo(); break;
+    case CmdUndoOptions: undoOptions(); break;
+    case CmdCut: cut(); break;
+    case CmdCopy: copy(); break;
+    case CmdPaste: paste(); break;
+    case CmdSelectAll: selectAll(); break;
+    case CmdUnSelect: unselect(); break;
+    case CmdDeleteEntities: deleteEntities(); break;
+    case CmdDeleteLeaked: deleteLeakedEntities(); break;
+    case CmdResizeMap: showNotAvailable(this); break;
+    case CmdRebuildOcclusion: rebuildOcclusion(); break;
+    case CmdRebuildGroups: rebuildGroups(); break;
+    default: break;
+    }
+}
+
+} // namespace kyv

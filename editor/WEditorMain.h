@@ -1,0 +1,216 @@
+#pragma once
+// The world editor's main window: the document (the current World, edited
+// in place and saved as a mission), its undo history and modified marker,
+// the File, Edit, View and Tools menus, the status line, the eight mode
+// boxes with one tool panel per mode, the map view and the height slider.
+// The client's editor mode builds it over the client's window and runs it
+// modally; a granted close ends that run with Cancel.
+#include <cstdint>
+#include <memory>
+
+#include "halcyx/event/EventHandler.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/IntegerBox.h"
+#include "halcyx/string/String.h"
+#include "halcyx/undo/UndoStack.h"
+#include "halcyx/window/WWindow.h"
+
+namespace halcyx {
+class ButtonPressEvent;
+class ColorChangedEvent;
+class DirtyChangedEvent;
+class Event;
+class TextChangedEvent;
+class WButton;
+class WCheckBox;
+class WColorPickButton;
+class WFPSBox;
+class WGroupBox;
+class WIntBox;
+class WText;
+class CheckBoxChangeEvent;
+class WindowEvent;
+} // namespace halcyx
+
+namespace kyv {
+
+class Client;
+class CursorMoveEvent;
+class WEditorMap;
+class WEditorNewWorldWindow;
+class WEditorTileWindow;
+class WHeightSlider;
+
+class WEditorMain : public halcyx::WWindow {
+public:
+    // The editor modes, in the order of the mode boxes.
+    enum Mode : int32_t {
+        SelectMode = 0,
+        TileMode = 1,
+        EntityMode = 2,
+        EntityEditMode = 3,
+        AutoGroupMode = 4,
+        ManGroupMode = 5,
+        LevelMode = 6,
+        ZoneMode = 7,
+        ModeCount = 8,
+    };
+    // The path of an untitled document.
+    static const char* const UntitledPath;
+    // The file naming the mission the Open dialog starts at (key "def_mission").
+    static const char* const DefaultMissionFile;
+
+    // Over the parent's whole area, with an empty untitled 2560 x 2560 level in Tile mode.
+    WEditorMain(halcyx::WWindow* parent, Client* client);
+    ~WEditorMain() override;
+
+    // Registers with the client the factory that builds this window for the editor mode.
+    static void registerWithClient();
+    // The map view mode of an editor mode (-1 outside 0..7), and the editor mode of an F key (1-12; -1 none).
+    static int32_t mapModeOf(int32_t mode);
+    static int32_t modeOfFunctionKey(int32_t number);
+
+    // ---- Window
+    void draw(halcyx::DrawContext& context) override;
+    // Asks to save a modified document; false when the user cancels or the save fails.
+    bool canClose() override;
+    // A granted close ends the editor's modal run with Cancel.
+    void requestClose(int32_t code) override;
+    // Sweeps destroyed entities; edge scrolling in full screen.
+    void onUpdate() override;
+    uint8_t onMouseWheel(const halcyx::Point& point, float delta, halcyx::KeyModifiers modifiers) override;
+    // The mode keys F1 to F9.
+    bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+    // Lays the children out for the new size; key scrolling stops.
+    void onParentResized(const halcyx::Point& size) override;
+
+    // ---- Modes, panels and status
+    // Hides every panel, shows the mode's panel and sets the map view's mode.
+    void setMode(int32_t mode);
+    // Hides every mode panel and the "..." button; resets the map view's interaction.
+    void hidePanels();
+    // The selection text, the "..." button and the properties panel from the entity selection.
+    void updateSelectionStatus();
+    // Shows a tile file's name (no folder, no extension) in the tile status text.
+    void showTileName(const halcyx::String& path);
+    // The checked mode box (-1 none).
+    int32_t currentMode() const;
+
+    // ---- Document
+    // A new empty document over the bounds (map units).
+    void resetDocument(const halcyx::IntegerBox& bounds);
+    // "Save Changes?": true when the caller may go on.
+    bool askSaveChanges();
+    // Writes the mission, asking for a name when asked or untitled; true when written.
+    bool save(bool askName);
+    // Reads a mission chosen in the Open dialog (tiles only: no entities); true when loaded.
+    bool open(bool tilesOnly);
+    // Loads a mission by content path without a dialog; true when loaded.
+    bool load(const halcyx::WideString& path, bool tilesOnly);
+    // Writes the mission to a content path (the save step after the dialog); true when written.
+    bool writeTo(const halcyx::WideString& path);
+    // The content path of a dialog's native path; false (an error box shown) for one outside the content folders.
+    bool toContentPath(const halcyx::WideString& native, halcyx::WideString& content);
+    void newDocument();
+    void openDocument();
+    void openTilesOnly();
+    void saveDocument();
+    void saveDocumentAs();
+    // ---- Edit
+    void undo();
+    void redo();
+    void blockUndo();
+    void blockRedo();
+    void undoOptions();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void unselect();
+    void deleteEntities();
+    void deleteLeakedEntities();
+    // ---- Tools
+    void rebuildOcclusion();
+    void rebuildGroups();
+    // Lets the user pick another entity file for the one selected entity.
+    void chooseEntityFile();
+
+    // ---- Menus (each press builds the menu afresh)
+    void openFileMenu(const halcyx::ButtonPressEvent& event);
+    void openEditMenu(const halcyx::ButtonPressEvent& event);
+    void openViewMenu(const halcyx::ButtonPressEvent& event);
+    void openToolsMenu(const halcyx::ButtonPressEvent& event);
+
+    // ---- Handlers
+    void onCursorMoved(const CursorMoveEvent& event);
+    void onHeightChanged(const halcyx::WindowEvent& event);
+    void onGridResolution(const halcyx::TextChangedEvent& event);
+    void onBackgroundColor(const halcyx::ColorChangedEvent& event);
+    void onModeBox(const halcyx::CheckBoxChangeEvent& event);
+    void onModifiedChanged(const halcyx::DirtyChangedEvent& event);
+    void onEntityFileButton(const halcyx::ButtonPressEvent& event);
+    // Menu item actions.
+    void onMenuCommand(const halcyx::WindowEvent& event);
+
+    // Stores a typed grid resolution (99 and above: no snapping, shown as 1; 0 as 1).
+    void setGridResolution(int32_t value);
+
+    // ---- Parts
+    halcyx::UndoStack& undoStack() { return *undoStack_; }
+    Client* client() const { return client_; }
+    WEditorMap* mapView() const { return mapView_; }
+    WHeightSlider* heightSlider() const { return heightSlider_; }
+    WEditorTileWindow* tilePanel() const { return tilePanel_; }
+    halcyx::WText* titleText() const { return titleText_; }
+    halcyx::WText* tileStatusText() const { return tileStatusText_; }
+    halcyx::WText* selectionStatusText() const { return selectionStatusText_; }
+    halcyx::WText* cursorText() const { return cursorText_; }
+    halcyx::WButton* entityFileButton() const { return entityFileButton_; }
+    halcyx::WIntBox* gridBox() const { return gridBox_; }
+    halcyx::WCheckBox* modeBox(int32_t mode) const;
+    halcyx::WWindow* panel(int32_t mode) const;
+    WEditorNewWorldWindow* newWorldWindow() const { return newWorld_; }
+    const halcyx::WideString& documentPath() const { return documentPath_; }
+    const halcyx::WideString& browsePath() const { return browsePath_; }
+    void setBrowsePath(const halcyx::WideString& path) { browsePath_ = path; }
+
+private:
+    // The menu's items: caption, key text and command number (0: separator).
+    struct MenuEntry {
+        const char* caption;
+        const char* key;
+        int32_t command;
+    };
+    void buildMenu(int32_t x, int32_t width, const std::vector<MenuEntry>& entries,
+                   const std::vector<halcyx::WideString>& captions);
+    void runCommand(int32_t command);
+    // The editor mode of the map view's mode.
+    int32_t modeFromMap() const;
+    // Runs a menu command.
+    void showTitle();
+    void redrawMap();
+
+    Client* client_;
+    std::unique_ptr<halcyx::UndoStack> undoStack_;
+    halcyx::WideString browsePath_;
+    halcyx::WideString documentPath_;
+    halcyx::WText* titleText_ = nullptr;
+    halcyx::WText* tileStatusText_ = nullptr;
+    halcyx::WText* selectionStatusText_ = nullptr;
+    halcyx::WText* cursorText_ = nullptr;
+    halcyx::WButton* entityFileButton_ = nullptr;
+    halcyx::WText* gridLabel_ = nullptr;
+    halcyx::WIntBox* gridBox_ = nullptr;
+    halcyx::WColorPickButton* swatch_ = nullptr;
+    halcyx::WFPSBox* fpsBox_ = nullptr;
+    WEditorMap* mapView_ = nullptr;
+    WHeightSlider* heightSlider_ = nullptr;
+    halcyx::WGroupBox* modeGroup_ = nullptr;
+    halcyx::WCheckBox* modeBoxes_[ModeCount] = {};
+    halcyx::WWindow* panels_[ModeCount] = {};
+    WEditorTileWindow* tilePanel_ = nullptr;
+    WEditorNewWorldWindow* newWorld_ = nullptr;
+    halcyx::WButton* menuButtons_[4] = {};
+};
+
+} // namespace kyv

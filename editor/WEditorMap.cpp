@@ -1,0 +1,449 @@
+#include "editor/WEditorMap.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/Options.h"
+#include "editor/CursorMoveEvent.h"
+#include "editor/EditorState.h"
+#include "editor/EntityOperations.h"
+#include "editor/WEditorMain.h"
+#include "game/entity/Entity.h"
+#include "game/world/World.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/gui/WMessageBox.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/Tile.h"
+#include "halcyx/map/TouchSearch.h"
+#include "halcyx/math/Conversion.h"
+#include "halcyx/render/DrawContext.h"
+#include "halcyx/style/Style.h"
+#include "halcyx/window/ExitCode.h"
+
+namespace kyv {
+
+using halcyx::Integer3;
+
+halcyx::Integer3 WEditorMap::lastCursor{0, 0, 0};
+EntityHandle WEditorMap::lastPicked;
+
+namespace {
+
+uint8_t channel(float v)
+{
+    return static_cast<uint8_t>(halcyx::toIntChecked(static_cast<double>(v) * 255.0, 0, 255, 0));
+}
+
+int32_t gridStep()
+{
+    return World::current ? World::current->map().snapStep() : kNoSnap;
+}
+
+halcyx::MapObjectCore tileRecord(uint16_t index, const Integer3& at)
+{
+    halcyx::MapObjectCore record;
+    record.tileIndex = index;
+    record.kind = halcyx::MapObjectCore::KindPlacedTile;
+    record.box.minimum = at;
+    record.box.maximum = at;
+    return record;
+}
+
+uint16_t currentTile()
+{
+    return tilePlacementList[std::clamp(tilePlacementCurrent, 0, kTilePlacementSlots - 1)];
+}
+
+bool boxesOverlapOpen(const Integer3& a0, const Integer3& a1, const Integer3& b0, const Integer3& b1)
+{
+    return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y && a0.z < b1.z && b0.z < a1.z;
+}
+
+} // namespace
+
+WEditorMap::WEditorMap(halcyx::WWindow* parent, Client* client, const halcyx::Rect& rect,
+                       const halcyx::EventCallback& cursorMoved)
+    : WMapWindow(parent, client, rect), cursorMoved_(cursorMoved)
+{
+    // The editor's own scatter generator; it never feeds a running game.
+    random.seed = 2531011u;
+}
+
+WEditorMap::~WEditorMap() = default;
+
+void WEditorMap::record(std::unique_ptr<halcyx::UndoOperation> operation)
+{
+    if (!operation)
+        return;
+    if (editorMain != nullptr)
+        editorMain->undoStack().execute(std::move(operation));
+    else
+        operation->redo();
+}
+
+halcyx::Integer3 WEditorMap::mapPointAt(const halcyx::Point& point, bool snap) const
+{
+    Integer3 p = screenToWorld(point);
+    if (snap) {
+        p.x = snapToGrid(p.x, gridStep());
+        p.z = snapToGrid(p.z, gridStep());
+    }
+    return p;
+}
+
+void WEditorMap::resetInteraction()
+{
+    buttonHeld = false;
+    rubberBand = false;
+    entityDrag = false;
+    dragStart = Integer3(0, 0, 0);
+    dragEnd = Integer3(1, 1, 1);
+}
+
+// ---- Mouse
+
+uint8_t WEditorMap::onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers)
+{
+    if (World::current)
+        World::current->map().pickRect = halcyx::Rect{point.x, point.y, point.x + 1, point.y + 1};
+    const Integer3 cell = mapPointAt(point, true);
+    if (cell == lastCursor)
+        return 1;
+    lastCursor = cell;
+    if (buttonHeld) {
+        dragEnd = cell;
+        dragEnd.y = dragStart.y + 1;
+    } else {
+        const Integer3 size(dragEnd.x - dragStart.x, dragEnd.y - dragStart.y, dragEnd.z - dragStart.z);
+        dragStart = cell;
+        dragEnd = Integer3(cell.x + size.x, cell.y + size.y, cell.z + size.z);
+    }
+    cursorMoved_.invoke(CursorMoveEvent(cell.x, cell.y, cell.z));
+    if (mode == TileSelect || mode == TilePlace || mode == EntityPlace || mode == EntitySelect)
+        invalidate();
+    return 1;
+}
+
+uint8_t WEditorMap::onMousePress(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers)
+{
+    buttonHeld = true;
+    const bool shift = (modifiers & halcyx::kModShift) != 0;
+    const bool ctrl = (modifiers & halcyx::kModCtrl) != 0;
+    switch (mode) {
+    case TileSelect:
+        if (selectionTestMode == 1 && World::current) {
+            invalidate();
+            const halcyx::MapManager& map = World::current->map();
+            if (!map.pickList.empty() && map.pickList.back() != nullptr)
+                record(std::make_unique<OperationSelectTiles>(*map.pickList.back(), shift));
+            buttonHeld = false;
+        }
+        break;
+    case TilePlace:
+        placeOneTile(button);
+        if (gridStep() != kNoSnap) {
+            dragStart.x = snapToGrid(dragStart.x + gridStep(), gridStep());
+            dragStart.z = snapToGrid(dragStart.z + gridStep(), gridStep());
+        }
+        break;
+    case EntityPlace:
+        if (!paletteEntityFile.isEmpty() && halcyx::fileManager.exists(paletteEntityFile))
+            record(std::make_unique<OperationPlaceEntity>(paletteEntityFile, mapPointAt(point, false), palettePlayer,
+                                                          paletteTag, shift));
+        break;
+    case EntitySelect: {
+        EntityHandle picked = nextPickedEntity(lastPicked);
+        lastPicked = picked;
+        if (picked.isValid()) {
+            Entity* entity = EntityHandle(picked).get();
+            if (!(ctrl && entity->isSelected()))
+                record(std::make_unique<OperationSelectEntity>(picked, shift));
+            if (!shift) {
+                entityDrag = true;
+                dragOffsets.clear();
+                const halcyx::Vector3 at = EntityHandle(picked).get()->position;
+                for (EntityHandle& handle : selectedEntities) {
+                    if (!handle.isValid())
+                        handle = EntityHandle();
+                    const halcyx::Vector3 from = handle.isValid() ? handle.get()->position : halcyx::Vector3();
+                    dragOffsets.push_back(halcyx::Vector3(at.x - from.x, at.y - from.y, at.z - from.z));
+                }
+            }
+        } else if (!shift) {
+            record(std::make_unique<OperationUnSelectEntity>());
+            rubberBand = true;
+        }
+        break;
+    }
+    case LevelPoint:
+    case ZonePoint:
+        invalidate();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+uint8_t WEditorMap::onMouseRelease(const halcyx::Point&, uint8_t, halcyx::KeyModifiers modifiers)
+{
+    buttonHeld = false;
+    const bool shift = (modifiers & halcyx::kModShift) != 0;
+    const auto ordered = [this](bool allHeights) {
+        halcyx::IntegerBox box;
+        box.minimum = Integer3(std::min(dragStart.x, dragEnd.x), std::min(dragStart.y, dragEnd.y),
+                               std::min(dragStart.z, dragEnd.z));
+        box.maximum = Integer3(std::max(dragStart.x, dragEnd.x), std::max(dragStart.y, dragEnd.y),
+                               std::max(dragStart.z, dragEnd.z));
+        if (allHeights) {
+            box.minimum.y = 0;
+            box.maximum.y = 256;
+        }
+        return box;
+    };
+    const auto resetStart = [this] {
+        dragStart = Integer3(dragEnd.x - 1, dragEnd.y - 1, dragEnd.z - 1);
+        invalidate();
+    };
+    switch (mode) {
+    case TileSelect:
+        if (selectionTestMode == 0)
+            record(std::make_unique<OperationSelectTiles>(ordered((modifiers & halcyx::kModAlt) != 0), shift));
+        resetStart();
+        break;
+    case TilePlace:
+        if (std::abs(dragStart.x - dragEnd.x) > 5 || std::abs(dragStart.z - dragEnd.z) > 5)
+            areaFill();
+        resetStart();
+        break;
+    case EntitySelect:
+        if (rubberBand) {
+            record(std::make_unique<OperationSelectEntity>(ordered(false), shift));
+            resetStart();
+        }
+        rubberBand = false;
+        entityDrag = false;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void WEditorMap::onMouseLeave()
+{
+    invalidate();
+}
+
+// ---- Tiles
+
+void WEditorMap::nextTile(bool atRandom)
+{
+    if (tilePlacementLast <= 0) {
+        tilePlacementCurrent = 0;
+    } else if (atRandom) {
+        tilePlacementCurrent = std::clamp(
+            halcyx::toIntChecked(random.range(0.0f, static_cast<float>(tilePlacementLast)) + 0.5f), 0,
+            tilePlacementLast);
+    } else {
+        tilePlacementCurrent = tilePlacementCurrent + 1 > tilePlacementLast ? 0 : tilePlacementCurrent + 1;
+    }
+    if (editorMain != nullptr && World::current)
+        editorMain->showTileName(World::current->map().getTileName(currentTile()));
+}
+
+void WEditorMap::placeOneTile(uint8_t button)
+{
+    if (button != 1) {
+        nextTile(false);
+        invalidate();
+        return;
+    }
+    if (currentTile() == 0 || gridStep() == kNoSnap)
+        return;
+    record(std::make_unique<OperationPlaceTiles>(currentTile(), dragStart));
+    nextTile(true);
+    invalidate();
+}
+
+void WEditorMap::areaFill()
+{
+    if (!World::current)
+        return;
+    halcyx::MapManager& map = World::current->map();
+    const int32_t g = gridStep();
+    int32_t x0 = dragStart.x;
+    const int32_t y0 = dragStart.y;
+    int32_t z0 = dragStart.z;
+    int32_t x1 = dragEnd.x;
+    int32_t z1 = dragEnd.z;
+    if (g != kNoSnap) {
+        x0 = snapToGrid(x0, g);
+        z0 = snapToGrid(z0, g);
+        x1 = snapToGrid(x1, g);
+        z1 = snapToGrid(z1, g);
+    }
+    const halcyx::Tile* current = map.tile(currentTile());
+    if (currentTile() == 0 || current == nullptr || current->size[0] == 0 || current->size[1] == 0 ||
+        current->size[2] == 0)
+        return;
+    int32_t s = 1;
+    if (g != kNoSnap) {
+        s = g;
+        for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i)
+            if (const halcyx::Tile* t = map.tile(tilePlacementList[i]))
+                s = std::max({s, static_cast<int32_t>(t->size[0]), static_cast<int32_t>(t->size[2])});
+    }
+    x0 -= s;
+    z0 -= s;
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (z0 > z1)
+        std::swap(z0, z1);
+    TileRecords added;
+    if (g == kNoSnap) {
+        const int64_t area = static_cast<int64_t>(z1 - z0) * (x1 - x0);
+        int64_t placedArea = 0;
+        while (area > 0 && placedArea < area) {
+            const halcyx::Tile* tile = map.tile(currentTile());
+            for (int32_t attempt = 1; tile != nullptr && attempt <= 10; ++attempt) {
+                const int32_t x = halcyx::toIntChecked(random.range(static_cast<float>(x0), static_cast<float>(x1)));
+                const int32_t z = halcyx::toIntChecked(random.range(static_cast<float>(z0), static_cast<float>(z1)));
+                const Integer3 a(x, y0, z);
+                const Integer3 b(x + tile->size[0], y0 + tile->size[1], z + tile->size[2]);
+                halcyx::TouchSearch search(a, b, nullptr);
+                search.anyKind = 1;
+                search.includeEthereal = 1;
+                map.runSearch(search);
+                bool fails = search.result != nullptr;
+                for (const halcyx::MapObjectCore& other : added) {
+                    const halcyx::Tile* t = map.tile(other.tileIndex);
+                    const Integer3 o1 = t ? Integer3(other.box.minimum.x + t->size[0], other.box.minimum.y + t->size[1],
+                                                     other.box.minimum.z + t->size[2])
+                                          : other.box.minimum;
+                    fails = fails || boxesOverlapOpen(a, b, other.box.minimum, o1);
+                }
+                if (!fails) {
+                    if (attempt < 10)
+                        added.push_back(tileRecord(currentTile(), a));
+                    break;
+                }
+            }
+            nextTile(true);
+            placedArea += kScatterArea;
+        }
+    } else {
+        for (int32_t x = x0; x <= x1; x += s)
+            for (int32_t z = z0; z <= z1; z += s) {
+                added.push_back(tileRecord(currentTile(), Integer3(x, y0, z)));
+                nextTile(true);
+            }
+    }
+    record(std::make_unique<OperationPlaceTiles>(added));
+    invalidate();
+}
+
+void WEditorMap::fillFloor(int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t height)
+{
+    if (!World::current)
+        return;
+    halcyx::MapManager& map = World::current->map();
+    for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i) {
+        const halcyx::Tile* t = map.tile(tilePlacementList[i]);
+        if (t == nullptr || t->size[0] != kFloorStep || t->size[1] != 1 || t->size[2] != kFloorStep) {
+            halcyx::WMessageBox::ask(dialogParent(this), halcyx::WideString("Fill Operation Error"),
+                                     halcyx::WideString("Tile set must only contain floor tiles"),
+                                     halcyx::kExitCancel);
+            return;
+        }
+    }
+    TileRecords added;
+    for (int32_t x = (x0 / kFloorStep) * kFloorStep; x < (x1 / kFloorStep) * kFloorStep; x += kFloorStep)
+        for (int32_t z = (z0 / kFloorStep) * kFloorStep; z < (z1 / kFloorStep) * kFloorStep; z += kFloorStep) {
+            added.push_back(tileRecord(currentTile(), Integer3(x, height, z)));
+            nextTile(true);
+        }
+    record(std::make_unique<OperationPlaceTiles>(added));
+}
+
+void WEditorMap::fillLevelWithFloor()
+{
+    if (!World::current)
+        return;
+    const halcyx::IntegerBox& b = World::current->map().bounds();
+    fillFloor(b.minimum.x, b.minimum.z, b.maximum.x, b.maximum.z, floorHeight);
+}
+
+// ---- Drawing
+
+void WEditorMap::drawBox(halcyx::DrawContext& context, const Integer3& a, const Integer3& b,
+                         const halcyx::ColorVector& colour)
+{
+    const halcyx::Color32 nearColour =
+        halcyx::Color32::rgb(channel(colour.r), channel(colour.g), channel(colour.b), 128);
+    const halcyx::Color32 farColour =
+        halcyx::Color32::rgb(channel(colour.r * 0.75f), channel(colour.g * 0.75f), channel(colour.b * 0.75f), 90);
+    const auto corner = [&](bool mx, bool my, bool mz) {
+        return worldToScreen(Integer3(mx ? b.x : a.x, my ? b.y : a.y, mz ? b.z : a.z));
+    };
+    // The edges are named by the corner they start at and the axis they run along.
+    for (int32_t i = 0; i < 8; ++i) {
+        const bool mx = (i & 1) != 0;
+        const bool my = (i & 2) != 0;
+        const bool mz = (i & 4) != 0;
+        const halcyx::Point from = corner(mx, my, mz);
+        // Each edge once: from the corner with the lower value on its axis.
+        const bool farCorner = mx && !my && mz;
+        if (!mx)
+            context.line(from, corner(true, my, mz), (my == false && mz) ? farColour : nearColour);
+        if (!my)
+            context.line(from, corner(mx, true, mz), farCorner ? farColour : nearColour);
+        if (!mz)
+            context.line(from, corner(mx, my, true), (mx && !my) ? farColour : nearColour);
+    }
+}
+
+void WEditorMap::draw(halcyx::DrawContext& context)
+{
+    context.rect(halcyx::Rect{0, 0, width(), height()},
+                 halcyx::Color32::rgb(channel(mapBackgroundColor.r), channel(mapBackgroundColor.g),
+                                      channel(mapBackgroundColor.b)),
+                 true);
+    WMapWindow::draw(context);
+    if (isMouseInside()) {
+        const halcyx::ColorVector green(0.0f, 1.0f, 0.0f);
+        const bool bigDrag = std::abs(dragStart.x - dragEnd.x) > 1 || std::abs(dragStart.z - dragEnd.z) > 1;
+        if ((mode == TileSelect && selectionTestMode == 0) || (mode == EntitySelect && rubberBand) ||
+            (mode == TilePlace && bigDrag)) {
+            drawBox(context, dragStart, dragEnd, green);
+        } else if (mode == TilePlace && World::current) {
+            if (const halcyx::Tile* tile = World::current->map().tile(currentTile())) {
+                const Integer3 a(std::min(dragStart.x, dragEnd.x), std::min(dragStart.y, dragEnd.y),
+                                 std::min(dragStart.z, dragEnd.z));
+                drawBox(context, a, Integer3(a.x + tile->size[0], a.y + tile->size[1], a.z + tile->size[2]), green);
+            }
+        }
+    }
+    const halcyx::Color32 red = halcyx::Color32::rgb(255, 0, 0, 90);
+    context.line(halcyx::Point{3, 3}, halcyx::Point{43, 23}, red);
+    context.line(halcyx::Point{3, 3}, halcyx::Point{5, 12}, red);
+    context.line(halcyx::Point{3, 3}, halcyx::Point{12, 3}, red);
+    if (style() != nullptr && style()->normalFont() != nullptr)
+        style()->drawText(context, style()->normalFont(), halcyx::ColorVector(1.0f, 0.0f, 0.0f),
+                          halcyx::Rect{24, 5, 80, 20}, halcyx::WideString("North"), 0, false);
+    if (options.editor.viewCameraBoundary && World::current) {
+        const float* c = World::current->map().lighting.cameraBounds;
+        const auto units = [](float v) { return halcyx::toIntChecked(static_cast<double>(v) * 4.0); };
+        const Integer3 p0(units(c[0]), 128, units(c[1]));
+        const Integer3 p1(units(c[2]), 128, units(c[1]));
+        const Integer3 p2(units(c[2]), 128, units(c[3]));
+        const Integer3 p3(units(c[0]), 128, units(c[3]));
+        const halcyx::Color32 yellow = halcyx::Color32::rgb(255, 255, 0);
+        context.line(worldToScreen(p0), worldToScreen(p1), yellow);
+        context.line(worldToScreen(p1), worldToScreen(p2), yellow);
+        context.line(worldToScreen(p2), worldToScreen(p3), yellow);
+        context.line(worldToScreen(p3), worldToScreen(p0), yellow);
+    }
+}
+
+} // namespace kyv

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The world editor on a virtual X screen, driven by synthetic input: with
+# "user/def_mission.txt" naming the demo mission, the title screen, Alt+T and
+# "World Editor", File > Open on the demo mission, a floor tile of the
+# palette's "N" direction picked, two clicks in the map, File > Save As
+# "missions/xvfb_tiles.mis", File > Quit back to the title screen and Escape
+# until the game ends with exit code 0. The saved mission plays for ten ticks
+# and holds two placed tiles more than the demo mission.
+#   world_editor.sh <kyv> <data-folder> <kyvtool> <shot_probe>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+kyvtool="$3"
+probe="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+mkdir -p core/user
+printf 'def_mission = {missions/demo/demo.mis}\n' >core/user/def_mission.txt
+move_to 60 60
+wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+
+open_tool 1
+# The editor: the grey box behind its title text, the light map area.
+wait_screen "world editor" 20 "" "${editor_screen[@]}"
+# File > Open: the dialog starts in the demo mission's folder.
+before="$last"
+click 35 11
+click 60 61
+type_into_file_dialog "demo.mis"
+wait_changed "demo mission" 20 "$before" 210,60,760,590 5000
+# The tile palette's "N" filter lists the "_NE" tiles; the first row is a floor.
+before="$last"
+click 50 104
+wait_changed "filtered tile list" 10 "$before" 4,140,196,400 50
+before="$last"
+click 100 146
+wait_changed "picked tile" 10 "$before" 4,140,196,170 20
+# Two clicks in the map, a few cells apart.
+for point in "470 300" "540 340"; do
+  before="$last"
+  click $point
+  wait_changed "placed tile" 10 "$before" 210,60,760,590 10
+done
+# File > Save As one folder up from the demo's.
+click 35 11
+click 60 115
+type_into_file_dialog "../xvfb_tiles.mis"
+for _ in $(seq 1 50); do [ -s core/missions/xvfb_tiles.mis ] && break; sleep 0.1; done
+[ -s core/missions/xvfb_tiles.mis ] || fail "the editor saved no mission"
+# File > Quit: the saved document closes without a question.
+click 35 11
+click 60 141
+wait_for_title_screen 20
+escape_out 5 || fail "Escape did not end the game"
+[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+
+(cd core && "$kyvtool" play --mission missions/xvfb_tiles.mis --ticks 10 --data . >/dev/null) ||
+  fail "kyvtool could not play the saved mission"
+tiles() { "$kyvtool" mission-dump "$1" --data core | awk '$1 == "map" { print $3 }'; }
+demo=$(tiles core/missions/demo/demo.mis)
+saved=$(tiles core/missions/xvfb_tiles.mis)
+echo "placed tiles: demo $demo, saved $saved"
+[ "$saved" -eq $((demo + 2)) ] || fail "expected two placed tiles more than the demo's $demo, found $saved"
+echo "world editor: ok"
