@@ -9,7 +9,7 @@
 #include "game/core/combat/AttackExecution.h"
 #include "game/core/combat/Criticals.h"
 #include "game/entity/MapObjectEntity.h"
-#include "game/entity/usable/FixtureSound.h"
+#include "game/entity/FixtureSound.h"
 #include "game/entity/vehicle/Vehicle.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
