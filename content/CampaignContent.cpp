@@ -54,6 +54,8 @@ const Location kSpecials[] = {
     {"special_cache", "campaigns/missions/kyv/cache.mis", nullptr, nullptr, "", 7, 1},
 };
 const char* const kLandscapes[] = {"campaigns/landscapes/plains.mis", "campaigns/landscapes/ashfield.mis"};
+// The speech file of the specials and landscapes, which have no briefing of their own.
+constexpr const char* kPlainSpeech = "campaigns/missions/kyv/plain.txt";
 const char* const kPrefabs[] = {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
                                 "characters/multiplayer/kestrel.chr"};
 
@@ -89,8 +91,8 @@ std::string buildYard(kyv::World& world, const Location* location)
     world.players[1].name = WideString("Human");
     world.players[1].info.team = 1;
     world.header.nameKey = WideString(location != nullptr ? location->name : "mission_unknown");
-    if (location != nullptr && location->speech != nullptr)
-        world.header.speechFile = WideString(location->speech);
+    world.header.speechFile =
+        WideString(location != nullptr && location->speech != nullptr ? location->speech : kPlainSpeech);
     world.header.maxPlayers = 1;
     world.startHour = 9;
     world.forceStartHour = 1;
@@ -224,6 +226,8 @@ int generateCampaign(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
     const fs::path core = context.output / "core";
+    if (!writeFile(core / kPlainSpeech, std::string("// The speech texts of a campaign mission without a briefing.\r\nMISSION_PLAIN_NAME = {Open Ground}\r\n")))
+        return fail("cannot write " + (core / kPlainSpeech).string());
     for (const Location& at : kCores) {
         if (!writeFile(core / at.speech, std::string("// The speech and briefing texts of a campaign mission.\r\n") +
                            at.briefKey + " = {" + at.briefText + "}\r\n"))

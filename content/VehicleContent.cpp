@@ -159,7 +159,7 @@ std::vector<Canvas> dustFrames()
     std::vector<Canvas> frames;
     for (int32_t f = 0; f < 4; ++f) {
         Canvas c(16, 16);
-        const Rgba colour{170, 150, 110, static_cast<uint8_t>(180 - 40 * f)};
+        const Rgba colour{170, 150, 110, static_cast<float>(180 - 40 * f)};
         c.glow(8.0f, 8.0f, 3.0f + 1.5f * static_cast<float>(f), colour);
         frames.push_back(c);
     }

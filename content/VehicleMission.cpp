@@ -1,5 +1,6 @@
 #include "content/VehicleMission.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/world/World.h"
 
+namespace fs = std::filesystem;
 using halcyx::Integer3;
 using halcyx::Vector3;
 using halcyx::WideString;
@@ -20,6 +22,8 @@ namespace kyvcontent {
 namespace {
 
 constexpr const char* vehicleMissionPath = "missions/test/vehicles.mis";
+// The mission's own speech file: its name.
+constexpr const char* kVehicleSpeech = "missions/test/vehicles.txt";
 
 // The yard: 128 x 128 map units of stone floor, standing height 1 (world 0.25).
 constexpr int32_t vehicleYard = 128;
@@ -129,6 +133,7 @@ std::string buildVehicleYard(kyv::World& world)
     world.initialAlignment.at(2, 1) = -10;
     world.alignment = world.initialAlignment;
     world.header.nameKey = WideString("MISSION_VEHICLES_NAME");
+    world.header.speechFile = WideString(kVehicleSpeech);
     world.header.maxPlayers = 1;
     world.startHour = 10;
     world.forceStartHour = 1;
@@ -140,6 +145,9 @@ std::string buildVehicleYard(kyv::World& world)
 int generateVehicleMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    if (!writeFile(core / kVehicleSpeech, std::string("MISSION_VEHICLES_NAME = {Vehicle Yard}\n")))
+        return fail("cannot write " + (core / kVehicleSpeech).string());
     return writeBuiltMission(context, vehicleMissionPath, buildVehicleYard, true);
 }
 
