@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/CampaignData.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/SentryAI.h"
@@ -367,6 +368,29 @@ TEST_F(PlayerSquadTest, MultiplayerKillsAndTurnBasedPlay)
     human_.awardExperience();
     EXPECT_EQ(member->gained, std::vector<int32_t>{14});
     EXPECT_EQ(human_.pendingExperience, 0.0f);
+}
+
+// A tough guy's campaign doubles the squad's award, but never in a multiplayer game.
+TEST_F(PlayerSquadTest, AToughGuyCampaignDoublesTheAwardOutsideMultiplayer)
+{
+    campaignData = std::make_unique<CampaignData>();
+    campaignData->toughGuy = 1;
+    SquadUnit* member = unit(1);
+    human_.addMember(member->handle());
+    const struct {
+        const char* what;
+        int32_t multiplayer;
+        std::vector<int32_t> gained;
+    } cases[] = {{"single player", 0, {14}}, {"multiplayer", 1, {7}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world().multiplayer = c.multiplayer;
+        member->gained.clear();
+        human_.pendingExperience = 7.0f;
+        human_.awardExperience();
+        EXPECT_EQ(member->gained, c.gained);
+    }
+    campaignData.reset();
 }
 
 TEST_F(PlayerSquadTest, SavedSelectionComesBack)
