@@ -45,17 +45,8 @@ bool writeZar(const fs::path& path, Image32& picture)
 
 platform::PcmBuffer synthesiseWave(double seconds, int32_t rate, const std::function<double(double t, int32_t i)>& wave)
 {
-    platform::PcmBuffer pcm;
-    pcm.sampleRate = rate;
-    pcm.channels = 1;
-    const auto frames = static_cast<int32_t>(seconds * rate);
-    for (int32_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double edge = std::min({1.0, i / 20.0, (frames - i) / 60.0});
-        const double v = std::clamp(wave(t, i) * edge, -1.0, 1.0);
-        pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
-    }
-    return pcm;
+    return monoClip(rate, static_cast<int32_t>(seconds * rate),
+                    [&](int32_t i) { return wave(static_cast<double>(i) / rate, i); }, 20, 60);
 }
 
 bool writeWav(const fs::path& path, const platform::PcmBuffer& pcm)
@@ -98,14 +89,15 @@ double soundNoise(uint32_t n)
     return static_cast<double>(n & 0xffff) / 32767.5 - 1.0;
 }
 
-platform::PcmBuffer monoClip(int32_t rate, int32_t frames, const std::function<double(int32_t i)>& sample)
+platform::PcmBuffer monoClip(int32_t rate, int32_t frames, const std::function<double(int32_t i)>& sample,
+                             int32_t fadeIn, int32_t fadeOut)
 {
     platform::PcmBuffer pcm;
     pcm.sampleRate = rate;
     pcm.channels = 1;
     for (int32_t i = 0; i < frames; ++i) {
         // A short fade at both ends keeps the clicks out.
-        const double fade = std::min({1.0, i / 40.0, (frames - i) / 200.0});
+        const double fade = std::min({1.0, i / static_cast<double>(fadeIn), (frames - i) / static_cast<double>(fadeOut)});
         const double v = std::clamp(sample(i) * fade, -1.0, 1.0);
         pcm.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
     }

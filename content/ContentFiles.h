@@ -34,8 +34,10 @@ platform::PcmBuffer synthesiseWave(double seconds, int32_t rate,
                                    const std::function<double(double t, int32_t i)>& wave);
 // A small deterministic noise source in [-1, 1], so every build writes the same bytes.
 double soundNoise(uint32_t n);
-// A mono clip of a rate and length from a sample function (-1..1, clamped), faded in and out at its ends.
-platform::PcmBuffer monoClip(int32_t rate, int32_t frames, const std::function<double(int32_t i)>& sample);
+// A mono clip of a rate and length from a sample function (-1..1, clamped), faded in and out over the
+// given samples at its ends.
+platform::PcmBuffer monoClip(int32_t rate, int32_t frames, const std::function<double(int32_t i)>& sample,
+                             int32_t fadeIn = 40, int32_t fadeOut = 200);
 
 // Fills the pixels (0x00RRGGBB, width x height) of a movie frame.
 using PaintFrame = std::function<void(int32_t frame, std::vector<uint32_t>& pixels)>;
