@@ -66,17 +66,20 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
 void NearestUnitSearch::measure(EntityHandle unit)
 {
     Entity* entity = unit.get();
-    if (!entity->isPlacedOnMap() || (livingOnly != 0 && !entity->isAlive()))
-        return;
     const halcyx::Vector3 d = entity->position - position;
     const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
-    if (distance < bestDistanceSquared) {
+    const bool closest = distance < bestDistanceSquared;
+    const bool inside = radiusSquared == 0.0f || distance < radiusSquared;
+    // A unit neither nearer than the best so far nor inside the radius changes nothing: the
+    // placement and life tests (virtual calls) are left for the units that could count.
+    if ((!closest && !inside) || !entity->isPlacedOnMap() || (livingOnly != 0 && !entity->isAlive()))
+        return;
+    if (closest) {
         nearest = unit;
         bestDistanceSquared = distance;
     }
-    if (radiusSquared != 0.0f && !(distance < radiusSquared))
-        return;
-    inRange.push_back(unit);
+    if (inside)
+        inRange.push_back(unit);
 }
 
 } // namespace kyv
