@@ -15,7 +15,6 @@
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
-#include "game/entity/collectable/Ammo.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/usable/Container.h"
 #include "game/world/World.h"
@@ -32,7 +31,8 @@ namespace {
 constexpr const char* kInGameMission = "missions/test/ingame.mis";
 constexpr const char* kInGameSpeech = "missions/test/ingame.txt";
 
-// The seats: the human's squad, the raiders who attack it and the settlers who side with it.
+// The seats: the scenery, the human's squad, the raiders who attack it and the settlers who side with it.
+constexpr int32_t kScenerySeat = 0;
 constexpr int32_t kSquadSeat = 1;
 constexpr int32_t kRaiderSeat = 2;
 constexpr int32_t kSettlerSeat = 3;
@@ -67,7 +67,12 @@ const InGameUnit kInGameUnits[] = {
     {"entities/squad/demo/soldier_2.ent", "Raider Thug", "foe2", kRaiderSeat, "Default", 21.5f, 20.5f},
     {"entities/actors/soldier_leather.ent", "Settler Guard", "friend1", kSettlerSeat, "Default", 18.0f, 5.0f},
     {"entities/actors/soldier_metal.ent", "Settler Scout", "friend2", kSettlerSeat, "Coward", 19.5f, 5.5f},
+    // The lookout stands on the scenery seat: no side of the fight and no controller's unit, it keeps its
+    // post by the squad's entry whatever happens in the yard, within the squad's reach (armed, see kLookoutTag).
+    {"entities/actors/soldier_leather.ent", "Settler Lookout", "friend3", kScenerySeat, "", 7.5f, 7.5f},
 };
+// The settler who carries a pistol and its rounds from the start.
+constexpr const char* kLookoutTag = "friend3";
 
 // Loose things the squad can reach from its entry: a pistol, a knife and a
 // rifle on the ground (world units), tagged for tests and scripts.
@@ -135,12 +140,10 @@ std::string placeThings()
         return "the locker does not take the rounds";
     // A jacket and a few armour-piercing rounds for the equipment screens.
     kyv::EntityHandle jacket = kyv::loadEntityFile(WideString("entities/armour/leather.ent"), -1);
-    kyv::EntityHandle piercing = kyv::loadEntityFile(WideString("entities/ammo/9mm.ent"), -1);
-    auto* variant = dynamic_cast<kyv::Ammo*>(piercing.get());
-    if (!jacket.isValid() || variant == nullptr)
+    kyv::EntityHandle piercing = kyv::loadEntityFile(WideString("entities/ammo/9mm_ap.ent"), -1);
+    if (!jacket.isValid() || !piercing.isValid())
         return "the jacket or the armour-piercing rounds cannot be read";
-    variant->setAmmoVariant(WideString("Armour Piercing"));
-    variant->setQuantity(6);
+    piercing.get()->setQuantity(6);
     if (!locker->addItem(jacket, stack, 1, true).isEmpty() || !locker->addItem(piercing, stack, 6, true).isEmpty())
         return "the locker does not take the jacket or the armour-piercing rounds";
     return std::string();
@@ -331,7 +334,7 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
         return error;
     for (InGameUnit unit : kInGameUnits) {
-        if (layout.skirmish && unit.seat == kSettlerSeat)
+        if (layout.skirmish && (unit.seat == kSettlerSeat || unit.seat == kScenerySeat))
             continue;
         if (layout.skirmish && unit.seat == kRaiderSeat) {
             unit.x += kSkirmishFoeX;
@@ -347,6 +350,10 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
             unit.path = armed.c_str();
         if (std::string error = placeInGameUnit(world, unit); !error.empty())
             return error;
+        if (std::string(unit.tag) == kLookoutTag)
+            if (std::string error = armActor(*world.players[static_cast<size_t>(unit.seat)].members.back().get());
+                !error.empty())
+                return std::string(unit.name) + ": " + error;
     }
     // The arms and the locker lie about the one-region map's house.
     if (!layout.twoRegions)

@@ -266,6 +266,9 @@ const AmmoKind ammoKinds[] = {
     {"Light Charge Pack", "Light Charge Pack", "A palm-sized power cell for energy weapons.", "energy", 20, "0.3", 20},
 };
 
+// The calibre that also comes as armour-piercing rounds ("entities/ammo/<calibre word>_ap.ent").
+const std::string armourPiercingCalibre = "9mm";
+
 const AmmoKind* ammoKind(const std::string& calibre)
 {
     for (const AmmoKind& kind : ammoKinds)
@@ -381,6 +384,13 @@ std::vector<std::pair<std::string, std::string>> itemTemplates()
                 "; Count = " + std::to_string(kind->count) + "; Weight = " + kind->weight +
                 "; ValueBase = " + std::to_string(kind->value);
         files.emplace_back("entities/ammo/" + word + ".ent", text);
+        // A variant is an item of its own: under its own template and name it never joins the plain stacks.
+        if (calibre == armourPiercingCalibre)
+            files.emplace_back("entities/ammo/" + word + "_ap.ent",
+                               "Ammo; Display Name = ammo_" + word + "_ap; Sprite = " +
+                                   itemSpritePath(ammoLook(calibre)) + "; Ammo Type = " + calibre +
+                                   "; Ammo Variant = Armour Piercing; Weight = " + kind->weight +
+                                   "; ValueBase = " + std::to_string(2 * kind->value));
     }
     for (const ArmourKind& kind : armourKinds) {
         const std::string word = lowerWord(kind.type);
@@ -407,6 +417,10 @@ std::vector<std::pair<std::string, std::string>> itemNameTexts()
         const std::string word = calibreWord(calibre);
         texts.emplace_back("name_ammo_" + word, kind != nullptr ? kind->name : calibre + " Rounds");
         texts.emplace_back("desc_ammo_" + word, kind != nullptr ? kind->description : "Rounds of " + calibre + ".");
+        if (calibre == armourPiercingCalibre) {
+            texts.emplace_back("name_ammo_" + word + "_ap", std::string(kind->name) + " (AP)");
+            texts.emplace_back("desc_ammo_" + word + "_ap", "Hard-cored rounds that punch through plates.");
+        }
     }
     // The natural weapons an empty hand holds: "HeavyPunch" is a "Heavy Punch".
     for (const std::string& path : naturalWeaponPaths()) {
@@ -441,8 +455,10 @@ std::vector<std::pair<std::string, std::string>> weaponModeTexts()
 
 const std::vector<std::string>& itemReasonKeys()
 {
-    static const std::vector<std::string> keys = {"wrongAmmo", "weaponFull", "repairDoesntNeed",
-                                                  "repair",    "repairFail", "cannotRemove"};
+    static const std::vector<std::string> keys = {
+        "wrongAmmo",   "weaponFull",    "repairDoesntNeed", "repair",      "repairFail",
+        "cannotRemove", "outOfRange",   "encumbered",       "encumberedNot", "badCount",
+        "invalidSlot", "stealCaught",   "sneakRevealed",    "noBarter",    "skillOutOfReach"};
     return keys;
 }
 
@@ -461,6 +477,24 @@ std::vector<std::pair<std::string, std::string>> itemReasonTexts()
         {"log_repairFail", "<user> tinkers with it, but it stays broken."},
         {"ent_cannotRemove", "It won't come off."},
         {"log_cannotRemove", "<user> cannot take that off."},
+        {"ent_outOfRange", "Too far away."},
+        {"log_outOfRange", "<user> cannot reach that from here."},
+        {"ent_encumbered", "Overloaded!"},
+        {"log_encumbered", "<user> carries more than is good for a quick step."},
+        {"ent_encumberedNot", "Lighter now."},
+        {"log_encumberedNot", "<user> is no longer overloaded."},
+        {"ent_badCount", "How many?"},
+        {"log_badCount", "<user> cannot move that many."},
+        {"ent_invalidSlot", "It does not go there."},
+        {"log_invalidSlot", "<user> cannot put that there."},
+        {"ent_stealCaught", "Caught!"},
+        {"log_stealCaught", "<user> is caught stealing."},
+        {"ent_sneakRevealed", "Spotted!"},
+        {"log_sneakRevealed", "<user> is no longer hidden."},
+        {"ent_noBarter", "No trade."},
+        {"log_noBarter", "<user> finds nobody willing to trade."},
+        {"ent_skillOutOfReach", "Out of reach."},
+        {"log_skillOutOfReach", "<user> cannot get close enough."},
     };
 }
 

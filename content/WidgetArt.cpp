@@ -520,7 +520,8 @@ int generateWidgetArt(const GeneratorContext& context)
         int32_t height;
         int32_t captionLeft;
     };
-    const Size sizes[] = {{"big", 240, 42, 57}, {"med", 160, 23, 32}, {"small", 95, 23, 32}};
+    // Each face reaches a little past the caption room the button gives its size.
+    const Size sizes[] = {{"big", 240, 42, 57}, {"med", 160, 23, 32}, {"small", 128, 23, 32}};
     std::vector<std::pair<fs::path, Canvas>> pictures;
     for (const Size& size : sizes) {
         const fs::path folder = gui / "btn" / size.folder;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "game/core/CombatText.h"
 #include "game/core/GameData.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/Entity.h"
@@ -598,9 +599,10 @@ int InGameRun::run(const InGameRequest& request)
     }
     halcyx::fileManager.addDevice(squadFiles.get());
 
-    // The fixed clock and session seed, then the display, offscreen when no desktop is there.
+    // The fixed clock, session seed and combat wording, then the display, offscreen when no desktop is there.
     halcyx::setTickSource(&readInGameClock);
     kyv::SessionSeed::setClock(&inGameSessionClock);
+    kyv::seedCombatTextGenerator(inGameSessionClock());
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     halcyx::fullscreenOption = false;

@@ -57,6 +57,15 @@ TEST_F(InGameMissionTest, SixMembersMeetFoesAndFriendsAfterABriefing)
         EXPECT_TRUE(member->isFriendOf(unit->handle())) << friendly;
         EXPECT_FALSE(member->isEnemyOf(unit->handle())) << friendly;
     }
+    // The lookout stands on the scenery seat, out of the fight and of every controller's hands.
+    Entity* lookout = tagged("friend3");
+    ASSERT_NE(lookout, nullptr);
+    EXPECT_EQ(lookout->playerIndex(), 0);
+    EXPECT_FALSE(member->isEnemyOf(lookout->handle()));
+    EXPECT_FALSE(tagged("foe1")->isEnemyOf(lookout->handle()));
+    std::vector<EntityHandle> carried;
+    lookout->listItems(carried);
+    EXPECT_FALSE(carried.empty());
     EXPECT_FALSE(world().missionText(WideString("MISSION_INGAME_BRIEF")).isEmpty());
     EXPECT_EQ(world().header.nameKey, WideString("MISSION_INGAME_NAME"));
 }
@@ -71,6 +80,15 @@ TEST_F(InGameMissionTest, TheYardHoldsArmsAndALockerAndTheHouseAStairRunAndALadd
     Entity* locker = tagged("yardLocker");
     ASSERT_NE(locker, nullptr);
     EXPECT_TRUE(locker->isContainer());
+    // The armour-piercing rounds keep a stack of their own beside the plain ones.
+    std::vector<EntityHandle> stored;
+    locker->listItems(stored);
+    std::vector<std::pair<std::string, int32_t>> rounds;
+    for (EntityHandle item : stored)
+        if (item.get()->isAmmo())
+            rounds.emplace_back(item.get()->getAmmoVariant().toUtf8(), item.get()->getQuantity());
+    std::sort(rounds.begin(), rounds.end());
+    EXPECT_EQ(rounds, (std::vector<std::pair<std::string, int32_t>>{{"Armour Piercing", 6}, {"None", 12}}));
     Entity* buggy = tagged("yardBuggy");
     ASSERT_NE(buggy, nullptr);
     EXPECT_TRUE(buggy->isVehicle());
