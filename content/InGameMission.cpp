@@ -110,8 +110,9 @@ std::string addClimbs(halcyx::MapManager& map)
     return std::string();
 }
 
-// The loose weapons and a foot locker with rounds for the pistol; the error, or empty.
-std::string placeThings()
+// The loose weapons and a foot locker with rounds for the pistol at the place given (world units); the error,
+// or empty.
+std::string placeThings(const halcyx::Vector3& lockerPlace)
 {
     for (const InGameItem& thing : kInGameItems) {
         kyv::EntityHandle made = kyv::loadEntityFile(WideString(thing.path), -1);
@@ -125,7 +126,7 @@ std::string placeThings()
     if (locker == nullptr)
         return "a container cannot be made";
     locker->setSprite(WideString("sprites/fixtures/locker.spr"));
-    locker->position = halcyx::Vector3(12.5f, 0.0f, 3.0f);
+    locker->position = lockerPlace;
     locker->updateMapPlacement();
     locker->setTagName(WideString("yardLocker"));
     locker->setCustomName(WideString("Foot Locker"));
@@ -225,6 +226,10 @@ constexpr float kSkirmishSquadZ = 10.0f;
 constexpr float kSkirmishEntryZ = 7.75f;
 constexpr float kSkirmishFoeX = -8.5f;
 constexpr float kSkirmishFoeZ = -12.5f;
+// The foot locker stands in the yard, in the skirmish beside the squad's entry, where the squad can open it
+// before the raiders come into sight (world units).
+const halcyx::Vector3 kYardLocker(12.5f, 0.0f, 3.0f);
+const halcyx::Vector3 kSkirmishLocker(3.0f, 0.0f, 16.5f);
 
 // The tutorials' own units: the name the squad tabs and the messages show, and the display name that
 // picks the portrait ("gui/char/<display name>"). The raiders have no portraits.
@@ -357,7 +362,7 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     }
     // The arms and the locker lie about the one-region map's house.
     if (!layout.twoRegions)
-        if (std::string error = placeThings(); !error.empty())
+        if (std::string error = placeThings(layout.skirmish ? kSkirmishLocker : kYardLocker); !error.empty())
             return error;
     // The in-game test mission alone has the buggy; the tutorials keep their yard as it was.
     const bool plain = !layout.twoRegions && !layout.armed && !layout.skirmish && layout.shiftX == 0.0f;

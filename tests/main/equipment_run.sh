@@ -3,8 +3,10 @@
 # screen, Single player, Tutorials, the first tutorial; the first squad member
 # selected by its squad window and "I" opens the equipment screen, whose
 # screenshot shows the panel's art, the member's rounds in the grid's first
-# cell, the green weight line and the green figure; the screenshot is copied
-# to the build folder. No fight: the game is ended when the script ends.
+# cell, the green weight line and the green figure; then the screen is closed
+# and a click on the foot locker beside the squad opens the loot window, whose
+# screenshot shows its art and the locker's rounds. Both screenshots are
+# copied to the build folder. No fight: the game is ended when the script ends.
 #   equipment_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -28,4 +30,26 @@ sleep 0.5
 wait_screen "equipment screen" 20 "xdotool key i; sleep 0.5" "${equipment[@]}"
 cp "$last" "$out/equipment_run_equipment.jpg"
 echo "equipment screen: ok"
+
+# Escape closes the screen: the map's ground shows where the plate was. The
+# foot locker stands beside the squad's entry; a click on it sends the member
+# to open it (clicked again while the map still shows, at most every 5
+# seconds), and the loot window opens beside the equipment screen: the
+# equipment screen's plate, the loot window's plate and dark glass, the
+# locker's two stacks of rounds in the first column of its grid and the
+# locker's green figure (points taken from a look at the screenshot).
+map_view=(200,250=9c9c98 tolerance=40)
+loot=(200,250=2f3438 500,300=2a2d32 700,300=0d1a10 650,63=6d6235 650,101=665831 516,157=417127 tolerance=40)
+xdotool key Escape
+wait_screen "map view" 20 "" "${map_view[@]}"
+again=0
+press_locker() {
+  if [ "$SECONDS" -ge "$again" ] && "$probe" "$last" "${map_view[@]}" >/dev/null 2>&1; then
+    press 286 246
+    again=$((SECONDS + 5))
+  fi
+}
+wait_screen "loot window" 30 press_locker "${loot[@]}"
+cp "$last" "$out/equipment_run_loot.jpg"
+echo "loot window: ok"
 exit 0
