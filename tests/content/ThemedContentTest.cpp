@@ -55,7 +55,7 @@ std::vector<Picture> widgetPictures()
         const char* folder;
         int32_t width;
         int32_t height;
-    } sizes[] = {{"big", 240, 42}, {"med", 160, 23}, {"small", 95, 23}};
+    } sizes[] = {{"big", 240, 42}, {"med", 160, 23}, {"small", 128, 23}};
     for (const auto& size : sizes) {
         for (int n = 0; n <= 10; ++n)
             pictures.push_back(
