@@ -385,10 +385,10 @@ std::vector<std::pair<std::string, std::string>> itemTemplates()
                 "; ValueBase = " + std::to_string(kind->value);
         files.emplace_back("entities/ammo/" + word + ".ent", text);
         // A variant is an item of its own: under its own template and name it never joins the plain stacks.
-        if (calibre == armourPiercingCalibre)
+        if (kind != nullptr && calibre == armourPiercingCalibre)
             files.emplace_back("entities/ammo/" + word + "_ap.ent",
-                               "Ammo; Display Name = ammo_" + word + "_ap; Sprite = " +
-                                   itemSpritePath(ammoLook(calibre)) + "; Ammo Type = " + calibre +
+                               "Ammo; Display Name = ammo_" + word +
+                                   "_ap; Sprite = " + itemSpritePath(ammoLook(calibre)) + "; Ammo Type = " + calibre +
                                    "; Ammo Variant = Armour Piercing; Weight = " + kind->weight +
                                    "; ValueBase = " + std::to_string(2 * kind->value));
     }
@@ -417,7 +417,7 @@ std::vector<std::pair<std::string, std::string>> itemNameTexts()
         const std::string word = calibreWord(calibre);
         texts.emplace_back("name_ammo_" + word, kind != nullptr ? kind->name : calibre + " Rounds");
         texts.emplace_back("desc_ammo_" + word, kind != nullptr ? kind->description : "Rounds of " + calibre + ".");
-        if (calibre == armourPiercingCalibre) {
+        if (kind != nullptr && calibre == armourPiercingCalibre) {
             texts.emplace_back("name_ammo_" + word + "_ap", std::string(kind->name) + " (AP)");
             texts.emplace_back("desc_ammo_" + word + "_ap", "Hard-cored rounds that punch through plates.");
         }
@@ -455,10 +455,10 @@ std::vector<std::pair<std::string, std::string>> weaponModeTexts()
 
 const std::vector<std::string>& itemReasonKeys()
 {
-    static const std::vector<std::string> keys = {
-        "wrongAmmo",   "weaponFull",    "repairDoesntNeed", "repair",      "repairFail",
-        "cannotRemove", "outOfRange",   "encumbered",       "encumberedNot", "badCount",
-        "invalidSlot", "stealCaught",   "sneakRevealed",    "noBarter",    "skillOutOfReach"};
+    static const std::vector<std::string> keys = {"wrongAmmo",     "weaponFull",   "repairDoesntNeed", "repair",
+                                                  "repairFail",    "cannotRemove", "outOfRange",       "encumbered",
+                                                  "encumberedNot", "badCount",     "invalidSlot",      "stealCaught",
+                                                  "sneakRevealed", "noBarter",     "skillOutOfReach"};
     return keys;
 }
 
