@@ -3,8 +3,9 @@
 // file (ingame.txt): the generated building map, whose two-storey house has a
 // stair run and a ladder, with the human seat's squad of six members at its
 // entry, a pistol, a knife, a rifle and a foot locker within their reach,
-// raiders on a hostile computer seat and settlers on a friendly one, and a
-// briefing for the wrist computer.
+// raiders on a hostile computer seat and settlers on a friendly one, an armed
+// settler lookout on the scenery seat by the house, and a briefing for the
+// wrist computer.
 #include "content/Generator.h"
 
 namespace kyvcontent {
