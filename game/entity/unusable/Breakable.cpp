@@ -329,9 +329,10 @@ void Breakable::describeProperties(EntityStream& s)
     s.section("Current Attributes");
     s.structProperty("Current Attributes", status, false);
     Entity::describeProperties(s);
-    // Only the passes that give the breakable values restart its sequence:
-    // a checksum or write pass leaves the running animation alone.
-    if ((s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read) && isAlive())
+    // Only the passes that give the breakable values start its sequence: a checksum or write pass leaves
+    // the running animation alone, and a "default" already running goes on where it stood.
+    if ((s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read) && isAlive() &&
+        sequenceName() != WideString("default"))
         setSequence(WideString("default"));
 }
 
@@ -369,7 +370,8 @@ void Breakable::stream(StreamContext& context)
         // Writing (a saved game, a copy) leaves the running animation alone.
         return;
     }
-    if (isAlive())
+    // Read back, a running "default" goes on where it stood, as it did in the game that was saved.
+    if (isAlive() && sequenceName() != WideString("default"))
         setSequence(WideString("default"));
 }
 

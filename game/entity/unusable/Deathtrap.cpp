@@ -188,7 +188,10 @@ void Deathtrap::onSequenceEnd()
 void Deathtrap::showState()
 {
     flags |= halcyx::MapSearch::FlagEthereal;
-    setSequence(WideString(animated && scriptState ? "Activated" : "default"));
+    // A record read back already shows its sequence where it stood: it goes on from there.
+    const WideString sequence(animated && scriptState ? "Activated" : "default");
+    if (sequenceName() != sequence)
+        setSequence(sequence);
 }
 
 void Deathtrap::describeProperties(EntityStream& s)

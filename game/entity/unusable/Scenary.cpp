@@ -135,7 +135,11 @@ void StateScenary::setActive(bool on)
 
 void StateScenary::showState()
 {
-    setSequence(WideString(stateOn ? "default" : "off"));
+    // A record read back already shows its sequence where it stood: starting it again would make a loaded
+    // game differ from the one saved.
+    const WideString sequence(stateOn ? "default" : "off");
+    if (sequenceName() != sequence)
+        setSequence(sequence);
 }
 
 void StateScenary::describeProperties(EntityStream& s)

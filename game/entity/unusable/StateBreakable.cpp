@@ -60,13 +60,14 @@ void StateBreakable::reset()
 
 void StateBreakable::showState()
 {
-    if (on) {
-        setSequence(WideString("default"));
+    // A sequence already shown goes on where it stands (a record read back resumes it).
+    const WideString sequence(on ? "default" : "off");
+    if (sequenceName() != sequence)
+        setSequence(sequence);
+    if (on)
         startIdleSound();
-    } else {
+    else
         halcyx::soundManager.releaseSound(tableIndex());
-        setSequence(WideString("off"));
-    }
 }
 
 void StateBreakable::setActive(bool active)

@@ -103,8 +103,12 @@ void PowerNode::disable()
 
 void PowerNode::settleAction()
 {
-    if (isAlive() && currentAction != nodeRepair)
-        setAction(nodeDefault);
+    if (!isAlive() || currentAction == nodeRepair)
+        return;
+    // A record read back already shows "default" where it stood: it goes on from there.
+    currentAction = nodeDefault;
+    if (sequenceName() != nodeDefault)
+        setSequence(nodeDefault);
 }
 
 void PowerNode::postLoad()
