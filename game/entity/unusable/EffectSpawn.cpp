@@ -4,11 +4,12 @@
 #include "game/entity/RecordExchange.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/entity/unusable/Unusable.h"
-#include "game/world/World.h"
+#include "game/entity/usable/Usable.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Matrix34.h"
+#include "halcyx/math/Random.h"
 #include "halcyx/sound/SoundManager.h"
 
 namespace kyv {
@@ -25,14 +26,6 @@ constexpr int32_t effectSpawnSoundChannel = 0;
 bool isEffectContentFile(const WideString& path)
 {
     return !path.isEmpty() && halcyx::isContentPath(halcyx::normalisePath(path));
-}
-
-halcyx::Random& effectSpawnRandom()
-{
-    if (auto* world = dynamic_cast<World*>(EntityWorld::current()))
-        return world->rng();
-    static halcyx::Random detached;
-    return detached;
 }
 
 } // namespace
@@ -90,7 +83,7 @@ void EffectSpawn::setActive(bool on)
     effectOn = on;
     if (on)
         nextEngineThink_ =
-            currentWorldTime() + effectSpawnRandom().range(0.0f, static_cast<float>(randomDelay));
+            currentWorldTime() + Usable::worldRandom().range(0.0f, static_cast<float>(randomDelay));
 }
 
 void EffectSpawn::think()

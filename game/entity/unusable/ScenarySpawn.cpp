@@ -6,12 +6,14 @@
 #include "game/entity/RecordExchange.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/entity/unusable/Unusable.h"
+#include "game/entity/usable/Usable.h"
 #include "game/world/World.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Conversion.h"
+#include "halcyx/math/Random.h"
 
 namespace kyv {
 
@@ -32,14 +34,6 @@ constexpr float driftMaxTurn = 0.34906585f;
 constexpr float driftMapMargin = 10.0f;
 // Seconds between gusts: 0 to this less one.
 constexpr uint32_t driftGustSpread = 5;
-
-halcyx::Random& driftRandom()
-{
-    if (auto* world = dynamic_cast<World*>(EntityWorld::current()))
-        return world->rng();
-    static halcyx::Random detached;
-    return detached;
-}
 
 halcyx::Vector3 driftWind()
 {
@@ -100,6 +94,8 @@ void ScenarySpawn::postLoad()
                 ++spawnedCount;
         }
     }
+    if (maxToSpawn > 0)
+        spawnedCount = std::min(spawnedCount, maxToSpawn);
     nextEngineThink_ = currentWorldTime() + spawnerFirstRelease;
 }
 
@@ -214,7 +210,7 @@ void ScenaryMove::finish()
 
 void ScenaryMove::wiggle()
 {
-    orientation.rotateY(driftRandom().range(-driftMaxTurn, driftMaxTurn));
+    orientation.rotateY(Usable::worldRandom().range(-driftMaxTurn, driftMaxTurn));
 }
 
 void ScenaryMove::think()
@@ -235,9 +231,9 @@ void ScenaryMove::think()
         orientation.setDirection(moveDirection);
         updateFacing();
         wiggle();
-        const uint32_t k = driftRandom().next() % driftGustSpread;
+        const uint32_t k = Usable::worldRandom().next() % driftGustSpread;
         nextGustTime = halcyx::toIntChecked(static_cast<double>(k) + static_cast<double>(now));
-        currentSpeed = baseSpeed * driftRandom().range(0.8f, 1.2f);
+        currentSpeed = baseSpeed * Usable::worldRandom().range(0.8f, 1.2f);
     }
     moveStep();
 }

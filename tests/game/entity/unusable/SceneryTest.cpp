@@ -300,6 +300,63 @@ TEST_F(SceneryTest, AStateMachineAnswersASwitchAndNotAHand)
     EXPECT_EQ(press.sequenceName().toUtf8(), "off");
 }
 
+// A switch counts only while it relays: named by a hand it is a handle like any other, and through a relay the
+// user may stand anywhere. Each row: the fixture, where the user stands, how the use comes, and whether it
+// took effect (the state toggled, the node disabled).
+TEST_F(SceneryTest, ARelayedUseWorksFromAfarAndANamedSwitchIsOnlyAHandle)
+{
+    enum Way { Hand, NamedSwitch, Relay };
+    struct Case {
+        const char* fixture;
+        bool nearby;
+        Way way;
+        bool works;
+        int32_t flags; // of the reply, when the use came by hand
+    };
+    const Case cases[] = {
+        {"StateScenary", true, Hand, false, Reason::DoesNothing},
+        {"StateScenary", true, NamedSwitch, false, Reason::DoesNothing},
+        {"StateScenary", false, Relay, true, 0},
+        {"StateBreakable", true, Hand, false, Reason::DoesNothing},
+        {"StateBreakable", true, NamedSwitch, false, Reason::DoesNothing},
+        {"StateBreakable", false, Relay, true, 0},
+        {"PowerNode", true, Hand, true, 0},
+        {"PowerNode", false, Hand, false, Reason::BadReachRange},
+        {"PowerNode", false, NamedSwitch, false, Reason::BadReachRange},
+        {"PowerNode", false, Relay, true, 0},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const std::string tag = "row" + std::to_string(row++);
+        const Vector3 base(20.0f + 6.0f * row, 0.0f, 60.0f);
+        test::FixtureActor& user = addUser(base);
+        Entity* fixture = nullptr;
+        const Vector3 at = base + Vector3(c.nearby ? 1.5f : 4.5f, 0.0f, 0.0f);
+        if (std::string(c.fixture) == "StateScenary")
+            fixture = &addFixture<StateScenary>(at, tag.c_str());
+        else if (std::string(c.fixture) == "StateBreakable")
+            fixture = &addFixture<StateBreakable>(at, tag.c_str());
+        else
+            fixture = &addFixture<PowerNode>(at, tag.c_str());
+        fixture->setSprite(WideString(machineSprite));
+        if (auto* machine = dynamic_cast<StateBreakable*>(fixture))
+            machine->status.hitPoints = 10;
+        user.attributes_.final.skills.values[Skills::Science] = 200;
+        Switch& lever = addFixture<Switch>(base + Vector3(0.0f, 0.0f, 1.5f), tag.c_str());
+        const bool before = fixture->isActive();
+        seedDraws({test::d100Is(0), test::anyDraw()});
+        Reason reply;
+        if (c.way == Relay)
+            lever.use(user.handle(), EntityHandle());
+        else
+            reply = fixture->use(user.handle(), c.way == NamedSwitch ? lever.handle() : EntityHandle());
+        EXPECT_EQ(fixture->isActive() != before, c.works) << c.fixture << " row " << row;
+        if (c.way != Relay) {
+            EXPECT_EQ(reply.flags, c.flags) << c.fixture << " row " << row;
+        }
+    }
+}
+
 // ---- Deathtraps
 
 TEST_F(SceneryTest, ARepeatingTrapHurtsWhatTouchesItAtOnceAndThenEveryThreeSeconds)
@@ -738,8 +795,9 @@ TEST_F(SceneryTest, EveryClassReadsBackWhatItWrote)
                 EXPECT_TRUE(read) << type->name().toUtf8();
                 EXPECT_EQ(copy.tagName().toUtf8(), "kept");
                 const halcyx::String again = recordOf(copy, block);
-                if (generation == 1)
+                if (generation == 1) {
                     EXPECT_TRUE(again == written) << type->name().toUtf8() << (block ? " block" : " record");
+                }
                 written = again;
             }
         }
