@@ -16,6 +16,7 @@
 #include "content/CampaignContent.h"
 #include "content/DemoMission.h"
 #include "content/EffectsMission.h"
+#include "content/SceneryContent.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
 #include "content/ActorSounds.h"
@@ -94,6 +95,10 @@ const Generator generators[] = {
      kyvcontent::generateFixtureSprites},
     {"vehiclesprites", "the vehicle bodies, turret, controls button and dust, staged for the sprite archive",
      kyvcontent::generateVehicleSprites},
+    {"scenerysprites",
+     "the switched machines, brain extractor, spike trap, power node, leaves and flash, staged for the sprite "
+     "archive (sprites/scenery)",
+     kyvcontent::generateScenerySprites},
     {"sprites", "the core sprite archive of everything staged (core/spr-sprites_0.kyv); after the stagers",
      kyvcontent::generateSpriteArchive},
     {"sounds", "the synthesised user interface and test sounds (core/sound/...)", kyvcontent::generateSounds},
@@ -146,6 +151,9 @@ const Generator generators[] = {
      kyvcontent::generateWalkMission},
     {"vehiclemission", "the vehicle test mission (core/missions/test/vehicles.mis)", kyvcontent::generateVehicleMission},
     {"effects", "the effects test mission (core/missions/test/effects.mis)", kyvcontent::generateEffectsMission},
+    {"scenerysounds", "the brain extractor's and the power node's sounds (core/sound/game/...)",
+     kyvcontent::generateScenerySounds},
+    {"scenery", "the scenery test mission (core/missions/test/scenery.mis)", kyvcontent::generateSceneryMission},
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},

@@ -294,8 +294,8 @@ public:
     virtual void reset();
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved3(int32_t /*value*/) {}
-    // Reserved; plain entity: does nothing (RotatingDoor override).
-    virtual void rotatingDoorReserved1() {}
+    // Plain entity: does nothing (RotatingDoor override): the world editor has placed or moved the entity.
+    virtual void onPlaced() {}
     // Plain entity: does nothing (Actor, CombatFX, Container, Deathtrap and 9 more override).
     virtual void onSequenceEnd() {}
     // Reserved; plain entity: does nothing.
@@ -1363,8 +1363,8 @@ public:
     virtual void actorReserved114() {}
 
     // ---- Overlays and vehicles
-    // Reserved; plain entity: false (Overlay override).
-    virtual bool overlayReserved1() { return false; }
+    // Plain entity: false (Overlay override): the overlay's sequence still plays.
+    virtual bool isOverlayCurrent() { return false; }
     // Plain entity: replaces its overlay by a new one playing the sequence (Overlay override).
     virtual void playOverlay(const halcyx::WideString& sprite, const halcyx::WideString& sequence,
                              const halcyx::Matrix3& orientation);

@@ -18,12 +18,20 @@
 #include "game/entity/placed/WayPoint.h"
 #include "game/entity/unusable/Breakable.h"
 #include "game/entity/unusable/CombatFX.h"
+#include "game/entity/unusable/Deathtrap.h"
+#include "game/entity/unusable/EffectSpawn.h"
 #include "game/entity/unusable/Light.h"
+#include "game/entity/unusable/Radiation.h"
+#include "game/entity/unusable/Scenary.h"
+#include "game/entity/unusable/ScenarySpawn.h"
 #include "game/entity/unusable/Sneak.h"
+#include "game/entity/unusable/StateBreakable.h"
 #include "game/entity/unusable/Unusable.h"
 #include "game/entity/usable/Alarm.h"
 #include "game/entity/usable/Container.h"
 #include "game/entity/usable/Door.h"
+#include "game/entity/usable/PowerNode.h"
+#include "game/entity/usable/RotatingDoor.h"
 #include "game/entity/usable/ScienceSwitch.h"
 #include "game/entity/usable/Switch.h"
 #include "game/entity/usable/Usable.h"
@@ -48,15 +56,26 @@ const Entity::ClassType* const entityClasses[] = {
     &Vehicle::ClassTypeVehicle,
     &Breakable::ClassTypeBreakable,
     &CombatFX::ClassTypeCombatFX,
+    &Deathtrap::ClassTypeDeathtrap,
+    &EffectSpawn::ClassTypeEffectSpawn,
     &Light::ClassTypeLight,
+    &Overlay::ClassTypeOverlay,
+    &Radiation::ClassTypeRadiation,
+    &Scenary::ClassTypeScenary,
+    &ScenarySpawn::ClassTypeScenarySpawn,
+    &ScenaryMove::ClassTypeScenaryMove,
     &Sneak::ClassTypeSneak,
     &SpawnPoint::ClassTypeSpawnPoint,
+    &StateBreakable::ClassTypeStateBreakable,
+    &StateScenary::ClassTypeStateScenary,
     &Unusable::ClassTypeUnusable,
     &WayPoint::ClassTypeWayPoint,
     &Alarm::ClassTypeAlarm,
     &Container::ClassTypeContainer,
     &Door::ClassTypeDoor,
     &Inventory::ClassTypeInventory,
+    &PowerNode::ClassTypePowerNode,
+    &RotatingDoor::ClassTypeRotatingDoor,
     &ScienceSwitch::ClassTypeScienceSwitch,
     &Switch::ClassTypeSwitch,
     &Usable::ClassTypeUsable,

@@ -167,21 +167,33 @@ void Breakable::startIdleSound()
     playBreakableSound(itemType_ + WideString("Default"), 7.0f, 20.0f, true, idleSoundChannel);
 }
 
-void Breakable::playDeathSound()
+void Breakable::playDeathSound(int32_t& lastNumber)
 {
     const int32_t owner = tableIndex();
     playBreakableSound(itemType_ + WideString("Death"), 0.0f, 0.0f, false, deathSoundChannel);
     if (!halcyx::soundManager.isSoundPlaying(owner))
         playBreakableSound(itemType_ + WideString("Death1"), 0.0f, 0.0f, false, deathSoundChannel);
-    if (halcyx::soundManager.isSoundPlaying(owner))
+    playExplosionSound(lastNumber);
+}
+
+void Breakable::playExplosionSound(int32_t& lastNumber)
+{
+    if (halcyx::soundManager.isSoundPlaying(tableIndex()))
         return;
-    int32_t n = lastExplosionSound;
+    int32_t n = lastNumber;
     // Which explosion sound plays changes only what is heard: the sound generator, never the world's.
-    while (n == lastExplosionSound)
+    while (n == lastNumber)
         n = static_cast<int32_t>(halcyx::soundManager.soundRandom().next() % explosionSoundVariants) + 1;
-    lastExplosionSound = n;
+    lastNumber = n;
     const WideString kind(isMetal ? "MetalExplosion" : "DebrisExplosion");
     playBreakableSound(kind + WideString(std::to_string(n).c_str()), 0.0f, 0.0f, false, deathSoundChannel);
+}
+
+void Breakable::attachFlash()
+{
+    EntityHandle flash = loadEntityFile(WideString(FlashLightFile), -1);
+    if (flash.isValid())
+        flash.get()->setAttached(handle());
 }
 
 void Breakable::becomeEthereal()
@@ -200,10 +212,8 @@ void Breakable::explode()
     if (isAlive())
         return;
     setSequence(WideString("Death"));
-    playDeathSound();
-    EntityHandle flash = loadEntityFile(WideString(FlashLightFile), -1);
-    if (flash.isValid())
-        flash.get()->setAttached(handle());
+    playDeathSound(lastExplosionSound);
+    attachFlash();
     if (etherealOnDeath)
         becomeEthereal();
     if (damageRadius > 0.0f)
@@ -319,9 +329,10 @@ void Breakable::describeProperties(EntityStream& s)
     s.section("Current Attributes");
     s.structProperty("Current Attributes", status, false);
     Entity::describeProperties(s);
-    // Only the passes that give the breakable values restart its sequence:
-    // a checksum or write pass leaves the running animation alone.
-    if ((s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read) && isAlive())
+    // Only the passes that give the breakable values start its sequence: a checksum or write pass leaves
+    // the running animation alone, and a "default" already running goes on where it stood.
+    if ((s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read) && isAlive() &&
+        sequenceName() != WideString("default"))
         setSequence(WideString("default"));
 }
 
@@ -359,7 +370,8 @@ void Breakable::stream(StreamContext& context)
         // Writing (a saved game, a copy) leaves the running animation alone.
         return;
     }
-    if (isAlive())
+    // Read back, a running "default" goes on where it stood, as it did in the game that was saved.
+    if (isAlive() && sequenceName() != WideString("default"))
         setSequence(WideString("default"));
 }
 

@@ -97,15 +97,22 @@ public:
     Attributes attributes;                          // its "maxHitPoints" is the breakable's maximum
     ActorStatus status;                             // its hitPoints are the breakable's hit points
 
-private:
+protected:
     // Plays a sound of the breakable ("sound/game/" + name + ".wav") at its position; false when the name
     // leaves the content folders.
     bool playBreakableSound(const halcyx::WideString& name, float minDistance, float maxDistance, bool loop,
                             int32_t channel);
     // The looping idle sound of the sound type.
     void startIdleSound();
-    // The death sound, or the next explosion sound when the death sounds do not play.
-    void playDeathSound();
+    // The death sound, or the next explosion sound when the death sounds do not play; the explosion number
+    // differs from the last one, which it replaces.
+    void playDeathSound(int32_t& lastNumber);
+    // Plays the next explosion sound unless the breakable's sound plays already.
+    void playExplosionSound(int32_t& lastNumber);
+    // Loads the flash light and attaches it to the breakable.
+    void attachFlash();
+
+private:
     // The wreck keeps its ground plan, loses its height and stops blocking.
     void becomeEthereal();
     // Hurts every living entity in the radius that the breakable can see.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "game/core/Attributes.h"
 #include "game/core/Reason.h"
+#include "game/core/Skills.h"
+#include "game/core/Stats.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/ai/GameEvent.h"
 #include "game/world/NearestUnitSearch.h"

@@ -195,37 +195,40 @@ void Unusable::moveStep()
         return;
     }
     const halcyx::Vector3 next = position + velocity;
-    if (collide != 0) {
-        EntityWorld* world = EntityWorld::current();
-        halcyx::Integer3 first = unusableMapPoint(position);
-        halcyx::Integer3 second = unusableMapPoint(next);
-        // The first end has the larger x (ties: larger z, then larger y).
-        const bool swap = second.x != first.x ? second.x > first.x
-            : second.z != first.z             ? second.z > first.z
-                                              : second.y > first.y;
-        if (swap)
-            std::swap(first, second);
-        const halcyx::Integer3 low(std::min(first.x, second.x), std::min(first.y, second.y),
-                                   std::min(first.z, second.z));
-        const halcyx::Integer3 high(std::max(first.x, second.x) + 1, std::max(first.y, second.y) + 1,
-                                    std::max(first.z, second.z) + 1);
-        halcyx::LineSearch search(low, high, this);
-        search.boxMode = 0;
-        search.segment.p0 = first;
-        search.segment.p1 = second;
-        search.anyKind = 1;
-        search.includeEthereal = 0;
-        if (world != nullptr)
-            world->entityMap().runSearch(search);
-        if (search.result != nullptr) {
-            position -= velocity;
-            refreshPlacement();
-            onSequenceEnd();
-            return;
-        }
+    if (collide != 0 && isStepBlocked(position, next, this)) {
+        position -= velocity;
+        refreshPlacement();
+        onSequenceEnd();
+        return;
     }
     position = next;
     refreshPlacement();
+}
+
+bool Unusable::isStepBlocked(const halcyx::Vector3& from, const halcyx::Vector3& to, Entity* self)
+{
+    EntityWorld* world = EntityWorld::current();
+    if (world == nullptr)
+        return false;
+    halcyx::Integer3 first = unusableMapPoint(from);
+    halcyx::Integer3 second = unusableMapPoint(to);
+    // The first end has the larger x (ties: larger z, then larger y).
+    const bool swap = second.x != first.x ? second.x > first.x
+        : second.z != first.z             ? second.z > first.z
+                                          : second.y > first.y;
+    if (swap)
+        std::swap(first, second);
+    const halcyx::Integer3 low(std::min(first.x, second.x), std::min(first.y, second.y), std::min(first.z, second.z));
+    const halcyx::Integer3 high(std::max(first.x, second.x) + 1, std::max(first.y, second.y) + 1,
+                                std::max(first.z, second.z) + 1);
+    halcyx::LineSearch search(low, high, self);
+    search.boxMode = 0;
+    search.segment.p0 = first;
+    search.segment.p1 = second;
+    search.anyKind = 1;
+    search.includeEthereal = 0;
+    world->entityMap().runSearch(search);
+    return search.result != nullptr;
 }
 
 void Unusable::onSequenceEnd()

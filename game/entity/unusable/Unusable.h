@@ -53,6 +53,8 @@ public:
     bool isVisualEffect() override { return true; }
     // One flight step along the direction, stopped at the destination or at an object when colliding.
     void moveStep() override;
+    // True when a blocking object other than self (flying ones too) lies on the step between the two points.
+    static bool isStepBlocked(const halcyx::Vector3& from, const halcyx::Vector3& to, Entity* self);
     // Sets the entity up as a projectile flying the sprite from the frame towards the destination.
     void startFlight(const halcyx::Matrix34& frame, const halcyx::WideString& sprite,
                      const halcyx::Vector3& destination, bool collide, float stepScale, bool endAtDestination) override;

@@ -51,6 +51,9 @@ public:
 
     bool reusable = true; // "Is Reuseable"; stored, read by nothing
 
+    // The current world's generator (a detached one outside a world).
+    static halcyx::Random& worldRandom();
+
 protected:
     // A reply with code 0, this entity as its subject and no key.
     Reason startReply();
@@ -60,8 +63,6 @@ protected:
     void markSeen();
     // Reads a record's version; another than 1 is reported, fails the stream and answers false.
     static bool readRecordVersion(halcyx::BIStream& in);
-    // The current world's generator (a detached one outside a world).
-    static halcyx::Random& worldRandom();
     // Adds the key and the code bits to a reply.
     static Reason& refuse(Reason& reply, int32_t flags, const char* key);
 };

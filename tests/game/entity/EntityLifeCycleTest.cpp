@@ -335,12 +335,12 @@ TEST_F(EntityLifeCycleTest, RandomStreamFollowsTheSeedAndTheTableIndexOnly)
     EXPECT_EQ(again->random().unit(), first);
 }
 
-TEST_F(EntityLifeCycleTest, PlayOverlayWithoutTheOverlayClassLeavesNoLink)
+TEST_F(EntityLifeCycleTest, PlayOverlayWithoutItsSequenceLeavesNoLiveOverlay)
 {
     Thinker* entity = add();
     entity->playOverlay(WideString("sprites/fx/smoke.spr"), WideString("default"), halcyx::Matrix3());
-    EXPECT_TRUE(entity->overlay().isNull());
-    EXPECT_EQ(table_.countEntities(), 1);
+    // Without the class nothing is made; with it the overlay finds no "defaultOverlay" and goes at once.
+    EXPECT_FALSE(entity->overlay().isValid());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // live entities' updates as the world's tick does.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,11 +56,12 @@ public:
     std::vector<std::string> opened;
 };
 
-// The bytes of a sprite file with a 4 x 8 x 4 box and the sequences.
-inline halcyx::String effectSpriteBytes(const std::vector<EffectSequence>& sequences)
+// The bytes of a sprite file with the box (4 x 8 x 4 unless given) and the sequences.
+inline halcyx::String effectSpriteBytes(const std::vector<EffectSequence>& sequences,
+                                        const std::array<uint8_t, 3>& box = {4, 8, 4})
 {
     halcyx::RefPtr<halcyx::Sprite> sprite = halcyx::makeRef<halcyx::Sprite>(halcyx::WideString("effect"));
-    sprite->setBoundingBox({4, 8, 4});
+    sprite->setBoundingBox(box);
     halcyx::RefPtr<halcyx::SpriteAnimation> animation = halcyx::makeRef<halcyx::SpriteAnimation>();
     animation->setName(halcyx::String("all"));
     animation->resize(8, 1);
