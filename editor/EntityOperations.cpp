@@ -11,7 +11,6 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
-#include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
