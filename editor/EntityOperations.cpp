@@ -133,7 +133,21 @@ void OperationPlaceEntity::redo()
     }
     const halcyx::Vector3 spot(static_cast<float>(point_.x) * 0.25f, static_cast<float>(point_.y) * 0.25f,
                                static_cast<float>(point_.z) * 0.25f);
-    if (world.placeEntity(handle, spot)) {
+    // A marker without a body (no sprite: a box without ground area) blocks
+    // nothing and has nothing to stand on: it goes to the point itself when
+    // that lies on the map, where the search for a free spot would never find
+    // room for it.
+    Entity* loaded = handle.get();
+    const halcyx::IntegerBox& bounds = world.map().bounds();
+    const bool bodiless =
+        (loaded->box.maximum.x == loaded->box.minimum.x || loaded->box.maximum.z == loaded->box.minimum.z) &&
+        point_.x >= bounds.minimum.x && point_.x < bounds.maximum.x && point_.y >= bounds.minimum.y &&
+        point_.y < bounds.maximum.y && point_.z >= bounds.minimum.z && point_.z < bounds.maximum.z;
+    if (bodiless) {
+        loaded->position = spot;
+        loaded->moveBoxToPosition();
+    }
+    if (bodiless || world.placeEntity(handle, spot)) {
         Entity* entity = handle.get();
         entity->updateMapPlacement();
         entity->setPlayerIndex(player_);

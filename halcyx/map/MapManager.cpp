@@ -337,6 +337,8 @@ void MapManager::placeTile(const MapObjectCore& record, const Integer3& offset, 
     if (region == nullptr)
         return;
     auto placed = std::make_unique<MapObjectCore>();
+    // Without its tile the box is the point itself, never one reaching back to the map's origin.
+    placed->box.maximum = Integer3(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z));
     placed->initFromTile(record.tileIndex, tile(record.tileIndex),
                          Integer3(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)),
                          record.userGroup, record.group, record.serial);

@@ -1,6 +1,8 @@
 #include "halcyx/map/MapRegion.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BIStream.h"
@@ -313,26 +315,58 @@ void MapRegion::removeMatching(const std::vector<MapObjectCore>& records)
     compactTiles();
 }
 
+struct MapRegion::Twins {
+    using Key = std::array<int32_t, 6>;
+    static Key key(const MapObjectCore& t)
+    {
+        return Key{t.box.minimum.x, t.box.minimum.y, t.box.minimum.z,
+                   t.box.maximum.x, t.box.maximum.y, t.box.maximum.z};
+    }
+    void add(const MapObjectCore& t, size_t index)
+    {
+        if (built)
+            byBox[key(t)].insert(index);
+    }
+    void remove(const MapObjectCore& t, size_t index)
+    {
+        if (!built)
+            return;
+        const auto found = byBox.find(key(t));
+        if (found != byBox.end())
+            found->second.erase(index);
+    }
+    bool built = false;
+    // The list positions of the unselected tiles of each box, in list order.
+    std::map<Key, std::set<size_t>> byBox;
+};
+
 int32_t MapRegion::setSelection(const std::vector<MapObjectCore>& records, bool value, bool toggle)
 {
     int32_t count = 0;
+    Twins twins;
     forMatching(records, [&](std::unique_ptr<MapObjectCore>& tile) {
+        const size_t index = static_cast<size_t>(&tile - tiles_.data());
         if (toggle) {
             if (tile->isSelected()) {
-                dropDuplicate(*tile);
+                dropDuplicate(*tile, twins);
                 tile->kind &= static_cast<uint8_t>(~MapObjectCore::KindSelected);
+                twins.add(*tile, index);
                 --selectedCount_;
             } else {
                 tile->kind |= MapObjectCore::KindSelected;
+                twins.remove(*tile, index);
                 ++selectedCount_;
             }
         } else if (tile->isSelected() != value) {
             if (tile->isSelected())
-                dropDuplicate(*tile);
-            if (value)
+                dropDuplicate(*tile, twins);
+            if (value) {
                 tile->kind |= MapObjectCore::KindSelected;
-            else
+                twins.remove(*tile, index);
+            } else {
                 tile->kind &= static_cast<uint8_t>(~MapObjectCore::KindSelected);
+                twins.add(*tile, index);
+            }
             ++count;
         }
     });
@@ -343,16 +377,25 @@ int32_t MapRegion::setSelection(const std::vector<MapObjectCore>& records, bool 
     return count;
 }
 
-void MapRegion::dropDuplicate(const MapObjectCore& tile)
+void MapRegion::dropDuplicate(const MapObjectCore& tile, Twins& twins)
 {
-    for (std::unique_ptr<MapObjectCore>& other : tiles_) {
+    if (!twins.built) {
+        twins.built = true;
+        for (size_t i = 0; i < tiles_.size(); ++i)
+            if (tiles_[i] && !tiles_[i]->isSelected())
+                twins.byBox[Twins::key(*tiles_[i])].insert(i);
+    }
+    const auto found = twins.byBox.find(Twins::key(tile));
+    if (found == twins.byBox.end())
+        return;
+    for (const size_t i : found->second) {
+        std::unique_ptr<MapObjectCore>& other = tiles_[i];
         if (!other || other.get() == &tile || other->isSelected())
             continue;
-        if (other->box.minimum == tile.box.minimum && other->box.maximum == tile.box.maximum) {
-            manager_->addDisplacedTile(*other);
-            dropTile(other);
-            return;
-        }
+        found->second.erase(i);
+        manager_->addDisplacedTile(*other);
+        dropTile(other);
+        return;
     }
 }
 

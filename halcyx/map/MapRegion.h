@@ -140,9 +140,12 @@ private:
     void dropTile(std::unique_ptr<MapObjectCore>& tile);
     // Removes the empty entries of the tile list, order kept.
     void compactTiles();
+    // The unselected tiles by box, indexed at a selection change's first
+    // deselection and kept up to date while that change runs.
+    struct Twins;
     // Hands an unselected tile with exactly the same box as the one being
-    // deselected to the manager's displaced tiles and frees it.
-    void dropDuplicate(const MapObjectCore& tile);
+    // deselected (the first in list order) to the manager's displaced tiles and frees it.
+    void dropDuplicate(const MapObjectCore& tile, Twins& twins);
     // The tile is on a visible level and not a floor skipped on request.
     bool collectable(const MapObjectCore& tile, bool skipFloors) const;
     // Every owned tile whose serial matches one of the records.

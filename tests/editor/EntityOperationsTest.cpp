@@ -1,7 +1,8 @@
 // The entity undo operations: selections by click, delete and cut keep ids
 // and order through undo, paste copies land 2 units along x and z from the
 // stored positions, an entity whose record cannot be written is never
-// deleted or cut, a blocked placement leaves nothing, and a dragged
+// deleted or cut, a placed body-less marker keeps its id through undo, a
+// blocked placement leaves nothing, and a dragged
 // selection records one move per cursor step that Block Undo reverts at once.
 #include "editor/CursorMoveEvent.h"
 #include "editor/EntityOperations.h"
@@ -147,6 +148,33 @@ TEST_F(EntityOperationsTest, ABlockedPlacementLeavesNothingAndUndoRestoresTheSel
     EXPECT_EQ(world().entities().countEntities(), count);
     stack().undo();
     EXPECT_EQ(selectedIds(), (std::vector<int32_t>{ids[1]}));
+}
+
+TEST_F(EntityOperationsTest, APlacedMarkerIsSelectedAndUndoRedoTakeItAwayAndBackUnderItsId)
+{
+    std::filesystem::create_directories(folder_ / "entities");
+    ASSERT_TRUE(saveEntityFile(WideString("entities/point.ent"), points[0]));
+    layFloor(540, 380, 600, 420);
+    selectOnly({ids[1]});
+    auto place = std::make_unique<OperationPlaceEntity>(WideString("entities/point.ent"),
+                                                         halcyx::Integer3(560, 128, 400), 1, WideString("Marker"), false);
+    const int32_t id = place->id();
+    stack().execute(std::move(place));
+    ASSERT_TRUE(alive(id));
+    EXPECT_EQ(selectedIds(), (std::vector<int32_t>{id}));
+    // The way point has no sprite, so no body: it stands at the point itself.
+    const Vector3 at = positionOf(id);
+    EXPECT_EQ(at, Vector3(140, 32, 100));
+    EntityHandle placed = world().findEntityById(id);
+    EXPECT_TRUE(placed.get()->isPlacedOnMap());
+    EXPECT_EQ(placed.get()->tagName(), WideString("Marker"));
+    stack().undo();
+    world().entities().purgeDestroyedEntities();
+    EXPECT_FALSE(alive(id));
+    EXPECT_EQ(selectedIds(), (std::vector<int32_t>{ids[1]}));
+    stack().redo();
+    ASSERT_TRUE(alive(id));
+    EXPECT_EQ(positionOf(id), at);
 }
 
 TEST_F(EntityOperationsTest, FiveDragStepsAreFiveMovesThatBlockUndoRevertsAtOnce)

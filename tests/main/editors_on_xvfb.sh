@@ -1,23 +1,99 @@
 # Sourced after game_on_xvfb.sh by the scripts that drive the content tools
-# on the virtual X screen (the game runs in an 800 x 600 window).
+# on the virtual X screen (the game runs in an 800 x 600 window). Every step
+# waits for what the screen shows, and gives a click again only while the
+# screen still shows it did not land.
 
-# open_tool <n>: Alt+T on the title screen opens the content tools dialog
-# (260 pixels wide, centred; its starters are rows 22 pixels apart from y 26);
-# clicks the button of starter n (0 is the first).
-tools_top=$(( (600 - 300) / 2 ))
-open_tool() {
-  xdotool key alt+t
-  sleep 0.5
-  click 400 $((tools_top + 26 + 22 * $1 + 10))
+# wait_changed <name> <seconds> <earlier-shot> <x0,y0,x1,y1> <pixels>: takes
+# screenshots until one differs from the earlier one in at least that many
+# pixels of the rectangle.
+changed_since() { "$probe" "$last" --changed "$1" "$2" "$3" >/dev/null 2>&1; }
+wait_changed() {
+  local name="$1" seconds="$2" earlier="$3" area="$4" pixels="$5"
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    shoot && changed_since "$earlier" "$area" "$pixels" && return 0
+    sleep 0.1
+  done
+  fail "the $name did not show"
 }
 
-# type_into_file_dialog <path>: the file dialog (400 x 500, centred) takes the
-# path in its name box; Return opens or saves it.
+# act_until <name> <action> <area> <pixels> [<points...>]: runs the action and
+# takes screenshots until the area differs from the screen before the action
+# in at least that many pixels (and the points, when given, match); the action
+# is run again after two seconds without a change (30 seconds at the most).
+act_until() {
+  local name="$1" action="$2" area="$3" pixels="$4"
+  shift 4
+  shoot || fail "no screenshot before the $name"
+  local before="$last" deadline=$((SECONDS + 30)) again=0
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    if [ "$SECONDS" -ge "$again" ]; then
+      eval "$action"
+      again=$((SECONDS + 2))
+    fi
+    if shoot && changed_since "$before" "$area" "$pixels"; then
+      [ $# -eq 0 ] && return 0
+      "$probe" "$last" "$@" >probe.txt 2>&1 && return 0
+      # Changed, but not yet into the wanted screen: no second action.
+      again=$deadline
+    fi
+    sleep 0.1
+  done
+  cat probe.txt 2>/dev/null
+  fail "the $name did not show"
+}
+
+# wait_gone <name> <seconds> <points...>: screenshots until the points no
+# longer match.
+wait_gone() {
+  local name="$1" seconds="$2"
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "$name"
+    shoot && ! "$probe" "$last" "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the $name stayed on the screen"
+}
+
+# open_tool <n>: Alt+T on the title screen opens the content tools dialog
+# (260 x 300, centred; its starters are rows 22 pixels apart from y 26);
+# clicks the button of starter n (0 is the first) until the dialog goes.
+tools_top=$(( (600 - 300) / 2 ))
+tools_area="272,$((tools_top + 2)),528,$((tools_top + 298))"
+open_tool() {
+  act_until "content tools dialog" "xdotool key alt+t" "$tools_area" 2000
+  act_until "content tool $1" "click 400 $((tools_top + 26 + 22 * $1 + 10))" "$tools_area" 2000
+}
+
+# The file dialog (400 x 500, centred in 800 x 600): its title bar and the
+# listing's dark ground; the name box at x 290..495, y 500..520.
+file_dialog=(400,60=995a39 400,300=2f2b28 tolerance=24)
+name_box="292,502,493,518"
+
+# menu_command <menu-x> <entry-y> <points...>: opens the menu of the button at
+# x (y 11) until its pull-down shows below, clicks its entry at y until the
+# points of the next screen show.
+menu_command() {
+  local x="$1" y="$2"
+  shift 2
+  act_until "menu" "click $x 11" "$((x - 20)),24,$((x + 150)),$((y + 8))" 400
+  act_until "menu entry at $y" "click $((x + 25)) $y" "$((x - 20)),24,$((x + 150)),$((y + 8))" 400 "$@"
+}
+
+# type_into_file_dialog <path>: in the open file dialog, clicks the name box
+# until it shows focused (its text selected), types the path until the box
+# shows it, and presses Return until the dialog goes.
 type_into_file_dialog() {
-  sleep 0.5
-  click 390 510
-  xdotool type --delay 20 "$1"
+  act_until "focused name box" "click 390 510" "$name_box" 20
+  local focused="$last"
+  xdotool type --delay 10 "$1"
+  wait_changed "typed name" 10 "$focused" "$name_box" 20
   xdotool key Return
+  wait_gone "file dialog" 30 "${file_dialog[@]}"
 }
 
 # wait_for_title_screen <seconds>: the title screen's colours show again.
@@ -26,17 +102,3 @@ wait_for_title_screen() { wait_screen "title screen" "$1" "" "${main_menu[@]}"; 
 # The world editor in 800 x 600: the grey box behind the title text and the
 # map's light background beside the tile palette.
 editor_screen=(230,10=787878 700,560=e5e5e5 tolerance=24)
-
-# wait_changed <name> <seconds> <earlier-shot> <x0,y0,x1,y1> <pixels>: takes
-# screenshots until one differs from the earlier one in at least that many
-# pixels of the rectangle.
-wait_changed() {
-  local name="$1" seconds="$2" earlier="$3" area="$4" pixels="$5"
-  local deadline=$((SECONDS + seconds))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    alive "$name"
-    shoot && "$probe" "$last" --changed "$earlier" "$area" "$pixels" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  fail "the $name did not show"
-}

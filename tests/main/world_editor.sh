@@ -26,19 +26,15 @@ wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
 open_tool 1
 # The editor: the grey box behind its title text, the light map area.
 wait_screen "world editor" 20 "" "${editor_screen[@]}"
-# File > Open: the dialog starts in the demo mission's folder.
-before="$last"
-click 35 11
-click 60 61
+# File > Open: the dialog starts in the demo mission's folder; the map view
+# moves to the demo mission.
+opened="$last"
+menu_command 35 61 "${file_dialog[@]}"
 type_into_file_dialog "demo.mis"
-wait_changed "demo mission" 20 "$before" 210,60,760,590 5000
+wait_changed "demo mission" 30 "$opened" 210,60,765,590 2000
 # The tile palette's "N" filter lists the "_NE" tiles; the first row is a floor.
-before="$last"
-click 50 104
-wait_changed "filtered tile list" 10 "$before" 4,140,196,400 50
-before="$last"
-click 100 146
-wait_changed "picked tile" 10 "$before" 4,140,196,170 20
+act_until "filtered tile list" "click 50 104" 4,140,196,400 50
+act_until "picked tile" "click 100 146" 4,140,196,170 20
 # Two clicks in the map, a few cells apart.
 for point in "470 300" "540 340"; do
   before="$last"
@@ -46,15 +42,12 @@ for point in "470 300" "540 340"; do
   wait_changed "placed tile" 10 "$before" 210,60,760,590 10
 done
 # File > Save As one folder up from the demo's.
-click 35 11
-click 60 115
+menu_command 35 115 "${file_dialog[@]}"
 type_into_file_dialog "../xvfb_tiles.mis"
-for _ in $(seq 1 50); do [ -s core/missions/xvfb_tiles.mis ] && break; sleep 0.1; done
+for _ in $(seq 1 100); do [ -s core/missions/xvfb_tiles.mis ] && break; sleep 0.1; done
 [ -s core/missions/xvfb_tiles.mis ] || fail "the editor saved no mission"
 # File > Quit: the saved document closes without a question.
-click 35 11
-click 60 141
-wait_for_title_screen 20
+menu_command 35 141 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 

@@ -221,6 +221,9 @@ TEST_F(MapManagerTest, PlaceTileInsideTheBoundsOnly)
     MapObjectCore* placed = onlyTile();
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->box.minimum, Integer3(24, 4, 300));
+    // No tile of that index: the box is the point, and it overlaps nothing.
+    EXPECT_EQ(placed->box.maximum, placed->box.minimum);
+    EXPECT_EQ(placed->kind & MapObjectCore::KindIntersects, 0);
     EXPECT_EQ(placed->serial, 77);
     EXPECT_EQ(placed->flags, 0x0404);
     EXPECT_EQ(placed->userGroup, 3);
