@@ -1,4 +1,4 @@
-#include "game/gui/ingame/StatusWords.h"
+#include "game/gui/character/StatusWords.h"
 
 #include "game/core/ActorStatus.h"
 #include "game/entity/Entity.h"
@@ -18,11 +18,11 @@ StatusWords::Flags StatusWords::ask(Entity& actor, const World& world)
     f.stunned = actor.isStunned(false) ? 1 : 0;
     f.encumbered = actor.isEncumbered() ? 1 : 0;
     f.winded = actor.isWinded(true) ? 1 : 0;
-    // Asked in this order; the first limb that answers ends the asking.
-    f.crippled = actor.isRightArmCrippled(true) || actor.isLeftArmCrippled(true) || actor.isRightLegCrippled(true) ||
-            actor.isLeftLegCrippled(true)
-        ? 1
-        : 0;
+    f.crippledRightArm = actor.isRightArmCrippled(true) ? 1 : 0;
+    f.crippledLeftArm = actor.isLeftArmCrippled(true) ? 1 : 0;
+    f.crippledRightLeg = actor.isRightLegCrippled(true) ? 1 : 0;
+    f.crippledLeftLeg = actor.isLeftLegCrippled(true) ? 1 : 0;
+    f.crippled = f.crippledRightArm | f.crippledLeftArm | f.crippledRightLeg | f.crippledLeftLeg;
     f.addicted = actor.isAddicted() ? 1 : 0;
     f.overdosed = actor.isOverdosed() ? 1 : 0;
     f.withdrawal = actor.isInWithdrawal() ? 1 : 0;
@@ -50,6 +50,35 @@ StatusWords::Words StatusWords::conditions(const Flags& f)
         {f.encumbered != 0, "encumbered"},
         {f.winded != 0, "winded"},
         {f.crippled != 0, "crippled"},
+        {f.addicted != 0, "addicted"},
+        {f.overdosed != 0, "overdosed"},
+        {f.withdrawal != 0, "withdrawl"},
+        {f.bandaged != 0, "bandaged"},
+    };
+    Words words;
+    for (const auto& row : table)
+        if (row.on)
+            words.emplace_back(row.word);
+    return words;
+}
+
+StatusWords::Words StatusWords::reviewConditions(const Flags& f)
+{
+    const struct {
+        bool on;
+        const char* word;
+    } table[] = {
+        {f.unconscious != 0, "unconcious"},
+        {f.blind != 0, "blind"},
+        {f.immobile != 0, "immobile"},
+        {f.concussed != 0, "concussed"},
+        {f.stunned != 0, "stunned"},
+        {f.encumbered != 0, "encumbered"},
+        {f.winded != 0, "winded"},
+        {f.crippledRightArm != 0, "cripRArm"},
+        {f.crippledLeftArm != 0, "cripLArm"},
+        {f.crippledRightLeg != 0, "cripRLeg"},
+        {f.crippledLeftLeg != 0, "cripLLeg"},
         {f.addicted != 0, "addicted"},
         {f.overdosed != 0, "overdosed"},
         {f.withdrawal != 0, "withdrawl"},
