@@ -138,7 +138,19 @@ WCharacter::WCharacter(halcyx::WWindow* parent, const EntityHandle* character, u
 
 WCharacter::~WCharacter()
 {
-    // Only the pause this screen took, and only on the world it paused.
+    releasePause();
+}
+
+void WCharacter::onClose()
+{
+    // A closed screen no longer holds the world, though it is deleted a frame later.
+    releasePause();
+    WWindow::onClose();
+}
+
+void WCharacter::releasePause()
+{
+    // Only the pause this screen took, once, and only on the world it paused.
     if (pausedWorld_ != nullptr && pausedWorld_ == World::current.get())
         pausedWorld_->setPaused(false);
     pausedWorld_ = nullptr;
@@ -294,6 +306,9 @@ bool WCharacter::commit()
         changes_.clearRecords();
         return true;
     }
+    // Nothing changed since the last commit: nothing to check or write again.
+    if (committedOnce_ != 0 && changes_.isEmpty())
+        return true;
     if (flags_.creation && !validateCreation())
         return false;
     Entity& e = entity();
@@ -324,6 +339,7 @@ bool WCharacter::commit()
     e.setItemType(gameData.getRaceType(working_.base.traits.value(Traits::Race)));
     // The commit point: the changes are the entity's now, and are not applied again.
     changes_.clearRecords();
+    committedOnce_ = 1;
     committed_.assign(working_.base);
     levelHistory_.clear();
     levelHistory_.push_back(working_.base);
@@ -345,6 +361,7 @@ void WCharacter::onUpdate()
         return;
     commit();
     character_ = selected;
+    committedOnce_ = 0;
     loadFromEntity();
     refreshAll();
     if (!flags_.creation)

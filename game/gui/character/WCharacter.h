@@ -67,6 +67,8 @@ public:
 
     // Follows the selected squad member (followSelection in a game).
     void onUpdate() override;
+    // Releases the pause when the screen closes.
+    void onClose() override;
 
     // ---- Life cycle
     // Working copies from the entity.
@@ -202,6 +204,8 @@ public:
     static constexpr int32_t ConditionLines = 6;
 
 private:
+    // Gives back the pause this screen took (once).
+    void releasePause();
     // The character entity; a stale handle falls back to the table's first entry.
     Entity& entity();
     // Building the panels.
@@ -242,6 +246,8 @@ private:
     GameData::RaceStats raceLimits_;
     AttributeChanges changes_;
     uint8_t perkChoiceCancelled_ = 0;
+    // Set once a commit wrote the character; cleared when another character is shown.
+    uint8_t committedOnce_ = 0;
     std::vector<Attributes> levelHistory_;
     std::array<std::vector<halcyx::WideString>, character::ListCount> portraitLists_;
     int32_t portraitIndex_ = -1;
@@ -294,6 +300,7 @@ private:
     std::vector<std::pair<halcyx::WWindow*, halcyx::WideString>> tabKeys_;
     // The keys of the tab list's rows, in row order.
     std::vector<halcyx::WideString> rowKeys_;
+    std::vector<halcyx::WListItem*> pendingRows_;
     // The optional-trait index of each row of the traits grid.
     std::vector<int32_t> traitRows_;
     // The last refusal shown in a message box.

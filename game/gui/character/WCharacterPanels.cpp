@@ -544,7 +544,7 @@ void WCharacter::refreshTab()
         return;
     if (currentTab_ != WideString("perks") && currentTab_ != WideString("status") && currentTab_ != WideString("kills"))
         return;
-    tabList_->clearItems(true);
+    pendingRows_.clear();
     rowKeys_.clear();
     if (currentTab_ == WideString("perks"))
         fillPerksTab();
@@ -552,6 +552,9 @@ void WCharacter::refreshTab()
         fillStatusTab();
     else
         fillKillsTab();
+    // The list replaces (closes) its previous rows.
+    tabList_->setItems(pendingRows_);
+    pendingRows_.clear();
 }
 
 void WCharacter::onRow(const halcyx::WindowEvent& event)
@@ -570,9 +573,7 @@ void WCharacter::addTabRow(const WideString& text, const WideString& key, bool h
     halcyx::WStdItem* row = status ? new WStatusItem(size, nullptr, text, select, halcyx::EventCallback(), true, 0)
                                    : new halcyx::WStdItem(size, nullptr, text, select, halcyx::EventCallback(), true,
                                                           header ? 1 : 0);
-    std::vector<halcyx::WListItem*> items = tabList_->getItems();
-    items.push_back(row);
-    tabList_->setItems(items);
+    pendingRows_.push_back(row);
     rowKeys_.push_back(key);
 }
 
