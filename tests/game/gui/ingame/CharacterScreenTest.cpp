@@ -5,6 +5,7 @@
 // follow-selection, the squad portrait panel and Return and Escape of mode 3.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -15,9 +16,11 @@
 #include "common/WKYVListBox.h"
 #include "common/WKYVSelectText.h"
 #include "common/WKYVSpinner.h"
+#include "game/core/CharacterProfile.h"
 #include "game/core/GameData.h"
 #include "game/core/OTraits.h"
 #include "game/core/PerkTable.h"
+#include "game/entity/CharacterRecords.h"
 #include "game/entity/actor/Actor.h"
 #include "game/gui/WKadloDesc.h"
 #include "game/gui/character/CharacterRules.h"
@@ -29,6 +32,8 @@
 #include "halcyx/gui/WListItem.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/gui/WTextList.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/network/LoopbackNetwork.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
@@ -458,6 +463,70 @@ TEST_F(CharacterScreenTest, CommitChecksFirstWritesOnceAndKeepsAnInvalidEntityUn
     EXPECT_EQ(ann.getBaseAttributes()->traits.value(Traits::SkillPoints), 0);
     EXPECT_EQ(ann.getAttributeChanges()->records().size(), history);
     delete screen;
+}
+
+TEST_F(CharacterScreenTest, ACharacterMadeThroughTheControlsComesBackFromItsFile)
+{
+    // The built content's art gives the buttons their size; the scratch folder's tables come first.
+    if (!halcyx::imageFormatManager.isCreated()) {
+        halcyx::imageFormatManager.setCreated(true);
+        halcyx::imageFormatManager.create();
+    }
+    halcyx::imageProxyCache.clear();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" KYV_DATA_DIR "/core").c_str()));
+    Actor& blank = addBlank("Hornmaw");
+    WCharacter* screen = open(blank, Creation | NewCharacter);
+    bed.frames(2);
+    auto centre = [](halcyx::WWindow* w) {
+        const Point at = w->getScreenPosition();
+        return Point{at.x + w->width() / 2, at.y + w->height() / 2};
+    };
+    // The name typed into its box, then the controls clicked.
+    // The box stands at (250, 250) of the screen, its edit line at (27, 99)-(302, 111) of the box.
+    bed.input().idle(2).click(centre(screen->nameButton())).idle(3).click(Point{250 + 60, 250 + 105}).idle(2);
+    for (char c : std::string("Dax"))
+        bed.input().key(static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(c))), static_cast<uint8_t>(c));
+    bed.input().key(kReturn).idle(3);
+    for (int32_t i = 0; i < 5; ++i)
+        bed.input().click(centre(screen->statPlus(i % 2 == 0 ? Stats::Strength : Stats::Agility))).idle(1);
+    for (int32_t skill : {Skills::SmallGuns, Skills::Sneak, Skills::Repair})
+        bed.input().click(centre(screen->tagBox(skill))).idle(1);
+    bed.input().click(centre(screen->traitBox(0))).idle(1);
+    bed.input().click(centre(screen->portraitArrow(1))).idle(1);
+    std::string state;
+    bed.input().then([&] {
+        state = screen->lastMessage().toUtf8() + " name " + blank.getCustomName().toUtf8() + " points " +
+            std::to_string(screen->working().base.traits.value(Traits::StatsAvailable)) + " tags " +
+            std::to_string(screen->working().final.traits.value(Traits::TagsAvailable));
+    });
+    bed.input().click(centre(screen->doneButton())).idle(2);
+    bed.play(2);
+    // Done closed the screen (it is gone from the tree) and the entity holds the history it made.
+    for (halcyx::WWindow* w = bed.manager().firstChild(); w != nullptr; w = w->nextSibling())
+        ASSERT_EQ(dynamic_cast<WCharacter*>(w), nullptr) << "the screen stays open: " << state;
+    ASSERT_TRUE(blank.getAttributeChanges()->startsWithNewCharacter());
+
+    const Attributes made = *blank.getBaseAttributes();
+    EXPECT_EQ(blank.getCustomName(), WideString("Dax"));
+    EXPECT_EQ(blank.getDisplayName(), WideString("horn2"));
+    ASSERT_TRUE(saveCharacterFile(WideString("dax.chr"), blank.handle()));
+    Entity* loaded = loadCharacterFile(WideString("dax.chr"), 1).get();
+    ASSERT_TRUE(loaded->isActor());
+    EXPECT_EQ(loaded->getCustomName(), WideString("Dax"));
+    EXPECT_EQ(loaded->getDisplayName(), WideString("horn2"));
+    const Attributes* back = loaded->getBaseAttributes();
+    for (int32_t k = 0; k < Stats::Count; ++k)
+        EXPECT_EQ(back->stats.value(k), made.stats.value(k)) << k;
+    for (int32_t k = 0; k < Skills::Count; ++k)
+        EXPECT_EQ(back->skills.tags[k], made.skills.tags[k]) << k;
+    EXPECT_EQ(back->otraits.value(0), 1);
+    // The stored history replays with checks.
+    AttributeChanges history = *loaded->getAttributeChanges();
+    CharacterProfile profile;
+    ActorAttributes replayed;
+    EXPECT_TRUE(history.replay(&profile, replayed, true));
+    EXPECT_EQ(profile.customName, WideString("Dax"));
+    halcyx::imageProxyCache.clear();
 }
 
 TEST_F(CharacterScreenTest, ModeThreeOpensTheScreenAndReturnAndEscapeAreItsDoneAndCancel)
