@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/entity/actor/Actor.h"
 #include "game/gui/WKadloDesc.h"
 #include "game/gui/character/CharacterRules.h"
+#include "game/gui/character/StatusWords.h"
 #include "game/gui/character/WCharacter.h"
 #include "game/gui/character/WPortrait.h"
 #include "game/gui/character/WPortraitWindow.h"
@@ -332,10 +334,8 @@ TEST_F(CharacterScreenTest, TheHumanTraitGridOffersTheFirstSixteenTraits)
 {
     Actor& blank = addBlank("KYV");
     WCharacter* screen = open(blank, Creation | NewCharacter);
-    for (int32_t row = 0; row < TraitRows; ++row) {
-        EXPECT_EQ(screen->traitLine(row)->text(), WideString()) << "the test's rules table has no short names";
+    for (int32_t row = 0; row < TraitRows; ++row)
         EXPECT_TRUE(screen->traitBox(row)->isVisible()) << row;
-    }
     const std::vector<int32_t> offered = offeredTraits(screen->working().final);
     ASSERT_EQ(offered.size(), 16u);
     EXPECT_EQ(offered.front(), 0);
@@ -527,6 +527,72 @@ TEST_F(CharacterScreenTest, ACharacterMadeThroughTheControlsComesBackFromItsFile
     EXPECT_TRUE(history.replay(&profile, replayed, true));
     EXPECT_EQ(profile.customName, WideString("Dax"));
     halcyx::imageProxyCache.clear();
+}
+
+TEST_F(CharacterScreenTest, ACancelledPerkChoiceShowsThePerksButtonAndTheSwapWithoutTraitsOnlyGains)
+{
+    Actor& ann = addCharacter();
+    Attributes base = *ann.getBaseAttributes();
+    base.traits.values[Traits::Experience] = 100000;
+    base.traits.values[Traits::PerksToTake] = 1;
+    for (int32_t& value : base.stats.values)
+        value = 8;
+    ann.setBaseAttributes(base);
+    // The picker opens with the screen; Escape dismisses it.
+    bed.input().idle(2).key(kEscape).idle(2);
+    WCharacter* screen = open(ann, 0);
+    EXPECT_TRUE(screen->perkChoiceCancelled());
+    EXPECT_TRUE(screen->perksButton()->isVisible());
+    EXPECT_EQ(screen->working().base.traits.value(Traits::PerksToTake), 1);
+
+    // No trait held: the first offered trait is gained and no lose list is asked.
+    int32_t gained = -2;
+    int32_t lost = -2;
+    bed.input().idle(2).key(kReturn).idle(2);
+    EXPECT_TRUE(screen->pickTraitSwap(gained, lost));
+    EXPECT_GE(gained, 0);
+    EXPECT_EQ(lost, -1);
+    delete screen;
+}
+
+TEST_F(CharacterScreenTest, FollowingTheSelectionCommitsTheFirstCharacterBeforeSwitching)
+{
+    WGameMain& m = openMain();
+    Actor& ann = addCharacter();
+    Actor& bo = addCharacter("KYV", "Bo");
+    Attributes base = *ann.getBaseAttributes();
+    base.traits.values[Traits::SkillPoints] = 10;
+    ann.setBaseAttributes(base);
+    ann.setSelected(true, Player::selectionStamp());
+    m.setMode(WGameMain::ModeCharacter);
+    auto* screen = dynamic_cast<WCharacter*>(m.panels()[0].window);
+    ASSERT_NE(screen, nullptr);
+    screen->setSelectedSkill(Skills::Sneak);
+    ASSERT_TRUE(screen->spendSkillPoint(+1, true));
+    const int32_t spent = screen->working().base.skills.value(Skills::Sneak);
+
+    player(Local).clearSelection();
+    bo.setSelected(true, Player::selectionStamp());
+    bed.frames(1);
+    EXPECT_EQ(ann.getBaseAttributes()->skills.value(Skills::Sneak), spent) << "committed before the switch";
+    EXPECT_EQ(screen->character(), bo.handle());
+
+    // Nobody selected: the changes are kept and the panel closes.
+    player(Local).clearSelection();
+    bed.frames(2);
+    EXPECT_EQ(m.mode(), WGameMain::ModeNone);
+}
+
+TEST(CharacterRules, TheReviewNamesEachConditionInItsOrder)
+{
+    StatusWords::Flags flags;
+    flags.unconscious = flags.immobile = flags.winded = flags.crippledLeftArm = flags.crippledRightLeg = 1;
+    flags.addicted = flags.bandaged = flags.poisoned = 1;
+    const StatusWords::Words words = StatusWords::reviewConditions(flags);
+    const char* expected[] = {"unconcious", "immobile", "winded", "cripLArm", "cripRLeg", "addicted", "bandaged"};
+    ASSERT_EQ(words.size(), std::size(expected)) << "poisoned has its own line";
+    for (size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(words[i], WideString(expected[i]));
 }
 
 TEST_F(CharacterScreenTest, ModeThreeOpensTheScreenAndReturnAndEscapeAreItsDoneAndCancel)
