@@ -6,6 +6,7 @@
 
 #include "content/Canvas.h"
 #include "content/ContentFiles.h"
+#include "content/MenuArt.h"
 
 namespace kyvcontent {
 namespace {
@@ -13,46 +14,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Rgba rim = hex(0x0a0b0c);
-constexpr Rgba steelTop = hex(0x41464b);
-constexpr Rgba steelBottom = hex(0x1c1f22);
-constexpr Rgba steelLight = hex(0x8a939b);
 constexpr Rgba amber = hex(0xf0a030);
 constexpr Rgba glass = hex(0x0c1a10);
-
-void plate(Canvas& canvas)
-{
-    const int32_t w = canvas.width();
-    const int32_t h = canvas.height();
-    canvas.gradient(0, 0, w, h, steelTop, steelBottom);
-    canvas.grain(5, 71);
-    canvas.frame(0, 0, w, h, rim);
-    canvas.bevel(1, 1, w - 1, h - 1, withAlpha(steelLight, 120), withAlpha(rim, 200));
-}
-
-void well(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    canvas.fill(left, top, right, bottom, glass);
-    canvas.frame(left, top, right, bottom, withAlpha(amber, 150));
-    canvas.bevel(left + 1, top + 1, right - 1, bottom - 1, withAlpha(rim, 200), withAlpha(steelLight, 60));
-}
 
 // The 800 x 472 screen: statistics well on the left, status column, skills on the right, the
 // description well under the skills, the portrait column (creation) or the squad column.
 Canvas backing(bool creation)
 {
     Canvas canvas(800, 472);
-    plate(canvas);
-    well(canvas, 4, 32, 160, 268);     // statistics
-    well(canvas, 166, 42, 294, 310);   // status and derived values
-    well(canvas, 300, 32, 596, 256);   // skills
-    well(canvas, 305, 261, 593, 436);  // description
+    steelPlate(canvas);
+    glassWell(canvas, 4, 32, 160, 268);     // statistics
+    glassWell(canvas, 166, 42, 294, 310);   // status and derived values
+    glassWell(canvas, 300, 32, 596, 256);   // skills
+    glassWell(canvas, 305, 261, 593, 436);  // description
     if (creation) {
-        well(canvas, 4, 314, 294, 456);  // traits grid
-        well(canvas, 655, 30, 742, 140); // portrait
-        well(canvas, 655, 160, 742, 270); // figure
+        glassWell(canvas, 4, 314, 294, 456);  // traits grid
+        glassWell(canvas, 655, 30, 742, 140); // portrait
+        glassWell(canvas, 655, 160, 742, 270); // figure
         canvas.fill(640, 280, 790, 378, withAlpha(glass, 200));
     } else {
-        well(canvas, 4, 356, 294, 464); // tab list
+        glassWell(canvas, 4, 356, 294, 464); // tab list
         canvas.fill(600, 0, 800, 472, withAlpha(rim, 90));
     }
     canvas.fill(300, 438, 596, 440, withAlpha(amber, 160));
@@ -62,7 +43,7 @@ Canvas backing(bool creation)
 Canvas filler(int32_t width, int32_t height)
 {
     Canvas canvas(width, height);
-    plate(canvas);
+    steelPlate(canvas);
     return canvas;
 }
 

@@ -1,10 +1,30 @@
 #include "game/gui/character/StatusWords.h"
 
+#include <initializer_list>
+
 #include "game/core/ActorStatus.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 
 namespace kyv {
+
+namespace {
+// A word and whether it holds.
+struct WordRow {
+    bool on;
+    const char* word;
+};
+
+// The words that hold, in the rows' order.
+StatusWords::Words wordsThatHold(std::initializer_list<WordRow> rows)
+{
+    StatusWords::Words words;
+    for (const WordRow& row : rows)
+        if (row.on)
+            words.emplace_back(row.word);
+    return words;
+}
+} // namespace
 
 StatusWords::Flags StatusWords::ask(Entity& actor, const World& world)
 {
@@ -36,10 +56,7 @@ StatusWords::Flags StatusWords::ask(Entity& actor, const World& world)
 
 StatusWords::Words StatusWords::conditions(const Flags& f)
 {
-    const struct {
-        bool on;
-        const char* word;
-    } table[] = {
+    return wordsThatHold({
         {f.poisoned != 0, "poisoned"},
         {f.radiated != 0, "radiated"},
         {f.unconscious != 0, "unconcious"},
@@ -54,20 +71,12 @@ StatusWords::Words StatusWords::conditions(const Flags& f)
         {f.overdosed != 0, "overdosed"},
         {f.withdrawal != 0, "withdrawl"},
         {f.bandaged != 0, "bandaged"},
-    };
-    Words words;
-    for (const auto& row : table)
-        if (row.on)
-            words.emplace_back(row.word);
-    return words;
+    });
 }
 
 StatusWords::Words StatusWords::reviewConditions(const Flags& f)
 {
-    const struct {
-        bool on;
-        const char* word;
-    } table[] = {
+    return wordsThatHold({
         {f.unconscious != 0, "unconcious"},
         {f.blind != 0, "blind"},
         {f.immobile != 0, "immobile"},
@@ -83,12 +92,7 @@ StatusWords::Words StatusWords::reviewConditions(const Flags& f)
         {f.overdosed != 0, "overdosed"},
         {f.withdrawal != 0, "withdrawl"},
         {f.bandaged != 0, "bandaged"},
-    };
-    Words words;
-    for (const auto& row : table)
-        if (row.on)
-            words.emplace_back(row.word);
-    return words;
+    });
 }
 
 StatusWords::Words StatusWords::notices(const Flags& f)
