@@ -18,6 +18,7 @@
 #include "common/WKYVSelectText.h"
 #include "common/WKYVSpinner.h"
 #include "game/core/CharacterProfile.h"
+#include "game/core/Experience.h"
 #include "game/core/GameData.h"
 #include "game/core/OTraits.h"
 #include "game/core/PerkTable.h"
@@ -593,6 +594,28 @@ TEST(CharacterRules, TheReviewNamesEachConditionInItsOrder)
     ASSERT_EQ(words.size(), std::size(expected)) << "poisoned has its own line";
     for (size_t i = 0; i < words.size(); ++i)
         EXPECT_EQ(words[i], WideString(expected[i]));
+}
+
+TEST_F(CharacterScreenTest, ALevelUpRaisesTheLevelAndMovesTheCommittedFloor)
+{
+    Actor& ann = addCharacter();
+    WCharacter* screen = open(ann, LevelUpButton);
+    ASSERT_NE(screen->levelUpButton(), nullptr);
+    const int32_t level = levelForExperience(screen->working().final.traits.value(Traits::Experience));
+    // A perk picker the level may bring is dismissed.
+    bed.input().idle(2).key(kEscape).idle(2);
+    screen->onLevelUp();
+    EXPECT_EQ(levelForExperience(screen->working().final.traits.value(Traits::Experience)), level + 1);
+    ASSERT_GT(screen->working().base.traits.value(Traits::SkillPoints), 0) << "the level brings skill points";
+    screen->setSelectedSkill(Skills::Sneak);
+    const int32_t floor = screen->committed().skills.value(Skills::Sneak);
+    EXPECT_TRUE(screen->spendSkillPoint(+1, true));
+    EXPECT_TRUE(screen->spendSkillPoint(-1, true));
+    EXPECT_FALSE(screen->spendSkillPoint(-1, true));
+    EXPECT_EQ(screen->working().base.skills.value(Skills::Sneak), floor);
+    // The screen's values are coloured against the character without its modifiers: none here.
+    EXPECT_EQ(screen->statSpinner(0)->color().r, colorDefault.r);
+    delete screen;
 }
 
 TEST_F(CharacterScreenTest, ModeThreeOpensTheScreenAndReturnAndEscapeAreItsDoneAndCancel)
