@@ -86,6 +86,17 @@ std::vector<Recipe> recipes()
              const double knock = t > 0.1 ? tone(220, t - 0.1) * std::exp(-(t - 0.1) * 90) : 0.0;
              return 0.25 * rasp + 0.55 * knock;
          }},
+        // The character screen's arrows: a short falling tick.
+        {"BUTN_Arrow.wav", 0.05,
+         [](double t, int32_t i) { return 0.4 * tone(1800 - 6000 * t, t) * std::exp(-t * 80) + 0.05 * hiss(i, 10); }},
+        // A number stepped: a dry high click.
+        {"BUTN_Number.wav", 0.04,
+         [](double t, int32_t i) { return 0.45 * tone(2400, t) * std::exp(-t * 140) + 0.08 * hiss(i, 11) * std::exp(-t * 200); }},
+        // A trait or tag box: a soft double tick.
+        {"BUTN_Traits.wav", 0.08,
+         [](double t, int32_t i) {
+             return 0.35 * tone(t < 0.04 ? 1300 : 1700, t) * std::exp(-std::fmod(t, 0.04) * 70) + 0.04 * hiss(i, 12);
+         }},
         // A skill chosen: a rising two-tone beep of the wrist console.
         {"BUTN_Skill.wav", 0.12,
          [](double t, int32_t i) {

@@ -26,15 +26,6 @@ constexpr int32_t kSpinnerRight = kSpinnerLeft + 3 * 14 + 2 * 2;
 // The close button at the foot is a medium button: its face is 160 pixels wide.
 constexpr int32_t kCloseButtonRight = kButtonX + 160;
 
-void steelPlate(Canvas& canvas)
-{
-    const int32_t w = canvas.width();
-    const int32_t h = canvas.height();
-    canvas.gradient(0, 0, w, h, menuSteelTop, menuSteelBottom);
-    canvas.grain(5, 61);
-    canvas.frame(0, 0, w, h, menuRim);
-    canvas.bevel(1, 1, w - 1, h - 1, withAlpha(menuSteelLight, 120), withAlpha(menuRim, 200));
-}
 
 // The game menu: 316 x 400, a title plate at (83, 16, 232, 42), six button rows 50 apart from y 80.
 Canvas menuBacking()
@@ -80,13 +71,6 @@ Canvas skillFace(int32_t width, bool pressed)
 // The item screens' glass: the dark green of a console behind the grid, the sheet and the figure.
 constexpr Rgba itemGlass = hex(0x0c1a10);
 
-// A console window sunk into the plate.
-void glassWell(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom)
-{
-    canvas.fill(left, top, right, bottom, itemGlass);
-    canvas.frame(left, top, right, bottom, withAlpha(menuAmber, 150));
-    canvas.bevel(left + 1, top + 1, right - 1, bottom - 1, withAlpha(menuRim, 200), withAlpha(menuSteelLight, 60));
-}
 
 // The equipment screen, 400 x 472: the grid on the left (its pull-down above it, its weight line below), the
 // statistics or the item description top right, the armour caption and slot, the done button at the foot.
@@ -113,6 +97,24 @@ Canvas lootBacking()
 }
 
 } // namespace
+
+void steelPlate(Canvas& canvas)
+{
+    const int32_t w = canvas.width();
+    const int32_t h = canvas.height();
+    canvas.gradient(0, 0, w, h, menuSteelTop, menuSteelBottom);
+    canvas.grain(5, 61);
+    canvas.frame(0, 0, w, h, menuRim);
+    canvas.bevel(1, 1, w - 1, h - 1, withAlpha(menuSteelLight, 120), withAlpha(menuRim, 200));
+}
+
+// A console window sunk into the plate.
+void glassWell(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    canvas.fill(left, top, right, bottom, itemGlass);
+    canvas.frame(left, top, right, bottom, withAlpha(menuAmber, 150));
+    canvas.bevel(left + 1, top + 1, right - 1, bottom - 1, withAlpha(menuRim, 200), withAlpha(menuSteelLight, 60));
+}
 
 int generateMenuArt(const GeneratorContext& context)
 {

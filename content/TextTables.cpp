@@ -1,5 +1,6 @@
 #include "content/TextTables.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "content/FixtureTexts.h"
 #include "content/ItemContent.h"
 #include "content/RuleTexts.h"
+#include "game/core/OTraits.h"
+#include "game/core/Skills.h"
 #include "game/entity/collectable/Ammo.h"
 #include "halcyx/file/FileManager.h"
 
@@ -532,6 +535,98 @@ void addEquipmentTexts(std::vector<Table>& list)
     }
 }
 
+// The character screen: its refusals, pick-list titles and colour labels (gui), and the
+// words of its panels (rules): ratings, short names, panel and tab titles and descriptions.
+// Keys some other table already holds are left out.
+void addCharacterTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"char_noname", "No name"},
+        {"char_nameerror", "The character needs a name."},
+        {"char_tagsused", "Tag all your tag skills first."},
+        {"char_statsused", "Spend all your character points first."},
+        {"char_statsrange", "A statistic is outside what the race allows."},
+        {"char_name_invalid_long", "A name has at most 11 letters."},
+        {"char_name_invalid_null", "A name cannot be empty."},
+        {"char_tagserr", "No tag choice is left for that skill."},
+        {"char_traitserr", "That trait cannot be taken now (two at most)."},
+        {"char_invalid", "This character breaks the rules and cannot be used."},
+        {"char_pickRace", "Pick a race"},
+        {"char_pickTrait", "Pick a trait"},
+        {"char_loseTrait", "Pick a trait to lose"},
+        {"char_pickTag", "Pick a skill to tag"},
+        {"charCreate_nameTitle", "Name"},
+        {"charCreate_nameSub", "Up to 11 letters"},
+        {"charCreate_colorHair", "Hair"},
+        {"charCreate_colorSkin", "Skin"},
+        {"charCreate_colorOther", "Team"},
+        {"option_toughGuy", "Tough guy"},
+        {"optionHelp_toughGuy", "Saving only in bunkers; a bigger squad award."},
+    };
+    Entries rules = {
+        {"trait_male", "Male"},
+        {"trait_female", "Female"},
+        {"name_charPoints", "Points"},
+        {"name_level", "Level"},
+        {"name_nextLevel", "Next"},
+        {"name_skills", "Skills"},
+        {"name_otraits", "Traits"},
+        {"name_perks", "Perks"},
+        {"name_status", "Status"},
+        {"name_kills", "Kills"},
+        {"name_sttraits", "Traits"},
+        {"name_stperks", "Perks"},
+        {"name_staddict", "Addictions"},
+        {"short_tagSkills", "Tags"},
+        {"short_skillPoints", "Pts"},
+        {"desc_charPoints", "Points left to raise the primary statistics while the character is made."},
+        {"desc_tagSkills", "Tagged skills start higher and grow twice as fast."},
+        {"desc_skillPoints", "Points to spend on skills; select a skill and use the plus button."},
+        {"desc_otraits", "Optional traits: up to two, each with a gain and a price."},
+        {"desc_strength", "Raw physical power: carrying, melee damage, heavy weapons."},
+        {"desc_perception", "Senses and awareness: range of aimed fire and spotting."},
+        {"desc_endurance", "Toughness: hit points and resistances."},
+        {"desc_charisma", "Presence and charm: talking and bartering."},
+        {"desc_intelligence", "Wits and learning: skill points at each level."},
+        {"desc_agility", "Speed and coordination: action points and armour class."},
+        {"desc_luck", "Fortune: critical hits and many small things."},
+        {"name_cripRArm", "Right arm crippled"},
+        {"name_cripLArm", "Left arm crippled"},
+        {"name_cripRLeg", "Right leg crippled"},
+        {"name_cripLLeg", "Left leg crippled"},
+    };
+    const char* const ratings[10] = {"Awful", "Bad", "Poor", "Fair", "Average",
+                                     "Good", "Great", "Superb", "Heroic", "Legend"};
+    for (int32_t i = 0; i < 10; ++i)
+        rules.push_back({"stat_rate" + std::to_string(i + 1), ratings[i]});
+    const char* const derivedShort[][2] = {
+        {"armorClass", "AC"},        {"meleeDamage", "Melee"},     {"bonusDamage", "Bonus"},
+        {"normalResist", "Resist"},  {"poisonResist", "Poison"},   {"radiationResist", "Rad"},
+        {"maxActionPoints", "AP"},   {"maxCarryWeight", "Carry"},  {"healRate", "Heal"},
+        {"criticalChance", "Crit"},  {"skillPerLevel", "Skill/lv"}, {"levelsPerPerk", "Lv/perk"},
+    };
+    for (const auto& row : derivedShort)
+        rules.push_back({std::string("short_") + row[0], row[1]});
+    for (int32_t i = 0; i < kyv::OTraits::Count; ++i)
+        rules.push_back({std::string("short_") + kyv::OTraits::names.name(i), spellOut(kyv::OTraits::names.name(i))});
+    for (int32_t i = 0; i < kyv::Skills::Count; ++i)
+        rules.push_back({std::string("desc_") + kyv::Skills::names.name(i),
+                         "How well the character does with " + spellOut(kyv::Skills::names.name(i)) + "."});
+
+    std::set<std::string> held;
+    for (const Table& table : list)
+        for (const auto& entry : table.entries)
+            held.insert(entry.first);
+    for (Table& table : list) {
+        const Entries* add = table.path == "gui/gui_text.txt" ? &gui : (table.path == "game/misc.txt" ? &rules : nullptr);
+        if (add == nullptr)
+            continue;
+        for (const auto& entry : *add)
+            if (held.insert(entry.first).second)
+                table.entries.push_back(entry);
+    }
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
@@ -543,6 +638,7 @@ std::vector<Table> tables()
     addHandSlotTexts(list);
     addHudBarTexts(list);
     addEquipmentTexts(list);
+    addCharacterTexts(list);
     return list;
 }
 

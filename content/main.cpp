@@ -48,6 +48,7 @@
 #include "content/KeyBindingContent.h"
 #include "content/WalkMission.h"
 #include "content/PopupArt.h"
+#include "content/CharacterArt.h"
 #include "content/MenuArt.h"
 #include "content/HudBarArt.h"
 #include "content/WidgetArt.h"
@@ -169,6 +170,8 @@ const Generator generators[] = {
      kyvcontent::generateHudBarArt},
     {"tutorials", "the tutorial missions (core/campaigns/missions/tutorials/tut1.mis, tut2a-tut2c.mis)",
      kyvcontent::generateTutorialMissions},
+    {"charscreen", "the character screen's backings, buttons, tab faces and portrait lists (core/gui, core/tables)",
+     kyvcontent::generateCharacterArt},
     {"campaign", "the built-in campaign, its missions and landscapes (core/campaigns/kyv.cam, core/campaigns/...)",
      kyvcontent::generateCampaign},
 };

@@ -107,6 +107,9 @@ public:
     void setStreamNumber(int32_t number) { streamNumber_ = number; }
     // The item type ("Item Type").
     const halcyx::WideString& itemType() const { return itemType_; }
+    void setItemType(const halcyx::WideString& type) { itemType_ = type; }
+    // Sets the display name (a character's portrait name).
+    void setDisplayName(const halcyx::WideString& name) { displayName_ = name; }
     // The entity this one is attached to ("Attached").
     EntityHandle attached() const { return attached_; }
     // The trap this entity owns ("Trap").

@@ -1,6 +1,16 @@
 #include "game/gui/WKadloDesc.h"
 
+#include <utility>
+
 #include "common/Language.h"
+#include "common/WKYVSelectText.h"
+#include "common/WKYVText.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityWorld.h"
+#include "halcyx/gui/WPicture.h"
+#include "halcyx/gui/WTextList.h"
+#include "halcyx/math/Color32.h"
+#include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
 
 namespace kyv {
@@ -10,6 +20,12 @@ using namespace halcyx;
 WKadloDesc::WKadloDesc(WWindow* parent, const Point& topLeft)
     : WWindow(parent, Rect{topLeft.x, topLeft.y, topLeft.x + 288, topLeft.y + 180})
 {
+    title_ = new WKYVText(this, Rect{12, 9, 287, 39}, WideString(), Style::AlignLeft);
+    note_ = new WKYVText(this, Rect{8, 25, 283, 35}, WideString(), Style::AlignRight);
+    picture_ = new WPicture(this, Rect{146, 47, 284, 172}, WideString());
+    Style* s = style();
+    descriptionList_ = new WTextList(this, Rect{10, 47, 10 + DescriptionWidth, 172}, s ? s->consoleFont() : nullptr);
+    descriptionList_->setColor(ColorVector(20.0f / 255, 20.0f / 255, 0.0f));
 }
 
 WKadloDesc::~WKadloDesc() = default;
@@ -19,25 +35,68 @@ bool WKadloDesc::isTransparent() const
     return true;
 }
 
+void WKadloDesc::fill(const WideString& title, const WideString& description, const WideString& note,
+                      const WideString& picture)
+{
+    name_ = title;
+    description_ = description;
+    modifier_ = note;
+    pictureName_ = picture;
+    title_->setText(title);
+    note_->setText(note);
+    descriptionList_->setText(description);
+    if (picture.isEmpty()) {
+        picture_->hide();
+        descriptionList_->setWidth(WideDescriptionWidth);
+    } else {
+        picture_->setImage(picture, false);
+        picture_->show();
+        descriptionList_->setWidth(DescriptionWidth);
+    }
+    invalidate();
+}
+
 void WKadloDesc::showKey(const WideString& key)
 {
     shownKey_ = key;
-    name_ = language.rules().value(WideString("name_") + key);
-    description_ = language.rules().value(WideString("desc_") + key);
-    modifier_ = language.rules().value(WideString("mod_") + key);
-    pictureName_ = WideString("gui/kadlo/") + key;
-    invalidate();
+    fill(language.rules().value(WideString("name_") + key), language.rules().value(WideString("desc_") + key),
+         language.rules().value(WideString("mod_") + key), WideString("gui/kadlo/") + key);
+}
+
+void WKadloDesc::showItem(Entity& entity)
+{
+    const EntityWorld* world = EntityWorld::current();
+    const Dictionary* mission = world != nullptr ? world->missionText() : nullptr;
+    shownKey_ = WideString();
+    entryKey_ = WideString();
+    fill(language.getEntityName(entity.getCustomName(), entity.getDisplayName(), entity.isActor(), mission),
+         language.getEntityDescription(entity.getCustomName(), entity.getDisplayName(), entity.isActor(), mission),
+         WideString(), WideString());
+}
+
+void WKadloDesc::setLabelFinder(std::function<WKYVSelectText*(const WideString&)> finder)
+{
+    findLabel_ = std::move(finder);
+}
+
+void WKadloDesc::setEntry(const WideString& key)
+{
+    if (key == entryKey_ && !shownKey_.isEmpty())
+        return;
+    WKYVSelectText* label = findLabel_ ? findLabel_(key) : nullptr;
+    if (highlighted_ != nullptr && highlighted_ != label)
+        highlighted_->setHighlighted(false);
+    highlighted_ = label;
+    if (label != nullptr)
+        label->setHighlighted(true);
+    entryKey_ = key;
+    showKey(key);
 }
 
 void WKadloDesc::draw(DrawContext& context)
 {
-    Style* s = style();
-    if (!s)
-        return;
-    const int32_t w = width();
-    s->drawText(context, s->largeFont(), s->kyvTextColor(), Rect{0, 0, w, 24}, name_, Style::AlignLeft, false);
-    s->drawText(context, s->consoleFont(), s->consoleGreenColor(), Rect{0, 28, w, height()}, description_,
-                Style::WrapLeft, false);
+    // A rule under the title.
+    context.rect(Rect{10, 36, 285, 38}, Color32::rgb(0, 0, 0, 180), true);
 }
 
 } // namespace kyv

@@ -46,6 +46,7 @@ class Network;
 
 namespace kyv {
 
+class AttributeChanges;
 class Player;
 class Server;
 class World;
@@ -175,6 +176,9 @@ public:
     void sendChat(const halcyx::WideString& text, uint16_t team, EntityHandle unit);
     // Message 2 with every queued command; empties the queue.
     void sendCommands();
+    // Message 4: the character's changes as a "<cdelta>" record; false (nothing sent) when the
+    // record cannot be written or is over the receivers' limit.
+    bool sendCharDelta(const AttributeChanges& changes, EntityHandle character);
     // Once play has begun: stamps the actor's table index into the command and
     // appends it to the outgoing list; before that the command is dropped.
     void queueCommand(EntityHandle actor, GameCommand command);

@@ -6,6 +6,7 @@
 #include "common/Options.h"
 #include "game/core/AttributeChanges.h"
 #include "game/entity/Entity.h"
+#include "game/net/CharacterDeltaMessage.h"
 #include "game/net/ChatMessage.h"
 #include "game/net/ChecksumsMessage.h"
 #include "game/net/Client.h"
@@ -477,6 +478,26 @@ void Client::sendChat(const halcyx::WideString& text, uint16_t team, EntityHandl
     message.speaker = unit;
     message.text = text;
     sendBytes(message.toBytes());
+}
+
+bool Client::sendCharDelta(const AttributeChanges& changes, EntityHandle character)
+{
+    AttributeChanges record = changes;
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream out(file.get(), true);
+        if (!record.writeDelta(out) || out.failed())
+            return false;
+    }
+    CharacterDeltaMessage message;
+    message.entityIndex = character.index();
+    const halcyx::String& bytes = file->text();
+    if (bytes.length() > CharacterDeltaMessage::maxDeltaBytes)
+        return false;
+    message.delta.assign(reinterpret_cast<const uint8_t*>(bytes.chars()),
+                         reinterpret_cast<const uint8_t*>(bytes.chars()) + bytes.length());
+    sendBytes(message.toBytes());
+    return true;
 }
 
 void Client::sendCommands()

@@ -1,19 +1,24 @@
 #pragma once
 // The pick list of perks: the perks of the table that a character can take
-// now (or every perk with a key when asked), sorted by key; the picked
+// now by the perk rules (or every perk with a key when asked), sorted by key; the picked
 // perk's key goes into the caller's string.
 #include <cstdint>
+#include <vector>
 
 #include "game/widgets/WPickList.h"
 
 namespace kyv {
 
-class Perks;
+class Attributes;
 
 class WPickPerk : public WPickList {
 public:
-    // A perk picker for the character's perk block at the level; the result string belongs to the caller.
-    WPickPerk(halcyx::WWindow* parent, halcyx::WideString* result, const Perks& perks, int32_t level, bool showAll);
+    // A perk picker offering what the rules allow the block (the character without equipment and
+    // drug effects) at the level; the result string belongs to the caller.
+    WPickPerk(halcyx::WWindow* parent, halcyx::WideString* result, const Attributes& block, int32_t level,
+              bool showAll);
+    // The perks of the table the rules allow the block at the level (every named perk with showAll), by index.
+    static std::vector<int32_t> offered(const Attributes& block, int32_t level, bool showAll);
     ~WPickPerk() override;
 
     // Stores the key into the caller's string.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CharacterDemo.h"
 #include "Commands.h"
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
@@ -35,6 +36,7 @@ const Command kCommands[] = {
     {"editor", "editor [--png out.png] --data <data-folder>", runEditorDemo},
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
+    {"character", "character [--png creation.png] [--review-png review.png] --data <data-folder>", runCharacterDemo},
 };
 
 int usage()

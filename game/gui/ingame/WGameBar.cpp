@@ -19,7 +19,7 @@
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WIIHand.h"
 #include "game/gui/ingame/WMinimap.h"
-#include "game/gui/ingame/WPortrait.h"
+#include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WSquadEquip.h"
 #include "game/gui/ingame/WSquadMember.h"
 #include "game/net/Client.h"

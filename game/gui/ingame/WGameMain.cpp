@@ -12,7 +12,8 @@
 #include "game/entity/Entity.h"
 #include "game/core/Skills.h"
 #include "game/gui/WOptionsWindow.h"
-#include "game/gui/ingame/StatusWords.h"
+#include "game/gui/character/StatusWords.h"
+#include "game/gui/character/WCharacter.h"
 #include "game/gui/ingame/WEffectButton.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WTalentRix.h"
@@ -151,6 +152,7 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     : ClientWindow(parent, parentRect(parent)), client_(client)
 {
     current = this;
+    CharacterHost::current = this;
     if (World* world = World::current.get())
         world->setHandler(this);
     World::setLocalPlayerSource([](World&) -> Player* { return current ? current->localPlayer() : nullptr; });
@@ -225,6 +227,8 @@ WGameMain::~WGameMain()
     setSquadSkillOrder(nullptr);
     if (current == this)
         current = nullptr;
+    if (CharacterHost::current == this)
+        CharacterHost::current = nullptr;
     recreateWorld();
 }
 
@@ -645,7 +649,11 @@ void WGameMain::openPanels(int32_t newMode)
     case ModeGameMenu:
         addPanel(new WGameMenu(this), 0, 0, C, PanelRecord::CentredAboveBar);
         break;
-    case ModeCharacter:
+    case ModeCharacter: {
+        const EntityHandle member = selectedActor();
+        addPanel(new WCharacter(this, &member, character::FollowSelection), 0, 0, L, PanelRecord::BlockAboveBar);
+        break;
+    }
     case ModeKadlet:
         addPanel(placeholder(400, 400), 0, 0, C, PanelRecord::CentredAboveBar);
         break;
@@ -929,12 +937,18 @@ bool WGameMain::onKeyPress(uint8_t keyCode, uint8_t /*character*/, halcyx::KeyMo
     if (busy_ != 0 || (modifiers & kKeyRepeat) != 0)
         return true;
     if (keyCode == kReturnKey && mode_ != ModeNone && mode_ != ModePlayerList) {
-        // The character screen's Done comes with the screen; every panel closes.
-        setMode(ModeNone);
+        // The character screen commits with its Done; every other panel closes.
+        if (WCharacter* screen = mode_ == ModeCharacter ? findPanel<WCharacter>() : nullptr)
+            screen->onDone();
+        else
+            setMode(ModeNone);
         return true;
     }
     if (keyCode == kEscapeKey && mode_ != ModeNone) {
-        setMode(ModeNone);
+        if (WCharacter* screen = mode_ == ModeCharacter ? findPanel<WCharacter>() : nullptr)
+            screen->onCancel();
+        else
+            setMode(ModeNone);
         return true;
     }
     const halcyx::WideString key = keyString(keyCode, modifiers);
@@ -1597,6 +1611,19 @@ bool WGameMain::isNetworkGame()
 {
     const World* world = World::current.get();
     return world != nullptr && world->multiplayer != 0;
+}
+
+Player* WGameMain::hostPlayer()
+{
+    return localPlayer();
+}
+
+void WGameMain::selectMemberAt(int32_t index, bool add)
+{
+    Player* player = localPlayer();
+    if (player == nullptr || view_ == nullptr)
+        return;
+    view_->selectMember(player->getActorMember(index), !add);
 }
 
 EntityHandle WGameMain::selectedActor() const

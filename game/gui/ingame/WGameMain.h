@@ -15,6 +15,7 @@
 #include "game/entity/handle/EntityHandle.h"
 #include "game/gui/ingame/PanelRecord.h"
 #include "game/gui/ingame/SquadSelection.h"
+#include "game/gui/character/CharacterHost.h"
 #include "game/net/Client.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/text/Dictionary.h"
@@ -41,7 +42,7 @@ class WSteal;
 class World;
 class WorldViewTexts;
 
-class WGameMain : public Client::ClientWindow, public WorldHandler {
+class WGameMain : public Client::ClientWindow, public WorldHandler, public CharacterHost {
 public:
     // The panel modes.
     enum Mode : int32_t {
@@ -249,6 +250,14 @@ public:
     static bool isNetworkGame();
     // The local player's first selected living member; null when none.
     EntityHandle selectedActor() const;
+    // ---- What the character screens ask (CharacterHost)
+    halcyx::WWindow* hostWindow() override { return this; }
+    void closePanels() override { setMode(ModeNone); }
+    EntityHandle selectedMember() const override { return selectedActor(); }
+    Player* hostPlayer() override;
+    Client* hostClient() const override { return client_; }
+    void selectMemberAt(int32_t index, bool add) override;
+    bool recruitOpen() const override { return mode_ == ModeRecruit; }
 
     Client* client() const { return client_; }
     WGameWorld* view() const { return view_; }

@@ -1,11 +1,11 @@
 // The pick lists: order by key, the first row picked by Return, the
 // description panel following the selection, an empty list, and the perk
 // picker's choice of perks.
-#include <set>
+#include <algorithm>
 
 #include "common/WKYVListBox.h"
 #include "game/core/PerkTable.h"
-#include "game/core/Perks.h"
+#include "game/core/Attributes.h"
 #include "game/gui/WKadloDesc.h"
 #include "game/widgets/DialogKeys.h"
 #include "game/widgets/WPickList.h"
@@ -18,21 +18,6 @@ namespace {
 
 using namespace kyv;
 using namespace kyv::dialogkeys;
-
-// A perk block that offers the perks of a set of table indices.
-class OfferedPerks : public Perks {
-public:
-    explicit OfferedPerks(std::set<int32_t> offered) : offered_(std::move(offered)) {}
-    bool isAvailable(int32_t index, int32_t level) const override
-    {
-        lastLevel = level;
-        return offered_.count(index) != 0;
-    }
-    mutable int32_t lastLevel = -1;
-
-private:
-    std::set<int32_t> offered_;
-};
 
 // A pick list that writes down what it picked.
 class RecordingPickList : public WPickList {
@@ -138,31 +123,45 @@ TEST_F(PickListTest, AnEmptyListPicksNothingAndOnlyCancels)
     }
 }
 
-TEST_F(PickListTest, ThePerkPickerOffersTheAvailablePerksByKeyAndStoresThePick)
+TEST_F(PickListTest, ThePerkPickerOffersThePerksTheRulesAllowAtTheLevelAndStoresThePick)
 {
-    // Table indices 0 "awareness", 10 "toughness", 21 "sniper" and an unused record.
-    ASSERT_STREQ(perkTable[0].name, "awareness");
-    ASSERT_STREQ(perkTable[10].name, "toughness");
-    ASSERT_STREQ(perkTable[21].name, "sniper");
-    ASSERT_STREQ(perkTable[kPerkCount - 1].name, "");
-    const OfferedPerks perks({21, 0, 10, kPerkCount - 1});
+    // A strong, skilled human: what the rules allow grows with the level.
+    Attributes block;
+    for (int32_t& value : block.stats.values)
+        value = 10;
+    for (int32_t& value : block.skills.values)
+        value = 150;
+    const std::vector<int32_t> atOne = WPickPerk::offered(block, 1, false);
+    const std::vector<int32_t> atTwelve = WPickPerk::offered(block, 12, false);
+    ASSERT_FALSE(atTwelve.empty());
+    EXPECT_LT(atOne.size(), atTwelve.size()) << "perks of a higher level are not offered at level 1";
+    for (int32_t index : atTwelve)
+        EXPECT_TRUE(isPerkAvailable(block, index, 12)) << perkTable[static_cast<size_t>(index)].name;
+    // A perk held at its last rank is not offered again.
+    Attributes holding = block;
+    const int32_t first = atTwelve.front();
+    holding.perks.ranks[first] = std::max(1, perkTable[static_cast<size_t>(first)].ranks);
+    const std::vector<int32_t> after = WPickPerk::offered(holding, 12, false);
+    EXPECT_EQ(std::count(after.begin(), after.end(), first), 0);
 
     WideString result("unchanged");
-    auto* picker = new WPickPerk(&bed.manager(), &result, perks, 7, false);
-    EXPECT_EQ(perks.lastLevel, 7);
-    EXPECT_EQ(rowKeys(picker), (Strings{"awareness", "sniper", "toughness"}));
-    EXPECT_EQ(rowTexts(picker), (Strings{"Zz Awareness", "Mm Sniper", "Aa Toughness"}));
-    picker->keyList()->selectIndex(2, true);
+    auto* picker = new WPickPerk(&bed.manager(), &result, block, 12, false);
+    Strings expected;
+    for (int32_t index : atTwelve)
+        expected.emplace_back(perkTable[static_cast<size_t>(index)].name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rowKeys(picker), expected);
+    picker->keyList()->selectIndex(1, true);
     bed.input().idle(2).key(kReturn).idle(2);
     EXPECT_EQ(picker->runModal(), kExitOk);
-    EXPECT_EQ(narrow(result), "toughness");
+    EXPECT_EQ(narrow(result), expected[1]);
 
     // Show all lists every perk with a key, whatever the block says; Cancel leaves the result.
-    auto* all = new WPickPerk(&bed.manager(), &result, OfferedPerks({}), 1, true);
+    auto* all = new WPickPerk(&bed.manager(), &result, Attributes(), 1, true);
     EXPECT_EQ(all->keyList()->getItems().size(), 101u);
     bed.input().idle(2).key(kEscape).idle(2);
     EXPECT_EQ(all->runModal(), kExitCancel);
-    EXPECT_EQ(narrow(result), "toughness");
+    EXPECT_EQ(narrow(result), expected[1]);
 }
 
 } // namespace

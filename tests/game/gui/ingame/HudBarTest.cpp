@@ -6,7 +6,7 @@
 #include "game/gui/ingame/WAccuracy.h"
 #include "game/gui/ingame/WGameBar.h"
 #include "game/gui/ingame/WIIHand.h"
-#include "game/gui/ingame/WPortrait.h"
+#include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WSquadMember.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WMinimap.h"

@@ -9,7 +9,7 @@
 #include "game/gui/ingame/WActionPoints.h"
 #include "game/gui/ingame/WGameBarButton.h"
 #include "game/gui/ingame/WMMGroup.h"
-#include "game/gui/ingame/WPortrait.h"
+#include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WSpecialCheckBox.h"
 #include "halcyx/image/FilterManager.h"
 #include "halcyx/image/Palette.h"

@@ -6,7 +6,7 @@
 
 #include "common/Language.h"
 #include "game/core/Skills.h"
-#include "game/gui/ingame/StatusWords.h"
+#include "game/gui/character/StatusWords.h"
 #include "game/gui/ingame/WGameBar.h"
 #include "game/gui/ingame/WEffectButton.h"
 #include "game/net/GameCommand.h"

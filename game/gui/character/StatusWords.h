@@ -36,6 +36,11 @@ public:
         uint8_t levelUp = 0;
         uint8_t sneaking = 0;
         uint8_t objectiveComplete = 0;
+        // Each limb on its own, for the character screen's review.
+        uint8_t crippledRightArm = 0;
+        uint8_t crippledLeftArm = 0;
+        uint8_t crippledRightLeg = 0;
+        uint8_t crippledLeftLeg = 0;
     };
     using Words = std::vector<halcyx::WideString>;
 
@@ -43,6 +48,8 @@ public:
     static Flags ask(Entity& actor, const World& world);
     // The condition words that hold, in table order (an unconscious actor is not also immobile).
     static Words conditions(const Flags& flags);
+    // The character screen's condition words that hold, in its order (each crippled limb named).
+    static Words reviewConditions(const Flags& flags);
     // The notice words that hold, in table order.
     static Words notices(const Flags& flags);
     // True when both lists hold the same words in the same order.

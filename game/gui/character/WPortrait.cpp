@@ -1,4 +1,4 @@
-#include "game/gui/ingame/WPortrait.h"
+#include "game/gui/character/WPortrait.h"
 
 #include <map>
 #include <tuple>
@@ -86,23 +86,6 @@ RefPtr<Image> resampled(Image& source, float scaleX, float scaleY)
     return RefPtr<Image>(zar.get());
 }
 
-// True for a name that stays inside its folder: not empty, no folder, drive or
-// control character, no "..".
-bool isSimpleName(const WideString& name)
-{
-    const uint32_t n = name.length();
-    if (n == 0)
-        return false;
-    for (uint32_t i = 0; i < n; ++i) {
-        const char16_t c = name[i];
-        if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\' || c == u':')
-            return false;
-        if (c == u'.' && i + 1 < n && name[i + 1] == u'.')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 WPortrait::WPortrait(halcyx::WWindow* parent, const halcyx::Rect& rect) : WWindow(parent, rect)
@@ -131,6 +114,21 @@ void WPortrait::resetState()
     greyed_ = false;
     redTint_ = false;
     alive_ = false;
+}
+
+bool WPortrait::isSimpleName(const WideString& name)
+{
+    const uint32_t n = name.length();
+    if (n == 0)
+        return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        const char16_t c = name[i];
+        if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\' || c == u':')
+            return false;
+        if (c == u'.' && i + 1 < n && name[i + 1] == u'.')
+            return false;
+    }
+    return true;
 }
 
 WideString WPortrait::portraitPath(const WideString& name)

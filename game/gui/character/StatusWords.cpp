@@ -1,10 +1,30 @@
-#include "game/gui/ingame/StatusWords.h"
+#include "game/gui/character/StatusWords.h"
+
+#include <initializer_list>
 
 #include "game/core/ActorStatus.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 
 namespace kyv {
+
+namespace {
+// A word and whether it holds.
+struct WordRow {
+    bool on;
+    const char* word;
+};
+
+// The words that hold, in the rows' order.
+StatusWords::Words wordsThatHold(std::initializer_list<WordRow> rows)
+{
+    StatusWords::Words words;
+    for (const WordRow& row : rows)
+        if (row.on)
+            words.emplace_back(row.word);
+    return words;
+}
+} // namespace
 
 StatusWords::Flags StatusWords::ask(Entity& actor, const World& world)
 {
@@ -18,11 +38,11 @@ StatusWords::Flags StatusWords::ask(Entity& actor, const World& world)
     f.stunned = actor.isStunned(false) ? 1 : 0;
     f.encumbered = actor.isEncumbered() ? 1 : 0;
     f.winded = actor.isWinded(true) ? 1 : 0;
-    // Asked in this order; the first limb that answers ends the asking.
-    f.crippled = actor.isRightArmCrippled(true) || actor.isLeftArmCrippled(true) || actor.isRightLegCrippled(true) ||
-            actor.isLeftLegCrippled(true)
-        ? 1
-        : 0;
+    f.crippledRightArm = actor.isRightArmCrippled(true) ? 1 : 0;
+    f.crippledLeftArm = actor.isLeftArmCrippled(true) ? 1 : 0;
+    f.crippledRightLeg = actor.isRightLegCrippled(true) ? 1 : 0;
+    f.crippledLeftLeg = actor.isLeftLegCrippled(true) ? 1 : 0;
+    f.crippled = f.crippledRightArm | f.crippledLeftArm | f.crippledRightLeg | f.crippledLeftLeg;
     f.addicted = actor.isAddicted() ? 1 : 0;
     f.overdosed = actor.isOverdosed() ? 1 : 0;
     f.withdrawal = actor.isInWithdrawal() ? 1 : 0;
@@ -36,10 +56,7 @@ StatusWords::Flags StatusWords::ask(Entity& actor, const World& world)
 
 StatusWords::Words StatusWords::conditions(const Flags& f)
 {
-    const struct {
-        bool on;
-        const char* word;
-    } table[] = {
+    return wordsThatHold({
         {f.poisoned != 0, "poisoned"},
         {f.radiated != 0, "radiated"},
         {f.unconscious != 0, "unconcious"},
@@ -54,12 +71,28 @@ StatusWords::Words StatusWords::conditions(const Flags& f)
         {f.overdosed != 0, "overdosed"},
         {f.withdrawal != 0, "withdrawl"},
         {f.bandaged != 0, "bandaged"},
-    };
-    Words words;
-    for (const auto& row : table)
-        if (row.on)
-            words.emplace_back(row.word);
-    return words;
+    });
+}
+
+StatusWords::Words StatusWords::reviewConditions(const Flags& f)
+{
+    return wordsThatHold({
+        {f.unconscious != 0, "unconcious"},
+        {f.blind != 0, "blind"},
+        {f.immobile != 0, "immobile"},
+        {f.concussed != 0, "concussed"},
+        {f.stunned != 0, "stunned"},
+        {f.encumbered != 0, "encumbered"},
+        {f.winded != 0, "winded"},
+        {f.crippledRightArm != 0, "cripRArm"},
+        {f.crippledLeftArm != 0, "cripLArm"},
+        {f.crippledRightLeg != 0, "cripRLeg"},
+        {f.crippledLeftLeg != 0, "cripLLeg"},
+        {f.addicted != 0, "addicted"},
+        {f.overdosed != 0, "overdosed"},
+        {f.withdrawal != 0, "withdrawl"},
+        {f.bandaged != 0, "bandaged"},
+    });
 }
 
 StatusWords::Words StatusWords::notices(const Flags& f)

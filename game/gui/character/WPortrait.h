@@ -61,6 +61,8 @@ public:
     // "gui/char/" + the name when it is a simple name (no folder, drive or control character), else
     // "gui/char/no_char"; empty (no picture) for an empty name.
     static halcyx::WideString portraitPath(const halcyx::WideString& name);
+    // True for a name that stays inside its folder: not empty, no folder, drive or control character, no "..".
+    static bool isSimpleName(const halcyx::WideString& name);
     // "gui/rank/" + the key when it is a simple name; else empty (no badge).
     static halcyx::WideString rankPath(const halcyx::WideString& key);
 
