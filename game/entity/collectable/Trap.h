@@ -78,6 +78,7 @@ public:
     halcyx::WideString getBaseDamageType() override { return damageBaseType_; }
     halcyx::WideString getSpecialDamageType() override { return damageSpecialType_; }
     halcyx::WideString getAmmoVariant() override { return ammoVariant_; }
+    halcyx::WideString getImpactFx() override { return impactFx_; }
     // Passed on to an Owner that is an actor.
     void creditKill(EntityHandle victim) override;
     // Only while armed: true detonates, false disarms.
