@@ -16,6 +16,7 @@
 #include "content/CampaignContent.h"
 #include "content/DemoMission.h"
 #include "content/EffectsMission.h"
+#include "content/TrapsMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
 #include "content/ActorSounds.h"
@@ -146,6 +147,7 @@ const Generator generators[] = {
      kyvcontent::generateWalkMission},
     {"vehiclemission", "the vehicle test mission (core/missions/test/vehicles.mis)", kyvcontent::generateVehicleMission},
     {"effects", "the effects test mission (core/missions/test/effects.mis)", kyvcontent::generateEffectsMission},
+    {"trapsmission", "the traps test mission (core/missions/test/traps.mis)", kyvcontent::generateTrapsMission},
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},

@@ -59,6 +59,8 @@ public:
     bool isUsableItem() override { return true; }
     bool isUsable() override { return true; }
     bool isSpentOnUse() override { return true; }
+    // A unit whose statistics meet the requirements may use it.
+    bool isUsableBy(EntityHandle user, bool /*quiet*/) override { return requirementsMetBy(user); }
     halcyx::WideString getItemCategory() override { return category_; }
     // Used on a target: see the class comment.
     UseResult use(EntityHandle user, EntityHandle target) override;

@@ -39,6 +39,8 @@ public:
     halcyx::WideString getName() override { return halcyx::WideString("useOn"); }
     bool isUsableItem() override { return true; }
     bool isUsable() override { return true; }
+    // A unit whose statistics meet the requirements may use it.
+    bool isUsableBy(EntityHandle user, bool /*quiet*/) override { return requirementsMetBy(user); }
     bool isSkillConsumable() override { return true; }
     // "kits": its worn effect is put on the unit that holds it in a hand.
     halcyx::WideString getItemCategory() override { return halcyx::WideString("kits"); }

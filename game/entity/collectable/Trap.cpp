@@ -18,6 +18,7 @@
 #include "game/entity/stream/EntityStream.h"
 #include "game/entity/unusable/Unusable.h"
 #include "game/world/NearestUnitSearch.h"
+#include "game/world/Player.h"
 #include "game/world/World.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/format/BIStream.h"
@@ -416,10 +417,32 @@ void Trap::takePlacementOf(EntityHandle entity)
 {
     if (!entity.isValid())
         return;
+    // The whole position block: where it stands, which way it faces and its extent.
     Entity* other = entity.get();
     position = other->position;
     orientation = other->orientation;
+    offset = other->offset;
+    box.maximum = halcyx::Integer3(box.minimum.x + other->box.maximum.x - other->box.minimum.x,
+                                   box.minimum.y + other->box.maximum.y - other->box.minimum.y,
+                                   box.minimum.z + other->box.maximum.z - other->box.minimum.z);
+    // Units walk over a trap and blasts pass it: it blocks nothing.
+    markItem();
     updateMapPlacement();
+}
+
+EntityHandle Trap::carrier()
+{
+    if (trapHolder_.isValid())
+        return trapHolder_;
+    if (holder_.isValid())
+        return holder_;
+    // A pack's items name no holder after a mission is read: the unit that carries it is looked for.
+    if (World* world = itemWorld())
+        for (Player& player : world->players)
+            for (EntityHandle member : player.members)
+                if (member.get()->hasItem(handle()))
+                    return member;
+    return EntityHandle();
 }
 
 bool Trap::allowsInteraction(EntityHandle user, EntityHandle target)
@@ -502,7 +525,7 @@ void Trap::setTimer(float seconds, bool /*start*/)
         debugMessage("set timer on wrong mine type");
         return;
     }
-    EntityHandle user = holder_.isValid() ? holder_ : trapHolder_;
+    EntityHandle user = carrier();
     const Attributes& skills = itemAttributesOf(user);
     const int32_t chance = truncated(static_cast<float>(skills.skills.value(Skills::Traps)) * 1.5f) - difficulty_;
     const RollResult roll = rollSkill(itemRandom(), skills, chance, 0);
@@ -672,7 +695,7 @@ void Trap::detonate()
     if (!activated_)
         return;
     if (!isPlacedOnMap())
-        takePlacementOf(trapHolder_);
+        takePlacementOf(carrier());
     disarm();
     exploding_ = true;
     if (isKind("Beacon")) {

@@ -57,6 +57,8 @@ public:
     bool isTrap() override { return true; }
     // The hand has something to do with it: not armed, and not a vorezoz (which arms itself).
     bool isUsable() override;
+    // A unit whose statistics meet the requirements may use it.
+    bool isUsableBy(EntityHandle user, bool /*quiet*/) override { return requirementsMetBy(user); }
     bool isSpentOnUse() override { return true; }
     // Not while it lies armed on the map.
     bool isCollectable() override;
@@ -150,6 +152,8 @@ private:
     float footprint() const;
     // Another trap lies within the laying radius of the user.
     bool trapNear(EntityHandle user);
+    // What holds the trap: its Holder, the unit equipping it, or the unit whose pack holds it; null when none.
+    EntityHandle carrier();
     // Takes the entity's place (and goes onto the map).
     void takePlacementOf(EntityHandle entity);
     // The detonation delay in seconds from now (0 when none or past), and the time back from a delay.

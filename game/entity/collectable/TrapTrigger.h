@@ -29,6 +29,8 @@ public:
     bool isTriggerMine() override { return true; }
     // The hand uses it (any number of times).
     bool isUsable() override { return true; }
+    // A unit whose statistics meet the requirements may use it.
+    bool isUsableBy(EntityHandle user, bool /*quiet*/) override { return requirementsMetBy(user); }
     halcyx::WideString getItemCategory() override { return halcyx::WideString("traps"); }
     // The set-frequency command: every armed trigger mine of the frequency goes off.
     void setCounter(int32_t frequency, bool start) override;
