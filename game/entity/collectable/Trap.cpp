@@ -740,7 +740,7 @@ void Trap::playExplosionSound()
     // Which variant plays changes only what is heard: the sound manager's generator, never the world's.
     int32_t n = lastExplosionVariant;
     while (n == lastExplosionVariant)
-        n = 1 + static_cast<int32_t>((halcyx::soundManager.soundRandom().next() >> 4) & 1);
+        n = 1 + static_cast<int32_t>(halcyx::soundManager.soundRandom().next() & 1); // bit 16 of the state
     lastExplosionVariant = n;
     const WideString file = WideString("sound/game/mineExplode") + WideString(std::to_string(n).c_str()) +
         WideString(".wav");

@@ -356,6 +356,47 @@ TEST_F(Traps, DisarmingWarnsFirstThenRollsAndGivesExperienceOnce)
     EXPECT_EQ(mine.applySkill(WideString("traps"), layer.handle(), EntityHandle()).key.toUtf8(), "trapDisarm");
 }
 
+TEST_F(Traps, AnItemTrapOnATrappedObjectTestsTheUserAndAFriendReadsItsOwnFrequency)
+{
+    TrapUnit& layer = unit(1, Vector3(30.0f, 0.0f, 30.0f));
+    skilled(layer, Skills::Traps, 300);
+    Collectable& crate = make<Collectable>();
+    place(crate, Vector3(31.0f, 0.0f, 30.0f), {4, 4, 4});
+    Trap& first = make<Trap>();
+    first.setKind("Item Trap");
+    place(first, Vector3(60.0f, 0.0f, 60.0f), {2, 1, 2});
+    first.arm(layer.handle(), crate.handle(), true);
+    EXPECT_TRUE(crate.hasTrap()) << "the object carries its trap";
+    EXPECT_EQ(first.holder(), crate.handle());
+
+    Trap& second = make<Trap>();
+    second.setKind("Item Trap");
+    const UseResult found = second.use(layer.handle(), crate.handle());
+    EXPECT_EQ(found.key.toUtf8(), "trapFound") << "the layer's own trap spares him";
+    EXPECT_FALSE(second.isArmed()) << "the new trap is not laid";
+    EXPECT_EQ(crate.trap(), first.handle());
+
+    // The science skill reads a friendly trigger mine's frequency, whatever the roll.
+    Trap& mine = laid("Trigger Mine", Vector3(40.0f, 0.0f, 40.0f), layer);
+    mine.setFrequency(9.5f);
+    const UseResult read = mine.applySkill(WideString("science"), layer.handle(), EntityHandle());
+    EXPECT_EQ(read.key.toUtf8(), "trapScience");
+    EXPECT_EQ(read.amount, 9);
+    EXPECT_EQ(mine.applySkill(WideString("science"), layer.handle(), EntityHandle()).amount, 9);
+    EXPECT_EQ(first.applySkill(WideString("science"), layer.handle(), EntityHandle()).flags, Reason::DoesNothing)
+        << "only a trigger mine answers science";
+
+    // A vorezoz arms itself in its carrier's hand and disarms when a living owner takes it off.
+    Trap& vorezoz = make<Trap>();
+    vorezoz.setKind("Vorezoz");
+    EntityHandle replaced;
+    layer.equipItem(vorezoz.handle(), replaced, 0, true);
+    EXPECT_TRUE(vorezoz.isArmed());
+    EXPECT_EQ(vorezoz.owner(), layer.handle());
+    vorezoz.onUnequip(layer.handle(), 0);
+    EXPECT_FALSE(vorezoz.isArmed());
+}
+
 TEST_F(Traps, AnArmedTrapComesBackFromItsRecordAndATimeNeverSetIsStoredAsNone)
 {
     TrapUnit& owner = unit(1, Vector3(10.0f, 0.0f, 10.0f));
