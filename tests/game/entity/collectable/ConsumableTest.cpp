@@ -9,10 +9,12 @@
 #include "game/core/Chems.h"
 #include "game/core/OTraits.h"
 #include "game/core/PerkTable.h"
+#include "game/entity/EntityRecords.h"
 #include "game/entity/collectable/Consumable.h"
 #include "game/entity/collectable/RepairObject.h"
 #include "game/entity/collectable/SkillConsumable.h"
 #include "game/entity/vehicle/Vehicle.h"
+#include "halcyx/file/FileManager.h"
 #include "tests/game/entity/collectable/TrapFixture.h"
 
 namespace kyv {
@@ -188,9 +190,14 @@ TEST_F(Consumables, AThreeUseFirstAidKitServesThreeTreatmentsThroughTheActor)
     TrapUnit& medic = unit(1, Vector3(10.0f, 0.0f, 10.0f));
     skilled(medic, Skills::FirstAid, 300);
     TrapUnit& patient = unit(1, Vector3(11.0f, 0.0f, 10.0f));
-    SkillConsumable& kit = make<SkillConsumable>();
-    kit.setSkillType("firstAid");
-    kit.setUses(3, 3);
+    // The generated first-aid kit of the starting kits: three uses.
+    halcyx::fileManager.create();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    EntityHandle generated = loadEntityFile(WideString("entities/items/Enhancers/firstAidKit.ent"), -1);
+    halcyx::fileManager.setSearchPath(WideString());
+    ASSERT_TRUE(generated.isValid());
+    auto& kit = *static_cast<SkillConsumable*>(generated.get());
+    EXPECT_EQ(kit.getMagazineCapacity(), 3);
     EXPECT_TRUE(kit.appliesSkill(WideString("firstAid")));
     EXPECT_FALSE(kit.appliesSkill(WideString("doctor")));
     EntityHandle kitHandle = give(medic, kit);
