@@ -420,6 +420,15 @@ TEST_F(Traps, AnArmedTrapComesBackFromItsRecordAndATimeNeverSetIsStoredAsNone)
     EXPECT_EQ(back->getMinDamage(EntityHandle()), 3);
     EXPECT_EQ(back->getMaxDamage(EntityHandle()), 9);
 
+    // A beacon read back from a save re-arms where it lies and starts its 30 seconds again.
+    Trap& beacon = laid("Beacon", Vector3(50.0f, 0.0f, 50.0f), owner);
+    world().gameTimeMs = 20000;
+    Trap* again = readRecord<Trap>(record(beacon));
+    ASSERT_NE(again, nullptr);
+    again->postLoad();
+    EXPECT_TRUE(again->isArmed());
+    EXPECT_EQ(again->nextGameThink(), 20000 + Trap::BeaconLifeMs);
+
     halcyx::String bytes = record(armed);
     bytes.writableChars()[0] = 2;
     EXPECT_EQ(readRecord<Trap>(bytes), nullptr) << "a record of another version";
