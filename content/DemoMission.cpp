@@ -12,6 +12,7 @@
 #include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/EntityTemplate.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/collectable/Collectable.h"
@@ -553,6 +554,49 @@ int writeBuiltMission(const GeneratorContext& context, const char* path,
         kyv::gameData.release();
     halcyx::fileManager.setSearchPath(previous);
     return error.empty() ? 0 : fail(std::string(path) + ": " + error);
+}
+
+std::string placeDescribed(const char* tag, const std::string& description, const halcyx::Vector3& at)
+{
+    kyv::EntityTemplate parsed;
+    std::string error;
+    if (!parsed.parse(description, error))
+        return std::string(tag) + ": " + error;
+    kyv::EntityHandle made = parsed.create(error);
+    if (!made.isValid())
+        return std::string(tag) + " cannot be made: " + error;
+    kyv::Entity* entity = made.get();
+    entity->position = at;
+    entity->updateMapPlacement();
+    return std::string();
+}
+
+std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, const char* computerTeam,
+                                     const halcyx::Vector3& entry)
+{
+    auto* spawn = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+    if (spawn == nullptr)
+        return "a spawn point cannot be made";
+    spawn->type = WideString("Specific Player");
+    spawn->setPlayerIndex(1);
+    spawn->position = entry;
+    world.teams[1].name = WideString(humanTeam);
+    world.teams[1].enabled = 1;
+    world.teams[2].name = WideString(computerTeam);
+    world.teams[2].enabled = 1;
+    world.players[1].name = WideString("Human");
+    world.players[1].info.team = 1;
+    kyv::Player computer;
+    computer.name = WideString(computerTeam);
+    computer.playerIndex = 2;
+    computer.info.team = 2;
+    world.players.push_back(computer);
+    if (world.players[2].setComputer() == nullptr)
+        return std::string("the controller of the ") + computerTeam + " cannot be made";
+    world.initialAlignment.at(1, 2) = -10;
+    world.initialAlignment.at(2, 1) = -10;
+    world.alignment = world.initialAlignment;
+    return std::string();
 }
 
 int generateDemoMission(const GeneratorContext& context)

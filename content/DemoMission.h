@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/Generator.h"
+#include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
@@ -26,6 +27,14 @@ std::string storeMissionAsLoaded(kyv::World& world, const halcyx::WideString& pa
 // game data loaded from it when asked), and stores it at the path under core as a load gives it; 0 on success.
 int writeBuiltMission(const GeneratorContext& context, const char* path,
                       const std::function<std::string(kyv::World&)>& build, bool withGameData);
+
+// Makes an entity from a template description and stands it on the map at the point; the error, or empty.
+std::string placeDescribed(const char* tag, const std::string& description, const halcyx::Vector3& at);
+
+// Seats the human player 1 (team 1) against the computer player 2 (team 2), each hating the other, names the
+// two teams, and puts player 1's spawn point at the entry; the error, or empty.
+std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, const char* computerTeam,
+                                     const halcyx::Vector3& entry);
 
 // Writes the demo mission, its speech file with the voices and its sound file; 0 on success.
 int generateDemoMission(const GeneratorContext& context);

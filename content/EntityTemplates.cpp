@@ -1,5 +1,6 @@
 #include "content/EntityTemplates.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -113,14 +114,22 @@ int writeTemplate(const GeneratorContext& context, const std::string& descriptio
 // Writes the item, natural weapon, actor and demo squad templates; 0 on success.
 int writeEveryTemplate(const GeneratorContext& context)
 {
-    for (const std::string& path : multiplayerItemPaths())
+    // A multiplayer item with a template of its own among the items is written there, once.
+    const auto items = itemTemplates();
+    const auto written = [&items](const std::string& path) {
+        return std::any_of(items.begin(), items.end(), [&path](const auto& item) { return item.first == path; });
+    };
+    for (const std::string& path : multiplayerItemPaths()) {
+        if (written(path))
+            continue;
         if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
             return result;
+    }
     // The punches and kicks every actor carries as its natural weapons.
     for (const std::string& path : naturalWeaponPaths())
         if (const int result = writeTemplate(context, naturalWeaponDescription(path), path); result != 0)
             return result;
-    for (const auto& files : {itemTemplates(), actorFiles(), demoSquad()})
+    for (const auto& files : {items, actorFiles(), demoSquad()})
         for (const auto& [path, description] : files)
             if (const int result = writeTemplate(context, description, path); result != 0)
                 return result;

@@ -369,6 +369,72 @@ const std::vector<std::string>& armourTypes()
     return types;
 }
 
+std::vector<std::pair<std::string, std::string>> supplyTemplates()
+{
+    // A kit of a skill with its uses; a consumable's random effect; a trap of a kind with its blast.
+    const auto kit = [](const char* name, const char* skill, int32_t uses, const char* look) {
+        return std::string("SkillConsumable; Display Name = ") + name + "; Sprite = " + itemSpritePath(look) +
+            "; skillType = " + skill + "; Number of uses = " + std::to_string(uses) +
+            "; Remaining uses = " + std::to_string(uses) + "; Weight = 2; ValueBase = 40";
+    };
+    const auto consumable = [](const char* name, const char* look, const char* category, const char* attribute,
+                               int32_t low, int32_t high) {
+        return std::string("Consumable; Display Name = ") + name + "; Sprite = " + itemSpritePath(look) +
+            "; Category = " + category + "; Effected Attribute = " + attribute + "; Minimum = " +
+            std::to_string(low) + "; Maximum = " + std::to_string(high) + "; Weight = 0.5; ValueBase = 15";
+    };
+    // Only the Primary effect of a plain item runs; the others are left out of the chain.
+    const std::string primaryOnly = "; Effect[1] Enabled = false; Effect[2] Enabled = false; Addiction Enabled = false";
+    const auto trap = [](const char* name, const char* kind, const char* look, int32_t low, int32_t high,
+                         const char* radius) {
+        return std::string("Trap; Display Name = ") + name + "; Sprite = " + itemSpritePath(look) +
+            "; Trap Type = " + kind + "; Min Damage = " + std::to_string(low) + "; Max Damage = " +
+            std::to_string(high) + "; Damage Radius = " + radius +
+            "; Critical Chance = 3; Damage Base Type = explode; Impact FX = " + smallBlast +
+            "; Difficulty = 10; Weight = 2; ValueBase = 60";
+    };
+    return {
+        {"entities/items/supplies/medkit.ent", kit("medkit", "firstAid", 3, "medkit")},
+        {"entities/items/Enhancers/firstAidKit.ent", kit("firstAidKit", "firstAid", 3, "medkit")},
+        {"entities/items/Enhancers/doctorsBag.ent", kit("doctorsBag", "doctor", 5, "doctorsBag")},
+        {"entities/items/Enhancers/toolKit.ent",
+         "RepairObject; Display Name = toolKit; Sprite = " + itemSpritePath("toolKit") +
+             "; Weight = 3; ValueBase = 50"},
+        // The spare part a vehicle may require: its Difficulty makes that repair harder.
+        {"entities/items/Enhancers/sparePart.ent",
+         "RepairObject; Display Name = sparePart; Sprite = " + itemSpritePath("sparePart") +
+             "; Difficulty = 30; Weight = 4; ValueBase = 80"},
+        {"entities/items/supplies/stimpack.ent",
+         consumable("stimpack", "stimpack", "healing", "hitPoints", 10, 20) + primaryOnly},
+        {"entities/items/drugs/Vitajab.ent",
+         consumable("Vitajab", "stimpack", "healing", "hitPoints", 15, 25) + primaryOnly},
+        {"entities/items/drugs/poisonAntidote.ent",
+         consumable("poisonAntidote", "antidote", "chems", "poisonPoints", -20, -10) + primaryOnly},
+        // A strength chem: a temporary boost, then a slump, and an addiction for the unlucky.
+        {"entities/items/drugs/bulkorChem.ent",
+         consumable("bulkorChem", "chem", "chems", "hitPoints", 0, 0) +
+             "; Overdose Points = 10; ChanceOfAddiction = 20; Effect[0] Duration = 10; Primary Effect/strength = 2; "
+             "Effect[1] Enabled = false; Effect[2] Duration = 5; Final Effect/strength = -1; "
+             "Addiction Duration = 1; Addiction Duration Type = Hours; Addiction Effect/bulkorAddiction = 1; "
+             "Addiction Effect/strength = -1"},
+        {"entities/items/food/fruitFood.ent",
+         consumable("fruitFood", "Fruit", "food", "hitPoints", 2, 5) + primaryOnly},
+        {"entities/items/food/happyPie.ent", consumable("happyPie", "pie", "food", "hitPoints", 3, 6) + primaryOnly},
+        {"entities/weapons/explosives/antiPersonnelMine.ent",
+         trap("antiPersonnelMine", "Pressure Mine", "mine", 15, 30, "2.5")},
+        {"entities/weapons/explosives/timerMine.ent", trap("timerMine", "Timer Mine", "timerMine", 20, 40, "3")},
+        {"entities/weapons/explosives/triggerMine.ent",
+         trap("triggerMine", "Trigger Mine", "triggerMine", 20, 40, "3")},
+        {"entities/weapons/explosives/trapTrigger.ent",
+         "TrapTrigger; Display Name = trapTrigger; Sprite = " + itemSpritePath("trapTrigger") +
+             "; Weight = 1; ValueBase = 30"},
+        {"entities/weapons/traps/spikeTrap.ent", trap("spikeTrap", "Item Trap", "spikeTrap", 8, 16, "1")},
+        {"entities/weapons/traps/grenadeTrap.ent", trap("grenadeTrap", "Item Trap", "grenade", 15, 30, "2.5")},
+        {"entities/weapons/traps/vorezoz.ent", trap("vorezoz", "Vorezoz", "vorezoz", 30, 60, "3")},
+        {"entities/weapons/traps/beacon.ent", trap("beacon", "Beacon", "beacon", 0, 0, "0.5")},
+    };
+}
+
 std::vector<std::pair<std::string, std::string>> itemTemplates()
 {
     std::vector<std::pair<std::string, std::string>> files;
@@ -392,6 +458,8 @@ std::vector<std::pair<std::string, std::string>> itemTemplates()
                                    "; Ammo Variant = Armour Piercing; Weight = " + kind->weight +
                                    "; ValueBase = " + std::to_string(2 * kind->value));
     }
+    for (const auto& [path, description] : supplyTemplates())
+        files.emplace_back(path, description);
     for (const ArmourKind& kind : armourKinds) {
         const std::string word = lowerWord(kind.type);
         files.emplace_back("entities/armour/" + word + ".ent",
@@ -428,6 +496,32 @@ std::vector<std::pair<std::string, std::string>> itemNameTexts()
         texts.emplace_back("name_" + word, spellOut(word));
         texts.emplace_back("desc_" + word, "The body's own weapon: nothing to carry, nothing to load.");
     }
+    // The supplies, kits, consumables and traps: the name spelled out from the display name.
+    const std::pair<const char*, const char*> supplyTexts[] = {
+        {"medkit", "Bandages, splints and salve for a few wounds."},
+        {"firstAidKit", "Bandages, splints and salve for a few wounds."},
+        {"doctorsBag", "A surgeon's tools for the worst wounds."},
+        {"toolKit", "Spanners, wire and patience: mends machines."},
+        {"sparePart", "The part a broken vehicle waits for."},
+        {"stimpack", "A shot of healing."},
+        {"Vitajab", "A strong shot of healing."},
+        {"poisonAntidote", "Draws the poison out."},
+        {"bulkorChem", "Stronger for a while; weaker after. Habit-forming."},
+        {"fruitFood", "A strange fruit."},
+        {"happyPie", "A pie. Happy, they say."},
+        {"antiPersonnelMine", "Goes off under whoever steps on it."},
+        {"timerMine", "Goes off when its timer runs out."},
+        {"triggerMine", "Goes off at a radio signal on its frequency."},
+        {"trapTrigger", "Sends the signal that sets off trigger mines."},
+        {"spikeTrap", "Hurts whoever disturbs what it is laid on."},
+        {"grenadeTrap", "A grenade on a tripwire over an object."},
+        {"vorezoz", "Goes off when its dead carrier loses it."},
+        {"beacon", "Marks a spot for thirty seconds."},
+    };
+    for (const auto& [word, description] : supplyTexts) {
+        texts.emplace_back(std::string("name_") + word, spellOut(word));
+        texts.emplace_back(std::string("desc_") + word, description);
+    }
     for (const ArmourKind& kind : armourKinds) {
         texts.emplace_back("name_armour_" + lowerWord(kind.type), kind.name);
         texts.emplace_back("desc_armour_" + lowerWord(kind.type), kind.description);
@@ -450,15 +544,27 @@ std::vector<std::pair<std::string, std::string>> weaponModeTexts()
     // The natural weapons of an empty hand.
     add("punch", "Punch");
     add("kick", "Kick");
+    // Traps, their trigger, kits and consumables.
+    add("activate", "Activate");
+    add("activated", "Activated");
+    add("setFrequency", "Set Frequency");
+    add("setTimer", "Set Timer");
+    add("trigger", "Trigger");
+    add("useOn", "Use On");
+    add("use", "Use");
     return texts;
 }
 
 const std::vector<std::string>& itemReasonKeys()
 {
-    static const std::vector<std::string> keys = {"wrongAmmo",     "weaponFull",   "repairDoesntNeed", "repair",
-                                                  "repairFail",    "cannotRemove", "outOfRange",       "encumbered",
-                                                  "encumberedNot", "badCount",     "invalidSlot",      "stealCaught",
-                                                  "sneakRevealed", "noBarter",     "skillOutOfReach"};
+    static const std::vector<std::string> keys = {
+        "wrongAmmo", "weaponFull", "repairDoesntNeed", "repair", "repairFail",
+        "cannotRemove", "outOfRange", "encumbered", "encumberedNot", "badCount",
+        "invalidSlot", "stealCaught", "sneakRevealed", "noBarter", "skillOutOfReach",
+        "trapFound", "trapCannot", "trapCannotLay", "trapAlreadyDisarm", "trapScience",
+        "trapCritical", "trapFailScience", "trapFailWarning", "trapFailDisarm", "trapDisarm",
+        "itemUsedUp", "heal", "healFull", "addicted", "goodFruit",
+        "badFruit"};
     return keys;
 }
 
@@ -495,6 +601,38 @@ std::vector<std::pair<std::string, std::string>> itemReasonTexts()
         {"log_noBarter", "<user> finds nobody willing to trade."},
         {"ent_skillOutOfReach", "Out of reach."},
         {"log_skillOutOfReach", "<user> cannot get close enough."},
+        {"ent_trapFound", "A trap!"},
+        {"log_trapFound", "<user> spots a trap."},
+        {"ent_trapCannot", "Not there."},
+        {"log_trapCannot", "<user> cannot set a trap on that."},
+        {"ent_trapCannotLay", "Too close to another trap."},
+        {"log_trapCannotLay", "<user> cannot lay a trap on top of another."},
+        {"ent_trapAlreadyDisarm", "Already disarmed."},
+        {"log_trapAlreadyDisarm", "That trap is not armed."},
+        {"ent_trapScience", "Frequency <amount>."},
+        {"log_trapScience", "<user> reads the mine's frequency: <amount>."},
+        {"ent_trapCritical", "Oops!"},
+        {"log_trapCritical", "<user> sets the trap off."},
+        {"ent_trapFailScience", "Cannot read it."},
+        {"log_trapFailScience", "<user> cannot make out the mine's frequency."},
+        {"ent_trapFailWarning", "Risky..."},
+        {"log_trapFailWarning", "<user> sees this could go badly wrong. Try again to go ahead."},
+        {"ent_trapFailDisarm", "Still armed."},
+        {"log_trapFailDisarm", "<user> fails to disarm the trap."},
+        {"ent_trapDisarm", "Disarmed."},
+        {"log_trapDisarm", "<user> disarms the trap."},
+        {"ent_itemUsedUp", "Used up."},
+        {"log_itemUsedUp", "The last of it is gone."},
+        {"ent_heal", "+<amount>"},
+        {"log_heal", "<user> heals <amount> hit points."},
+        {"ent_healFull", "Healed!"},
+        {"log_healFull", "<user> is fully healed."},
+        {"ent_addicted", "Addicted!"},
+        {"log_addicted", "<user> is hooked."},
+        {"ent_goodFruit", "Tasty."},
+        {"log_goodFruit", "<user> feels the fruit's strength."},
+        {"ent_badFruit", "Rotten!"},
+        {"log_badFruit", "<user> bit into a bad fruit."},
     };
 }
 

@@ -44,6 +44,8 @@ const std::vector<std::string>& armourTypes();
 
 // The entity templates of the items: (path below core, description).
 std::vector<std::pair<std::string, std::string>> itemTemplates();
+// The supplies, kits, consumables, traps and the trap trigger among them: path and description.
+std::vector<std::pair<std::string, std::string>> supplyTemplates();
 
 // "game/items.txt": "name_" and "desc_" of every item.
 std::vector<std::pair<std::string, std::string>> itemNameTexts();

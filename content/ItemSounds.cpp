@@ -152,6 +152,17 @@ std::vector<Recipe> recipes()
             for (const char* n : {"1", "2", "3"})
                 add(std::string(material) + "_" + kind + (burst ? "_Burst" : "") + n, Kind::Impact,
                     impactPitch(material, kind));
+    // Traps: a mine laid, a mine stepped on and its two blasts; the uses of kits and consumables.
+    add("minePlace", Kind::Reload, 1800.0);
+    add("mineTrigger", Kind::Empty, 4200.0);
+    add("mineExplode1", Kind::Explosion, 280.0);
+    add("mineExplode2", Kind::Explosion, 340.0);
+    add("UseMedkit", Kind::Reload, 2200.0);
+    add("UseRepairkit", Kind::Reload, 1400.0);
+    add("usefood", Kind::Blow, 700.0);
+    add("useDrugBoxed", Kind::Empty, 2600.0);
+    add("useVitajab", Kind::Empty, 3400.0);
+    add("use", Kind::Empty, 3000.0);
     return list;
 }
 

@@ -112,6 +112,27 @@ Picture pictureOf(const std::string& look)
         return {disc(0.28f, 0.45f, 0.12f, 0xb08d3c), disc(0.43f, 0.45f, 0.12f, 0xb08d3c),
                 disc(0.58f, 0.45f, 0.12f, 0xb08d3c), disc(0.73f, 0.45f, 0.12f, 0xb08d3c),
                 line(0.22f, 0.62f, 0.78f, 0.62f, 0.14f, 0x8a6d2a)};
+    if (look == "medkit" || look == "doctorsBag")
+        return {line(0.2f, 0.55f, 0.8f, 0.55f, 0.5f, look == "medkit" ? 0xd8d8d0 : 0x4a2e1e),
+                line(0.5f, 0.38f, 0.5f, 0.72f, 0.1f, 0xc02020), line(0.38f, 0.55f, 0.62f, 0.55f, 0.1f, 0xc02020)};
+    if (look == "stimpack" || look == "antidote" || look == "chem")
+        return {line(0.2f, 0.5f, 0.7f, 0.5f, 0.16f, look == "stimpack" ? 0xd0e0f0 : look == "antidote" ? 0x60c060 : 0xc07030),
+                line(0.7f, 0.5f, 0.9f, 0.5f, 0.03f, steel), line(0.12f, 0.4f, 0.12f, 0.6f, 0.06f, darkMetal)};
+    if (look == "Fruit" || look == "pie")
+        return {disc(0.5f, 0.55f, 0.3f, look == "Fruit" ? 0x8fb03a : 0xc89a50),
+                line(0.5f, 0.25f, 0.55f, 0.12f, 0.05f, 0x4a3a20)};
+    if (look == "mine" || look == "timerMine" || look == "triggerMine" || look == "vorezoz")
+        return {disc(0.5f, 0.6f, 0.32f, look == "vorezoz" ? 0x6a3a5a : 0x4f5a36), disc(0.5f, 0.5f, 0.1f, darkMetal),
+                glow(0.5f, 0.5f, 0.06f, look == "timerMine" ? 0xff4030 : look == "triggerMine" ? 0x30ff60 : 0xffc040)};
+    if (look == "trapTrigger" || look == "beacon")
+        return {line(0.5f, 0.35f, 0.5f, 0.85f, 0.3f, darkMetal), line(0.55f, 0.35f, 0.65f, 0.1f, 0.03f, steel),
+                glow(0.5f, 0.5f, 0.07f, look == "beacon" ? 0x40a0ff : 0xff3030)};
+    if (look == "toolKit" || look == "sparePart")
+        return {line(0.2f, 0.6f, 0.8f, 0.6f, 0.36f, look == "toolKit" ? 0xa02820 : gunMetal),
+                line(0.4f, 0.38f, 0.6f, 0.38f, 0.06f, darkMetal)};
+    if (look == "spikeTrap")
+        return {line(0.2f, 0.7f, 0.8f, 0.7f, 0.1f, darkMetal), line(0.3f, 0.7f, 0.35f, 0.35f, 0.04f, steel),
+                line(0.5f, 0.7f, 0.5f, 0.3f, 0.04f, steel), line(0.7f, 0.7f, 0.65f, 0.35f, 0.04f, steel)};
     if (look.rfind("armour_", 0) == 0) {
         // A vest: its colour by the armour type.
         const std::string type = look.substr(7);

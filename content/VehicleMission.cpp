@@ -7,9 +7,7 @@
 #include "content/ContentFiles.h"
 #include "content/DemoMission.h"
 #include "content/MapBuilder.h"
-#include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"
-#include "game/entity/placed/SpawnPoint.h"
 #include "game/world/World.h"
 
 namespace fs = std::filesystem;
@@ -98,40 +96,12 @@ std::string buildVehicleYard(kyv::World& world)
     if (!ok)
         return "a tile cannot be placed";
 
-    for (const Placed& unit : vehicleMissionUnits) {
-        kyv::EntityTemplate parsed;
-        std::string error;
-        if (!parsed.parse(unit.description, error))
-            return std::string(unit.tag) + ": " + error;
-        kyv::EntityHandle made = parsed.create(error);
-        if (!made.isValid())
-            return std::string(unit.tag) + " cannot be made: " + error;
-        kyv::Entity* entity = made.get();
-        entity->position = unit.at;
-        entity->updateMapPlacement();
-    }
-    auto* entry = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
-    if (entry == nullptr)
-        return "a spawn point cannot be made";
-    entry->type = WideString("Specific Player");
-    entry->setPlayerIndex(1);
-    entry->position = Vector3(4.0f, 0.25f, 4.0f);
-    world.teams[1].name = WideString("Drivers");
-    world.teams[1].enabled = 1;
-    world.teams[2].name = WideString("Raiders");
-    world.teams[2].enabled = 1;
-    world.players[1].name = WideString("Human");
-    world.players[1].info.team = 1;
-    kyv::Player raiders;
-    raiders.name = WideString("Raiders");
-    raiders.playerIndex = 2;
-    raiders.info.team = 2;
-    world.players.push_back(raiders);
-    if (world.players[2].setComputer() == nullptr)
-        return "the raiders' controller cannot be made";
-    world.initialAlignment.at(1, 2) = -10;
-    world.initialAlignment.at(2, 1) = -10;
-    world.alignment = world.initialAlignment;
+    for (const Placed& unit : vehicleMissionUnits)
+        if (std::string error = placeDescribed(unit.tag, unit.description, unit.at); !error.empty())
+            return error;
+    if (std::string error = seatHumanAgainstComputer(world, "Drivers", "Raiders", Vector3(4.0f, 0.25f, 4.0f));
+        !error.empty())
+        return error;
     world.header.nameKey = WideString("MISSION_VEHICLES_NAME");
     world.header.speechFile = WideString(kVehicleSpeech);
     world.header.maxPlayers = 1;

@@ -17,6 +17,7 @@
 #include "content/DemoMission.h"
 #include "content/EffectsMission.h"
 #include "content/SceneryContent.h"
+#include "content/TrapsMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
 #include "content/ActorSounds.h"
@@ -155,6 +156,7 @@ const Generator generators[] = {
     {"scenerysounds", "the brain extractor's and the power node's sounds (core/sound/game/...)",
      kyvcontent::generateScenerySounds},
     {"scenery", "the scenery test mission (core/missions/test/scenery.mis)", kyvcontent::generateSceneryMission},
+    {"trapsmission", "the traps test mission (core/missions/test/traps.mis)", kyvcontent::generateTrapsMission},
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},

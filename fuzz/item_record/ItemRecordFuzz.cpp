@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the item readers: the first byte picks the class
-// (collectable, ammunition, armour, weapon) and the reader (binary record or
+// (collectable, ammunition, armour, weapon; with its high bits a consumable,
+// repair kit, skill kit, trap or trap trigger) and the reader (binary record or
 // deep property block), the rest is the input. An item read whole is asked
 // what the game asks of it, written again, and must read back.
 #include <cstddef>
@@ -10,12 +11,22 @@
 #include "game/entity/collectable/Ammo.h"
 #include "game/entity/collectable/Armour.h"
 #include "game/entity/collectable/Collectable.h"
+#include "game/entity/collectable/Consumable.h"
+#include "game/entity/collectable/RepairObject.h"
+#include "game/entity/collectable/SkillConsumable.h"
+#include "game/entity/collectable/Trap.h"
+#include "game/entity/collectable/TrapTrigger.h"
 #include "game/entity/collectable/Weapon.h"
 
 namespace {
 
-const kyv::Entity::ClassType* const itemClasses[] = {&kyv::Collectable::ClassTypeCollectable, &kyv::Ammo::ClassTypeAmmo,
-                                                     &kyv::Armour::ClassTypeArmour, &kyv::Weapon::ClassTypeWeapon};
+const kyv::Entity::ClassType* const itemClasses[] = {
+    &kyv::Collectable::ClassTypeCollectable, &kyv::Ammo::ClassTypeAmmo,
+    &kyv::Armour::ClassTypeArmour,           &kyv::Weapon::ClassTypeWeapon,
+    &kyv::Consumable::ClassTypeConsumable,   &kyv::RepairObject::ClassTypeRepairObject,
+    &kyv::SkillConsumable::ClassTypeSkillConsumable, &kyv::Trap::ClassTypeTrap,
+    &kyv::TrapTrigger::ClassTypeTrapTrigger};
+constexpr size_t itemClassCount = sizeof(itemClasses) / sizeof(itemClasses[0]);
 
 // What the actor, the attack and the screens ask of an item; none of it may read out of bounds.
 void askAbout(kyv::Entity& item)
@@ -32,6 +43,14 @@ void askAbout(kyv::Entity& item)
     (void)item.getImpactSound();
     (void)item.getAmmoVariant();
     (void)item.hasAmmoToFire();
+    (void)item.getTimer();
+    (void)item.triggerFrequency();
+    (void)item.getHealValue(kyv::EntityHandle());
+    (void)item.getBoostValue(kyv::EntityHandle());
+    (void)item.getPoisonCureValue(kyv::EntityHandle());
+    (void)item.getRadiationCureValue(kyv::EntityHandle());
+    (void)item.getMagazineCapacity();
+    (void)item.isUsableItem();
     item.cycleMode(true);
     std::vector<kyv::EntityHandle> owned;
     item.collectOwnedEntities(owned);
@@ -45,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const uint8_t pick = data[0];
-    const kyv::Entity::ClassType* type = itemClasses[pick % 4];
+    // The low two bits pick among the first four classes as they always did; bits 4-7 reach the others.
+    const kyv::Entity::ClassType* type = itemClasses[((pick & 3u) | ((pick >> 2) & 0x3Cu)) % itemClassCount];
     const bool block = (pick & 4) != 0;
     {
         fuzzing::ByteInput input(data + 1, size - 1);

@@ -707,16 +707,16 @@ public:
     virtual void setStatusEffect(const halcyx::WideString& /*status*/, int32_t /*low*/, int32_t /*high*/) {}
     // Reserved; plain entity: does nothing (Consumable override).
     virtual void consumableReserved2(int32_t /*value1*/, int32_t /*value2*/) {}
-    // Reserved; plain entity: does nothing (Consumable override).
-    virtual void consumableReserved3() {}
-    // Reserved; plain entity: 0.0 (Consumable override).
-    virtual float consumableReserved4(int32_t /*value*/) { return 0.0f; }
-    // Reserved; plain entity: 0.0 (Consumable override).
-    virtual float consumableReserved5(int32_t /*value*/) { return 0.0f; }
-    // Reserved; plain entity: 0.0.
-    virtual float entityReserved7(int32_t /*value*/) { return 0.0f; }
-    // Reserved; plain entity: 0.0 (Consumable override).
-    virtual float consumableReserved6(int32_t /*value*/) { return 0.0f; }
+    // Plain entity: does nothing (Consumable override): puts every enabled effect on the attached unit at once.
+    virtual void applyAllEffects() {}
+    // Plain entity: 0.0 (Consumable override): how well the item heals the actor; 0 for no use.
+    virtual float getHealValue(EntityHandle /*actor*/) { return 0.0f; }
+    // Plain entity: 0.0 (Consumable override): 1.0 for an item that raises primary statistics for a while.
+    virtual float getBoostValue(EntityHandle /*actor*/) { return 0.0f; }
+    // Plain entity: 0.0 (Consumable override): how well the item cures the actor's radiation; 0 for no use.
+    virtual float getRadiationCureValue(EntityHandle /*actor*/) { return 0.0f; }
+    // Plain entity: 0.0 (Consumable override): how well the item cures the actor's poison; 0 for no use.
+    virtual float getPoisonCureValue(EntityHandle /*actor*/) { return 0.0f; }
     // Reserved; plain entity: false (Actor override).
     virtual bool actorReserved19() { return false; }
     // Plain entity: an empty text (Actor override).

@@ -164,7 +164,9 @@ bool EntityTemplate::apply(Entity& entity, std::string& error) const
                    !((params[index].kind == 1 || params[index].kind == 14) && params[index].name.toUtf8() == group))
                 ++index;
         }
-        while (index < params.size() && params[index].name.toUtf8() != key)
+        // A group or section header of the same name as the property is passed over ("Trap Type").
+        while (index < params.size() &&
+               (params[index].name.toUtf8() != key || params[index].kind == 1 || params[index].kind == 14))
             ++index;
         if (index == params.size()) {
             error = "class " + className_ + " shows no property \"" + name + "\" in the entity editor";

@@ -28,6 +28,7 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
                     continue;
                 const bool qualifies = relation == Enemies ? observer.get()->isEnemyOf(unit)
                     : relation == Friends                  ? observer.get()->isFriendOf(unit)
+                    : relation == NotFriends               ? !observer.get()->isFriendOf(unit)
                                                            : relation == Everyone;
                 if (qualifies)
                     measure(unit);
@@ -52,6 +53,9 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
             break;
         case Everyone:
             qualifies = true;
+            break;
+        case NotFriends:
+            qualifies = alignment <= 0;
             break;
         default:
             break;

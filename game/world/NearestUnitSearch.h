@@ -20,6 +20,7 @@ public:
         Own = 2,     // the observer's own player
         Friends = 3, // alignment above 0
         Everyone = 4,
+        NotFriends = 5, // alignment 0 or below
     };
 
     // Runs the query over every player of the current world (radius 0: every qualifying unit is in range).

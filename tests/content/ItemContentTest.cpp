@@ -23,6 +23,9 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/Ammo.h"
 #include "game/entity/collectable/Armour.h"
+#include "game/entity/collectable/Consumable.h"
+#include "game/entity/collectable/SkillConsumable.h"
+#include "game/entity/collectable/Trap.h"
 #include "game/entity/collectable/Weapon.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BIStream.h"
@@ -160,6 +163,9 @@ TEST_F(ItemContent, EveryWeaponLoadsWithItsPicturesSoundsLightsAndHandSlotWords)
         SCOPED_TRACE(path);
         kyv::EntityHandle handle = kyv::loadEntityFile(WideString::fromUtf8(path.c_str()), -1);
         ASSERT_TRUE(handle.isValid());
+        // Traps and their trigger lie among the weapons' files; they have a test of their own.
+        if (handle->isTrap() || handle->isTriggerMine())
+            continue;
         auto* weapon = dynamic_cast<kyv::Weapon*>(handle.get());
         ASSERT_NE(weapon, nullptr) << "not a weapon";
         const bool natural = path.find("/Punches/") != std::string::npos || path.find("/Kicks/") != std::string::npos;
@@ -215,7 +221,7 @@ TEST_F(ItemContent, RoundsOfEveryCaliberFitTheWeaponsThatTakeThem)
     for (const std::string& path : templatesBelow("entities/weapons")) {
         kyv::EntityHandle weapon = kyv::loadEntityFile(WideString::fromUtf8(path.c_str()), -1);
         const std::string calibre = weapon->getAmmoType().toUtf8();
-        if (calibre != "None")
+        if (calibre != "None" && weapon->isWeapon())
             EXPECT_EQ(calibres.count(calibre), 1u) << path << " takes " << calibre;
     }
 }
@@ -246,6 +252,71 @@ TEST_F(ItemContent, EveryReasonKeyTheItemsPostHasItsTexts)
     // The keys they name, and those of the codes they answer without a key (0x20 and 0x40).
     for (const char* key : {"wrongAmmo", "weaponFull", "repairDoesntNeed", "repair", "repairFail", "cannotRemove",
                             "cannotDoThat", "doesNothing"}) {
+        EXPECT_TRUE(itemTextFound(reasons, std::string("ent_") + key)) << key;
+        EXPECT_TRUE(itemTextFound(reasons, std::string("log_") + key)) << key;
+    }
+}
+
+// Kits, consumables, traps and the trigger load as their classes, with the words, sounds and texts they use.
+TEST_F(ItemContent, SuppliesAndTrapsLoadAsTheirClassesWithTheirWordsSoundsAndTexts)
+{
+    struct Case {
+        const char* path;
+        const char* className;
+        const char* modeWord;
+    };
+    for (const Case& c : {Case{"entities/items/supplies/medkit.ent", "SkillConsumable", "useOn"},
+                          Case{"entities/items/Enhancers/firstAidKit.ent", "SkillConsumable", "useOn"},
+                          Case{"entities/items/Enhancers/doctorsBag.ent", "SkillConsumable", "useOn"},
+                          Case{"entities/items/Enhancers/toolKit.ent", "RepairObject", "useOn"},
+                          Case{"entities/items/Enhancers/sparePart.ent", "RepairObject", "useOn"},
+                          Case{"entities/items/supplies/stimpack.ent", "Consumable", "useOn"},
+                          Case{"entities/items/drugs/Vitajab.ent", "Consumable", "useOn"},
+                          Case{"entities/items/drugs/poisonAntidote.ent", "Consumable", "useOn"},
+                          Case{"entities/items/drugs/bulkorChem.ent", "Consumable", "useOn"},
+                          Case{"entities/items/food/fruitFood.ent", "Consumable", "useOn"},
+                          Case{"entities/items/food/happyPie.ent", "Consumable", "useOn"},
+                          Case{"entities/weapons/explosives/antiPersonnelMine.ent", "Trap", "activate"},
+                          Case{"entities/weapons/explosives/timerMine.ent", "Trap", "setTimer"},
+                          Case{"entities/weapons/explosives/triggerMine.ent", "Trap", "setFrequency"},
+                          Case{"entities/weapons/explosives/trapTrigger.ent", "TrapTrigger", "trigger"},
+                          Case{"entities/weapons/traps/spikeTrap.ent", "Trap", "useOn"},
+                          Case{"entities/weapons/traps/grenadeTrap.ent", "Trap", "useOn"},
+                          Case{"entities/weapons/traps/vorezoz.ent", "Trap", "activated"},
+                          Case{"entities/weapons/traps/beacon.ent", "Trap", "activate"}}) {
+        SCOPED_TRACE(c.path);
+        kyv::Entity* item = loadItem(c.path);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->className().toUtf8(), c.className);
+        EXPECT_EQ(item->getName().toUtf8(), c.modeWord);
+        EXPECT_TRUE(itemTextFound(weaponWords, std::string("mode_") + c.modeWord)) << c.modeWord;
+        if (dynamic_cast<kyv::Trap*>(item) != nullptr)
+            EXPECT_TRUE(itemSprite(item->getImpactFx())) << "the blast's effect sprite";
+    }
+    auto* kit = dynamic_cast<kyv::SkillConsumable*>(
+        kyv::loadEntityFile(WideString("entities/items/Enhancers/firstAidKit.ent"), -1).get());
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(kit->itemType().toUtf8(), "firstAid");
+    EXPECT_EQ(kit->getLoadedAmmoCount(), 3);
+    EXPECT_EQ(kit->getMagazineCapacity(), 3);
+    auto* fruit = dynamic_cast<kyv::Consumable*>(
+        kyv::loadEntityFile(WideString("entities/items/food/fruitFood.ent"), -1).get());
+    ASSERT_NE(fruit, nullptr);
+    EXPECT_GE(fruit->spriteName().find(WideString("Fruit")), 0) << "the fruit rule looks for it";
+    EXPECT_EQ(fruit->getItemCategory().toUtf8(), "food");
+    auto* mine = dynamic_cast<kyv::Trap*>(
+        kyv::loadEntityFile(WideString("entities/weapons/explosives/antiPersonnelMine.ent"), -1).get());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->itemType().toUtf8(), "Pressure Mine");
+    EXPECT_EQ(mine->getMinDamage(kyv::EntityHandle()), 15);
+    EXPECT_EQ(mine->detonationTime(), 0);
+
+    for (const char* sound : {"minePlace", "mineTrigger", "mineExplode1", "mineExplode2", "UseMedkit", "UseRepairkit",
+                              "usefood", "useDrugBoxed", "useVitajab"})
+        EXPECT_TRUE(gameSoundExists(sound)) << sound;
+    for (const char* key : {"trapFound", "trapCannot", "trapCannotLay", "trapAlreadyDisarm", "trapScience",
+                            "trapCritical", "trapFailScience", "trapFailWarning", "trapFailDisarm", "trapDisarm",
+                            "itemUsedUp", "heal", "healFull", "addicted", "goodFruit", "badFruit"}) {
         EXPECT_TRUE(itemTextFound(reasons, std::string("ent_") + key)) << key;
         EXPECT_TRUE(itemTextFound(reasons, std::string("log_") + key)) << key;
     }

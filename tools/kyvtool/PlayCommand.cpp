@@ -885,6 +885,22 @@ void printVehicles(kyv::World& world)
     }
 }
 
+// One line per trap lying on the map or carried, in table order: its kind, whether armed and hidden, where.
+void printTraps(kyv::World& world)
+{
+    std::vector<kyv::EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (kyv::EntityHandle handle : handles) {
+        kyv::Entity* trap = handle.get();
+        if (!trap->isTrap() || trap->isDestroyed())
+            continue;
+        std::printf("trap %u %s armed %d hidden %d at %.3f %.3f %.3f\n", static_cast<unsigned>(handle.index()),
+                    trap->itemType().toUtf8().c_str(), trap->isArmed() ? 1 : 0, trap->isHidden() ? 1 : 0,
+                    static_cast<double>(trap->position.x), static_cast<double>(trap->position.y),
+                    static_cast<double>(trap->position.z));
+    }
+}
+
 // A mission or saved game played as the local host.
 int runSession(PlayRequest& request)
 {
@@ -941,6 +957,7 @@ int runSession(PlayRequest& request)
             printPlayers(world);
             printFixtures(world);
             printVehicles(world);
+            printTraps(world);
         }
     }
     kyv::World::current.reset();

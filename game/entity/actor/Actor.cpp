@@ -167,14 +167,14 @@ int32_t Actor::costAskedBy(EntityHandle /*itemOrTarget*/)
     return 0;
 }
 
-float Actor::healingValueOf(EntityHandle /*item*/)
+float Actor::healingValueOf(EntityHandle item)
 {
-    return 0.0f;
+    return item.get()->getHealValue(handle());
 }
 
-float Actor::statBoostValueOf(EntityHandle /*item*/)
+float Actor::statBoostValueOf(EntityHandle item)
 {
-    return 0.0f;
+    return item.get()->getBoostValue(handle());
 }
 
 } // namespace kyv

@@ -1082,7 +1082,7 @@ public:
 protected:
     // The action-point cost an item or target asks of this actor (items not yet: 0).
     virtual int32_t costAskedBy(EntityHandle itemOrTarget);
-    // The healing and stat-boost values an item offers this actor (items not yet: 0).
+    // The healing and stat-boost values an item offers this actor (its own evaluations).
     virtual float healingValueOf(EntityHandle item);
     virtual float statBoostValueOf(EntityHandle item);
 

@@ -123,7 +123,8 @@ UseResult Actor::applySkill(const WideString& skill, EntityHandle user, EntityHa
         }
         Reason spent = unit.get()->applySkill(WideString(), user, handle());
         spent.post(user);
-        if (unit.get()->getLoadedAmmoCount() == 0) {
+        // A kit read with no uses left, or fewer, is spent too: it never heals again.
+        if (unit.get()->getLoadedAmmoCount() <= 0) {
             unit.get()->destroy();
         } else if (splitOff) {
             EntityHandle stack;

@@ -11,6 +11,11 @@
 #include "game/entity/collectable/Ammo.h"
 #include "game/entity/collectable/Armour.h"
 #include "game/entity/collectable/Collectable.h"
+#include "game/entity/collectable/Consumable.h"
+#include "game/entity/collectable/RepairObject.h"
+#include "game/entity/collectable/SkillConsumable.h"
+#include "game/entity/collectable/Trap.h"
+#include "game/entity/collectable/TrapTrigger.h"
 #include "game/entity/collectable/VehicleWeapon.h"
 #include "game/entity/collectable/Weapon.h"
 #include "game/entity/placed/Inventory.h"
@@ -82,6 +87,11 @@ const Entity::ClassType* const entityClasses[] = {
     &Ammo::ClassTypeAmmo,
     &Armour::ClassTypeArmour,
     &Collectable::ClassTypeCollectable,
+    &Consumable::ClassTypeConsumable,
+    &RepairObject::ClassTypeRepairObject,
+    &SkillConsumable::ClassTypeSkillConsumable,
+    &Trap::ClassTypeTrap,
+    &TrapTrigger::ClassTypeTrapTrigger,
     &VehicleWeapon::ClassTypeVehicleWeapon,
     &Weapon::ClassTypeWeapon,
     &Entity::ClassTypeEntity,

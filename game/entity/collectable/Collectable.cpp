@@ -4,6 +4,7 @@
 
 #include "game/core/SkillRoll.h"
 #include "game/entity/actor/Actor.h"
+#include "game/entity/collectable/ItemWorld.h"
 #include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/world/World.h"
@@ -23,15 +24,6 @@ constexpr long itemRecordVersionLine = 328;
 // Where splitting a unique item is reported.
 constexpr const char* collectableSource = "game/entity/collectable/collectable";
 constexpr long uniqueSplitLine = 63;
-
-// The world's generator, or one of its own outside a world (nothing then depends on the draws).
-halcyx::Random& itemRandom()
-{
-    if (auto* world = dynamic_cast<World*>(EntityWorld::current()))
-        return world->rng();
-    static halcyx::Random detached;
-    return detached;
-}
 
 } // namespace
 

@@ -99,6 +99,8 @@ public:
     Attributes& effect() { return effect_; }
 
 protected:
+    // The user's statistics meet the requirements (the answer of the items a unit uses from its hands).
+    bool requirementsMetBy(EntityHandle user) { return meetsRequirements(*user.get()->getAttributes()); }
     // Reads a record's version; any other than the expected one is reported ("incorrect version") and fails the stream.
     static bool readRecordVersion(halcyx::BIStream& in, int32_t version);
     // Puts the item's effect on the actor or takes it off.

@@ -229,7 +229,7 @@ UseResult Vehicle::applySkill(const WideString& skill, EntityHandle user, Entity
     Reason used = tool.get()->applySkill(WideString(), user, self);
     used.user = user;
     used.post(user);
-    if (tool.isValid() && tool.get()->getLoadedAmmoCount() == 0)
+    if (tool.isValid() && tool.get()->getLoadedAmmoCount() <= 0)
         tool.get()->destroy();
     Reason out = damageReply(0, self, nullptr);
     if (success) {

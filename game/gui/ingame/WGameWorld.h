@@ -82,8 +82,6 @@ public:
     static constexpr halcyx::Point kCostReadoutOffset{3, 16};
     // Whole action points a walk of the actor to the point costs; 0 there already, negative when it cannot get there.
     using PathCost = std::function<int32_t(Entity& actor, const halcyx::Vector3& point)>;
-    // True when the item is used on a target other than its holder.
-    using UsedOnTarget = std::function<bool(Entity& item)>;
 
     // The world view in the rectangle; its client is found among the ancestors.
     WGameWorld(halcyx::WWindow* parent, const halcyx::Rect& rect);
@@ -204,8 +202,6 @@ public:
     void setSelection(const SquadSelection* selection) { selection_ = selection; }
     // Replaces the walk cost query (default: the actor's move cost).
     void setPathCost(PathCost cost) { pathCost_ = std::move(cost); }
-    // Replaces the used-on-a-target item query (default: no item is).
-    void setUsedOnTarget(UsedOnTarget query) { usedOnTarget_ = std::move(query); }
     // The hover timer (armed by mouse moves in turn-based play).
     const halcyx::Timer& hoverTimer() const { return hoverTimer_; }
 
@@ -266,7 +262,6 @@ private:
     TextStacks* textStacks_ = nullptr;
     const SquadSelection* selection_ = nullptr;
     PathCost pathCost_;
-    UsedOnTarget usedOnTarget_;
     halcyx::Timer hoverTimer_;
 };
 

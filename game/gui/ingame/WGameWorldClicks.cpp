@@ -232,13 +232,12 @@ bool WGameWorld::attack(EntityHandle target, uint32_t flags)
         return false;
     Entity& victim = *target.get();
     const bool ctrl = ctrlHeld(flags);
-    const bool usedOnTargets = usedOnTarget_ != nullptr;
     EntityHandle single = singleSelectedActor();
     if (single.isValid()) {
         Entity& actor = *single.get();
         EntityHandle itemHandle = actor.getActiveItem();
         Entity& item = *itemHandle.get();
-        if (!item.isWeapon() && item.isUsable() && usedOnTargets && usedOnTarget_(item)) {
+        if (!item.isWeapon() && item.isUsable() && item.isUsableItem()) {
             if (!ctrl && !actor.isFriendOf(target))
                 return false;
             c->commandUse(single, itemHandle, target, runs(actor, flags));
@@ -262,7 +261,7 @@ bool WGameWorld::attack(EntityHandle target, uint32_t flags)
     for (Entity* member : SelectionOrders::selectedMembers(player, false)) {
         Entity& item = activeItemOf(*member);
         EntityHandle itemHandle = member->getActiveItem();
-        if (!item.isWeapon() && item.isUsable() && usedOnTargets && usedOnTarget_(item)) {
+        if (!item.isWeapon() && item.isUsable() && item.isUsableItem()) {
             if (ctrl || member->isFriendOf(target))
                 c->commandUse(member->handle(), itemHandle, target, runs(*member, flags));
             handled = true;

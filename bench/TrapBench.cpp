@@ -1,0 +1,149 @@
+// Mines. One tick of the looks of 200 laid pressure mines among 150 standing
+// units, against a brute-force distance scan of every unit from every mine
+// (goal: no slower than the scan, under 1 ms optimised). A chain of 20 timer
+// mines among 100 units, each blast setting off the next, against the 20
+// block searches of its line-of-sight tests alone (goal: within 2x).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/core/combat/DamageResolution.h"
+#include "game/entity/EntityLinkService.h"
+#include "game/entity/actor/Actor.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/entity/collectable/Trap.h"
+#include "game/world/World.h"
+#include "halcyx/math/Vector3.h"
+
+namespace {
+
+constexpr int32_t trapUnits = 150;
+constexpr int32_t trapMines = 200;
+constexpr int32_t chainUnits = 100;
+constexpr int32_t chainMines = 20;
+
+class TrapActor : public kyv::Actor {
+public:
+    using kyv::Actor::attributes_;
+    using kyv::Actor::status_;
+};
+
+// Units of two players on a grid 4 units apart, and mines of the first player between them.
+class TrapScene {
+public:
+    TrapScene(int32_t units, int32_t mines, const char* kind, float mineSpacing)
+    {
+        kyv::registerEntityClasses();
+        previousLinks_ = kyv::EntityLinks::install(&kyv::EntityLinkService::standard());
+        kyv::World::current = std::make_unique<kyv::World>();
+        world().reset();
+        world().map().buildGrid(halcyx::IntegerBox{{-64, -64, -64}, {512, 64, 512}});
+        world().players.resize(3);
+        for (int32_t i = 0; i < 3; ++i) {
+            world().players[static_cast<size_t>(i)].playerIndex = i;
+            world().players[static_cast<size_t>(i)].info.team = static_cast<uint16_t>(i);
+        }
+        for (int32_t i = 0; i < units; ++i) {
+            auto* actor = static_cast<TrapActor*>(world().entities().addEntity(std::make_unique<TrapActor>()));
+            actor->init();
+            const int32_t player = 1 + i % 2;
+            actor->setPlayerIndex(player);
+            actor->attributes_.final.derived.values[kyv::Derived::MaxHitPoints] = 100000;
+            actor->status_.hitPoints = 100000;
+            actor->box = halcyx::IntegerBox{{0, 0, 0}, {3, 8, 3}};
+            actor->position =
+                halcyx::Vector3(1.0f + static_cast<float>(i % 15) * 4.0f, 0.0f, 1.0f + static_cast<float>(i / 15) * 4.0f);
+            actor->updateMapPlacement();
+            world().players[static_cast<size_t>(player)].members.push_back(actor->handle());
+            unitList.push_back(actor);
+        }
+        for (int32_t i = 0; i < mines; ++i) {
+            auto* mine = static_cast<kyv::Trap*>(kyv::Trap::ClassTypeTrap.create(true));
+            mine->setKind(kind);
+            mine->setCriticalChance(0);
+            mine->setDamage(100, 100);
+            mine->setDamageRadius(mineSpacing * 1.5f);
+            mine->box = halcyx::IntegerBox{{0, 0, 0}, {2, 1, 2}};
+            mine->position = halcyx::Vector3(3.0f + static_cast<float>(i % 20) * mineSpacing, 0.0f,
+                                             3.0f + static_cast<float>(i / 20) * mineSpacing);
+            mine->updateMapPlacement();
+            mine->arm(unitList.front()->handle(), kyv::EntityHandle(), false);
+            mine->setHidden(false);
+            mineList.push_back(mine);
+        }
+    }
+    ~TrapScene()
+    {
+        kyv::World::current.reset();
+        kyv::EntityLinks::install(previousLinks_);
+    }
+    TrapScene(const TrapScene&) = delete;
+    TrapScene& operator=(const TrapScene&) = delete;
+
+    kyv::World& world() { return *kyv::World::current; }
+
+    std::vector<TrapActor*> unitList;
+    std::vector<kyv::Trap*> mineList;
+
+private:
+    kyv::EntityLinks* previousLinks_ = nullptr;
+};
+
+void BM_PressureMineLooks200(benchmark::State& state)
+{
+    TrapScene scene(trapUnits, trapMines, "Pressure Mine", 3.0f);
+    for (auto _ : state)
+        for (kyv::Trap* mine : scene.mineList)
+            mine->think();
+}
+BENCHMARK(BM_PressureMineLooks200)->Unit(benchmark::kMicrosecond);
+
+// The baseline: every unit's distance from every mine.
+void BM_MineDistanceScan200(benchmark::State& state)
+{
+    TrapScene scene(trapUnits, trapMines, "Pressure Mine", 3.0f);
+    size_t near = 0;
+    for (auto _ : state)
+        for (kyv::Trap* mine : scene.mineList)
+            for (TrapActor* unit : scene.unitList) {
+                const halcyx::Vector3 d = unit->position - mine->position;
+                near += d.x * d.x + d.y * d.y + d.z * d.z < 4.25f * 4.25f ? 1 : 0;
+            }
+    benchmark::DoNotOptimize(near);
+}
+BENCHMARK(BM_MineDistanceScan200)->Unit(benchmark::kMicrosecond);
+
+// A chain of timer mines in a row, a blast setting off the next; a new scene for each run.
+void BM_TimerMineChain20(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<TrapScene>(chainUnits, chainMines, "Timer Mine", 1.0f);
+        state.ResumeTiming();
+        scene->mineList.front()->detonate();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimerMineChain20)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the 20 block searches between neighbouring mines.
+void BM_ChainBlockSearches20(benchmark::State& state)
+{
+    TrapScene scene(chainUnits, chainMines, "Timer Mine", 1.0f);
+    size_t blocked = 0;
+    for (auto _ : state)
+        for (size_t i = 0; i < chainMines; ++i) {
+            kyv::Trap& next = *scene.mineList[(i + 1) % chainMines];
+            blocked += kyv::isSegmentBlocked(scene.world().map(), scene.mineList[i]->position, next.position, next)
+                ? 1
+                : 0;
+        }
+    benchmark::DoNotOptimize(blocked);
+}
+BENCHMARK(BM_ChainBlockSearches20)->Unit(benchmark::kMicrosecond);
+
+} // namespace
