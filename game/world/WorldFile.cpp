@@ -826,18 +826,11 @@ bool World::loadLegacyMission(int32_t version, halcyx::File* file, halcyx::BIStr
         noteSection("view", in.tell());
         halcyx::TaggedHeader view;
         halcyx::readTaggedHeader(view, in);
-        halcyx::IntegerBox box;
-        box.minimum.x = in.readInt();
-        box.minimum.y = in.readInt();
-        box.minimum.z = in.readInt();
-        box.maximum.x = in.readInt();
-        box.maximum.y = in.readInt();
-        box.maximum.z = in.readInt();
+        map_.readCameraBounds(in);
         uint8_t ignored[12];
         in.read(ignored, sizeof ignored);
         if (in.failed())
             XMissionRead::fail(WideString("Manager"), missionPath);
-        map_.setCameraBounds(box);
     }
     if (!full)
         return true;

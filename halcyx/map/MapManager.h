@@ -199,6 +199,8 @@ public:
     LightingSettings lighting;
     // Stores the ground rectangle of a box (map units) as the camera bounds in world units.
     void setCameraBounds(const IntegerBox& box);
+    // Reads a box of six 32-bit integers (map units) and stores it as the camera bounds (not after a failed read).
+    void readCameraBounds(BIStream& in);
     // Sets FlagOutsideCamera on every placed tile not wholly inside the camera
     // bounds (in map units), clears it on the others; the lighting counts as changed.
     void markOutsideCamera();

@@ -9,6 +9,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/imageformat/JpegFormat.h"
+#include "halcyx/imageformat/Status.h"
 #include "halcyx/map/MapManager.h"
 #include "tests/halcyx/map/MapFileTestSupport.h"
 #include "tests/halcyx/map/RecordingRender.h"
@@ -200,6 +201,14 @@ TEST_F(ClipTest, TheFolderSearchEntersNoLinkAndFindsDepthFirst)
               (root / "a" / "b" / "x.til").string());
     // A link back up the tree ends: nothing is found, and the search returns.
     EXPECT_TRUE(MapManager::findFileUnder(WideString("tiles/none.til"), native(root)).isEmpty());
+    // The search goes 16 folders deep and no further.
+    fs::path deep = content.path() / "deep";
+    for (int32_t level = 1; level <= 17; ++level) {
+        deep /= "d";
+        test::writeBytes(deep / ("at" + std::to_string(level) + ".til"), "x");
+    }
+    EXPECT_FALSE(MapManager::findFileUnder(WideString("at16.til"), native(content.path() / "deep")).isEmpty());
+    EXPECT_TRUE(MapManager::findFileUnder(WideString("at17.til"), native(content.path() / "deep")).isEmpty());
     // The name itself wins when it exists.
     const WideString direct = native(root / "a" / "b" / "x.til");
     EXPECT_EQ(MapManager::findFileUnder(direct, native(content.path())), direct);
@@ -281,8 +290,13 @@ TEST_F(PictureTest, TheWholeMapIsDrawnIntoANumberedJpegAndTheViewPutBack)
     const Vector3 origin = map.projection().origin();
     const WideString target = native(content.path() / "shots" / "house");
     fs::create_directories(content.path() / "shots");
-    Status status;
+    struct Titles : Status {
+        void setTitle(const WideString& title) override { shown.push_back(title.toUtf8()); }
+        std::vector<std::string> shown;
+    } status;
     const WideString first = map.renderWholeMap(target, nullptr, &status);
+    EXPECT_EQ(status.shown, (std::vector<std::string>{"Pre-Rendering entire map", "Rendering entire map",
+                                                      "Writing target image to disk"}));
     EXPECT_EQ(std::string(first.toUtf8().c_str()), (content.path() / "shots" / "house - 0000.jpg").string());
     ASSERT_EQ(render->frames.size(), 1u);
     EXPECT_EQ(render->frames[0], bounds);
