@@ -187,8 +187,9 @@ TEST_F(LegacyMissionTest, VersionsBelow12ReadUpToTheirMapThroughTheirFramingAndS
         EXPECT_EQ(failure(bytes), raised("Manager"));
         EXPECT_EQ(noted("body"), c.compressed);
         ASSERT_TRUE(noted("map"));
-        if (!c.compressed) // the plain body starts right after the header
+        if (!c.compressed) { // the plain body starts right after the header
             EXPECT_EQ(sections.back().second, static_cast<int64_t>(bytes.size() - 4));
+        }
     }
 }
 
@@ -280,8 +281,9 @@ TEST_F(LegacyMissionTest, PlayerCountsFollowTheVersionAndMustFitTheBytesLeft)
         }
         fresh();
         EXPECT_EQ(failure(bytes), c.expected);
-        if (c.expected.empty())
+        if (c.expected.empty()) {
             EXPECT_EQ(world().players.size(), c.players);
+        }
     }
 }
 
