@@ -943,13 +943,7 @@ void MapManager::markOutsideCamera()
 
 void MapManager::readCameraBounds(BIStream& in)
 {
-    IntegerBox box;
-    box.minimum.x = in.readInt();
-    box.minimum.y = in.readInt();
-    box.minimum.z = in.readInt();
-    box.maximum.x = in.readInt();
-    box.maximum.y = in.readInt();
-    box.maximum.z = in.readInt();
+    const IntegerBox box = MapObjectCore::readBox(in);
     if (!in.failed())
         setCameraBounds(box);
 }

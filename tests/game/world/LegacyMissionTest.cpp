@@ -25,12 +25,7 @@ namespace {
 using halcyx::WideString;
 using test::Written;
 
-class FakeServer : public SaveStateLink {
-public:
-    bool hostsServer() const override { return true; }
-    void writeServerState(halcyx::BOStream& out) override { out.writeInt(77); }
-    int32_t readServerState(halcyx::BIStream& in) override { return in.readInt(); }
-};
+using test::FakeServer;
 
 // The view block of versions 9 to 24: a camera box and 12 ignored bytes.
 void writeView(halcyx::BOStream& out)

@@ -295,8 +295,9 @@ TEST_F(PictureTest, TheWholeMapIsDrawnIntoANumberedJpegAndTheViewPutBack)
         std::vector<std::string> shown;
     } status;
     const WideString first = map.renderWholeMap(target, nullptr, &status);
-    EXPECT_EQ(status.shown, (std::vector<std::string>{"Pre-Rendering entire map", "Rendering entire map",
-                                                      "Writing target image to disk"}));
+    EXPECT_EQ(
+        status.shown,
+        (std::vector<std::string>{"Pre-Rendering entire map", "Rendering entire map", "Writing target image to disk"}));
     EXPECT_EQ(std::string(first.toUtf8().c_str()), (content.path() / "shots" / "house - 0000.jpg").string());
     ASSERT_EQ(render->frames.size(), 1u);
     EXPECT_EQ(render->frames[0], bounds);
