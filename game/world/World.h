@@ -168,6 +168,10 @@ public:
                      SaveStateLink* link = nullptr);
     // Reads a mission or saved game from an open file; false on a quiet failure, XMissionRead otherwise.
     bool loadMission(halcyx::File* file, bool full, halcyx::Status* status, SaveStateLink* link = nullptr);
+    // Reads a file of versions 1 to 49 after its "<world>" header (their framings, section
+    // order and gates) from the stream on the file; a saved game when savedGame is set. As loadMission.
+    bool loadLegacyMission(int32_t version, halcyx::File* file, halcyx::BIStream& in, bool full, halcyx::Status* status,
+                           bool savedGame, SaveStateLink* link);
     // Writes the world as a mission (no save header) or a saved game to a content path: into a
     // temporary file first, renamed into place only when every write succeeded; true on success.
     bool saveMission(const halcyx::WideString& path, halcyx::Status* status, SaveHeader* saveHeader,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,132 @@ bool isSavedGameName(const WideString& path)
     WideString extension;
     halcyx::splitPath(path, nullptr, nullptr, &extension);
     return sameTableName(extension, WideString("sav"));
+}
+
+// The body length, then the compressed body: inflated to exactly that length,
+// read in pieces (a stated length alone never sizes the buffer); "Header" otherwise.
+void inflateBody(halcyx::File* file, halcyx::BIStream& in, std::vector<uint8_t>& body)
+{
+    const uint32_t length = in.readUInt();
+    noteSection("body", in.tell(), length);
+    in.sync();
+    halcyx::RefPtr<halcyx::UncompressFile> block = halcyx::makeRef<halcyx::UncompressFile>();
+    if (in.failed() || length > static_cast<uint32_t>(INT32_MAX) || !block->open(file, kWorldBodyBuffer) ||
+        static_cast<uint32_t>(block->length()) != length)
+        XMissionRead::fail(WideString("Header"), World::missionPath);
+    while (body.size() < length) {
+        const size_t piece = std::min<size_t>(kBodyChunk, length - body.size());
+        const size_t start = body.size();
+        body.resize(start + piece);
+        if (block->read(body.data() + start, static_cast<int32_t>(piece)) != static_cast<int32_t>(piece))
+            break;
+    }
+    const bool exact = body.size() == length && block->streamEnded();
+    block->close();
+    if (!exact)
+        XMissionRead::fail(WideString("Header"), World::missionPath);
+}
+
+// Saved game: the base mission's path, the base's header and map, then the
+// save-game block; false when the block answers false.
+bool readSavedBase(World& world, halcyx::BIStream& in, halcyx::Status* status, SaveStateLink* link)
+{
+    noteSection("mission path", in.tell());
+    // A saved game names its base mission: a content name read at depth 1 that
+    // must itself be a mission.
+    if (savedGameDepth > 0)
+        XMissionRead::fail(WideString("Open"), World::missionPath);
+    WideString basePath;
+    in.readWideString(basePath);
+    if (in.failed() || basePath.isEmpty() || isSavedGameName(basePath))
+        XMissionRead::fail(WideString("Open"), basePath);
+    {
+        DepthGuard depth;
+        world.openMission(basePath, false, status);
+    }
+    World::savedGameMode = 1;
+    noteSection("<sgd>", in.tell());
+    return world.readSaveGameData(in, link);
+}
+
+// The entity list, read as a mission's or a saved game's; "Entities" on failure.
+void readEntitySection(World& world, halcyx::BIStream& in, halcyx::Status* status, bool savedGame)
+{
+    noteSection("<entity_file>", in.tell());
+    EntityReadFlags::Scoped resuming(EntityReadFlags::savedGame, savedGame);
+    if (!world.readEntityList(in, !savedGame, status))
+        XMissionRead::fail(WideString("Entities"), World::missionPath);
+}
+
+// The zone count and records; "Zones" on failure.
+void readZoneSection(World& world, halcyx::BIStream& in)
+{
+    uint32_t count = 0;
+    const int64_t zonesAt = in.tell();
+    if (!readBodyCount(in, count))
+        XMissionRead::fail(WideString("Zones"), World::missionPath);
+    noteSection("zones", zonesAt, count);
+    world.zones.assign(count, WorldZone());
+    for (WorldZone& zone : world.zones)
+        zone.read(in);
+    if (in.failed())
+        XMissionRead::fail(WideString("Zones"), World::missionPath);
+}
+
+// `count` player records (checked by the caller), then the nine teams.
+void readPlayersAndTeams(World& world, halcyx::BIStream& in, uint32_t count)
+{
+    world.players.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!world.players[i].read(in))
+            XMissionRead::fail(WideString("Players"), World::missionPath, static_cast<int32_t>(i));
+        world.players[i].playerIndex = static_cast<int32_t>(i);
+    }
+    noteSection("teams", in.tell(), TeamRecord::Count);
+    for (int32_t i = 0; i < TeamRecord::Count; ++i)
+        if (!world.teams[static_cast<size_t>(i)].read(in))
+            XMissionRead::fail(WideString("Teams"), World::missionPath, i);
+}
+
+// The timer table ("Timer"), then the variable table ("Vars").
+void readTableSection(World& world, halcyx::BIStream& in)
+{
+    noteSection("timerTableHeader", in.tell());
+    if (!world.timers.read(in))
+        XMissionRead::fail(WideString("Timer"), World::missionPath);
+    noteSection("varTableHeader", in.tell());
+    if (!world.variables.read(in))
+        XMissionRead::fail(WideString("Vars"), World::missionPath);
+}
+
+// The minimap objectives: a count, then the records.
+void readObjectiveSection(World& world, halcyx::BIStream& in)
+{
+    uint32_t count = 0;
+    const int64_t objectivesAt = in.tell();
+    if (!readBodyCount(in, count))
+        XMissionRead::fail(WideString("Header"), World::missionPath);
+    noteSection("objectives", objectivesAt, count);
+    world.objectives.assign(count, MinimapObjective());
+    for (MinimapObjective& objective : world.objectives)
+        if (!objective.read(in))
+            XMissionRead::fail(WideString("Header"), World::missionPath);
+}
+
+// The after-load pass over every entity slot; a saved game goes on with its generator.
+void finishLoad(World& world, bool savedGame, uint32_t savedSeed)
+{
+    EntityTable& entities = world.entities();
+    for (uint32_t i = 0; i < entities.slotCount(); ++i) {
+        EntityHandle handle(static_cast<uint16_t>(i), entities.slot(i).serial);
+        entities.lookup(handle)->postLoad();
+    }
+    // Entities draw from the world's generator while they are read (a brain's next target scan);
+    // a saved game goes on with the generator where the save left it.
+    if (savedGame) {
+        world.random.seed = savedSeed;
+        world.resumedGame = 1;
+    }
 }
 
 } // namespace
@@ -521,31 +648,9 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
             XMissionRead::fail(WideString("Header"), missionPath);
         }
         version = fileHeader.version;
-        if (version < 50) {
-            // Files before the compressed layout need the legacy reader, which this build does not have.
-            reset();
-            return false;
-        }
-        const uint32_t length = in.readUInt();
-        noteSection("body", in.tell(), length);
-        in.sync();
-        halcyx::RefPtr<halcyx::UncompressFile> block = halcyx::makeRef<halcyx::UncompressFile>();
-        if (in.failed() || length > static_cast<uint32_t>(INT32_MAX) || !block->open(file, kWorldBodyBuffer) ||
-            static_cast<uint32_t>(block->length()) != length)
-            XMissionRead::fail(WideString("Header"), missionPath);
-        // The body must inflate to exactly the stated length: read in pieces (a
-        // stated length alone never sizes the buffer), the stream ending with the last.
-        while (body.size() < length) {
-            const size_t piece = std::min<size_t>(kBodyChunk, length - body.size());
-            const size_t start = body.size();
-            body.resize(start + piece);
-            if (block->read(body.data() + start, static_cast<int32_t>(piece)) != static_cast<int32_t>(piece))
-                break;
-        }
-        const bool exact = body.size() == length && block->streamEnded();
-        block->close();
-        if (!exact)
-            XMissionRead::fail(WideString("Header"), missionPath);
+        if (version < 50)
+            return loadLegacyMission(version, file, in, full, status, savedGameMode != 0, link);
+        inflateBody(file, in, body);
     }
 
     reset();
@@ -558,22 +663,7 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
     uint32_t savedSeed = 0;
 
     if (savedGameMode) {
-        noteSection("mission path", in.tell());
-        // A saved game names its base mission: a content name read at depth 1 that
-        // must itself be a mission.
-        if (savedGameDepth > 0)
-            XMissionRead::fail(WideString("Open"), missionPath);
-        WideString basePath;
-        in.readWideString(basePath);
-        if (in.failed() || basePath.isEmpty() || isSavedGameName(basePath))
-            XMissionRead::fail(WideString("Open"), basePath);
-        {
-            DepthGuard depth;
-            openMission(basePath, false, status);
-        }
-        savedGameMode = 1;
-        noteSection("<sgd>", in.tell());
-        if (!readSaveGameData(in, link))
+        if (!readSavedBase(*this, in, status, link))
             return false;
         savedSeed = random.seed;
     } else {
@@ -589,48 +679,21 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
     if (!full)
         return true;
 
-    noteSection("<entity_file>", in.tell());
-    {
-        EntityReadFlags::Scoped resuming(EntityReadFlags::savedGame, savedGameMode != 0);
-        if (!readEntityList(in, savedGameMode == 0, status))
-            XMissionRead::fail(WideString("Entities"), missionPath);
-    }
+    readEntitySection(*this, in, status, savedGameMode != 0);
     if (version == 50 && !triggers.read(in))
         XMissionRead::fail(WideString("Triggers"), missionPath);
 
     noteSection("entities read", in.tell(), entities_.countEntities());
-    uint32_t count = 0;
-    const int64_t zonesAt = in.tell();
-    if (!readBodyCount(in, count))
-        XMissionRead::fail(WideString("Zones"), missionPath);
-    noteSection("zones", zonesAt, count);
-    zones.assign(count, WorldZone());
-    for (WorldZone& zone : zones)
-        zone.read(in);
-    if (in.failed())
-        XMissionRead::fail(WideString("Zones"), missionPath);
+    readZoneSection(*this, in);
 
+    uint32_t count = 0;
     const int64_t playersAt = in.tell();
     count = in.readUInt();
     noteSection("players", playersAt, count);
     if (in.failed() || count > kMaxStoredPlayers || !in.fits(static_cast<uint64_t>(count) * kSmallestRecord))
         XMissionRead::fail(WideString("Players"), missionPath, 0);
-    players.resize(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!players[i].read(in))
-            XMissionRead::fail(WideString("Players"), missionPath, static_cast<int32_t>(i));
-        players[i].playerIndex = static_cast<int32_t>(i);
-    }
-    noteSection("teams", in.tell(), TeamRecord::Count);
-    for (int32_t i = 0; i < TeamRecord::Count; ++i)
-        if (!teams[static_cast<size_t>(i)].read(in))
-            XMissionRead::fail(WideString("Teams"), missionPath, i);
-    noteSection("timerTableHeader", in.tell());
-    if (!timers.read(in))
-        XMissionRead::fail(WideString("Timer"), missionPath);
-    noteSection("varTableHeader", in.tell());
-    if (!variables.read(in))
-        XMissionRead::fail(WideString("Vars"), missionPath);
+    readPlayersAndTeams(*this, in, count);
+    readTableSection(*this, in);
     noteSection("initialAlignment", in.tell());
     readAlignment(in, initialAlignment);
     if (in.failed())
@@ -643,15 +706,7 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
     loadSpeechFile(WideString());
     noteSection("alignment", in.tell());
     readAlignment(in, alignment);
-    const int64_t objectivesAt = in.tell();
-
-    if (!readBodyCount(in, count))
-        XMissionRead::fail(WideString("Header"), missionPath);
-    noteSection("objectives", objectivesAt, count);
-    objectives.assign(count, MinimapObjective());
-    for (MinimapObjective& objective : objectives)
-        if (!objective.read(in))
-            XMissionRead::fail(WideString("Header"), missionPath);
+    readObjectiveSection(*this, in);
     if (version < 52)
         readMissionPicture(in, header);
     if (version >= 51)
@@ -709,16 +764,142 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
         XMissionRead::fail(WideString("Header"), missionPath);
 
     noteSection("end", in.tell());
-    for (uint32_t i = 0; i < entities_.slotCount(); ++i) {
-        EntityHandle handle(static_cast<uint16_t>(i), entities_.slot(i).serial);
-        entities_.lookup(handle)->postLoad();
+    finishLoad(*this, savedGameMode != 0, savedSeed);
+    return true;
+}
+
+bool World::loadLegacyMission(int32_t version, halcyx::File* file, halcyx::BIStream& head, bool full,
+                              halcyx::Status* status, bool savedGame, SaveStateLink* link)
+{
+    // The framing: a body length and the compressed body (20 and above), a
+    // compressed stream without a length (5 to 19), or the plain body (1 to 4).
+    std::vector<uint8_t> body;
+    halcyx::RefPtr<halcyx::File> source;
+    halcyx::RefPtr<halcyx::UncompressFile> block;
+    if (version >= 20) {
+        inflateBody(file, head, body);
+        halcyx::RefPtr<halcyx::RamFile> ram = halcyx::makeRef<halcyx::RamFile>();
+        ram->open(body.data(), static_cast<int32_t>(body.size()));
+        source = ram;
+    } else if (version >= 5) {
+        head.sync();
+        block = halcyx::makeRef<halcyx::UncompressFile>();
+        if (head.failed() || !block->open(file, kWorldBodyBuffer))
+            XMissionRead::fail(WideString("Header"), missionPath);
+        noteSection("body", head.tell(), block->length());
+        source = block;
     }
-    // Entities draw from the world's generator while they are read (a brain's next target scan);
-    // a saved game goes on with the generator where the save left it.
-    if (savedGameMode) {
-        random.seed = savedSeed;
-        resumedGame = 1;
+    // The decompressing file is closed once its stream is gone, on every path.
+    struct CloseBlock {
+        halcyx::UncompressFile* block;
+        ~CloseBlock()
+        {
+            if (block)
+                block->close();
+        }
+    } closing{block.get()};
+    // The stream the sections are read from: over the body, or on after the header.
+    std::optional<halcyx::BIStream> bodyStream;
+    if (source)
+        bodyStream.emplace(source.get(), true);
+    halcyx::BIStream& in = source ? *bodyStream : head;
+
+    reset();
+    uint32_t savedSeed = 0;
+    if (savedGame) {
+        if (!readSavedBase(*this, in, status, link))
+            return false;
+        savedSeed = random.seed;
+    } else {
+        noteSection("map", in.tell());
+        if (version < 12) {
+            // The map layout of these versions is not known to this build.
+            halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-file", __LINE__,
+                                  "The map format of mission version %d is not supported", version);
+            XMissionRead::fail(WideString("Manager"), missionPath);
+        }
+        if (!map_.read(in, status, 0, 1000, 1000))
+            XMissionRead::fail(WideString("Manager"), missionPath);
     }
+    if (version >= 9 && version <= 24) {
+        // The old view block: its camera box becomes the camera bounds.
+        noteSection("view", in.tell());
+        halcyx::TaggedHeader view;
+        halcyx::readTaggedHeader(view, in);
+        map_.readCameraBounds(in);
+        uint8_t ignored[12];
+        in.read(ignored, sizeof ignored);
+        if (in.failed())
+            XMissionRead::fail(WideString("Manager"), missionPath);
+    }
+    if (!full)
+        return true;
+
+    if (version >= 11)
+        readEntitySection(*this, in, status, savedGame);
+    noteSection("entities read", in.tell(), entities_.countEntities());
+    if (version >= 13) {
+        noteSection("<TriggerManager>", in.tell());
+        if (!triggers.read(in))
+            XMissionRead::fail(WideString("Triggers"), missionPath);
+    }
+    if (version >= 14)
+        readZoneSection(*this, in);
+    if (version >= 15) {
+        uint32_t count = 32;
+        const int64_t playersAt = in.tell();
+        if (version >= 24) {
+            // No limit of its own: the count must fit the bytes left.
+            count = in.readUInt();
+            if (in.failed() || !in.fits(static_cast<uint64_t>(count) * kSmallestRecord))
+                XMissionRead::fail(WideString("Players"), missionPath, 0);
+        }
+        noteSection("players", playersAt, count);
+        readPlayersAndTeams(*this, in, count);
+    }
+    if (version >= 16)
+        readTableSection(*this, in);
+
+    // Before version 22 the designed alignment is no table of the file: teams like themselves.
+    uint8_t older[1024];
+    if (version >= 22) {
+        noteSection("initialAlignment", in.tell());
+        readAlignment(in, initialAlignment);
+        if (in.failed())
+            XMissionRead::fail(WideString("Align"), missionPath);
+    } else {
+        if (version >= 17)
+            in.read(older, sizeof older);
+        for (int32_t row = 0; row < AlignmentMatrix::teamCount; ++row)
+            for (int32_t column = 0; column < AlignmentMatrix::teamCount; ++column)
+                initialAlignment.at(row, column) = (row == column && row != 0) ? 10 : 0;
+    }
+    if (version >= 18) {
+        noteSection("<speechList>", in.tell());
+        if (!readSpeechLists(in))
+            XMissionRead::fail(WideString("Speech"), missionPath);
+    }
+    if (version >= 19) {
+        in.readWideString(header.speechFile);
+        loadSpeechFile(WideString());
+    }
+    if (version >= 22) {
+        noteSection("alignment", in.tell());
+        readAlignment(in, alignment);
+    } else {
+        if (version == 21)
+            in.read(older, sizeof older);
+        resetAlignment();
+    }
+    if (version >= 23) {
+        readObjectiveSection(*this, in);
+        readMissionPicture(in, header);
+    }
+    // A body cut short fails here rather than reading its last fields as 0.
+    if (in.failed())
+        XMissionRead::fail(WideString("Header"), missionPath);
+    noteSection("end", in.tell());
+    finishLoad(*this, savedGame, savedSeed);
     return true;
 }
 

@@ -943,6 +943,13 @@ void MapManager::markOutsideCamera()
     markLightingChanged();
 }
 
+void MapManager::readCameraBounds(BIStream& in)
+{
+    const IntegerBox box = MapObjectCore::readBox(in);
+    if (!in.failed())
+        setCameraBounds(box);
+}
+
 void MapManager::setCameraBounds(const IntegerBox& box)
 {
     lighting.cameraBounds[0] = static_cast<float>(box.minimum.x) * 0.25f;
@@ -1133,16 +1140,8 @@ bool MapManager::read(BIStream& in, Status* status, int32_t base, int32_t scale,
         for (int i = 0; i < 3; ++i)
             in.readFloat(); // the sun direction is the map's own
     }
-    if (version >= 18) {
-        IntegerBox box;
-        box.minimum.x = in.readInt();
-        box.minimum.y = in.readInt();
-        box.minimum.z = in.readInt();
-        box.maximum.x = in.readInt();
-        box.maximum.y = in.readInt();
-        box.maximum.z = in.readInt();
-        setCameraBounds(box);
-    }
+    if (version >= 18)
+        readCameraBounds(in);
     const uint32_t names = in.readUInt();
     // Every name takes at least its count; the set is numbered in 16 bits.
     if (in.failed() || names == 0 || names > uint32_t(UINT16_MAX) + 1 || !in.fits(uint64_t(names) * 4)) {

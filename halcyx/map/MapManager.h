@@ -19,6 +19,7 @@
 #include "halcyx/math/IntegerBox.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/math/Region.h"
+#include "halcyx/math/Size.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/render/IsoProjection.h"
@@ -29,6 +30,7 @@
 namespace halcyx {
 
 class BOStream;
+class Image32;
 class MapEntity;
 class MapLightManager;
 class MapSearch;
@@ -37,6 +39,7 @@ struct RenderInfo;
 class Sprite;
 class Status;
 class Tile;
+class WWindow;
 
 class MapManager : public RenderMap {
 public:
@@ -196,6 +199,8 @@ public:
     LightingSettings lighting;
     // Stores the ground rectangle of a box (map units) as the camera bounds in world units.
     void setCameraBounds(const IntegerBox& box);
+    // Reads a box of six 32-bit integers (map units) and stores it as the camera bounds (not after a failed read).
+    void readCameraBounds(BIStream& in);
     // Sets FlagOutsideCamera on every placed tile not wholly inside the camera
     // bounds (in map units), clears it on the others; the lighting counts as changed.
     void markOutsideCamera();
@@ -268,6 +273,39 @@ public:
     bool write(BOStream& out, Status* status, int32_t base, int32_t scale, int32_t maximum);
     // Reads a "<mapManager>" block of version 1 to 50 into the map; true when read and the stream is good.
     bool read(BIStream& in, Status* status, int32_t base, int32_t scale, int32_t maximum);
+
+    // Clip files (native paths: the editor's file dialog picks them).
+    // Writes the clip buffer as a clip file; false (with a warning) when the file does not open.
+    bool writeClip(const WideString& path);
+    // Replaces the clip buffer by a clip file's records, adding the tiles the
+    // set lacks (asking once for a folder to search for moved tile files);
+    // false when the file is not a clip, an entry is malformed (the records
+    // read so far stay) or a tile is not found or the search cancelled (buffer emptied).
+    bool readClip(const WideString& path, WWindow* parent);
+    // The path of a file of the name: the name itself when it exists, else the
+    // first file of its file part under the folder (native, depth first, no
+    // linked folders, at most ClipSearchDepth folders deep); empty when none.
+    static WideString findFileUnder(const WideString& name, const WideString& folder);
+    // How many folders deep findFileUnder goes below its folder.
+    static constexpr int32_t ClipSearchDepth = 16;
+    // Asks the user for a file whose folder is searched for missing tiles
+    // (parent window, path in and out, title); false when cancelled.
+    using FolderQuestion = std::function<bool(WWindow*, WideString&, const WideString&)>;
+    // The folder question readClip asks; empty: the open-file dialog.
+    static FolderQuestion folderQuestion;
+
+    // Pictures of the map through the attached render.
+    // The screen rectangle holding every placed tile (default projection); empty without tiles.
+    Rect pictureBounds() const;
+    // The target's folder + "/<name> - NNNN.jpg" with the first number no entry of the folder has.
+    static WideString pictureFileName(const WideString& target);
+    // Draws every placed tile into one picture and writes it as a JPEG under
+    // pictureFileName(target); the path written, empty (with a warning) when
+    // the map has no tiles, the picture is too large or the file does not open.
+    WideString renderWholeMap(const WideString& target, MapLightManager* lights, Status* status);
+    // Draws the area left of and above the viewport's centre, of the size, into
+    // a new opaque image; null (with a warning) for a size beyond the image limits.
+    RefPtr<Image32> renderArea(const Size& size, MapLightManager* lights, const std::vector<MapEntity*>& objects);
 
     // The index of a sprite file in the sprite table, loading it on first
     // use; 0 (for good) when it cannot be opened or read.

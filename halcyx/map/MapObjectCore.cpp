@@ -106,6 +106,18 @@ void MapObjectCore::duplicate(const MapObjectCore& other)
     updateScreenBounds();
 }
 
+IntegerBox MapObjectCore::readBox(BIStream& in)
+{
+    IntegerBox box;
+    box.minimum.x = in.readInt();
+    box.minimum.y = in.readInt();
+    box.minimum.z = in.readInt();
+    box.maximum.x = in.readInt();
+    box.maximum.y = in.readInt();
+    box.maximum.z = in.readInt();
+    return box;
+}
+
 void MapObjectCore::readRecord(BIStream& in, const Integer3& origin, int32_t version)
 {
     clearRenderLink();
@@ -129,12 +141,7 @@ void MapObjectCore::readRecord(BIStream& in, const Integer3& origin, int32_t ver
         flags = 0;
     } else {
         flags = version >= 8 ? in.readUShort() : in.readByte();
-        box.minimum.x = in.readInt();
-        box.minimum.y = in.readInt();
-        box.minimum.z = in.readInt();
-        box.maximum.x = in.readInt();
-        box.maximum.y = in.readInt();
-        box.maximum.z = in.readInt();
+        box = readBox(in);
     }
     imageRect.left = in.readInt();
     imageRect.top = in.readInt();

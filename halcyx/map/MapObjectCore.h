@@ -70,6 +70,8 @@ public:
     void changeTile(const Tile* tile);
     // Recomputes `screenBounds` from the box and image through the default projection.
     void updateScreenBounds();
+    // Reads a box stored as six 32-bit integers: minimum x, y, z, then maximum x, y, z.
+    static IntegerBox readBox(BIStream& in);
     // Bytes of the stored part of a placed tile (tile index through draw order).
     static constexpr int32_t RecordSize = 56;
     // Reads a placed tile in the layout of a "<region>" version (1 to 8) as a

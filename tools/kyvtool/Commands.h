@@ -25,6 +25,8 @@ int entityMake(const Arguments& arguments);
 int entityDump(const Arguments& arguments);
 // mission-dump <file> [--data <folder>] [--save <out.mis>]: lists a mission's or save's sections.
 int missionDump(const Arguments& arguments);
+// map-picture <mission> [<out folder>] [--data <folder>]: writes the mission's whole-map picture.
+int mapPicture(const Arguments& arguments);
 // play --frames N [--frame-ms M]: runs a fresh world for N frames and prints one line per tick;
 // play --mission/--load …: plays a mission or saved game as the local host and prints its state.
 int play(const Arguments& arguments);

@@ -15,7 +15,10 @@
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/imageformat/Status.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/renders/software/SoftwareRender.h"
+#include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -89,6 +92,58 @@ int missionDump(const Arguments& arguments)
         if (!kyv::World::current->saveMission(halcyx::WideString::fromUtf8(out.filename().string().c_str()), nullptr,
                                               nullptr))
             result = fail("mission-dump: cannot save " + savePath);
+    }
+    kyv::World::current.reset();
+    return result;
+}
+
+int mapPicture(const Arguments& arguments)
+{
+    const char* usage = "map-picture <mission> [<out folder>] [--data <folder>]";
+    std::string dataFolder;
+    std::vector<std::string> words;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--data" && i + 1 < arguments.size())
+            dataFolder = arguments[++i];
+        else
+            words.push_back(arguments[i]);
+    }
+    if (words.empty() || words.size() > 2)
+        return fail(usage);
+    if (!dataFolder.empty())
+        searchFolder(dataFolder);
+    const std::string mission = words[0];
+    const std::string folder = words.size() > 1 ? words[1] : std::string(".");
+
+    kyv::registerEntityClasses();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World& world = *kyv::World::current;
+    world.reset();
+    int result = 0;
+    try {
+        world.openMission(nativePath(mission), true, nullptr);
+    } catch (const kyv::XMissionRead& error) {
+        result = fail("map-picture: " + error.message().toUtf8());
+    }
+    if (result == 0) {
+        // The software render draws the picture, as the map demonstration does; the world lights it.
+        halcyx::defaultCornerLights = halcyx::CornerLights{halcyx::ColorVector::white, halcyx::ColorVector::white,
+                                                           halcyx::ColorVector::white, halcyx::ColorVector::white};
+        halcyx::RefPtr<halcyx::fixture::MemoryDisplay> display = halcyx::makeRef<halcyx::fixture::MemoryDisplay>();
+        halcyx::RefPtr<halcyx::SoftwareRender> render = halcyx::makeRef<halcyx::SoftwareRender>(display.get(), nullptr);
+        halcyx::MapManager& map = world.map();
+        map.setRender(render.get());
+        render->setViewportCentered(halcyx::Rect{0, 0, halcyx::fixture::ViewWidth, halcyx::fixture::ViewHeight});
+        const halcyx::Rect bounds = map.pictureBounds();
+        const std::string name = std::filesystem::path(mission).stem().string();
+        halcyx::Status status;
+        const halcyx::WideString written =
+            map.renderWholeMap(nativePath((std::filesystem::path(folder) / name).string()), &world, &status);
+        map.setRender(nullptr);
+        if (written.isEmpty())
+            result = fail("map-picture: no picture of " + mission + " was written");
+        else
+            std::printf("wrote %s %d x %d\n", written.toUtf8().c_str(), bounds.width(), bounds.height());
     }
     kyv::World::current.reset();
     return result;

@@ -76,6 +76,11 @@ const Command commands[] = {
      "with their offsets and counts;\n      --data searches that folder for the base mission and templates, "
      "--save stores the world read as a mission",
      kyvtool::missionDump},
+    {"map-picture",
+     "map-picture <mission> [<out folder>] [--data <folder>]\n      draws every placed tile of the mission's map with the "
+     "software render into\n      \"<mission name> - NNNN.jpg\" in the folder (.), the first number free, and prints "
+     "the file and its size",
+     kyvtool::mapPicture},
     {"character",
      "character <race> <level> [--data <folder>]\n      makes a character of the race at the level (race set-up, then that level's experience)\n"
      "      with the game tables of the folder (.) and prints its base, effective, modifier and final blocks",

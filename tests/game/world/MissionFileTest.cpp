@@ -26,14 +26,7 @@ namespace {
 using halcyx::WideString;
 using test::Written;
 
-// A server that writes and reads a four-byte record.
-class FakeServer : public SaveStateLink {
-public:
-    bool hostsServer() const override { return true; }
-    void writeServerState(halcyx::BOStream& out) override { out.writeInt(77); }
-    int32_t readServerState(halcyx::BIStream& in) override { return kept = in.readInt(); }
-    int32_t kept = 0;
-};
+using test::FakeServer;
 
 class MissionFileTest : public test::WorldFixture {
 protected:

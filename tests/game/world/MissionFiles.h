@@ -7,9 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "game/world/SaveStateLink.h"
 #include "halcyx/file/CompressFile.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
+#include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
 #include "tests/game/world/SquadFixture.h"
@@ -20,6 +22,15 @@ inline void writeTag(halcyx::BOStream& out, const char* tag, int32_t version)
 {
     halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(tag), version}, out);
 }
+
+// A server that writes and reads a four-byte record.
+class FakeServer : public SaveStateLink {
+public:
+    bool hostsServer() const override { return true; }
+    void writeServerState(halcyx::BOStream& out) override { out.writeInt(77); }
+    int32_t readServerState(halcyx::BIStream& in) override { return kept = in.readInt(); }
+    int32_t kept = 0;
+};
 
 // A "<world>" file of the version: the tag, the body length and the compressed body.
 inline std::string worldFile(int32_t version, const std::string& body)
