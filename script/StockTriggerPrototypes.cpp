@@ -2,6 +2,7 @@
 // actions, then the conditions. The order decides the editor's lists of
 // types; a class is added here at its place in that order.
 #include "script/ActionDisplayWorldText.h"
+#include "script/ActionsAIControl.h"
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
 #include "script/Conditions.h"
@@ -11,6 +12,20 @@ namespace kyv {
 
 void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>>& registry)
 {
+    registry.push_back(std::make_unique<ActionPlayerRetreatZone>());
+    registry.push_back(std::make_unique<ActionPlayerMoveStateDeactivate>());
+    registry.push_back(std::make_unique<ActionPlayerMoveStateStationary>());
+    registry.push_back(std::make_unique<ActionPlayerMoveStatePerimeter>());
+    registry.push_back(std::make_unique<ActionPlayerMoveStateWander>());
+    registry.push_back(std::make_unique<ActionPlayerMoveStateFollow>());
+    registry.push_back(std::make_unique<ActionPlayerMoveStateWayPoint>());
+    registry.push_back(std::make_unique<ActionPlayerMoveStateFlee>());
+    registry.push_back(std::make_unique<ActionPlayerPriorityMoveState>());
+    registry.push_back(std::make_unique<ActionPlayerPriorityAggression>());
+    registry.push_back(std::make_unique<ActionPlayerPriorityCommunication>());
+    registry.push_back(std::make_unique<ActionPlayerPriorityMobility>());
+    registry.push_back(std::make_unique<ActionPlayerPriorityKillPlayer>());
+    registry.push_back(std::make_unique<ActionPlayerPriorityKillUnit>());
     registry.push_back(std::make_unique<ActionWait>());
     registry.push_back(std::make_unique<ActionEndMission>());
     registry.push_back(std::make_unique<ActionDisplayWorldText>());

@@ -6,6 +6,7 @@
 // interface and makes itself the current one. The screen hooks answer as no
 // in-game window would: nothing open, nothing shown.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/entity/handle/EntityHandle.h"
@@ -19,6 +20,7 @@ namespace kyv {
 
 class QuantityDescription;
 class TriggerManager;
+class WorldZone;
 
 // Where a trigger quantity counts: the zone's name ("Anywhere", or a name no
 // zone has, counts everywhere) and whether inside it (true) or outside it.
@@ -130,6 +132,12 @@ public:
     virtual int32_t panelMode() { return -1; }
     // The other party of the loot, steal or barter panel; null when none.
     virtual EntityHandle panelOtherParty() { return EntityHandle(); }
+
+    // ---- What the actions ask and change (nothing here: no players, no zones)
+    // The player's controller; a stale handle is reset to null in the player record and null answered.
+    virtual EntityHandle playerController(int32_t /*player*/) { return EntityHandle(); }
+    // Hands the use a copy of the zone of the name: a whole-map "Anywhere" zone for "Anywhere" or an unknown name.
+    virtual void withZone(const halcyx::WideString& /*name*/, const std::function<void(const WorldZone&)>& /*use*/) {}
 
     // ---- The in-game window's hooks
     // True while an in-game main window exists.

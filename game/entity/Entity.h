@@ -561,6 +561,10 @@ public:
     virtual void moveFollow(const halcyx::WideString& /*tag*/) {}
     // Plain entity: does nothing (Controller override).
     virtual void moveFlee() {}
+    // Plain entity: does nothing (Controller override): the tag of the units to kill, with the urgency.
+    virtual void setKillUnitTag(const halcyx::WideString& /*tag*/, int32_t /*urgency*/) {}
+    // Plain entity: does nothing (Controller override): follows the entity ("Follow").
+    virtual void setFollowTarget(EntityHandle /*target*/) {}
     // Reserved; plain entity: does nothing (Controller override).
     virtual void controllerReserved1() {}
     // Reserved; plain entity: does nothing (Controller override).

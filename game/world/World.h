@@ -376,6 +376,9 @@ public:
     int32_t playMode() override { return mode; }
     bool isBrainExtractionComplete() override { return brainExtractionComplete != 0; }
     bool isGameTimedOut() override { return gameTimedOut != 0; }
+    // ---- What the trigger actions ask and change (game/world/WorldTriggers.cpp)
+    EntityHandle playerController(int32_t player) override;
+    void withZone(const halcyx::WideString& name, const std::function<void(const WorldZone&)>& use) override;
     // The zone a trigger location names, its sense set by the location.
     WorldZone triggerZone(const TriggerLocation& location);
 

@@ -174,4 +174,22 @@ bool World::isVisibleToPlayer(int32_t player, const std::vector<EntityHandle>& v
     return record != nullptr && isVisibleToPlayer(record, vision, unit, true) == 1;
 }
 
+// ---- What the actions ask and change
+
+EntityHandle World::playerController(int32_t player)
+{
+    Player* record = playerAt(player);
+    if (record == nullptr)
+        return EntityHandle();
+    if (!record->controller.isNull() && !record->controller.isValid())
+        record->controller = EntityHandle();
+    return record->controller;
+}
+
+void World::withZone(const WideString& name, const std::function<void(const WorldZone&)>& use)
+{
+    const WorldZone zone = findZone(name);
+    use(zone);
+}
+
 } // namespace kyv

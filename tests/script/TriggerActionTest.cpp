@@ -144,13 +144,33 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
     EXPECT_EQ(end.getDescription(), WideString("End Mission (Main Menu)"));
     EXPECT_EQ(text.getDescription(), WideString("Display Text intro"));
 
+    // The actions come first, in the registry's fixed order.
+    const char* const order[] = {
+        "Player Retreat Zone",
+        "Player Move State - Deactivate",
+        "Player Move State - Stationary",
+        "Player Move State - Perimeter",
+        "Player Move State - Wander",
+        "Player Move State - Follow",
+        "Player Move State - WayPoint",
+        "Player Move State - Flee",
+        "Player Priority - Move State",
+        "Player Priority - Aggression",
+        "Player Priority - Communication",
+        "Player Priority - Mobility",
+        "Player Priority - Kill Player",
+        "Player Priority - Kill Unit",
+        "Wait",
+        "End Mission",
+        "Display World Text",
+    };
     const auto& prototypes = TriggerProperty::prototypes();
-    ASSERT_GE(prototypes.size(), 3u);
-    EXPECT_EQ(prototypes[0]->getName(), WideString("Wait"));
-    EXPECT_EQ(prototypes[1]->getName(), WideString("End Mission"));
-    EXPECT_EQ(prototypes[2]->getName(), WideString("Display World Text"));
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(prototypes[i]->isAction());
+    std::vector<std::string> actions;
+    for (const auto& prototype : prototypes)
+        if (prototype->isAction())
+            actions.push_back(prototype->getName().toNarrow().c_str());
+    EXPECT_EQ(actions, std::vector<std::string>(std::begin(order), std::end(order)));
+    EXPECT_TRUE(prototypes.front()->isAction());
 }
 
 } // namespace
