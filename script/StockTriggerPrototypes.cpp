@@ -3,6 +3,7 @@
 // types; a class is added here at its place in that order.
 #include "script/ActionDisplayWorldText.h"
 #include "script/ActionsAIControl.h"
+#include "script/ActionsMissionFlow.h"
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
 #include "script/Conditions.h"
@@ -12,6 +13,7 @@ namespace kyv {
 
 void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>>& registry)
 {
+    registry.push_back(std::make_unique<ActionCenterView>());
     registry.push_back(std::make_unique<ActionPlayerRetreatZone>());
     registry.push_back(std::make_unique<ActionPlayerMoveStateDeactivate>());
     registry.push_back(std::make_unique<ActionPlayerMoveStateStationary>());
@@ -26,8 +28,17 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionPlayerPriorityMobility>());
     registry.push_back(std::make_unique<ActionPlayerPriorityKillPlayer>());
     registry.push_back(std::make_unique<ActionPlayerPriorityKillUnit>());
+    registry.push_back(std::make_unique<ActionSetVariable>());
+    registry.push_back(std::make_unique<ActionSetTimer>());
+    registry.push_back(std::make_unique<ActionStopTimer>());
+    registry.push_back(std::make_unique<ActionShowTimer>());
     registry.push_back(std::make_unique<ActionWait>());
+    registry.push_back(std::make_unique<ActionAddObjective>());
+    registry.push_back(std::make_unique<ActionCompleteObjective>());
+    registry.push_back(std::make_unique<ActionSetDeathText>());
     registry.push_back(std::make_unique<ActionEndMission>());
+    registry.push_back(std::make_unique<ActionGotoMission>());
+    registry.push_back(std::make_unique<ActionToggleExitGrids>());
     registry.push_back(std::make_unique<ActionDisplayWorldText>());
 
     registry.push_back(std::make_unique<ConditionAlways>());

@@ -65,6 +65,15 @@ void location(EntityStream& stream, const char* key, WideString& field)
     stream.stringProperty(key, field, "Anywhere", TriggerFieldKind::Location, {}, 0, kShown);
 }
 
+void missionTextChoice(EntityStream& stream, const char* key, WideString& field)
+{
+    std::vector<WideString> keys;
+    TriggerWorld* world = TriggerWorld::current();
+    if (world != nullptr && editorPass(stream))
+        world->collectMissionTextKeys(keys);
+    stream.choiceProperty(key, field, "", keys, 300, kShown);
+}
+
 void integer(EntityStream& stream, const char* key, int32_t& field, int32_t defaultValue)
 {
     stream.intProperty(key, field, defaultValue, TriggerFieldKind::Integer, kShown);

@@ -33,6 +33,8 @@ void unitName(EntityStream& stream, const char* key, halcyx::WideString& field);
 void playerSelection(EntityStream& stream, const char* key, PlayerSelection& field);
 // A shown location field, "Anywhere" by default.
 void location(EntityStream& stream, const char* key, halcyx::WideString& field);
+// A choice of the current world's mission text keys (listed for the editor's sheet), open list 300 high.
+void missionTextChoice(EntityStream& stream, const char* key, halcyx::WideString& field);
 // A shown integer, boolean or text field.
 void integer(EntityStream& stream, const char* key, int32_t& field, int32_t defaultValue);
 void boolean(EntityStream& stream, const char* key, bool& field, bool defaultValue);

@@ -138,6 +138,29 @@ public:
     virtual EntityHandle playerController(int32_t /*player*/) { return EntityHandle(); }
     // Hands the use a copy of the zone of the name: a whole-map "Anywhere" zone for "Anywhere" or an unknown name.
     virtual void withZone(const halcyx::WideString& /*name*/, const std::function<void(const WorldZone&)>& /*use*/) {}
+    // Centres the player's view on the unit (only the local player's changes on this machine).
+    virtual void centerView(int32_t /*player*/, EntityHandle /*unit*/) {}
+    // Sets a mission variable, or with campaign the campaign's.
+    virtual void setVariable(bool /*campaign*/, const halcyx::WideString& /*name*/, const halcyx::WideString& /*value*/)
+    {
+    }
+    // Restarts the timer at the seconds in the direction; it stays shown or hidden.
+    virtual void setTimer(const halcyx::WideString& /*name*/, int64_t /*seconds*/, bool /*countDown*/) {}
+    // Freezes the timer (a missing one is made stopped at 0).
+    virtual void stopTimer(const halcyx::WideString& /*name*/) {}
+    // Lets a stopped timer run on in the direction.
+    virtual void startTimer(const halcyx::WideString& /*name*/, bool /*countDown*/) {}
+    // Shows or hides the timer (a missing one is reported).
+    virtual void showTimer(const halcyx::WideString& /*name*/, bool /*show*/) {}
+    // Appends the key to the objectives; with the popup raises the new-objective notice.
+    virtual void addObjective(const halcyx::WideString& /*key*/, bool /*popup*/) {}
+    // Appends the key to the completed objectives and announces it.
+    virtual void completeObjective(const halcyx::WideString& /*key*/) {}
+    // Switches the exit grids on or off.
+    virtual void setExitGrids(bool /*on*/) {}
+    // Leaves for the campaign's core mission of the key (with an in-game window). The key is a
+    // copy: leaving clears the triggers, the calling action with them.
+    virtual void gotoMission(halcyx::WideString /*key*/) {}
 
     // ---- The in-game window's hooks
     // True while an in-game main window exists.

@@ -379,6 +379,22 @@ public:
     // ---- What the trigger actions ask and change (game/world/WorldTriggers.cpp)
     EntityHandle playerController(int32_t player) override;
     void withZone(const halcyx::WideString& name, const std::function<void(const WorldZone&)>& use) override;
+    // Asks the in-game window to centre the player's view on the unit.
+    void centerView(int32_t player, EntityHandle unit) override;
+    void setVariable(bool campaign, const halcyx::WideString& name, const halcyx::WideString& value) override;
+    void setTimer(const halcyx::WideString& name, int64_t seconds, bool countDown) override;
+    void stopTimer(const halcyx::WideString& name) override { timers.stopTimer(name); }
+    void startTimer(const halcyx::WideString& name, bool countDown) override;
+    void showTimer(const halcyx::WideString& name, bool show) override { timers.showTimer(name, show); }
+    // Appends to missionStringsA; the popup sets missionFlagA.
+    void addObjective(const halcyx::WideString& key, bool popup) override;
+    // Appends to missionStringsB and announces "objective_complete" with the objective's text.
+    void completeObjective(const halcyx::WideString& key) override;
+    void setExitGrids(bool on) override { exitGridsOn = on ? 1 : 0; }
+    // The campaign's core mission of the key becomes visited and pending; the mission is left for it.
+    void gotoMission(halcyx::WideString key) override;
+    // Stores the squad and the mission state and leaves for the campaign map (the campaign's exit).
+    virtual void exitToCampaignMap();
     // The zone a trigger location names, its sense set by the location.
     WorldZone triggerZone(const TriggerLocation& location);
 

@@ -92,6 +92,9 @@ public:
     virtual void endMission(MissionExit /*exit*/) {}
     // Adds the message to the message list; false when it cannot take it now.
     virtual bool postMessage(const GameMessage& /*message*/) { return false; }
+    // Leaves for the campaign's pending mission, started by a trigger: the client's campaign loop goes on
+    // with it, and the window closes.
+    virtual void leaveForPendingMission() {}
 };
 
 } // namespace kyv

@@ -2,6 +2,8 @@
 // text, the in-game screen's text window, exit check and mission end, and
 // what the conditions ask of the units, players, teams and tables.
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignMission.h"
+#include "common/Language.h"
 #include "common/Options.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
@@ -190,6 +192,73 @@ void World::withZone(const WideString& name, const std::function<void(const Worl
 {
     const WorldZone zone = findZone(name);
     use(zone);
+}
+
+void World::centerView(int32_t player, EntityHandle unit)
+{
+    if (handler != nullptr)
+        handler->centerOnUnit(playerAt(player), unit);
+}
+
+void World::setVariable(bool campaign, const WideString& name, const WideString& value)
+{
+    if (!campaign)
+        variables.set(name, value);
+    else if (campaignData)
+        campaignData->variables.set(name, value);
+}
+
+void World::setTimer(const WideString& name, int64_t seconds, bool countDown)
+{
+    timers.setTimer(name, seconds, countDown);
+}
+
+void World::startTimer(const WideString& name, bool countDown)
+{
+    timers.startTimer(name, countDown);
+}
+
+void World::addObjective(const WideString& key, bool popup)
+{
+    missionStringsA.push_back(key);
+    if (popup)
+        missionFlagA = 1;
+}
+
+void World::completeObjective(const WideString& key)
+{
+    missionStringsB.push_back(key);
+    const WideString objective = speechText.get(key);
+    WideString message = language.guiText().get(WideString("objective_complete"));
+    if (!objective.isEmpty())
+        message = message + WideString(": ") + objective;
+    announceMessage(message, 0);
+}
+
+void World::exitToCampaignMap()
+{
+    if (campaignData)
+        campaignData->exitToWorldMap();
+}
+
+void World::gotoMission(WideString key)
+{
+    if (handler == nullptr || !campaignData)
+        return;
+    CoreMission* mission = campaignData->findCoreMission(key);
+    if (mission == nullptr)
+        return;
+    // Everything needed afterwards is copied first: the exit may clear the triggers and the world's state.
+    const WideString missionFile = mission->missionFile;
+    mission->state = CoreMission::Visited;
+    campaignData->addVisitedMission(key);
+    campaignData->partyX = static_cast<float>(mission->x);
+    campaignData->partyY = static_cast<float>(mission->y);
+    WorldHandler* window = handler;
+    exitToCampaignMap();
+    campaignData->pendingMission = missionFile;
+    campaignData->pendingKind = MissionCore;
+    window->leaveForPendingMission();
 }
 
 } // namespace kyv

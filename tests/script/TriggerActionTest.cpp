@@ -146,6 +146,7 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
 
     // The actions come first, in the registry's fixed order.
     const char* const order[] = {
+        "Center View",
         "Player Retreat Zone",
         "Player Move State - Deactivate",
         "Player Move State - Stationary",
@@ -160,8 +161,17 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
         "Player Priority - Mobility",
         "Player Priority - Kill Player",
         "Player Priority - Kill Unit",
+        "Set Variable",
+        "Set Timer",
+        "Stop Timer",
+        "Show Timer",
         "Wait",
+        "Add Objective",
+        "Complete Objective",
+        "Set Death Text",
         "End Mission",
+        "Goto Mission",
+        "Toggle Exit Grids",
         "Display World Text",
     };
     const auto& prototypes = TriggerProperty::prototypes();

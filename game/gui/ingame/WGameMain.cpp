@@ -585,7 +585,17 @@ void WGameMain::endMission(MissionExit exit)
     case MissionExit::MainMenu:
         break;
     }
+    // The end screen shows the male or the female picture by the local squad's leader.
+    if (Player* local = localPlayer())
+        leaderIsMale = local->getActorMember(0).get()->isMale();
     setMode(ModeNone);
+    close(halcyx::kExitCancel);
+}
+
+void WGameMain::leaveForPendingMission()
+{
+    if (client_ != nullptr)
+        client_->campaignLoopMayEnd = false;
     close(halcyx::kExitCancel);
 }
 

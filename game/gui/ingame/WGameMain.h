@@ -144,6 +144,8 @@ public:
     bool isTextShowing() override;
     void startExitCheck() override;
     void endMission(MissionExit exit) override;
+    // Clears the client's campaign-loop flag, so that the pending mission follows, and closes with 16.
+    void leaveForPendingMission() override;
     bool postMessage(const GameMessage& message) override;
 
     // ---- Panel modes

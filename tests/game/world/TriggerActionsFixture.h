@@ -12,6 +12,7 @@
 
 #include "game/entity/classes/EntityClassList.h"
 #include "game/world/World.h"
+#include "game/world/WorldHandler.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
@@ -52,12 +53,41 @@ public:
     std::string log;
 };
 
-// A world whose in-game window the test switches on.
+// An in-game screen that writes down what the world asked of it.
+class RecordingHandler : public WorldHandler {
+public:
+    void centerOnUnit(Player* player, EntityHandle unit) override
+    {
+        centred.push_back(std::to_string(player != nullptr ? player->playerIndex : -1) + " " +
+                          unit.get()->tagName().toNarrow().c_str());
+    }
+    void message(const WideString& text, int32_t /*level*/, bool /*onScreen*/) override
+    {
+        messages.emplace_back(text.toNarrow().c_str());
+    }
+    void leaveForPendingMission() override { ++pendingLeaves; }
+
+    std::vector<std::string> centred;
+    std::vector<std::string> messages;
+    int32_t pendingLeaves = 0;
+};
+
+// A world whose in-game window the test switches on, and whose exit to the
+// campaign map is counted (and may clear the triggers, as leaving the mission does).
 class ActionWorld : public World {
 public:
     bool hasGameWindow() override { return window; }
+    void exitToCampaignMap() override
+    {
+        ++campaignExits;
+        if (clearTriggersOnExit)
+            triggers.clear();
+    }
 
     bool window = false;
+    bool clearTriggersOnExit = false;
+    int32_t campaignExits = 0;
+    RecordingHandler recorder;
 };
 
 class TriggerActionsTest : public ::testing::Test {
@@ -86,6 +116,7 @@ public:
     }
     void TearDown() override
     {
+        world->handler = nullptr;
         World::current.reset();
         World::clearMessageQueue();
         halcyx::setReportSink(nullptr);

@@ -4,7 +4,12 @@
 #include "tests/game/world/TriggerActionsFixture.h"
 
 #include "game/entity/ai/Controller.h"
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignMission.h"
 #include "script/ActionsAIControl.h"
+#include "script/ActionsMissionFlow.h"
+#include "script/Conditions.h"
+#include "script/Trigger.h"
 
 namespace kyv::test {
 namespace {
@@ -294,6 +299,336 @@ TEST_F(TriggerActionsTest, AControllerClampsOnlyTheCommunicationLevelAndFollowsT
     EXPECT_EQ(controller->getMoveType(), WideString("Follow"));
     EXPECT_NE(controller->followTarget(), second->handle()) << "the first unit of the tag leads";
     EXPECT_TRUE(controller->followTarget().isValid());
+}
+
+// ---- View, variables, timers, objectives, mission flow
+
+struct FlowRow {
+    ActionRow row;
+    std::function<void(ActionWorld&)> check; // what the world holds after the start
+};
+
+std::vector<FlowRow> flowRows()
+{
+    using W = ActionWorld;
+    const WideString clock("clock");
+    return {
+        {{"center view",
+          [] {
+              return makeAction<ActionCenterView>([](auto& a) {
+                  a.player = onePlayer(1);
+                  a.unit = WideString("hero");
+              });
+          },
+          "Center View for Hero1 on hero",
+          {"Player", "on Unit"}},
+         [](W& w) { EXPECT_EQ(w.recorder.centred, std::vector<std::string>{"1 hero"}); }},
+        {{"mission variable",
+          [] {
+              return makeAction<ActionSetVariable>([](auto& a) {
+                  a.variable = WideString("door");
+                  a.value = WideString("open");
+              });
+          },
+          "Set mission variable 'door' to 'open'",
+          {"Variable", "Value"}},
+         [](W& w) { EXPECT_EQ(w.variableValue(false, WideString("DOOR")), WideString("open")); }},
+        {{"campaign variable",
+          [] {
+              return makeAction<ActionSetVariable>([](auto& a) {
+                  a.campaign = true;
+                  a.variable = WideString("act");
+                  a.value = WideString("2");
+              });
+          },
+          "Set campaign variable 'act' to '2'",
+          {"Campaign", "Variable", "Value"}},
+         [](W& w) {
+             EXPECT_EQ(w.variableValue(true, WideString("act")), WideString("2"));
+             EXPECT_EQ(w.variableValue(false, WideString("act")), WideString());
+         }},
+        {{"an empty variable name changes nothing",
+          [] { return makeAction<ActionSetVariable>([](auto& a) { a.value = WideString("x"); }); },
+          "Set mission variable '' to 'x'",
+          {"Value"}},
+         [](W& w) { EXPECT_EQ(w.variables.names.size(), 0u); }},
+        {{"set timer",
+          [] {
+              return makeAction<ActionSetTimer>([](auto& a) {
+                  a.timer = WideString("clock");
+                  a.modifier = QualifiedNumber(0, 7, 7);
+              });
+          },
+          "Set to 7 to Timer 'clock' and set descending",
+          {"to Timer"}},
+         [clock](W& w) { EXPECT_EQ(w.timers.getValue(clock), 7000); }},
+        {{"add to a timer",
+          [] {
+              return makeAction<ActionSetTimer>([](auto& a) {
+                  a.timer = WideString("clock");
+                  a.modifier = QualifiedNumber(1, 4, 4);
+                  a.descending = false;
+              });
+          },
+          "Add 4 to Timer 'clock' and set ascending",
+          {"to Timer", "Decending"}},
+         [clock](W& w) { EXPECT_EQ(w.timers.getValue(clock), 24000) << "20 s and 4 more"; }},
+        {{"subtract a range",
+          [] {
+              return makeAction<ActionSetTimer>([](auto& a) {
+                  a.timer = WideString("clock");
+                  a.modifier = QualifiedNumber(2, 3, 3);
+              });
+          },
+          "Subtract 3 to Timer 'clock' and set descending",
+          {"to Timer"}},
+         [clock](W& w) { EXPECT_EQ(w.timers.getValue(clock), 17000); }},
+        {{"stop timer",
+          [] { return makeAction<ActionStopTimer>([](auto& a) { a.timer = WideString("clock"); }); },
+          "Stop Timer 'clock'",
+          {"Timer"}},
+         [clock](W& w) { EXPECT_EQ(w.timers.stopped[0], 1); }},
+        {{"start timer",
+          [] {
+              return makeAction<ActionStopTimer>([](auto& a) {
+                  a.timer = WideString("clock");
+                  a.stop = false;
+                  a.descending = false;
+              });
+          },
+          "Start Timer 'clock' ascending",
+          {"Timer", "Stop", "Decending"}},
+         [clock](W& w) { EXPECT_EQ(w.timers.countingDown[0], 1) << "a running timer is left alone"; }},
+        {{"show timer",
+          [] {
+              return makeAction<ActionShowTimer>([](auto& a) {
+                  a.timer = WideString("clock");
+                  a.show = true;
+              });
+          },
+          "Show Timer 'clock'",
+          {"Timer", "Show"}},
+         [](W& w) { EXPECT_EQ(w.timers.shown[0], 1); }},
+        {{"hide timer",
+          [] { return makeAction<ActionShowTimer>([](auto& a) { a.timer = WideString("clock"); }); },
+          "Hide Timer 'clock'",
+          {"Timer"}},
+         [](W& w) { EXPECT_EQ(w.timers.shown[0], 0); }},
+        {{"add objective",
+          [] { return makeAction<ActionAddObjective>([](auto& a) { a.objective = WideString("obj_find"); }); },
+          "Add Objective obj_find",
+          {"Add Objective"}},
+         [](W& w) {
+             EXPECT_EQ(w.missionStringsA, std::vector<WideString>{WideString("obj_find")});
+             EXPECT_EQ(w.missionFlagA, 0);
+         }},
+        {{"complete objective",
+          [] { return makeAction<ActionCompleteObjective>([](auto& a) { a.objective = WideString("obj_find"); }); },
+          "Complete Objective obj_find",
+          {"Complete Objective"}},
+         [](W& w) {
+             EXPECT_EQ(w.missionStringsB, std::vector<WideString>{WideString("obj_find")});
+             EXPECT_TRUE(w.missionStringsA.empty());
+         }},
+        {{"death text",
+          [] { return makeAction<ActionSetDeathText>([](auto& a) { a.deathText = WideString("died_pit"); }); },
+          "Set Death Text To 'died_pit'",
+          {"Set Death Text to"}},
+         [](W& w) { EXPECT_EQ(w.triggers.deathText(), WideString("died_pit")); }},
+        {{"exit grids on",
+          [] { return makeAction<ActionToggleExitGrids>([](auto& a) { a.on = true; }); },
+          "Turn Exit Grids 'On'",
+          {"Exit Grids On"}},
+         [](W& w) { EXPECT_EQ(w.exitGridsOn, 1); }},
+        {{"exit grids off",
+          [] { return makeAction<ActionToggleExitGrids>([](auto&) {}); },
+          "Turn Exit Grids 'Off'",
+          {}},
+         [](W& w) { EXPECT_EQ(w.exitGridsOn, 0); }},
+        {{"goto mission without a window",
+          [] { return makeAction<ActionGotoMission>([](auto& a) { a.missionKey = WideString("Bunker"); }); },
+          "Goto Mission 'Bunker'",
+          {"mission key"}},
+         [](W& w) { EXPECT_EQ(w.recorder.pendingLeaves, 0); }},
+    };
+}
+
+class FlowActionsTest : public TriggerActionsTest {
+public:
+    void SetUp() override
+    {
+        TriggerActionsTest::SetUp();
+        savedCampaign = std::move(campaignData);
+        campaignData = std::make_unique<CampaignData>();
+        addMember(1, "hero");
+        world->handler = &world->recorder;
+    }
+    void TearDown() override
+    {
+        campaignData = std::move(savedCampaign);
+        TriggerActionsTest::TearDown();
+    }
+
+    std::unique_ptr<CampaignData> savedCampaign;
+};
+
+TEST_F(FlowActionsTest, EachMissionFlowActionDescribesItselfAndChangesTheWorld)
+{
+    for (const FlowRow& c : flowRows()) {
+        checkDescriptionAndBlock(c.row);
+        SCOPED_TRACE(c.row.what);
+        world->timers.clear();
+        world->timers.setTimer(WideString("clock"), 20, true);
+        world->missionStringsA.clear();
+        world->missionStringsB.clear();
+        world->exitGridsOn = 0;
+        world->variables.names.clear();
+        world->variables.values.clear();
+        std::unique_ptr<TriggerAction> action = c.row.make();
+        EXPECT_FALSE(action->run());
+        c.check(*world);
+        EXPECT_TRUE(runFor(*action, 1)) << "finished on the first poll";
+    }
+}
+
+TEST_F(FlowActionsTest, SetTimerDrawsWholeSecondsFromTheRangeAndKeepsTheShownState)
+{
+    struct Case {
+        int16_t first;
+        int16_t second;
+        int64_t low;
+        int64_t high;
+    };
+    const Case cases[] = {{5, 10, 5, 9}, {10, 5, 5, 9}, {0, 0, 0, 0}, {-3, -3, -3, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        for (int32_t draw = 0; draw < 40; ++draw) {
+            ActionSetTimer set;
+            set.timer = WideString("clock");
+            set.modifier = QualifiedNumber(0, c.first, c.second);
+            set.run();
+            const int64_t ms = world->timers.getValue(WideString("clock"));
+            EXPECT_EQ(ms % 1000, 0);
+            EXPECT_GE(ms / 1000, c.low);
+            EXPECT_LE(ms / 1000, c.high);
+        }
+    }
+    // A restart runs from the drawn value in the new direction, unstopped, still shown.
+    world->timers.showTimer(WideString("clock"), true);
+    world->timers.stopTimer(WideString("clock"));
+    ActionSetTimer restart;
+    restart.timer = WideString("clock");
+    restart.modifier = QualifiedNumber(0, 8, 8);
+    restart.descending = false;
+    restart.run();
+    EXPECT_EQ(world->timers.stopped[0], 0);
+    EXPECT_EQ(world->timers.countingDown[0], 0);
+    EXPECT_EQ(world->timers.shown[0], 1);
+}
+
+TEST_F(FlowActionsTest, StopShowAndStartTimerOnATimerThatDoesNotExist)
+{
+    ActionShowTimer show;
+    show.timer = WideString("ghost");
+    show.show = true;
+    show.run();
+    EXPECT_TRUE(warned("showTimer(): timer does not exist"));
+    EXPECT_EQ(world->timers.indexOf(WideString("ghost")), -1);
+
+    ActionStopTimer start;
+    start.timer = WideString("ghost");
+    start.stop = false;
+    start.run();
+    EXPECT_EQ(world->timers.indexOf(WideString("ghost")), -1);
+
+    ActionStopTimer stop;
+    stop.timer = WideString("ghost");
+    stop.run();
+    ASSERT_EQ(world->timers.indexOf(WideString("ghost")), 0);
+    EXPECT_EQ(world->timers.values[0], 0);
+    EXPECT_EQ(world->timers.stopped[0], 1);
+    EXPECT_EQ(world->timers.countingDown[0], 0);
+    EXPECT_EQ(world->timers.shown[0], 0);
+
+    // Started again descending, it counts down from its frozen reading.
+    ActionStopTimer down;
+    down.timer = WideString("ghost");
+    down.stop = false;
+    down.run();
+    EXPECT_EQ(world->timers.stopped[0], 0);
+    EXPECT_EQ(world->timers.countingDown[0], 1);
+}
+
+TEST_F(FlowActionsTest, ObjectivesRepeatTheNoticeAndAnnounceTheirText)
+{
+    world->window = true;
+    world->speechText.insert(WideString("obj_find"), WideString("Find the key"));
+    for (int32_t i = 0; i < 2; ++i) {
+        ActionAddObjective add;
+        add.objective = WideString("obj_find");
+        add.popup = true;
+        world->missionFlagA = 0;
+        add.run();
+        EXPECT_EQ(world->missionFlagA, 1) << "the notice rises even for a listed objective";
+    }
+    EXPECT_EQ(world->missionStringsA.size(), 2u);
+
+    ActionCompleteObjective known;
+    known.objective = WideString("obj_find");
+    known.run();
+    ActionCompleteObjective unknown;
+    unknown.objective = WideString("obj_missing");
+    unknown.run();
+    const std::string head = language.guiText().get(WideString("objective_complete")).toNarrow().c_str();
+    EXPECT_EQ(world->recorder.messages, (std::vector<std::string>{head + ": Find the key", head}));
+}
+
+TEST_F(FlowActionsTest, CenterViewWithoutAUnitWarnsAndCentresNothing)
+{
+    ActionCenterView view;
+    view.unit = WideString("ghost");
+    view.run();
+    EXPECT_TRUE(warned("script did not specify a unit - aborting"));
+    EXPECT_TRUE(world->recorder.centred.empty());
+}
+
+TEST_F(FlowActionsTest, GotoMissionLeavesForTheCoreMissionEvenWhenLeavingClearsTheTriggers)
+{
+    CoreMission core;
+    core.name = WideString("Bunker");
+    core.missionFile = WideString("missions/bunker.mis");
+    core.x = 120;
+    core.y = 80;
+    campaignData->coreMissions.push_back(core);
+    world->window = true;
+    world->clearTriggersOnExit = true;
+
+    // The action runs inside its trigger, which the exit deletes (ASan catches any later touch).
+    auto trigger = std::make_unique<Trigger>();
+    trigger->addProperty(std::make_unique<ConditionAlways>());
+    auto go = std::make_unique<ActionGotoMission>();
+    go->missionKey = WideString("Bunker");
+    trigger->addProperty(std::move(go));
+    trigger->computeEventMask();
+    world->triggers.add(std::move(trigger));
+    world->worldTime += 0.07f;
+    world->triggers.update();
+
+    EXPECT_EQ(world->triggers.triggerList().size(), 0u);
+    EXPECT_EQ(world->campaignExits, 1);
+    EXPECT_EQ(world->recorder.pendingLeaves, 1);
+    EXPECT_EQ(campaignData->pendingMission, WideString("missions/bunker.mis"));
+    EXPECT_EQ(campaignData->pendingKind, MissionCore);
+    EXPECT_EQ(campaignData->partyX, 120.0f);
+    EXPECT_EQ(campaignData->partyY, 80.0f);
+    EXPECT_EQ(campaignData->findCoreMission(WideString("Bunker"))->state, CoreMission::Visited);
+    EXPECT_EQ(campaignData->visitedMissions, std::vector<WideString>{WideString("Bunker")});
+
+    // An unknown key does nothing.
+    ActionGotoMission unknown;
+    unknown.missionKey = WideString("Nowhere");
+    unknown.run();
+    EXPECT_EQ(world->recorder.pendingLeaves, 1);
 }
 
 } // namespace
