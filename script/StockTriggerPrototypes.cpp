@@ -4,6 +4,7 @@
 #include "script/ActionDisplayWorldText.h"
 #include "script/ActionsAIControl.h"
 #include "script/ActionsMissionFlow.h"
+#include "script/ActionsSpeechMedia.h"
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
 #include "script/Conditions.h"
@@ -39,7 +40,14 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionEndMission>());
     registry.push_back(std::make_unique<ActionGotoMission>());
     registry.push_back(std::make_unique<ActionToggleExitGrids>());
+    registry.push_back(std::make_unique<ActionSetClickSpeech>());
+    registry.push_back(std::make_unique<ActionSetRandomSpeech>());
+    registry.push_back(std::make_unique<ActionPlayWav>());
     registry.push_back(std::make_unique<ActionDisplayWorldText>());
+    registry.push_back(std::make_unique<ActionForceSpeech>());
+    registry.push_back(std::make_unique<ActionAddDebriefText>());
+    registry.push_back(std::make_unique<ActionDisplayDebrief>());
+    registry.push_back(std::make_unique<ActionPlayBink>());
 
     registry.push_back(std::make_unique<ConditionAlways>());
     registry.push_back(std::make_unique<ConditionNever>());

@@ -161,6 +161,25 @@ public:
     // Leaves for the campaign's core mission of the key (with an in-game window). The key is a
     // copy: leaving clears the triggers, the calling action with them.
     virtual void gotoMission(halcyx::WideString /*key*/) {}
+    // Appends the names of the speech lists (kind 0) or the speech nodes (kind 1), in record order.
+    virtual void collectSpeechNames(int32_t /*kind*/, std::vector<halcyx::WideString>& /*names*/) {}
+    // The units say the first speech entry of the name: a node through the first unit that manages, a
+    // list through every unit.
+    virtual void forceSpeech(const halcyx::WideString& /*name*/, const std::vector<EntityHandle>& /*units*/) {}
+    // Plays the sound flat under the id, at the effects volume.
+    virtual void playTriggerSound(int32_t /*id*/, const halcyx::WideString& /*file*/) {}
+    // Plays the sound at the unit, under its table index, at the speech volume.
+    virtual void playTriggerSoundAt(EntityHandle /*unit*/, const halcyx::WideString& /*file*/) {}
+    // True while a sound of the id plays.
+    virtual bool isTriggerSoundPlaying(int32_t /*id*/) { return false; }
+    // Appends a line (its order number and text key) to the debrief list.
+    virtual void addDebriefLine(int32_t /*order*/, const halcyx::WideString& /*key*/) {}
+    // Shows the debrief lines, sorted by order, in one text window; false when the list is empty.
+    virtual bool showDebrief() { return false; }
+    // Archives the movie under its title unless the title is archived (case ignored); true when archived now.
+    virtual bool archiveMovie(const halcyx::WideString& /*title*/, const halcyx::WideString& /*file*/) { return false; }
+    // Arms the in-game window's movie timer (with an in-game window).
+    virtual void scheduleMovies() {}
 
     // ---- The in-game window's hooks
     // True while an in-game main window exists.
@@ -181,11 +200,20 @@ public:
     bool textWindowClosed() const { return textWindowClosed_; }
     // The text window sets it when it goes; a text action clears it when it opens one.
     void setTextWindowClosed(bool closed) { textWindowClosed_ = closed; }
+    // False from the queueing of a movie until the in-game window has played the queue.
+    bool movieDone() const { return movieDone_; }
+    void setMovieDone(bool done) { movieDone_ = done; }
+    // Queues a movie file and arms the window's movie timer.
+    void queueMovie(const halcyx::WideString& file);
+    // Hands over the queued movie files and empties the queue.
+    std::vector<halcyx::WideString> takeMovieQueue();
 
 private:
     static TriggerWorld* current_;
 
     bool textWindowClosed_ = true;
+    bool movieDone_ = true;
+    std::vector<halcyx::WideString> movieQueue_;
 };
 
 } // namespace kyv

@@ -1432,6 +1432,10 @@ public:
     virtual halcyx::WideString randomSpeech() { return halcyx::WideString(); }
     // Plain entity: an empty text (Actor override).
     virtual halcyx::WideString clickSpeech() { return halcyx::WideString(); }
+    // Plain entity: does nothing (Actor override): the speech list said at random.
+    virtual void setRandomSpeech(const halcyx::WideString& /*speech*/) {}
+    // Plain entity: does nothing (Actor override): the speech said when clicked.
+    virtual void setClickSpeech(const halcyx::WideString& /*speech*/) {}
 
     // ---- Commands and turns
     // Reserved; plain entity: does nothing (Actor override).

@@ -66,6 +66,12 @@ class TickGate;
 class TickServer;
 class WorldHandler;
 
+// One line of the mission's debrief: its place in the order and its mission text key.
+struct DebriefLine {
+    int32_t order = 0;
+    halcyx::WideString key;
+};
+
 class World : public EntityWorld, public halcyx::MapLightManager, public TriggerWorld, public CampaignWorld {
 public:
     // The one world; null only before start-up has created it and after shut-down.
@@ -395,6 +401,18 @@ public:
     void gotoMission(halcyx::WideString key) override;
     // Stores the squad and the mission state and leaves for the campaign map (the campaign's exit).
     virtual void exitToCampaignMap();
+    void collectSpeechNames(int32_t kind, std::vector<halcyx::WideString>& names) override;
+    // A node through the first unit that says it, a list through every unit.
+    void forceSpeech(const halcyx::WideString& name, const std::vector<EntityHandle>& units) override;
+    void playTriggerSound(int32_t id, const halcyx::WideString& file) override;
+    void playTriggerSoundAt(EntityHandle unit, const halcyx::WideString& file) override;
+    bool isTriggerSoundPlaying(int32_t id) override;
+    void addDebriefLine(int32_t order, const halcyx::WideString& key) override;
+    // Sorts debriefLines by order, shows them under "title_" + the first key (else "title_debrief").
+    bool showDebrief() override;
+    // Appends to the campaign's movie archive unless the title is there.
+    bool archiveMovie(const halcyx::WideString& title, const halcyx::WideString& file) override;
+    void scheduleMovies() override;
     // The zone a trigger location names, its sense set by the location.
     WorldZone triggerZone(const TriggerLocation& location);
 
@@ -687,6 +705,7 @@ public:
     std::vector<halcyx::WideString> ambientOverlays; // the mission sound's overlays (overlayCount entries)
     std::vector<halcyx::WideString> missionStringsA; // objective texts added by triggers
     std::vector<halcyx::WideString> missionStringsB; // the wrist computer's second objective list
+    std::vector<DebriefLine> debriefLines;           // the debrief's lines, added by triggers
     uint8_t criticalFlag = 0;                        // kept with the saved game
     uint16_t activeTurn = 0;                         // the active turn group
     uint8_t enteredFromWorldMap = 0;                 // the mission was entered from the world map

@@ -95,6 +95,10 @@ public:
     // Leaves for the campaign's pending mission, started by a trigger: the client's campaign loop goes on
     // with it, and the window closes.
     virtual void leaveForPendingMission() {}
+    // Plays the world's queued movies one millisecond from now; hides the window until then when asked.
+    virtual void scheduleMovies(bool /*hideWindow*/) {}
+    // The text window voices the debrief lines from this one on, one after another.
+    virtual void setDebriefVoicePosition(int32_t /*line*/) {}
 };
 
 } // namespace kyv

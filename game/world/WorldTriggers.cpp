@@ -1,6 +1,8 @@
 // The world's answers to its triggers: the main character's fate, the mission
 // text, the in-game screen's text window, exit check and mission end, and
 // what the conditions ask of the units, players, teams and tables.
+#include <algorithm>
+
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignMission.h"
 #include "common/Language.h"
@@ -259,6 +261,108 @@ void World::gotoMission(WideString key)
     campaignData->pendingMission = missionFile;
     campaignData->pendingKind = MissionCore;
     window->leaveForPendingMission();
+}
+
+// ---- Speech, sound, the debrief and movies
+
+void World::collectSpeechNames(int32_t kind, std::vector<WideString>& names)
+{
+    if (kind == SpeechNode::KindNode)
+        collectSpeechNodeNames(names);
+    else
+        collectSpeechListNames(names);
+}
+
+void World::forceSpeech(const WideString& name, const std::vector<EntityHandle>& units)
+{
+    const SpeechNode* entry = nullptr;
+    for (const SpeechNode& record : speechNodes)
+        if (record.name == name) {
+            entry = &record;
+            break;
+        }
+    if (entry == nullptr)
+        return;
+    // Saying a line may add speech records: the entry is copied first.
+    const SpeechNode said = *entry;
+    for (EntityHandle unit : units) {
+        if (said.kind == SpeechNode::KindNode) {
+            if (sayNodeLine(said, unit, EntityHandle()))
+                return;
+        } else {
+            sayListLine(said, unit);
+        }
+    }
+}
+
+void World::playTriggerSound(int32_t id, const WideString& file)
+{
+    halcyx::soundManager.playSound(id, file, false, 0);
+}
+
+void World::playTriggerSoundAt(EntityHandle unit, const WideString& file)
+{
+    const halcyx::Vector3 at = unit.get()->getPosition();
+    halcyx::soundManager.playSound3D(static_cast<int32_t>(unit.index()), file, at.x, at.y, at.z, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, false, SpeechChannel);
+}
+
+bool World::isTriggerSoundPlaying(int32_t id)
+{
+    return halcyx::soundManager.isSoundPlaying(id);
+}
+
+void World::addDebriefLine(int32_t order, const WideString& key)
+{
+    DebriefLine line;
+    line.order = order;
+    line.key = key;
+    debriefLines.push_back(line);
+}
+
+bool World::showDebrief()
+{
+    if (debriefLines.empty())
+        return false;
+    // Lines of equal order keep the order they were added in, alike on every machine.
+    std::stable_sort(debriefLines.begin(), debriefLines.end(),
+                     [](const DebriefLine& a, const DebriefLine& b) { return a.order < b.order; });
+    WideString title = speechText.get(WideString("title_") + debriefLines.front().key);
+    if (title.isEmpty())
+        title = speechText.get(WideString("title_debrief"));
+    WideString text;
+    for (const DebriefLine& line : debriefLines)
+        text = text + speechText.get(line.key) + WideString("\n\n");
+    if (handler == nullptr)
+        return true;
+    setTextWindowClosed(false);
+    handler->showText(title, text);
+    handler->setDebriefVoicePosition(0);
+    return true;
+}
+
+bool World::archiveMovie(const WideString& title, const WideString& file)
+{
+    if (!campaignData)
+        return false;
+    WideString wanted(title);
+    wanted.toLower();
+    for (const WideString& archived : campaignData->archiveTitleKeys) {
+        WideString known(archived);
+        known.toLower();
+        if (known == wanted)
+            return false;
+    }
+    campaignData->archiveTitleKeys.push_back(title);
+    campaignData->archiveBinkFiles.push_back(file);
+    return true;
+}
+
+void World::scheduleMovies()
+{
+    // Movies queued before the first tick play before the mission is seen.
+    if (handler != nullptr)
+        handler->scheduleMovies(tickCount == 0);
 }
 
 } // namespace kyv

@@ -89,6 +89,7 @@ TEST(TriggerActionTest, DisplayWorldTextTitlesTheTextAndFinishesOnceTheTextWindo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestTriggerWorld world;
+        world.gameWindow = true;
         world.texts = {{"intro", "Hello there."},
                        {"title_intro", "Welcome"},
                        {"title_success", "Victory"},
@@ -112,6 +113,7 @@ TEST(TriggerActionTest, ATextWindowClosingInOneWorldDoesNotFinishAnotherWorldsTe
     // Two worlds side by side, as the peers of a lock-step game run in one process.
     TestTriggerWorld first;
     TestTriggerWorld second;
+    first.gameWindow = second.gameWindow = true;
     first.makeCurrentTriggerWorld();
     ActionDisplayWorldText waiting;
     waiting.setTextLabel(WideString("intro"));
@@ -172,7 +174,14 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
         "End Mission",
         "Goto Mission",
         "Toggle Exit Grids",
+        "Set Click Speech",
+        "Set Random Speech",
+        "Play Wav",
         "Display World Text",
+        "Force Speech",
+        "Add text to Debrief text list",
+        "Display Debrief window and text",
+        "Play Bink Movie",
     };
     const auto& prototypes = TriggerProperty::prototypes();
     std::vector<std::string> actions;

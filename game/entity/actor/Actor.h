@@ -497,8 +497,8 @@ public:
     // The speech lists the actor says at random and when clicked.
     halcyx::WideString randomSpeech() override { return randomSpeech_; }
     halcyx::WideString clickSpeech() override { return clickSpeech_; }
-    void setRandomSpeech(const halcyx::WideString& speech) { randomSpeech_ = speech; }
-    void setClickSpeech(const halcyx::WideString& speech) { clickSpeech_ = speech; }
+    void setRandomSpeech(const halcyx::WideString& speech) override { randomSpeech_ = speech; }
+    void setClickSpeech(const halcyx::WideString& speech) override { clickSpeech_ = speech; }
     // "overwatch": the actor waits on overwatch instead of taking its turn.
     void setOverwatch(bool overwatch) override { overwatch_ = overwatch ? 1 : 0; }
     bool isOverwatch() override { return overwatch_ != 0; }

@@ -66,9 +66,18 @@ public:
         messages.emplace_back(text.toNarrow().c_str());
     }
     void leaveForPendingMission() override { ++pendingLeaves; }
+    void showText(const WideString& title, const WideString& text) override
+    {
+        texts.push_back(std::string(title.toNarrow().c_str()) + "|" + text.toNarrow().c_str());
+    }
+    void setDebriefVoicePosition(int32_t line) override { voicePositions.push_back(line); }
+    void scheduleMovies(bool hideWindow) override { movieSchedules.push_back(hideWindow); }
 
     std::vector<std::string> centred;
     std::vector<std::string> messages;
+    std::vector<std::string> texts;
+    std::vector<int32_t> voicePositions;
+    std::vector<bool> movieSchedules;
     int32_t pendingLeaves = 0;
 };
 
@@ -77,6 +86,15 @@ public:
 class ActionWorld : public World {
 public:
     bool hasGameWindow() override { return window; }
+    void playTriggerSound(int32_t id, const WideString& file) override
+    {
+        sounds.push_back(std::to_string(id) + " " + file.toNarrow().c_str());
+    }
+    void playTriggerSoundAt(EntityHandle unit, const WideString& file) override
+    {
+        sounds.push_back(std::string(unit.get()->tagName().toNarrow().c_str()) + " " + file.toNarrow().c_str());
+    }
+    bool isTriggerSoundPlaying(int32_t id) override { return id == playingId; }
     void exitToCampaignMap() override
     {
         ++campaignExits;
@@ -85,6 +103,8 @@ public:
     }
 
     bool window = false;
+    std::vector<std::string> sounds;
+    int32_t playingId = 0;
     bool clearTriggersOnExit = false;
     int32_t campaignExits = 0;
     RecordingHandler recorder;

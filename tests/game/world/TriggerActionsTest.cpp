@@ -7,7 +7,9 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignMission.h"
 #include "script/ActionsAIControl.h"
+#include "script/ActionDisplayWorldText.h"
 #include "script/ActionsMissionFlow.h"
+#include "script/ActionsSpeechMedia.h"
 #include "script/Conditions.h"
 #include "script/Trigger.h"
 
@@ -629,6 +631,246 @@ TEST_F(FlowActionsTest, GotoMissionLeavesForTheCoreMissionEvenWhenLeavingClearsT
     unknown.missionKey = WideString("Nowhere");
     unknown.run();
     EXPECT_EQ(world->recorder.pendingLeaves, 1);
+}
+
+// ---- Speech, sound, text and debriefing
+
+// A unit that keeps the speech it is given.
+class SpeakingUnit : public SquadUnit {
+public:
+    void setClickSpeech(const WideString& speech) override { click = speech.toNarrow().c_str(); }
+    void setRandomSpeech(const WideString& speech) override { random = speech.toNarrow().c_str(); }
+
+    std::string click = "-";
+    std::string random = "-";
+};
+
+class SpeechActionsTest : public FlowActionsTest {
+public:
+    SpeakingUnit* addSpeaker(const char* tag)
+    {
+        auto* unit = static_cast<SpeakingUnit*>(world->entities().addEntity(std::make_unique<SpeakingUnit>()));
+        unit->setTagName(WideString(tag));
+        return unit;
+    }
+};
+
+TEST_F(SpeechActionsTest, EachSpeechAndMediaActionDescribesItself)
+{
+    const ActionRow rows[] = {
+        {"click speech",
+         [] {
+             return makeAction<ActionSetClickSpeech>([](auto& a) {
+                 a.unit = WideString("guard");
+                 a.speech = WideString("greet");
+             });
+         },
+         "Set Click Speech for unit 'guard' to 'greet'",
+         {"Set Click Speech for Unit"}},
+        {"random speech",
+         [] {
+             return makeAction<ActionSetRandomSpeech>([](auto& a) {
+                 a.unit = WideString("guard");
+                 a.speech = WideString("mutter");
+             });
+         },
+         "Set Random Speech for unit 'guard' to 'mutter'",
+         {"Set Random Speech for Unit"}},
+        {"force speech",
+         [] {
+             return makeAction<ActionForceSpeech>([](auto& a) {
+                 a.unit = WideString("guard");
+                 a.speech = WideString("warn");
+             });
+         },
+         "Entity 'guard' will use speech node 'warn'",
+         {"Unit", "will use speech node"}},
+        {"play wav",
+         [] {
+             return makeAction<ActionPlayWav>([](auto& a) {
+                 a.file = WideString("sound/alarm.wav");
+                 a.soundId = 5;
+                 a.unit = WideString("bell");
+             });
+         },
+         "Play Sound: sound/alarm.wav",
+         {"Filename", "Sound Id", "Set Unit"}},
+        {"debrief line",
+         [] {
+             return makeAction<ActionAddDebriefText>([](auto& a) {
+                 a.key = WideString("deb_1");
+                 a.position = 3;
+             });
+         },
+         "Add deb_1 to Debrief list at position:3",
+         {"Keyname", "Position"}},
+        {"debrief window",
+         [] { return makeAction<ActionDisplayDebrief>([](auto&) {}); },
+         "Display Debrief window and text",
+         {}},
+        {"movie",
+         [] {
+             return makeAction<ActionPlayBink>([](auto& a) {
+                 a.titles = WideString("t1");
+                 a.files = WideString("movie/a.bik");
+             });
+         },
+         "Play Bink Movie: movie/a.bik",
+         {"Archive Title Key", "Bink File"}},
+    };
+    for (const ActionRow& row : rows)
+        checkDescriptionAndBlock(row);
+}
+
+TEST_F(SpeechActionsTest, ClickAndRandomSpeechReachEveryUnitOfTheTagAndANewActionWritesItsEmptyChoice)
+{
+    SpeakingUnit* first = addSpeaker("guard");
+    SpeakingUnit* second = addSpeaker("guard");
+    ActionSetClickSpeech click;
+    click.unit = WideString("guard");
+    click.speech = WideString("greet");
+    click.run();
+    EXPECT_EQ(first->click, "greet");
+    EXPECT_EQ(second->click, "greet");
+    ActionSetRandomSpeech random;
+    random.unit = WideString("guard");
+    random.run();
+    EXPECT_EQ(first->random, "") << "a new action hands its empty text on";
+
+    ActionSetRandomSpeech nobody;
+    nobody.unit = WideString("ghost");
+    nobody.run();
+    EXPECT_TRUE(warned("script did not specify a unit - aborting"));
+
+    // A new action writes its empty "to"; a block without the key reads back "None".
+    EXPECT_TRUE(blockHasKey(blockOf(random), "to"));
+    ActionSetRandomSpeech none;
+    none.speech = WideString("None");
+    EXPECT_FALSE(blockHasKey(blockOf(none), "to"));
+    std::unique_ptr<TriggerProperty> read = none.copy();
+    EXPECT_EQ(static_cast<ActionSetRandomSpeech&>(*read).speech, WideString("None"));
+}
+
+TEST_F(SpeechActionsTest, PlayWavPlaysAtTheUnitsOrFlatAndWaitsForItsSoundId)
+{
+    addUnit("bell");
+    addUnit("bell");
+    ActionPlayWav atUnits;
+    atUnits.file = WideString("sound/alarm.wav");
+    atUnits.unit = WideString("bell");
+    atUnits.run();
+    EXPECT_EQ(world->sounds, (std::vector<std::string>{"bell sound/alarm.wav", "bell sound/alarm.wav"}));
+    EXPECT_TRUE(runFor(atUnits, 1)) << "asked about id 1000, which nothing plays";
+
+    world->sounds.clear();
+    world->playingId = 1000;
+    ActionPlayWav flat;
+    flat.file = WideString("sound/alarm.wav");
+    EXPECT_FALSE(runFor(flat, 20)) << "held while the id plays";
+    EXPECT_EQ(world->sounds, std::vector<std::string>{"1000 sound/alarm.wav"});
+    world->playingId = 0;
+    EXPECT_TRUE(runFor(flat, 1));
+}
+
+TEST_F(SpeechActionsTest, TheDebriefShowsItsLinesInOrderUnderItsTitleAndStartsTheVoices)
+{
+    world->window = true;
+    world->speechText.insert(WideString("deb_a"), WideString("First"));
+    world->speechText.insert(WideString("deb_b"), WideString("Third"));
+    world->speechText.insert(WideString("title_debrief"), WideString("Debrief"));
+    ActionDisplayDebrief empty;
+    EXPECT_TRUE(runFor(empty, 2));
+    EXPECT_TRUE(warned("trigger action display debrief - debrief not set, aborting"));
+    EXPECT_TRUE(world->recorder.texts.empty());
+
+    const std::pair<int32_t, const char*> lines[] = {{5, "deb_missing"}, {1, "deb_a"}, {3, "deb_b"}};
+    for (const auto& [position, key] : lines) {
+        ActionAddDebriefText add;
+        add.position = position;
+        add.key = WideString(key);
+        EXPECT_TRUE(runFor(add, 2));
+    }
+    ActionDisplayDebrief show;
+    EXPECT_FALSE(runFor(show, 5)) << "held while the window is open";
+    EXPECT_EQ(world->recorder.texts, std::vector<std::string>{"Debrief|First\n\nThird\n\n\n\n"});
+    EXPECT_EQ(world->recorder.voicePositions, std::vector<int32_t>{0});
+    world->setTextWindowClosed(true);
+    EXPECT_TRUE(runFor(show, 1));
+
+    // The title of the first line's key wins; the list is shown again, not emptied.
+    world->speechText.insert(WideString("title_deb_a"), WideString("Report"));
+    ActionDisplayDebrief again;
+    again.run();
+    EXPECT_EQ(world->recorder.texts.back().substr(0, 7), "Report|");
+}
+
+TEST_F(SpeechActionsTest, ATextActionWaitsOnlyForAWindowThatOpenedAndNeverInAMultiplayerWorld)
+{
+    // Without an in-game window nothing opens: the two text actions finish on their first poll.
+    world->handler = nullptr;
+    ActionDisplayWorldText text;
+    text.setTextLabel(WideString("intro"));
+    EXPECT_TRUE(runFor(text, 2));
+    world->addDebriefLine(1, WideString("deb_a"));
+    ActionDisplayDebrief debrief;
+    EXPECT_TRUE(runFor(debrief, 2));
+
+    // A multiplayer world shows the window but goes on at once, as every peer does.
+    world->handler = &world->recorder;
+    world->window = true;
+    world->multiplayer = 1;
+    world->playingId = 1000;
+    ActionDisplayWorldText shown;
+    shown.setTextLabel(WideString("intro"));
+    EXPECT_TRUE(runFor(shown, 2));
+    ActionDisplayDebrief shownDebrief;
+    EXPECT_TRUE(runFor(shownDebrief, 2));
+    EXPECT_EQ(world->recorder.texts.size(), 2u);
+    ActionPlayWav sound;
+    EXPECT_TRUE(runFor(sound, 2));
+    ActionPlayBink movie;
+    movie.files = WideString("movie/a.bik");
+    EXPECT_TRUE(runFor(movie, 2));
+    EXPECT_EQ(world->takeMovieQueue().size(), 1u) << "the movie still plays";
+}
+
+TEST_F(SpeechActionsTest, MoviesWithTitlesAreArchivedAndQueuedOnceAndThoseWithoutEveryTime)
+{
+    world->window = true;
+    ActionPlayBink movies;
+    movies.titles = WideString("intro;Battle");
+    movies.files = WideString("movie/a.bik;movie/b.bik;movie/c.bik");
+    EXPECT_FALSE(runFor(movies, 3));
+    EXPECT_EQ(world->takeMovieQueue(), (std::vector<WideString>{WideString("movie/a.bik"), WideString("movie/b.bik")}));
+    EXPECT_EQ(campaignData->archiveTitleKeys, (std::vector<WideString>{WideString("intro"), WideString("Battle")}));
+    EXPECT_EQ(campaignData->archiveBinkFiles.size(), 2u);
+    EXPECT_EQ(world->recorder.movieSchedules, (std::vector<bool>{true, true}))
+        << "before the first tick the window hides";
+    world->setMovieDone(true);
+    EXPECT_TRUE(runFor(movies, 1));
+
+    ActionPlayBink again;
+    again.titles = WideString("INTRO;battle");
+    again.files = WideString("movie/a.bik;movie/b.bik");
+    EXPECT_TRUE(runFor(again, 2)) << "everything archived: nothing queued, finished at once";
+    EXPECT_TRUE(world->takeMovieQueue().empty());
+
+    ActionPlayBink untitled;
+    untitled.files = WideString("movie/x.bik;movie/y.bik");
+    for (int32_t run = 0; run < 2; ++run) {
+        untitled.reset();
+        untitled.run();
+        EXPECT_EQ(world->takeMovieQueue().size(), 2u);
+        world->setMovieDone(true);
+    }
+    EXPECT_EQ(campaignData->archiveTitleKeys.size(), 2u);
+
+    // Without an in-game window (the world editor) nothing is queued.
+    world->window = false;
+    ActionPlayBink editor;
+    editor.files = WideString("movie/x.bik");
+    editor.run();
+    EXPECT_TRUE(world->takeMovieQueue().empty());
 }
 
 } // namespace
