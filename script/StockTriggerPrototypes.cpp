@@ -5,6 +5,7 @@
 #include "script/ActionsAIControl.h"
 #include "script/ActionsMissionFlow.h"
 #include "script/ActionsSpeechMedia.h"
+#include "script/ActionsUnitsTeams.h"
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
 #include "script/Conditions.h"
@@ -43,10 +44,21 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionSetClickSpeech>());
     registry.push_back(std::make_unique<ActionSetRandomSpeech>());
     registry.push_back(std::make_unique<ActionPlayWav>());
+    registry.push_back(std::make_unique<ActionKillEntity>());
+    registry.push_back(std::make_unique<ActionObjectScriptState>());
+    registry.push_back(std::make_unique<ActionSetTeamAlignment>());
     registry.push_back(std::make_unique<ActionDisplayWorldText>());
+    registry.push_back(std::make_unique<ActionStartCombatMode>());
+    registry.push_back(std::make_unique<ActionAddReputation>());
+    registry.push_back(std::make_unique<ActionAddExperience>());
+    registry.push_back(std::make_unique<ActionPlayerAddExperience>());
     registry.push_back(std::make_unique<ActionForceSpeech>());
+    registry.push_back(std::make_unique<ActionChangeTeam>());
+    registry.push_back(std::make_unique<ActionChangePlayer>());
+    registry.push_back(std::make_unique<ActionLockDoor>());
     registry.push_back(std::make_unique<ActionAddDebriefText>());
     registry.push_back(std::make_unique<ActionDisplayDebrief>());
+    registry.push_back(std::make_unique<ActionZoneOfDeath>());
     registry.push_back(std::make_unique<ActionPlayBink>());
 
     registry.push_back(std::make_unique<ConditionAlways>());

@@ -180,6 +180,25 @@ public:
     virtual bool archiveMovie(const halcyx::WideString& /*title*/, const halcyx::WideString& /*file*/) { return false; }
     // Arms the in-game window's movie timer (with an in-game window).
     virtual void scheduleMovies() {}
+    // Kills every entity of the world that the zone contains (outside: that it does not contain).
+    virtual void killInZone(const halcyx::WideString& /*location*/, bool /*outside*/,
+                            const halcyx::WideString& /*deathType*/)
+    {
+    }
+    // A continuous-time mission switches into turn-based combat.
+    virtual void startCombatMode() {}
+    // The name of team record 0 to 8; empty past them.
+    virtual halcyx::WideString teamRecordName(int32_t /*team*/) { return halcyx::WideString(); }
+    // True when the team record is in use (enabled and named).
+    virtual bool isTeamInUse(int32_t /*team*/) { return false; }
+    // Sets how the row team feels about the column team, live and as designed.
+    virtual void setTeamAlignment(int32_t /*row*/, int32_t /*column*/, int8_t /*value*/) {}
+    // Moves the player to the team record's number.
+    virtual void setPlayerTeam(int32_t /*player*/, int32_t /*team*/) {}
+    // Moves the unit from its player's members (when its index is in the table) to the player's.
+    virtual void changeUnitPlayer(EntityHandle /*unit*/, int32_t /*player*/) {}
+    // Adds to the player's experience pool and hands the pool out.
+    virtual void addPlayerExperience(int32_t /*player*/, int32_t /*amount*/) {}
 
     // ---- The in-game window's hooks
     // True while an in-game main window exists.

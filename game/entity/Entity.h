@@ -1474,8 +1474,6 @@ public:
     virtual void setBrain(EntityHandle /*brain*/) {}
     // Plain entity: the null handle (Actor override): what setLink stored.
     virtual EntityHandle getLink() { return EntityHandle(); }
-    // Plain entity: does nothing (units override): dies the named death ("Explode"...).
-    virtual void kill(const halcyx::WideString& /*deathKind*/) {}
 
     // ---- Hit chance
     // What the attack check and the chance to hit ask of attackers, targets and weapons.

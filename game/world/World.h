@@ -413,6 +413,15 @@ public:
     // Appends to the campaign's movie archive unless the title is there.
     bool archiveMovie(const halcyx::WideString& title, const halcyx::WideString& file) override;
     void scheduleMovies() override;
+    // Offers every entity of the table, in index order, the death when the zone contains it (or not).
+    void killInZone(const halcyx::WideString& location, bool outside, const halcyx::WideString& deathType) override;
+    void startCombatMode() override { enterCombatMode(EntityHandle(), false); }
+    halcyx::WideString teamRecordName(int32_t team) override;
+    bool isTeamInUse(int32_t team) override;
+    void setTeamAlignment(int32_t row, int32_t column, int8_t value) override;
+    void setPlayerTeam(int32_t player, int32_t team) override;
+    void changeUnitPlayer(EntityHandle unit, int32_t player) override;
+    void addPlayerExperience(int32_t player, int32_t amount) override;
     // The zone a trigger location names, its sense set by the location.
     WorldZone triggerZone(const TriggerLocation& location);
 

@@ -365,4 +365,66 @@ void World::scheduleMovies()
         handler->scheduleMovies(tickCount == 0);
 }
 
+// ---- Units, teams and experience
+
+void World::killInZone(const WideString& location, bool outside, const WideString& deathType)
+{
+    const WorldZone zone = findZone(location);
+    std::vector<EntityHandle> handles;
+    collectEntityHandles(handles);
+    for (EntityHandle handle : handles) {
+        const bool inside = zone.containsEntity(handle);
+        if (inside != outside)
+            handle.get()->killOutright(deathType);
+    }
+}
+
+WideString World::teamRecordName(int32_t team)
+{
+    if (team < 0 || static_cast<size_t>(team) >= teams.size())
+        return WideString();
+    return teams[static_cast<size_t>(team)].name;
+}
+
+bool World::isTeamInUse(int32_t team)
+{
+    if (team < 0 || static_cast<size_t>(team) >= teams.size())
+        return false;
+    const TeamRecord& record = teams[static_cast<size_t>(team)];
+    return record.enabled != 0 && !record.name.isEmpty();
+}
+
+void World::setTeamAlignment(int32_t row, int32_t column, int8_t value)
+{
+    alignment.at(row, column) = value;
+    initialAlignment.at(row, column) = value;
+}
+
+void World::setPlayerTeam(int32_t player, int32_t team)
+{
+    if (Player* record = playerAt(player))
+        record->info.team = static_cast<uint16_t>(team);
+}
+
+void World::changeUnitPlayer(EntityHandle unit, int32_t player)
+{
+    Player* target = playerAt(player);
+    Entity* entity = unit.get();
+    if (target == nullptr || !unit.isValid())
+        return;
+    if (Player* owner = playerAt(entity->playerIndex()))
+        owner->removeMember(unit);
+    target->addMember(unit);
+    entity->setPlayerIndex(player);
+}
+
+void World::addPlayerExperience(int32_t player, int32_t amount)
+{
+    Player* record = playerAt(player);
+    if (record == nullptr)
+        return;
+    record->pendingExperience += static_cast<float>(amount);
+    record->awardExperience();
+}
+
 } // namespace kyv

@@ -10,6 +10,7 @@
 #include "script/ActionDisplayWorldText.h"
 #include "script/ActionsMissionFlow.h"
 #include "script/ActionsSpeechMedia.h"
+#include "script/ActionsUnitsTeams.h"
 #include "script/Conditions.h"
 #include "script/Trigger.h"
 
@@ -871,6 +872,297 @@ TEST_F(SpeechActionsTest, MoviesWithTitlesAreArchivedAndQueuedOnceAndThoseWithou
     editor.files = WideString("movie/x.bik");
     editor.run();
     EXPECT_TRUE(world->takeMovieQueue().empty());
+}
+
+// ---- Units, teams and experience
+
+// A unit that writes down its deaths, script state, lock and reputation.
+class FateUnit : public SquadUnit {
+public:
+    void killOutright(const WideString& deathType) override { deaths.emplace_back(deathType.toNarrow().c_str()); }
+    void setActive(bool on) override { active = on ? 1 : 0; }
+    void setLocked(bool on) override { locked = on ? 1 : 0; }
+    void addReputation(int32_t amount) override { reputation += amount; }
+
+    std::vector<std::string> deaths;
+    int32_t active = -1;
+    int32_t locked = -1;
+    int32_t reputation = 0;
+};
+
+class UnitActionsTest : public TriggerActionsTest {
+public:
+    FateUnit* addFate(const char* tag, int32_t owner = -1)
+    {
+        auto* unit = static_cast<FateUnit*>(world->entities().addEntity(std::make_unique<FateUnit>()));
+        unit->setTagName(WideString(tag));
+        unit->box = halcyx::IntegerBox{{8, 0, 8}, {12, 8, 12}};
+        if (owner >= 0) {
+            world->players[static_cast<size_t>(owner)].addMember(unit->handle());
+            unit->setOwner(owner);
+        }
+        return unit;
+    }
+};
+
+TEST_F(UnitActionsTest, EachUnitAndTeamActionDescribesItself)
+{
+    const ActionRow rows[] = {
+        {"kill normal",
+         [] { return makeAction<ActionKillEntity>([](auto& a) { a.unit = WideString("guard"); }); },
+         "Kill Entity guard",
+         {"Set Unit"}},
+        {"kill exploding",
+         [] {
+             return makeAction<ActionKillEntity>([](auto& a) {
+                 a.unit = WideString("guard");
+                 a.deathType = WideString("Explode");
+             });
+         },
+         "Kill Entity guard",
+         {"Death Type", "Set Unit"}},
+        {"zone of death",
+         [] {
+             return makeAction<ActionZoneOfDeath>([](auto& a) {
+                 a.location = WideString("Pit");
+                 a.outside = true;
+             });
+         },
+         "Kill everyone not in location Pit",
+         {"Location", "Outside location"}},
+        {"script state",
+         [] {
+             return makeAction<ActionObjectScriptState>([](auto& a) {
+                 a.unit = WideString("lamp");
+                 a.state = false;
+             });
+         },
+         "Set lamp script state",
+         {"Set Unit", "Object State"}},
+        {"door",
+         [] {
+             return makeAction<ActionLockDoor>([](auto& a) {
+                 a.door = WideString("gate");
+                 a.locked = false;
+             });
+         },
+         "Lock/Unlock Door: gate",
+         {"Door", "LockState"}},
+        {"combat", [] { return makeAction<ActionStartCombatMode>([](auto&) {}); }, "Start Combat Mode", {}},
+        {"alignment",
+         [] {
+             return makeAction<ActionSetTeamAlignment>([](auto& a) {
+                 a.changeTeam = 2;
+                 a.towardsTeam = 3;
+                 a.value = -7;
+             });
+         },
+         "Change Blue's Alignment towards Green to -7",
+         {"to (-10enemy..0neutral..10friend)"}},
+        {"change team",
+         [] {
+             return makeAction<ActionChangeTeam>([](auto& a) {
+                 a.player = PlayerSelection(PlayerSelection::Enemies, 1);
+                 a.team = WideString("Blue");
+             });
+         },
+         "Change player Enemies of Hero1's team to Blue",
+         {"Player", "Team"}},
+        {"change player",
+         [] {
+             return makeAction<ActionChangePlayer>([](auto& a) {
+                 a.unit = WideString("guard");
+                 a.player = onePlayer(2);
+             });
+         },
+         "Change unit guard's player to Bot2",
+         {"Change Unit", "to Player"}},
+        {"reputation",
+         [] { return makeAction<ActionAddReputation>([](auto& a) { a.amount = 4; }); },
+         "Add 4 reputation to main character",
+         {"Reputation Amount"}},
+        {"experience",
+         [] {
+             return makeAction<ActionAddExperience>([](auto& a) {
+                 a.unit = WideString("guard");
+                 a.amount = 50;
+             });
+         },
+         "Add 50 xp to guard",
+         {"Set Unit", "XP amount"}},
+        {"player experience",
+         [] {
+             return makeAction<ActionPlayerAddExperience>([](auto& a) {
+                 a.player = onePlayer(1);
+                 a.amount = 30;
+             });
+         },
+         "Add 30 xp to Hero1",
+         {"XP amount"}},
+    };
+    for (const ActionRow& row : rows)
+        checkDescriptionAndBlock(row);
+}
+
+TEST_F(UnitActionsTest, TaggedUnitsDieLockAndSwitchAndAMissingTagWarns)
+{
+    FateUnit* first = addFate("guard");
+    FateUnit* second = addFate("guard");
+    ActionKillEntity normal;
+    normal.unit = WideString("guard");
+    normal.run();
+    ActionKillEntity explode;
+    explode.unit = WideString("guard");
+    explode.deathType = WideString("Explode");
+    explode.run();
+    EXPECT_EQ(first->deaths, (std::vector<std::string>{"", "Explode"})) << "the normal death is the empty text";
+    EXPECT_EQ(second->deaths, first->deaths);
+
+    ActionObjectScriptState off;
+    off.unit = WideString("guard");
+    off.state = false;
+    off.run();
+    ActionLockDoor lock;
+    lock.door = WideString("guard");
+    lock.run();
+    EXPECT_EQ(first->active, 0);
+    EXPECT_EQ(second->locked, 1);
+
+    ActionAddExperience experience;
+    experience.unit = WideString("guard");
+    experience.amount = 25;
+    experience.run();
+    EXPECT_EQ(first->gained, std::vector<int32_t>{25});
+
+    ActionKillEntity nobody;
+    nobody.unit = WideString("ghost");
+    EXPECT_TRUE(runFor(nobody, 2));
+    EXPECT_TRUE(warned("script did not specify a unit - aborting"));
+}
+
+TEST_F(UnitActionsTest, AZoneOfDeathOverTheWholeMapKillsEveryUnitInsideAndNobodyOutside)
+{
+    float* bounds = world->entityMap().lighting.cameraBounds;
+    bounds[0] = 0.0f;
+    bounds[1] = 0.0f;
+    bounds[2] = 100.0f;
+    bounds[3] = 100.0f;
+    FateUnit* a = addFate("a");
+    FateUnit* b = addFate("b");
+    ActionZoneOfDeath outside;
+    outside.outside = true;
+    outside.run();
+    EXPECT_TRUE(a->deaths.empty());
+    ActionZoneOfDeath everywhere;
+    everywhere.deathType = WideString("Melt");
+    everywhere.run();
+    EXPECT_EQ(a->deaths, std::vector<std::string>{"Melt"});
+    EXPECT_EQ(b->deaths, std::vector<std::string>{"Melt"});
+}
+
+TEST_F(UnitActionsTest, TeamAlignmentChangesOneCellSaturatedAndNeverATeamTowardsItself)
+{
+    struct Case {
+        int32_t change;
+        int32_t towards;
+        int32_t value;
+        int8_t cell;
+    };
+    const Case cases[] = {{2, 3, 12, 12}, {2, 3, 200, 127}, {2, 3, -300, -128}, {4, 4, 9, 0}};
+    for (const Case& c : cases) {
+        world->alignment = AlignmentMatrix();
+        world->initialAlignment = AlignmentMatrix();
+        ActionSetTeamAlignment set;
+        set.changeTeam = c.change;
+        set.towardsTeam = c.towards;
+        set.value = c.value;
+        set.run();
+        EXPECT_EQ(world->alignment.at(c.change, c.towards), c.cell) << c.value;
+        EXPECT_EQ(world->initialAlignment.at(c.change, c.towards), c.cell) << c.value;
+        EXPECT_EQ(world->alignment.at(c.towards, c.change), c.change == c.towards ? c.cell : 0);
+    }
+
+    // The block holds the names; a name no record has any more leaves its side as it was.
+    ActionSetTeamAlignment stored;
+    stored.changeTeam = 2;
+    stored.towardsTeam = 3;
+    const std::string block = blockOf(stored);
+    world->teams[3].name = WideString("Purple");
+    ActionSetTeamAlignment read;
+    ASSERT_TRUE(read.readProperties(*std::make_unique<halcyx::BIStream>(readerOf(block))));
+    EXPECT_EQ(read.changeTeam, 2);
+    EXPECT_EQ(read.towardsTeam, 0);
+}
+
+TEST_F(UnitActionsTest, ChangeTeamMovesTheEnemiesOfAPlayerButNeverThePlayerItself)
+{
+    world->alignment.at(2, 1) = -10;
+    world->alignment.at(3, 1) = 5;
+    ActionChangeTeam change;
+    change.player = PlayerSelection(PlayerSelection::Enemies, 1);
+    change.team = WideString("Green");
+    change.run();
+    EXPECT_EQ(world->players[2].info.team, 3);
+    EXPECT_EQ(world->players[3].info.team, 3);
+    EXPECT_EQ(world->players[1].info.team, 1);
+
+    ActionChangeTeam unknown;
+    unknown.player = PlayerSelection(PlayerSelection::All, 0);
+    unknown.team = WideString("green");
+    unknown.run();
+    EXPECT_EQ(world->players[1].info.team, 1) << "names are compared with their case";
+}
+
+TEST_F(UnitActionsTest, ChangePlayerMovesOnlyTheFirstUnitOfTheTag)
+{
+    FateUnit* first = addFate("guard", 3);
+    FateUnit* second = addFate("guard", 3);
+    ActionChangePlayer change;
+    change.unit = WideString("guard");
+    change.player = onePlayer(2);
+    change.run();
+    EXPECT_EQ(first->playerIndex(), 2);
+    EXPECT_EQ(second->playerIndex(), 3);
+    EXPECT_EQ(world->players[2].members, std::vector<EntityHandle>{first->handle()});
+    EXPECT_EQ(world->players[3].members, std::vector<EntityHandle>{second->handle()});
+
+    ActionChangePlayer many;
+    many.unit = WideString("guard");
+    many.player = PlayerSelection(PlayerSelection::All, 0);
+    many.run();
+    EXPECT_TRUE(warned("change player - more than 1 player specified (using 1st player found)"));
+    ActionChangePlayer none;
+    none.unit = WideString("ghost");
+    none.run();
+    EXPECT_TRUE(warned("change player - no unit found"));
+}
+
+TEST_F(UnitActionsTest, ExperienceToAPlayerFillsAComputersPoolAndReachesAHumansMembers)
+{
+    SquadUnit* hero = addMember(1, "hero");
+    SquadUnit* bot = addMember(2, "bot");
+    ActionPlayerAddExperience all;
+    all.player = PlayerSelection(PlayerSelection::All, 0);
+    all.amount = 40;
+    all.run();
+    EXPECT_EQ(hero->gained, std::vector<int32_t>{40});
+    EXPECT_TRUE(bot->gained.empty());
+    EXPECT_EQ(world->players[2].pendingExperience, 40.0f);
+    EXPECT_EQ(world->players[1].pendingExperience, 0.0f);
+}
+
+TEST_F(UnitActionsTest, ReputationReachesTheSinglePlayerMainCharacterOnly)
+{
+    FateUnit* hero = addFate("hero", 1);
+    ActionAddReputation add;
+    add.amount = 3;
+    add.run();
+    EXPECT_EQ(hero->reputation, 3);
+    world->multiplayer = 1;
+    ActionAddReputation again;
+    again.amount = 3;
+    again.run();
+    EXPECT_EQ(hero->reputation, 3) << "nothing in a multiplayer game";
 }
 
 } // namespace
