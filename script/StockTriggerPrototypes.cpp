@@ -8,6 +8,7 @@
 #include "script/ActionsUnitsTeams.h"
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
+#include "script/ActionsCampaign.h"
 #include "script/Conditions.h"
 #include "script/TriggerProperty.h"
 
@@ -60,6 +61,13 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionDisplayDebrief>());
     registry.push_back(std::make_unique<ActionZoneOfDeath>());
     registry.push_back(std::make_unique<ActionPlayBink>());
+    registry.push_back(std::make_unique<ActionRecruitPool>());
+    registry.push_back(std::make_unique<ActionQuarterMaster>());
+    registry.push_back(std::make_unique<ActionSetMissionState>());
+    registry.push_back(std::make_unique<ActionOpenMission>());
+    registry.push_back(std::make_unique<ActionMissionComplete>());
+    registry.push_back(std::make_unique<ActionSetRandomEncounterEnabled>());
+    registry.push_back(std::make_unique<ActionBrainExtraction>());
 
     registry.push_back(std::make_unique<ConditionAlways>());
     registry.push_back(std::make_unique<ConditionNever>());

@@ -199,6 +199,11 @@ public:
     virtual void changeUnitPlayer(EntityHandle /*unit*/, int32_t /*player*/) {}
     // Adds to the player's experience pool and hands the pool out.
     virtual void addPlayerExperience(int32_t /*player*/, int32_t /*amount*/) {}
+    // Counts a completed mission for the squad: the local player's, or every human player's in a
+    // multiplayer world; false without an in-game window (nothing counted).
+    virtual bool countMissionCompleted() { return false; }
+    // Kills the brain-extraction subject exploding (a stale handle is forgotten first).
+    virtual void explodeBrainExtractionSubject() {}
 
     // ---- The in-game window's hooks
     // True while an in-game main window exists.

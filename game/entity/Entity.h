@@ -1572,6 +1572,8 @@ public:
     // ---- Damage, death and hearing
     // Plain entity: does nothing (Actor, Vehicle override): dies at once of the named death, no kill credited.
     virtual void killOutright(const halcyx::WideString& /*deathType*/) {}
+    // Plain entity: does nothing (Actor override): a living unit counts a completed mission.
+    virtual void noteMissionCompleted() {}
     // Plain entity: does nothing (Actor override): the entity killed the victim.
     virtual void creditKill(EntityHandle /*victim*/) {}
     // ---- End of damage, death and hearing

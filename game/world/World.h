@@ -422,6 +422,8 @@ public:
     void setPlayerTeam(int32_t player, int32_t team) override;
     void changeUnitPlayer(EntityHandle unit, int32_t player) override;
     void addPlayerExperience(int32_t player, int32_t amount) override;
+    bool countMissionCompleted() override;
+    void explodeBrainExtractionSubject() override;
     // The zone a trigger location names, its sense set by the location.
     WorldZone triggerZone(const TriggerLocation& location);
 

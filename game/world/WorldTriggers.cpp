@@ -427,4 +427,34 @@ void World::addPlayerExperience(int32_t player, int32_t amount)
     record->awardExperience();
 }
 
+// ---- The campaign
+
+bool World::countMissionCompleted()
+{
+    if (handler == nullptr)
+        return false;
+    // Every peer counts every human squad alike, in table order: the draws stay in step.
+    std::vector<Player*> counted;
+    if (multiplayer != 0) {
+        for (Player& player : players)
+            if (player.isHuman())
+                counted.push_back(&player);
+    } else if (Player* local = localPlayer()) {
+        counted.push_back(local);
+    }
+    for (Player* player : counted) {
+        const std::vector<EntityHandle> members = player->members;
+        for (EntityHandle member : members)
+            member.get()->noteMissionCompleted();
+    }
+    return true;
+}
+
+void World::explodeBrainExtractionSubject()
+{
+    if (!brainExtractionSubject.isNull() && !brainExtractionSubject.isValid())
+        brainExtractionSubject = EntityHandle();
+    brainExtractionSubject.get()->killOutright(WideString("Explode"));
+}
+
 } // namespace kyv

@@ -193,6 +193,13 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
         "Display Debrief window and text",
         "Zone of death",
         "Play Bink Movie",
+        "Modify RecruitPool list",
+        "Add items to QuarterMaster list",
+        "Set Mission State",
+        "Open Mission",
+        "Mission Complete",
+        "Set Random Encounter Enable",
+        "Brain Extraction",
     };
     const auto& prototypes = TriggerProperty::prototypes();
     std::vector<std::string> actions;

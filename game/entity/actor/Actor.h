@@ -288,7 +288,7 @@ public:
     // Missions completed.
     int32_t getMissionsCompleted() override { return missionsCom_; }
     // Counts a completed mission: always for the player character, at random for others, never for the dead.
-    void noteMissionCompleted();
+    void noteMissionCompleted() override;
 
     // ---- Queries
     // The sprite name contains "ZovuvAvi".

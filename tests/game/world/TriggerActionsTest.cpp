@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignMission.h"
 #include "script/ActionsAIControl.h"
+#include "script/ActionsCampaign.h"
 #include "script/ActionDisplayWorldText.h"
 #include "script/ActionsMissionFlow.h"
 #include "script/ActionsSpeechMedia.h"
@@ -883,11 +884,13 @@ public:
     void setActive(bool on) override { active = on ? 1 : 0; }
     void setLocked(bool on) override { locked = on ? 1 : 0; }
     void addReputation(int32_t amount) override { reputation += amount; }
+    void noteMissionCompleted() override { ++missions; }
 
     std::vector<std::string> deaths;
     int32_t active = -1;
     int32_t locked = -1;
     int32_t reputation = 0;
+    int32_t missions = 0;
 };
 
 class UnitActionsTest : public TriggerActionsTest {
@@ -1163,6 +1166,172 @@ TEST_F(UnitActionsTest, ReputationReachesTheSinglePlayerMainCharacterOnly)
     again.amount = 3;
     again.run();
     EXPECT_EQ(hero->reputation, 3) << "nothing in a multiplayer game";
+}
+
+// ---- The campaign
+
+class CampaignActionsTest : public UnitActionsTest {
+public:
+    void SetUp() override
+    {
+        UnitActionsTest::SetUp();
+        savedCampaign = std::move(campaignData);
+        campaignData = std::make_unique<CampaignData>();
+        CoreMission core;
+        core.name = WideString("Bunker");
+        campaignData->coreMissions.push_back(core);
+    }
+    void TearDown() override
+    {
+        campaignData = std::move(savedCampaign);
+        UnitActionsTest::TearDown();
+    }
+
+    std::unique_ptr<CampaignData> savedCampaign;
+};
+
+TEST_F(CampaignActionsTest, EachCampaignActionDescribesItself)
+{
+    const ActionRow rows[] = {
+        {"recruits",
+         [] { return makeAction<ActionRecruitPool>([](auto& a) { a.tag = WideString("act2"); }); },
+         "Modify recruits tagged act2 in the RecruitPool list",
+         {"Tagname"}},
+        {"goods",
+         [] { return makeAction<ActionQuarterMaster>([](auto& a) { a.tag = WideString("act2"); }); },
+         "Add items tagged act2 to QuarterMaster list",
+         {"Tagname"}},
+        {"state",
+         [] {
+             return makeAction<ActionSetMissionState>([](auto& a) {
+                 a.mission = WideString("Bunker");
+                 a.state = 2;
+             });
+         },
+         "Set Mission 'Bunker' to 'Visited'",
+         {"Set Mission", "State"}},
+        {"covered",
+         [] { return makeAction<ActionSetMissionState>([](auto& a) { a.mission = WideString("Bunker"); }); },
+         "Set Mission 'Bunker' to 'Covered'",
+         {"Set Mission"}},
+        {"open",
+         [] { return makeAction<ActionOpenMission>([](auto& a) { a.mission = WideString("Bunker"); }); },
+         "Open Mission 'Bunker'",
+         {"Open Mission"}},
+        {"complete",
+         [] { return makeAction<ActionMissionComplete>([](auto& a) { a.mission = WideString("Bunker"); }); },
+         "Set Mission 'Bunker' to complete",
+         {"Complete Mission"}},
+        {"encounter",
+         [] {
+             return makeAction<ActionSetRandomEncounterEnabled>([](auto& a) {
+                 a.encounter = WideString("Raiders");
+                 a.enabled = true;
+             });
+         },
+         "Enable RandomEncounter 'Raiders'",
+         {"Set Random Encounter", "Enabled to"}},
+        {"brain", [] { return makeAction<ActionBrainExtraction>([](auto&) {}); }, "Brain Extraction", {}},
+    };
+    for (const ActionRow& row : rows)
+        checkDescriptionAndBlock(row);
+    // "Covered" is never written: a block without "State" reads back as 0.
+    ActionSetMissionState visited;
+    visited.state = 2;
+    ActionSetMissionState covered;
+    EXPECT_FALSE(blockHasKey(blockOf(covered), "State"));
+    std::unique_ptr<TriggerProperty> read = visited.copy();
+    EXPECT_EQ(static_cast<ActionSetMissionState&>(*read).state, 2);
+}
+
+TEST_F(CampaignActionsTest, GoodsOfATagAddUpInOrderWithoutRegardToCaseAndNeverBelowZero)
+{
+    campaignData->quarterMasterImport = {{WideString("act2"), WideString("rifle"), 3},
+                                         {WideString("other"), WideString("rifle"), 9},
+                                         {WideString("ACT2"), WideString("rifle"), -5},
+                                         {WideString("Act2"), WideString("ammo"), 4}};
+    ActionQuarterMaster goods;
+    goods.tag = WideString("aCt2");
+    goods.run();
+    EXPECT_EQ(campaignData->quarterMasterItems, (std::vector<WideString>{WideString("rifle"), WideString("ammo")}));
+    EXPECT_EQ(campaignData->quarterMasterCounts, (std::vector<int32_t>{0, 4}));
+}
+
+TEST_F(CampaignActionsTest, MissionStatesListsAndEncounters)
+{
+    for (int32_t i = 0; i < 2; ++i) {
+        ActionSetMissionState visited;
+        visited.mission = WideString("Bunker");
+        visited.state = CoreMission::Visited;
+        visited.run();
+    }
+    EXPECT_EQ(campaignData->visitedMissions, std::vector<WideString>{WideString("Bunker")});
+    ActionSetMissionState uncovered;
+    uncovered.mission = WideString("Bunker");
+    uncovered.state = CoreMission::UnCovered;
+    uncovered.run();
+    EXPECT_EQ(campaignData->coreMissions[0].state, CoreMission::UnCovered);
+    EXPECT_EQ(campaignData->visitedMissions.size(), 1u);
+
+    ActionOpenMission open;
+    open.run();
+    EXPECT_EQ(campaignData->openedMissions, std::vector<WideString>{WideString()}) << "an empty name is listed too";
+
+    RandomForce raiders;
+    raiders.name = WideString("Raiders");
+    raiders.enabled = 1;
+    campaignData->randomForces.push_back(raiders);
+    ActionSetRandomEncounterEnabled wrongCase;
+    wrongCase.encounter = WideString("raiders");
+    wrongCase.run();
+    EXPECT_EQ(campaignData->randomForces[0].enabled, 1);
+    ActionSetRandomEncounterEnabled off;
+    off.encounter = WideString("Raiders");
+    off.run();
+    EXPECT_EQ(campaignData->randomForces[0].enabled, 0);
+}
+
+TEST_F(CampaignActionsTest, MissionCompleteCountsTheLocalSquadOrEveryHumanSquadInAMultiplayerWorld)
+{
+    FateUnit* hero = addFate("hero", 1);
+    FateUnit* bot = addFate("bot", 2);
+    ActionMissionComplete outside;
+    outside.mission = WideString("Bunker");
+    outside.run();
+    EXPECT_TRUE(warned("mission complete - not in game window"));
+    EXPECT_EQ(campaignData->completedMissions, std::vector<WideString>{WideString("Bunker")}) << "listed all the same";
+    EXPECT_EQ(hero->missions, 0);
+
+    world->handler = &world->recorder;
+    World::setLocalPlayerSource([](World& w) { return &w.players[1]; });
+    ActionMissionComplete single;
+    single.mission = WideString("Bunker");
+    single.run();
+    EXPECT_EQ(hero->missions, 1);
+    EXPECT_EQ(bot->missions, 0);
+
+    // Multiplayer: every human squad, whichever seat this machine plays.
+    world->players[2].setControlType(Player::ControlHuman);
+    world->multiplayer = 1;
+    World::setLocalPlayerSource([](World& w) { return &w.players[3]; });
+    ActionMissionComplete shared;
+    shared.mission = WideString("Bunker");
+    shared.run();
+    EXPECT_EQ(hero->missions, 2);
+    EXPECT_EQ(bot->missions, 1);
+    World::setLocalPlayerSource(nullptr);
+}
+
+TEST_F(CampaignActionsTest, BrainExtractionExplodesTheSubjectOnlyOnceThereIsOne)
+{
+    FateUnit* subject = addFate("subject");
+    ActionBrainExtraction before;
+    before.run();
+    EXPECT_TRUE(subject->deaths.empty());
+    world->brainExtractionSubject = subject->handle();
+    ActionBrainExtraction after;
+    after.run();
+    EXPECT_EQ(subject->deaths, std::vector<std::string>{"Explode"});
 }
 
 } // namespace
