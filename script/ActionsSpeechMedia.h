@@ -12,6 +12,8 @@
 
 namespace kyv {
 
+class Entity;
+
 // "Set Click Speech" and "Set Random Speech": the speech a unit's tag gets.
 class SpeechChoiceAction : public TriggerAction {
 public:

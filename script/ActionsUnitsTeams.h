@@ -11,6 +11,8 @@
 
 namespace kyv {
 
+class Entity;
+
 // An action over the units of one tag: warns when none carries it, else applies itself to each in order.
 class TaggedUnitsAction : public TriggerAction {
 public:

@@ -9,6 +9,8 @@
 #include "script/ActionEndMission.h"
 #include "script/ActionWait.h"
 #include "script/ActionsCampaign.h"
+#include "script/ActionsItemsMinimap.h"
+#include "script/ActionsOutcomes.h"
 #include "script/Conditions.h"
 #include "script/TriggerProperty.h"
 
@@ -56,7 +58,10 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionForceSpeech>());
     registry.push_back(std::make_unique<ActionChangeTeam>());
     registry.push_back(std::make_unique<ActionChangePlayer>());
+    registry.push_back(std::make_unique<ActionMoveUnit>());
     registry.push_back(std::make_unique<ActionLockDoor>());
+    registry.push_back(std::make_unique<ActionJamMinimap>());
+    registry.push_back(std::make_unique<ActionPingMinimap>());
     registry.push_back(std::make_unique<ActionAddDebriefText>());
     registry.push_back(std::make_unique<ActionDisplayDebrief>());
     registry.push_back(std::make_unique<ActionZoneOfDeath>());
@@ -68,6 +73,10 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionMissionComplete>());
     registry.push_back(std::make_unique<ActionSetRandomEncounterEnabled>());
     registry.push_back(std::make_unique<ActionBrainExtraction>());
+    registry.push_back(std::make_unique<ActionTheMost>());
+    registry.push_back(std::make_unique<ActionTheLeast>());
+    registry.push_back(std::make_unique<ActionConditional>());
+    registry.push_back(std::make_unique<ActionMultiplayerTeamVictory>());
 
     registry.push_back(std::make_unique<ConditionAlways>());
     registry.push_back(std::make_unique<ConditionNever>());

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "game/entity/handle/EntityHandle.h"
+#include "halcyx/math/ColorVector.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
@@ -204,6 +207,22 @@ public:
     virtual bool countMissionCompleted() { return false; }
     // Kills the brain-extraction subject exploding (a stale handle is forgotten first).
     virtual void explodeBrainExtractionSubject() {}
+    // Puts the unit at the position when the spot is free; true when it moved.
+    virtual bool placeUnit(EntityHandle /*unit*/, const halcyx::Vector3& /*position*/) { return false; }
+    // Jams or clears the in-game minimap (with an in-game window).
+    virtual void jamMinimap(bool /*jammed*/) {}
+    // Pings the point (map units) on the in-game minimap in the colour (with an in-game window).
+    virtual void pingMinimap(const halcyx::Integer3& /*point*/, const halcyx::ColorVector& /*colour*/) {}
+    // The player's team number (0 without a team).
+    virtual int32_t triggerPlayerTeam(int32_t /*player*/) { return 0; }
+    // Decides the mission for a side code (team 1-8, 9 + player index, 0 a draw; -1 keeps the marks).
+    virtual void announceTriggerOutcome(int32_t /*side*/) {}
+    // The game's points limit (setting "net.pointsLimit").
+    virtual int32_t outcomePointsLimit() { return 0; }
+    // Marks the player a winner or not.
+    virtual void markPlayerWinner(int32_t /*player*/, bool /*winner*/) {}
+    // Sets the team record's won flag.
+    virtual void markTeamWon(int32_t /*team*/, bool /*won*/) {}
 
     // ---- The in-game window's hooks
     // True while an in-game main window exists.

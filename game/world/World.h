@@ -423,6 +423,14 @@ public:
     void changeUnitPlayer(EntityHandle unit, int32_t player) override;
     void addPlayerExperience(int32_t player, int32_t amount) override;
     bool countMissionCompleted() override;
+    bool placeUnit(EntityHandle unit, const halcyx::Vector3& position) override { return placeEntity(unit, position); }
+    void jamMinimap(bool jammed) override;
+    int32_t triggerPlayerTeam(int32_t player) override;
+    void announceTriggerOutcome(int32_t side) override { announceOutcome(side); }
+    int32_t outcomePointsLimit() override { return options.pointsLimit; }
+    void markPlayerWinner(int32_t player, bool winner) override;
+    void markTeamWon(int32_t team, bool won) override;
+    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override;
     void explodeBrainExtractionSubject() override;
     // The zone a trigger location names, its sense set by the location.
     WorldZone triggerZone(const TriggerLocation& location);

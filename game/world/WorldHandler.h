@@ -99,6 +99,10 @@ public:
     virtual void scheduleMovies(bool /*hideWindow*/) {}
     // The text window voices the debrief lines from this one on, one after another.
     virtual void setDebriefVoicePosition(int32_t /*line*/) {}
+    // Jams or clears the minimap.
+    virtual void jamMinimap(bool /*jammed*/) {}
+    // Pings a point (map units) on the minimap in the colour.
+    virtual void pingMinimap(const halcyx::Integer3& /*point*/, const halcyx::ColorVector& /*colour*/) {}
 };
 
 } // namespace kyv

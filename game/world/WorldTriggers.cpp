@@ -457,4 +457,38 @@ void World::explodeBrainExtractionSubject()
     brainExtractionSubject.get()->killOutright(WideString("Explode"));
 }
 
+// ---- The minimap
+
+void World::jamMinimap(bool jammed)
+{
+    if (handler != nullptr)
+        handler->jamMinimap(jammed);
+}
+
+void World::pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour)
+{
+    if (handler != nullptr)
+        handler->pingMinimap(point, colour);
+}
+
+// ---- Outcomes
+
+int32_t World::triggerPlayerTeam(int32_t player)
+{
+    const Player* record = findPlayer(player);
+    return record != nullptr ? record->info.team : 0;
+}
+
+void World::markPlayerWinner(int32_t player, bool winner)
+{
+    if (Player* record = playerAt(player))
+        record->hasWon = winner ? 1 : 0;
+}
+
+void World::markTeamWon(int32_t team, bool won)
+{
+    if (team >= 0 && static_cast<size_t>(team) < teams.size())
+        teams[static_cast<size_t>(team)].wins = won ? 1 : 0;
+}
+
 } // namespace kyv

@@ -188,7 +188,10 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
         "Force Speech",
         "Change Team",
         "Change Player",
+        "Move Unit",
         "Lock/Unlock Door",
+        "Jam/Unjam Minimap",
+        "Ping Minimap",
         "Add text to Debrief text list",
         "Display Debrief window and text",
         "Zone of death",
@@ -200,6 +203,10 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
         "Mission Complete",
         "Set Random Encounter Enable",
         "Brain Extraction",
+        "MP - Team with The Most Wins",
+        "MP - Team with The Least Wins",
+        "MP - Team Meeting Condition Wins",
+        "MP - Team Victory",
     };
     const auto& prototypes = TriggerProperty::prototypes();
     std::vector<std::string> actions;

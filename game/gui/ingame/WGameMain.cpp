@@ -1455,6 +1455,18 @@ void WGameMain::onCampaignCheckTimer(const halcyx::Event& /*event*/)
         campaignData->exitToWorldMap();
 }
 
+void WGameMain::jamMinimap(bool jammed)
+{
+    if (gameBar_ != nullptr && gameBar_->minimap() != nullptr)
+        gameBar_->minimap()->setJammed(jammed);
+}
+
+void WGameMain::pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour)
+{
+    if (gameBar_ != nullptr && gameBar_->minimap() != nullptr)
+        gameBar_->markMinimap(point, colour);
+}
+
 void WGameMain::scheduleMovies(bool hideWindow)
 {
     if (!movieTimer_.isRunning())

@@ -148,6 +148,9 @@ public:
     void leaveForPendingMission() override;
     // Arms the movie timer (1 ms); hides the window until it fires when asked.
     void scheduleMovies(bool hideWindow) override;
+    // The game bar's minimap jammed or cleared, or pinged.
+    void jamMinimap(bool jammed) override;
+    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override;
     bool postMessage(const GameMessage& message) override;
 
     // ---- Panel modes

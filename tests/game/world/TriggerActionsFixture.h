@@ -72,12 +72,20 @@ public:
     }
     void setDebriefVoicePosition(int32_t line) override { voicePositions.push_back(line); }
     void scheduleMovies(bool hideWindow) override { movieSchedules.push_back(hideWindow); }
+    void jamMinimap(bool jammed) override { jams.push_back(jammed); }
+    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override
+    {
+        pings.push_back(std::to_string(point.x) + "," + std::to_string(point.y) + "," + std::to_string(point.z) +
+                        (colour.r == 1.0f && colour.g == 0.0f ? " red" : " other"));
+    }
 
     std::vector<std::string> centred;
     std::vector<std::string> messages;
     std::vector<std::string> texts;
     std::vector<int32_t> voicePositions;
     std::vector<bool> movieSchedules;
+    std::vector<bool> jams;
+    std::vector<std::string> pings;
     int32_t pendingLeaves = 0;
 };
 
@@ -95,6 +103,12 @@ public:
         sounds.push_back(std::string(unit.get()->tagName().toNarrow().c_str()) + " " + file.toNarrow().c_str());
     }
     bool isTriggerSoundPlaying(int32_t id) override { return id == playingId; }
+    bool placeUnit(EntityHandle unit, const halcyx::Vector3& position) override
+    {
+        placed.push_back(std::string(unit.get()->tagName().toNarrow().c_str()) + "@" +
+                         std::to_string(static_cast<int>(position.x)));
+        return true;
+    }
     void exitToCampaignMap() override
     {
         ++campaignExits;
@@ -104,6 +118,7 @@ public:
 
     bool window = false;
     std::vector<std::string> sounds;
+    std::vector<std::string> placed;
     int32_t playingId = 0;
     bool clearTriggersOnExit = false;
     int32_t campaignExits = 0;

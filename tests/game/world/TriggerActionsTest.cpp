@@ -4,15 +4,20 @@
 #include "tests/game/world/TriggerActionsFixture.h"
 
 #include "game/entity/ai/Controller.h"
+#include <map>
+
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignMission.h"
 #include "script/ActionsAIControl.h"
 #include "script/ActionsCampaign.h"
+#include "script/ActionsItemsMinimap.h"
+#include "script/ActionsOutcomes.h"
 #include "script/ActionDisplayWorldText.h"
 #include "script/ActionsMissionFlow.h"
 #include "script/ActionsSpeechMedia.h"
 #include "script/ActionsUnitsTeams.h"
 #include "script/Conditions.h"
+#include "script/QuantityDescription.h"
 #include "script/Trigger.h"
 
 namespace kyv::test {
@@ -1332,6 +1337,262 @@ TEST_F(CampaignActionsTest, BrainExtractionExplodesTheSubjectOnlyOnceThereIsOne)
     ActionBrainExtraction after;
     after.run();
     EXPECT_EQ(subject->deaths, std::vector<std::string>{"Explode"});
+}
+
+// ---- Placement and the minimap
+
+TEST_F(UnitActionsTest, PlacementAndMinimapActionsDescribeThemselves)
+{
+    const ActionRow rows[] = {
+        {"move",
+         [] {
+             return makeAction<ActionMoveUnit>([](auto& a) {
+                 a.unit = WideString("guard");
+                 a.place = WideString("post");
+             });
+         },
+         "Move unit guard to post",
+         {"Move Unit", "To"}},
+        {"jam", [] { return makeAction<ActionJamMinimap>([](auto&) {}); }, "Jam Minimap", {}},
+        {"unjam",
+         [] { return makeAction<ActionJamMinimap>([](auto& a) { a.jammed = false; }); },
+         "Unjam Minimap",
+         {"Jam State"}},
+        {"ping",
+         [] {
+             return makeAction<ActionPingMinimap>([](auto& a) {
+                 a.unit = WideString("beacon");
+                 a.colour = halcyx::Vector3(1.0f, 0.0f, 0.0f);
+             });
+         },
+         "Ping Minimap on: beacon",
+         {"Ping on unit", "with color"}},
+    };
+    for (const ActionRow& row : rows)
+        checkDescriptionAndBlock(row);
+}
+
+TEST_F(UnitActionsTest, MoveUnitSendsUnitIToPlaceIAndTheRestToTheFirstPlace)
+{
+    for (const char* tag : {"guard", "guard", "guard"})
+        addUnit(tag);
+    for (float x : {10.0f, 20.0f}) {
+        SquadUnit* post = addUnit("post");
+        post->position = halcyx::Vector3(x, 0.0f, 0.0f);
+    }
+    ActionMoveUnit move;
+    move.unit = WideString("guard");
+    move.place = WideString("post");
+    EXPECT_FALSE(move.run());
+    EXPECT_EQ(world->placed, (std::vector<std::string>{"guard@10", "guard@20", "guard@10"}));
+
+    world->placed.clear();
+    ActionMoveUnit nowhere;
+    nowhere.unit = WideString("guard");
+    nowhere.place = WideString("ghost");
+    nowhere.run();
+    EXPECT_TRUE(warned("move unit - no location found"));
+    ActionMoveUnit nobody;
+    nobody.unit = WideString("ghost");
+    nobody.place = WideString("post");
+    nobody.run();
+    EXPECT_TRUE(warned("move unit - no unit found"));
+    EXPECT_TRUE(world->placed.empty());
+}
+
+TEST_F(UnitActionsTest, TheMinimapIsJammedAndPingedOnlyWithAGameWindow)
+{
+    world->handler = &world->recorder;
+    SquadUnit* beacon = addUnit("beacon");
+    beacon->position = halcyx::Vector3(10.3f, 0.0f, -2.6f);
+    ActionPingMinimap ping;
+    ping.unit = WideString("beacon");
+    ping.colour = halcyx::Vector3(1.0f, 0.0f, 0.0f);
+    ActionJamMinimap jam;
+    ping.run();
+    jam.run();
+    EXPECT_TRUE(world->recorder.pings.empty()) << "no in-game window";
+    EXPECT_TRUE(world->recorder.jams.empty());
+
+    world->window = true;
+    ActionPingMinimap again;
+    again.unit = WideString("beacon");
+    again.colour = halcyx::Vector3(1.0f, 0.0f, 0.0f);
+    again.run();
+    EXPECT_EQ(world->recorder.pings, std::vector<std::string>{"41,0,-10 red"});
+    ActionJamMinimap on;
+    on.run();
+    ActionJamMinimap off;
+    off.jammed = false;
+    off.run();
+    EXPECT_EQ(world->recorder.jams, (std::vector<bool>{true, false}));
+}
+
+// ---- Outcomes
+
+// A world whose players' counts the test sets, and which records the outcomes announced.
+class OutcomeWorld : public ActionWorld {
+public:
+    int32_t playerQuantity(int32_t player, const QuantityDescription&, const TriggerLocation&) override
+    {
+        return counts.count(player) != 0 ? counts[player] : 0;
+    }
+    void announceTriggerOutcome(int32_t side) override
+    {
+        outcomes.push_back(side);
+        World::announceTriggerOutcome(side);
+    }
+
+    std::map<int32_t, int32_t> counts;
+    std::vector<int32_t> outcomes;
+};
+
+class OutcomeActionsTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        halcyx::setReportSink([](const char*) {});
+        World::clearMessageQueue();
+        registerEntityClasses();
+        auto made = std::make_unique<OutcomeWorld>();
+        world = made.get();
+        World::current = std::move(made);
+        world->reset();
+        world->multiplayer = 1;
+        world->players.clear();
+    }
+    void TearDown() override
+    {
+        World::current.reset();
+        World::clearMessageQueue();
+        halcyx::setReportSink(nullptr);
+    }
+    // Seats players on the teams given (0 none), each with its count.
+    void seat(const std::vector<std::pair<uint16_t, int32_t>>& seats)
+    {
+        for (const auto& [team, count] : seats) {
+            Player player;
+            player.playerIndex = static_cast<int32_t>(world->players.size());
+            player.info.team = team;
+            world->counts[player.playerIndex] = count;
+            world->players.push_back(player);
+        }
+    }
+
+    OutcomeWorld* world = nullptr;
+};
+
+TEST_F(OutcomeActionsTest, TheOutcomeActionsDescribeThemselves)
+{
+    const ActionRow rows[] = {
+        {"most",
+         [] { return makeAction<ActionTheMost>([](auto&) {}); },
+         "Team with the Most Kills at Anywhere wins",
+         {}},
+        {"least outside",
+         [] {
+             return makeAction<ActionTheLeast>([](auto& a) {
+                 a.inLocation = false;
+                 a.at = WideString("Base");
+             });
+         },
+         "Team with the Least Kills not at Base wins",
+         {"at", "inLocation"}},
+        {"condition",
+         [] { return makeAction<ActionConditional>([](auto&) {}); },
+         "Team with Kills at Anywhere wins",
+         {}},
+        {"victory",
+         [] { return makeAction<ActionMultiplayerTeamVictory>([](auto& a) { a.team = WideString("Red"); }); },
+         "Team Red wins",
+         {"Winning Team"}},
+    };
+    for (const ActionRow& row : rows)
+        checkDescriptionAndBlock(row);
+    // A new action counts kills and writes its quantity.
+    ActionTheMost fresh;
+    EXPECT_EQ(fresh.quantity.first, WideString("Kills"));
+    EXPECT_TRUE(blockHasKey(blockOf(fresh), "Team with the Most"));
+}
+
+TEST_F(OutcomeActionsTest, TheMostAndTheLeastPickASideOrADraw)
+{
+    struct Case {
+        const char* what;
+        bool most;
+        std::vector<std::pair<uint16_t, int32_t>> seats;
+        int32_t side;
+    };
+    const std::vector<Case> cases = {
+        {"a tie of the best is a draw", true, {{1, 5}, {2, 5}, {3, 3}}, 0},
+        {"a larger total after the tie wins", true, {{1, 5}, {2, 5}, {3, 7}}, 3},
+        {"nothing counted is a draw", true, {{1, 0}, {2, 0}}, 0},
+        {"a teamless player beats the teams alone", true, {{1, 8}, {0, 9}}, 10},
+        {"teams 3 to 8 total 0 and tie: a draw", false, {{1, 4}, {2, 2}}, 0},
+        {"below every empty team wins", false, {{1, -1}, {2, 2}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->players.clear();
+        world->counts.clear();
+        world->outcomes.clear();
+        world->outcomeTick = -1;
+        seat(c.seats);
+        std::unique_ptr<TriggerAction> action;
+        if (c.most)
+            action = std::make_unique<ActionTheMost>();
+        else
+            action = std::make_unique<ActionTheLeast>();
+        action->run();
+        EXPECT_EQ(world->outcomes, std::vector<int32_t>{c.side});
+        for (const Player& player : world->players)
+            EXPECT_EQ(player.hasWon != 0, c.side != 0 && sideOf(player.playerIndex, player.info.team) == c.side);
+    }
+}
+
+TEST_F(OutcomeActionsTest, MeetingTheConditionMarksTheSideAtTheLimitAndASecondOutcomeChangesNothing)
+{
+    world->options.pointsLimit = 10;
+    seat({{1, 6}, {1, 3}, {2, 9}});
+    ActionConditional below;
+    below.run();
+    EXPECT_TRUE(world->outcomes.empty()) << "no side at the limit";
+    world->counts[1] = 4;
+    ActionConditional reached;
+    reached.run();
+    EXPECT_EQ(world->outcomes, std::vector<int32_t>{-1});
+    EXPECT_EQ(world->players[0].hasWon, 1);
+    EXPECT_EQ(world->players[1].hasWon, 1);
+    EXPECT_EQ(world->players[2].hasWon, 0);
+    EXPECT_EQ(world->players[0].roundsWon, 1);
+
+    // The end is scheduled: a later outcome changes no mark and no win count.
+    world->teams[2].name = WideString("Blue");
+    ActionMultiplayerTeamVictory late;
+    late.team = WideString("Blue");
+    late.run();
+    EXPECT_EQ(world->players[2].hasWon, 0);
+    EXPECT_EQ(world->players[0].roundsWon, 1);
+}
+
+TEST_F(OutcomeActionsTest, TeamVictoryActsOnlyInAMultiplayerWorldAndAnUnknownTeamKeepsTheMarks)
+{
+    seat({{1, 0}, {2, 0}});
+    world->teams[1].name = WideString("Red");
+    world->multiplayer = 0;
+    ActionMultiplayerTeamVictory single;
+    single.team = WideString("Red");
+    single.run();
+    EXPECT_TRUE(world->outcomes.empty());
+
+    world->multiplayer = 1;
+    world->players[1].hasWon = 1;
+    ActionMultiplayerTeamVictory unknown;
+    unknown.team = WideString("Nobody");
+    unknown.run();
+    EXPECT_EQ(world->outcomes, std::vector<int32_t>{-1});
+    EXPECT_EQ(world->players[1].hasWon, 1);
+    EXPECT_EQ(world->teams[1].wins, 0);
 }
 
 } // namespace
