@@ -1,5 +1,7 @@
 #include "script/ActionsItemsMinimap.h"
 
+#include <algorithm>
+
 #include "game/entity/Entity.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/math/Conversion.h"
@@ -43,6 +45,122 @@ void ActionMoveUnit::start()
         EntityHandle to = i < places.size() ? places[i] : places.front();
         world->placeUnit(units[i], to.get()->getPosition());
     }
+}
+
+// ---- Items
+
+namespace {
+
+constexpr int32_t kHumanPlayer = 1;
+constexpr float kGiveRadius = 30.0f;
+
+} // namespace
+
+void GiveItemAction::describeProperties(EntityStream& stream)
+{
+    TriggerAction::describeProperties(stream);
+    unitName(stream, "Unit", unit);
+    unitName(stream, "Item", item);
+}
+
+void GiveItemAction::handOver(EntityHandle holder, EntityHandle item, EntityHandle receiver)
+{
+    EntityHandle released;
+    holder.get()->releaseItem(item, released);
+    EntityHandle taker = receiver;
+    receiver.get()->addItem(released, taker, std::max(released.get()->getQuantity(), 1), false);
+}
+
+KYV_TRIGGER_PROPERTY_NAME(ActionGiveItemToNPC, "Give Item to NPC")
+WideString ActionGiveItemToNPC::getDescription() const
+{
+    return describe("Give item tagged %s to %s", item.c_str(), unit.c_str());
+}
+void ActionGiveItemToNPC::start()
+{
+    TriggerWorld* world = TriggerWorld::current();
+    const std::vector<EntityHandle> items = tagged(item);
+    if (world == nullptr || items.size() != 1) {
+        warnAction("no item selected or more than one item found");
+        return;
+    }
+    if (world->triggerPlayerCount() < 2)
+        return;
+    std::vector<EntityHandle> squad;
+    world->collectSquad(kHumanPlayer, squad);
+    EntityHandle holder;
+    for (EntityHandle member : squad)
+        if (member.get()->hasItem(items.front())) {
+            holder = member;
+            break;
+        }
+    if (!holder.isValid()) {
+        warnAction("no human actor has item");
+        return;
+    }
+    const std::vector<EntityHandle> receivers = tagged(unit);
+    if (receivers.empty()) {
+        warnAction("script did not specify a unit - aborting");
+        return;
+    }
+    handOver(holder, items.front(), receivers.front());
+}
+
+KYV_TRIGGER_PROPERTY_NAME(ActionGiveItemToHuman, "Give Item from NPC to Human")
+WideString ActionGiveItemToHuman::getDescription() const
+{
+    return describe("Give item tagged %s from %s to human", item.c_str(), unit.c_str());
+}
+void ActionGiveItemToHuman::start()
+{
+    TriggerWorld* world = TriggerWorld::current();
+    const std::vector<EntityHandle> items = tagged(item);
+    if (world == nullptr || items.empty()) {
+        warnAction("no item selected or more than one item found");
+        return;
+    }
+    EntityHandle given;
+    for (EntityHandle candidate : items)
+        if (candidate.get()->isCollectable()) {
+            given = candidate;
+            break;
+        }
+    if (given.isNull()) {
+        warnAction("no item selected");
+        return;
+    }
+    const std::vector<EntityHandle> units = tagged(unit);
+    if (units.empty()) {
+        warnAction("script did not specify a unit - aborting");
+        return;
+    }
+    EntityHandle holder;
+    for (EntityHandle candidate : units)
+        if (candidate.get()->hasItem(given)) {
+            holder = candidate;
+            break;
+        }
+    if (holder.isNull()) {
+        warnAction("no actor has item");
+        return;
+    }
+    std::vector<EntityHandle> squad;
+    if (world->triggerPlayerCount() >= 2)
+        world->collectSquad(kHumanPlayer, squad);
+    if (squad.empty())
+        return;
+    EntityHandle observer;
+    for (EntityHandle member : squad)
+        if (member.get()->isActor()) {
+            observer = member;
+            break;
+        }
+    const EntityHandle receiver = world->nearestOwnUnit(observer, holder.get()->getPosition(), kGiveRadius);
+    if (receiver.isNull()) {
+        warnAction("no human actor is Alive");
+        return;
+    }
+    handOver(holder, given, receiver);
 }
 
 // ---- The minimap

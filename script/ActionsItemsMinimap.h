@@ -1,6 +1,7 @@
 #pragma once
 // The actions that move units to tagged places and mark the in-game minimap
 // (jam, ping). Each does its work at the start and finishes on its first poll.
+#include "game/entity/handle/EntityHandle.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
 #include "script/TriggerAction.h"
@@ -19,6 +20,39 @@ public:
 
     halcyx::WideString unit;
     halcyx::WideString place;
+};
+
+// "Give Item to NPC" and "Give Item from NPC to Human": a tagged item changes hands. The receiver is
+// found before the item leaves its holder: when the action stops, the item stays where it was.
+class GiveItemAction : public TriggerAction {
+public:
+    // Declares the run state, "Unit" and "Item".
+    void describeProperties(EntityStream& stream) override;
+
+    halcyx::WideString unit;
+    halcyx::WideString item;
+
+protected:
+    // The holder gives the item up and the receiver takes what it gave.
+    static void handOver(EntityHandle holder, EntityHandle item, EntityHandle receiver);
+};
+
+// "Give Item to NPC": from the human player's squad to the first unit of the tag.
+class ActionGiveItemToNPC : public GiveItemAction {
+public:
+    halcyx::WideString getDescription() const override;
+    halcyx::WideString getName() const override;
+    std::unique_ptr<TriggerProperty> newInstance() const override;
+    void start() override;
+};
+
+// "Give Item from NPC to Human": from a unit of the tag to the nearest living human unit within 30.
+class ActionGiveItemToHuman : public GiveItemAction {
+public:
+    halcyx::WideString getDescription() const override;
+    halcyx::WideString getName() const override;
+    std::unique_ptr<TriggerProperty> newInstance() const override;
+    void start() override;
 };
 
 // "Jam/Unjam Minimap".

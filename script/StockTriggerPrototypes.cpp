@@ -59,6 +59,8 @@ void registerStockTriggerPrototypes(std::vector<std::unique_ptr<TriggerProperty>
     registry.push_back(std::make_unique<ActionChangeTeam>());
     registry.push_back(std::make_unique<ActionChangePlayer>());
     registry.push_back(std::make_unique<ActionMoveUnit>());
+    registry.push_back(std::make_unique<ActionGiveItemToNPC>());
+    registry.push_back(std::make_unique<ActionGiveItemToHuman>());
     registry.push_back(std::make_unique<ActionLockDoor>());
     registry.push_back(std::make_unique<ActionJamMinimap>());
     registry.push_back(std::make_unique<ActionPingMinimap>());

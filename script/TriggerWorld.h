@@ -209,6 +209,12 @@ public:
     virtual void explodeBrainExtractionSubject() {}
     // Puts the unit at the position when the spot is free; true when it moved.
     virtual bool placeUnit(EntityHandle /*unit*/, const halcyx::Vector3& /*position*/) { return false; }
+    // The nearest living unit of the observer's own player within the radius of the position; null when none.
+    virtual EntityHandle nearestOwnUnit(EntityHandle /*observer*/, const halcyx::Vector3& /*position*/,
+                                        float /*radius*/)
+    {
+        return EntityHandle();
+    }
     // Jams or clears the in-game minimap (with an in-game window).
     virtual void jamMinimap(bool /*jammed*/) {}
     // Pings the point (map units) on the in-game minimap in the colour (with an in-game window).

@@ -980,6 +980,9 @@ public:
     {
         return defaultUseResult();
     }
+    // Plain entity: the default use result (Actor override): takes the item out of the inventory, or out of its
+    // equipment slot when equipped, leaving what was taken out in released.
+    virtual UseResult releaseItem(EntityHandle /*item*/, EntityHandle& /*released*/) { return defaultUseResult(); }
     // Plain entity: the default use result (Actor, Container, Inventory, Vehicle override).
     virtual UseResult removeItem(EntityHandle /*item*/, EntityHandle& /*removed*/, int32_t /*count*/, int32_t /*flags*/)
     {

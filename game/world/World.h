@@ -425,6 +425,7 @@ public:
     bool countMissionCompleted() override;
     bool placeUnit(EntityHandle unit, const halcyx::Vector3& position) override { return placeEntity(unit, position); }
     void jamMinimap(bool jammed) override;
+    EntityHandle nearestOwnUnit(EntityHandle observer, const halcyx::Vector3& position, float radius) override;
     int32_t triggerPlayerTeam(int32_t player) override;
     void announceTriggerOutcome(int32_t side) override { announceOutcome(side); }
     int32_t outcomePointsLimit() override { return options.pointsLimit; }

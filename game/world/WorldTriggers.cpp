@@ -8,6 +8,7 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "game/entity/Entity.h"
+#include "game/world/NearestUnitSearch.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
@@ -489,6 +490,13 @@ void World::markTeamWon(int32_t team, bool won)
 {
     if (team >= 0 && static_cast<size_t>(team) < teams.size())
         teams[static_cast<size_t>(team)].wins = won ? 1 : 0;
+}
+
+EntityHandle World::nearestOwnUnit(EntityHandle observer, const halcyx::Vector3& position, float radius)
+{
+    // The search's nearest may lie beyond the radius; only a unit inside it counts.
+    const NearestUnitSearch search(observer, position, radius, true, NearestUnitSearch::Own);
+    return search.inRange.empty() ? EntityHandle() : search.nearest;
 }
 
 } // namespace kyv

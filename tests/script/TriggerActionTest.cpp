@@ -189,6 +189,8 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
         "Change Team",
         "Change Player",
         "Move Unit",
+        "Give Item to NPC",
+        "Give Item from NPC to Human",
         "Lock/Unlock Door",
         "Jam/Unjam Minimap",
         "Ping Minimap",

@@ -580,6 +580,8 @@ public:
     virtual UseResult dropItem(EntityHandle item, EntityHandle& moved, int32_t count);
     // Takes units out of the actor for a give, take or steal.
     virtual UseResult removeItemForTransfer(EntityHandle item, EntityHandle& moved, int32_t count);
+    // The whole item out of the inventory or its equipment slot.
+    UseResult releaseItem(EntityHandle item, EntityHandle& released) override;
     // A hand's used item leaves it; a copy takes its place when the inventory holds one of its kind.
     virtual UseResult refillSlot(int32_t slot, EntityHandle& removed);
     // Runs before anything on the map is opened or taken: "trapFound" or "trapBooby" for a trapped target.

@@ -4,6 +4,7 @@
 #include "tests/game/world/TriggerActionsFixture.h"
 
 #include "game/entity/ai/Controller.h"
+#include <algorithm>
 #include <map>
 
 #include "campaign/CampaignData.h"
@@ -1593,6 +1594,143 @@ TEST_F(OutcomeActionsTest, TeamVictoryActsOnlyInAMultiplayerWorldAndAnUnknownTea
     EXPECT_EQ(world->outcomes, std::vector<int32_t>{-1});
     EXPECT_EQ(world->players[1].hasWon, 1);
     EXPECT_EQ(world->teams[1].wins, 0);
+}
+
+// ---- Items changing hands
+
+// A unit that carries items in a plain list.
+class CarrierUnit : public SquadUnit {
+public:
+    bool hasItem(EntityHandle item) override { return std::find(items.begin(), items.end(), item) != items.end(); }
+    UseResult releaseItem(EntityHandle item, EntityHandle& released) override
+    {
+        items.erase(std::find(items.begin(), items.end(), item));
+        released = item;
+        return UseResult();
+    }
+    UseResult addItem(EntityHandle item, EntityHandle& /*holder*/, int32_t /*count*/, bool /*force*/) override
+    {
+        items.push_back(item);
+        return UseResult();
+    }
+
+    std::vector<EntityHandle> items;
+};
+
+class LootItem : public SquadUnit {
+public:
+    bool isCollectable() override { return true; }
+};
+
+class GiveItemTest : public UnitActionsTest {
+public:
+    CarrierUnit* addCarrier(const char* tag, int32_t owner, float x)
+    {
+        auto* unit = static_cast<CarrierUnit*>(world->entities().addEntity(std::make_unique<CarrierUnit>()));
+        unit->setTagName(WideString(tag));
+        unit->position = halcyx::Vector3(x, 0.0f, 0.0f);
+        unit->footprint = halcyx::MapObject::Footprint{1, 1, 2, 2};
+        if (owner >= 0) {
+            world->players[static_cast<size_t>(owner)].addMember(unit->handle());
+            unit->setOwner(owner);
+        }
+        return unit;
+    }
+    EntityHandle addItem(const char* tag)
+    {
+        Entity* item = world->entities().addEntity(std::make_unique<LootItem>());
+        item->setTagName(WideString(tag));
+        return item->handle();
+    }
+};
+
+TEST_F(GiveItemTest, GiveItemActionsDescribeThemselves)
+{
+    const ActionRow rows[] = {
+        {"to npc",
+         [] {
+             return makeAction<ActionGiveItemToNPC>([](auto& a) {
+                 a.unit = WideString("trader");
+                 a.item = WideString("key");
+             });
+         },
+         "Give item tagged key to trader",
+         {"Unit", "Item"}},
+        {"to human",
+         [] {
+             return makeAction<ActionGiveItemToHuman>([](auto& a) {
+                 a.unit = WideString("trader");
+                 a.item = WideString("key");
+             });
+         },
+         "Give item tagged key from trader to human",
+         {"Unit", "Item"}},
+    };
+    for (const ActionRow& row : rows)
+        checkDescriptionAndBlock(row);
+}
+
+TEST_F(GiveItemTest, AnItemGoesToTheNPCAndStaysWithItsHolderWhenNoReceiverIsTagged)
+{
+    CarrierUnit* hero = addCarrier("hero", 1, 0.0f);
+    CarrierUnit* trader = addCarrier("trader", 2, 5.0f);
+    const EntityHandle key = addItem("key");
+    hero->items.push_back(key);
+
+    ActionGiveItemToNPC nobody;
+    nobody.item = WideString("key");
+    nobody.unit = WideString("ghost");
+    nobody.run();
+    EXPECT_TRUE(warned("script did not specify a unit - aborting"));
+    EXPECT_EQ(hero->items, std::vector<EntityHandle>{key}) << "the item stays with its holder";
+
+    ActionGiveItemToNPC give;
+    give.item = WideString("key");
+    give.unit = WideString("trader");
+    give.run();
+    EXPECT_TRUE(hero->items.empty());
+    EXPECT_EQ(trader->items, std::vector<EntityHandle>{key});
+
+    ActionGiveItemToNPC again;
+    again.item = WideString("key");
+    again.unit = WideString("trader");
+    again.run();
+    EXPECT_TRUE(warned("no human actor has item"));
+    addItem("key");
+    ActionGiveItemToNPC twice;
+    twice.item = WideString("key");
+    twice.unit = WideString("trader");
+    twice.run();
+    EXPECT_TRUE(warned("no item selected or more than one item found"));
+}
+
+TEST_F(GiveItemTest, AnItemGoesToTheNearestHumanUnitWithin30AndStaysPutBeyond)
+{
+    CarrierUnit* trader = addCarrier("trader", 2, 0.0f);
+    CarrierUnit* hero = addCarrier("hero", 1, 31.0f);
+    const EntityHandle key = addItem("key");
+    trader->items.push_back(key);
+    ActionGiveItemToHuman far;
+    far.item = WideString("key");
+    far.unit = WideString("trader");
+    far.run();
+    EXPECT_TRUE(warned("no human actor is Alive"));
+    EXPECT_EQ(trader->items, std::vector<EntityHandle>{key}) << "the item stays with its holder";
+
+    hero->position = halcyx::Vector3(29.0f, 0.0f, 0.0f);
+    ActionGiveItemToHuman near;
+    near.item = WideString("key");
+    near.unit = WideString("trader");
+    near.run();
+    EXPECT_TRUE(trader->items.empty());
+    EXPECT_EQ(hero->items, std::vector<EntityHandle>{key});
+
+    // Only the tagged units are asked for the holder.
+    ActionGiveItemToHuman elsewhere;
+    elsewhere.item = WideString("key");
+    elsewhere.unit = WideString("trader");
+    elsewhere.run();
+    EXPECT_TRUE(warned("no actor has item"));
 }
 
 } // namespace
