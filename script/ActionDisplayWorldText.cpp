@@ -60,7 +60,9 @@ void ActionDisplayWorldText::start()
     TriggerWorld* world = TriggerWorld::current();
     if (world == nullptr)
         return;
-    world->setTextWindowClosed(false);
+    // Only a window that opens is waited for: without one the action finishes on its first poll.
+    if (world->hasGameWindow())
+        world->setTextWindowClosed(false);
     const WideString title = titleFor(textLabel_);
     const WideString text = world->missionText(textLabel_);
     world->showWorldText(title, text);
@@ -69,8 +71,9 @@ void ActionDisplayWorldText::start()
 
 bool ActionDisplayWorldText::poll()
 {
-    const TriggerWorld* world = TriggerWorld::current();
-    return world == nullptr || world->textWindowClosed();
+    TriggerWorld* world = TriggerWorld::current();
+    // Peers close their windows at different ticks: a multiplayer world goes on at once.
+    return world == nullptr || world->isMultiplayerSession() || world->textWindowClosed();
 }
 
 } // namespace kyv

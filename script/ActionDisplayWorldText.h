@@ -17,7 +17,8 @@ public:
     std::unique_ptr<TriggerProperty> newInstance() const override;
     // Shows the label's text under its title and plays its voice.
     void start() override;
-    // True once the world's text window has been closed (at once without a world).
+    // True once the world's text window has been closed (at once without a world, without an in-game
+    // window and in a multiplayer world).
     bool poll() override;
 
     const halcyx::WideString& textLabel() const { return textLabel_; }

@@ -9,12 +9,19 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "script/QuantityDescription.h"
 #include "script/TriggerFieldKind.h"
+#include "script/TriggerFields.h"
 #include "script/TriggerManager.h"
 #include "script/TriggerWorld.h"
 
 namespace kyv {
 
 using halcyx::WideString;
+using triggerfields::choice;
+using triggerfields::editorPass;
+using triggerfields::listHeight;
+using triggerfields::playerSelection;
+using triggerfields::tagged;
+using triggerfields::unitName;
 
 namespace {
 
@@ -40,53 +47,6 @@ void postModeError(const char* text)
 bool passes(const QualifiedNumber& number, int32_t value)
 {
     return number.test(value, conditionRandom(), postModeError);
-}
-
-std::vector<EntityHandle> tagged(const WideString& tag)
-{
-    std::vector<EntityHandle> found;
-    if (TriggerWorld* world = TriggerWorld::current())
-        world->findTaggedEntities(tag, found);
-    return found;
-}
-
-// True while the stream builds or applies the editor's sheet: only then are choice lists needed.
-bool editorPass(const EntityStream& stream)
-{
-    return stream.mode() == EntityStream::Apply || stream.mode() == EntityStream::Collect;
-}
-
-int32_t listHeight(const std::vector<WideString>& choices)
-{
-    return 18 * static_cast<int32_t>(choices.size()) + 5;
-}
-
-std::vector<WideString> choicesOf(std::initializer_list<const char*> texts)
-{
-    std::vector<WideString> list;
-    for (const char* text : texts)
-        list.emplace_back(text);
-    return list;
-}
-
-// A choice field whose list is only built for the editor's sheet.
-void choice(EntityStream& stream, const char* key, WideString& field, const char* defaultValue,
-            std::initializer_list<const char*> texts)
-{
-    const std::vector<WideString> list = editorPass(stream) ? choicesOf(texts) : std::vector<WideString>();
-    stream.choiceProperty(key, field, defaultValue, list, listHeight(list), kShown);
-}
-
-void unitName(EntityStream& stream, const char* key, WideString& field)
-{
-    stream.stringProperty(key, field, "", TriggerFieldKind::UnitName, {}, 0, kShown);
-}
-
-void playerSelection(EntityStream& stream, const char* key, PlayerSelection& field)
-{
-    int16_t packed = field.packed();
-    stream.charProperty(key, packed, PlayerSelection().packed(), TriggerFieldKind::PlayerSelection, kShown);
-    field = PlayerSelection::fromPacked(packed);
 }
 
 void qualifiedNumber(EntityStream& stream, const char* key, QualifiedNumber& field)

@@ -25,4 +25,18 @@ float TriggerWorld::currentGameSeconds()
     return current_ != nullptr ? current_->triggerGameSeconds() : 0.0f;
 }
 
+void TriggerWorld::queueMovie(const halcyx::WideString& file)
+{
+    movieDone_ = false;
+    scheduleMovies();
+    movieQueue_.push_back(file);
+}
+
+std::vector<halcyx::WideString> TriggerWorld::takeMovieQueue()
+{
+    std::vector<halcyx::WideString> queue;
+    queue.swap(movieQueue_);
+    return queue;
+}
+
 } // namespace kyv

@@ -6,9 +6,13 @@
 // interface and makes itself the current one. The screen hooks answer as no
 // in-game window would: nothing open, nothing shown.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/entity/handle/EntityHandle.h"
+#include "halcyx/math/ColorVector.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
@@ -19,6 +23,7 @@ namespace kyv {
 
 class QuantityDescription;
 class TriggerManager;
+class WorldZone;
 
 // Where a trigger quantity counts: the zone's name ("Anywhere", or a name no
 // zone has, counts everywhere) and whether inside it (true) or outside it.
@@ -131,6 +136,100 @@ public:
     // The other party of the loot, steal or barter panel; null when none.
     virtual EntityHandle panelOtherParty() { return EntityHandle(); }
 
+    // ---- What the actions ask and change (nothing here: no players, no zones)
+    // The player's controller; a stale handle is reset to null in the player record and null answered.
+    virtual EntityHandle playerController(int32_t /*player*/) { return EntityHandle(); }
+    // Hands the use a copy of the zone of the name: a whole-map "Anywhere" zone for "Anywhere" or an unknown name.
+    virtual void withZone(const halcyx::WideString& /*name*/, const std::function<void(const WorldZone&)>& /*use*/) {}
+    // Centres the player's view on the unit (only the local player's changes on this machine).
+    virtual void centerView(int32_t /*player*/, EntityHandle /*unit*/) {}
+    // Sets a mission variable, or with campaign the campaign's.
+    virtual void setVariable(bool /*campaign*/, const halcyx::WideString& /*name*/, const halcyx::WideString& /*value*/)
+    {
+    }
+    // Restarts the timer at the seconds in the direction; it stays shown or hidden.
+    virtual void setTimer(const halcyx::WideString& /*name*/, int64_t /*seconds*/, bool /*countDown*/) {}
+    // Freezes the timer (a missing one is made stopped at 0).
+    virtual void stopTimer(const halcyx::WideString& /*name*/) {}
+    // Lets a stopped timer run on in the direction.
+    virtual void startTimer(const halcyx::WideString& /*name*/, bool /*countDown*/) {}
+    // Shows or hides the timer (a missing one is reported).
+    virtual void showTimer(const halcyx::WideString& /*name*/, bool /*show*/) {}
+    // Appends the key to the objectives; with the popup raises the new-objective notice.
+    virtual void addObjective(const halcyx::WideString& /*key*/, bool /*popup*/) {}
+    // Appends the key to the completed objectives and announces it.
+    virtual void completeObjective(const halcyx::WideString& /*key*/) {}
+    // Switches the exit grids on or off.
+    virtual void setExitGrids(bool /*on*/) {}
+    // Leaves for the campaign's core mission of the key (with an in-game window). The key is a
+    // copy: leaving clears the triggers, the calling action with them.
+    virtual void gotoMission(halcyx::WideString /*key*/) {}
+    // Appends the names of the speech lists (kind 0) or the speech nodes (kind 1), in record order.
+    virtual void collectSpeechNames(int32_t /*kind*/, std::vector<halcyx::WideString>& /*names*/) {}
+    // The units say the first speech entry of the name: a node through the first unit that manages, a
+    // list through every unit.
+    virtual void forceSpeech(const halcyx::WideString& /*name*/, const std::vector<EntityHandle>& /*units*/) {}
+    // Plays the sound flat under the id, at the effects volume.
+    virtual void playTriggerSound(int32_t /*id*/, const halcyx::WideString& /*file*/) {}
+    // Plays the sound at the unit, under its table index, at the speech volume.
+    virtual void playTriggerSoundAt(EntityHandle /*unit*/, const halcyx::WideString& /*file*/) {}
+    // True while a sound of the id plays.
+    virtual bool isTriggerSoundPlaying(int32_t /*id*/) { return false; }
+    // Appends a line (its order number and text key) to the debrief list.
+    virtual void addDebriefLine(int32_t /*order*/, const halcyx::WideString& /*key*/) {}
+    // Shows the debrief lines, sorted by order, in one text window; false when the list is empty.
+    virtual bool showDebrief() { return false; }
+    // Archives the movie under its title unless the title is archived (case ignored); true when archived now.
+    virtual bool archiveMovie(const halcyx::WideString& /*title*/, const halcyx::WideString& /*file*/) { return false; }
+    // Arms the in-game window's movie timer (with an in-game window).
+    virtual void scheduleMovies() {}
+    // Kills every entity of the world that the zone contains (outside: that it does not contain).
+    virtual void killInZone(const halcyx::WideString& /*location*/, bool /*outside*/,
+                            const halcyx::WideString& /*deathType*/)
+    {
+    }
+    // A continuous-time mission switches into turn-based combat.
+    virtual void startCombatMode() {}
+    // The name of team record 0 to 8; empty past them.
+    virtual halcyx::WideString teamRecordName(int32_t /*team*/) { return halcyx::WideString(); }
+    // True when the team record is in use (enabled and named).
+    virtual bool isTeamInUse(int32_t /*team*/) { return false; }
+    // Sets how the row team feels about the column team, live and as designed.
+    virtual void setTeamAlignment(int32_t /*row*/, int32_t /*column*/, int8_t /*value*/) {}
+    // Moves the player to the team record's number.
+    virtual void setPlayerTeam(int32_t /*player*/, int32_t /*team*/) {}
+    // Moves the unit from its player's members (when its index is in the table) to the player's.
+    virtual void changeUnitPlayer(EntityHandle /*unit*/, int32_t /*player*/) {}
+    // Adds to the player's experience pool and hands the pool out.
+    virtual void addPlayerExperience(int32_t /*player*/, int32_t /*amount*/) {}
+    // Counts a completed mission for the squad: the local player's, or every human player's in a
+    // multiplayer world; false without an in-game window (nothing counted).
+    virtual bool countMissionCompleted() { return false; }
+    // Kills the brain-extraction subject exploding (a stale handle is forgotten first).
+    virtual void explodeBrainExtractionSubject() {}
+    // Puts the unit at the position when the spot is free; true when it moved.
+    virtual bool placeUnit(EntityHandle /*unit*/, const halcyx::Vector3& /*position*/) { return false; }
+    // The nearest living unit of the observer's own player within the radius of the position; null when none.
+    virtual EntityHandle nearestOwnUnit(EntityHandle /*observer*/, const halcyx::Vector3& /*position*/,
+                                        float /*radius*/)
+    {
+        return EntityHandle();
+    }
+    // Jams or clears the in-game minimap (with an in-game window).
+    virtual void jamMinimap(bool /*jammed*/) {}
+    // Pings the point (map units) on the in-game minimap in the colour (with an in-game window).
+    virtual void pingMinimap(const halcyx::Integer3& /*point*/, const halcyx::ColorVector& /*colour*/) {}
+    // The player's team number (0 without a team).
+    virtual int32_t triggerPlayerTeam(int32_t /*player*/) { return 0; }
+    // Decides the mission for a side code (team 1-8, 9 + player index, 0 a draw; -1 keeps the marks).
+    virtual void announceTriggerOutcome(int32_t /*side*/) {}
+    // The game's points limit (setting "net.pointsLimit").
+    virtual int32_t outcomePointsLimit() { return 0; }
+    // Marks the player a winner or not.
+    virtual void markPlayerWinner(int32_t /*player*/, bool /*winner*/) {}
+    // Sets the team record's won flag.
+    virtual void markTeamWon(int32_t /*team*/, bool /*won*/) {}
+
     // ---- The in-game window's hooks
     // True while an in-game main window exists.
     virtual bool hasGameWindow() { return false; }
@@ -150,11 +249,20 @@ public:
     bool textWindowClosed() const { return textWindowClosed_; }
     // The text window sets it when it goes; a text action clears it when it opens one.
     void setTextWindowClosed(bool closed) { textWindowClosed_ = closed; }
+    // False from the queueing of a movie until the in-game window has played the queue.
+    bool movieDone() const { return movieDone_; }
+    void setMovieDone(bool done) { movieDone_ = done; }
+    // Queues a movie file and arms the window's movie timer.
+    void queueMovie(const halcyx::WideString& file);
+    // Hands over the queued movie files and empties the queue.
+    std::vector<halcyx::WideString> takeMovieQueue();
 
 private:
     static TriggerWorld* current_;
 
     bool textWindowClosed_ = true;
+    bool movieDone_ = true;
+    std::vector<halcyx::WideString> movieQueue_;
 };
 
 } // namespace kyv

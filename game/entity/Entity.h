@@ -564,6 +564,10 @@ public:
     virtual void moveFollow(const halcyx::WideString& /*tag*/) {}
     // Plain entity: does nothing (Controller override).
     virtual void moveFlee() {}
+    // Plain entity: does nothing (Controller override): the tag of the units to kill, with the urgency.
+    virtual void setKillUnitTag(const halcyx::WideString& /*tag*/, int32_t /*urgency*/) {}
+    // Plain entity: does nothing (Controller override): follows the entity ("Follow").
+    virtual void setFollowTarget(EntityHandle /*target*/) {}
     // Reserved; plain entity: does nothing (Controller override).
     virtual void controllerReserved1() {}
     // Reserved; plain entity: does nothing (Controller override).
@@ -979,6 +983,9 @@ public:
     {
         return defaultUseResult();
     }
+    // Plain entity: the default use result (Actor override): takes the item out of the inventory, or out of its
+    // equipment slot when equipped, leaving what was taken out in released.
+    virtual UseResult releaseItem(EntityHandle /*item*/, EntityHandle& /*released*/) { return defaultUseResult(); }
     // Plain entity: the default use result (Actor, Container, Inventory, Vehicle override).
     virtual UseResult removeItem(EntityHandle /*item*/, EntityHandle& /*removed*/, int32_t /*count*/, int32_t /*flags*/)
     {
@@ -1431,6 +1438,10 @@ public:
     virtual halcyx::WideString randomSpeech() { return halcyx::WideString(); }
     // Plain entity: an empty text (Actor override).
     virtual halcyx::WideString clickSpeech() { return halcyx::WideString(); }
+    // Plain entity: does nothing (Actor override): the speech list said at random.
+    virtual void setRandomSpeech(const halcyx::WideString& /*speech*/) {}
+    // Plain entity: does nothing (Actor override): the speech said when clicked.
+    virtual void setClickSpeech(const halcyx::WideString& /*speech*/) {}
 
     // ---- Commands and turns
     // Reserved; plain entity: does nothing (Actor override).
@@ -1469,8 +1480,6 @@ public:
     virtual void setBrain(EntityHandle /*brain*/) {}
     // Plain entity: the null handle (Actor override): what setLink stored.
     virtual EntityHandle getLink() { return EntityHandle(); }
-    // Plain entity: does nothing (units override): dies the named death ("Explode"...).
-    virtual void kill(const halcyx::WideString& /*deathKind*/) {}
 
     // ---- Hit chance
     // What the attack check and the chance to hit ask of attackers, targets and weapons.
@@ -1569,6 +1578,8 @@ public:
     // ---- Damage, death and hearing
     // Plain entity: does nothing (Actor, Vehicle override): dies at once of the named death, no kill credited.
     virtual void killOutright(const halcyx::WideString& /*deathType*/) {}
+    // Plain entity: does nothing (Actor override): a living unit counts a completed mission.
+    virtual void noteMissionCompleted() {}
     // Plain entity: does nothing (Actor override): the entity killed the victim.
     virtual void creditKill(EntityHandle /*victim*/) {}
     // ---- End of damage, death and hearing

@@ -344,6 +344,9 @@ public:
     // The error that ended the last game (empty when none).
     const halcyx::WideString& gameError() const { return gameError_; }
 
+    // False when the campaign loop must go on with the pending mission instead of ending ("Goto Mission").
+    bool campaignLoopMayEnd = true;
+
 private:
     void onFrame(const uint8_t* data, size_t length);
     void onChecksums(const uint8_t* data, size_t length);

@@ -488,7 +488,7 @@ void Player::explodeMembers()
         if (!member.isValid() || !member.get()->isAlive())
             continue;
         member.get()->setRestartSnapshot(false);
-        member.get()->kill(halcyx::WideString("Explode"));
+        member.get()->killOutright(halcyx::WideString("Explode"));
     }
     info.active = 0;
 }

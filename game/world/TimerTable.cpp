@@ -134,6 +134,15 @@ void TimerTable::startTimer(const WideString& name)
     stopped[i] = 0;
 }
 
+void TimerTable::startTimer(const WideString& name, bool countDown)
+{
+    const int32_t index = indexOf(name);
+    if (index < 0 || !stopped[static_cast<size_t>(index)])
+        return;
+    countingDown[static_cast<size_t>(index)] = countDown ? 1 : 0;
+    startTimer(name);
+}
+
 void TimerTable::showTimer(const WideString& name, bool show)
 {
     const int32_t index = indexOf(name);

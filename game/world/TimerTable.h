@@ -29,6 +29,8 @@ public:
     void stopTimer(const halcyx::WideString& name);
     // Lets a stopped timer run on from its frozen reading; nothing for a missing name.
     void startTimer(const halcyx::WideString& name);
+    // As startTimer, counting down or up from the frozen reading.
+    void startTimer(const halcyx::WideString& name, bool countDown);
     // Shows or hides a timer on the in-game screen; a missing name is reported.
     void showTimer(const halcyx::WideString& name, bool show);
     // The reading in milliseconds (negative past a deadline); 0 for a missing name.

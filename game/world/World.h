@@ -66,6 +66,12 @@ class TickGate;
 class TickServer;
 class WorldHandler;
 
+// One line of the mission's debrief: its place in the order and its mission text key.
+struct DebriefLine {
+    int32_t order = 0;
+    halcyx::WideString key;
+};
+
 class World : public EntityWorld, public halcyx::MapLightManager, public TriggerWorld, public CampaignWorld {
 public:
     // The one world; null only before start-up has created it and after shut-down.
@@ -380,6 +386,57 @@ public:
     int32_t playMode() override { return mode; }
     bool isBrainExtractionComplete() override { return brainExtractionComplete != 0; }
     bool isGameTimedOut() override { return gameTimedOut != 0; }
+    // ---- What the trigger actions ask and change (game/world/WorldTriggers.cpp)
+    EntityHandle playerController(int32_t player) override;
+    void withZone(const halcyx::WideString& name, const std::function<void(const WorldZone&)>& use) override;
+    // Asks the in-game window to centre the player's view on the unit.
+    void centerView(int32_t player, EntityHandle unit) override;
+    void setVariable(bool campaign, const halcyx::WideString& name, const halcyx::WideString& value) override;
+    void setTimer(const halcyx::WideString& name, int64_t seconds, bool countDown) override;
+    void stopTimer(const halcyx::WideString& name) override { timers.stopTimer(name); }
+    void startTimer(const halcyx::WideString& name, bool countDown) override;
+    void showTimer(const halcyx::WideString& name, bool show) override { timers.showTimer(name, show); }
+    // Appends to missionStringsA; the popup sets missionFlagA.
+    void addObjective(const halcyx::WideString& key, bool popup) override;
+    // Appends to missionStringsB and announces "objective_complete" with the objective's text.
+    void completeObjective(const halcyx::WideString& key) override;
+    void setExitGrids(bool on) override { exitGridsOn = on ? 1 : 0; }
+    // The campaign's core mission of the key becomes visited and pending; the mission is left for it.
+    void gotoMission(halcyx::WideString key) override;
+    // Stores the squad and the mission state and leaves for the campaign map (the campaign's exit).
+    virtual void exitToCampaignMap();
+    void collectSpeechNames(int32_t kind, std::vector<halcyx::WideString>& names) override;
+    // A node through the first unit that says it, a list through every unit.
+    void forceSpeech(const halcyx::WideString& name, const std::vector<EntityHandle>& units) override;
+    void playTriggerSound(int32_t id, const halcyx::WideString& file) override;
+    void playTriggerSoundAt(EntityHandle unit, const halcyx::WideString& file) override;
+    bool isTriggerSoundPlaying(int32_t id) override;
+    void addDebriefLine(int32_t order, const halcyx::WideString& key) override;
+    // Sorts debriefLines by order, shows them under "title_" + the first key (else "title_debrief").
+    bool showDebrief() override;
+    // Appends to the campaign's movie archive unless the title is there.
+    bool archiveMovie(const halcyx::WideString& title, const halcyx::WideString& file) override;
+    void scheduleMovies() override;
+    // Offers every entity of the table, in index order, the death when the zone contains it (or not).
+    void killInZone(const halcyx::WideString& location, bool outside, const halcyx::WideString& deathType) override;
+    void startCombatMode() override { enterCombatMode(EntityHandle(), false); }
+    halcyx::WideString teamRecordName(int32_t team) override;
+    bool isTeamInUse(int32_t team) override;
+    void setTeamAlignment(int32_t row, int32_t column, int8_t value) override;
+    void setPlayerTeam(int32_t player, int32_t team) override;
+    void changeUnitPlayer(EntityHandle unit, int32_t player) override;
+    void addPlayerExperience(int32_t player, int32_t amount) override;
+    bool countMissionCompleted() override;
+    bool placeUnit(EntityHandle unit, const halcyx::Vector3& position) override { return placeEntity(unit, position); }
+    void jamMinimap(bool jammed) override;
+    EntityHandle nearestOwnUnit(EntityHandle observer, const halcyx::Vector3& position, float radius) override;
+    int32_t triggerPlayerTeam(int32_t player) override;
+    void announceTriggerOutcome(int32_t side) override { announceOutcome(side); }
+    int32_t outcomePointsLimit() override { return options.pointsLimit; }
+    void markPlayerWinner(int32_t player, bool winner) override;
+    void markTeamWon(int32_t team, bool won) override;
+    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override;
+    void explodeBrainExtractionSubject() override;
     // The zone a trigger location names, its sense set by the location.
     WorldZone triggerZone(const TriggerLocation& location);
 
@@ -672,6 +729,7 @@ public:
     std::vector<halcyx::WideString> ambientOverlays; // the mission sound's overlays (overlayCount entries)
     std::vector<halcyx::WideString> missionStringsA; // objective texts added by triggers
     std::vector<halcyx::WideString> missionStringsB; // the wrist computer's second objective list
+    std::vector<DebriefLine> debriefLines;           // the debrief's lines, added by triggers
     uint8_t criticalFlag = 0;                        // kept with the saved game
     uint16_t activeTurn = 0;                         // the active turn group
     uint8_t enteredFromWorldMap = 0;                 // the mission was entered from the world map

@@ -92,6 +92,17 @@ public:
     virtual void endMission(MissionExit /*exit*/) {}
     // Adds the message to the message list; false when it cannot take it now.
     virtual bool postMessage(const GameMessage& /*message*/) { return false; }
+    // Leaves for the campaign's pending mission, started by a trigger: the client's campaign loop goes on
+    // with it, and the window closes.
+    virtual void leaveForPendingMission() {}
+    // Plays the world's queued movies one millisecond from now; hides the window until then when asked.
+    virtual void scheduleMovies(bool /*hideWindow*/) {}
+    // The text window voices the debrief lines from this one on, one after another.
+    virtual void setDebriefVoicePosition(int32_t /*line*/) {}
+    // Jams or clears the minimap.
+    virtual void jamMinimap(bool /*jammed*/) {}
+    // Pings a point (map units) on the minimap in the colour.
+    virtual void pingMinimap(const halcyx::Integer3& /*point*/, const halcyx::ColorVector& /*colour*/) {}
 };
 
 } // namespace kyv

@@ -89,6 +89,7 @@ TEST(TriggerActionTest, DisplayWorldTextTitlesTheTextAndFinishesOnceTheTextWindo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestTriggerWorld world;
+        world.gameWindow = true;
         world.texts = {{"intro", "Hello there."},
                        {"title_intro", "Welcome"},
                        {"title_success", "Victory"},
@@ -112,6 +113,7 @@ TEST(TriggerActionTest, ATextWindowClosingInOneWorldDoesNotFinishAnotherWorldsTe
     // Two worlds side by side, as the peers of a lock-step game run in one process.
     TestTriggerWorld first;
     TestTriggerWorld second;
+    first.gameWindow = second.gameWindow = true;
     first.makeCurrentTriggerWorld();
     ActionDisplayWorldText waiting;
     waiting.setTextLabel(WideString("intro"));
@@ -144,13 +146,77 @@ TEST(TriggerActionTest, TheStockActionsDescribeThemselvesAndAreRegisteredInOrder
     EXPECT_EQ(end.getDescription(), WideString("End Mission (Main Menu)"));
     EXPECT_EQ(text.getDescription(), WideString("Display Text intro"));
 
+    // The actions come first, in the registry's fixed order.
+    const char* const order[] = {
+        "Center View",
+        "Player Retreat Zone",
+        "Player Move State - Deactivate",
+        "Player Move State - Stationary",
+        "Player Move State - Perimeter",
+        "Player Move State - Wander",
+        "Player Move State - Follow",
+        "Player Move State - WayPoint",
+        "Player Move State - Flee",
+        "Player Priority - Move State",
+        "Player Priority - Aggression",
+        "Player Priority - Communication",
+        "Player Priority - Mobility",
+        "Player Priority - Kill Player",
+        "Player Priority - Kill Unit",
+        "Set Variable",
+        "Set Timer",
+        "Stop Timer",
+        "Show Timer",
+        "Wait",
+        "Add Objective",
+        "Complete Objective",
+        "Set Death Text",
+        "End Mission",
+        "Goto Mission",
+        "Toggle Exit Grids",
+        "Set Click Speech",
+        "Set Random Speech",
+        "Play Wav",
+        "Kill Entity",
+        "Set object script state",
+        "Set Team Alignment Matrix",
+        "Display World Text",
+        "Start Combat Mode",
+        "Add Reputation",
+        "Add Experience",
+        "Add Experience To Player",
+        "Force Speech",
+        "Change Team",
+        "Change Player",
+        "Move Unit",
+        "Give Item to NPC",
+        "Give Item from NPC to Human",
+        "Lock/Unlock Door",
+        "Jam/Unjam Minimap",
+        "Ping Minimap",
+        "Add text to Debrief text list",
+        "Display Debrief window and text",
+        "Zone of death",
+        "Play Bink Movie",
+        "Modify RecruitPool list",
+        "Add items to QuarterMaster list",
+        "Set Mission State",
+        "Open Mission",
+        "Mission Complete",
+        "Set Random Encounter Enable",
+        "Brain Extraction",
+        "MP - Team with The Most Wins",
+        "MP - Team with The Least Wins",
+        "MP - Team Meeting Condition Wins",
+        "MP - Team Victory",
+    };
     const auto& prototypes = TriggerProperty::prototypes();
-    ASSERT_GE(prototypes.size(), 3u);
-    EXPECT_EQ(prototypes[0]->getName(), WideString("Wait"));
-    EXPECT_EQ(prototypes[1]->getName(), WideString("End Mission"));
-    EXPECT_EQ(prototypes[2]->getName(), WideString("Display World Text"));
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(prototypes[i]->isAction());
+    std::vector<std::string> actions;
+    for (const auto& prototype : prototypes)
+        if (prototype->isAction())
+            actions.push_back(prototype->getName().toNarrow().c_str());
+    EXPECT_EQ(actions, std::vector<std::string>(std::begin(order), std::end(order)));
+    EXPECT_TRUE(prototypes.front()->isAction());
 }
 
 } // namespace

@@ -288,7 +288,7 @@ public:
     // Missions completed.
     int32_t getMissionsCompleted() override { return missionsCom_; }
     // Counts a completed mission: always for the player character, at random for others, never for the dead.
-    void noteMissionCompleted();
+    void noteMissionCompleted() override;
 
     // ---- Queries
     // The sprite name contains "ZovuvAvi".
@@ -497,8 +497,8 @@ public:
     // The speech lists the actor says at random and when clicked.
     halcyx::WideString randomSpeech() override { return randomSpeech_; }
     halcyx::WideString clickSpeech() override { return clickSpeech_; }
-    void setRandomSpeech(const halcyx::WideString& speech) { randomSpeech_ = speech; }
-    void setClickSpeech(const halcyx::WideString& speech) { clickSpeech_ = speech; }
+    void setRandomSpeech(const halcyx::WideString& speech) override { randomSpeech_ = speech; }
+    void setClickSpeech(const halcyx::WideString& speech) override { clickSpeech_ = speech; }
     // "overwatch": the actor waits on overwatch instead of taking its turn.
     void setOverwatch(bool overwatch) override { overwatch_ = overwatch ? 1 : 0; }
     bool isOverwatch() override { return overwatch_ != 0; }
@@ -580,6 +580,8 @@ public:
     virtual UseResult dropItem(EntityHandle item, EntityHandle& moved, int32_t count);
     // Takes units out of the actor for a give, take or steal.
     virtual UseResult removeItemForTransfer(EntityHandle item, EntityHandle& moved, int32_t count);
+    // The whole item out of the inventory or its equipment slot.
+    UseResult releaseItem(EntityHandle item, EntityHandle& released) override;
     // A hand's used item leaves it; a copy takes its place when the inventory holds one of its kind.
     virtual UseResult refillSlot(int32_t slot, EntityHandle& removed);
     // Runs before anything on the map is opened or taken: "trapFound" or "trapBooby" for a trapped target.

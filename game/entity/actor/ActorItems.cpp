@@ -259,6 +259,11 @@ UseResult Actor::dropItem(EntityHandle item, EntityHandle& moved, int32_t count)
     return UseResult(Reason::BadItem);
 }
 
+UseResult Actor::releaseItem(EntityHandle item, EntityHandle& released)
+{
+    return removeItemForTransfer(item, released, std::max(item.get()->getQuantity(), 1));
+}
+
 UseResult Actor::removeItemForTransfer(EntityHandle item, EntityHandle& moved, int32_t count)
 {
     if (carriesItem(item))

@@ -242,6 +242,14 @@ void Controller::moveFollow(const halcyx::WideString& /*ignored*/)
     setMoveType(halcyx::WideString("Follow"));
 }
 
+void Controller::setFollowTarget(EntityHandle target)
+{
+    followTarget_ = target;
+    followByHandle_ = true;
+    setMoveType(halcyx::WideString("Follow"));
+    followByHandle_ = false;
+}
+
 void Controller::moveWaypoints(bool random)
 {
     setMoveType(halcyx::WideString(random ? "RandomWaypoints" : "Waypoints"));

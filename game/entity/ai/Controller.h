@@ -140,7 +140,9 @@ public:
     void setGroupMove(bool value) { groupMove_ = value ? 1 : 0; }
     void setNeverLeaveZone(bool value) { neverLeaveZone_ = value ? 1 : 0; }
     // Sets the kill-unit tag (the urgency is not used).
-    void setKillUnitTag(const halcyx::WideString& tag, int32_t urgency);
+    void setKillUnitTag(const halcyx::WideString& tag, int32_t urgency) override;
+    // Makes the entity the follow target and applies "Follow" without looking the leader up by tag.
+    void setFollowTarget(EntityHandle target) override;
     // The kill-unit tag.
     const halcyx::WideString& getKillUnitTag() const { return killUnitTag_; }
     // The "Start Waypoint" and "Follow Target" links.
@@ -291,6 +293,7 @@ private:
     int32_t mobility_ = 0;
     EntityHandle startWaypoint_;
     EntityHandle followTarget_;
+    bool followByHandle_ = false; // while setFollowTarget applies "Follow"
     std::vector<GameEvent> events_; // oldest first
     halcyx::Vector3 squadCentre_;
     halcyx::Vector3 zoneCentre_;

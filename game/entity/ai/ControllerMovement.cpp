@@ -131,9 +131,11 @@ void Controller::applyMoveType()
         applyStationary();
     else if (moveTypeIs(moveType_, "PerimeterZone"))
         buildPerimeterList();
-    else if (moveTypeIs(moveType_, "Follow"))
-        findFollowTarget();
-    else if (moveTypeIs(moveType_, "Flee"))
+    else if (moveTypeIs(moveType_, "Follow")) {
+        // A leader given by handle stands; otherwise it is looked up by the move target tag.
+        if (!followByHandle_)
+            findFollowTarget();
+    } else if (moveTypeIs(moveType_, "Flee"))
         applyFlee();
     else
         debugMessage("Uknown moveType: %s", moveType_.toUtf8().c_str());

@@ -6,6 +6,7 @@
 #include "campaign/GameTime.h"
 #include "common/Language.h"
 #include "common/Options.h"
+#include "common/WMovieWindow.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
 #include "game/core/Attributes.h"
@@ -589,7 +590,17 @@ void WGameMain::endMission(MissionExit exit)
     case MissionExit::MainMenu:
         break;
     }
+    // The end screen shows the male or the female picture by the local squad's leader.
+    if (Player* local = localPlayer())
+        leaderIsMale = local->getActorMember(0).get()->isMale();
     setMode(ModeNone);
+    close(halcyx::kExitCancel);
+}
+
+void WGameMain::leaveForPendingMission()
+{
+    if (client_ != nullptr)
+        client_->campaignLoopMayEnd = false;
     close(halcyx::kExitCancel);
 }
 
@@ -1458,11 +1469,46 @@ void WGameMain::onCampaignCheckTimer(const halcyx::Event& /*event*/)
         campaignData->exitToWorldMap();
 }
 
+void WGameMain::jamMinimap(bool jammed)
+{
+    if (gameBar_ != nullptr && gameBar_->minimap() != nullptr)
+        gameBar_->minimap()->setJammed(jammed);
+}
+
+void WGameMain::pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour)
+{
+    if (gameBar_ != nullptr && gameBar_->minimap() != nullptr)
+        gameBar_->markMinimap(point, colour);
+}
+
+void WGameMain::scheduleMovies(bool hideWindow)
+{
+    if (!movieTimer_.isRunning())
+        movieTimer_.start(halcyx::EventCallback(this, &WGameMain::onMovieTimer), 1, false);
+    if (hideWindow)
+        hide();
+}
+
 void WGameMain::onMovieTimer(const halcyx::Event& /*event*/)
 {
-    // The movie queue comes with the movie actions: the window shows again.
     movieTimer_.stop();
+    World* world = ownWorld();
+    const std::vector<halcyx::WideString> movies =
+        world != nullptr ? world->takeMovieQueue() : std::vector<halcyx::WideString>();
+    if (!movies.empty()) {
+        // The movies play modally over the window, the world paused; the window tree deletes the player.
+        world->setPaused(true);
+        auto* player = new WMovieWindow(this, halcyx::Rect{0, 0, width(), height()});
+        player->playMovies(movies);
+        player->runModal();
+        world->setPaused(false);
+    }
     show();
+    if (world != nullptr && world == ownWorld()) {
+        world->setMovieDone(true);
+        // The triggers waiting for the movies go on before the world resumes.
+        world->triggers.update();
+    }
 }
 
 void WGameMain::onObserverClock(const halcyx::Event& /*event*/)

@@ -145,6 +145,13 @@ public:
     bool isTextShowing() override;
     void startExitCheck() override;
     void endMission(MissionExit exit) override;
+    // Clears the client's campaign-loop flag, so that the pending mission follows, and closes with 16.
+    void leaveForPendingMission() override;
+    // Arms the movie timer (1 ms); hides the window until it fires when asked.
+    void scheduleMovies(bool hideWindow) override;
+    // The game bar's minimap jammed or cleared, or pinged.
+    void jamMinimap(bool jammed) override;
+    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override;
     bool postMessage(const GameMessage& message) override;
 
     // ---- Panel modes
@@ -222,7 +229,8 @@ public:
     void onCampaignExitTimer(const halcyx::Event& event);
     // Every second of a mission entered from the world map: the squad on the exit grids ends it.
     void onCampaignCheckTimer(const halcyx::Event& event);
-    // The movies queued by the triggers play; the window shows again.
+    // The movies queued by the triggers play in a modal movie window, the world paused; the window
+    // shows again and the triggers run once.
     void onMovieTimer(const halcyx::Event& event);
     // The status line: a shown mission timer in single player, the time left (and the observer mark) in a network game.
     void onObserverClock(const halcyx::Event& event);
