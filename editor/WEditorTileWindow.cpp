@@ -172,9 +172,12 @@ halcyx::RefPtr<halcyx::Image> WEditorTileWindow::thumbnail(const WideString& pat
     const int32_t w = std::max(1, halcyx::toIntChecked(static_cast<float>(zar->width()) * scale_));
     const int32_t h = std::max(1, halcyx::toIntChecked(static_cast<float>(zar->height()) * scale_));
     auto small = halcyx::makeRef<halcyx::Image32>(halcyx::Size{w, h});
-    halcyx::resample(*full, *small, WideString("triangle"), 1.0f);
+    // Without the filter the small picture would hold whatever its memory held: the tile is shown unscaled.
+    const bool scaled = halcyx::resample(*full, *small, WideString("triangle"), 1.0f);
+    if (!scaled)
+        halcyx::reportError("editor/weditor-tile: the tile picture could not be scaled");
     ++thumbnailsMade_;
-    halcyx::RefPtr<halcyx::Image> result(small.get());
+    halcyx::RefPtr<halcyx::Image> result(scaled ? small.get() : full.get());
     thumbnails_[cacheKey] = result;
     return result;
 }

@@ -10,6 +10,8 @@
 #include "halcyx/file/FilePath.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WListItem.h"
+#include "halcyx/gui/WStdItem.h"
+#include "halcyx/image/Image32.h"
 #include "halcyx/gui/WText.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -95,6 +97,22 @@ TEST_F(TileWindowTest, DirectionFilterFoldersAndTheSpecialTiles)
     const int32_t made = palette->thumbnailsMade();
     palette->refreshList();
     EXPECT_EQ(palette->thumbnailsMade(), made);
+}
+
+TEST_F(TileWindowTest, ThumbnailsShowTheTilePictureWithOrWithoutTheScalingFilter)
+{
+    // The fixture's tiles are solid red; a small picture left unwritten (no filter to scale with) showed noise.
+    for (halcyx::WListItem* item : palette->list()->getItems()) {
+        auto* row = dynamic_cast<halcyx::WStdItem*>(item);
+        if (row == nullptr || narrow(row->text()) == "floors")
+            continue;
+        auto* picture = dynamic_cast<halcyx::Image32*>(row->icon());
+        ASSERT_NE(picture, nullptr) << narrow(row->text());
+        const Color32 c = picture->getPixel(Point{picture->width() / 2, picture->height() / 2});
+        EXPECT_GT(c.r, 200) << narrow(row->text());
+        EXPECT_LT(c.g, 40) << narrow(row->text());
+        EXPECT_LT(c.b, 40) << narrow(row->text());
+    }
 }
 
 TEST_F(TileWindowTest, TileSetFilesRoundTripWithLineFeedsAndSkipWhatTheyCannotUse)

@@ -17,6 +17,7 @@
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/AntiFont.h"
+#include "halcyx/image/FilterManager.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/Image8Gray.h"
 #include "halcyx/image/Image8Pal.h"
@@ -248,6 +249,9 @@ bool DemoScreen::open(const char* command, const std::string& dataFolder)
     fileManager.create();
     imageFormatManager.setCreated(true);
     imageFormatManager.create();
+    // The resampling filters, as the application registers them (thumbnails, portraits).
+    if (filterManager.count() == 0)
+        filterManager.registerDefaults();
     const WideString styleFile("gui/def_style.cfg");
     if (!dataFolder.empty())
         fileManager.setSearchPath(WideString::fromUtf8((std::filesystem::path(dataFolder) / "core").string().c_str()));

@@ -3,10 +3,12 @@
 // the tile palette, the map with the editor's overlays and the height slider.
 #include "EditorDemo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DemoSupport.h"
 #include "common/Language.h"
+#include "common/Options.h"
 #include "editor/WEditorMain.h"
 #include "editor/WEditorMap.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -34,6 +36,9 @@ int runEditorDemo(int argc, char** argv)
         return 1;
     if (fileManager.exists(WideString("locale/gui/gui_text.txt")))
         kyv::language.load(WideString("locale"));
+    // The settings as a first start gives them (no settings file is read): the editor's view
+    // fields, "Show Tile Graphic" among them, get their defaults only from this exchange.
+    kyv::options.exchange();
     kyv::registerEntityClasses();
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World::current->reset();
@@ -49,8 +54,27 @@ int runEditorDemo(int argc, char** argv)
                          options.dataFolder.c_str());
             result = 1;
         }
+        // The view opens on the middle of the map's heights, above the demo's ground: the
+        // picture looks at the middle of the placed tiles instead.
+        MapManager& map = kyv::World::current->map();
+        IntegerBox tiles{Integer3(0, 0, 0), Integer3(0, 0, 0)};
+        bool any = false;
+        map.forEachTile([&](MapObjectCore& t) {
+            const Integer3& p = t.box.minimum;
+            if (!any)
+                tiles = IntegerBox{p, p};
+            any = true;
+            tiles.minimum = Integer3(std::min(tiles.minimum.x, p.x), std::min(tiles.minimum.y, p.y),
+                                     std::min(tiles.minimum.z, p.z));
+            tiles.maximum = Integer3(std::max(tiles.maximum.x, p.x), std::max(tiles.maximum.y, p.y),
+                                     std::max(tiles.maximum.z, p.z));
+        });
+        if (any)
+            editor->mapView()->centerOn(Vector3(static_cast<float>(tiles.minimum.x + tiles.maximum.x) * 0.125f,
+                                                static_cast<float>(tiles.minimum.y) * 0.25f,
+                                                static_cast<float>(tiles.minimum.z + tiles.maximum.z) * 0.125f));
         // The software render draws the tiles of the map it is attached to.
-        render->attachMap(&kyv::World::current->map());
+        render->attachMap(&map);
         editor->mapView()->invalidate();
         RefPtr<demo::Script> script = makeRef<demo::Script>();
         script->wait(4);
