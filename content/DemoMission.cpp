@@ -599,6 +599,22 @@ void addTriggerScript(kyv::World& world)
     experience->unit = WideString("raiderChief");
     experience->amount = 100;
     start->addProperty(std::move(experience));
+    // The vault shut, the house marked searched, the scavenger's rounds handed to the nearest squad member (a
+    // warning when none stands near) and the scavenger struck down.
+    auto door = std::make_unique<kyv::ActionLockDoor>();
+    door->door = WideString("demoVault");
+    start->addProperty(std::move(door));
+    auto searched = std::make_unique<kyv::ActionSetVariable>();
+    searched->variable = WideString("houseSearched");
+    searched->value = WideString("1");
+    start->addProperty(std::move(searched));
+    auto give = std::make_unique<kyv::ActionGiveItemToHuman>();
+    give->unit = WideString("raiderScavenger");
+    give->item = WideString("scavengerRounds");
+    start->addProperty(std::move(give));
+    auto kill = std::make_unique<kyv::ActionKillEntity>();
+    kill->unit = WideString("raiderScavenger");
+    start->addProperty(std::move(kill));
     auto objective = std::make_unique<kyv::ActionAddObjective>();
     objective->objective = WideString("TRIG_OBJECTIVE");
     start->addProperty(std::move(objective));
