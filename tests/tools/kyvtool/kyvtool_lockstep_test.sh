@@ -29,6 +29,18 @@ stock=(characters/multiplayer/ashgrove.chr characters/multiplayer/brandt.chr cha
 play=("$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}")
 peers=("$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}")
 
+# The four peers of run.txt reached the tick with one hash.
+fourEqualHashes() {
+    [ "$(grep -c '^peer [0-3] tick '"$1"' hash ' "$work/run.txt")" -eq 4 ] || {
+        echo "not four peers at tick $1" >&2
+        exit 1
+    }
+    [ "$(grep '^peer ' "$work/run.txt" | awk '{ print $6 }' | sort -u | wc -l)" -eq 1 ] || {
+        echo "the peers' hashes differ" >&2
+        exit 1
+    }
+}
+
 case "$mode" in
 peers)
     ticks=$5
@@ -40,14 +52,7 @@ peers)
         echo "the four-peer run failed" >&2
         exit 1
     }
-    [ "$(grep -c '^peer [0-3] tick '"$ticks"' hash ' "$work/run.txt")" -eq 4 ] || {
-        echo "not four peers at tick $ticks" >&2
-        exit 1
-    }
-    [ "$(grep '^peer ' "$work/run.txt" | awk '{ print $6 }' | sort -u | wc -l)" -eq 1 ] || {
-        echo "the peers' hashes differ" >&2
-        exit 1
-    }
+    fourEqualHashes "$ticks"
     grep '^tick ' "$work/run.txt" >"$work/trace.txt"
     [ "$(wc -l <"$work/trace.txt")" -eq "$ticks" ] || {
         echo "not one checksum line per tick" >&2
@@ -108,14 +113,7 @@ mission)
         echo "the four-peer run of $6 failed" >&2
         exit 1
     }
-    [ "$(grep -c '^peer [0-3] tick '"$ticks"' hash ' "$work/run.txt")" -eq 4 ] || {
-        echo "not four peers at tick $ticks" >&2
-        exit 1
-    }
-    [ "$(grep '^peer ' "$work/run.txt" | awk '{ print $6 }' | sort -u | wc -l)" -eq 1 ] || {
-        echo "the peers' hashes differ" >&2
-        exit 1
-    }
+    fourEqualHashes "$ticks"
     ! grep -q 'out-of-sync\|checksums differ' "$work/run.txt" || {
         echo "the peers fell out of step" >&2
         exit 1
