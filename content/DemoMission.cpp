@@ -30,6 +30,13 @@
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/memory/RefCount.h"
 #include "script/ActionDisplayWorldText.h"
+#include "script/ActionEndMission.h"
+#include "script/ActionsAIControl.h"
+#include "script/ActionsItemsMinimap.h"
+#include "script/ActionsMissionFlow.h"
+#include "script/ActionsOutcomes.h"
+#include "script/ActionsSpeechMedia.h"
+#include "script/ActionsUnitsTeams.h"
 #include "script/ActionWait.h"
 #include "script/Trigger.h"
 #include "script/TriggerManager.h"
@@ -512,6 +519,137 @@ std::string buildDemo(kyv::World& world)
     return std::string();
 }
 
+// The trigger test mission: the demo's yard and units with a script of its own that runs actions of every
+// group, then ends the mission on the win screen.
+constexpr const char* kTriggerMission = "missions/test/triggers.mis";
+constexpr const char* kTriggerSpeech = "missions/test/triggers.txt";
+const char* const kTriggerTexts = "MISSION_TRIGGERS_NAME = {Trigger Test}\n"
+                                  "title_TRIG_INTRO = {Orders}\n"
+                                  "TRIG_INTRO = {The raiders hold the yard. Watch the minimap.}\n"
+                                  "title_debrief = {Debrief}\n"
+                                  "objective_complete = {Objective complete}\n"
+                                  "TRIG_OBJECTIVE = {Hold the yard}\n"
+                                  "TRIG_DEBRIEF_1 = {The yard was held.}\n"
+                                  "TRIG_DEBRIEF_2 = {The raiders fell back.}\n";
+// The voices of the intro text (plain and "clean") and the alarm the script plays, below missions/test.
+const DemoVoice kTriggerVoices[] = {
+    {"TRIG_INTRO.mp3", 120.0, 4},
+    {"TRIG_INTROclean.mp3", 126.0, 4},
+    {"trigger_alarm.wav", 440.0, 2},
+};
+constexpr const char* kTriggerMovie = "movie/triggers.bik";
+
+// A short movie: a colour sweep over a hum.
+std::string writeTriggerMovie(const fs::path& path)
+{
+    platform::MovieWriterSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    settings.framesPerSecond = 10;
+    settings.codec = platform::MovieVideoCodec::mpeg4;
+    settings.sampleRate = 22050;
+    const auto paint = [](int32_t frame, std::vector<uint32_t>& pixels) {
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint32_t>((frame * 20) << 16 | (i % 64) * 4 << 8 | 0x40);
+    };
+    const auto sample = [](int32_t i) {
+        return static_cast<int16_t>(std::lround(std::sin(2 * 3.14159265358979323846 * 110.0 * i / 22050.0) * 6000));
+    };
+    return writeMovie(path, settings, 10, paint, sample);
+}
+
+template <class A> std::unique_ptr<A> blocking(std::unique_ptr<A> action)
+{
+    action->setBlocking(true);
+    return action;
+}
+
+// The script: one trigger run at the start, every step after the one before.
+void addTriggerScript(kyv::World& world)
+{
+    world.triggers.clear();
+    const kyv::PlayerSelection human(kyv::PlayerSelection::One, 1);
+    const kyv::PlayerSelection raiders(kyv::PlayerSelection::One, 2);
+    auto start = std::make_unique<kyv::Trigger>();
+    start->setName(WideString(kyv::TriggerManager::BeforeFirstTick));
+    start->setTriggered(true);
+
+    auto centre = std::make_unique<kyv::ActionCenterView>();
+    centre->player = human;
+    centre->unit = WideString("raiderChief");
+    start->addProperty(std::move(centre));
+    start->addProperty(std::make_unique<kyv::ActionJamMinimap>());
+    auto ping = std::make_unique<kyv::ActionPingMinimap>();
+    ping->unit = WideString("raiderLookout");
+    start->addProperty(std::move(ping));
+    // The raiders: held in the yard, keener to fight, and less fond of the squad.
+    auto hold = std::make_unique<kyv::ActionPlayerMoveStateStationary>();
+    hold->player = raiders;
+    hold->at = WideString("yard");
+    start->addProperty(std::move(hold));
+    auto aggression = std::make_unique<kyv::ActionPlayerPriorityAggression>();
+    aggression->player = raiders;
+    aggression->level = 8;
+    start->addProperty(std::move(aggression));
+    auto alignment = std::make_unique<kyv::ActionSetTeamAlignment>();
+    alignment->changeTeam = 2;
+    alignment->towardsTeam = 1;
+    alignment->value = -20;
+    start->addProperty(std::move(alignment));
+    auto experience = std::make_unique<kyv::ActionAddExperience>();
+    experience->unit = WideString("raiderChief");
+    experience->amount = 100;
+    start->addProperty(std::move(experience));
+    // The vault shut, the house marked searched, the scavenger's rounds handed to the nearest squad member (a
+    // warning when none stands near) and the scavenger struck down.
+    auto door = std::make_unique<kyv::ActionLockDoor>();
+    door->door = WideString("demoVault");
+    start->addProperty(std::move(door));
+    auto searched = std::make_unique<kyv::ActionSetVariable>();
+    searched->variable = WideString("houseSearched");
+    searched->value = WideString("1");
+    start->addProperty(std::move(searched));
+    auto give = std::make_unique<kyv::ActionGiveItemToHuman>();
+    give->unit = WideString("raiderScavenger");
+    give->item = WideString("scavengerRounds");
+    start->addProperty(std::move(give));
+    auto kill = std::make_unique<kyv::ActionKillEntity>();
+    kill->unit = WideString("raiderScavenger");
+    start->addProperty(std::move(kill));
+    auto objective = std::make_unique<kyv::ActionAddObjective>();
+    objective->objective = WideString("TRIG_OBJECTIVE");
+    start->addProperty(std::move(objective));
+
+    auto intro = std::make_unique<kyv::ActionDisplayWorldText>();
+    intro->setTextLabel(WideString("TRIG_INTRO"));
+    start->addProperty(blocking(std::move(intro)));
+    auto done = std::make_unique<kyv::ActionCompleteObjective>();
+    done->objective = WideString("TRIG_OBJECTIVE");
+    start->addProperty(std::move(done));
+    auto alarm = std::make_unique<kyv::ActionPlayWav>();
+    alarm->file = WideString("missions/test/trigger_alarm.wav");
+    start->addProperty(std::move(alarm));
+    for (const auto& [key, position] : {std::pair{"TRIG_DEBRIEF_2", 3}, std::pair{"TRIG_DEBRIEF_1", 1}}) {
+        auto line = std::make_unique<kyv::ActionAddDebriefText>();
+        line->key = WideString(key);
+        line->position = position;
+        start->addProperty(std::move(line));
+    }
+    start->addProperty(blocking(std::make_unique<kyv::ActionDisplayDebrief>()));
+    auto movie = std::make_unique<kyv::ActionPlayBink>();
+    // Without a title it plays whether or not a campaign archives it.
+    movie->files = WideString(kTriggerMovie);
+    start->addProperty(blocking(std::move(movie)));
+    start->addProperty(std::make_unique<kyv::ActionTheMost>());
+    auto wait = std::make_unique<kyv::ActionWait>();
+    wait->setDuration(2);
+    start->addProperty(blocking(std::move(wait)));
+    auto end = std::make_unique<kyv::ActionEndMission>();
+    end->setExitTo(WideString("Win Screen"));
+    start->addProperty(std::move(end));
+    world.triggers.add(std::move(start));
+}
+
 } // namespace
 
 std::string storeMissionAsLoaded(kyv::World& world, const WideString& path)
@@ -614,6 +752,34 @@ int generateDemoMission(const GeneratorContext& context)
     }
     // The brains bind their demeanours from the AI table written before.
     return writeBuiltMission(context, "missions/demo/demo.mis", buildDemo, true);
+}
+
+int generateTriggerMission(const GeneratorContext& context)
+{
+    kyv::registerEntityClasses();
+    const fs::path core = context.output / "core";
+    if (!writeFile(core / kTriggerSpeech, std::string(kDemoTexts) + kTriggerTexts))
+        return fail("cannot write " + (core / kTriggerSpeech).string());
+    for (const DemoVoice& voice : kTriggerVoices) {
+        const fs::path path = core / "missions/test" / voice.file;
+        if (!writeWav(path, demoVoice(voice)))
+            return fail("cannot write " + path.string());
+    }
+    std::error_code ignored;
+    fs::create_directories(core / "movie", ignored);
+    if (std::string problem = writeTriggerMovie(core / kTriggerMovie); !problem.empty())
+        return fail(kTriggerMovie + (": " + problem));
+    return writeBuiltMission(
+        context, kTriggerMission,
+        [](kyv::World& world) {
+            std::string error = buildDemo(world);
+            addTriggerScript(world);
+            world.header.nameKey = WideString("MISSION_TRIGGERS_NAME");
+            world.header.speechFile = WideString(kTriggerSpeech);
+            world.header.maxPlayers = 4;
+            return error;
+        },
+        true);
 }
 
 } // namespace kyvcontent

@@ -39,4 +39,8 @@ std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, c
 // Writes the demo mission, its speech file with the voices and its sound file; 0 on success.
 int generateDemoMission(const GeneratorContext& context);
 
+// Writes the trigger test mission (the demo's yard with a script of actions of every group), its speech file,
+// voices, alarm sound and movie; 0 on success.
+int generateTriggerMission(const GeneratorContext& context);
+
 } // namespace kyvcontent

@@ -160,6 +160,10 @@ const Generator generators[] = {
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},
+    {"triggers",
+     "the trigger test mission, its speech file, voices, sound and movie (core/missions/test/triggers.mis, "
+     "core/movie/triggers.bik)",
+     kyvcontent::generateTriggerMission},
     {"portraits", "the squad portraits, rank badges, action-point dots, HUD button faces and clicks (core/gui, core/sound/game)",
      kyvcontent::generateHudPortraitArt},
     {"menus", "the game menu and skill window backings and the skill button faces (core/gui/back, core/gui/btn)",

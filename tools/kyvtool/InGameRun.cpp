@@ -344,6 +344,27 @@ public:
         logLine("hook endMission " + std::to_string(static_cast<int32_t>(exit)));
         WGameMain::endMission(exit);
     }
+    void scheduleMovies(bool hideWindow) override
+    {
+        logLine(std::string("hook scheduleMovies hide ") + (hideWindow ? "1" : "0"));
+        WGameMain::scheduleMovies(hideWindow);
+    }
+    void setDebriefVoicePosition(int32_t line) override
+    {
+        logLine("hook setDebriefVoicePosition " + std::to_string(line));
+        WGameMain::setDebriefVoicePosition(line);
+    }
+    void jamMinimap(bool jammed) override
+    {
+        logLine(std::string("hook jamMinimap ") + (jammed ? "1" : "0"));
+        WGameMain::jamMinimap(jammed);
+    }
+    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override
+    {
+        logLine("hook pingMinimap at " + std::to_string(point.x) + " " + std::to_string(point.y) + " " +
+                std::to_string(point.z));
+        WGameMain::pingMinimap(point, colour);
+    }
     bool postMessage(const kyv::GameMessage& message) override
     {
         logLine("hook postMessage");

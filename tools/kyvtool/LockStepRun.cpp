@@ -25,6 +25,8 @@
 #include "game/world/XMission.h"
 #include "halcyx/file/FileDevice.h"
 #include "halcyx/file/FileManager.h"
+#include "script/Trigger.h"
+#include "script/TriggerAction.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
@@ -691,6 +693,16 @@ private:
         else
             for (size_t i = 0; i < peers_.size(); ++i)
                 std::printf("peer %zu tick %d hash %08x\n", i, peers_[i].world->tickCount, peers_[i].hash);
+        // The mission's triggers left in the host's world, with how many of their actions have finished.
+        for (const kyv::Trigger* trigger : peers_.front().world->triggers.triggerList()) {
+            const std::vector<kyv::TriggerProperty*> actions = trigger->actionList();
+            const auto finished = std::count_if(actions.begin(), actions.end(), [](kyv::TriggerProperty* property) {
+                const auto* action = dynamic_cast<kyv::TriggerAction*>(property);
+                return action != nullptr && action->isFinished();
+            });
+            std::printf("trigger %s actions finished %ld of %zu\n", trigger->getName().toUtf8().c_str(),
+                        static_cast<long>(finished), actions.size());
+        }
         std::vector<std::string> acting;
         for (const kyvtool::ScriptCommand& entry : request_.script)
             if (!entry.unit.empty() && std::find(acting.begin(), acting.end(), entry.unit) == acting.end())

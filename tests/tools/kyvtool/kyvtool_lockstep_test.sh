@@ -13,6 +13,8 @@
 #                                world draws too): the run fails, names that tick and exactly one
 #                                out-of-sync report is sent
 #   single <ticks>               the single-player session on a local server prints the same hash twice
+#   mission <ticks> <mission>    four peers on another mission: every tick agrees, no out-of-sync report, the
+#                                four hashes are equal and every action of its start trigger has finished
 set -eu
 kyvtool=$1
 data=$2
@@ -27,6 +29,18 @@ stock=(characters/multiplayer/ashgrove.chr characters/multiplayer/brandt.chr cha
 play=("$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}")
 peers=("$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}")
 
+# The four peers of run.txt reached the tick with one hash.
+fourEqualHashes() {
+    [ "$(grep -c '^peer [0-3] tick '"$1"' hash ' "$work/run.txt")" -eq 4 ] || {
+        echo "not four peers at tick $1" >&2
+        exit 1
+    }
+    [ "$(grep '^peer ' "$work/run.txt" | awk '{ print $6 }' | sort -u | wc -l)" -eq 1 ] || {
+        echo "the peers' hashes differ" >&2
+        exit 1
+    }
+}
+
 case "$mode" in
 peers)
     ticks=$5
@@ -38,14 +52,7 @@ peers)
         echo "the four-peer run failed" >&2
         exit 1
     }
-    [ "$(grep -c '^peer [0-3] tick '"$ticks"' hash ' "$work/run.txt")" -eq 4 ] || {
-        echo "not four peers at tick $ticks" >&2
-        exit 1
-    }
-    [ "$(grep '^peer ' "$work/run.txt" | awk '{ print $6 }' | sort -u | wc -l)" -eq 1 ] || {
-        echo "the peers' hashes differ" >&2
-        exit 1
-    }
+    fourEqualHashes "$ticks"
     grep '^tick ' "$work/run.txt" >"$work/trace.txt"
     [ "$(wc -l <"$work/trace.txt")" -eq "$ticks" ] || {
         echo "not one checksum line per tick" >&2
@@ -98,6 +105,24 @@ single)
     done
     grep -q "^peer 0 tick $ticks hash [0-9a-f]\{8\}\$" "$work/first.txt"
     cmp "$work/first.txt" "$work/second.txt"
+    ;;
+mission)
+    ticks=$5
+    "$kyvtool" play --mission "$6" --squad "${stock[@]}" --peers 4 --ticks "$ticks" >"$work/run.txt" || {
+        tail -20 "$work/run.txt" >&2
+        echo "the four-peer run of $6 failed" >&2
+        exit 1
+    }
+    fourEqualHashes "$ticks"
+    ! grep -q 'out-of-sync\|checksums differ' "$work/run.txt" || {
+        echo "the peers fell out of step" >&2
+        exit 1
+    }
+    grep -qE '^trigger before_first_tick actions finished ([0-9]+) of \1$' "$work/run.txt" || {
+        grep '^trigger ' "$work/run.txt" >&2
+        echo "the start trigger's actions did not all finish" >&2
+        exit 1
+    }
     ;;
 *)
     echo "unknown mode $mode" >&2
