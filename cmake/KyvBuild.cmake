@@ -12,6 +12,10 @@ endif()
 # floating-point expressions, never fast-math.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math
                     -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# GCC collects its garbage less often (up to half a gigabyte a compiler
+# before the first collection): a tenth off every compile, the same code.
+add_compile_options($<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-expand=100>
+                    $<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=524288>)
 # Source names in messages are relative to the repository root, also when
 # ccache (with a base folder) hands the compiler paths relative to the build.
 file(RELATIVE_PATH kyv_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
@@ -69,7 +73,7 @@ option(KYV_UNITY "Compile the sources of each target in batches (unity build)" O
 set(CMAKE_UNITY_BUILD ${KYV_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
-# A faster linker where one is installed: lld, else gold.
+# A faster linker where one is installed (scripts/setup installs lld): lld, else gold.
 include(CheckLinkerFlag)
 foreach(kyv_linker lld gold)
   check_linker_flag(CXX -fuse-ld=${kyv_linker} KYV_HAS_LINKER_${kyv_linker})
@@ -94,6 +98,57 @@ function(kyv_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${KYV_ROOT})
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  kyv_standard_pch(${name})
+endfunction()
+
+# The standard headers nearly every source includes are precompiled once and
+# shared by the libraries and the tools (kyv_standard_pch(target) after
+# add_executable; kyv_library does it itself). A precompiled header only
+# serves sources compiled with the same options, so a target with compile
+# options or definitions of its own (such as -O1 in the sanitizer build)
+# compiles without it, and so does a source with options of its own. Both are
+# found once the folder's CMakeLists.txt has been read: nothing to mark by hand.
+option(KYV_STANDARD_PCH "Precompile the standard headers for the libraries and tools" ON)
+set(KYV_STANDARD_HEADERS <algorithm> <array> <cstddef> <cstdint> <cstring> <deque> <functional> <list>
+    <map> <memory> <span> <string> <utility> <vector>)
+
+# _kyv_pch_target(name comment headers...): an object library that only
+# precompiles the headers, for other targets to reuse.
+function(_kyv_pch_target name comment)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${name}.cpp CONTENT "// ${comment}\n")
+  add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+function(kyv_standard_pch name)
+  if(NOT KYV_STANDARD_PCH)
+    return()
+  endif()
+  if(NOT TARGET kyv_standard_pch)
+    _kyv_pch_target(kyv_standard_pch "The precompiled standard headers of the libraries and tools."
+                    ${KYV_STANDARD_HEADERS})
+  endif()
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _kyv_standard_pch_use [[${name}]])")
+endfunction()
+
+function(_kyv_standard_pch_use name)
+  foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS)
+    get_property(own TARGET ${name} PROPERTY ${property})
+    get_property(shared TARGET kyv_standard_pch PROPERTY ${property})
+    if(NOT "${own}" STREQUAL "${shared}")
+      return()
+    endif()
+  endforeach()
+  get_target_property(sources ${name} SOURCES)
+  foreach(source IN LISTS sources)
+    get_source_file_property(source_options ${source} COMPILE_OPTIONS)
+    get_source_file_property(source_definitions ${source} COMPILE_DEFINITIONS)
+    if(source_options OR source_definitions)
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  target_precompile_headers(${name} REUSE_FROM kyv_standard_pch)
 endfunction()
 
 # Tests: one executable per library; each source carries the CTest label of
@@ -127,39 +182,59 @@ option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" ON)
 # The test and benchmark drivers compile lighter than the code they check:
 # without the undefined-behaviour checks in a sanitizer build (they double a
 # test batch's compile time; the libraries under test keep them, and the
-# drivers keep the address checks), and at -O1 in the optimised build (the
-# libraries keep the players' optimisation).
+# drivers keep the address checks). In the optimised build the libraries keep
+# the players' optimisation; the tests compile unoptimised (-O0 compiles a
+# test batch a third quicker than -O1), the benchmarks and fuzz targets at -O1
+# (KYV_DRIVER_OPTIONS: a benchmark's baseline loop is driver code).
 set(KYV_DRIVER_OPTIONS "")
+set(KYV_TEST_OPTIONS "")
 if(KYV_SANITIZE)
   list(APPEND KYV_DRIVER_OPTIONS -fno-sanitize=undefined)
+  list(APPEND KYV_TEST_OPTIONS -fno-sanitize=undefined)
 endif()
 list(APPEND KYV_DRIVER_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+list(APPEND KYV_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
 
 function(kyv_test_executable name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   add_executable(${name})
   # In a batch the test files are included by the batch's source, and GCC
   # takes their fixtures in anonymous namespaces for types of a header.
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${KYV_DRIVER_OPTIONS})
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${KYV_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${KYV_ROOT})
   target_compile_definitions(${name} PRIVATE
       KYV_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
       KYV_SOURCE_DIR="${KYV_ROOT}")
-  if(KYV_TEST_PCH)
-    if(NOT TARGET kyv_test_pch)
-      file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kyv_test_pch.cpp
-           CONTENT "// The precompiled GoogleTest headers of the tests.\n")
-      add_library(kyv_test_pch OBJECT ${CMAKE_BINARY_DIR}/kyv_test_pch.cpp)
-      set_target_properties(kyv_test_pch PROPERTIES UNITY_BUILD OFF)
-      target_link_libraries(kyv_test_pch PRIVATE GTest::gtest GTest::gmock)
-      target_compile_options(kyv_test_pch PRIVATE ${KYV_DRIVER_OPTIONS})
-      target_precompile_headers(kyv_test_pch PRIVATE
-          <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional> <map>
-          <memory> <string> <vector>)
-    endif()
-    target_precompile_headers(${name} REUSE_FROM kyv_test_pch)
+  kyv_test_pch(${name})
+endfunction()
+
+# kyv_driver_pch(target): a target compiled with KYV_DRIVER_OPTIONS (the
+# benchmarks) uses the tests' precompiled headers where the two sets of
+# options agree (not in the optimised build).
+function(kyv_driver_pch name)
+  if(NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    kyv_test_pch(${name})
   endif()
+endfunction()
+
+# kyv_test_pch(target): the target uses the tests' precompiled headers.
+function(kyv_test_pch name)
+  if(NOT KYV_TEST_PCH OR NOT KYV_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT TARGET kyv_test_pch)
+    _kyv_pch_target(kyv_test_pch "The precompiled GoogleTest headers of the tests."
+                    <gtest/gtest.h> <gmock/gmock.h> ${KYV_STANDARD_HEADERS})
+    target_link_libraries(kyv_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(kyv_test_pch PRIVATE ${KYV_TEST_OPTIONS})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM kyv_test_pch)
+  # The header was compiled with GoogleTest's definitions (-DGTEST_HAS_PTHREAD=1
+  # among its options): a driver that does not link GoogleTest takes them too,
+  # or the header would not serve it.
+  target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+  target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
 endfunction()
 
 # The test suites (TEST/TEST_F and friends) a source defines.

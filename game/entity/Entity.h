@@ -39,6 +39,7 @@ class AttributeChanges;
 class Attributes;
 class CharacterBlock;
 class CombatMessage;
+class GameEventReceiver;
 struct GameCommand;
 class QuantityDescription;
 class Stats;
@@ -632,6 +633,9 @@ public:
     virtual bool isSleeping() { return false; }
     // Plain entity: does nothing (BaseAI override).
     virtual void setSleeping(bool /*sleeping*/) {}
+    // Where the entity takes game events in; plain entity: null, it lets every
+    // event pass (every GameEventReceiver overrides it with itself).
+    virtual GameEventReceiver* gameEventReceiver() { return nullptr; }
     // Reserved; plain entity: does nothing (BaseAI override).
     virtual void baseAIReserved3(int32_t /*value*/) {}
     // Reserved; plain entity: does nothing (BaseAI override).

@@ -111,6 +111,7 @@ public:
     const Entity::ClassType& getClassType() override;
     // Raises desires by the event's reactions and brings the think forward.
     void onGameEvent(const GameEvent& event) override;
+    GameEventReceiver* gameEventReceiver() override { return this; }
 
     // ---- Questions others ask
     // True when the target or the body is not alive.

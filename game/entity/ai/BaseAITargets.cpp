@@ -93,7 +93,7 @@ void BaseAI::scanForTargets()
             nextTargetScan = time + 4.0f;
     }
 
-    auto* receiver = dynamic_cast<GameEventReceiver*>(&squad());
+    GameEventReceiver* receiver = squad().gameEventReceiver();
     for (EntityHandle candidate : enemies.inRange) {
         if (rateTarget(candidate) == 0.0f || !unit.canSee(candidate))
             continue;

@@ -157,6 +157,7 @@ public:
     // ---- Event memory and target advice
     // Filters an event, notes a hostile living subject as a target, stores and shares it.
     void onGameEvent(const GameEvent& event) override;
+    GameEventReceiver* gameEventReceiver() override { return this; }
     // Reports a target: a new record at the front, or the old one merged and moved there.
     void addTarget(EntityHandle target, int32_t value, bool keepLower);
     // Stores the event (pruning by count and age) and delivers it by the "Communicate" level.

@@ -58,17 +58,19 @@ bool isTheEmptyEvent(const GameEvent& event)
 
 void Controller::onGameEvent(const GameEvent& event)
 {
-    if (event.name.compare(halcyx::WideString("seeTrap")) == 0)
+    static const halcyx::WideString seeTrap("seeTrap");
+    static const halcyx::WideString seeCorpse("seeCorpse");
+    static const halcyx::WideString overrideFlee("overrideFlee");
+    if (event.name.compare(seeTrap) == 0)
         return;
-    if (event.name.compare(halcyx::WideString("seeCorpse")) == 0 && !raisedByLooter(event.origin) &&
-        hasEventAbout(event.subject))
+    if (event.name.compare(seeCorpse) == 0 && !raisedByLooter(event.origin) && hasEventAbout(event.subject))
         return;
     EntityHandle origin = event.origin;
     EntityHandle subject = event.subject;
     if (subject.get()->isAlive() && origin.get()->isEnemyOf(subject))
         addTarget(subject, halcyx::toIntChecked(event.strength), false);
     const int32_t saved = communicate_;
-    if (event.name.compare(halcyx::WideString("overrideFlee")) == 0)
+    if (event.name.compare(overrideFlee) == 0)
         communicate_ = MaxCommunicate;
     communicateEvent(event, event.origin, event.subject);
     communicate_ = saved;
@@ -131,13 +133,16 @@ void Controller::communicateEvent(const GameEvent& event, EntityHandle origin, E
 
 bool Controller::deliverLatestEvent(EntityHandle member)
 {
-    const GameEvent event = events_.empty() ? emptyEvent() : events_.back();
-    Entity* unit = member.get();
-    Entity* brain = unit->attached().get();
-    if (brain->isSleeping() && member != event.origin)
+    Entity* brain = member.get()->attached().get();
+    GameEventReceiver* receiver = brain->gameEventReceiver();
+    if (receiver == nullptr)
         return true;
-    if (auto* receiver = dynamic_cast<GameEventReceiver*>(brain))
-        receiver->onGameEvent(event);
+    const GameEvent& latest = events_.empty() ? emptyEvent() : events_.back();
+    if (brain->isSleeping() && member != latest.origin)
+        return true;
+    // A copy: the receiver may raise events of its own, which move the list.
+    const GameEvent event = latest;
+    receiver->onGameEvent(event);
     return true;
 }
 

@@ -80,7 +80,7 @@ void GameEvent::deliverToController(EntityHandle unit, const GameEvent& event)
     EntityHandle controller = brain.get()->getController();
     if (!controller.isValid())
         return;
-    if (auto* receiver = dynamic_cast<GameEventReceiver*>(controller.get()))
+    if (GameEventReceiver* receiver = controller.get()->gameEventReceiver())
         receiver->onGameEvent(event);
 }
 

@@ -455,6 +455,7 @@ public:
 class HearingController : public Entity, public GameEventReceiver {
 public:
     void onGameEvent(const GameEvent& event) override { heard.push_back(event); }
+    GameEventReceiver* gameEventReceiver() override { return this; }
     std::vector<GameEvent> heard;
 };
 

@@ -91,6 +91,7 @@ public:
 class ListeningController : public Entity, public GameEventReceiver {
 public:
     void onGameEvent(const GameEvent& event) override { heard.push_back(event.name); }
+    GameEventReceiver* gameEventReceiver() override { return this; }
     std::vector<WideString> heard;
 };
 

@@ -77,6 +77,7 @@ public:
 class StealController : public Entity, public GameEventReceiver {
 public:
     void onGameEvent(const GameEvent& event) override { events.push_back(event); }
+    GameEventReceiver* gameEventReceiver() override { return this; }
     std::vector<GameEvent> events;
 };
 

@@ -76,6 +76,7 @@ public:
 class EventSink : public kyv::Entity, public kyv::GameEventReceiver {
 public:
     void onGameEvent(const kyv::GameEvent& event) override { events.push_back(event); }
+    kyv::GameEventReceiver* gameEventReceiver() override { return this; }
     std::vector<kyv::GameEvent> events;
 };
 
@@ -204,6 +205,7 @@ public:
     void snapToFloor(EntityHandle /*unit*/, Vector3& /*point*/) override {}
     void taunt(EntityHandle /*unit*/, int32_t kind) override { taunts.push_back(kind); }
     void onGameEvent(const kyv::GameEvent& event) override { events.push_back(event); }
+    kyv::GameEventReceiver* gameEventReceiver() override { return this; }
 
     int32_t priority = 5;
     bool randomMove = false;

@@ -36,6 +36,7 @@ public:
 class RecordingBrain : public Entity, public GameEventReceiver {
 public:
     void onGameEvent(const GameEvent& event) override { heard.push_back(event); }
+    GameEventReceiver* gameEventReceiver() override { return this; }
     bool isSleeping() override { return sleeping; }
     void setSleeping(bool value) override { sleeping = value; }
     std::vector<GameEvent> heard;

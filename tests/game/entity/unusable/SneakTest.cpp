@@ -24,6 +24,7 @@ using halcyx::WideString;
 class HearingController : public Entity, public GameEventReceiver {
 public:
     void onGameEvent(const GameEvent& event) override { heard.push_back(event); }
+    GameEventReceiver* gameEventReceiver() override { return this; }
     std::vector<GameEvent> heard;
 };
 
