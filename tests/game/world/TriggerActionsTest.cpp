@@ -2,10 +2,13 @@
 // rows per group (exact description, the block's non-default keys, what a run
 // changes), then the cases each group's rules single out.
 #include "tests/game/world/TriggerActionsFixture.h"
+#include "tests/game/world/BuiltContentFixture.h"
 
 #include "game/entity/ai/Controller.h"
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignMission.h"
@@ -1731,6 +1734,35 @@ TEST_F(GiveItemTest, AnItemGoesToTheNearestHumanUnitWithin30AndStaysPutBeyond)
     elsewhere.unit = WideString("trader");
     elsewhere.run();
     EXPECT_TRUE(warned("no actor has item"));
+}
+
+} // namespace
+} // namespace kyv::test
+
+namespace kyv::test {
+namespace {
+
+using FixtureMissionTest = BuiltContentFixture;
+
+// The trigger test mission's triggers hold every registered action type at least once: an action added to the
+// registry without a use in the fixture fails here, named.
+TEST_F(FixtureMissionTest, TheTriggerTestMissionUsesEveryRegisteredActionType)
+{
+    world().openMission(WideString("missions/test/triggers.mis"), true, nullptr);
+    std::set<std::string> used;
+    for (const Trigger* trigger : world().triggers.triggerList())
+        for (const TriggerProperty* action : trigger->actionList())
+            used.insert(action->getName().toUtf8());
+    ASSERT_FALSE(used.empty()) << "the mission holds no trigger actions";
+    int32_t registered = 0;
+    for (const auto& prototype : TriggerProperty::prototypes()) {
+        if (!prototype->isAction())
+            continue;
+        ++registered;
+        EXPECT_EQ(used.count(prototype->getName().toUtf8()), 1u)
+            << "no trigger of missions/test/triggers.mis uses \"" << prototype->getName().toUtf8() << "\"";
+    }
+    EXPECT_EQ(registered, 61);
 }
 
 } // namespace

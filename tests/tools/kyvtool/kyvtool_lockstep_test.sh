@@ -13,8 +13,10 @@
 #                                world draws too): the run fails, names that tick and exactly one
 #                                out-of-sync report is sent
 #   single <ticks>               the single-player session on a local server prints the same hash twice
-#   mission <ticks> <mission>    four peers on another mission: every tick agrees, no out-of-sync report, the
-#                                four hashes are equal and every action of its start trigger has finished
+#   mission <ticks> <mission> [<trigger line>...]
+#                                four peers on another mission: every tick agrees, no out-of-sync report, the
+#                                four hashes are equal, every action of its start trigger has finished and each
+#                                further "trigger <name> actions finished <n> of <m>" line stands as given
 set -eu
 kyvtool=$1
 data=$2
@@ -123,6 +125,13 @@ mission)
         echo "the start trigger's actions did not all finish" >&2
         exit 1
     }
+    for line in "${@:7}"; do
+        grep -qxF "$line" "$work/run.txt" || {
+            grep '^trigger ' "$work/run.txt" >&2
+            echo "no line \"$line\"" >&2
+            exit 1
+        }
+    done
     ;;
 *)
     echo "unknown mode $mode" >&2
