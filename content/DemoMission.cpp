@@ -566,7 +566,17 @@ template <class A> std::unique_ptr<A> blocking(std::unique_ptr<A> action)
     return action;
 }
 
-// The script: one trigger run at the start, every step after the one before.
+// A new action or condition of the type added to the trigger, to be filled in.
+template <class A> A& added(kyv::Trigger& trigger)
+{
+    auto property = std::make_unique<A>();
+    A& made = *property;
+    trigger.addProperty(std::move(property));
+    return made;
+}
+
+// The script: a trigger run at the start, every step after the one before, that uses every stock action the
+// other two do not; the raiders' endless hunt from the first check on; the way to the next mission, never taken.
 void addTriggerScript(kyv::World& world)
 {
     world.triggers.clear();
@@ -585,44 +595,34 @@ void addTriggerScript(kyv::World& world)
     ping->unit = WideString("raiderLookout");
     start->addProperty(std::move(ping));
     // The raiders' other orders, each overridden by the next: the last one holds them in the yard.
-    auto idle = std::make_unique<kyv::ActionPlayerMoveStateDeactivate>();
-    idle->player = raiders;
-    start->addProperty(std::move(idle));
-    auto retreat = std::make_unique<kyv::ActionPlayerRetreatZone>();
-    retreat->player = raiders;
-    retreat->at = WideString("yard");
-    start->addProperty(std::move(retreat));
-    auto perimeter = std::make_unique<kyv::ActionPlayerMoveStatePerimeter>();
-    perimeter->player = raiders;
-    perimeter->at = WideString("yard");
-    start->addProperty(std::move(perimeter));
-    auto wander = std::make_unique<kyv::ActionPlayerMoveStateWander>();
-    wander->player = raiders;
-    start->addProperty(std::move(wander));
-    auto patrol = std::make_unique<kyv::ActionPlayerMoveStateWayPoint>();
-    patrol->player = raiders;
-    patrol->firstPoint = WideString(kDemoRouteTag);
-    start->addProperty(std::move(patrol));
-    auto follow = std::make_unique<kyv::ActionPlayerMoveStateFollow>();
-    follow->player = raiders;
-    follow->follow = WideString("raiderChief");
-    start->addProperty(std::move(follow));
-    auto flee = std::make_unique<kyv::ActionPlayerMoveStateFlee>();
-    flee->player = raiders;
-    flee->at = WideString("house");
-    start->addProperty(std::move(flee));
-    auto moving = std::make_unique<kyv::ActionPlayerPriorityMoveState>();
-    moving->player = raiders;
-    moving->level = 6;
-    start->addProperty(std::move(moving));
-    auto talk = std::make_unique<kyv::ActionPlayerPriorityCommunication>();
-    talk->player = raiders;
-    talk->level = 3;
-    start->addProperty(std::move(talk));
-    auto mobility = std::make_unique<kyv::ActionPlayerPriorityMobility>();
-    mobility->player = raiders;
-    mobility->level = 7;
-    start->addProperty(std::move(mobility));
+    auto& idle = added<kyv::ActionPlayerMoveStateDeactivate>(*start);
+    idle.player = raiders;
+    auto& retreat = added<kyv::ActionPlayerRetreatZone>(*start);
+    retreat.player = raiders;
+    retreat.at = WideString("yard");
+    auto& perimeter = added<kyv::ActionPlayerMoveStatePerimeter>(*start);
+    perimeter.player = raiders;
+    perimeter.at = WideString("yard");
+    auto& wander = added<kyv::ActionPlayerMoveStateWander>(*start);
+    wander.player = raiders;
+    auto& patrol = added<kyv::ActionPlayerMoveStateWayPoint>(*start);
+    patrol.player = raiders;
+    patrol.firstPoint = WideString(kDemoRouteTag);
+    auto& follow = added<kyv::ActionPlayerMoveStateFollow>(*start);
+    follow.player = raiders;
+    follow.follow = WideString("raiderChief");
+    auto& flee = added<kyv::ActionPlayerMoveStateFlee>(*start);
+    flee.player = raiders;
+    flee.at = WideString("house");
+    auto& moving = added<kyv::ActionPlayerPriorityMoveState>(*start);
+    moving.player = raiders;
+    moving.level = 6;
+    auto& talk = added<kyv::ActionPlayerPriorityCommunication>(*start);
+    talk.player = raiders;
+    talk.level = 3;
+    auto& mobility = added<kyv::ActionPlayerPriorityMobility>(*start);
+    mobility.player = raiders;
+    mobility.level = 7;
     // The raiders: held in the yard, keener to fight, and less fond of the squad.
     auto hold = std::make_unique<kyv::ActionPlayerMoveStateStationary>();
     hold->player = raiders;
@@ -658,81 +658,63 @@ void addTriggerScript(kyv::World& world)
     kill->unit = WideString("raiderScavenger");
     start->addProperty(std::move(kill));
     // The raid timer set, shown and stopped; the death text, the exit grids and the raiders' speech choices.
-    auto timer = std::make_unique<kyv::ActionSetTimer>();
-    timer->timer = WideString("raid");
-    timer->modifier = kyv::QualifiedNumber{kyv::ActionSetTimer::SetTo, 120, 120};
-    start->addProperty(std::move(timer));
-    auto showTimer = std::make_unique<kyv::ActionShowTimer>();
-    showTimer->timer = WideString("raid");
-    showTimer->show = true;
-    start->addProperty(std::move(showTimer));
-    auto stopTimer = std::make_unique<kyv::ActionStopTimer>();
-    stopTimer->timer = WideString("raid");
-    start->addProperty(std::move(stopTimer));
-    auto deathText = std::make_unique<kyv::ActionSetDeathText>();
-    deathText->deathText = WideString("TRIG_INTRO");
-    start->addProperty(std::move(deathText));
-    start->addProperty(std::make_unique<kyv::ActionToggleExitGrids>());
-    auto click = std::make_unique<kyv::ActionSetClickSpeech>();
-    click->unit = WideString("raiderChief");
-    click->speech = WideString("parley");
-    start->addProperty(std::move(click));
-    auto chatter = std::make_unique<kyv::ActionSetRandomSpeech>();
-    chatter->unit = WideString("raiderLookout");
-    chatter->speech = WideString("greeting");
-    start->addProperty(std::move(chatter));
-    auto say = std::make_unique<kyv::ActionForceSpeech>();
-    say->unit = WideString("raiderChief");
-    say->speech = WideString("greeting");
-    start->addProperty(std::move(say));
+    auto& timer = added<kyv::ActionSetTimer>(*start);
+    timer.timer = WideString("raid");
+    timer.modifier = kyv::QualifiedNumber{kyv::ActionSetTimer::SetTo, 120, 120};
+    auto& showTimer = added<kyv::ActionShowTimer>(*start);
+    showTimer.timer = WideString("raid");
+    showTimer.show = true;
+    auto& stopTimer = added<kyv::ActionStopTimer>(*start);
+    stopTimer.timer = WideString("raid");
+    auto& deathText = added<kyv::ActionSetDeathText>(*start);
+    deathText.deathText = WideString("TRIG_INTRO");
+    added<kyv::ActionToggleExitGrids>(*start);
+    auto& click = added<kyv::ActionSetClickSpeech>(*start);
+    click.unit = WideString("raiderChief");
+    click.speech = WideString("parley");
+    auto& chatter = added<kyv::ActionSetRandomSpeech>(*start);
+    chatter.unit = WideString("raiderLookout");
+    chatter.speech = WideString("greeting");
+    auto& say = added<kyv::ActionForceSpeech>(*start);
+    say.unit = WideString("raiderChief");
+    say.speech = WideString("greeting");
     // The alarm's state, the squad's standing and experience, the lookout moved to the raiders' entry and kept by
-    // its player and team, the chief's rounds handed to the nearest raider, and the empty house made deadly.
-    auto alarmState = std::make_unique<kyv::ActionObjectScriptState>();
-    alarmState->unit = WideString("demoAlarm");
-    start->addProperty(std::move(alarmState));
-    start->addProperty(std::make_unique<kyv::ActionAddReputation>());
-    auto squadExperience = std::make_unique<kyv::ActionPlayerAddExperience>();
-    squadExperience->player = human;
-    start->addProperty(std::move(squadExperience));
-    auto move = std::make_unique<kyv::ActionMoveUnit>();
-    move->unit = WideString("raiderLookout");
-    move->place = WideString("raiderEntry");
-    start->addProperty(std::move(move));
-    auto owner = std::make_unique<kyv::ActionChangePlayer>();
-    owner->unit = WideString("raiderLookout");
-    owner->player = raiders;
-    start->addProperty(std::move(owner));
-    auto side = std::make_unique<kyv::ActionChangeTeam>();
-    side->player = raiders;
-    side->team = WideString("Raiders");
-    start->addProperty(std::move(side));
-    auto hand = std::make_unique<kyv::ActionGiveItemToNPC>();
-    hand->unit = WideString("raiderChief");
-    hand->item = WideString("chiefRounds");
-    start->addProperty(std::move(hand));
-    auto zone = std::make_unique<kyv::ActionZoneOfDeath>();
-    zone->location = WideString("house");
-    start->addProperty(std::move(zone));
-    // The campaign's actions: a plain mission has no campaign, and each leaves it be.
-    auto recruits = std::make_unique<kyv::ActionRecruitPool>();
-    recruits->tag = WideString("yardRecruits");
-    start->addProperty(std::move(recruits));
-    auto stores = std::make_unique<kyv::ActionQuarterMaster>();
-    stores->tag = WideString("yardStores");
-    start->addProperty(std::move(stores));
-    auto state = std::make_unique<kyv::ActionSetMissionState>();
-    state->mission = WideString("MISSION_TRIGGERS_NAME");
-    start->addProperty(std::move(state));
-    auto open = std::make_unique<kyv::ActionOpenMission>();
-    open->mission = WideString("MISSION_DEMO_NAME");
-    start->addProperty(std::move(open));
-    auto complete = std::make_unique<kyv::ActionMissionComplete>();
-    complete->mission = WideString("MISSION_TRIGGERS_NAME");
-    start->addProperty(std::move(complete));
-    auto encounter = std::make_unique<kyv::ActionSetRandomEncounterEnabled>();
-    encounter->encounter = WideString("yardRaid");
-    start->addProperty(std::move(encounter));
-    start->addProperty(std::make_unique<kyv::ActionBrainExtraction>());
+    // its player and team, the chief's rounds asked of the squad (no member holds them: a warning), and the empty
+    // house made deadly.
+    auto& alarmState = added<kyv::ActionObjectScriptState>(*start);
+    alarmState.unit = WideString("demoAlarm");
+    added<kyv::ActionAddReputation>(*start);
+    auto& squadExperience = added<kyv::ActionPlayerAddExperience>(*start);
+    squadExperience.player = human;
+    auto& move = added<kyv::ActionMoveUnit>(*start);
+    move.unit = WideString("raiderLookout");
+    move.place = WideString("raiderEntry");
+    auto& owner = added<kyv::ActionChangePlayer>(*start);
+    owner.unit = WideString("raiderLookout");
+    owner.player = raiders;
+    auto& side = added<kyv::ActionChangeTeam>(*start);
+    side.player = raiders;
+    side.team = WideString("Raiders");
+    auto& hand = added<kyv::ActionGiveItemToNPC>(*start);
+    hand.unit = WideString("raiderChief");
+    hand.item = WideString("chiefRounds");
+    auto& zone = added<kyv::ActionZoneOfDeath>(*start);
+    zone.location = WideString("house");
+    // The campaign's actions: a plain mission has no campaign, which they leave be; Mission Complete still counts
+    // the squad's missions, and no subject is there for the brain extraction.
+    auto& recruits = added<kyv::ActionRecruitPool>(*start);
+    recruits.tag = WideString("yardRecruits");
+    auto& stores = added<kyv::ActionQuarterMaster>(*start);
+    stores.tag = WideString("yardStores");
+    auto& state = added<kyv::ActionSetMissionState>(*start);
+    state.mission = WideString("MISSION_TRIGGERS_NAME");
+    auto& open = added<kyv::ActionOpenMission>(*start);
+    open.mission = WideString("MISSION_DEMO_NAME");
+    auto& complete = added<kyv::ActionMissionComplete>(*start);
+    complete.mission = WideString("MISSION_TRIGGERS_NAME");
+    auto& encounter = added<kyv::ActionSetRandomEncounterEnabled>(*start);
+    encounter.encounter = WideString("yardRaid");
+    added<kyv::ActionBrainExtraction>(*start);
     auto objective = std::make_unique<kyv::ActionAddObjective>();
     objective->objective = WideString("TRIG_OBJECTIVE");
     start->addProperty(std::move(objective));
@@ -759,16 +741,15 @@ void addTriggerScript(kyv::World& world)
     start->addProperty(blocking(std::move(movie)));
     // The first outcome holds: the later ones change nothing.
     start->addProperty(std::make_unique<kyv::ActionTheMost>());
-    start->addProperty(std::make_unique<kyv::ActionTheLeast>());
-    start->addProperty(std::make_unique<kyv::ActionConditional>());
-    auto victory = std::make_unique<kyv::ActionMultiplayerTeamVictory>();
-    victory->team = WideString("Raiders");
-    start->addProperty(std::move(victory));
+    added<kyv::ActionTheLeast>(*start);
+    added<kyv::ActionConditional>(*start);
+    auto& victory = added<kyv::ActionMultiplayerTeamVictory>(*start);
+    victory.team = WideString("Raiders");
     auto wait = std::make_unique<kyv::ActionWait>();
     wait->setDuration(2);
     start->addProperty(blocking(std::move(wait)));
     // The fight starts as the mission ends.
-    start->addProperty(std::make_unique<kyv::ActionStartCombatMode>());
+    added<kyv::ActionStartCombatMode>(*start);
     auto end = std::make_unique<kyv::ActionEndMission>();
     end->setExitTo(WideString("Win Screen"));
     start->addProperty(std::move(end));
@@ -778,24 +759,21 @@ void addTriggerScript(kyv::World& world)
     // squad and the alarm stand.
     auto hunt = std::make_unique<kyv::Trigger>();
     hunt->setName(WideString("raiders_hunt"));
-    hunt->addProperty(std::make_unique<kyv::ConditionAlways>());
-    auto killPlayer = std::make_unique<kyv::ActionPlayerPriorityKillPlayer>();
-    killPlayer->player = raiders;
-    killPlayer->killPlayer = human;
-    hunt->addProperty(std::move(killPlayer));
-    auto killUnit = std::make_unique<kyv::ActionPlayerPriorityKillUnit>();
-    killUnit->player = raiders;
-    killUnit->killUnit = WideString("demoAlarm");
-    hunt->addProperty(std::move(killUnit));
+    added<kyv::ConditionAlways>(*hunt);
+    auto& killPlayer = added<kyv::ActionPlayerPriorityKillPlayer>(*hunt);
+    killPlayer.player = raiders;
+    killPlayer.killPlayer = human;
+    auto& killUnit = added<kyv::ActionPlayerPriorityKillUnit>(*hunt);
+    killUnit.player = raiders;
+    killUnit.killUnit = WideString("demoAlarm");
     world.triggers.add(std::move(hunt));
 
     // The way on to the next mission, which would leave this one: its condition is never met.
     auto exit = std::make_unique<kyv::Trigger>();
     exit->setName(WideString("mission_exit"));
-    exit->addProperty(std::make_unique<kyv::ConditionNever>());
-    auto next = std::make_unique<kyv::ActionGotoMission>();
-    next->missionKey = WideString("MISSION_DEMO_NAME");
-    exit->addProperty(std::move(next));
+    added<kyv::ConditionNever>(*exit);
+    auto& next = added<kyv::ActionGotoMission>(*exit);
+    next.missionKey = WideString("MISSION_DEMO_NAME");
     world.triggers.add(std::move(exit));
 }
 
