@@ -645,9 +645,9 @@ void Trap::think()
         return;
     const Vector3 centre = boxCentre(*this);
     const NearestUnitSearch search(handle(), centre, reach, true, NearestUnitSearch::NotFriends, false);
-    World* turnWorld = itemWorld();
     // In the turn-based modes only units whose side has the turn count.
     const int32_t mode = search.inRange.empty() ? 0 : Actor::worldMode();
+    World* turnWorld = mode == 1 || mode == 2 ? itemWorld() : nullptr;
     for (EntityHandle unitHandle : search.inRange) {
         Entity* unit = unitHandle.get();
         if ((mode == 1 || mode == 2) && !(unit->isHavingTurn() && turnWorld != nullptr &&
