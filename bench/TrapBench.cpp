@@ -1,8 +1,9 @@
 // Mines. One tick of the looks of 200 laid pressure mines among 150 standing
 // units, against a brute-force distance scan of every unit from every mine
 // (goal: no slower than the scan, under 1 ms optimised). A chain of 20 timer
-// mines among 100 units, each blast setting off the next, against the 20
-// block searches of its line-of-sight tests alone (goal: within 2x).
+// mines among 100 units, each blast setting off the next, against 20 block
+// searches (goal: within 2x): the line-of-sight tests between neighbours, and
+// the searches of the blast's radius around each mine.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
