@@ -1,8 +1,9 @@
 // Mines. One tick of the looks of 200 laid pressure mines among 150 standing
 // units, against a brute-force distance scan of every unit from every mine
 // (goal: no slower than the scan, under 1 ms optimised). A chain of 20 timer
-// mines among 100 units, each blast setting off the next, against the 20
-// block searches of its line-of-sight tests alone (goal: within 2x).
+// mines among 100 units, each blast setting off the next, against 20 block
+// searches (goal: within 2x): the line-of-sight tests between neighbours, and
+// the searches of the blast's radius around each mine.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/Trap.h"
 #include "game/world/World.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/SphereSearch.h"
 #include "halcyx/math/Vector3.h"
 
 namespace {
@@ -145,5 +148,28 @@ void BM_ChainBlockSearches20(benchmark::State& state)
     benchmark::DoNotOptimize(blocked);
 }
 BENCHMARK(BM_ChainBlockSearches20)->Unit(benchmark::kMicrosecond);
+
+// The baseline of the same radius: one search of the blast's radius around each mine.
+void BM_ChainRadiusSearches20(benchmark::State& state)
+{
+    TrapScene scene(chainUnits, chainMines, "Timer Mine", 1.0f);
+    size_t found = 0;
+    for (auto _ : state)
+        for (kyv::Trap* mine : scene.mineList) {
+            const float r = mine->getDamageRadius();
+            const halcyx::Vector3& c = mine->position;
+            const auto quarter = [](float v) { return static_cast<int32_t>(v * 4.0f); };
+            halcyx::SphereSearch search(halcyx::Integer3(quarter(c.x - r), quarter(c.y - r), quarter(c.z - r)),
+                                        halcyx::Integer3(quarter(c.x + r) + 1, quarter(c.y + r) + 1,
+                                                         quarter(c.z + r) + 1),
+                                        nullptr);
+            search.centre = c;
+            search.radius = r;
+            scene.world().entityMap().runSearch(search);
+            found += search.results.size();
+        }
+    benchmark::DoNotOptimize(found);
+}
+BENCHMARK(BM_ChainRadiusSearches20)->Unit(benchmark::kMicrosecond);
 
 } // namespace

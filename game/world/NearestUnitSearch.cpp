@@ -6,9 +6,13 @@
 namespace kyv {
 
 NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::Vector3& point, float radius,
-                                     bool living, int32_t relation)
-    : radiusSquared(radius * radius), position(point), livingOnly(living ? 1 : 0), observer(observerHandle)
+                                     bool living, int32_t relation, bool wantNearest)
+    : radiusSquared(radius * radius), position(point), livingOnly(living ? 1 : 0),
+      inRangeOnly(!wantNearest && radius != 0.0f ? 1 : 0), observer(observerHandle)
 {
+    // Nothing is nearer than the best so far when the nearest is not wanted.
+    if (inRangeOnly != 0)
+        bestDistanceSquared = -1.0f;
     World* world = World::current.get();
     if (world == nullptr)
         return;
@@ -62,16 +66,37 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
         }
         if (!qualifies)
             continue;
-        for (EntityHandle unit : player.members)
-            measure(unit);
+        // The distance test inline: most units are neither nearer nor inside, and only those that
+        // could count pay for the call.
+        if (inRangeOnly != 0) {
+            const float limit = radiusSquared;
+            const halcyx::Vector3 from = position;
+            for (EntityHandle unit : player.members) {
+                const halcyx::Vector3 d = unit.get()->position - from;
+                const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+                if (distance < limit)
+                    consider(unit, distance);
+            }
+            continue;
+        }
+        for (EntityHandle unit : player.members) {
+            const halcyx::Vector3 d = unit.get()->position - position;
+            const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+            if (distance < bestDistanceSquared || radiusSquared == 0.0f || distance < radiusSquared)
+                consider(unit, distance);
+        }
     }
 }
 
 void NearestUnitSearch::measure(EntityHandle unit)
 {
+    const halcyx::Vector3 d = unit.get()->position - position;
+    consider(unit, d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+void NearestUnitSearch::consider(EntityHandle unit, float distance)
+{
     Entity* entity = unit.get();
-    const halcyx::Vector3 d = entity->position - position;
-    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
     const bool closest = distance < bestDistanceSquared;
     const bool inside = radiusSquared == 0.0f || distance < radiusSquared;
     // A unit neither nearer than the best so far nor inside the radius changes nothing: the

@@ -24,8 +24,10 @@ public:
     };
 
     // Runs the query over every player of the current world (radius 0: every qualifying unit is in range).
+    // Without wantNearest (and with a radius) only the units in range are looked at, and nearest
+    // stays null: a caller that reads only inRange pays no placement and life tests for far units.
     NearestUnitSearch(EntityHandle observer, const halcyx::Vector3& position, float radius, bool livingOnly,
-                      int32_t relation);
+                      int32_t relation, bool wantNearest = true);
 
     std::vector<EntityHandle> inRange; // qualifying units closer than the radius, in the order found
     EntityHandle nearest;              // the nearest qualifying unit; null when none
@@ -36,11 +38,14 @@ public:
     float bestDistanceSquared = std::numeric_limits<float>::max();
     uint8_t livingOnly = 0;
     uint8_t observerIsHuman = 0;
+    uint8_t inRangeOnly = 0;
     EntityHandle observer;
 
 private:
     // Measures one unit and keeps it as nearest and in range as it qualifies.
     void measure(EntityHandle unit);
+    // The same for a unit whose squared distance is already known.
+    void consider(EntityHandle unit, float distance);
 };
 
 } // namespace kyv

@@ -152,6 +152,19 @@ void Trap::init()
     impactFx_ = WideString();
 }
 
+bool Trap::isKind(const char* kind) const
+{
+    // A comparison that should ignore case goes the long way.
+    if (WideString::caseSensitivity <= 0)
+        return itemType_ == WideString(kind);
+    const uint32_t length = itemType_.length();
+    uint32_t i = 0;
+    for (; i < length && kind[i] != '\0'; ++i)
+        if (itemType_[i] != static_cast<char16_t>(static_cast<unsigned char>(kind[i])))
+            return false;
+    return i == length && kind[i] == '\0';
+}
+
 float Trap::delayFromTime() const
 {
     const int64_t now = itemClockMs();
@@ -631,13 +644,12 @@ void Trap::think()
     if (!activated_ || !isKind("Pressure Mine"))
         return;
     const Vector3 centre = boxCentre(*this);
-    const NearestUnitSearch search(handle(), centre, reach, true, NearestUnitSearch::NotFriends);
-    World* turnWorld = itemWorld();
+    const NearestUnitSearch search(handle(), centre, reach, true, NearestUnitSearch::NotFriends, false);
+    // In the turn-based modes only units whose side has the turn count.
+    const int32_t mode = search.inRange.empty() ? 0 : Actor::worldMode();
+    World* turnWorld = mode == 1 || mode == 2 ? itemWorld() : nullptr;
     for (EntityHandle unitHandle : search.inRange) {
         Entity* unit = unitHandle.get();
-        auto* actor = dynamic_cast<Actor*>(unit);
-        // In the turn-based modes only units whose side has the turn count.
-        const int32_t mode = Actor::worldMode();
         if ((mode == 1 || mode == 2) && !(unit->isHavingTurn() && turnWorld != nullptr &&
                                           turnWorld->currentTurnPlayer() == turnWorld->playerAt(unit->playerIndex())))
             continue;
@@ -651,6 +663,7 @@ void Trap::think()
             if (!widePass) {
                 if (!touches)
                     continue;
+                auto* actor = dynamic_cast<Actor*>(unit);
                 looks = actor == nullptr || !actor->isRunning();
             }
             if (looks) {

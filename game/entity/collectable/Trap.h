@@ -147,7 +147,8 @@ public:
     void setSkillRoll(int32_t value) { skillRoll_ = value; }
 
 private:
-    bool isKind(const char* kind) const { return itemType_ == halcyx::WideString(kind); }
+    // The item type is the kind (compared without building a string, as the hot looks ask it).
+    bool isKind(const char* kind) const;
     // The trap's footprint (map-box width + depth, in map units).
     float footprint() const;
     // Another trap lies within the laying radius of the user.
