@@ -121,6 +121,7 @@ void World::clear()
     roundSnapshot.reset();
     restoringEntities = 0;
     resumedGame = 0;
+    resumedSeed = 0;
 }
 
 void World::reset()

@@ -646,6 +646,7 @@ public:
     uint8_t restoringEntities = 0;                    // the entity list is written or read for a round restart
     uint8_t resumedGame = 0; // read from a saved game: the spawn that follows seats the players without starting
                              // the mission afresh (the clock, the computer squads' orders)
+    uint32_t resumedSeed = 0; // a read saved game's generator, which the spawn that follows leaves as it was
     // ==== Spawning (end) ====
 
     // ---- Process-wide mission state

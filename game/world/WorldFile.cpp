@@ -309,6 +309,7 @@ void finishLoad(World& world, bool savedGame, uint32_t savedSeed)
     if (savedGame) {
         world.random.seed = savedSeed;
         world.resumedGame = 1;
+        world.resumedSeed = savedSeed;
     }
 }
 

@@ -307,6 +307,10 @@ bool World::finishSpawning()
 
     for (Player& player : players)
         player.prepareSquad(resumedGame != 0);
+    // Seating the players of a resumed game draws from the generator (a spawn point's pick, a tint); the game goes
+    // on with it where the save left it, as though it had never stopped.
+    if (resumedGame)
+        random.seed = resumedSeed;
     resumedGame = 0;
 
     if (campaignData && !campaignData->isEmpty() && players.size() >= 2) {

@@ -295,6 +295,29 @@ TEST_F(SpawnTest, TheLeastUsedPointIsChosenWithOneGeneratorStep)
     EXPECT_TRUE(chose[0] && chose[1]) << "equal counters: either point";
 }
 
+TEST_F(SpawnTest, SeatingAResumedGameLeavesTheGeneratorWhereTheSaveLeftIt)
+{
+    // A multiplayer seat with a unit of the map: the point's pick and the unit's tint draw from the generator.
+    for (const bool resumed : {false, true}) {
+        world().reset();
+        point("Generic", 0, 0, Vector3(10.0f, 0.0f, 10.0f));
+        auto* placed = static_cast<OrderedUnit*>(OrderedUnit::ClassTypeOrderedUnit.create(true));
+        placed->setPlayerIndex(1);
+        world().rng().seed = 0x1234abcdu;
+        world().resumedGame = resumed ? 1 : 0;
+        world().resumedSeed = resumed ? 0x1234abcdu : 0u;
+        std::vector<SpawnParticipant> participants(1);
+        participants[0].record = soloRecord();
+        ASSERT_EQ(SpawnDriver::run(world(), GameOptions(), true, participants), 0);
+        ASSERT_EQ(world().players[1].memberCount(), 1);
+        if (resumed)
+            EXPECT_EQ(world().rng().seed, 0x1234abcdu);
+        else
+            EXPECT_NE(world().rng().seed, 0u) << "a new game's seating draws from a generator seeded with 0";
+        EXPECT_EQ(world().resumedGame, 0);
+    }
+}
+
 TEST_F(SpawnTest, EachKindOfPointMatchesOnlyItsOwnRequests)
 {
     struct Case {

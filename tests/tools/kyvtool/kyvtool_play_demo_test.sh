@@ -1,8 +1,8 @@
 #!/bin/bash
 # The first playable path on the generated content: the demo mission with the
 # demo squad runs 200 ticks as the local host and is saved; the saved game
-# loaded again prints the same tick and checksums, the same units and the
-# same squads. Two runs print the same lines.
+# loaded again prints the same tick, generator state and checksums, the same
+# units and the same squads. Two runs print the same lines.
 #   kyvtool_play_demo_test.sh <kyvtool> <data-folder> <work-folder> <spawn-x> <spawn-z>
 set -eu
 kyvtool=$1
@@ -25,11 +25,9 @@ cat "$work/first.txt"
 # Two runs print the same lines, and so do their saves read back.
 cmp "$work/first.txt" "$work/second.txt"
 cmp "$work/first-loaded.txt" "$work/second-loaded.txt"
-# The save read back has the same tick, checksums, units and squads (the generator is reseeded before every
-# tick, and seating the participant in the loaded game draws from it, so its state is left out here; the
-# comparison tick by tick of a save and its load shows that the game goes on with it).
-noRng() { sed 's/^\(tick [0-9]*\) rng [0-9a-f]*/\1/' "$1"; }
-diff <(noRng "$work/first.txt") <(noRng "$work/first-loaded.txt")
+# The save read back has the same tick, generator state, checksums, units and squads: seating the participant
+# in the loaded game leaves the generator where the save left it.
+diff "$work/first.txt" "$work/first-loaded.txt"
 grep -q '^tick 200 rng [0-9a-f]\{8\} checksums [0-9a-f]\{8\}$' "$work/first.txt" || {
     echo "unexpected state line: $(head -1 "$work/first.txt")" >&2
     exit 1

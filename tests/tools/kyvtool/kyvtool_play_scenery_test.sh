@@ -2,9 +2,8 @@
 # The scenery test mission runs 860 ticks (a minute of play: the trap works,
 # the radiation pulses over the walker, the leaves drift, the flash shows, the
 # machines hum) and is saved; the saved game loaded again prints the same
-# tick and checksums and the same units and fixtures. Two runs print the
-# same lines. (Seating the participant in the loaded game draws from the
-# generator, so its state is left out of the comparison, as for the demo.)
+# tick, generator state and checksums and the same units and fixtures. Two
+# runs print the same lines.
 #   kyvtool_play_scenery_test.sh <kyvtool> <data-folder> <work-folder>
 set -eu
 kyvtool=$1
@@ -22,8 +21,7 @@ for run in first second; do
 done
 cmp "$work/first.txt" "$work/second.txt"
 cmp "$work/first-loaded.txt" "$work/second-loaded.txt"
-noRng() { sed 's/^\(tick [0-9]*\) rng [0-9a-f]*/\1/' "$1"; }
-diff <(noRng "$work/first.txt") <(noRng "$work/first-loaded.txt")
+diff "$work/first.txt" "$work/first-loaded.txt"
 grep -q "^tick $ticks rng [0-9a-f]\{8\} checksums [0-9a-f]\{8\}$" "$work/first.txt" || {
     echo "no state line of tick $ticks" >&2
     exit 1
