@@ -436,21 +436,49 @@ void MapManager::forEachTile(const std::function<void(MapObjectCore&)>& function
 
 // Fan-outs -------------------------------------------------------------------------
 
+void MapManager::indexTile(int32_t serial, MapRegion* region)
+{
+    tileOwners_.emplace(serial, region);
+}
+
+void MapManager::unindexTile(int32_t serial, MapRegion* region)
+{
+    const auto [first, last] = tileOwners_.equal_range(serial);
+    for (auto at = first; at != last; ++at)
+        if (at->second == region) {
+            tileOwners_.erase(at);
+            return;
+        }
+}
+
 std::vector<std::vector<MapObjectCore>> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
 {
-    // Which regions own a serial, found once for all records: each region then
-    // only looks at the records of its own tiles, in the records' order.
-    std::vector<std::pair<int32_t, size_t>> owners;
+    // Each region only looks at the records of its own tiles, in the records'
+    // order; the owners come from the lasting index, never a walk over the map.
+    std::vector<std::vector<MapObjectCore>> buckets(regions_.size());
+    if (records.empty())
+        return buckets;
+    std::unordered_map<const MapRegion*, size_t> slot;
+    slot.reserve(regions_.size());
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r])
-            regions_[r]->forEachTile([&](MapObjectCore& tile) { owners.emplace_back(tile.serial, r); });
-    std::sort(owners.begin(), owners.end());
-    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
-    std::vector<std::vector<MapObjectCore>> buckets(regions_.size());
+            slot.emplace(regions_[r].get(), r);
+    std::vector<size_t> owners;
     for (const MapObjectCore& record : records) {
-        auto at = std::lower_bound(owners.begin(), owners.end(), std::make_pair(record.serial, size_t{0}));
-        for (; at != owners.end() && at->first == record.serial; ++at)
-            buckets[at->second].push_back(record);
+        const auto [first, last] = tileOwners_.equal_range(record.serial);
+        if (first == last)
+            continue;
+        owners.clear();
+        for (auto at = first; at != last; ++at) {
+            const auto found = slot.find(at->second);
+            if (found != slot.end())
+                owners.push_back(found->second);
+        }
+        // One copy per owning region, whatever number of its tiles share the serial.
+        std::sort(owners.begin(), owners.end());
+        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+        for (const size_t r : owners)
+            buckets[r].push_back(record);
     }
     return buckets;
 }

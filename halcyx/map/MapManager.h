@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "halcyx/map/LightingSettings.h"
@@ -102,6 +103,9 @@ public:
     void linkToCells(MapObjectCore& object);
     // Removes the object's first entry from every cell its box covers.
     void unlinkFromCells(MapObjectCore& object);
+    // Notes that a region owns a placed tile with the serial from now on, or no longer.
+    void indexTile(int32_t serial, MapRegion* region);
+    void unindexTile(int32_t serial, MapRegion* region);
     // The objects listed outside the grid.
     const std::vector<MapEntity*>& unbounded() const { return unbounded_; }
 
@@ -468,6 +472,9 @@ private:
     std::vector<MapEntity*> unbounded_;
     std::vector<MapObjectCore> clipBuffer_;
     std::vector<MapObjectCore> displacedTiles_;
+    // The owning region of every placed tile by serial (one entry per tile);
+    // only looked up, never walked, so its order never matters.
+    std::unordered_multimap<int32_t, MapRegion*> tileOwners_;
 };
 
 } // namespace halcyx

@@ -81,6 +81,7 @@ void MapRegion::dropTile(std::unique_ptr<MapObjectCore>& tile)
     // A tile is listed in the cells of every region its box covers: no cell
     // may keep pointing at it once it is freed.
     manager_->unlinkFromCells(*tile);
+    manager_->unindexTile(tile->serial, this);
     tile.reset();
 }
 
@@ -141,6 +142,7 @@ void MapRegion::addTile(std::unique_ptr<MapObjectCore> tile)
     tiles_.push_back(std::move(tile));
     if (added.isSelected())
         ++selectedCount_;
+    manager_->indexTile(added.serial, this);
     manager_->linkToCells(added);
     markIntersections(added);
 }
@@ -269,6 +271,7 @@ bool MapRegion::read(BIStream& in)
             continue;
         MapObjectCore& added = *tile;
         tiles_.push_back(std::move(tile));
+        manager_->indexTile(added.serial, this);
         manager_->linkToCells(added);
     }
     // Farthest first; ties keep the file's order so every reader builds the same list.
