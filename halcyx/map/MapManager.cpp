@@ -451,11 +451,11 @@ void MapManager::unindexTile(int32_t serial, MapRegion* region)
         }
 }
 
-std::vector<std::vector<MapObjectCore>> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+std::vector<MapRegion::RecordRefs> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
 {
     // Each region only looks at the records of its own tiles, in the records'
     // order; the owners come from the lasting index, never a walk over the map.
-    std::vector<std::vector<MapObjectCore>> buckets(regions_.size());
+    std::vector<MapRegion::RecordRefs> buckets(regions_.size());
     if (records.empty())
         return buckets;
     std::unordered_map<const MapRegion*, size_t> slot;
@@ -478,14 +478,14 @@ std::vector<std::vector<MapObjectCore>> MapManager::recordsByRegion(const std::v
         std::sort(owners.begin(), owners.end());
         owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
         for (const size_t r : owners)
-            buckets[r].push_back(record);
+            buckets[r].push_back(&record);
     }
     return buckets;
 }
 
 int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r])
             regions_[r]->selectOnly(buckets[r]);
@@ -494,7 +494,7 @@ int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->toggleSelection(buckets[r]);
@@ -503,7 +503,7 @@ int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     int32_t count = 0;
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
@@ -566,7 +566,7 @@ void MapManager::clearGroupFromTiles(int16_t index, bool building)
 
 void MapManager::forEachRegion(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->removeMatching(buckets[r]);

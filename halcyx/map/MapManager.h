@@ -106,6 +106,8 @@ public:
     // Notes that a region owns a placed tile with the serial from now on, or no longer.
     void indexTile(int32_t serial, MapRegion* region);
     void unindexTile(int32_t serial, MapRegion* region);
+    // True when exactly one placed tile of the map has the serial.
+    bool isSerialUnique(int32_t serial) const { return tileOwners_.count(serial) == 1; }
     // The objects listed outside the grid.
     const std::vector<MapEntity*>& unbounded() const { return unbounded_; }
 
@@ -445,7 +447,7 @@ private:
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
     // The records split by the regions that own tiles of their serials (one list per grid entry).
-    std::vector<std::vector<MapObjectCore>> recordsByRegion(const std::vector<MapObjectCore>& records) const;
+    std::vector<MapRegion::RecordRefs> recordsByRegion(const std::vector<MapObjectCore>& records) const;
     // Reads the group tables of a block version.
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.
