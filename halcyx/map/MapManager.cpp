@@ -464,15 +464,22 @@ std::vector<MapRegion::RecordRefs> MapManager::recordsByRegion(const std::vector
         if (regions_[r])
             slot.emplace(regions_[r].get(), r);
     std::vector<size_t> owners;
+    const MapRegion* lastRegion = nullptr;
+    size_t lastSlot = regions_.size();
     for (const MapObjectCore& record : records) {
         const auto [first, last] = tileOwners_.equal_range(record.serial);
         if (first == last)
             continue;
         owners.clear();
         for (auto at = first; at != last; ++at) {
-            const auto found = slot.find(at->second);
-            if (found != slot.end())
-                owners.push_back(found->second);
+            // Records of one region mostly follow each other.
+            if (at->second != lastRegion) {
+                const auto found = slot.find(at->second);
+                lastRegion = at->second;
+                lastSlot = found != slot.end() ? found->second : regions_.size();
+            }
+            if (lastSlot < regions_.size())
+                owners.push_back(lastSlot);
         }
         // One copy per owning region, whatever number of its tiles share the serial.
         std::sort(owners.begin(), owners.end());
