@@ -536,6 +536,8 @@ int32_t MapManager::collectInBox(const IntegerBox& box, std::vector<MapObjectCor
 
 int32_t MapManager::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors)
 {
+    // At most every placed tile: the records are copied once, never again as the list grows.
+    out.reserve(out.size() + tileOwners_.size());
     int32_t count = 0;
     for (const std::unique_ptr<MapRegion>& region : regions_)
         if (region)
