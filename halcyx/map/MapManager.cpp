@@ -438,7 +438,15 @@ void MapManager::forEachTile(const std::function<void(MapObjectCore&)>& function
 
 void MapManager::indexTile(int32_t serial, MapRegion* region)
 {
-    tileOwners_.emplace(serial, region);
+    if (spareOwners_.empty()) {
+        tileOwners_.emplace(serial, region);
+        return;
+    }
+    auto node = std::move(spareOwners_.back());
+    spareOwners_.pop_back();
+    node.key() = serial;
+    node.mapped() = region;
+    tileOwners_.insert(std::move(node));
 }
 
 void MapManager::unindexTile(int32_t serial, MapRegion* region)
@@ -446,7 +454,7 @@ void MapManager::unindexTile(int32_t serial, MapRegion* region)
     const auto [first, last] = tileOwners_.equal_range(serial);
     for (auto at = first; at != last; ++at)
         if (at->second == region) {
-            tileOwners_.erase(at);
+            spareOwners_.push_back(tileOwners_.extract(at));
             return;
         }
 }

@@ -477,6 +477,9 @@ private:
     // The owning region of every placed tile by serial (one entry per tile);
     // only looked up, never walked, so its order never matters.
     std::unordered_multimap<int32_t, MapRegion*> tileOwners_;
+    // Entries taken out of the index, kept for the next tiles placed (a move
+    // takes every tile out and puts it back).
+    std::vector<std::unordered_multimap<int32_t, MapRegion*>::node_type> spareOwners_;
 };
 
 } // namespace halcyx
