@@ -436,28 +436,71 @@ void MapManager::forEachTile(const std::function<void(MapObjectCore&)>& function
 
 // Fan-outs -------------------------------------------------------------------------
 
-std::vector<std::vector<MapObjectCore>> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+void MapManager::indexTile(int32_t serial, MapRegion* region)
 {
-    // Which regions own a serial, found once for all records: each region then
-    // only looks at the records of its own tiles, in the records' order.
-    std::vector<std::pair<int32_t, size_t>> owners;
+    if (spareOwners_.empty()) {
+        tileOwners_.emplace(serial, region);
+        return;
+    }
+    auto node = std::move(spareOwners_.back());
+    spareOwners_.pop_back();
+    node.key() = serial;
+    node.mapped() = region;
+    tileOwners_.insert(std::move(node));
+}
+
+void MapManager::unindexTile(int32_t serial, MapRegion* region)
+{
+    const auto [first, last] = tileOwners_.equal_range(serial);
+    for (auto at = first; at != last; ++at)
+        if (at->second == region) {
+            spareOwners_.push_back(tileOwners_.extract(at));
+            return;
+        }
+}
+
+std::vector<MapRegion::RecordRefs> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+{
+    // Each region only looks at the records of its own tiles, in the records'
+    // order; the owners come from the lasting index, never a walk over the map.
+    std::vector<MapRegion::RecordRefs> buckets(regions_.size());
+    if (records.empty())
+        return buckets;
+    std::unordered_map<const MapRegion*, size_t> slot;
+    slot.reserve(regions_.size());
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r])
-            regions_[r]->forEachTile([&](MapObjectCore& tile) { owners.emplace_back(tile.serial, r); });
-    std::sort(owners.begin(), owners.end());
-    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
-    std::vector<std::vector<MapObjectCore>> buckets(regions_.size());
+            slot.emplace(regions_[r].get(), r);
+    std::vector<size_t> owners;
+    const MapRegion* lastRegion = nullptr;
+    size_t lastSlot = regions_.size();
     for (const MapObjectCore& record : records) {
-        auto at = std::lower_bound(owners.begin(), owners.end(), std::make_pair(record.serial, size_t{0}));
-        for (; at != owners.end() && at->first == record.serial; ++at)
-            buckets[at->second].push_back(record);
+        const auto [first, last] = tileOwners_.equal_range(record.serial);
+        if (first == last)
+            continue;
+        owners.clear();
+        for (auto at = first; at != last; ++at) {
+            // Records of one region mostly follow each other.
+            if (at->second != lastRegion) {
+                const auto found = slot.find(at->second);
+                lastRegion = at->second;
+                lastSlot = found != slot.end() ? found->second : regions_.size();
+            }
+            if (lastSlot < regions_.size())
+                owners.push_back(lastSlot);
+        }
+        // One copy per owning region, whatever number of its tiles share the serial.
+        std::sort(owners.begin(), owners.end());
+        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+        for (const size_t r : owners)
+            buckets[r].push_back(&record);
     }
     return buckets;
 }
 
 int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r])
             regions_[r]->selectOnly(buckets[r]);
@@ -466,7 +509,7 @@ int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->toggleSelection(buckets[r]);
@@ -475,7 +518,7 @@ int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     int32_t count = 0;
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
@@ -501,6 +544,8 @@ int32_t MapManager::collectInBox(const IntegerBox& box, std::vector<MapObjectCor
 
 int32_t MapManager::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors)
 {
+    // At most every placed tile: the records are copied once, never again as the list grows.
+    out.reserve(out.size() + tileOwners_.size());
     int32_t count = 0;
     for (const std::unique_ptr<MapRegion>& region : regions_)
         if (region)
@@ -538,7 +583,7 @@ void MapManager::clearGroupFromTiles(int16_t index, bool building)
 
 void MapManager::forEachRegion(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<std::vector<MapObjectCore>> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->removeMatching(buckets[r]);

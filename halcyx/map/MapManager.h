@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "halcyx/map/LightingSettings.h"
@@ -102,6 +103,11 @@ public:
     void linkToCells(MapObjectCore& object);
     // Removes the object's first entry from every cell its box covers.
     void unlinkFromCells(MapObjectCore& object);
+    // Notes that a region owns a placed tile with the serial from now on, or no longer.
+    void indexTile(int32_t serial, MapRegion* region);
+    void unindexTile(int32_t serial, MapRegion* region);
+    // True when exactly one placed tile of the map has the serial.
+    bool isSerialUnique(int32_t serial) const { return tileOwners_.count(serial) == 1; }
     // The objects listed outside the grid.
     const std::vector<MapEntity*>& unbounded() const { return unbounded_; }
 
@@ -441,7 +447,7 @@ private:
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
     // The records split by the regions that own tiles of their serials (one list per grid entry).
-    std::vector<std::vector<MapObjectCore>> recordsByRegion(const std::vector<MapObjectCore>& records) const;
+    std::vector<MapRegion::RecordRefs> recordsByRegion(const std::vector<MapObjectCore>& records) const;
     // Reads the group tables of a block version.
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.
@@ -468,6 +474,12 @@ private:
     std::vector<MapEntity*> unbounded_;
     std::vector<MapObjectCore> clipBuffer_;
     std::vector<MapObjectCore> displacedTiles_;
+    // The owning region of every placed tile by serial (one entry per tile);
+    // only looked up, never walked, so its order never matters.
+    std::unordered_multimap<int32_t, MapRegion*> tileOwners_;
+    // Entries taken out of the index, kept for the next tiles placed (a move
+    // takes every tile out and puts it back).
+    std::vector<std::unordered_multimap<int32_t, MapRegion*>::node_type> spareOwners_;
 };
 
 } // namespace halcyx

@@ -81,6 +81,7 @@ void MapRegion::dropTile(std::unique_ptr<MapObjectCore>& tile)
     // A tile is listed in the cells of every region its box covers: no cell
     // may keep pointing at it once it is freed.
     manager_->unlinkFromCells(*tile);
+    manager_->unindexTile(tile->serial, this);
     tile.reset();
 }
 
@@ -141,6 +142,7 @@ void MapRegion::addTile(std::unique_ptr<MapObjectCore> tile)
     tiles_.push_back(std::move(tile));
     if (added.isSelected())
         ++selectedCount_;
+    manager_->indexTile(added.serial, this);
     manager_->linkToCells(added);
     markIntersections(added);
 }
@@ -269,6 +271,7 @@ bool MapRegion::read(BIStream& in)
             continue;
         MapObjectCore& added = *tile;
         tiles_.push_back(std::move(tile));
+        manager_->indexTile(added.serial, this);
         manager_->linkToCells(added);
     }
     // Farthest first; ties keep the file's order so every reader builds the same list.
@@ -280,19 +283,35 @@ bool MapRegion::read(BIStream& in)
     return !in.failed();
 }
 
-template <class F> void MapRegion::forMatching(const std::vector<MapObjectCore>& records, F&& f)
+template <class F> void MapRegion::forMatching(const RecordRefs& records, F&& f)
 {
     if (records.empty() || tiles_.empty())
         return;
-    // The owned tiles by serial, then by slot: each record finds its tiles in
-    // slot order without a walk over every tile (the records may be many).
+    // Records mostly come in the tiles' own order: a cursor follows them, and
+    // a serial the map holds once needs nothing more. Any other record finds
+    // its tiles in slot order through the tiles sorted by serial, made when
+    // first needed.
     std::vector<std::pair<int32_t, size_t>> bySerial;
-    bySerial.reserve(tiles_.size());
-    for (size_t i = 0; i < tiles_.size(); ++i)
-        if (tiles_[i])
-            bySerial.emplace_back(tiles_[i]->serial, i);
-    std::sort(bySerial.begin(), bySerial.end());
-    for (const MapObjectCore& record : records) {
+    bool sorted = false;
+    size_t cursor = 0;
+    for (const MapObjectCore* held : records) {
+        const MapObjectCore& record = *held;
+        while (cursor < tiles_.size() && !tiles_[cursor])
+            ++cursor;
+        if (cursor < tiles_.size() && tiles_[cursor]->serial == record.serial &&
+            manager_->isSerialUnique(record.serial)) {
+            f(tiles_[cursor]);
+            ++cursor;
+            continue;
+        }
+        if (!sorted) {
+            sorted = true;
+            bySerial.reserve(tiles_.size());
+            for (size_t i = 0; i < tiles_.size(); ++i)
+                if (tiles_[i])
+                    bySerial.emplace_back(tiles_[i]->serial, i);
+            std::sort(bySerial.begin(), bySerial.end());
+        }
         auto at = std::lower_bound(bySerial.begin(), bySerial.end(), std::make_pair(record.serial, size_t{0}));
         for (; at != bySerial.end() && at->first == record.serial; ++at) {
             // A tile dropped by an earlier call leaves its slot empty until the region compacts.
@@ -303,7 +322,7 @@ template <class F> void MapRegion::forMatching(const std::vector<MapObjectCore>&
     }
 }
 
-void MapRegion::removeMatching(const std::vector<MapObjectCore>& records)
+void MapRegion::removeMatching(const RecordRefs& records)
 {
     if (tiles_.empty())
         return;
@@ -340,7 +359,7 @@ struct MapRegion::Twins {
     std::map<Key, std::set<size_t>> byBox;
 };
 
-int32_t MapRegion::setSelection(const std::vector<MapObjectCore>& records, bool value, bool toggle)
+int32_t MapRegion::setSelection(const RecordRefs& records, bool value, bool toggle)
 {
     int32_t count = 0;
     Twins twins;
@@ -399,18 +418,18 @@ void MapRegion::dropDuplicate(const MapObjectCore& tile, Twins& twins)
     }
 }
 
-int32_t MapRegion::selectOnly(const std::vector<MapObjectCore>& records)
+int32_t MapRegion::selectOnly(const RecordRefs& records)
 {
     clearSelection();
     return setSelection(records, true, true);
 }
 
-int32_t MapRegion::toggleSelection(const std::vector<MapObjectCore>& records)
+int32_t MapRegion::toggleSelection(const RecordRefs& records)
 {
     return setSelection(records, true, true);
 }
 
-int32_t MapRegion::deselect(const std::vector<MapObjectCore>& records)
+int32_t MapRegion::deselect(const RecordRefs& records)
 {
     return setSelection(records, false, false);
 }
