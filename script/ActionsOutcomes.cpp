@@ -165,7 +165,9 @@ void ActionConditional::start()
         const int32_t team = world->triggerPlayerTeam(player);
         const int32_t side = team != 0 ? team : kTeamlessBase + player;
         sides.push_back(side);
-        totals[side] += countOf(player);
+        const int32_t count = countOf(player);
+        world->keepPlayerConditionCount(player, count);
+        totals[side] += count;
     }
     const int32_t limit = world->outcomePointsLimit();
     bool anyWinner = false;

@@ -227,6 +227,8 @@ public:
     virtual int32_t outcomePointsLimit() { return 0; }
     // Marks the player a winner or not.
     virtual void markPlayerWinner(int32_t /*player*/, bool /*winner*/) {}
+    // Keeps the count a condition outcome found for the player in its record (its tally).
+    virtual void keepPlayerConditionCount(int32_t /*player*/, int32_t /*count*/) {}
     // Sets the team record's won flag.
     virtual void markTeamWon(int32_t /*team*/, bool /*won*/) {}
 

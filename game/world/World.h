@@ -434,6 +434,7 @@ public:
     void announceTriggerOutcome(int32_t side) override { announceOutcome(side); }
     int32_t outcomePointsLimit() override { return options.pointsLimit; }
     void markPlayerWinner(int32_t player, bool winner) override;
+    void keepPlayerConditionCount(int32_t player, int32_t count) override;
     void markTeamWon(int32_t team, bool won) override;
     void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override;
     void explodeBrainExtractionSubject() override;

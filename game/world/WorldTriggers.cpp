@@ -486,6 +486,12 @@ void World::markPlayerWinner(int32_t player, bool winner)
         record->hasWon = winner ? 1 : 0;
 }
 
+void World::keepPlayerConditionCount(int32_t player, int32_t count)
+{
+    if (Player* record = playerAt(player))
+        record->tally = count;
+}
+
 void World::markTeamWon(int32_t team, bool won)
 {
     if (team >= 0 && static_cast<size_t>(team) < teams.size())

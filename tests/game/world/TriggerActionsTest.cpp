@@ -1561,6 +1561,10 @@ TEST_F(OutcomeActionsTest, MeetingTheConditionMarksTheSideAtTheLimitAndASecondOu
     ActionConditional below;
     below.run();
     EXPECT_TRUE(world->outcomes.empty()) << "no side at the limit";
+    // Each player's count stays in its record as its tally.
+    EXPECT_EQ(world->players[0].tally, 6);
+    EXPECT_EQ(world->players[1].tally, 3);
+    EXPECT_EQ(world->players[2].tally, 9);
     world->counts[1] = 4;
     ActionConditional reached;
     reached.run();
