@@ -231,24 +231,17 @@ std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
 std::string placeArms(kyv::World& world)
 {
     for (const DemoArms& arms : kDemoArms) {
-        kyv::EntityHandle made = kyv::loadEntityFile(WideString(arms.path), -1);
-        if (!made.isValid())
-            return std::string("the template ") + arms.path + " cannot be read";
-        kyv::Entity* item = made.get();
-        if (arms.count > 0)
-            item->setQuantity(arms.count);
-        item->setTagName(WideString(arms.tag));
+        kyv::EntityHandle made;
+        if (std::string error = makeTagged(arms.path, arms.count, arms.tag, made); !error.empty())
+            return error;
         if (arms.carrier[0] == '\0') {
             // On the map, so that a unit can reach it.
-            item->position = halcyx::Vector3(arms.x, 0.0f, arms.z);
-            item->updateMapPlacement();
+            made.get()->position = halcyx::Vector3(arms.x, 0.0f, arms.z);
+            made.get()->updateMapPlacement();
             continue;
         }
-        std::vector<kyv::EntityHandle> found;
-        world.entities().findTaggedEntities(WideString(arms.carrier), found);
-        kyv::EntityHandle holder;
-        if (found.size() != 1 || !found[0].get()->addItem(made, holder, item->getQuantity(), true).isEmpty())
-            return std::string("no pack of ") + arms.carrier + " takes " + arms.tag;
+        if (std::string error = packInto(world, made, arms.carrier, arms.tag); !error.empty())
+            return error;
     }
     return std::string();
 }
@@ -819,6 +812,27 @@ int writeBuiltMission(const GeneratorContext& context, const char* path,
         kyv::gameData.release();
     halcyx::fileManager.setSearchPath(previous);
     return error.empty() ? 0 : fail(std::string(path) + ": " + error);
+}
+
+std::string makeTagged(const char* path, int32_t count, const char* tag, kyv::EntityHandle& made)
+{
+    made = kyv::loadEntityFile(WideString(path), -1);
+    if (!made.isValid())
+        return std::string("the template ") + path + " cannot be read";
+    if (count > 0)
+        made.get()->setQuantity(count);
+    made.get()->setTagName(WideString(tag));
+    return std::string();
+}
+
+std::string packInto(kyv::World& world, kyv::EntityHandle item, const char* carrier, const char* tag)
+{
+    std::vector<kyv::EntityHandle> found;
+    world.entities().findTaggedEntities(WideString(carrier), found);
+    kyv::EntityHandle holder;
+    if (found.size() != 1 || !found[0].get()->addItem(item, holder, item.get()->getQuantity(), true).isEmpty())
+        return std::string("no pack of ") + carrier + " takes " + tag;
+    return std::string();
 }
 
 std::string placeDescribed(const char* tag, const std::string& description, const halcyx::Vector3& at)

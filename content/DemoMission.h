@@ -6,6 +6,7 @@
 // objectives and the briefing, the raiders' speech with its voices and the
 // mission sound file (demo_sound.txt) opened into it, written by the game's
 // mission writer.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
+class EntityHandle;
 class World;
 }
 
@@ -27,6 +29,13 @@ std::string storeMissionAsLoaded(kyv::World& world, const halcyx::WideString& pa
 // game data loaded from it when asked), and stores it at the path under core as a load gives it; 0 on success.
 int writeBuiltMission(const GeneratorContext& context, const char* path,
                       const std::function<std::string(kyv::World&)>& build, bool withGameData);
+
+// Makes an item from its template file, with the count when above 0, under the tag; the error, or empty.
+std::string makeTagged(const char* path, int32_t count, const char* tag, kyv::EntityHandle& made);
+
+// Puts the item into the pack of the one unit with the carrier's tag; the error (also when none or more
+// units have the tag), or empty.
+std::string packInto(kyv::World& world, kyv::EntityHandle item, const char* carrier, const char* tag);
 
 // Makes an entity from a template description and stands it on the map at the point; the error, or empty.
 std::string placeDescribed(const char* tag, const std::string& description, const halcyx::Vector3& at);

@@ -63,14 +63,6 @@ const EffectsArms kEffectsArms[] = {
     {"entities/ammo/flamerfuel.ent", 30, "burnerFuel", "burner"},
 };
 
-// The one entity with the tag; null when none or more answer.
-kyv::Entity* taggedEntity(kyv::World& world, const char* tag)
-{
-    std::vector<kyv::EntityHandle> found;
-    world.entities().findTaggedEntities(WideString(tag), found);
-    return found.size() == 1 ? found[0].get() : nullptr;
-}
-
 // Builds the mission into the world; the error, or empty when it was built.
 std::string buildEffects(kyv::World& world)
 {
@@ -91,17 +83,11 @@ std::string buildEffects(kyv::World& world)
         body->setPlayerIndex(unit.playerIndex);
     }
     for (const EffectsArms& arms : kEffectsArms) {
-        kyv::EntityHandle made = kyv::loadEntityFile(WideString(arms.path), -1);
-        if (!made.isValid())
-            return std::string("the template ") + arms.path + " cannot be read";
-        kyv::Entity* item = made.get();
-        if (arms.count > 0)
-            item->setQuantity(arms.count);
-        item->setTagName(WideString(arms.tag));
-        kyv::Entity* carrier = taggedEntity(world, arms.carrier);
-        kyv::EntityHandle holder;
-        if (carrier == nullptr || !carrier->addItem(made, holder, item->getQuantity(), true).isEmpty())
-            return std::string("no pack of ") + arms.carrier + " takes " + arms.tag;
+        kyv::EntityHandle made;
+        if (std::string error = makeTagged(arms.path, arms.count, arms.tag, made); !error.empty())
+            return error;
+        if (std::string error = packInto(world, made, arms.carrier, arms.tag); !error.empty())
+            return error;
     }
 
     auto* entry = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));

@@ -74,13 +74,6 @@ const TrapsCarried trapsMissionItems[] = {
     {"entities/weapons/explosives/timerMine.ent", "timerMine", "bomber"},
 };
 
-kyv::Entity* trapsTaggedEntity(kyv::World& world, const char* tag)
-{
-    std::vector<kyv::EntityHandle> found;
-    world.entities().findTaggedEntities(WideString(tag), found);
-    return found.size() == 1 ? found[0].get() : nullptr;
-}
-
 std::string buildTrapsYard(kyv::World& world)
 {
     MapBuilder b(world.map());
@@ -90,14 +83,11 @@ std::string buildTrapsYard(kyv::World& world)
         if (std::string error = placeDescribed(unit.tag, unit.description, unit.at); !error.empty())
             return error;
     for (const TrapsCarried& carried : trapsMissionItems) {
-        kyv::EntityHandle made = kyv::loadEntityFile(WideString(carried.path), -1);
-        if (!made.isValid())
-            return std::string("the template ") + carried.path + " cannot be read";
-        made.get()->setTagName(WideString(carried.tag));
-        kyv::Entity* carrier = trapsTaggedEntity(world, carried.carrier);
-        kyv::EntityHandle holder;
-        if (carrier == nullptr || !carrier->addItem(made, holder, made.get()->getQuantity(), true).isEmpty())
-            return std::string("no pack of ") + carried.carrier + " takes " + carried.tag;
+        kyv::EntityHandle made;
+        if (std::string error = makeTagged(carried.path, 0, carried.tag, made); !error.empty())
+            return error;
+        if (std::string error = packInto(world, made, carried.carrier, carried.tag); !error.empty())
+            return error;
     }
     if (std::string error = seatHumanAgainstComputer(world, "Sappers", "Raiders", Vector3(4.0f, 0.25f, 4.0f));
         !error.empty())
