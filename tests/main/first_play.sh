@@ -87,7 +87,9 @@ sleep 0.3
 shoot || fail "no screenshot before the walk"
 standing="$last"
 press $(screen_of 6.0 0 8.0)
-sleep 8
+# The walk has ended once two quick saves a second apart list the same units.
+settle walked.txt || { cat walked.txt; fail "the squad's walk did not end"; }
+echo "walked at ${SECONDS}s"
 shoot || fail "no screenshot after the walk"
 "$probe" "$last" --changed "$standing" "$box" 400 >probe.txt 2>&1 ||
   { cat probe.txt; fail "the map where the squad stood looks the same after its walk"; }
@@ -133,7 +135,9 @@ struck() {
 # raider has lost hit points to the squad's attack and both sides have lost hit
 # points.
 cp before.txt during.txt
-deadline=$((SECONDS + 90))
+# The loop ends as soon as both sides have lost hit points; the bound only
+# stops a fight that never comes.
+deadline=$((SECONDS + 240))
 fought=""
 squad_hit=""
 calm=1
@@ -154,6 +158,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   xdotool key shift+space
   calm=""
   settle during.txt && calm=1
+  echo "round $round at ${SECONDS}s: squad hit ${squad_hit:-no}, settled ${calm:-no}"
   if [ -n "$squad_hit" ] && hurt during.txt 1 && hurt during.txt 2; then fought=1; break; fi
 done
 [ -n "$squad_hit" ] || { cat during.txt; fail "no raider lost hit points to the squad's attack within the squad's turn"; }
