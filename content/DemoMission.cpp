@@ -15,7 +15,6 @@
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/ai/BaseAI.h"
-#include "game/entity/collectable/Collectable.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/placed/WayPoint.h"
@@ -324,9 +323,12 @@ std::string placeDemoFixtures()
     auto* lever = static_cast<kyv::Switch*>(kyv::Switch::ClassTypeSwitch.create(true));
     auto* chest = static_cast<kyv::Container*>(kyv::Container::ClassTypeContainer.create(true));
     auto* alarm = static_cast<kyv::Alarm*>(kyv::Alarm::ClassTypeAlarm.create(true));
-    auto* key = static_cast<kyv::Collectable*>(kyv::Collectable::ClassTypeCollectable.create(true));
-    if (door == nullptr || lever == nullptr || chest == nullptr || alarm == nullptr || key == nullptr)
+    if (door == nullptr || lever == nullptr || chest == nullptr || alarm == nullptr)
         return "a fixture cannot be made";
+    kyv::EntityHandle keyItem = kyv::loadEntityFile(WideString("entities/items/keys/key.ent"), -1);
+    if (!keyItem.isValid())
+        return "the template entities/items/keys/key.ent cannot be read";
+    kyv::Entity* key = keyItem.get();
     placeAt(*door, "sprites/fixtures/door.spr", 12.0f, 8.5f);
     door->setTagName(vault);
     door->setCustomName(WideString("Vault Door"));

@@ -432,12 +432,55 @@ std::vector<std::pair<std::string, std::string>> supplyTemplates()
         {"entities/weapons/traps/grenadeTrap.ent", trap("grenadeTrap", "Item Trap", "grenade", 15, 30, "2.5")},
         {"entities/weapons/traps/vorezoz.ent", trap("vorezoz", "Vorezoz", "vorezoz", 30, 60, "3")},
         {"entities/weapons/traps/beacon.ent", trap("beacon", "Beacon", "beacon", 0, 0, "0.5")},
+        {"entities/items/misc/geigerCounter.ent",
+         "Geiger; Display Name = geigerCounter; Sprite = " + itemSpritePath("geiger") + "; Weight = 2; ValueBase = 120"},
+        {"entities/items/keys/key.ent",
+         "Keys; Display Name = key; Sprite = " + itemSpritePath("key") + "; Weight = 0.1; ValueBase = 1"},
+        {"entities/items/keys/keycard.ent",
+         "Keys; Display Name = keycard; Sprite = " + itemSpritePath("keycard") + "; Weight = 0.1; ValueBase = 1"},
+        {"entities/items/Enhancers/lockpicks.ent",
+         "Lockpick; Display Name = lockpicks; Sprite = " + itemSpritePath("lockpick") +
+             "; Effect/lockpick = 10; Weight = 0.5; ValueBase = 40"},
+        {"entities/items/Enhancers/electronicLockpick.ent",
+         "Lockpick; Display Name = electronicLockpick; Sprite = " + itemSpritePath("electronicLockpick") +
+             "; Electronic = true; Effect/lockpick = 20; Weight = 1; ValueBase = 150"},
+        {"entities/items/misc/holodiskCase.ent",
+         "GenericItem; Display Name = holodiskCase; Sprite = " + itemSpritePath("tapecard") + "; Weight = 0.5; ValueBase = 5"},
+        {"entities/items/misc/idol.ent",
+         "GenericItem; Display Name = idol; Sprite = " + itemSpritePath("idol") + "; Weight = 1; ValueBase = 200"},
+        {"entities/items/misc/tapecard.ent",
+         "Tapecard; Display Name = tapecard; Sprite = " + itemSpritePath("tapecard") + "; Weight = 0.1; ValueBase = 10"},
+        {"entities/items/misc/flag.ent",
+         "CaptureItem; Display Name = flag; Sprite = " + itemSpritePath("flag")},
+        {"entities/items/misc/flagCarried.ent",
+         "CaptureInvItem; Display Name = flagCarried; Sprite = " + itemSpritePath("flag") + "; Weight = 1"},
     };
+}
+
+// The books, one per skill ("entities/items/books/<skill>Book.ent"), and the magazine of the pilot's and
+// the barterer's starting kits.
+const std::vector<std::pair<std::string, std::string>>& bookTitles()
+{
+    static const std::vector<std::pair<std::string, std::string>> titles = {
+        {"smallGuns", "Small Arms Monthly"}, {"bigGuns", "Heavy Metal Handbook"}, {"energyWeapons", "Beam Theory"},
+        {"unarmed", "Fists of the Wastes"}, {"meleeWeapons", "The Edge"}, {"throwing", "Arc and Arm"},
+        {"firstAid", "Field Dressing"}, {"doctor", "Surgeon's Primer"}, {"sneak", "Quiet Feet"},
+        {"lockpick", "Tumblers and Pins"}, {"steal", "Light Fingers"}, {"traps", "Tripwire Almanac"},
+        {"science", "Circuits Explained"}, {"repair", "Wrench and Wire"}, {"pilot", "Driving Through Dust"},
+        {"barter", "The Good Deal"}, {"gambling", "Odds and Ends"}, {"outdoorsman", "Living Off the Land"}};
+    return titles;
 }
 
 std::vector<std::pair<std::string, std::string>> itemTemplates()
 {
     std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [skill, title] : bookTitles())
+        files.emplace_back("entities/items/books/" + skill + "Book.ent",
+                           "Book; Display Name = book_" + skill + "; Sprite = " + itemSpritePath("book") +
+                               "; Skill Effected = " + skill + "; Weight = 1; ValueBase = 100");
+    files.emplace_back("entities/items/books/GlossreelMag.ent",
+                       "Book; Display Name = GlossreelMag; Sprite = " + itemSpritePath("magazine") +
+                           "; Skill Effected = barter; Weight = 0.5; ValueBase = 30");
     for (const ItemWeapon& weapon : itemWeapons())
         files.emplace_back(weapon.path, weaponDescription(weapon));
     for (const std::string& calibre : ammoCalibres()) {
@@ -517,10 +560,25 @@ std::vector<std::pair<std::string, std::string>> itemNameTexts()
         {"grenadeTrap", "A grenade on a tripwire over an object."},
         {"vorezoz", "Goes off when its dead carrier loses it."},
         {"beacon", "Marks a spot for thirty seconds."},
+        {"geigerCounter", "Clicks near radiation; switch it on in a hand."},
+        {"key", "Opens the lock it was cut for."},
+        {"keycard", "Opens the door it was coded for."},
+        {"lockpicks", "Picks and a tension wrench."},
+        {"electronicLockpick", "Coaxes electronic locks open."},
+        {"holodiskCase", "An empty case for a data disk."},
+        {"idol", "A small heavy idol. Someone wants it back."},
+        {"tapecard", "A data disk; read it on the wrist computer."},
+        {"flag", "A team's flag: bring the enemy's home."},
+        {"flagCarried", "The enemy's flag, carried home."},
+        {"GlossreelMag", "Pictures of trades and traders."},
     };
     for (const auto& [word, description] : supplyTexts) {
         texts.emplace_back(std::string("name_") + word, spellOut(word));
         texts.emplace_back(std::string("desc_") + word, description);
+    }
+    for (const auto& [skill, title] : bookTitles()) {
+        texts.emplace_back("name_book_" + skill, title);
+        texts.emplace_back("desc_book_" + skill, "Reading it teaches " + spellOut(skill) + ".");
     }
     for (const ArmourKind& kind : armourKinds) {
         texts.emplace_back("name_armour_" + lowerWord(kind.type), kind.name);
@@ -552,6 +610,7 @@ std::vector<std::pair<std::string, std::string>> weaponModeTexts()
     add("trigger", "Trigger");
     add("useOn", "Use On");
     add("use", "Use");
+    add("read", "Read");
     return texts;
 }
 
@@ -564,7 +623,8 @@ const std::vector<std::string>& itemReasonKeys()
         "trapFound", "trapCannot", "trapCannotLay", "trapAlreadyDisarm", "trapScience",
         "trapCritical", "trapFailScience", "trapFailWarning", "trapFailDisarm", "trapDisarm",
         "itemUsedUp", "heal", "healFull", "addicted", "goodFruit",
-        "badFruit"};
+        "badFruit", "learntSomething", "noBenefit", "NoInfo", "AlreadyUploaded",
+        "InfoUploaded", "geigerOn", "itemOff", "geigerClick1", "geigerClick2"};
     return keys;
 }
 
@@ -633,6 +693,24 @@ std::vector<std::pair<std::string, std::string>> itemReasonTexts()
         {"log_goodFruit", "<user> feels the fruit's strength."},
         {"ent_badFruit", "Rotten!"},
         {"log_badFruit", "<user> bit into a bad fruit."},
+        {"ent_learntSomething", "Learnt something!"},
+        {"log_learntSomething", "<user> reads it cover to cover and learns something."},
+        {"ent_noBenefit", "Nothing new."},
+        {"log_noBenefit", "<user> knows all of this already."},
+        {"ent_NoInfo", "Blank."},
+        {"log_NoInfo", "The disk holds nothing readable."},
+        {"ent_AlreadyUploaded", "Already read."},
+        {"log_AlreadyUploaded", "The wrist computer has this already."},
+        {"ent_InfoUploaded", "Uploaded."},
+        {"log_InfoUploaded", "<user> copies the disk to the wrist computer."},
+        {"ent_geigerOn", "<amount> rads"},
+        {"log_geigerOn", "The counter reads <amount> rads for <user>."},
+        {"ent_itemOff", "Off."},
+        {"log_itemOff", "The counter is switched off."},
+        {"ent_geigerClick1", "Click."},
+        {"log_geigerClick1", "The counter of <user> clicks."},
+        {"ent_geigerClick2", "Click-click-click!"},
+        {"log_geigerClick2", "The counter of <user> chatters."},
     };
 }
 

@@ -163,6 +163,12 @@ std::vector<Recipe> recipes()
     add("useDrugBoxed", Kind::Empty, 2600.0);
     add("useVitajab", Kind::Empty, 3400.0);
     add("use", Kind::Empty, 3000.0);
+    // A book's pages, the geiger counter's switch, and the vehicle turret's shot and its two deaths.
+    add("UseBook", Kind::Blow, 500.0);
+    add("UseGieger", Kind::Empty, 3800.0);
+    add("vehTurret_Attack", Kind::Explosion, 220.0);
+    add("vehTurret_Death1", Kind::Explosion, 320.0);
+    add("vehTurret_Death3", Kind::Explosion, 180.0);
     return list;
 }
 

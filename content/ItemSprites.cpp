@@ -133,6 +133,26 @@ Picture pictureOf(const std::string& look)
     if (look == "spikeTrap")
         return {line(0.2f, 0.7f, 0.8f, 0.7f, 0.1f, darkMetal), line(0.3f, 0.7f, 0.35f, 0.35f, 0.04f, steel),
                 line(0.5f, 0.7f, 0.5f, 0.3f, 0.04f, steel), line(0.7f, 0.7f, 0.65f, 0.35f, 0.04f, steel)};
+    if (look == "book" || look == "magazine")
+        return {line(0.25f, 0.5f, 0.75f, 0.5f, 0.6f, look == "book" ? 0x7a2a22 : 0xd0b040),
+                line(0.3f, 0.5f, 0.7f, 0.5f, 0.04f, 0xe8e0c8)};
+    if (look == "tapecard")
+        return {line(0.25f, 0.5f, 0.75f, 0.5f, 0.5f, 0x2a2a30), disc(0.5f, 0.5f, 0.14f, 0x8090a0)};
+    if (look == "geiger")
+        return {line(0.3f, 0.55f, 0.7f, 0.55f, 0.5f, 0xc2a436), disc(0.5f, 0.5f, 0.12f, 0xe8e8d8),
+                line(0.7f, 0.45f, 0.9f, 0.3f, 0.05f, darkMetal)};
+    if (look == "key" || look == "keycard")
+        return look == "key"
+            ? Picture{disc(0.3f, 0.5f, 0.14f, 0xb08d3c), line(0.4f, 0.5f, 0.85f, 0.5f, 0.08f, 0xb08d3c),
+                      line(0.75f, 0.5f, 0.75f, 0.65f, 0.06f, 0xb08d3c)}
+            : Picture{line(0.25f, 0.5f, 0.75f, 0.5f, 0.45f, 0x3060a0), line(0.3f, 0.4f, 0.7f, 0.4f, 0.05f, 0xd0d0d0)};
+    if (look == "lockpick" || look == "electronicLockpick")
+        return {line(0.15f, 0.5f, 0.85f, 0.45f, 0.05f, steel), line(0.15f, 0.6f, 0.7f, 0.6f, 0.05f, steel),
+                glow(0.2f, 0.55f, 0.08f, look == "lockpick" ? 0x806040 : 0x40ff80)};
+    if (look == "idol")
+        return {disc(0.5f, 0.35f, 0.14f, 0xc8a030), line(0.5f, 0.45f, 0.5f, 0.85f, 0.22f, 0xc8a030)};
+    if (look == "flag")
+        return {line(0.3f, 0.1f, 0.3f, 0.95f, 0.05f, darkMetal), line(0.32f, 0.25f, 0.8f, 0.25f, 0.3f, 0xc03030)};
     if (look.rfind("armour_", 0) == 0) {
         // A vest: its colour by the armour type.
         const std::string type = look.substr(7);

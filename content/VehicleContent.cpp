@@ -113,7 +113,7 @@ bool writeBody(const fs::path& stage, const fs::path& scratch, const BodyLook& l
     return storeVehicleSprite(stage, path, *sprite);
 }
 
-// The turret: barrel over a ring; broken it droops, dead it is black.
+// The turret: barrel over a ring; it fires from its barrel's end; broken it droops, dead it is black.
 bool writeTurret(const fs::path& stage, const fs::path& scratch)
 {
     std::vector<Canvas> frames;
@@ -133,6 +133,8 @@ bool writeTurret(const fs::path& stage, const fs::path& scratch)
     sprite->addAnimation(animation.get());
     addCodedSequence(*sprite, "default", 0, {0});
     addCodedSequence(*sprite, "Parked", 0, {0});
+    // The shot: its sound, then the release at the muzzle (in quarter units along the barrel).
+    addCodedSequence(*sprite, "Attack", 0, {0, -44, -43, 0, 4, 12, 0});
     addCodedSequence(*sprite, "Broken", 0, {1});
     addCodedSequence(*sprite, "Death", 0, {2});
     return storeVehicleSprite(stage, path, *sprite);

@@ -18,6 +18,7 @@
 #include "content/EffectsMission.h"
 #include "content/SceneryContent.h"
 #include "content/TrapsMission.h"
+#include "content/CaptureMission.h"
 #include "content/DoubleByteGlyphContent.h"
 #include "content/EntityTemplates.h"
 #include "content/ActorSounds.h"
@@ -157,6 +158,8 @@ const Generator generators[] = {
      kyvcontent::generateScenerySounds},
     {"scenery", "the scenery test mission (core/missions/test/scenery.mis)", kyvcontent::generateSceneryMission},
     {"trapsmission", "the traps test mission (core/missions/test/traps.mis)", kyvcontent::generateTrapsMission},
+    {"capturemission", "the capture-the-flag test mission (core/missions/test/capture.mis)",
+     kyvcontent::generateCaptureMission},
     {"keys", "the default key bindings of the in-game window (core/keys.cfg)", kyvcontent::generateKeyBindings},
     {"ingame", "the in-game test mission and its speech file (core/missions/test/ingame.mis, ingame.txt)",
      kyvcontent::generateInGameMission},

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the item readers: the first byte picks the class
 // (collectable, ammunition, armour, weapon; with its high bits a consumable,
-// repair kit, skill kit, trap or trap trigger) and the reader (binary record or
+// repair kit, skill kit, trap, trap trigger, book, tapecard, geiger counter,
+// generic item, keys, lockpick, capture flag and its carried form, or vehicle
+// turret) and the reader (binary record or
 // deep property block), the rest is the input. An item read whole is asked
 // what the game asks of it, written again, and must read back.
 #include <cstddef>
@@ -10,12 +12,17 @@
 #include "fuzz/FuzzEntities.h"
 #include "game/entity/collectable/Ammo.h"
 #include "game/entity/collectable/Armour.h"
+#include "game/entity/collectable/CaptureItem.h"
 #include "game/entity/collectable/Collectable.h"
 #include "game/entity/collectable/Consumable.h"
+#include "game/entity/collectable/GenericItem.h"
+#include "game/entity/collectable/Geiger.h"
+#include "game/entity/collectable/ReadingItems.h"
 #include "game/entity/collectable/RepairObject.h"
 #include "game/entity/collectable/SkillConsumable.h"
 #include "game/entity/collectable/Trap.h"
 #include "game/entity/collectable/TrapTrigger.h"
+#include "game/entity/collectable/VehicleWeapon.h"
 #include "game/entity/collectable/Weapon.h"
 
 namespace {
@@ -25,7 +32,11 @@ const kyv::Entity::ClassType* const itemClasses[] = {
     &kyv::Armour::ClassTypeArmour,           &kyv::Weapon::ClassTypeWeapon,
     &kyv::Consumable::ClassTypeConsumable,   &kyv::RepairObject::ClassTypeRepairObject,
     &kyv::SkillConsumable::ClassTypeSkillConsumable, &kyv::Trap::ClassTypeTrap,
-    &kyv::TrapTrigger::ClassTypeTrapTrigger};
+    &kyv::TrapTrigger::ClassTypeTrapTrigger, &kyv::Book::ClassTypeBook,
+    &kyv::Tapecard::ClassTypeTapecard,       &kyv::Geiger::ClassTypeGeiger,
+    &kyv::GenericItem::ClassTypeGenericItem, &kyv::Keys::ClassTypeKeys,
+    &kyv::Lockpick::ClassTypeLockpick,       &kyv::CaptureInvItem::ClassTypeCaptureInvItem,
+    &kyv::CaptureItem::ClassTypeCaptureItem, &kyv::VehicleWeapon::ClassTypeVehicleWeapon};
 constexpr size_t itemClassCount = sizeof(itemClasses) / sizeof(itemClasses[0]);
 
 // What the actor, the attack and the screens ask of an item; none of it may read out of bounds.
@@ -51,6 +62,8 @@ void askAbout(kyv::Entity& item)
     (void)item.getRadiationCureValue(kyv::EntityHandle());
     (void)item.getMagazineCapacity();
     (void)item.isUsableItem();
+    (void)item.isArmed();
+    (void)item.getCurrentAction();
     item.cycleMode(true);
     std::vector<kyv::EntityHandle> owned;
     item.collectOwnedEntities(owned);

@@ -288,8 +288,8 @@ public:
     virtual void removeWithReason(const halcyx::WideString& reason);
     // Plain entity: does nothing yet (the entities in its box come with the map searches).
     virtual void explode();
-    // Reserved; plain entity: does nothing (CaptureInvItem, CaptureItem override).
-    virtual void captureInvItemReserved1() {}
+    // Plain entity: does nothing (CaptureInvItem, CaptureItem override): a capture flag goes back to its home.
+    virtual void returnHome() {}
     // Plain entity: does nothing (Actor override).
     virtual void setRestartSnapshot(bool /*keep*/) {}
     // Plain entity: does nothing (Actor override).
@@ -447,8 +447,8 @@ public:
     // Plain entity: false (Actor override): a cyborg body, partly machine: its wounds spark, its blood is dark and
     // its brain cycles its fire modes as rounds run out.
     virtual bool isCyborg() { return false; }
-    // Reserved; plain entity: true (CaptureInvItem override).
-    virtual bool captureInvItemReserved2() { return true; }
+    // Plain entity: true (CaptureInvItem override): the unit's give, take, loot and steal actions may move it.
+    virtual bool canBeTransferred() { return true; }
 
     // ---- Items
     // Plain entity: "other" (items override).
@@ -481,8 +481,8 @@ public:
     virtual void itemReserved3(int32_t /*value1*/, int32_t /*value2*/) {}
     // Reserved; plain entity: does nothing (Trap override).
     virtual void trapReserved1(int32_t /*value*/) {}
-    // Reserved; plain entity: does nothing (CaptureInvItem, Trap override).
-    virtual void captureInvItemReserved3(int32_t /*value*/) {}
+    // Plain entity: does nothing (CaptureInvItem override): the item has left a unit's pack.
+    virtual void onRemovedFromInventory(EntityHandle /*formerHolder*/) {}
     // Plain entity: 0 (items, Actor override).
     virtual int32_t getQuantity() { return 0; }
     // Plain entity: 0 (items override).

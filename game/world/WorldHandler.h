@@ -74,6 +74,8 @@ public:
     virtual void showText(const halcyx::WideString& /*title*/, const halcyx::WideString& /*text*/) {}
     // Opens the wrist computer.
     virtual void openKadlet() {}
+    // A page was filed for a reader's player: the wrist computer opens on that page (the local player only).
+    virtual void openKadletPage(Player* /*reader*/, int32_t /*page*/) {}
     // Plays a sound file for the player (the local one only).
     virtual void playSound(Player* /*player*/, const halcyx::WideString& /*sound*/) {}
     // The match has ended: records the local player's outcome for the end screen.

@@ -53,6 +53,7 @@
 #include "game/entity/actor/Order.h"
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/entity/collectable/CaptureItem.h"
 #include "game/gui/SaveHeader.h"
 #include "game/net/GameCommand.h"
 #include "game/net/Server.h"
@@ -901,6 +902,26 @@ void printTraps(kyv::World& world)
     }
 }
 
+// One line per capture flag in table order: its tag, team, whether at home and carried, where; then the
+// capture score of every team that has one.
+void printFlags(kyv::World& world)
+{
+    std::vector<kyv::EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (kyv::EntityHandle handle : handles) {
+        auto* flag = dynamic_cast<kyv::CaptureItem*>(handle.get());
+        if (flag == nullptr || flag->isDestroyed())
+            continue;
+        std::printf("flag %u %s team %d %s carried %d at %.3f %.3f %.3f\n", static_cast<unsigned>(handle.index()),
+                    flag->tagName().toUtf8().c_str(), flag->captureTeam(), flag->isAtHome() ? "home" : "away",
+                    flag->attached().isValid() ? 1 : 0, static_cast<double>(flag->position.x),
+                    static_cast<double>(flag->position.y), static_cast<double>(flag->position.z));
+    }
+    for (size_t team = 0; team < world.teams.size(); ++team)
+        if (world.teams[team].roundCounter != 0)
+            std::printf("team %zu captures %d\n", team, world.teams[team].roundCounter);
+}
+
 // A mission or saved game played as the local host.
 int runSession(PlayRequest& request)
 {
@@ -958,6 +979,7 @@ int runSession(PlayRequest& request)
             printFixtures(world);
             printVehicles(world);
             printTraps(world);
+            printFlags(world);
         }
     }
     kyv::World::current.reset();

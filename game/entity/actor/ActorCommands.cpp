@@ -328,6 +328,8 @@ void Actor::commandGive(const GameCommand& command, CommandOutcome& outcome)
         outcome.result = Reason(Reason::BadItem);
         return;
     }
+    if (!item.get()->canBeTransferred())
+        return;
     if (!inRange(count, 1, item.get()->getQuantity())) {
         outcome.result = Reason(Reason::CannotDoThat);
         return;
@@ -361,6 +363,8 @@ void Actor::commandTake(const GameCommand& command, CommandOutcome& outcome)
         outcome.result = Reason(Reason::BadItem);
         return;
     }
+    if (!item.get()->canBeTransferred())
+        return;
     if (!inRange(count, 1, lootableUnits(*item.get()))) {
         outcome.result = Reason(Reason::CannotDoThat);
         return;
@@ -394,6 +398,8 @@ void Actor::commandStealOrPlant(const GameCommand& command, CommandOutcome& outc
         outcome.result = Reason(Reason::BadItem);
         return;
     }
+    if (!item.get()->canBeTransferred())
+        return;
     if (!inRange(count, 1, item.get()->getQuantity())) {
         outcome.result = Reason(Reason::CannotDoThat);
         return;
@@ -558,7 +564,7 @@ UseResult Actor::takeAll(EntityHandle source)
     for (EntityHandle item : items) {
         Entity* loot = item.get();
         const int32_t available = lootableUnits(*loot);
-        if (available < 1 || !loot->isLootable())
+        if (available < 1 || !loot->isLootable() || !loot->canBeTransferred())
             continue;
         EntityHandle moved;
         last = from->removeItem(item, moved, available, 0);

@@ -153,6 +153,7 @@ UseResult Actor::removeItem(EntityHandle item, EntityHandle& stack, int32_t coun
     stack.get()->setHolder(EntityHandle(), -1);
     if (wasEncumbered && !isEncumbered())
         postReasonKey(handle(), halcyx::WideString("encumberedNot"));
+    stack.get()->onRemovedFromInventory(handle());
     return result;
 }
 

@@ -10,8 +10,12 @@
 #include "game/entity/ai/SentryAI.h"
 #include "game/entity/collectable/Ammo.h"
 #include "game/entity/collectable/Armour.h"
+#include "game/entity/collectable/CaptureItem.h"
 #include "game/entity/collectable/Collectable.h"
 #include "game/entity/collectable/Consumable.h"
+#include "game/entity/collectable/GenericItem.h"
+#include "game/entity/collectable/Geiger.h"
+#include "game/entity/collectable/ReadingItems.h"
 #include "game/entity/collectable/RepairObject.h"
 #include "game/entity/collectable/SkillConsumable.h"
 #include "game/entity/collectable/Trap.h"
@@ -86,14 +90,22 @@ const Entity::ClassType* const entityClasses[] = {
     &Usable::ClassTypeUsable,
     &Ammo::ClassTypeAmmo,
     &Armour::ClassTypeArmour,
+    &Book::ClassTypeBook,
     &Collectable::ClassTypeCollectable,
     &Consumable::ClassTypeConsumable,
+    &Geiger::ClassTypeGeiger,
+    &GenericItem::ClassTypeGenericItem,
+    &Tapecard::ClassTypeTapecard,
+    &Keys::ClassTypeKeys,
+    &Lockpick::ClassTypeLockpick,
     &RepairObject::ClassTypeRepairObject,
     &SkillConsumable::ClassTypeSkillConsumable,
     &Trap::ClassTypeTrap,
     &TrapTrigger::ClassTypeTrapTrigger,
     &VehicleWeapon::ClassTypeVehicleWeapon,
     &Weapon::ClassTypeWeapon,
+    &CaptureInvItem::ClassTypeCaptureInvItem,
+    &CaptureItem::ClassTypeCaptureItem,
     &Entity::ClassTypeEntity,
     &LinkHack::ClassTypeLinkHack,
 };

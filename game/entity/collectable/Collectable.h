@@ -98,11 +98,12 @@ public:
     Attributes& requirements() { return requirements_; }
     Attributes& effect() { return effect_; }
 
+    // Reads a record's version; any other than the expected one is reported ("incorrect version") and fails the stream.
+    static bool readRecordVersion(halcyx::BIStream& in, int32_t version);
+
 protected:
     // The user's statistics meet the requirements (the answer of the items a unit uses from its hands).
     bool requirementsMetBy(EntityHandle user) { return meetsRequirements(*user.get()->getAttributes()); }
-    // Reads a record's version; any other than the expected one is reported ("incorrect version") and fails the stream.
-    static bool readRecordVersion(halcyx::BIStream& in, int32_t version);
     // Puts the item's effect on the actor or takes it off.
     void changeWearerEffect(EntityHandle wearer, bool on);
     // The effect goes on in this slot: armour in the armour slot, kits in a hand.

@@ -228,7 +228,7 @@ void Vehicle::onSequenceEnd()
     if (!isAlive() || isBroken())
         return;
     if (vehicleValid(mainWeapon))
-        mainWeapon.get()->setSequence(WideString("Parked"));
+        mainWeapon.get()->setAction(WideString("Parked"), false);
     if (!driver.isNull()) {
         setAction(WideString("Idle"), false);
         playSound(SoundGearOut);
@@ -315,11 +315,11 @@ void Vehicle::setAction(const WideString& action, bool /*force*/)
         if ((animationRotation & 1) != 0)
             animationRotation = static_cast<int8_t>(animationRotation - 1);
         if (vehicleValid(mainWeapon))
-            mainWeapon.get()->setSequence(WideString("Death"));
+            mainWeapon.get()->setAction(WideString("Death"), false);
         return;
     }
     if (action.compare(WideString("Broken")) == 0 && vehicleValid(mainWeapon))
-        mainWeapon.get()->setSequence(WideString("Broken"));
+        mainWeapon.get()->setAction(WideString("Broken"), false);
     if (setSequence(action)) {
         currentAction = action;
     } else {

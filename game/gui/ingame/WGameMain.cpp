@@ -519,6 +519,12 @@ void WGameMain::openKadlet()
     setMode(ModeKadlet);
 }
 
+void WGameMain::openKadletPage(Player* reader, int32_t /*page*/)
+{
+    if (isLocal(reader))
+        openKadlet();
+}
+
 void WGameMain::playSound(Player* player, const halcyx::WideString& sound)
 {
     if (isLocal(player))

@@ -137,6 +137,7 @@ public:
                         int32_t value2) override;
     void showText(const halcyx::WideString& title, const halcyx::WideString& text) override;
     void openKadlet() override;
+    void openKadletPage(Player* reader, int32_t page) override;
     void playSound(Player* player, const halcyx::WideString& sound) override;
     void gameOver() override;
     halcyx::Vector3 cameraPosition() override;

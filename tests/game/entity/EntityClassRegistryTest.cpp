@@ -46,7 +46,7 @@ const ListedClass listedOrder[] = {
     {"RepairObject", 1},   {"SkillConsumable", 1},
     {"Trap", 1},           {"TrapTrigger", 1},
     {"VehicleWeapon", 1},  {"Weapon", 1},
-    {"CaptureInvItem", 1}, {"CaptureItem", 1},
+    {"CaptureInvItem", 0}, {"CaptureItem", 1},
     {"Entity", 0},         {"LinkHack", 0},
 };
 

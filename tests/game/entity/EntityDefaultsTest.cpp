@@ -75,7 +75,7 @@ const std::vector<DefaultCase> kDefaults = {
     {"isTrap", [](Entity& e) { return text(e.isTrap()); }, "false"},
     {"isDoor", [](Entity& e) { return text(e.isDoor()); }, "false"},
     {"isPopupTurret", [](Entity& e) { return text(e.isPopupTurret()); }, "false"},
-    {"capture item test", [](Entity& e) { return text(e.captureInvItemReserved2()); }, "true"},
+    {"canBeTransferred", [](Entity& e) { return text(e.canBeTransferred()); }, "true"},
     // other yes/no queries
     {"canBeRemoved", [](Entity& e) { return text(e.canBeRemoved()); }, "true"},
     {"aiming", [](Entity& e) { return text(e.setAiming(true) || e.canAim() || e.isAimedShot(EntityHandle())); },

@@ -8,6 +8,7 @@
 
 #include "game/core/CombatMessage.h"
 #include "game/entity/Physics.h"
+#include "game/entity/collectable/GenericItem.h"
 #include "game/entity/usable/Door.h"
 #include "game/entity/usable/Switch.h"
 #include "halcyx/file/StringFile.h"
@@ -118,6 +119,27 @@ TEST_F(DoorTest, ALockedDoorStandingOpenAnswersIsLockedEvenToTheKey)
     EXPECT_TRUE(door.lockable) << "a locked door is lockable";
     door.setActive(false);
     EXPECT_EQ(door.getCurrentAction(), WideString("Closing")) << "setActive does not consult the lock";
+}
+
+TEST_F(DoorTest, AKeysItemHandsItsUseToTheDoorWhichAnswersByItsTag)
+{
+    FixtureActor& user = addUser(kUserAt);
+    Door& door = addDoor("vault");
+    door.locked = true;
+    Keys& wrong = *static_cast<Keys*>(Keys::ClassTypeKeys.create(true));
+    wrong.setTagName(WideString("cellar"));
+    EntityHandle stack;
+    ASSERT_EQ(user.addItem(wrong.handle(), stack, 1, true).flags, 0);
+    Reason reply = stack.get()->use(user.handle(), door.handle());
+    EXPECT_EQ(keyOf(reply), "isLocked") << "the door's own answer";
+    EXPECT_TRUE(door.isLocked());
+
+    Keys& right = *static_cast<Keys*>(Keys::ClassTypeKeys.create(true));
+    right.setTagName(WideString("vault"));
+    ASSERT_EQ(user.addItem(right.handle(), stack, 1, true).flags, 0);
+    reply = stack.get()->use(user.handle(), door.handle());
+    EXPECT_EQ(keyOf(reply), "nowUnlocked");
+    EXPECT_FALSE(door.isLocked());
 }
 
 TEST_F(DoorTest, AHeldKeyLocksAClosedDoorButALooseOneWorksNothing)
