@@ -193,7 +193,7 @@ int generateTiles(const GeneratorContext& context)
                                "Integer3( 0, 127, 0 ) \"tiles/floor_stone.til\"\r\n"
                                "Integer3( 6, 127, 0 ) \"tiles/floor_stone.til\"\r\n"
                                "Integer3( 0, 128, 0 ) \"tiles/wall_x.til\"\r\n"
-                               "Integer3( 0, 128, 0 ) \"tiles/wall_z.til\"\r\n")) ||
+                               "Integer3( 1, 128, 0 ) \"tiles/wall_z.til\"\r\n")) ||
         !writeFile(clips / "wood_strip.clp", std::string("SavedClipV1.3\r\n"
                                                          "Integer3( 0, 127, 0 ) \"././tiles/floor_wood.til\"\r\n"
                                                          "Integer3( 6, 127, 0 ) \"././tiles/floor_wood.til\"\r\n"
