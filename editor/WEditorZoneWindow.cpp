@@ -109,6 +109,15 @@ int32_t WEditorZoneWindow::selectedZone() const
     return list_->getSelectedIndex();
 }
 
+WorldZone* WEditorZoneWindow::selectedRecord() const
+{
+    std::deque<WorldZone>* zones = zoneList();
+    const int32_t index = selectedZone();
+    if (zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+        return nullptr;
+    return &(*zones)[static_cast<size_t>(index)];
+}
+
 void WEditorZoneWindow::selectZone(int32_t index)
 {
     list_->selectIndex(index, true);
@@ -162,11 +171,9 @@ void WEditorZoneWindow::addZone()
 
 void WEditorZoneWindow::removeZone()
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    if (selectedRecord() == nullptr)
         return;
-    zones->erase(zones->begin() + index);
+    zoneList()->erase(zoneList()->begin() + selectedZone());
     refresh();
     if (mapView_)
         mapView_->invalidate();
@@ -175,21 +182,18 @@ void WEditorZoneWindow::removeZone()
 
 void WEditorZoneWindow::edit(const WorldZone& changed)
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    const WorldZone* selected = selectedRecord();
+    if (selected == nullptr)
         return;
-    const WorldZone old = (*zones)[static_cast<size_t>(index)];
-    undoStack_->execute(std::make_unique<OperationEditZone>(this, index, changed, old));
+    undoStack_->execute(std::make_unique<OperationEditZone>(this, selectedZone(), changed, *selected));
 }
 
 void WEditorZoneWindow::setCornerFromMap(const halcyx::Integer3& point)
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    const WorldZone* selected = selectedRecord();
+    if (selected == nullptr)
         return;
-    WorldZone zone = (*zones)[static_cast<size_t>(index)];
+    WorldZone zone = *selected;
     const halcyx::Vector3 corner(static_cast<float>(point.x) * 0.25f, static_cast<float>(point.y) * 0.25f,
                                  static_cast<float>(point.z) * 0.25f);
     if (top_->isChecked())
@@ -208,11 +212,10 @@ void WEditorZoneWindow::setCornerFromMap(const halcyx::Integer3& point)
 
 void WEditorZoneWindow::goToZone()
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    const WorldZone* selected = selectedRecord();
+    if (selected == nullptr)
         return;
-    const WorldZone& zone = (*zones)[static_cast<size_t>(index)];
+    const WorldZone& zone = *selected;
     if (heightSlider_)
         heightSlider_->setHeight(halcyx::toIntChecked(zone.minimum.y * 4.0f));
     if (mapView_)
@@ -239,44 +242,40 @@ void WEditorZoneWindow::onRowActivated(const halcyx::WindowEvent&)
 
 void WEditorZoneWindow::onHeight(const halcyx::TextChangedEvent& event)
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (showing_ || zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    const WorldZone* selected = selectedRecord();
+    if (showing_ || selected == nullptr)
         return;
-    WorldZone zone = (*zones)[static_cast<size_t>(index)];
+    WorldZone zone = *selected;
     zone.maximum.y = zone.minimum.y + static_cast<float>(event.intValue);
     edit(zone);
 }
 
 void WEditorZoneWindow::onName(const halcyx::TextChangedEvent&)
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (showing_ || zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    const WorldZone* selected = selectedRecord();
+    if (showing_ || selected == nullptr)
         return;
-    WorldZone zone = (*zones)[static_cast<size_t>(index)];
+    WorldZone zone = *selected;
     zone.name = nameBox_->text();
     edit(zone);
 }
 
 void WEditorZoneWindow::onColour(const halcyx::ColorChangedEvent& event)
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (showing_ || zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    const WorldZone* selected = selectedRecord();
+    if (showing_ || selected == nullptr)
         return;
-    WorldZone zone = (*zones)[static_cast<size_t>(index)];
+    WorldZone zone = *selected;
     zone.colour = event.color;
     edit(zone);
 }
 
 void WEditorZoneWindow::onSoundZone(const halcyx::CheckBoxChangeEvent& event)
 {
-    std::deque<WorldZone>* zones = zoneList();
-    const int32_t index = selectedZone();
-    if (showing_ || zones == nullptr || index < 0 || index >= static_cast<int32_t>(zones->size()))
+    const WorldZone* selected = selectedRecord();
+    if (showing_ || selected == nullptr)
         return;
-    WorldZone zone = (*zones)[static_cast<size_t>(index)];
+    WorldZone zone = *selected;
     zone.soundZone = event.checked ? 1 : 0;
     edit(zone);
 }

@@ -72,6 +72,8 @@ public:
     WEditorMap* mapView() const { return mapView_; }
 
 private:
+    // The selected zone's record in the world, null when none.
+    WorldZone* selectedRecord() const;
     // Records an edit of the selected zone: the copy handed over is its new state.
     void edit(const WorldZone& changed);
     void onButton(const halcyx::ButtonPressEvent& event);

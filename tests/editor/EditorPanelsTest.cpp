@@ -19,7 +19,6 @@
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WText.h"
 #include "tests/editor/EditorFixture.h"
-#include "tests/main_menu/MenuTestSupport.h"
 #include "tests/support/window/TestFont.h"
 
 namespace editortest {
@@ -100,23 +99,17 @@ protected:
             names.push_back(map().getTileName(r.tileIndex).c_str());
         return names;
     }
-    // Answers the next message box with the button whose caption holds the text; notes the box's message.
-    void answer(const std::string& button)
+    // Answers the next message box, noting its message.
+    void answer(const std::string& button) { answerBox(button, true); }
+    // The user group of the placed tile with the id (-1 for none).
+    static int32_t userGroupOf(int32_t id)
     {
-        onNextModal([this, button](WWindow* top) {
-            auto* box = dynamic_cast<halcyx::WMessageBox*>(top);
-            if (box == nullptr) {
-                boxes.push_back("<no box>");
-                return;
-            }
-            boxes.push_back(menutest::listText(box->textList()));
-            for (size_t i = 0; i < box->buttons().size(); ++i)
-                if (narrow(box->buttons()[i]->text()).find(button) != std::string::npos) {
-                    box->requestClose(static_cast<int32_t>(i + 1));
-                    return;
-                }
-            box->requestClose(0);
+        int32_t group = -1;
+        map().forEachTile([&](halcyx::MapObjectCore& t) {
+            if (t.serial == id)
+                group = t.userGroup;
         });
+        return group;
     }
     uint16_t floor = 0;
 };
@@ -387,7 +380,7 @@ TEST_F(EditorPanelsTest, NewGroupAsksAgainForATakenNameAndNeedsAFreeSlot)
     answer("B");
     answer("");
     groups.newGroup();
-    EXPECT_EQ(asked.size(), 2u) << "a taken name is asked again";
+    EXPECT_EQ(asked, (std::vector<std::string>{"Input:", "Input:"})) << "a taken name is asked again";
     EXPECT_EQ(map().getGroupName(2, false), WideString());
     EXPECT_FALSE(stack().isModified());
 
@@ -395,12 +388,7 @@ TEST_F(EditorPanelsTest, NewGroupAsksAgainForATakenNameAndNeedsAFreeSlot)
     groups.newGroup();
     EXPECT_EQ(groups.currentGroup(), 2);
     EXPECT_EQ(narrow(map().getGroupName(2, false)), "Roof");
-    int32_t userGroup = -1;
-    map().forEachTile([&](halcyx::MapObjectCore& t) {
-        if (t.serial == tile)
-            userGroup = t.userGroup;
-    });
-    EXPECT_EQ(userGroup, 2) << "the selected tiles join the new group";
+    EXPECT_EQ(userGroupOf(tile), 2) << "the selected tiles join the new group";
     EXPECT_TRUE(stack().isModified()) << "a stored change no undo step covers";
 
     // Every slot named: nothing is made.
@@ -419,29 +407,21 @@ TEST_F(EditorPanelsTest, DeleteAddAndRemoveWorkOnTheCurrentGroupOnly)
     const int32_t tile = place(floor, Integer3(0, 127, 0));
     stack().execute(std::make_unique<OperationSelectTiles>());
     stack().markSaved();
-    const auto groupOfTile = [&] {
-        int32_t g = -1;
-        map().forEachTile([&](halcyx::MapObjectCore& t) {
-            if (t.serial == tile)
-                g = t.userGroup;
-        });
-        return g;
-    };
 
     groups.deleteGroup();
     groups.addSelectedTiles();
     EXPECT_EQ(groups.currentGroup(), -1);
-    EXPECT_EQ(groupOfTile(), 0);
+    EXPECT_EQ(userGroupOf(tile), 0);
     EXPECT_EQ(narrow(map().getGroupName(4, false)), "Wall");
     EXPECT_FALSE(stack().isModified()) << "nothing changed";
 
     groups.pickRow(WideString("4(On) Wall"), false);
     groups.addSelectedTiles();
-    EXPECT_EQ(groupOfTile(), 4);
+    EXPECT_EQ(userGroupOf(tile), 4);
     EXPECT_TRUE(stack().isModified());
     stack().markSaved();
     groups.removeSelectedTiles();
-    EXPECT_EQ(groupOfTile(), 0);
+    EXPECT_EQ(userGroupOf(tile), 0);
     EXPECT_TRUE(stack().isModified());
 
     groups.addSelectedTiles();
@@ -449,7 +429,7 @@ TEST_F(EditorPanelsTest, DeleteAddAndRemoveWorkOnTheCurrentGroupOnly)
     groups.deleteGroup();
     EXPECT_EQ(groups.currentGroup(), -1);
     EXPECT_EQ(map().getGroupName(4, false), WideString());
-    EXPECT_EQ(groupOfTile(), 0);
+    EXPECT_EQ(userGroupOf(tile), 0);
     EXPECT_TRUE(stack().isModified());
 }
 
