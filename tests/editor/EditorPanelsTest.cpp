@@ -72,7 +72,7 @@ protected:
         std::filesystem::create_directories(folder_ / "clips");
         floor = addTile("floor_a");
         // The message boxes lay their text out with it.
-        bed.style().setNormalFont(new windowtest::TestFont());
+        bed.style().setNormalFont(makeRef<windowtest::TestFont>().get());
     }
     WEditorSelectWindow& select() { return *editor->selectPanel(); }
     WEditorZoneWindow& zones() { return *editor->zonePanel(); }
