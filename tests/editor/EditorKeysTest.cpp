@@ -45,6 +45,21 @@ protected:
     uint16_t floor = 0;
 };
 
+TEST_F(EditorKeysTest, FunctionKeysSwitchModesWithF8AsLevel)
+{
+    const struct {
+        uint8_t code;
+        int32_t mode;
+    } cases[] = {{129, WEditorMain::SelectMode}, {133, WEditorMain::AutoGroupMode}, {135, WEditorMain::LevelMode},
+                 {136, WEditorMain::LevelMode},  {137, WEditorMain::ZoneMode}};
+    for (const auto& c : cases) {
+        editor->setMode(WEditorMain::TileMode);
+        key(c.code);
+        EXPECT_EQ(editor->currentMode(), c.mode) << c.code;
+        EXPECT_TRUE(editor->panel(c.mode)->isVisible()) << c.code;
+    }
+}
+
 TEST_F(EditorKeysTest, DigitsSetTheGridResolution)
 {
     const struct {
