@@ -185,6 +185,20 @@ int generateTiles(const GeneratorContext& context)
                    std::string("SavedTileSetV1.0\ntiles/floor_slate_NE.til\ntiles/floor_slate_SE.til\n"
                                "tiles/floor_slate_SW.til\ntiles/floor_slate_NW.til\n")))
         return fail("cannot write the floor tile sets");
+    // The world editor's clips: a walled stone corner in the current form, and a wooden
+    // floor strip in the older one, whose names carry a four-character prefix.
+    const fs::path clips = context.output / "core" / "editor" / "clips";
+    if (!writeFile(clips / "stone_corner.clp",
+                   std::string("SavedClipV1.4\r\n"
+                               "Integer3( 0, 127, 0 ) \"tiles/floor_stone.til\"\r\n"
+                               "Integer3( 6, 127, 0 ) \"tiles/floor_stone.til\"\r\n"
+                               "Integer3( 0, 128, 0 ) \"tiles/wall_x.til\"\r\n"
+                               "Integer3( 1, 128, 0 ) \"tiles/wall_z.til\"\r\n")) ||
+        !writeFile(clips / "wood_strip.clp", std::string("SavedClipV1.3\r\n"
+                                                         "Integer3( 0, 127, 0 ) \"././tiles/floor_wood.til\"\r\n"
+                                                         "Integer3( 6, 127, 0 ) \"././tiles/floor_wood.til\"\r\n"
+                                                         "Integer3( 12, 127, 0 ) \"././tiles/floor_wood.til\"\r\n")))
+        return fail("cannot write the editor's clips");
     // The file browsers' row icons.
     Canvas folderIcon(16, 14);
     folderIcon.fill(0, 2, 7, 4, hex(0xD8B048));

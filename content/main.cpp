@@ -129,7 +129,8 @@ const Generator generators[] = {
      kyvcontent::generateFrontEndTexts},
     {"intro", "the intro movies (core/movie/intro.bik, core/movie/ss00.bik)", kyvcontent::generateIntroMovies},
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til), the floor tile "
-                "sets (core/tile sets/floors/*.tse) and the file browsers' folder and file icons (core/gui/misc)",
+                "sets (core/tile sets/floors/*.tse), the editor's clips (core/editor/clips/*.clp) and the file browsers' "
+                "folder and file icons (core/gui/misc)",
      kyvcontent::generateTiles},
     {"items", "the multiplayer items table (core/tables/multiplayer items.txt)", kyvcontent::generateItemTables},
     // The actor templates are finished with the race and AI tables: these come first.

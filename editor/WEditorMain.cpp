@@ -12,14 +12,18 @@
 #include "editor/EntityOperations.h"
 #include "editor/HeightBandColor.h"
 #include "editor/TileOperations.h"
+#include "editor/WEditorGroupWindow.h"
 #include "editor/WEditorMap.h"
 #include "editor/WEditorNewWorldWindow.h"
+#include "editor/WEditorSelectWindow.h"
 #include "editor/WEditorTileWindow.h"
+#include "editor/WEditorZoneWindow.h"
 #include "editor/WHeightSlider.h"
 #include "game/entity/Entity.h"
 #include "game/gui/NotAvailable.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/net/Client.h"
+#include "game/widgets/WEntityList.h"
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/event/KeyCodes.h"
@@ -42,6 +46,7 @@
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewOptions.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
@@ -59,6 +64,19 @@ const char* const WEditorMain::UntitledPath = "missions/.mis";
 const char* const WEditorMain::DefaultMissionFile = "user/def_mission.txt";
 
 namespace {
+
+// The engine's key codes the keyboard commands use.
+constexpr uint8_t kKeyDelete = 14;
+constexpr uint8_t kKeyLeft = 24;
+constexpr uint8_t kKeyRight = 25;
+constexpr uint8_t kKeyUp = 26;
+constexpr uint8_t kKeyDown = 27;
+constexpr uint8_t kKeyPageUp = 28;
+constexpr uint8_t kKeyPageDown = 29;
+constexpr uint8_t kKeyHome = 30;
+constexpr uint8_t kKeyEnd = 31;
+constexpr uint8_t kKeyF1 = 129;
+constexpr uint8_t kKeyPad0 = 144;
 
 constexpr int32_t kBufferLimit = 1000000;
 constexpr int32_t kPanelWidth = 200;
@@ -195,8 +213,18 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
         if (i == TileMode) {
             tilePanel_ = new WEditorTileWindow(this, column);
             panels_[i] = tilePanel_;
+        } else if (i == SelectMode) {
+            selectPanel_ = new WEditorSelectWindow(this, column, undoStack_.get());
+            panels_[i] = selectPanel_;
+        } else if (i == AutoGroupMode) {
+            autoGroupPanel_ = new WEditorGroupWindow(this, mapView_, column, undoStack_.get(), true);
+            panels_[i] = autoGroupPanel_;
         } else if (i == ManGroupMode) {
-            panels_[i] = new WPanelPlaceholder(this, columnSize);
+            manualGroupPanel_ = new WEditorGroupWindow(this, mapView_, column, undoStack_.get(), false);
+            panels_[i] = manualGroupPanel_;
+        } else if (i == ZoneMode) {
+            zonePanel_ = new WEditorZoneWindow(this, column, undoStack_.get(), mapView_, heightSlider_);
+            panels_[i] = zonePanel_;
         } else {
             panels_[i] = new WPanelPlaceholder(this, columnSize);
         }
@@ -314,16 +342,188 @@ uint8_t WEditorMain::onMouseWheel(const halcyx::Point&, float delta, halcyx::Key
     return 1;
 }
 
-bool WEditorMain::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers modifiers)
+bool WEditorMain::onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers)
 {
-    const halcyx::WideString name(halcyx::keyNameTable[keyCode < halcyx::kKeyCodeCount ? keyCode : 0]);
-    if (modifiers != 0 || name.length() < 2 || name.length() > 3 || name.toUtf8()[0] != 'F')
-        return false;
-    const int32_t mode = modeOfFunctionKey(std::atoi(name.toUtf8().c_str() + 1));
-    if (mode < 0)
-        return false;
-    setMode(mode);
+    if (handleKey(keyCode, character, modifiers))
+        mapView_->invalidate();
     return true;
+}
+
+bool WEditorMain::onKeyRelease(uint8_t keyCode, uint8_t, halcyx::KeyModifiers)
+{
+    switch (keyCode) {
+    case kKeyLeft: mapView_->setScrollLeft(false); break;
+    case kKeyRight: mapView_->setScrollRight(false); break;
+    case kKeyUp: mapView_->setScrollUp(false); break;
+    case kKeyDown: mapView_->setScrollDown(false); break;
+    default: break;
+    }
+    return true;
+}
+
+bool WEditorMain::handleKey(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers)
+{
+    if (!World::current)
+        return false;
+    World& world = *World::current;
+    halcyx::MapManager& map = world.map();
+    const bool shift = (modifiers & halcyx::kModShift) != 0;
+    const bool ctrl = (modifiers & halcyx::kModCtrl) != 0;
+    const bool alt = (modifiers & halcyx::kModAlt) != 0;
+    const int32_t mode = mapView_->mode;
+
+    // Character commands; the later steps still see the key.
+    switch (character) {
+    case 'b':
+        map.forEachTile(&WEditorMain::markTileOutsideCamera);
+        undoStack_->resetModified();
+        map.rebuildRenderData();
+        invalidate();
+        break;
+    case 'e': world.entities().printEntities(); break;
+    case 'l': world.entities().printLeakedEntities(); break;
+    case 'r':
+        // Only the plain key: a lock state or Shift in the modifier word makes it something else.
+        if (modifiers == 0) {
+            map.rebuildRenderData();
+            invalidate();
+        }
+        break;
+    case 'n':
+        if (mode == WEditorMap::EntitySelect && selectedEntities.size() == 1) {
+            undoStack_->execute(
+                std::make_unique<OperationSelectEntity>(world.nextEntityWithSameName(selectedEntities.front()), false));
+            if (!selectedEntities.empty() && selectedEntities.front().isValid()) {
+                Entity* entity = selectedEntities.front().get();
+                if (entity->isPlacedOnMap())
+                    mapView_->centerOn(entity->position);
+            }
+        }
+        break;
+    default: break;
+    }
+
+    if (ctrl && keyCode == kKeyF1 + 3) {
+        WEditorMap* view = mapView_;
+        new WEntityList(dialogParent(this), [view](const halcyx::Vector3& at) { view->centerOn(at); });
+        return true;
+    }
+
+    if ((mode == WEditorMap::TileSelect || mode == WEditorMap::TilePlace) && ctrl && map.countSelected() > 0) {
+        const int32_t g = map.snapStep() == kNoSnap ? 1 : map.snapStep();
+        halcyx::Integer3 by;
+        bool move = true;
+        switch (keyCode) {
+        case kKeyDelete:
+            undoStack_->execute(std::make_unique<OperationDeleteTiles>());
+            return true;
+        case kKeyLeft: by = halcyx::Integer3(-g, 0, 0); break;
+        case kKeyRight: by = halcyx::Integer3(g, 0, 0); break;
+        case kKeyUp: by = halcyx::Integer3(0, 0, g); break;
+        case kKeyDown: by = halcyx::Integer3(0, 0, -g); break;
+        case kKeyPageUp: by = halcyx::Integer3(0, g, 0); break;
+        case kKeyPageDown: by = halcyx::Integer3(0, -g, 0); break;
+        case kKeyHome: by = halcyx::Integer3(0, 12, 0); break;
+        case kKeyEnd: by = halcyx::Integer3(0, -12, 0); break;
+        default: move = false; break;
+        }
+        if (move) {
+            undoStack_->execute(std::make_unique<OperationMoveTiles>(by));
+            return true;
+        }
+    }
+
+    if (ctrl) {
+        switch (keyCode) {
+        case 'A': selectAll(); return true;
+        case 'C': copy(); return true;
+        case 'U': unselect(); return true;
+        case 'V': paste(); return true;
+        case 'X': cut(); return true;
+        default: break;
+        }
+    }
+
+    if ((mode == WEditorMap::EntityPlace || mode == WEditorMap::EntitySelect) && ctrl && !selectedEntities.empty()) {
+        const float step = shift ? 0.025f : 0.25f;
+        halcyx::Vector3 by;
+        bool move = true;
+        switch (keyCode) {
+        case kKeyDelete:
+            undoStack_->execute(std::make_unique<OperationDeleteEntity>());
+            return true;
+        case kKeyLeft: by = halcyx::Vector3(-step, 0.0f, 0.0f); break;
+        case kKeyRight: by = halcyx::Vector3(step, 0.0f, 0.0f); break;
+        case kKeyUp: by = halcyx::Vector3(0.0f, 0.0f, step); break;
+        case kKeyDown: by = halcyx::Vector3(0.0f, 0.0f, -step); break;
+        case kKeyPageUp: by = halcyx::Vector3(0.0f, step, 0.0f); break;
+        case kKeyPageDown: by = halcyx::Vector3(0.0f, -step, 0.0f); break;
+        default: move = false; break;
+        }
+        if (move) {
+            undoStack_->execute(std::make_unique<OperationMoveEntity>(by));
+            return true;
+        }
+    }
+
+    if (ctrl) {
+        switch (keyCode) {
+        case 'N': newDocument(); return true;
+        case 'O': openDocument(); return true;
+        case 'S': saveDocument(); return true;
+        case 'Q': requestClose(halcyx::kExitCancel); return true;
+        case 'Y': undoStack_->redo(); return true;
+        case 'Z': undoStack_->undo(); return true;
+        default: break;
+        }
+    }
+
+    // The grid resolution: a typed digit or a keypad digit, '0' stored as 1.
+    if (character >= '0' && character <= '9')
+        setGridResolution(character - '0');
+    else if (keyCode >= kKeyPad0 && keyCode <= kKeyPad0 + 9)
+        setGridResolution(keyCode - kKeyPad0);
+
+    if (alt) {
+        switch (keyCode) {
+        case 'Y': undoStack_->redoGroup(); return true;
+        case 'Z': undoStack_->undoGroup(); return true;
+        default: break;
+        }
+    }
+
+    switch (keyCode) {
+    case kKeyLeft: mapView_->setScrollLeft(true); return false;
+    case kKeyRight: mapView_->setScrollRight(true); return false;
+    case kKeyUp: mapView_->setScrollUp(true); return false;
+    case kKeyDown: mapView_->setScrollDown(true); return false;
+    case kKeyPageUp: heightSlider_->setHeight(heightSlider_->getHeight() + 1); return true;
+    case kKeyPageDown: heightSlider_->setHeight(heightSlider_->getHeight() - 1); return true;
+    case kKeyHome: heightSlider_->setHeight(heightSlider_->getHeight() + 13); return true;
+    case kKeyEnd: heightSlider_->setHeight(heightSlider_->getHeight() - 13); return true;
+    default: break;
+    }
+    if (keyCode >= kKeyF1 && keyCode < kKeyF1 + 9) {
+        setMode(modeOfFunctionKey(keyCode - kKeyF1 + 1));
+        return false;
+    }
+    return false;
+}
+
+void WEditorMain::markTileOutsideCamera(halcyx::MapObjectCore& tile)
+{
+    if (!World::current)
+        return;
+    const float* camera = World::current->map().lighting.cameraBounds;
+    const halcyx::IntegerBox& b = tile.box;
+    const bool inside = b.minimum.x >= halcyx::toIntChecked(camera[0] * 4.0f) &&
+        b.maximum.x <= halcyx::toIntChecked(camera[2] * 4.0f) && b.minimum.z >= halcyx::toIntChecked(camera[1] * 4.0f) &&
+        b.maximum.z <= halcyx::toIntChecked(camera[3] * 4.0f) && b.minimum.y >= 0 && b.maximum.y <= 255;
+    if (inside)
+        return;
+    const halcyx::Integer3 size(b.maximum.x - b.minimum.x, b.maximum.y - b.minimum.y, b.maximum.z - b.minimum.z);
+    if (size == halcyx::Integer3(WEditorMap::kFloorStep, 1, WEditorMap::kFloorStep))
+        tile.flags |= halcyx::MapObjectCore::FlagExitGrid;
 }
 
 void WEditorMain::onParentResized(const halcyx::Point& size)
@@ -378,11 +578,52 @@ void WEditorMain::setMode(int32_t mode)
     mapView_->mode = mapModeOf(mode);
     modeGroup_->selectCheckBox(modeBoxes_[mode]);
     panels_[mode]->show();
+    switch (mode) {
+    case SelectMode: showSelectPanel(); break;
+    case AutoGroupMode: showAutoGroupPanel(); break;
+    case ManGroupMode: showManualGroupPanel(); break;
+    case ZoneMode: showZonePanel(); break;
+    default: break;
+    }
     if (mode == TileMode)
         tileStatusText_->show();
     if (mode == EntityMode || mode == EntityEditMode)
         selectionStatusText_->show();
     mapView_->invalidate();
+}
+
+void WEditorMain::showSelectPanel()
+{
+    selectPanel_->show();
+    selectPanel_->readWorld();
+}
+
+void WEditorMain::showZonePanel()
+{
+    zonePanel_->show();
+    zonePanel_->refresh();
+}
+
+void WEditorMain::showAutoGroupPanel()
+{
+    autoGroupPanel_->refreshList();
+    autoGroupPanel_->show();
+}
+
+void WEditorMain::showManualGroupPanel()
+{
+    manualGroupPanel_->refreshList();
+    manualGroupPanel_->show();
+}
+
+void WEditorMain::hideAutoGroupPanel()
+{
+    autoGroupPanel_->hide();
+}
+
+void WEditorMain::hideManualGroupPanel()
+{
+    manualGroupPanel_->hide();
 }
 
 void WEditorMain::updateSelectionStatus()
@@ -563,6 +804,11 @@ void WEditorMain::resetDocument(const halcyx::IntegerBox& bounds)
     documentPath_ = WideString(UntitledPath);
     undoStack_->reset(false);
     showTitle();
+    for (WEditorGroupWindow* groups : {autoGroupPanel_, manualGroupPanel_})
+        if (groups)
+            groups->refreshList();
+    if (zonePanel_)
+        zonePanel_->refresh();
     world.setMapEnabled(true);
     // The render's viewport follows the view once the map takes part in frames.
     mapView_->layout();
@@ -649,6 +895,9 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
     documentPath_ = path;
     undoStack_->reset(false);
     showTitle();
+    autoGroupPanel_->refreshList();
+    manualGroupPanel_->refreshList();
+    zonePanel_->refresh();
     world.setMapEnabled(true);
     mapView_->layout();
     setGridResolution(world.map().snapStep());

@@ -16,6 +16,7 @@
 #include "halcyx/window/WWindow.h"
 
 namespace halcyx {
+class MapObjectCore;
 class ButtonPressEvent;
 class ColorChangedEvent;
 class DirtyChangedEvent;
@@ -36,9 +37,12 @@ namespace kyv {
 
 class Client;
 class CursorMoveEvent;
+class WEditorGroupWindow;
 class WEditorMap;
 class WEditorNewWorldWindow;
+class WEditorSelectWindow;
 class WEditorTileWindow;
+class WEditorZoneWindow;
 class WHeightSlider;
 
 class WEditorMain : public halcyx::WWindow {
@@ -79,8 +83,14 @@ public:
     // Sweeps destroyed entities; edge scrolling in full screen.
     void onUpdate() override;
     uint8_t onMouseWheel(const halcyx::Point& point, float delta, halcyx::KeyModifiers modifiers) override;
-    // The mode keys F1 to F9.
+    // Every key no child consumed: runs handleKey and redraws the map view when it asks; always consumed.
     bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+    // Releasing an arrow key stops the view's scrolling that way; always consumed.
+    bool onKeyRelease(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+    // The editor command of a key (clipboard, document, moves, scrolling, height, grid, modes); true asks for a redraw.
+    bool handleKey(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers);
+    // The 'b' key's visit of a placed tile: a floor tile outside the camera bounds becomes an exit.
+    static void markTileOutsideCamera(halcyx::MapObjectCore& tile);
     // Lays the children out for the new size; key scrolling stops.
     void onParentResized(const halcyx::Point& size) override;
 
@@ -95,6 +105,13 @@ public:
     void showTileName(const halcyx::String& path);
     // The checked mode box (-1 none).
     int32_t currentMode() const;
+    // Show or hide one mode's panel (the mode switch calls them); showing re-reads what the panel shows.
+    void showSelectPanel();
+    void showZonePanel();
+    void showAutoGroupPanel();
+    void showManualGroupPanel();
+    void hideAutoGroupPanel();
+    void hideManualGroupPanel();
 
     // ---- Document
     // A new empty document over the bounds (map units).
@@ -161,6 +178,10 @@ public:
     WEditorMap* mapView() const { return mapView_; }
     WHeightSlider* heightSlider() const { return heightSlider_; }
     WEditorTileWindow* tilePanel() const { return tilePanel_; }
+    WEditorSelectWindow* selectPanel() const { return selectPanel_; }
+    WEditorZoneWindow* zonePanel() const { return zonePanel_; }
+    WEditorGroupWindow* autoGroupPanel() const { return autoGroupPanel_; }
+    WEditorGroupWindow* manualGroupPanel() const { return manualGroupPanel_; }
     halcyx::WText* titleText() const { return titleText_; }
     halcyx::WText* tileStatusText() const { return tileStatusText_; }
     halcyx::WText* selectionStatusText() const { return selectionStatusText_; }
@@ -209,6 +230,10 @@ private:
     halcyx::WCheckBox* modeBoxes_[ModeCount] = {};
     halcyx::WWindow* panels_[ModeCount] = {};
     WEditorTileWindow* tilePanel_ = nullptr;
+    WEditorSelectWindow* selectPanel_ = nullptr;
+    WEditorZoneWindow* zonePanel_ = nullptr;
+    WEditorGroupWindow* autoGroupPanel_ = nullptr;
+    WEditorGroupWindow* manualGroupPanel_ = nullptr;
     WEditorNewWorldWindow* newWorld_ = nullptr;
     halcyx::WButton* menuButtons_[4] = {};
 };

@@ -8,6 +8,7 @@
 #include "editor/EditorState.h"
 #include "editor/EntityOperations.h"
 #include "editor/WEditorMain.h"
+#include "editor/WEditorZoneWindow.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
@@ -176,7 +177,11 @@ uint8_t WEditorMap::onMousePress(const halcyx::Point& point, uint8_t button, hal
         break;
     }
     case LevelPoint:
+        invalidate();
+        break;
     case ZonePoint:
+        if (editorMain != nullptr && editorMain->zonePanel() != nullptr)
+            editorMain->zonePanel()->setCornerFromMap(mapPointAt(point, false));
         invalidate();
         break;
     default:

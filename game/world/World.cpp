@@ -287,6 +287,26 @@ EntityHandle World::findEntityById(int32_t id) const
     return EntityHandle();
 }
 
+EntityHandle World::nextEntityWithSameName(EntityHandle handle)
+{
+    Entity* given = entities_.lookup(handle);
+    if (given == nullptr || given == &entities_.nullEntity())
+        return EntityHandle();
+    const halcyx::WideString name = given->getName();
+    const uint32_t count = entities_.slotCount();
+    // From the slot after the given one round to the given one itself.
+    for (uint32_t step = 1; step <= count; ++step) {
+        const uint32_t i = (handle.index() + step) % count;
+        const EntityTableSlot& slot = entities_.slot(i);
+        Entity* entity = slot.entity;
+        if (entity == nullptr || entity == &entities_.nullEntity() || entity->isDestroyed())
+            continue;
+        if (entity->getName() == name)
+            return EntityHandle(static_cast<uint16_t>(i), slot.serial);
+    }
+    return EntityHandle();
+}
+
 void World::deleteAllEntities()
 {
     entities_.clearEntities();

@@ -115,6 +115,9 @@ public:
     void collectEntityHandles(std::vector<EntityHandle>& out) const;
     // The first live entity in table order whose map object id is the id; null when none.
     EntityHandle findEntityById(int32_t id) const;
+    // The next live entity after the given one in table order, wrapping to the start, whose
+    // name equals the given entity's (the given one itself when it is the only one); null when none.
+    EntityHandle nextEntityWithSameName(EntityHandle handle);
     // Destroys every entity but the null one (leaks logged), shrinks the table to
     // its null slot and makes the controller of every computer player again.
     void deleteAllEntities();

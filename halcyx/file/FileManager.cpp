@@ -181,16 +181,34 @@ bool FileManager::getFolderNative(const WideString& folder, FolderListing& listi
     return nativeDevice()->getFolder(normalisePath(folder), listing, String());
 }
 
-bool FileManager::commitFile(const WideString& written, const WideString& target)
+namespace {
+
+// Syncs the written file to the disk, then gives it the target's name.
+bool syncAndRename(const std::string& from, const std::string& to)
 {
-    const std::string from = getRealPath(written).toUtf8();
-    const std::string to = getRealPath(target).toUtf8();
     const int fd = platform::openNativeFile(from.c_str(), platform::NativeOpenMode::read);
     if (fd < 0)
         return false;
     const bool synced = platform::syncNativeFile(fd) == 0;
     platform::closeNativeFile(fd);
     return synced && platform::renameNativeFile(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+bool FileManager::commitFile(const WideString& written, const WideString& target)
+{
+    return syncAndRename(getRealPath(written).toUtf8(), getRealPath(target).toUtf8());
+}
+
+bool FileManager::commitFileNative(const WideString& written, const WideString& target)
+{
+    String from;
+    String to;
+    if (!nativeDevice()->getRealPath(normalisePath(written), from, true) ||
+        !nativeDevice()->getRealPath(normalisePath(target), to, false))
+        return false;
+    return syncAndRename(pathText(from).toUtf8(), pathText(to).toUtf8());
 }
 
 WideString FileManager::getRealPath(const WideString& path)

@@ -181,7 +181,9 @@ bool readWholeFile(const WideString& path, std::string& text)
 
 bool MapManager::writeClip(const WideString& path)
 {
-    RefPtr<File> file = fileManager.openNative(path, openWrite);
+    // Written beside the clip and renamed over it: a failed write leaves the old clip whole.
+    const WideString temporary = path + WideString(".tmp");
+    RefPtr<File> file = fileManager.openNative(temporary, openWrite);
     if (!file) {
         reportErrorAt(warningChannel, FileSource, __LINE__, "Failed to open clip file (%s) for write",
                       path.toUtf8().c_str());
@@ -197,9 +199,13 @@ bool MapManager::writeClip(const WideString& path)
         text += "\"\r\n";
     }
     const int32_t length = static_cast<int32_t>(text.size());
-    const bool written = file->write(text.data(), length) == length && file->flush() == 0;
-    if (!written)
+    bool written = file->write(text.data(), length) == length && file->flush() == 0;
+    file.reset();
+    written = written && fileManager.commitFileNative(temporary, path);
+    if (!written) {
+        fileManager.removeFileNative(temporary);
         reportErrorAt(warningChannel, FileSource, __LINE__, "Failed to write clip file (%s)", path.toUtf8().c_str());
+    }
     return written;
 }
 

@@ -152,6 +152,13 @@ void MapManager::setRender(Render* render)
     }
 }
 
+void MapManager::rebuildRenderData()
+{
+    if (render_ && render_->map() == this)
+        render_->attachMap(this);
+    markLightingChanged();
+}
+
 // Region grid --------------------------------------------------------------------
 
 bool MapManager::setBounds(const Integer3& minimum, const Integer3& maximum)

@@ -73,6 +73,8 @@ public:
     void setRender(Render* render);
     // The render held, or null.
     Render* render() const { return render_.get(); }
+    // Has the render build its drawing data of this map afresh (the lighting counts as changed).
+    void rebuildRenderData();
 
     // Region grid.
     // Stores the bounds (y forced to 0..256) and derives the grid; bounds
@@ -267,6 +269,8 @@ public:
     void buildVisibility(Status* status, Render* render);
     // Marks overlapping placed tiles in every region; the number of tiles that overlap any.
     int32_t checkRegions(Status* status);
+    // Removes every placed tile that checkRegions finds overlapping; the number removed.
+    int32_t deleteBadTiles();
     // Reports every object listed in a cell but in no region's entity list; the number of reports.
     int32_t checkEntityLists() const;
     // Reports an object that is listed in a cell; true when it is.

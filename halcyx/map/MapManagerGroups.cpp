@@ -686,6 +686,18 @@ int32_t MapManager::checkRegions(Status* status)
     return total;
 }
 
+int32_t MapManager::deleteBadTiles()
+{
+    checkRegions(nullptr);
+    std::vector<MapObjectCore> bad;
+    forEachTile([&](MapObjectCore& tile) {
+        if (tile.kind & MapObjectCore::KindIntersects)
+            bad.push_back(tile);
+    });
+    forEachRegion(bad);
+    return static_cast<int32_t>(std::min<size_t>(bad.size(), INT32_MAX));
+}
+
 int32_t MapManager::checkEntityLists() const
 {
     std::vector<MapObjectCore*> listed;

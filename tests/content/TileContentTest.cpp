@@ -1,9 +1,11 @@
 // The map tiles as the generator wrote them into core/tiles: each read by a
 // map's tile set and its pictures by the render side, and a missing tile
-// file taking the generated stand-in.
+// file taking the generated stand-in; and the world editor's two clips,
+// the older one included, read into the clipboard.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BIStream.h"
@@ -62,6 +64,24 @@ TEST_F(TileContentTest, AMissingTileFileTakesTheGeneratedStandIn)
     EXPECT_EQ(map.tile(index), nullptr);
     EXPECT_FALSE(map.isTileEmpty(index));
     EXPECT_EQ(std::string(map.getTileName(index).c_str()), "tiles/SPECIAL_no_tile.til");
+}
+
+
+TEST_F(TileContentTest, TheEditorClipsReadInBothForms)
+{
+    const struct {
+        const char* file;
+        size_t records;
+        const char* tile;
+    } cases[] = {{"stone_corner.clp", 4, "tiles/floor_stone.til"}, {"wood_strip.clp", 3, "tiles/floor_wood.til"}};
+    for (const auto& c : cases) {
+        const std::string path = std::string(KYV_DATA_DIR "/core/editor/clips/") + c.file;
+        ASSERT_TRUE(map.readClip(WideString::fromUtf8(path.c_str()), nullptr)) << c.file;
+        std::vector<MapObjectCore> records;
+        map.getClipBuffer(records);
+        ASSERT_EQ(records.size(), c.records) << c.file;
+        EXPECT_EQ(std::string(map.getTileName(records[0].tileIndex).c_str()), c.tile) << c.file;
+    }
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "halcyx/map/MapViewOptions.h"
 #include "tests/game/widgets/GameWidgetsKit.h"
 #include "tests/halcyx/map/MapFileTestSupport.h"
+#include "tests/main_menu/MenuTestSupport.h"
 
 namespace editortest {
 
@@ -183,16 +184,17 @@ protected:
                 action(top);
         });
     }
-    // Answers the next message box with the button whose caption holds the text; notes the box's text.
-    void answerBox(const std::string& button)
+    // Answers the next message box with the button whose caption holds the text; notes the box's
+    // title, or with noteMessage its message (laid out only when the style has a normal font).
+    void answerBox(const std::string& button, bool noteMessage = false)
     {
-        onNextModal([this, button](WWindow* top) {
+        onNextModal([this, button, noteMessage](WWindow* top) {
             auto* box = dynamic_cast<halcyx::WMessageBox*>(top);
             if (box == nullptr) {
                 boxes.push_back("<no box>");
                 return;
             }
-            boxes.push_back(narrow(box->text()));
+            boxes.push_back(noteMessage ? menutest::listText(box->textList()) : narrow(box->text()));
             for (size_t i = 0; i < box->buttons().size(); ++i)
                 if (narrow(box->buttons()[i]->text()).find(button) != std::string::npos) {
                     box->requestClose(static_cast<int32_t>(i + 1));

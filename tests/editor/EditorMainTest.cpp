@@ -92,7 +92,8 @@ TEST_F(EditorMainTest, FunctionKeysSwitchModesWithF8AsLevel)
         EXPECT_EQ(view().mode, c.mapMode) << c.key;
         EXPECT_TRUE(editor->panel(c.mode)->isVisible()) << c.key;
     }
-    EXPECT_FALSE(editor->onKeyPress(keyCode("F10"), 0, 0));
+    EXPECT_TRUE(editor->onKeyPress(keyCode("F10"), 0, 0)) << "every key is consumed";
+    EXPECT_EQ(editor->currentMode(), WEditorMain::ZoneMode);
 }
 
 TEST_F(EditorMainTest, AutoGroupComesBackAsSelectAfterASave)

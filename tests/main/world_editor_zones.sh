@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The world editor's Zone mode on a virtual X screen, driven by synthetic
+# input: the demo mission opened in the editor, F9 for Zone mode, "Add", two
+# clicks in the map (the Top corner, then with "Bottom" checked the other),
+# File > Save As "missions/xvfb_zone.mis", Ctrl+Q back to the title screen
+# and Escape until the game ends with exit code 0. The saved mission holds
+# one zone more than the demo mission and plays for ten ticks.
+#   world_editor_zones.sh <kyv> <data-folder> <kyvtool> <shot_probe>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+kyvtool="$3"
+probe="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+open_demo_in_world_editor
+
+# The panel column (x 0..200 from y 52): the zone panel's list lies below its
+# two buttons, the corner text 200 pixels above the bottom edge, the
+# Top/Bottom boxes below it.
+panel_area="0,56,200,596"
+corner_text="5,408,195,426"
+move_to 470 300
+act_until "zone panel" "xdotool key F9" "$panel_area" 200
+act_until "added zone" "click 50 67" "$panel_area" 20
+# The Top corner, then the Bottom one: each click shows new corners.
+before="$last"
+click 470 300
+wait_changed "top corner" 10 "$before" "$corner_text" 5
+act_until "bottom box" "click 110 442" "5,430,195,452" 5
+before="$last"
+click 540 340
+wait_changed "bottom corner" 10 "$before" "$corner_text" 5
+# File > Save As one folder up from the demo's.
+menu_command 35 115 "${file_dialog[@]}"
+type_into_file_dialog "../xvfb_zone.mis"
+for _ in $(seq 1 100); do [ -s core/missions/xvfb_zone.mis ] && break; sleep 0.1; done
+[ -s core/missions/xvfb_zone.mis ] || fail "the editor saved no mission"
+# Ctrl+Q: the saved document closes without a question.
+move_to 470 300
+act_until "title screen" "xdotool key ctrl+q" 0,0,799,599 5000 "${main_menu[@]}"
+escape_out 5 || fail "Escape did not end the game"
+[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+
+zones() { "$kyvtool" mission-dump "$1" --data core | awk '$1 == "zones" { print $3 }'; }
+demo=$(zones core/missions/demo/demo.mis)
+saved=$(zones core/missions/xvfb_zone.mis)
+echo "zones: demo $demo, saved $saved"
+[ -n "$demo" ] && [ -n "$saved" ] && [ "$saved" -eq $((demo + 1)) ] ||
+  fail "expected one zone more than the demo's ${demo:-?}, found ${saved:-?}"
+(cd core && "$kyvtool" play --mission missions/xvfb_zone.mis --ticks 10 --data . >/dev/null) ||
+  fail "kyvtool could not play the saved mission"
+echo "world editor zones: ok"
