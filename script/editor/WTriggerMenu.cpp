@@ -1,5 +1,7 @@
 #include "script/editor/WTriggerMenu.h"
 
+#include "editor/toolbar/ToolBarParamChangedEvent.h"
+#include "editor/toolbar/WToolBar.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -33,11 +35,14 @@ TriggerDialogRunner& dialogRunner()
 
 const WideString kTriggerFileStart("editor/triggers/.trg");
 
-// A 100 x 20 button at x = w - 110 with its top edge at y.
-void addButton(halcyx::WDialog* dialog, int32_t y, const char* caption, const halcyx::EventCallback& callback)
+// The column of 100 x 20 buttons at x = w - 110, each with its top edge y and caption, then "Ok".
+void addButtons(halcyx::WDialog* dialog, std::initializer_list<std::pair<int32_t, const char*>> buttons,
+                const halcyx::EventCallback& callback)
 {
     const int32_t w = dialog->width();
-    new halcyx::WButton(dialog, Rect{w - 110, y, w - 10, y + 20}, callback, WideString(caption));
+    for (const auto& [y, caption] : buttons)
+        new halcyx::WButton(dialog, Rect{w - 110, y, w - 10, y + 20}, callback, WideString(caption));
+    addDialogOk(dialog);
 }
 
 // One 18-pixel row with the text, carrying the pointer.
@@ -93,16 +98,10 @@ WTriggerMenu::WTriggerMenu(halcyx::WWindow* parent, const Rect& rect, TriggerMan
     const int32_t w = width();
     const int32_t h = height();
     listBox_ = new halcyx::WListBox(this, Rect{10, 30, w - 120, h - 10});
-    const halcyx::EventCallback press(this, &WTriggerMenu::onButton);
-    addButton(this, 30, "New...", press);
-    addButton(this, 60, "Edit...", press);
-    addButton(this, 90, "Copy", press);
-    addButton(this, 120, "Delete", press);
-    addButton(this, 160, "Load...", press);
-    addButton(this, 190, "Save...", press);
-    addButton(this, 230, "Move Up", press);
-    addButton(this, 260, "Move Down", press);
-    addDialogOk(this);
+    addButtons(this,
+               {{30, "New..."}, {60, "Edit..."}, {90, "Copy"}, {120, "Delete"}, {160, "Load..."}, {190, "Save..."},
+                {230, "Move Up"}, {260, "Move Down"}},
+               halcyx::EventCallback(this, &WTriggerMenu::onButton));
     refresh();
 }
 
@@ -248,14 +247,10 @@ WEditTriggerMenu::WEditTriggerMenu(halcyx::WWindow* parent, const Rect& rect, Tr
                                          halcyx::EventCallback(this, &WEditTriggerMenu::onPreserve),
                                          WideString("Preserve"), trigger_ && trigger_->isRepeatable());
     listBox_ = new halcyx::WListBox(this, Rect{10, 90, w - 120, h - 10});
-    const halcyx::EventCallback press(this, &WEditTriggerMenu::onButton);
-    addButton(this, 30, "New...", press);
-    addButton(this, 60, "Edit...", press);
-    addButton(this, 90, "Copy", press);
-    addButton(this, 120, "Delete", press);
-    addButton(this, 150, "Move Up", press);
-    addButton(this, 180, "Move Down", press);
-    addDialogOk(this);
+    addButtons(this,
+               {{30, "New..."}, {60, "Edit..."}, {90, "Copy"}, {120, "Delete"}, {150, "Move Up"},
+                {180, "Move Down"}},
+               halcyx::EventCallback(this, &WEditTriggerMenu::onButton));
     refresh();
 }
 
@@ -285,6 +280,9 @@ void WEditTriggerMenu::refresh()
 void WEditTriggerMenu::showActions(bool actions)
 {
     showingActions_ = actions ? 1 : 0;
+    // The group shows the chosen box (no change event).
+    if (auto* group = dynamic_cast<halcyx::WGroupBox*>(actionsBox_->parent()))
+        group->selectCheckBox(actions ? actionsBox_ : conditionsBox_);
     refresh();
 }
 
@@ -435,7 +433,8 @@ WEditTriggerPropertyMenu::WEditTriggerPropertyMenu(halcyx::WWindow* parent, cons
         blockingBox_ = new halcyx::WCheckBox(this, Rect{w - 110, 30, w - 10, 50},
                                              halcyx::EventCallback(this, &WEditTriggerPropertyMenu::onBlocking),
                                              WideString("Blocking"), property_ && property_->isBlocking());
-    propertyBar_ = new halcyx::WWindow(this, Rect{10, 60, w - 120, h - 10});
+    propertyBar_ = new WToolBar(this, Rect{10, 60, w - 120, h - 10},
+                                halcyx::EventCallback(this, &WEditTriggerPropertyMenu::onParamChanged), false);
     new halcyx::WButton(this, Rect{w - 110, h - 30, w - 10, h - 10},
                         halcyx::EventCallback(this, &WEditTriggerPropertyMenu::onOk), WideString("Ok"));
     rebuildSheet();
@@ -466,8 +465,8 @@ void WEditTriggerPropertyMenu::rebuildSheet()
 
 void WEditTriggerPropertyMenu::showParams()
 {
-    // The property bar takes the rows here once it is built; until then the
-    // rows are kept and edited through applyParam.
+    if (propertyBar_ != nullptr)
+        propertyBar_->setParams(params_, false);
 }
 
 bool WEditTriggerPropertyMenu::changeType(const WideString& typeName)
@@ -494,8 +493,17 @@ void WEditTriggerPropertyMenu::applyParam(int32_t index, const ToolBarParam& cha
     ToolBarParam old;
     stream.applyValue(*property_, index, 0, changed, old, false);
     params_[static_cast<size_t>(index)].assign(changed);
-    if (changed.name == WideString("Gui") || changed.name == WideString("used Skill"))
+    if (changed.name == WideString("Gui") || changed.name == WideString("used Skill")) {
         rebuildSheet();
+        return;
+    }
+    if (propertyBar_ != nullptr)
+        propertyBar_->updateParamValue(index, params_[static_cast<size_t>(index)]);
+}
+
+void WEditTriggerPropertyMenu::onParamChanged(const ToolBarParamChangedEvent& event)
+{
+    applyParam(event.index, event.param);
 }
 
 void WEditTriggerPropertyMenu::onType(const halcyx::Event&)

@@ -25,8 +25,10 @@ class WPullDownList;
 
 namespace kyv {
 
+class ToolBarParamChangedEvent;
 class Trigger;
 class TriggerManager;
+class WToolBar;
 class TriggerProperty;
 
 // Runs a nested dialog modally and answers its exit code. Tests and tools
@@ -143,16 +145,19 @@ public:
     const std::vector<ToolBarParam>& params() const { return params_; }
     halcyx::WPullDownList* typeList() const { return typeList_; }
     halcyx::WCheckBox* blockingBox() const { return blockingBox_; }
+    WToolBar* propertyBar() const { return propertyBar_; }
 
 private:
     // Shows the field rows in the property bar.
     void showParams();
     void onType(const halcyx::Event& event);
+    // A row of the property bar was edited.
+    void onParamChanged(const ToolBarParamChangedEvent& event);
     void onBlocking(const halcyx::CheckBoxChangeEvent& event);
     void onOk(const halcyx::ButtonPressEvent& event);
 
     halcyx::WPullDownList* typeList_ = nullptr;
-    halcyx::WWindow* propertyBar_ = nullptr;
+    WToolBar* propertyBar_ = nullptr;
     std::unique_ptr<TriggerProperty> property_;
     halcyx::WCheckBox* blockingBox_ = nullptr;
     bool actions_ = false;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "campaign/CampaignData.h"
+#include "editor/toolbar/WToolBar.h"
 #include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WStdItem.h"
@@ -183,8 +184,6 @@ TEST_F(TriggerEditorTest, EditingAnActionKeepsItsRowAndANewActionIsCenterView)
         d.close(16);
         return 16;
     });
-    TriggerProperty* third = trigger->actionList()[2];
-    (void)third;
     dialog->listBox()->selectIndex(2, false);
     dialog->editProperty();
     EXPECT_EQ(offered, WideString("Display World Text"));
@@ -211,6 +210,7 @@ TEST_F(TriggerEditorTest, ATypeChangeResetsTheFieldsAndTheBlockingBoxFollows)
     EXPECT_TRUE(dialog->blockingBox()->isChecked());
     const std::vector<kyv::ToolBarParam> fresh = dialog->params();
     ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(dialog->propertyBar()->rowCount(), static_cast<int32_t>(fresh.size())) << "the bar shows the fields";
     kyv::ToolBarParam changed;
     changed.assign(fresh[0]);
     changed.choice = WideString("someKey");
@@ -223,11 +223,45 @@ TEST_F(TriggerEditorTest, ATypeChangeResetsTheFieldsAndTheBlockingBoxFollows)
     ASSERT_EQ(dialog->params().size(), fresh.size());
     EXPECT_EQ(dialog->params()[0].choice, fresh[0].choice);
     EXPECT_EQ(dialog->params()[0].text, fresh[0].text);
+    EXPECT_EQ(dialog->propertyBar()->rows()[0].choice, fresh[0].choice);
     EXPECT_EQ(dialog->getProperty()->getDescription(),
               TriggerProperty::findPrototype(WideString("Display World Text"))->getDescription());
     for (const WideString& name : dialog->typeNames())
         EXPECT_TRUE(TriggerProperty::findPrototype(name)->isAction());
     delete dialog;
+}
+
+TEST_F(TriggerEditorTest, TheLevelPanelsTriggersEntryEditsTheWorldsTriggersAndMarksTheMissionModified)
+{
+    addTrigger("demo");
+    halcyx::WWindow* entry = nullptr;
+    for (halcyx::WWindow* child = editor->panel(kyv::WEditorMain::LevelMode)->firstChild(); child != nullptr;
+         child = child->nextSibling())
+        if (child->text() == WideString("Triggers..."))
+            entry = child;
+    ASSERT_NE(entry, nullptr);
+    stack().reset(false);
+    std::vector<WideString> shown;
+    Rect at;
+    kyv::setTriggerDialogRunner([&shown, &at](halcyx::WDialog& dialog) {
+        // The list, and within it the new trigger's dialog.
+        if (auto* list = dynamic_cast<kyv::WTriggerMenu*>(&dialog)) {
+            shown = rowTexts(*list->listBox());
+            at = dialog.rect();
+            list->newTrigger();
+        }
+        dialog.close(16);
+        return 16;
+    });
+    const halcyx::Point middle{entry->width() / 2, entry->height() / 2};
+    entry->onMousePress(middle, 1, 0);
+    entry->onMouseRelease(middle, 1, 0);
+    bed.frames(2);
+    EXPECT_EQ(shown, std::vector<WideString>{WideString("demo")});
+    EXPECT_EQ(at, (Rect{50, 50, 750, 550}));
+    EXPECT_EQ(names().size(), 2u);
+    EXPECT_TRUE(stack().isModified());
+    EXPECT_EQ(stack().count(), 0);
 }
 
 TEST_F(TriggerEditorTest, LiveTriggerRowsMarkRunningTriggersAndForceFire)
