@@ -528,9 +528,11 @@ void Client::onUpdate()
         server_->poll();
     poll();
     recordOrPlayInput();
+    // The screenshot is numbered with the world frame this update runs (the first is 0).
+    const int32_t frame = World::current ? World::current->frameNumber : 0;
     if (World::current)
         World::current->updateFrame(static_cast<int64_t>(halcyx::currentTimeMs()), this, server_.get());
-    writeReplayScreenshot();
+    writeReplayScreenshot(frame);
     checkViewSettled();
 }
 

@@ -401,8 +401,8 @@ private:
     void loadInputPlayback();
     // Input recording and playback of the per-frame hook, before the world runs.
     void recordOrPlayInput();
-    // The replay screenshot of the per-frame hook, after the world ran.
-    void writeReplayScreenshot();
+    // The replay screenshot of the per-frame hook, after the world ran its frame of the number.
+    void writeReplayScreenshot(int32_t frame);
     // Runs the end screen when the finished mission set an outcome, then clears the outcome flags
     // (randomDeath false: the death picture is always the first one).
     void runEndScreen(bool randomDeath);

@@ -132,7 +132,7 @@ void Client::recordOrPlayInput()
     }
 }
 
-void Client::writeReplayScreenshot()
+void Client::writeReplayScreenshot(int32_t frame)
 {
     halcyx::WWindowManager* windows = manager();
     World* world = World::current.get();
@@ -146,7 +146,7 @@ void Client::writeReplayScreenshot()
         halcyx::fileManager.makeFolder(kScreenshotFolder);
     }
     char name[64];
-    std::snprintf(name, sizeof name, "/replay%04d.bmp", world->frameNumber);
+    std::snprintf(name, sizeof name, "/replay%04d.bmp", frame);
     halcyx::RefPtr<halcyx::File> file =
         halcyx::fileManager.open(kScreenshotFolder + halcyx::WideString(name), halcyx::openWrite);
     if (!file)

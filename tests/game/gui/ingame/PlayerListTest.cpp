@@ -206,13 +206,11 @@ TEST_F(PlayerListTest, RecordedInputPlaysBackOneTickPerFrame)
 TEST_F(PlayerListTest, ReplayScreenshotsAreNumberedByTheWorldsFrame)
 {
     client->setReplayScreenshots(true);
-    world().frameNumber = 0;
+    world().frameNumber = 7;
     client->onUpdate();
     client->setReplayScreenshots(false);
-    const int32_t frame = world().frameNumber;
-    char name[32];
-    std::snprintf(name, sizeof name, "replay%04d.bmp", frame);
-    EXPECT_TRUE(std::filesystem::exists(folder / "screenshots" / "replay" / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder / "screenshots" / "replay" / "replay0007.bmp"))
+        << "named by the world frame the update ran";
 }
 
 } // namespace
