@@ -3,6 +3,7 @@
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
 #include "game/entity/stream/EntityStream.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WEditBox.h"
@@ -34,6 +35,16 @@ TriggerDialogRunner& dialogRunner()
 }
 
 const WideString kTriggerFileStart("editor/triggers/.trg");
+
+// The file dialog answers a native path: inside the content folders it becomes
+// the content path the file manager opens (outside, the open is refused and reported).
+WideString contentPathOf(const WideString& chosen)
+{
+    const std::string text = chosen.toUtf8();
+    if (text.empty() || (text.front() != '/' && text.front() != '\\'))
+        return chosen;
+    return halcyx::fileManager.makeRelativePath(chosen);
+}
 
 // The column of 100 x 20 buttons at x = w - 110, each with its top edge y and caption, then "Ok".
 void addButtons(halcyx::WDialog* dialog, std::initializer_list<std::pair<int32_t, const char*>> buttons,
@@ -216,11 +227,11 @@ void WTriggerMenu::onButton(const halcyx::ButtonPressEvent& event)
     else if (caption == WideString("Save...")) {
         WideString path = kTriggerFileStart;
         if (halcyx::WFileDialog::askSave(parent(), path, WideString("Save Trigger File")))
-            saveTo(path);
+            saveTo(contentPathOf(path));
     } else if (caption == WideString("Load...")) {
         WideString path = kTriggerFileStart;
         if (halcyx::WFileDialog::askOpen(parent(), path, WideString("Open Trigger File")))
-            loadFrom(path);
+            loadFrom(contentPathOf(path));
     }
 }
 

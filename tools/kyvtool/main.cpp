@@ -80,6 +80,8 @@ const Command commands[] = {
      "with their offsets and counts;\n      --data searches that folder for the base mission and templates, "
      "--save stores the world read as a mission",
      kyvtool::missionDump},
+    {"trigger-file", "trigger-file <file.trg>\n      reads a trigger file and lists its triggers with their conditions and actions",
+     kyvtool::triggerFile},
     {"map-picture",
      "map-picture <mission> [<out folder>] [--data <folder>]\n      draws every placed tile of the mission's map with the "
      "software render into\n      \"<mission name> - NNNN.jpg\" in the folder (.), the first number free, and prints "
