@@ -102,3 +102,20 @@ wait_for_title_screen() { wait_screen "title screen" "$1" "" "${main_menu[@]}"; 
 # The world editor in 800 x 600: the grey box behind the title text and the
 # map's light background beside the tile palette.
 editor_screen=(230,10=787878 700,560=e5e5e5 tolerance=24)
+
+# open_demo_in_editor: with "user/def_mission.txt" naming the demo mission,
+# from the title screen Alt+T and "World Editor", then File > Open on the demo
+# mission (the dialog starts in its folder) until the map view moves to it.
+open_demo_in_editor() {
+  mkdir -p core/user
+  printf 'def_mission = {missions/demo/demo.mis}\n' >core/user/def_mission.txt
+  move_to 60 60
+  wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+  open_tool 1
+  # The editor: the grey box behind its title text, the light map area.
+  wait_screen "world editor" 20 "" "${editor_screen[@]}"
+  local opened="$last"
+  menu_command 35 61 "${file_dialog[@]}"
+  type_into_file_dialog "demo.mis"
+  wait_changed "demo mission" 30 "$opened" 210,60,765,590 2000
+}

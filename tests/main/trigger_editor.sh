@@ -19,17 +19,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
-mkdir -p core/user
-printf 'def_mission = {missions/demo/demo.mis}\n' >core/user/def_mission.txt
-move_to 60 60
-wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
-
-open_tool 1
-wait_screen "world editor" 20 "" "${editor_screen[@]}"
-opened="$last"
-menu_command 35 61 "${file_dialog[@]}"
-type_into_file_dialog "demo.mis"
-wait_changed "demo mission" 30 "$opened" 210,60,765,590 2000
+open_demo_in_editor
 # The Level mode's panel with its "Triggers..." button at (10, 62)-(110, 82).
 act_until "level panel" "click 650 37" 4,56,196,300 200
 # The trigger list (50, 50)-(750, 550): its title strip and its list's dark
