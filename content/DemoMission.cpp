@@ -39,6 +39,7 @@
 #include "script/ActionWait.h"
 #include "script/ActionsCampaign.h"
 #include "script/Conditions.h"
+#include "script/TriggerFile.h"
 #include "script/Trigger.h"
 #include "script/TriggerManager.h"
 
@@ -914,9 +915,14 @@ int generateTriggerMission(const GeneratorContext& context)
         return fail(kTriggerMovie + (": " + problem));
     return writeBuiltMission(
         context, kTriggerMission,
-        [](kyv::World& world) {
+        [&core](kyv::World& world) {
             std::string error = buildDemo(world);
             addTriggerScript(world);
+            // The same script as a sample trigger file for the trigger editor.
+            fs::create_directories(core / "editor/triggers");
+            halcyx::RefPtr<halcyx::File> sample = createFile(core / "editor/triggers/triggers.trg");
+            if (error.empty() && !(sample && kyv::writeTriggerFile(world.triggers, *sample)))
+                error = "cannot write editor/triggers/triggers.trg";
             world.header.nameKey = WideString("MISSION_TRIGGERS_NAME");
             world.header.speechFile = WideString(kTriggerSpeech);
             world.header.maxPlayers = 4;

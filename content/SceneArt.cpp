@@ -494,6 +494,19 @@ void deathScreen(Canvas& c, const GeneratorContext& context)
     headline(c, context, "KILLED IN ACTION", hex(0xc83a2a));
 }
 
+// The second death picture: the same field at dawn, the fallen marker alone.
+void deathScreen2(Canvas& c, const GeneratorContext& context)
+{
+    c.reset(hex(0));
+    sky(c, hex(0x120408), hex(0x6a2412), hex(0x0a0204), 400);
+    clouds(c, hex(0x220608, 190), 0.4f, 360, 97);
+    ridge(c, 460, 30, 240, 98, hex(0x160406));
+    fallenMarker(c, 520, 505, 1.8f, hex(0x060203));
+    embers(c, 18, 320, 480, 99);
+    finish(c, 0.5f, 110);
+    headline(c, context, "KILLED IN ACTION", hex(0xc83a2a));
+}
+
 void failScreen(Canvas& c, const GeneratorContext& context, bool female)
 {
     c.reset(hex(0));
@@ -607,6 +620,7 @@ int generateSceneArt(const GeneratorContext& context)
     const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> backs = {
         {"title_screen.jpg", [&](Canvas& c) { titleScreen(c, context); }},
         {"deathscreen.jpg", [&](Canvas& c) { deathScreen(c, context); }},
+        {"deathscreen2.jpg", [&](Canvas& c) { deathScreen2(c, context); }},
         {"failscreenmale.jpg", [&](Canvas& c) { failScreen(c, context, false); }},
         {"failscreenfemale.jpg", [&](Canvas& c) { failScreen(c, context, true); }},
         {"winscreen.jpg", [&](Canvas& c) { winScreen(c, context); }},

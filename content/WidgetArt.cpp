@@ -435,6 +435,19 @@ Canvas perksBacking()
     return canvas;
 }
 
+// The player-list overlay backing: 610 x 450, the title band at (0, 18, 610, 48),
+// the column heads at y 65-85 and the list at (30, 120, 580, 430).
+Canvas playerListBacking()
+{
+    Canvas canvas(610, 450);
+    panel(canvas, 0x9B17A);
+    canvas.fill(20, 16, 590, 50, hex(0x000000, 80));
+    canvas.fill(40, 88, 570, 90, withAlpha(amber, 170));
+    screen(canvas, 26, 116, 584, 434);
+    canvas.clearTransparent();
+    return canvas;
+}
+
 // The pause window backing: 320 x 96, the large "paused" title in the band
 // at (0, 11, 320, 48) and the "press any key" line below it, down to y 86.
 Canvas pauseBacking()
@@ -542,6 +555,7 @@ int generateWidgetArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "back/multi-take.zar", multiTakeBacking());
     pictures.emplace_back(gui / "back/Perks.zar", perksBacking());
     pictures.emplace_back(gui / "back/pause.zar", pauseBacking());
+    pictures.emplace_back(gui / "back/player_list.zar", playerListBacking());
     pictures.emplace_back(gui / "btn/roundsm_up.zar", roundButton(30, false));
     pictures.emplace_back(gui / "btn/roundsm_dn.zar", roundButton(30, true));
     pictures.emplace_back(gui / "btn/roundlg_up.zar", roundButton(52, false));

@@ -44,6 +44,7 @@
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WUndoOptionsDialog.h"
 #include "halcyx/gui/WidgetEvents.h"
+#include "script/editor/WTriggerMenu.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewOptions.h"
 #include "halcyx/math/Conversion.h"
@@ -231,6 +232,9 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
         panels_[i]->moveTo(halcyx::Point{0, kPanelTop});
         panels_[i]->hide();
     }
+    // The Level panel's trigger list entry.
+    new halcyx::WButton(panels_[LevelMode], Rect{10, 10, 110, 30}, halcyx::EventCallback(this, &WEditorMain::onTriggers),
+                        WideString("Triggers..."));
     fpsBox_ = new halcyx::WFPSBox(this);
     fpsBox_->moveTo(halcyx::Point{width() - 75, 0});
 
@@ -1198,6 +1202,15 @@ void WEditorMain::runCommand(int32_t command)
     case CmdRebuildGroups: rebuildGroups(); break;
     default: break;
     }
+}
+
+void WEditorMain::onTriggers(const halcyx::ButtonPressEvent&)
+{
+    if (!World::current)
+        return;
+    auto* menu = new WTriggerMenu(getRoot(), Rect{50, 50, 750, 550}, &World::current->triggers);
+    runTriggerDialog(*menu);
+    undoStack_->resetModified();
 }
 
 } // namespace kyv

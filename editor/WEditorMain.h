@@ -164,6 +164,9 @@ public:
     void onGridResolution(const halcyx::TextChangedEvent& event);
     void onBackgroundColor(const halcyx::ColorChangedEvent& event);
     void onModeBox(const halcyx::CheckBoxChangeEvent& event);
+    // The Level panel's "Triggers...": the trigger list over the world's triggers; then the undo history
+    // is cleared and the mission marked modified.
+    void onTriggers(const halcyx::ButtonPressEvent& event);
     void onModifiedChanged(const halcyx::DirtyChangedEvent& event);
     void onEntityFileButton(const halcyx::ButtonPressEvent& event);
     // Menu item actions.

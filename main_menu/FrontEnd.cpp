@@ -39,11 +39,7 @@ using halcyx::WWindow;
 
 WideString pendingSaveGame;
 WMenuManager* menuManager = nullptr;
-bool showDeathScreen = false;
-bool showFailScreen = false;
-bool showWinScreen = false;
 bool introShown = false;
-bool leaderIsMale = true;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // entry, and the three routines through which every game starts and ends.
 #include <cstdint>
 
+#include "common/EndScreenRequest.h"
 #include "game/net/Client.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
@@ -20,14 +21,8 @@ class WMenuManager;
 extern halcyx::WideString pendingSaveGame;
 // The parent of every front-end screen while the front end runs; null otherwise.
 extern WMenuManager* menuManager;
-// The next returnToFrontEnd shows the death, failure or victory screen.
-extern bool showDeathScreen;
-extern bool showFailScreen;
-extern bool showWinScreen;
 // The intro has been offered in this run of the program.
 extern bool introShown;
-// The squad's leader is male (chooses the failure picture).
-extern bool leaderIsMale;
 
 // The game run entry: joins a lobby-launched game or runs the menu manager
 // over the root window; returns when the front end ends.

@@ -92,9 +92,13 @@ void freshWorld()
 
 } // namespace
 
-Client::Client(halcyx::WWindow* parent) : WWindow(parent, fullRect(parent)), recording_(std::make_unique<Recording>())
+Client::Client(halcyx::WWindow* parent)
+    : WWindow(parent, fullRect(parent)),
+      recording_(std::make_unique<Recording>()),
+      inputRecording_(std::make_unique<InputRecording>())
 {
     recruitFiles_ = readTableLines(halcyx::WideString("tables/mplayer.txt"));
+    loadInputPlayback();
 }
 
 Client::~Client()
@@ -169,6 +173,7 @@ void Client::runLobbyLaunched(halcyx::Network* network)
     // The lobby screen is not built yet.
     if (runUnavailableScreen() == halcyx::kExitOk)
         chooseSquadAndPlay();
+    runEndScreen(false);
 }
 
 void Client::runHostLobby()
@@ -202,6 +207,7 @@ void Client::runMultiplayer()
             chooseSquadAndPlay();
         if (closed_)
             break;
+        runEndScreen(true);
     } while (returnToLobby_ && !closed_);
     returnToLobby_ = 0;
 }
@@ -521,8 +527,12 @@ void Client::onUpdate()
     if (server_)
         server_->poll();
     poll();
+    recordOrPlayInput();
+    // The screenshot is numbered with the world frame this update runs (the first is 0).
+    const int32_t frame = World::current ? World::current->frameNumber : 0;
     if (World::current)
         World::current->updateFrame(static_cast<int64_t>(halcyx::currentTimeMs()), this, server_.get());
+    writeReplayScreenshot(frame);
     checkViewSettled();
 }
 

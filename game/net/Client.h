@@ -30,11 +30,13 @@
 #include "game/entity/handle/EntityHandle.h"
 #include "game/net/CommandFrame.h"
 #include "game/net/GameCommand.h"
+#include "game/net/InputRecording.h"
 #include "game/net/NetworkClient.h"
 #include "game/net/Recording.h"
 #include "game/world/PlayerInfo.h"
 #include "game/world/TickGate.h"
 #include "halcyx/file/File.h"
+#include "halcyx/math/ColorVector.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
@@ -50,6 +52,17 @@ class AttributeChanges;
 class Player;
 class Server;
 class World;
+
+// The replay debug switches; nothing in the game sets them (tests and tools do).
+// While recordInput is on, the client records the raw input of every world
+// tick, and saveReplay writes "last.inp" in place of "last.rep".
+extern bool recordInput;
+// Not empty: a client plays back the input recording of this name in "replays/" from its construction.
+extern halcyx::WideString inputPlaybackName;
+
+// The colour of a player's colour index (the team colour table, wrapping every
+// 16): chat prefixes and player rows.
+halcyx::ColorVector playerColour(int32_t colourIndex);
 
 class Client : public NetworkClient, public halcyx::WWindow, public TickGate {
 public:
@@ -207,6 +220,16 @@ public:
     // Plays a loaded recording through the handlers: lobby, start, the mission opened, squads, then
     // its frames queued for the gate; the caller drives the world (localGame: a single-player session).
     void playRecording(const Recording& recording, bool localGame = false);
+    // Writes the recording to "replays/last.rep" (the input records to "last.inp" while
+    // input is recorded) under a temporary name renamed on success; false when it failed.
+    bool saveReplay();
+    // The picture of the end screen by the end-screen request (death: a random one of two).
+    static halcyx::WideString endPicture();
+    // The death picture a calendar time in seconds chooses.
+    static halcyx::WideString deathPictureForSeed(int64_t calendarSeconds);
+    // Writes a screenshot of the display's back buffer every frame ("screenshots/replay/replay%04d.bmp").
+    void setReplayScreenshots(bool on) { replayScreenshots_ = on ? 1 : 0; }
+    const InputRecording& inputRecording() const { return *inputRecording_; }
     // Whether checksums are computed and compared (off unless switched on).
     static bool checksumMode();
     static void setChecksumMode(bool on);
@@ -374,6 +397,15 @@ private:
     void runCampaign();
     // The view has been centred on the squad after spawning.
     void centreOnSquad();
+    // Reads the input recording named by inputPlaybackName from "replays/" (nothing when not set).
+    void loadInputPlayback();
+    // Input recording and playback of the per-frame hook, before the world runs.
+    void recordOrPlayInput();
+    // The replay screenshot of the per-frame hook, after the world ran its frame of the number.
+    void writeReplayScreenshot(int32_t frame);
+    // Runs the end screen when the finished mission set an outcome, then clears the outcome flags
+    // (randomDeath false: the death picture is always the first one).
+    void runEndScreen(bool randomDeath);
     // The 205 check of the per-frame hook.
     void checkViewSettled();
     // Queues the code with the unit's value alone as parameter.
@@ -403,6 +435,7 @@ private:
     uint8_t awaitingView_ = 0;
     uint8_t viewTimerPending_ = 0;
     std::unique_ptr<Recording> recording_;
+    std::unique_ptr<InputRecording> inputRecording_;
     uint8_t loadingMission_ = 0;
     std::vector<std::unique_ptr<CommandFrame>> receivedFrames_;
     std::vector<ChecksumList> hostChecksums_;

@@ -5,6 +5,7 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "game/core/AttributeChanges.h"
+#include "game/core/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "game/net/CharacterDeltaMessage.h"
 #include "game/net/ChatMessage.h"
@@ -60,12 +61,6 @@ int32_t packColour(const halcyx::ColorVector& c)
     return static_cast<int32_t>(packed);
 }
 
-// The colour of a player's colour index. The player colour table is not built
-// yet: every index shows in the engine's white.
-halcyx::ColorVector playerColour(int32_t /*index*/)
-{
-    return halcyx::ColorVector::white;
-}
 
 // True when the lobby's mission path names a mission file inside "missions/":
 // relative, no ".." part, and the mission extension.
@@ -92,6 +87,11 @@ bool isLobbyMissionPath(const std::string& path)
 }
 
 } // namespace
+
+halcyx::ColorVector playerColour(int32_t colourIndex)
+{
+    return teamTintPreset(colourIndex).colour;
+}
 
 // ---- Receiving
 

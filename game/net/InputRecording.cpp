@@ -65,4 +65,19 @@ bool InputRecording::load(halcyx::BIStream& in)
     return ok;
 }
 
+void InputRecording::appendInput(int32_t frame, const std::vector<halcyx::InputRecord>& events)
+{
+    if (entries_.empty() || entries_.back().frame != frame)
+        entries_.push_back(Entry{});
+    Entry& last = entries_.back();
+    last.events.insert(last.events.end(), events.begin(), events.end());
+    last.frame = frame;
+}
+
+void InputRecording::popFront()
+{
+    if (!entries_.empty())
+        entries_.erase(entries_.begin());
+}
+
 } // namespace kyv

@@ -32,6 +32,10 @@ public:
 
     // Appends the entry of a frame.
     void add(Entry entry) { entries_.push_back(std::move(entry)); }
+    // Appends the events to the entry of the frame: the last one when it is that frame's, else a new one.
+    void appendInput(int32_t frame, const std::vector<halcyx::InputRecord>& events);
+    // Drops the first entry (none: nothing).
+    void popFront();
     // Forgets every entry.
     void clear() { entries_.clear(); }
     // The entries in recording order.

@@ -91,6 +91,14 @@ void Recording::clear()
     setBlock(squads_, nullptr, 0);
 }
 
+bool Recording::saveToFile(halcyx::File& file) const
+{
+    halcyx::BOStream out(&file, true);
+    const bool saved = save(out) && !out.failed();
+    out.clearLookahead();
+    return saved && out.good();
+}
+
 bool Recording::save(halcyx::BOStream& out) const
 {
     return writeCompressedRecord(out, kTag, kVersion, kBlockBuffer, [this](halcyx::BOStream& body) {

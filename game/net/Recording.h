@@ -11,6 +11,7 @@
 #include "game/net/CommandFrame.h"
 
 namespace halcyx {
+class File;
 class BIStream;
 class BOStream;
 } // namespace halcyx
@@ -44,6 +45,8 @@ public:
 
     // Writes the file; false when the stream failed.
     bool save(halcyx::BOStream& out) const;
+    // Writes the recording into the file from its start; false when any write failed.
+    bool saveToFile(halcyx::File& file) const;
     // Reads a file in place of what the recording holds; another tag or
     // version, a count beyond the bytes left or a short file keeps nothing,
     // fails the stream and answers false.

@@ -710,10 +710,12 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
     readObjectiveSection(*this, in);
     if (version < 52)
         readMissionPicture(in, header);
-    if (version >= 51)
-        noteSection("<TriggerManager>", in.tell());
-    if (version >= 51 && !triggers.read(in))
-        XMissionRead::fail(WideString("Triggers"), missionPath);
+    if (version >= 51) {
+        const int64_t triggerOffset = in.tell();
+        if (!triggers.read(in))
+            XMissionRead::fail(WideString("Triggers"), missionPath);
+        noteSection("<TriggerManager>", triggerOffset, static_cast<int64_t>(triggers.triggerList().size()));
+    }
 
     if (version >= 53) {
         forceStartHour = in.readByte();
@@ -840,9 +842,10 @@ bool World::loadLegacyMission(int32_t version, halcyx::File* file, halcyx::BIStr
         readEntitySection(*this, in, status, savedGame);
     noteSection("entities read", in.tell(), entities_.countEntities());
     if (version >= 13) {
-        noteSection("<TriggerManager>", in.tell());
+        const int64_t triggerOffset = in.tell();
         if (!triggers.read(in))
             XMissionRead::fail(WideString("Triggers"), missionPath);
+        noteSection("<TriggerManager>", triggerOffset, static_cast<int64_t>(triggers.triggerList().size()));
     }
     if (version >= 14)
         readZoneSection(*this, in);

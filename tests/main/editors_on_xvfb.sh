@@ -103,10 +103,10 @@ wait_for_title_screen() { wait_screen "title screen" "$1" "" "${main_menu[@]}"; 
 # map's light background beside the tile palette.
 editor_screen=(230,10=787878 700,560=e5e5e5 tolerance=24)
 
-# open_demo_in_world_editor: with "user/def_mission.txt" naming the demo
-# mission, from the title screen Alt+T and "World Editor", then File > Open on
-# the demo mission until the map view moves to it.
-open_demo_in_world_editor() {
+# open_demo_in_editor: with "user/def_mission.txt" naming the demo mission,
+# from the title screen Alt+T and "World Editor", then File > Open on the demo
+# mission (the dialog starts in its folder) until the map view moves to it.
+open_demo_in_editor() {
   mkdir -p core/user
   printf 'def_mission = {missions/demo/demo.mis}\n' >core/user/def_mission.txt
   move_to 60 60

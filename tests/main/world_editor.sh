@@ -18,7 +18,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
-open_demo_in_world_editor
+open_demo_in_editor
 # The tile palette's "N" filter lists the "_NE" tiles; the first row is a floor.
 act_until "filtered tile list" "click 50 104" 4,140,196,400 50
 act_until "picked tile" "click 100 146" 4,140,196,170 20

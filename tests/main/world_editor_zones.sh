@@ -17,7 +17,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
-open_demo_in_world_editor
+open_demo_in_editor
 
 # The panel column (x 0..200 from y 52): the zone panel's list lies below its
 # two buttons, the corner text 200 pixels above the bottom edge, the

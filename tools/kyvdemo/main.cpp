@@ -7,6 +7,7 @@
 #include "RenderDemo.h"
 #include "DialogsDemo.h"
 #include "EditorDemo.h"
+#include "ScriptViewsDemo.h"
 #include "GlyphsDemo.h"
 #include "MapDemo.h"
 #include "PosturesDemo.h"
@@ -37,6 +38,7 @@ const Command kCommands[] = {
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
     {"character", "character [--png creation.png] [--review-png review.png] --data <data-folder>", runCharacterDemo},
+    {"script-views", "script-views [--png stem.png] --data <data-folder>", runScriptViewsDemo},
 };
 
 int usage()

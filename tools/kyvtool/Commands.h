@@ -25,6 +25,8 @@ int entityMake(const Arguments& arguments);
 int entityDump(const Arguments& arguments);
 // mission-dump <file> [--data <folder>] [--save <out.mis>]: lists a mission's or save's sections.
 int missionDump(const Arguments& arguments);
+// trigger-file <file.trg>: reads a trigger file and lists its triggers with their conditions and actions.
+int triggerFile(const Arguments& arguments);
 // map-picture <mission> [<out folder>] [--data <folder>]: writes the mission's whole-map picture.
 int mapPicture(const Arguments& arguments);
 // play --frames N [--frame-ms M]: runs a fresh world for N frames and prints one line per tick;

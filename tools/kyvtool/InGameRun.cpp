@@ -22,6 +22,7 @@
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/net/Client.h"
 #include "game/net/GameCommand.h"
+#include "game/net/Recording.h"
 #include "game/net/SessionSeed.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
@@ -38,10 +39,12 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/StringFile.h"
+#include "halcyx/format/BIStream.h"
 #include "halcyx/image/FilterManager.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/renders/RenderManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/string/Exception.h"
 #include "halcyx/string/String.h"
 #include "halcyx/style/StyleManager.h"
 #include "halcyx/time/Clock.h"
@@ -423,6 +426,14 @@ public:
         noteState();
         while (next_ < steps_.size() && steps_[next_].frame == inGameFrame)
             play(steps_[next_++]);
+        if (!request_.replay.empty()) {
+            // The replay's window closes once the world has run the recording's last tick.
+            if (kyv::World::current && kyv::World::current->tickCount >= request_.ticks)
+                kyv::WGameMain::current->close(halcyx::kExitCancel);
+            else if (inGameFrame > 4 * request_.ticks + 400)
+                giveUp("the replay stopped before its last tick");
+            return true;
+        }
         if (next_ >= steps_.size() && inGameFrame > lastFrame() + kGraceFrames)
             giveUp("the script ended with the in-game window open");
         return true;
@@ -550,8 +561,31 @@ private:
 class ScriptedClient : public kyv::Client {
 public:
     ScriptedClient(halcyx::WWindow* parent, const InGameRequest& request, halcyx::Application& app)
-        : Client(parent), name_(request.commands), script_(request.orders), app_(app)
+        : Client(parent),
+          name_(request.commands),
+          script_(request.orders),
+          app_(app),
+          lastTick_(request.replay.empty() ? -1 : static_cast<int32_t>(request.ticks)),
+          replayTrace_(!request.replay.empty() && request.trace)
     {
+    }
+    // A replay stops at its last tick.
+    bool canRunTick(const kyv::World& world) override
+    {
+        return (lastTick_ < 0 || world.tickCount < lastTick_) && Client::canRunTick(world);
+    }
+    // A replay prints each tick's checksums as the headless replay does.
+    void afterTick(const kyv::World& world) override
+    {
+        Client::afterTick(world);
+        if (!replayTrace_)
+            return;
+        std::vector<uint32_t> values;
+        const_cast<kyv::World&>(world).computeChecksums(values);
+        std::printf("tick %d", world.tickCount);
+        for (uint32_t value : values)
+            std::printf(" %08x", value);
+        std::printf("\n");
     }
     void runFrame(kyv::World& world) override
     {
@@ -576,6 +610,8 @@ private:
     std::vector<ScriptCommand> script_;
     halcyx::Application& app_;
     bool resolved_ = false;
+    int32_t lastTick_ = -1;
+    bool replayTrace_ = false;
 };
 
 // A squad member's payload: kind 1, a stock character by its path.
@@ -595,8 +631,20 @@ std::vector<uint8_t> stockPayload(const halcyx::String& path)
 int InGameRun::run(const InGameRequest& request)
 {
     std::vector<InputStep> steps;
-    if (const std::string refusal = readInputScript(request.script, steps); !refusal.empty())
+    kyv::Recording recording;
+    if (!request.replay.empty()) {
+        halcyx::RefPtr<halcyx::File> file =
+            halcyx::fileManager.openNative(nativePath(request.replay), halcyx::openRead);
+        bool loaded = false;
+        if (file) {
+            halcyx::BIStream in(file.get(), true);
+            loaded = recording.load(in) && !in.failed();
+        }
+        if (!loaded)
+            return fail("play: cannot read the recording " + request.replay);
+    } else if (const std::string refusal = readInputScript(request.script, steps); !refusal.empty()) {
         return fail("play: " + refusal);
+    }
     if (!request.pngDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(request.pngDir, error);
@@ -697,7 +745,7 @@ int InGameRun::run(const InGameRequest& request)
         });
         // The window moves the listener with its camera; the runner only pulls each tick's sound.
         SoundCapture* heard = request.sound.empty() ? nullptr : &capture;
-        if (request.trace || heard != nullptr)
+        if ((request.trace && request.replay.empty()) || heard != nullptr)
             kyv::Client::setTickObserver([trace = request.trace, heard](const kyv::World& world) {
                 if (trace)
                     printState(const_cast<kyv::World&>(world));
@@ -709,7 +757,21 @@ int InGameRun::run(const InGameRequest& request)
         input.squad = payloads;
         input.recruits = recruits;
         halcyx::eventManager.addDevice(&input);
-        client->startLocalGame(nativePath(request.mission));
+        if (request.replay.empty()) {
+            client->startLocalGame(nativePath(request.mission));
+        } else {
+            // The recording's session, played in the window with a screenshot every frame, then saved again.
+            kyv::World::current->sessionFlag = 1;
+            client->setReplayScreenshots(true);
+            try {
+                client->playRecording(recording);
+                client->runGameScreen();
+                if (input.result == 0 && !client->saveReplay())
+                    input.result = fail("play: the replay could not be saved");
+            } catch (const halcyx::XRuntime& error) {
+                input.result = fail("play: the recording cannot be played: " + error.message().toUtf8());
+            }
+        }
         // A command script that names no unit of the mission is refused by the client.
         const std::string refusal = client->refusal;
         delete client;

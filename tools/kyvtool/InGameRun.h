@@ -48,6 +48,12 @@ struct InGameRequest {
     uint8_t checksumMode = 0; // what the world's checksum holds of each entity (World::ChecksumMode)
     bool trace = false;       // after every tick a line with the tick, the generator state and the checksums
     std::string sound;        // the WAV file the run's sound goes to (each tick's 70 ms); empty: not heard
+    // A recording to play in the window in place of the mission (no script, no squad): the
+    // client plays it to tick `ticks` with replay screenshots on ("screenshots/replay" in the
+    // content folder), printing each tick's checksums as the headless replay does ("tick N
+    // <values>" with trace), then saves its own replay ("replays/last.rep").
+    std::string replay;
+    long ticks = 0;
 };
 
 class InGameRun {

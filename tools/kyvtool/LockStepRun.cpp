@@ -717,11 +717,7 @@ private:
             return;
         halcyx::RefPtr<halcyx::File> file =
             halcyx::fileManager.openNative(nativePath(request_.recording), halcyx::openWrite);
-        bool saved = false;
-        if (file) {
-            halcyx::BOStream out(file.get(), true);
-            saved = peers_.front().client->recording().save(out) && !out.failed();
-        }
+        const bool saved = file && peers_.front().client->recording().saveToFile(*file);
         if (!saved)
             fail("play: cannot save the recording " + request_.recording);
     }

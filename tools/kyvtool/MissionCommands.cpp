@@ -18,11 +18,37 @@
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/renders/software/SoftwareRender.h"
+#include "script/Trigger.h"
+#include "script/TriggerFile.h"
+#include "script/TriggerManager.h"
+#include "script/TriggerProperty.h"
 #include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
 namespace kyvtool {
+
+int triggerFile(const Arguments& arguments)
+{
+    if (arguments.size() != 1)
+        return fail("trigger-file <file.trg>");
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(arguments[0]), halcyx::openRead);
+    if (!file)
+        return fail("trigger-file: cannot read " + arguments[0]);
+    kyv::TriggerManager manager;
+    if (!kyv::readTriggerFile(manager, *file))
+        return fail("trigger-file: " + arguments[0] + " holds no trigger list");
+    const std::vector<kyv::Trigger*> triggers = manager.triggerList();
+    std::printf("triggers %zu\n", triggers.size());
+    for (const kyv::Trigger* trigger : triggers) {
+        std::printf("trigger %s\n", trigger->getName().toUtf8().c_str());
+        for (kyv::TriggerProperty* condition : trigger->conditionList())
+            std::printf("  condition %s\n", condition->getName().toUtf8().c_str());
+        for (kyv::TriggerProperty* action : trigger->actionList())
+            std::printf("  action %s\n", action->getName().toUtf8().c_str());
+    }
+    return 0;
+}
 
 int missionDump(const Arguments& arguments)
 {

@@ -226,6 +226,7 @@ struct PlayRequest {
     long extraDrawTick = -1;
     std::string recording;
     std::string replay;
+    bool replayWindow = false; // the recording plays in the in-game window, replay screenshots on
     std::string ingame;
     std::string pngDir;
     long screenWidth = 800;
@@ -331,6 +332,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.recording = arguments[++i];
         } else if (option == "--replay" && hasValue) {
             request.replay = arguments[++i];
+        } else if (option == "--replay-window") {
+            request.replayWindow = true;
         } else if (option == "--ingame" && hasValue) {
             request.ingame = arguments[++i];
         } else if (option == "--png-dir" && hasValue) {
@@ -390,7 +393,7 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         if (!request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
             !request.squad.empty() || !request.recording.empty() || request.extraDrawTick >= 0 ||
             !request.sound.empty())
-            return fail("play: --replay <file> goes with --ticks, --trace, --checksum and --data only");
+            return fail("play: --replay <file> goes with --ticks, --trace, --checksum, --replay-window and --data only");
         return 0;
     }
     const bool session = !request.mission.empty() || !request.load.empty();
@@ -1058,6 +1061,16 @@ int play(const Arguments& arguments)
         run.checksumMode = request.checksumMode;
         run.trace = request.trace;
         run.sound = request.sound;
+        return InGameRun::run(run);
+    }
+    if (!request.replay.empty() && request.replayWindow) {
+        searchFolder(request.data);
+        InGameRequest run;
+        run.replay = request.replay;
+        run.ticks = request.ticks;
+        run.frameMs = request.frameMs;
+        run.checksumMode = request.checksumMode;
+        run.trace = request.trace;
         return InGameRun::run(run);
     }
     if (request.peers > 0 || !request.replay.empty())

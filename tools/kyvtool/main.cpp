@@ -60,7 +60,11 @@ const Command commands[] = {
      "      [--port-file <file>] | --join <address:port>) [--password <text>] [--wait <seconds>]\n"
      "      one peer per process of a network game on TCP/IP: the host waits for P - 1 joiners (port 0:\n"
      "      the system picks one, written to the port file), every process prints its per-tick\n"
-     "      checksums and its hash; a peer not answered within the wait (10) fails with exit 1",
+     "      checksums and its hash; a peer not answered within the wait (10) fails with exit 1\n"
+     "  kyvtool play --replay <file.rep> --ticks N [--trace] [--checksum state|properties] --replay-window\n"
+     "      plays the recording in the in-game window (offscreen when headless) to tick N, writing a\n"
+     "      screenshot every frame (screenshots/replay/replay%04d.bmp) and printing the headless replay's\n"
+     "      per-tick lines; then saves the replaying client's own recording as replays/last.rep",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"
@@ -76,6 +80,8 @@ const Command commands[] = {
      "with their offsets and counts;\n      --data searches that folder for the base mission and templates, "
      "--save stores the world read as a mission",
      kyvtool::missionDump},
+    {"trigger-file", "trigger-file <file.trg>\n      reads a trigger file and lists its triggers with their conditions and actions",
+     kyvtool::triggerFile},
     {"map-picture",
      "map-picture <mission> [<out folder>] [--data <folder>]\n      draws every placed tile of the mission's map with the "
      "software render into\n      \"<mission name> - NNNN.jpg\" in the folder (.), the first number free, and prints "

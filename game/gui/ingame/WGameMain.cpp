@@ -56,6 +56,7 @@
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
+#include "game/net/WPlayerList.h"
 #include "main_menu/FrontEnd.h"
 #include "main_menu/QuickSaveFile.h"
 
@@ -716,7 +717,7 @@ void WGameMain::openPanels(int32_t newMode)
     case ModePlayerList: {
         const bool lobby = client_ != nullptr && !client_->allLoaded();
         if (playerList_ == nullptr) {
-            playerList_ = placeholder(400, 300);
+            playerList_ = new WPlayerList(this, client_, lobby);
             addPanel(playerList_, 0, 0, C, PanelRecord::CentredAboveBar, lobby);
         }
         break;
@@ -833,7 +834,7 @@ void WGameMain::showPlayerList(bool show)
     }
     if (playerList_ != nullptr)
         return;
-    playerList_ = placeholder(400, 300);
+    playerList_ = new WPlayerList(this, client_, client_ != nullptr && !client_->allLoaded());
     playerList_->moveTo(
         halcyx::Point{(view_->width() - playerList_->width()) / 2, (view_->height() - playerList_->height()) / 2});
 }

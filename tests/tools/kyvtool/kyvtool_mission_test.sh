@@ -23,6 +23,7 @@ case "$order" in
 esac
 grep -q '^players .* 3$' "$work/demo.txt"
 grep -q '^zones .* 2$' "$work/demo.txt"
+grep -Eq '^<TriggerManager> +[0-9]+ +[0-9]+$' "$work/demo.txt"
 grep -Eq "^map +[0-9]+ +[1-9][0-9]*$" "$work/demo.txt"
 cmp "$demo" "$work/demo.mis"
 
