@@ -82,7 +82,7 @@ void MapRegion::dropTile(std::unique_ptr<MapObjectCore>& tile)
     // may keep pointing at it once it is freed.
     manager_->unlinkFromCells(*tile);
     manager_->unindexTile(tile->serial, this);
-    tile.reset();
+    manager_->recycleTileObject(std::move(tile));
 }
 
 void MapRegion::compactTiles()
@@ -495,6 +495,8 @@ int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloo
 
 void MapRegion::copySelected(std::vector<MapObjectCore>& out) const
 {
+    if (selectedCount_ == 0)
+        return;
     for (const std::unique_ptr<MapObjectCore>& tile : tiles_) {
         if (!tile || !tile->isPlacedTile() || !tile->isSelected())
             continue;
