@@ -382,12 +382,13 @@ void MapManager::pasteAt(const std::vector<MapObjectCore>& records, const Intege
 void MapManager::moveTiles(std::vector<MapObjectCore>& records, const Integer3& offset)
 {
     forEachRegion(records);
+    // Each record shifted and placed in one pass over the records.
     for (MapObjectCore& r : records) {
         r.box.minimum.x = shifted(r.box.minimum.x, offset.x);
         r.box.minimum.y = shifted(r.box.minimum.y, offset.y);
         r.box.minimum.z = shifted(r.box.minimum.z, offset.z);
+        placeTile(r, Integer3(), true);
     }
-    forEachRecordCall(records, Integer3(), true);
 }
 
 void MapManager::moveSelection(const Integer3& offset)
@@ -548,11 +549,11 @@ void MapManager::recycleTileObject(std::unique_ptr<MapObjectCore> tile)
     spareTiles_.push_back(std::move(tile));
 }
 
-std::vector<MapRegion::RecordRefs> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+std::vector<MapRegion::Serials> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
 {
     // Each region only looks at the records of its own tiles, in the records'
     // order; the owners come from the lasting index, never a walk over the map.
-    std::vector<MapRegion::RecordRefs> buckets(regions_.size());
+    std::vector<MapRegion::Serials> buckets(regions_.size());
     if (records.empty())
         return buckets;
     const int64_t width = grid_.maxX - grid_.minX;
@@ -586,14 +587,14 @@ std::vector<MapRegion::RecordRefs> MapManager::recordsByRegion(const std::vector
             owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
         }
         for (const size_t r : owners)
-            buckets[r].push_back(&record);
+            buckets[r].push_back(record.serial);
     }
     return buckets;
 }
 
 int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r])
             regions_[r]->selectOnly(buckets[r]);
@@ -602,7 +603,7 @@ int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->toggleSelection(buckets[r]);
@@ -611,7 +612,7 @@ int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     int32_t count = 0;
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
@@ -676,7 +677,7 @@ void MapManager::clearGroupFromTiles(int16_t index, bool building)
 
 void MapManager::forEachRegion(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->removeMatching(buckets[r]);

@@ -450,7 +450,7 @@ private:
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
     // The records split by the regions that own tiles of their serials (one list per grid entry).
-    std::vector<MapRegion::RecordRefs> recordsByRegion(const std::vector<MapObjectCore>& records) const;
+    std::vector<MapRegion::Serials> recordsByRegion(const std::vector<MapObjectCore>& records) const;
     // Reads the group tables of a block version.
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.

@@ -325,8 +325,7 @@ TEST_F(MapManagerTest, SerialsHeldTwiceOrOutsideTheCounterStillFindTheirTiles)
     // Taking one of the two away leaves the other the serial's only tile.
     MapRegion* second = map.regionAt(1, 0);
     ASSERT_NE(second, nullptr);
-    std::vector<MapObjectCore> one{record({}, 5)};
-    second->removeMatching({&one[0]});
+    second->removeMatching({5});
     EXPECT_TRUE(map.isSerialUnique(5));
     EXPECT_EQ(serialsOnMap(), (std::vector<int32_t>{5, -3, 1 << 30}));
     map.forEachRegion({record({}, -3), record({}, 1 << 30)});
