@@ -117,6 +117,7 @@ void MapManager::deleteRegions()
 void MapManager::releaseContent()
 {
     deleteRegions();
+    spareTiles_.clear();
     tileTable_.clear();
     tileNames_.clear();
     sprites_.clear();
@@ -343,7 +344,7 @@ void MapManager::placeTile(const MapObjectCore& record, const Integer3& offset, 
     MapRegion* region = regionAt(static_cast<int32_t>(cx >> 8), static_cast<int32_t>(cz >> 8));
     if (region == nullptr)
         return;
-    auto placed = std::make_unique<MapObjectCore>();
+    std::unique_ptr<MapObjectCore> placed = newTileObject();
     // Without its tile the box is the point itself, never one reaching back to the map's origin.
     placed->box.maximum = Integer3(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z));
     placed->initFromTile(record.tileIndex, tile(record.tileIndex),
@@ -388,12 +389,13 @@ void MapManager::pasteAt(const std::vector<MapObjectCore>& records, const Intege
 void MapManager::moveTiles(std::vector<MapObjectCore>& records, const Integer3& offset)
 {
     forEachRegion(records);
+    // Each record shifted and placed in one pass over the records.
     for (MapObjectCore& r : records) {
         r.box.minimum.x = shifted(r.box.minimum.x, offset.x);
         r.box.minimum.y = shifted(r.box.minimum.y, offset.y);
         r.box.minimum.z = shifted(r.box.minimum.z, offset.z);
+        placeTile(r, Integer3(), true);
     }
-    forEachRecordCall(records, Integer3(), true);
 }
 
 void MapManager::moveSelection(const Integer3& offset)
@@ -443,71 +445,163 @@ void MapManager::forEachTile(const std::function<void(MapObjectCore&)>& function
 
 // Fan-outs -------------------------------------------------------------------------
 
-void MapManager::indexTile(int32_t serial, MapRegion* region)
+void MapManager::TileOwners::add(int32_t serial, MapRegion* region)
 {
-    if (spareOwners_.empty()) {
-        tileOwners_.emplace(serial, region);
+    ++count_;
+    if (!flat(serial)) {
+        shared_.emplace(serial, region);
         return;
     }
-    auto node = std::move(spareOwners_.back());
-    spareOwners_.pop_back();
-    node.key() = serial;
-    node.mapped() = region;
-    tileOwners_.insert(std::move(node));
+    if (static_cast<size_t>(serial) >= slots_.size())
+        slots_.resize(std::min<size_t>(std::max<size_t>(static_cast<size_t>(serial) + 1, slots_.size() * 2),
+                                       static_cast<size_t>(FlatLimit)));
+    Slot& slot = slots_[static_cast<size_t>(serial)];
+    if (slot.shared) {
+        shared_.emplace(serial, region);
+    } else if (slot.owner == nullptr) {
+        slot.owner = region;
+    } else {
+        shared_.emplace(serial, slot.owner);
+        shared_.emplace(serial, region);
+        slot.owner = nullptr;
+        slot.shared = true;
+    }
+}
+
+void MapManager::TileOwners::remove(int32_t serial, MapRegion* region)
+{
+    Slot* slot = flat(serial) && static_cast<size_t>(serial) < slots_.size() ? &slots_[static_cast<size_t>(serial)]
+                                                                              : nullptr;
+    if (slot != nullptr && !slot->shared) {
+        if (slot->owner == region) {
+            slot->owner = nullptr;
+            --count_;
+        }
+        return;
+    }
+    const auto [first, last] = shared_.equal_range(serial);
+    for (auto at = first; at != last; ++at)
+        if (at->second == region) {
+            shared_.erase(at);
+            --count_;
+            break;
+        }
+    if (slot == nullptr)
+        return;
+    // A serial left with one owner goes back to its flat slot.
+    const auto [rest, end] = shared_.equal_range(serial);
+    if (rest == end) {
+        slot->shared = false;
+    } else if (std::next(rest) == end) {
+        slot->owner = rest->second;
+        slot->shared = false;
+        shared_.erase(rest);
+    }
+}
+
+bool MapManager::TileOwners::unique(int32_t serial) const
+{
+    if (flat(serial)) {
+        if (static_cast<size_t>(serial) >= slots_.size())
+            return false;
+        const Slot& slot = slots_[static_cast<size_t>(serial)];
+        if (!slot.shared)
+            return slot.owner != nullptr;
+    }
+    return shared_.count(serial) == 1;
+}
+
+template <class F> void MapManager::TileOwners::forEachOwner(int32_t serial, F&& f) const
+{
+    if (flat(serial)) {
+        if (static_cast<size_t>(serial) >= slots_.size())
+            return;
+        const Slot& slot = slots_[static_cast<size_t>(serial)];
+        if (!slot.shared) {
+            if (slot.owner != nullptr)
+                f(slot.owner);
+            return;
+        }
+    }
+    const auto [first, last] = shared_.equal_range(serial);
+    for (auto at = first; at != last; ++at)
+        f(at->second);
+}
+
+void MapManager::indexTile(int32_t serial, MapRegion* region)
+{
+    tileOwners_.add(serial, region);
 }
 
 void MapManager::unindexTile(int32_t serial, MapRegion* region)
 {
-    const auto [first, last] = tileOwners_.equal_range(serial);
-    for (auto at = first; at != last; ++at)
-        if (at->second == region) {
-            spareOwners_.push_back(tileOwners_.extract(at));
-            return;
-        }
+    tileOwners_.remove(serial, region);
 }
 
-std::vector<MapRegion::RecordRefs> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+std::unique_ptr<MapObjectCore> MapManager::newTileObject()
+{
+    if (spareTiles_.empty())
+        return std::make_unique<MapObjectCore>();
+    std::unique_ptr<MapObjectCore> tile = std::move(spareTiles_.back());
+    spareTiles_.pop_back();
+    *tile = MapObjectCore();
+    return tile;
+}
+
+void MapManager::recycleTileObject(std::unique_ptr<MapObjectCore> tile)
+{
+    if (!tile)
+        return;
+    tile->clearRenderLink();
+    spareTiles_.push_back(std::move(tile));
+}
+
+std::vector<MapRegion::Serials> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
 {
     // Each region only looks at the records of its own tiles, in the records'
     // order; the owners come from the lasting index, never a walk over the map.
-    std::vector<MapRegion::RecordRefs> buckets(regions_.size());
+    std::vector<MapRegion::Serials> buckets(regions_.size());
     if (records.empty())
         return buckets;
-    std::unordered_map<const MapRegion*, size_t> slot;
-    slot.reserve(regions_.size());
-    for (size_t r = 0; r < regions_.size(); ++r)
-        if (regions_[r])
-            slot.emplace(regions_[r].get(), r);
+    const int64_t width = grid_.maxX - grid_.minX;
+    // The grid entry of a region, from its origin; regions_.size() for one not in the grid.
+    const auto slotOf = [&](const MapRegion* region) {
+        const int64_t x = region->origin().x / MapRegion::Size - grid_.minX;
+        const int64_t z = region->origin().z / MapRegion::Size - grid_.minZ;
+        if (x < 0 || x >= width || z < 0)
+            return regions_.size();
+        const size_t slot = static_cast<size_t>(z * width + x);
+        return slot < regions_.size() && regions_[slot].get() == region ? slot : regions_.size();
+    };
     std::vector<size_t> owners;
+    // Records of one region mostly follow each other.
     const MapRegion* lastRegion = nullptr;
     size_t lastSlot = regions_.size();
     for (const MapObjectCore& record : records) {
-        const auto [first, last] = tileOwners_.equal_range(record.serial);
-        if (first == last)
-            continue;
         owners.clear();
-        for (auto at = first; at != last; ++at) {
-            // Records of one region mostly follow each other.
-            if (at->second != lastRegion) {
-                const auto found = slot.find(at->second);
-                lastRegion = at->second;
-                lastSlot = found != slot.end() ? found->second : regions_.size();
+        tileOwners_.forEachOwner(record.serial, [&](const MapRegion* region) {
+            if (region != lastRegion) {
+                lastRegion = region;
+                lastSlot = slotOf(region);
             }
-            if (lastSlot < regions_.size())
-                owners.push_back(lastSlot);
+            const size_t slot = lastSlot;
+            if (slot < regions_.size())
+                owners.push_back(slot);
+        });
+        if (owners.size() > 1) {
+            // One copy per owning region, whatever number of its tiles share the serial.
+            std::sort(owners.begin(), owners.end());
+            owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
         }
-        // One copy per owning region, whatever number of its tiles share the serial.
-        std::sort(owners.begin(), owners.end());
-        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
         for (const size_t r : owners)
-            buckets[r].push_back(&record);
+            buckets[r].push_back(record.serial);
     }
     return buckets;
 }
 
 int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r])
             regions_[r]->selectOnly(buckets[r]);
@@ -516,7 +610,7 @@ int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->toggleSelection(buckets[r]);
@@ -525,7 +619,7 @@ int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     int32_t count = 0;
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
@@ -590,7 +684,7 @@ void MapManager::clearGroupFromTiles(int16_t index, bool building)
 
 void MapManager::forEachRegion(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::RecordRefs> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->removeMatching(buckets[r]);

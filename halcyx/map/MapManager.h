@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "halcyx/map/LightingSettings.h"
@@ -109,7 +108,11 @@ public:
     void indexTile(int32_t serial, MapRegion* region);
     void unindexTile(int32_t serial, MapRegion* region);
     // True when exactly one placed tile of the map has the serial.
-    bool isSerialUnique(int32_t serial) const { return tileOwners_.count(serial) == 1; }
+    bool isSerialUnique(int32_t serial) const { return tileOwners_.unique(serial); }
+    // A blank placed-tile object, reused from the tiles taken off the map when there are any.
+    std::unique_ptr<MapObjectCore> newTileObject();
+    // Keeps a tile object taken off the map (unlinked from every cell) for the next newTileObject.
+    void recycleTileObject(std::unique_ptr<MapObjectCore> tile);
     // The objects listed outside the grid.
     const std::vector<MapEntity*>& unbounded() const { return unbounded_; }
 
@@ -451,7 +454,7 @@ private:
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
     // The records split by the regions that own tiles of their serials (one list per grid entry).
-    std::vector<MapRegion::RecordRefs> recordsByRegion(const std::vector<MapObjectCore>& records) const;
+    std::vector<MapRegion::Serials> recordsByRegion(const std::vector<MapObjectCore>& records) const;
     // Reads the group tables of a block version.
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.
@@ -478,12 +481,36 @@ private:
     std::vector<MapEntity*> unbounded_;
     std::vector<MapObjectCore> clipBuffer_;
     std::vector<MapObjectCore> displacedTiles_;
-    // The owning region of every placed tile by serial (one entry per tile);
-    // only looked up, never walked, so its order never matters.
-    std::unordered_multimap<int32_t, MapRegion*> tileOwners_;
-    // Entries taken out of the index, kept for the next tiles placed (a move
+    // The owning region of every placed tile by serial (one entry per tile).
+    // Serials come from the program's counter: a small positive one has its
+    // slot in a flat table holding its single owner; a serial owned more than
+    // once, or one beyond the table, keeps its owners in a side list.
+    class TileOwners {
+    public:
+        void add(int32_t serial, MapRegion* region);
+        void remove(int32_t serial, MapRegion* region);
+        bool unique(int32_t serial) const;
+        // Calls the function once per owning entry (a region owning two tiles of the serial comes twice).
+        template <class F> void forEachOwner(int32_t serial, F&& f) const;
+        // The number of entries, one per placed tile.
+        size_t size() const { return count_; }
+
+    private:
+        // Serials from 1 below this limit have a flat slot.
+        static constexpr int32_t FlatLimit = 1 << 22;
+        struct Slot {
+            MapRegion* owner = nullptr; // the one owner, null when none or shared
+            bool shared = false;        // the owners are in the side list
+        };
+        bool flat(int32_t serial) const { return serial > 0 && serial < FlatLimit; }
+        std::vector<Slot> slots_;
+        std::multimap<int32_t, MapRegion*> shared_;
+        size_t count_ = 0;
+    };
+    TileOwners tileOwners_;
+    // Tile objects taken off the map, kept for the next tiles placed (a move
     // takes every tile out and puts it back).
-    std::vector<std::unordered_multimap<int32_t, MapRegion*>::node_type> spareOwners_;
+    std::vector<std::unique_ptr<MapObjectCore>> spareTiles_;
 };
 
 } // namespace halcyx

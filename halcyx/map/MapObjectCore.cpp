@@ -30,60 +30,6 @@ int32_t screenEdge(int32_t at, int32_t edge)
 
 } // namespace
 
-MapObjectCore::MapObjectCore(const MapObjectCore& other)
-    : tileIndex(other.tileIndex),
-      flags(other.flags),
-      box(other.box),
-      imageRect(other.imageRect),
-      pvsGroup(other.pvsGroup),
-      group(other.group),
-      floorGroup(other.floorGroup),
-      userGroup(other.userGroup),
-      drawOrder(other.drawOrder),
-      kind(other.kind),
-      stamp(other.stamp),
-      screenBounds(other.screenBounds),
-      serial(other.serial)
-{
-}
-
-MapObjectCore& MapObjectCore::operator=(const MapObjectCore& other)
-{
-    if (this == &other)
-        return *this;
-    copyTileFields(other);
-    kind = other.kind;
-    stamp = other.stamp;
-    screenBounds = other.screenBounds;
-    serial = other.serial;
-    return *this;
-}
-
-void MapObjectCore::copyTileFields(const MapObjectCore& other)
-{
-    tileIndex = other.tileIndex;
-    flags = other.flags;
-    box = other.box;
-    imageRect = other.imageRect;
-    pvsGroup = other.pvsGroup;
-    group = other.group;
-    floorGroup = other.floorGroup;
-    userGroup = other.userGroup;
-    drawOrder = other.drawOrder;
-}
-
-MapObjectCore::~MapObjectCore()
-{
-    clearRenderLink();
-}
-
-void MapObjectCore::clearRenderLink()
-{
-    if (renderLink != nullptr && *renderLink == this)
-        *renderLink = nullptr;
-    renderLink = nullptr;
-}
-
 int32_t MapObjectCore::newSerial()
 {
     // Wraps like the 32-bit counter it is, without signed overflow.

@@ -49,12 +49,38 @@ public:
     // Every field 0, no render link.
     MapObjectCore() = default;
     // Copies every field but the render link: the copy starts unlinked, so it
-    // never reaches into the original's render entry.
-    MapObjectCore(const MapObjectCore& other);
+    // never reaches into the original's render entry. (Inline: the editor
+    // copies whole maps of records at a time.)
+    MapObjectCore(const MapObjectCore& other)
+        : tileIndex(other.tileIndex),
+          flags(other.flags),
+          box(other.box),
+          imageRect(other.imageRect),
+          pvsGroup(other.pvsGroup),
+          group(other.group),
+          floorGroup(other.floorGroup),
+          userGroup(other.userGroup),
+          drawOrder(other.drawOrder),
+          kind(other.kind),
+          stamp(other.stamp),
+          screenBounds(other.screenBounds),
+          serial(other.serial)
+    {
+    }
     // Copies every field but the render link; keeps its own link.
-    MapObjectCore& operator=(const MapObjectCore& other);
+    MapObjectCore& operator=(const MapObjectCore& other)
+    {
+        if (this == &other)
+            return *this;
+        copyTileFields(other);
+        kind = other.kind;
+        stamp = other.stamp;
+        screenBounds = other.screenBounds;
+        serial = other.serial;
+        return *this;
+    }
     // Clears the back-pointer of the render entry that refers to the record.
-    ~MapObjectCore();
+    ~MapObjectCore() { clearRenderLink(); }
 
     // Takes another record's tile, flags, box, image and groups as a new
     // placed tile: kind 1, no link, no stamp, a new serial, bounds recomputed.
@@ -89,7 +115,12 @@ public:
     // refers to it (or null); the entry's pointer is set by its owner.
     void setRenderLink(MapObjectCore** entry) { renderLink = entry; }
     // Clears the render entry's back-pointer and forgets the link.
-    void clearRenderLink();
+    void clearRenderLink()
+    {
+        if (renderLink != nullptr && *renderLink == this)
+            *renderLink = nullptr;
+        renderLink = nullptr;
+    }
 
     // The next serial number of the whole program (the first is 1).
     static int32_t newSerial();
@@ -113,7 +144,18 @@ public:
 
 private:
     // Copies the tile's part: tile index, flags, box, image, groups and draw order.
-    void copyTileFields(const MapObjectCore& other);
+    void copyTileFields(const MapObjectCore& other)
+    {
+        tileIndex = other.tileIndex;
+        flags = other.flags;
+        box = other.box;
+        imageRect = other.imageRect;
+        pvsGroup = other.pvsGroup;
+        group = other.group;
+        floorGroup = other.floorGroup;
+        userGroup = other.userGroup;
+        drawOrder = other.drawOrder;
+    }
 };
 
 } // namespace halcyx

@@ -82,7 +82,7 @@ void MapRegion::dropTile(std::unique_ptr<MapObjectCore>& tile)
     // may keep pointing at it once it is freed.
     manager_->unlinkFromCells(*tile);
     manager_->unindexTile(tile->serial, this);
-    tile.reset();
+    manager_->recycleTileObject(std::move(tile));
 }
 
 void MapRegion::compactTiles()
@@ -283,7 +283,7 @@ bool MapRegion::read(BIStream& in)
     return !in.failed();
 }
 
-template <class F> void MapRegion::forMatching(const RecordRefs& records, F&& f)
+template <class F> void MapRegion::forMatching(const Serials& records, F&& f)
 {
     if (records.empty() || tiles_.empty())
         return;
@@ -294,12 +294,11 @@ template <class F> void MapRegion::forMatching(const RecordRefs& records, F&& f)
     std::vector<std::pair<int32_t, size_t>> bySerial;
     bool sorted = false;
     size_t cursor = 0;
-    for (const MapObjectCore* held : records) {
-        const MapObjectCore& record = *held;
+    for (const int32_t serial : records) {
         while (cursor < tiles_.size() && !tiles_[cursor])
             ++cursor;
-        if (cursor < tiles_.size() && tiles_[cursor]->serial == record.serial &&
-            manager_->isSerialUnique(record.serial)) {
+        if (cursor < tiles_.size() && tiles_[cursor]->serial == serial &&
+            manager_->isSerialUnique(serial)) {
             f(tiles_[cursor]);
             ++cursor;
             continue;
@@ -312,17 +311,17 @@ template <class F> void MapRegion::forMatching(const RecordRefs& records, F&& f)
                     bySerial.emplace_back(tiles_[i]->serial, i);
             std::sort(bySerial.begin(), bySerial.end());
         }
-        auto at = std::lower_bound(bySerial.begin(), bySerial.end(), std::make_pair(record.serial, size_t{0}));
-        for (; at != bySerial.end() && at->first == record.serial; ++at) {
+        auto at = std::lower_bound(bySerial.begin(), bySerial.end(), std::make_pair(serial, size_t{0}));
+        for (; at != bySerial.end() && at->first == serial; ++at) {
             // A tile dropped by an earlier call leaves its slot empty until the region compacts.
             std::unique_ptr<MapObjectCore>& tile = tiles_[at->second];
-            if (tile && tile->serial == record.serial)
+            if (tile && tile->serial == serial)
                 f(tile);
         }
     }
 }
 
-void MapRegion::removeMatching(const RecordRefs& records)
+void MapRegion::removeMatching(const Serials& records)
 {
     if (tiles_.empty())
         return;
@@ -359,7 +358,7 @@ struct MapRegion::Twins {
     std::map<Key, std::set<size_t>> byBox;
 };
 
-int32_t MapRegion::setSelection(const RecordRefs& records, bool value, bool toggle)
+int32_t MapRegion::setSelection(const Serials& records, bool value, bool toggle)
 {
     int32_t count = 0;
     Twins twins;
@@ -418,18 +417,18 @@ void MapRegion::dropDuplicate(const MapObjectCore& tile, Twins& twins)
     }
 }
 
-int32_t MapRegion::selectOnly(const RecordRefs& records)
+int32_t MapRegion::selectOnly(const Serials& records)
 {
     clearSelection();
     return setSelection(records, true, true);
 }
 
-int32_t MapRegion::toggleSelection(const RecordRefs& records)
+int32_t MapRegion::toggleSelection(const Serials& records)
 {
     return setSelection(records, true, true);
 }
 
-int32_t MapRegion::deselect(const RecordRefs& records)
+int32_t MapRegion::deselect(const Serials& records)
 {
     return setSelection(records, false, false);
 }
@@ -471,9 +470,7 @@ int32_t MapRegion::collectInBox(const IntegerBox& box, std::vector<MapObjectCore
             continue;
         if (!collectable(*tile, skipFloors))
             continue;
-        MapObjectCore copy;
-        copy.assign(*tile);
-        out.push_back(copy);
+        out.emplace_back().assign(*tile);
         ++count;
     }
     return count;
@@ -485,9 +482,7 @@ int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloo
     for (const std::unique_ptr<MapObjectCore>& tile : tiles_) {
         if (!tile || !collectable(*tile, skipFloors))
             continue;
-        MapObjectCore copy;
-        copy.assign(*tile);
-        out.push_back(copy);
+        out.emplace_back().assign(*tile);
         ++count;
     }
     return count;
@@ -495,12 +490,12 @@ int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloo
 
 void MapRegion::copySelected(std::vector<MapObjectCore>& out) const
 {
+    if (selectedCount_ == 0)
+        return;
     for (const std::unique_ptr<MapObjectCore>& tile : tiles_) {
         if (!tile || !tile->isPlacedTile() || !tile->isSelected())
             continue;
-        MapObjectCore copy;
-        copy.assign(*tile);
-        out.push_back(copy);
+        out.emplace_back().assign(*tile);
     }
 }
 

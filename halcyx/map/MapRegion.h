@@ -26,8 +26,8 @@ public:
     static constexpr int32_t Size = 256;        // map units along x and z
     static constexpr int32_t CellSize = 8;      // map units of a cell along x and z
     static constexpr int32_t CellsPerSide = 32; // cells along x and z
-    // Records matched by serial against the owned tiles, held by the caller.
-    using RecordRefs = std::vector<const MapObjectCore*>;
+    // The serials of records matched against the owned tiles, in the records' order.
+    using Serials = std::vector<int32_t>;
 
     // Cells from first (inclusive) to end (exclusive) on each axis.
     struct CellRange {
@@ -80,16 +80,16 @@ public:
     // Owns a placed tile from now on and lists it in the cells of every region its box covers.
     void addTile(std::unique_ptr<MapObjectCore> tile);
     // Removes and frees the owned tiles whose serials match the records.
-    void removeMatching(const RecordRefs& records);
+    void removeMatching(const Serials& records);
     // Sets (or toggles) the selection of the tiles whose serials match;
     // returns the count changed without toggle, 0 with it.
-    int32_t setSelection(const RecordRefs& records, bool value, bool toggle);
+    int32_t setSelection(const Serials& records, bool value, bool toggle);
     // Clears the selection, then selects the matching tiles; 0.
-    int32_t selectOnly(const RecordRefs& records);
+    int32_t selectOnly(const Serials& records);
     // Flips the selection of the matching tiles; 0.
-    int32_t toggleSelection(const RecordRefs& records);
+    int32_t toggleSelection(const Serials& records);
     // Deselects the matching tiles; returns the count.
-    int32_t deselect(const RecordRefs& records);
+    int32_t deselect(const Serials& records);
     // Deselects every owned tile.
     void clearSelection();
     // Appends copies of the owned tiles overlapping the box on visible
@@ -151,7 +151,7 @@ private:
     // The tile is on a visible level and not a floor skipped on request.
     bool collectable(const MapObjectCore& tile, bool skipFloors) const;
     // Every owned tile whose serial matches one of the records.
-    template <class F> void forMatching(const RecordRefs& records, F&& f);
+    template <class F> void forMatching(const Serials& records, F&& f);
     // Runs the action on the list of every cell the box's ground covers.
     template <class Action> void forEachCellUnder(const IntegerBox& box, Action action);
 

@@ -162,9 +162,10 @@ bool Actor::isVhm()
     return spriteName().find(halcyx::WideString("VHM")) >= 0;
 }
 
-int32_t Actor::costAskedBy(EntityHandle /*itemOrTarget*/)
+int32_t Actor::costAskedBy(EntityHandle itemOrTarget)
 {
-    return 0;
+    // Weapons ask their attack cost, traps, triggers, kits and vehicles their use cost; the null entity 0.
+    return itemOrTarget.get()->getAttackCost(handle());
 }
 
 float Actor::healingValueOf(EntityHandle item)

@@ -1082,7 +1082,7 @@ public:
     static int32_t worldMode();
 
 protected:
-    // The action-point cost an item or target asks of this actor (items not yet: 0).
+    // The action-point cost an item or target asks of this actor (its getAttackCost; 0 for the null handle).
     virtual int32_t costAskedBy(EntityHandle itemOrTarget);
     // The healing and stat-boost values an item offers this actor (its own evaluations).
     virtual float healingValueOf(EntityHandle item);

@@ -290,7 +290,8 @@ void Actor::commandEquip(const GameCommand& command, CommandOutcome& outcome)
             outcome.result = reloadWeapon(slot, item);
             return;
         }
-        if (!canAfford(WideString("equip"), item)) {
+        // Equipping costs the table's "equip" points: what an item asks is the cost of using it.
+        if (!canAfford(WideString("equip"), EntityHandle())) {
             outcome.result = Reason(Reason::BadActionPoints);
             return;
         }
@@ -520,7 +521,7 @@ Reason Actor::equipLooseItem(EntityHandle item, int32_t slot)
         Reason trapped = checkBoobyTrap(item);
         if (trapped.flags != 0)
             return trapped;
-        if (!canAfford(WideString("equip"), item))
+        if (!canAfford(WideString("equip"), EntityHandle()))
             return Reason(Reason::BadActionPoints);
         World* world = commandWorld();
         held = world != nullptr ? world->takeFromMap(item, 1) : EntityHandle();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/core/Tables.h"
 #include "game/entity/collectable/ItemWorld.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/format/BIStream.h"
@@ -76,6 +77,11 @@ void SkillConsumable::stream(StreamContext& context)
 const Entity::ClassType& SkillConsumable::getClassType()
 {
     return ClassTypeSkillConsumable;
+}
+
+int32_t SkillConsumable::getAttackCost(EntityHandle user)
+{
+    return Tables::ActionTypes::getCost(itemType_, itemAttributesOf(user));
 }
 
 UseResult SkillConsumable::use(EntityHandle user, EntityHandle target)

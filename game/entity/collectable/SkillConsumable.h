@@ -49,6 +49,8 @@ public:
     // Uses left, and the kit's capacity.
     int32_t getLoadedAmmoCount() override { return remainingUses_; }
     int32_t getMagazineCapacity() override { return numberOfUses_; }
+    // The points a use costs the user: the action named by the skill type ("None" names none: 0).
+    int32_t getAttackCost(EntityHandle user) override;
     // Plays the kit sound for the user's player and hands the skill type to the target.
     UseResult use(EntityHandle user, EntityHandle target) override;
     // Spends one use, whatever the skill; "itemUsedUp" when none is left.

@@ -532,6 +532,11 @@ UseResult Trap::use(EntityHandle user, EntityHandle target)
     return result;
 }
 
+int32_t Trap::getAttackCost(EntityHandle user)
+{
+    return Tables::ActionTypes::getCost(WideString("Set Trap"), itemAttributesOf(user));
+}
+
 void Trap::setTimer(float seconds, bool /*start*/)
 {
     if (!isKind("Timer Mine")) {
@@ -544,9 +549,10 @@ void Trap::setTimer(float seconds, bool /*start*/)
     const RollResult roll = rollSkill(itemRandom(), skills, chance, 0);
     if (!roll.succeeded() && roll.critical() && skills.perks.value(PerkIndex::CrazyBomber) == 0) {
         takePlacementOf(user);
+        // Out of the setter's hand (where the timer is set) or pack: the mine goes off at his feet.
         if (user.get()->hasItem(handle())) {
-            EntityHandle removed;
-            if (user.get()->removeItem(handle(), removed, getQuantity(), 0).flags != 0)
+            EntityHandle released;
+            if (user.get()->releaseItem(handle(), released).flags != 0)
                 return;
             takePlacementOf(user);
         }

@@ -60,6 +60,8 @@ public:
     // A unit whose statistics meet the requirements may use it.
     bool isUsableBy(EntityHandle user, bool /*quiet*/) override { return requirementsMetBy(user); }
     bool isSpentOnUse() override { return true; }
+    // The points laying or timing it costs the user: the action "Set Trap".
+    int32_t getAttackCost(EntityHandle user) override;
     // Not while it lies armed on the map.
     bool isCollectable() override;
     halcyx::WideString getItemCategory() override { return halcyx::WideString("traps"); }

@@ -1,5 +1,6 @@
 #include "game/entity/collectable/TrapTrigger.h"
 
+#include "game/core/Tables.h"
 #include "game/entity/collectable/ItemWorld.h"
 #include "game/world/World.h"
 
@@ -32,6 +33,11 @@ TrapTrigger::TrapTrigger()
 const Entity::ClassType& TrapTrigger::getClassType()
 {
     return ClassTypeTrapTrigger;
+}
+
+int32_t TrapTrigger::getAttackCost(EntityHandle user)
+{
+    return Tables::ActionTypes::getCost(WideString("Set Trap"), itemAttributesOf(user));
 }
 
 void TrapTrigger::setCounter(int32_t frequency, bool /*start*/)

@@ -32,6 +32,8 @@ public:
     // A unit whose statistics meet the requirements may use it.
     bool isUsableBy(EntityHandle user, bool /*quiet*/) override { return requirementsMetBy(user); }
     halcyx::WideString getItemCategory() override { return halcyx::WideString("traps"); }
+    // The points a use costs the user: the action "Set Trap".
+    int32_t getAttackCost(EntityHandle user) override;
     // The set-frequency command: every armed trigger mine of the frequency goes off.
     void setCounter(int32_t frequency, bool start) override;
 };

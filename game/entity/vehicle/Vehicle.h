@@ -145,6 +145,8 @@ public:
     UseResult use(EntityHandle user, EntityHandle target) override;
     // The action points of "embark".
     int32_t getUseCost(EntityHandle user);
+    // What boarding asks of a unit's action points: the use cost.
+    int32_t getAttackCost(EntityHandle user) override { return getUseCost(user); }
     // No valid driver, gunner or passenger.
     bool isUnoccupied() override;
     bool isDriver(EntityHandle unit) override;

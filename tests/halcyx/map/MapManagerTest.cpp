@@ -302,6 +302,47 @@ TEST_F(MapManagerTest, MovingTilesKeepsTheirSerials)
     EXPECT_EQ(map.countSelected(), 0);
 }
 
+TEST_F(MapManagerTest, SerialsHeldTwiceOrOutsideTheCounterStillFindTheirTiles)
+{
+    const auto serialsOnMap = [&] {
+        std::vector<int32_t> serials;
+        map.forEachTile([&](MapObjectCore& t) { serials.push_back(t.serial); });
+        return serials;
+    };
+    // One serial in two regions, one below 1 and one far beyond every counter value.
+    map.placeTile(record({10, 0, 10}, 5), Integer3(), false);
+    map.placeTile(record({300, 0, 10}, 5), Integer3(), false);
+    map.placeTile(record({20, 0, 10}, -3), Integer3(), false);
+    map.placeTile(record({30, 0, 10}, 1 << 30), Integer3(), false);
+    EXPECT_FALSE(map.isSerialUnique(5));
+    EXPECT_TRUE(map.isSerialUnique(-3));
+    EXPECT_TRUE(map.isSerialUnique(1 << 30));
+    EXPECT_FALSE(map.isSerialUnique(6)) << "a serial no tile has";
+    map.toggleSelection({record({}, 5), record({}, -3), record({}, 1 << 30)});
+    EXPECT_EQ(map.countSelected(), 4);
+    EXPECT_EQ(map.deselect({record({}, 5)}), 2) << "both tiles of the shared serial";
+
+    // Taking one of the two away leaves the other the serial's only tile.
+    MapRegion* second = map.regionAt(1, 0);
+    ASSERT_NE(second, nullptr);
+    second->removeMatching({5});
+    EXPECT_TRUE(map.isSerialUnique(5));
+    EXPECT_EQ(serialsOnMap(), (std::vector<int32_t>{5, -3, 1 << 30}));
+    map.forEachRegion({record({}, -3), record({}, 1 << 30)});
+    EXPECT_EQ(serialsOnMap(), (std::vector<int32_t>{5}));
+    EXPECT_FALSE(map.isSerialUnique(-3));
+
+    // A tile placed after others were taken away starts afresh, whatever object it reuses.
+    map.placeTile(record({40, 0, 40}, 8), Integer3(), true);
+    map.forEachRegion({record({}, 8)});
+    map.placeTile(record({50, 0, 40}, 9), Integer3(), false);
+    EXPECT_EQ(map.countSelected(), 0);
+    map.forEachTile([&](MapObjectCore& t) {
+        EXPECT_FALSE(t.isSelected()) << t.serial;
+        EXPECT_EQ(t.renderLink, nullptr) << t.serial;
+    });
+}
+
 TEST_F(MapManagerTest, DeselectingATileDroppedOntoAnotherReplacesIt)
 {
     map.placeTile(record({40, 0, 40}, 1), Integer3(), false);

@@ -13,6 +13,7 @@
 #include "game/entity/collectable/Consumable.h"
 #include "game/entity/collectable/RepairObject.h"
 #include "game/entity/collectable/SkillConsumable.h"
+#include "game/entity/collectable/TrapTrigger.h"
 #include "game/entity/vehicle/Vehicle.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/entity/collectable/TrapFixture.h"
@@ -139,6 +140,99 @@ TEST_F(Consumables, AnOverdoseEndsTheUseWithoutEffectAndRobotsAndTheDeadTakeNoth
     Consumable& refused = drug(1.0f, 10);
     EXPECT_EQ(refused.use(user.handle(), patient.handle()).flags, Reason::DoesNothing);
     EXPECT_FALSE(refused.isDestroyed()) << "a refused use keeps the item";
+}
+
+TEST_F(Consumables, AGoodFruitRunsTaggedAndABadOneBringsOnTheGoodOnesOfItsEaterOnly)
+{
+    TrapUnit& eater = unit(1, Vector3(10.0f, 0.0f, 10.0f));
+    TrapUnit& neighbour = unit(1, Vector3(20.0f, 0.0f, 10.0f));
+    const auto fruit = [&](const char* sprite) -> Consumable& {
+        Consumable& made = drug(1.0f, 1);
+        made.effect(0).attributes.stats.values[Stats::Strength] = 0;
+        made.setCategory("food");
+        made.setSprite(WideString(sprite));
+        return made;
+    };
+    // A fruit eaten when the eater's own stream next draws below 0.25 (a good one), or not.
+    const auto eat = [&](TrapUnit& who, bool good) -> Consumable& {
+        for (int32_t seed = 0;; ++seed) {
+            halcyx::Random probe;
+            probe.seed = static_cast<uint32_t>(seed + static_cast<int32_t>(who.tableIndex()));
+            if ((probe.unit() < 0.25f) == good) {
+                who.seed_ = seed;
+                break;
+            }
+        }
+        Consumable& f = fruit("sprites/items/Fruit.spr");
+        // The perk of the current block: an effect put on before brings the block up to date from the base.
+        who.attributes_.final.perks.ranks[PerkIndex::WayOfTheFruit] = 1;
+        f.use(who.handle(), who.handle());
+        return f;
+    };
+    Consumable& apple = fruit("sprites/items/fruitFood.spr");
+    eater.attributes_.final.perks.ranks[PerkIndex::WayOfTheFruit] = 1;
+    apple.use(eater.handle(), eater.handle());
+    EXPECT_TRUE(apple.tagName().isEmpty()) << "only a sprite naming \"Fruit\" is a fruit";
+    EXPECT_EQ(apple.effect(0).duration, 1);
+
+    Consumable& good = eat(eater, true);
+    EXPECT_EQ(good.tagName().toUtf8(), "wayOfTheFruit");
+    EXPECT_EQ(good.effect(0).attributes.stats.value(Stats::Strength), 1);
+    EXPECT_EQ(good.effect(0).duration, 15);
+    EXPECT_EQ(good.effect(0).durationType.toUtf8(), "Minutes");
+    EXPECT_EQ(good.nextGameThink(), world().gameTimeMs + 15 * 60000) << "the good fruit's own 15 minutes";
+    Consumable& neighbours = eat(neighbour, true);
+    ASSERT_FALSE(good.isDestroyed());
+
+    Consumable& bad = eat(eater, false);
+    EXPECT_TRUE(bad.tagName().isEmpty());
+    EXPECT_TRUE(good.isDestroyed()) << "the eater's good fruit came on at once and ended";
+    EXPECT_FALSE(neighbours.isDestroyed()) << "another unit's fruit runs on";
+    EXPECT_EQ(neighbours.attached(), neighbour.handle());
+}
+
+TEST_F(Consumables, TrapsTriggersAndKitsAskTheirActionCostsOfTheUser)
+{
+    TrapUnit& user = unit(1, Vector3(10.0f, 0.0f, 10.0f));
+    TrapTrigger& trigger = make<TrapTrigger>();
+    Trap& mine = make<Trap>();
+    const auto kit = [&](const char* skill) -> Entity& {
+        SkillConsumable& made = make<SkillConsumable>();
+        made.setSkillType(skill);
+        return made;
+    };
+    struct Case {
+        Entity* item;
+        const char* label;
+        int32_t plain;    // a user without perks
+        int32_t adjusted; // with Bonus Rate of Fire and a rank of the medic's perk
+    };
+    const Case cases[] = {
+        {&mine, "trap", 4, 3},
+        {&trigger, "trigger", 4, 3},
+        {&kit("firstAid"), "first aid", 10, 8},
+        {&kit("doctor"), "doctor", 15, 13},
+        {&kit("repair"), "repair", 15, 15},
+        {&kit("None"), "no skill", 0, 0},
+    };
+    for (const Case& c : cases) {
+        user.attributes_.final.perks.ranks[PerkIndex::BonusRateofFire] = 0;
+        user.attributes_.final.perks.ranks[PerkIndex::Stat] = 0;
+        EXPECT_EQ(c.item->getAttackCost(user.handle()), c.plain) << c.label;
+        user.attributes_.final.perks.ranks[PerkIndex::BonusRateofFire] = 1;
+        user.attributes_.final.perks.ranks[PerkIndex::Stat] = 1;
+        EXPECT_EQ(c.item->getAttackCost(user.handle()), c.adjusted) << c.label;
+    }
+    EXPECT_TRUE(reported("cannot find cost for action: None"));
+
+    // The actor pays what the item asks, and the table's cost of the action for no item.
+    user.attributes_.final.perks.ranks[PerkIndex::BonusRateofFire] = 0;
+    user.most = 20.0f;
+    user.status_.actionPoints = 20.0f;
+    EXPECT_TRUE(user.canAfford(WideString("activate"), mine.handle()));
+    EXPECT_FLOAT_EQ(user.status_.actionPoints, 16.0f) << "Set Trap";
+    EXPECT_TRUE(user.canAfford(WideString("activate"), EntityHandle()));
+    EXPECT_FLOAT_EQ(user.status_.actionPoints, 14.0f) << "activate";
 }
 
 TEST_F(Consumables, EvaluationsAnswerZeroWithNothingToCure)

@@ -19,6 +19,7 @@ class TrapUnit : public ItemUser {
 public:
     using Actor::interactTarget_;
     using Actor::running_;
+    using Actor::seed_;
 };
 
 class TrapTest : public ItemTest {

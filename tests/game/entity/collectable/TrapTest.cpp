@@ -435,5 +435,78 @@ TEST_F(Traps, AnArmedTrapComesBackFromItsRecordAndATimeNeverSetIsStoredAsNone)
     EXPECT_TRUE(reported("incorrect version"));
 }
 
+TEST_F(Traps, ACriticalFailureWhileSettingATimerBlowsTheMineAtTheSettersFeetUnlessHeIsACrazyBomber)
+{
+    struct Case {
+        bool crazyBomber;
+        bool blows;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        const float x = c.crazyBomber ? 200.0f : 100.0f;
+        TrapUnit& setter = unit(1, Vector3(x, 0.0f, 100.0f));
+        TrapUnit& bystander = unit(2, Vector3(x + 1.0f, 0.0f, 100.0f));
+        setter.attributes_.final.perks.ranks[PerkIndex::CrazyBomber] = c.crazyBomber ? 1 : 0;
+        Trap& mine = make<Trap>();
+        mine.setKind("Timer Mine");
+        mine.box = halcyx::IntegerBox{{0, 0, 0}, {2, 1, 2}};
+        // No skill against this difficulty fails every roll, and critically.
+        mine.setDifficulty(1000);
+        mine.setDamage(5, 5);
+        mine.setCriticalChance(0);
+        mine.setDamageRadius(3.0f);
+        EntityHandle replaced;
+        setter.equipItem(mine.handle(), replaced, 0, true);
+        ASSERT_TRUE(setter.hasItem(mine.handle()));
+        const EntityHandle own = mine.handle();
+        mine.setTimer(5.0f, true);
+        const std::string label = c.crazyBomber ? "crazy bomber" : "plain setter";
+        EXPECT_EQ(own.isValid() && !mine.isDestroyed() && mine.isArmed(), !c.blows) << label;
+        EXPECT_EQ(bystander.status_.hitPoints < 20, c.blows) << label << ": the blast at the setter's feet";
+        if (c.blows) {
+            EXPECT_FALSE(setter.hasItem(own)) << "the mine left the setter's hands before it went off";
+            EXPECT_FLOAT_EQ(mine.position.x, x) << "it lies where the setter stands";
+        } else {
+            EXPECT_GT(mine.detonationTime(), 1000) << "the timer runs, however badly set";
+        }
+    }
+    world().entities().purgeDestroyedEntities();
+}
+
+TEST_F(Traps, AVorezozOfADeadCarrierGoesOffWhereHeLiesAndATrapOnAnObjectIsReported)
+{
+    TrapUnit& carrier = unit(1, Vector3(40.0f, 0.0f, 40.0f));
+    TrapUnit& bystander = unit(2, Vector3(41.0f, 0.0f, 40.0f));
+    Trap& vorezoz = make<Trap>();
+    vorezoz.setKind("Vorezoz");
+    vorezoz.setDamage(6, 6);
+    vorezoz.setCriticalChance(0);
+    vorezoz.setDamageRadius(3.0f);
+    EntityHandle replaced;
+    carrier.equipItem(vorezoz.handle(), replaced, 0, true);
+    ASSERT_TRUE(vorezoz.isArmed());
+    carrier.status_.hitPoints = 0;
+    ASSERT_FALSE(carrier.isAlive());
+    EntityHandle moved;
+    carrier.stowItem(vorezoz.handle(), moved);
+    EXPECT_FALSE(vorezoz.isArmed());
+    EXPECT_EQ(bystander.status_.hitPoints, 20 - 6) << "the blast where the dead carrier lies";
+    EXPECT_FLOAT_EQ(vorezoz.position.x, 40.0f);
+
+    // A trap found on an object that is not a unit, off the map, is reported and kept; an item trap is
+    // where it belongs.
+    Collectable& crate = make<Collectable>();
+    for (const char* kind : {"Pressure Mine", "Item Trap"}) {
+        reports().clear();
+        Trap& trap = make<Trap>();
+        trap.setKind(kind);
+        trap.setHolder(crate.handle(), 0);
+        trap.postLoad();
+        const std::string expected = std::string("Trap type ") + kind + " should not be placed on";
+        EXPECT_EQ(reported(expected.c_str()), std::string(kind) != "Item Trap") << kind;
+        EXPECT_EQ(trap.holder(), crate.handle()) << kind;
+    }
+    world().entities().purgeDestroyedEntities();
+}
+
 } // namespace
 } // namespace kyv
