@@ -61,7 +61,7 @@ void Geiger::onUnequip(EntityHandle wearer, int32_t /*slot*/)
         on_ = false;
 }
 
-int32_t Geiger::getActionCost(EntityHandle user)
+int32_t Geiger::getAttackCost(EntityHandle user)
 {
     return Tables::ActionTypes::getCost(WideString("activate"), *user.get()->getAttributes());
 }

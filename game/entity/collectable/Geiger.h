@@ -41,8 +41,8 @@ public:
     bool isArmed() override { return on_; }
     // Taken out of a slot by an actor: off (the applied mark stays).
     void onUnequip(EntityHandle wearer, int32_t slot) override;
-    // The cost of the action "activate" for the user.
-    int32_t getActionCost(EntityHandle user);
+    // The action points its use costs: those of the action "activate" for the user.
+    int32_t getAttackCost(EntityHandle user) override;
     // Reads out the user's radiation ("geigerOn") or reports "itemOff"; switches only in the user's active hand.
     UseResult use(EntityHandle user, EntityHandle target) override;
 
