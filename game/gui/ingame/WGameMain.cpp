@@ -27,6 +27,8 @@
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WMinimap.h"
 #include "game/gui/ingame/WLoot.h"
+#include "game/gui/ingame/WBarter.h"
+#include "game/widgets/BarterState.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WSquadEquip.h"
 #include "game/gui/ingame/WSteal.h"
@@ -404,18 +406,22 @@ void WGameMain::openBarter(EntityHandle unit, EntityHandle trader)
     // Barter acts on the entities outside the lock step: never in a network game.
     if (isNetworkGame() || !isLocalUnit(unit))
         return;
-    barterCustomer_ = unit;
-    barterTrader_ = trader;
+    BarterState::customer = unit;
+    BarterState::trader = trader;
     setMode(ModeBarter);
+    if (WBarter* window = barterWindow())
+        window->setTrader(trader);
 }
 
 void WGameMain::openGamble(EntityHandle unit, EntityHandle trader)
 {
     if (isNetworkGame() || !isLocalUnit(unit))
         return;
-    barterCustomer_ = unit;
-    barterTrader_ = trader;
+    BarterState::customer = unit;
+    BarterState::trader = trader;
     setMode(ModeGamble);
+    if (WBarter* window = barterWindow())
+        window->setTrader(trader);
 }
 
 void WGameMain::openDialogue(EntityHandle speaker, EntityHandle unit, const halcyx::WideString& speech)
@@ -678,10 +684,14 @@ void WGameMain::openPanels(int32_t newMode)
         break;
     case ModeBarter:
     case ModeGamble:
+    {
+        // Both sides were set by the opener; the table takes its copies of them.
+        const bool gamble = newMode == ModeGamble;
         addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);
-        addPanel(placeholder(400, 472), 0, 0, R, PanelRecord::CentredAboveBar);
-        addPanel(placeholder(420, 112), 190, 180, L, PanelRecord::BlockAboveBar);
+        addPanel(new WBarter(this, client_, view_, gamble), 0, 0, R, PanelRecord::CentredAboveBar);
+        addPanel(new WBarterTable(this, client_, gamble), 190, 180, L, PanelRecord::BlockAboveBar);
         break;
+    }
     case ModeRecruit:
         addPanel(placeholder(600, 400), 0, 0, C, PanelRecord::CentredInWindow);
         break;
@@ -750,6 +760,16 @@ WLoot* WGameMain::lootPanel() const
 WSteal* WGameMain::stealPanel() const
 {
     return findPanel<WSteal>();
+}
+
+WBarter* WGameMain::barterWindow() const
+{
+    return findPanel<WBarter>();
+}
+
+WBarterTable* WGameMain::barterTable() const
+{
+    return findPanel<WBarterTable>();
 }
 
 halcyx::WWindow* WGameMain::placeholder(int32_t w, int32_t h)

@@ -32,6 +32,8 @@ class WText;
 namespace kyv {
 
 class Player;
+class WBarter;
+class WBarterTable;
 class WEffectButton;
 class WGameBar;
 class WGameWorld;
@@ -293,8 +295,9 @@ public:
     WSquadEquip* equipScreen() const;
     WLoot* lootPanel() const;
     WSteal* stealPanel() const;
-    EntityHandle barterCustomer() const { return barterCustomer_; }
-    EntityHandle barterTrader() const { return barterTrader_; }
+    // The open trader's window and barter table; null when the mode has none.
+    WBarter* barterWindow() const;
+    WBarterTable* barterTable() const;
     EntityHandle recruiter() const { return recruiter_; }
     const DialogueStart& dialogueStart() const { return dialogue_; }
     // The speaker the dialogue marked selected (the dialogue panel unmarks it); null when none.
@@ -365,8 +368,6 @@ private:
     std::vector<PanelRecord> panels_;
     std::vector<halcyx::WideString> messageLog_;
     SquadSelection selection_;
-    EntityHandle barterCustomer_;
-    EntityHandle barterTrader_;
     EntityHandle recruiter_;
     DialogueStart dialogue_;
     EntityHandle dialogueMarkedSpeaker_;

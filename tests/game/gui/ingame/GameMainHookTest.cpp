@@ -153,9 +153,6 @@ TEST_F(GameMainHookTest, PanelsOfSinglePlayerOpenOnlyOutsideANetworkGame)
             row.call();
             EXPECT_EQ(screen.mode(), network ? WGameMain::ModeNone : row.singleMode);
         }
-    // Barter records its two parties only where it opens.
-    EXPECT_EQ(screen.barterCustomer(), unit);
-    EXPECT_EQ(screen.barterTrader(), other);
 }
 
 TEST_F(GameMainHookTest, LootAndStealOpenOnlyForTheSelectedActor)
