@@ -30,6 +30,7 @@
 #include "game/gui/ingame/WBarter.h"
 #include "game/widgets/BarterState.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
+#include "game/gui/ingame/WKadlet.h"
 #include "game/gui/ingame/WSpeech.h"
 #include "game/gui/ingame/WTutor.h"
 #include "game/gui/ingame/WSquadEquip.h"
@@ -632,7 +633,7 @@ void WGameMain::openPanels(int32_t newMode)
         break;
     }
     case ModeKadlet:
-        addPanel(placeholder(400, 400), 0, 0, C, PanelRecord::CentredAboveBar);
+        addPanel(new WKadlet(this), 0, 0, C, PanelRecord::CentredAboveBar);
         break;
     case ModeLoot:
         addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);

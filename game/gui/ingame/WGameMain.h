@@ -311,6 +311,8 @@ public:
         return marked;
     }
     const KadletState& kadletState() const { return kadlet_; }
+    // The wrist computer's state, which it changes as it shows pages and entries.
+    KadletState& kadlet() { return kadlet_; }
     bool isBusy() const { return busy_ != 0; }
     void setBusy(bool busy) { busy_ = busy ? 1 : 0; }
     const halcyx::Timer& endGameTimer() const { return endGameTimer_; }

@@ -8,10 +8,17 @@
 #include <string>
 
 #include "common/WKYVButton.h"
+#include "game/gui/ingame/WKadlet.h"
 #include "game/gui/ingame/WSpeech.h"
 #include "game/gui/ingame/WTutor.h"
+#include "game/world/MinimapObjective.h"
+#include "halcyx/gui/FormattedText.h"
+#include "halcyx/gui/WButton.h"
+#include "halcyx/gui/WListBox.h"
+#include "halcyx/gui/WTextList.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/support/window/TestFont.h"
 
 namespace ingametest {
 namespace {
@@ -231,6 +238,136 @@ TEST_F(TalkTest, DebriefVoicesFollowEachOtherHalfASecondApart)
     EXPECT_EQ(tutor->voiceIndex, 0);
     EXPECT_FALSE(tutor->voiceTimer().isRunning());
     tutor->close(16);
+}
+
+} // namespace
+} // namespace ingametest
+
+namespace ingametest {
+namespace {
+
+class KadletTest : public InGameFixture {
+protected:
+    KadletTest()
+    {
+        const std::string sentinel = "sentinel = !\r\n";
+        for (const char* table : {"gui/help_text.txt", "game/combat.txt", "game/ammo.txt", "game/weapon.txt",
+                                  "game/taunts.txt", "game/items.txt", "game/characters.txt", "game/reason.txt"})
+            writeFile(std::string("locale/") + table, sentinel);
+        writeFile("locale/gui/gui_text.txt", sentinel + "kadlet_startMission = {Start}\r\nkadlet_back = {Back}\r\n");
+        language.load(WideString("locale"));
+        bed.style().setFont(halcyx::Style::ConsoleFont, font.get());
+        world().addKadletEntry(WideString("Briefing"), WideString("Find the well."));
+        world().addKadletEntry(WideString("Talk"), WideString("The smith said hello."));
+    }
+    WKadlet* kadlet() const
+    {
+        for (const PanelRecord& record : main->panels())
+            if (auto* found = dynamic_cast<WKadlet*>(record.window))
+                return found;
+        return nullptr;
+    }
+    halcyx::RefPtr<windowtest::TestFont> font = halcyx::makeRef<windowtest::TestFont>();
+    static std::string shown(halcyx::WTextList* list)
+    {
+        WideString text;
+        for (const halcyx::FormattedLine& line : list->formattedText().lines())
+            text += line.text;
+        return text.toUtf8();
+    }
+};
+
+TEST_F(KadletTest, AMissionStartShowsTheBriefingThenTheListWithBack)
+{
+    World::briefingSoundPath = WideString("missions/demo/demo_BRIEF.mp3");
+    WGameMain& screen = openMain();
+    ASSERT_EQ(screen.mode(), WGameMain::ModeKadlet);
+    WKadlet* open = kadlet();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(world().paused, 1);
+    EXPECT_EQ(shown(open->entryText()), "Find the well.\n\n");
+    EXPECT_TRUE(open->bottomButton()->isVisible());
+    EXPECT_EQ(open->bottomButton()->text().toUtf8(), "Start");
+    bed.frames(1);
+    EXPECT_TRUE(World::briefingSoundPath.isEmpty()) << "the briefing voice plays once, at the first drawing";
+
+    open->onBottomButton(kPress);
+    EXPECT_EQ(screen.mode(), WGameMain::ModeNone);
+    bed.frames(1);
+    EXPECT_EQ(world().paused, 0);
+    screen.setMode(WGameMain::ModeKadlet);
+    open = kadlet();
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->entryList()->isVisible()) << "the next opening shows the list";
+    EXPECT_EQ(open->entryList()->getItems().size(), 2u);
+    EXPECT_EQ(open->bottomButton()->text().toUtf8(), "Back");
+    // An entry, then back to the list.
+    open->entryList()->selectIndex(1, false);
+    open->showEntry();
+    EXPECT_EQ(shown(open->entryText()), "The smith said hello.\n\n");
+    open->onBottomButton(kPress);
+    EXPECT_TRUE(open->entryList()->isVisible());
+    EXPECT_EQ(screen.mode(), WGameMain::ModeKadlet);
+}
+
+TEST_F(KadletTest, TheLastPageComesBack)
+{
+    WGameMain& screen = openMain();
+    kadlet()->showMap();
+    screen.setMode(WGameMain::ModeNone);
+    screen.setMode(WGameMain::ModeKadlet);
+    EXPECT_EQ(screen.kadletState().page, WKadlet::Map);
+    EXPECT_TRUE(kadlet()->markerText()->isVisible());
+    EXPECT_FALSE(kadlet()->entryList()->isVisible());
+}
+
+TEST(KadletMarkers, HitsRadiiAndTitles)
+{
+    std::vector<MinimapObjective> markers(3);
+    markers[0].x = 100; // large, radius 30, centre (350, 160)
+    markers[0].y = 100;
+    markers[0].size = 2;
+    markers[1].x = 130; // medium, radius 20, centre (380, 160), overlapping the first
+    markers[1].y = 100;
+    markers[1].size = 1;
+    markers[2].x = 0; // small, radius 10, at the map's corner
+    markers[2].y = 0;
+    markers[2].size = 0;
+    struct Hit {
+        const char* name;
+        halcyx::Point at;
+        int32_t marker;
+    };
+    const Hit hits[] = {
+        {"the earlier of two overlapping markers wins", {370, 160}, 0},
+        {"a distance equal to the radius misses the first", {380, 160}, 1},
+        {"and the second", {400, 160}, -1},
+        {"the map's corner can be hit", {250, 60}, 2},
+        {"left of the map", {249, 60}, -1},
+        {"x 760 is outside", {760, 100}, -1},
+        {"y 390 is outside", {300, 390}, -1},
+    };
+    markers.push_back(MinimapObjective{});
+    markers.back().x = 509;
+    markers.back().y = 329;
+    for (const Hit& hit : hits) {
+        SCOPED_TRACE(hit.name);
+        EXPECT_EQ(WKadlet::markerAt(markers, hit.at), hit.marker);
+    }
+    EXPECT_EQ(WKadlet::markerAt(markers, {759, 389}), 3) << "the last pixel inside";
+    EXPECT_EQ(WKadlet::titleLeft(750, 40), 720) << "a title near the right edge ends at 760";
+    EXPECT_EQ(WKadlet::titleLeft(255, 40), 250) << "and never starts left of the map";
+    EXPECT_EQ(WKadlet::titleLeft(400, 40), 380);
+}
+
+TEST_F(KadletTest, ObjectivesAreGreenWhileOpenAndGreyOnceDone)
+{
+    world().speechText.insert(WideString("obj_well"), WideString("Find the well"));
+    world().speechText.insert(WideString("obj_smith"), WideString("Meet the smith"));
+    world().missionStringsA = {WideString("obj_well"), WideString("obj_smith")};
+    world().missionStringsB = {WideString("obj_well")};
+    EXPECT_EQ(WKadlet::objectivesText(world()).toUtf8(),
+              "\n\n<rgb:128,128,128>Find the well\n\n<rgb:0,255,0>Meet the smith");
 }
 
 } // namespace
