@@ -17,6 +17,7 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/usable/Container.h"
+#include "game/world/SpeechNode.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/math/Integer3.h"
@@ -43,7 +44,9 @@ const char* const kInGameTexts = "// Speech and briefing of the in-game test mis
                                  "MISSION_INGAME_DESC = {Six squad members, raiders and settlers about a house.}\n"
                                  "MISSION_INGAME_BRIEF = {Raiders hold the east of the yard. The settlers by the "
                                  "south wall are on our side: keep them alive, drive the raiders off and keep the "
-                                 "squad together.}\n";
+                                 "squad together.}\n"
+                                 "TRADER_HELLO = {Odo's the name, trade's the game. Goods for money, or a "
+                                 "wager if you feel lucky.}\n";
 
 // One unit of the mission: its template, name (for messages), tag, seat, brain nature (empty: none) and place
 // (world units).
@@ -147,6 +150,77 @@ std::string placeThings(const halcyx::Vector3& lockerPlace)
     piercing.get()->setQuantity(6);
     if (!locker->addItem(jacket, stack, 1, true).isEmpty() || !locker->addItem(piercing, stack, 6, true).isEmpty())
         return "the locker does not take the jacket or the armour-piercing rounds";
+    return std::string();
+}
+
+std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit);
+
+// The trader by the squad's entry (barters and gambles, talks first) and the quartermaster beside it, on the
+// scenery seat at peace with every side: their templates (a unit's names and roles come from its template when
+// the mission opens) and their places.
+const InGameUnit kTraders[] = {
+    {"entities/actors/traders/trader.ent", "Trader", "trader", kScenerySeat, "", 9.0f, 6.5f},
+    {"entities/actors/traders/quartermaster.ent", "Quartermaster", "quartermaster", kScenerySeat, "", 10.5f, 6.5f},
+};
+const struct {
+    const char* base;
+    const char* properties;
+} kTraderTemplates[] = {
+    {"entities/actors/soldier_leather.ent", "Actor; Display Name = Trader; customName = Odo; Can Barter = true; "
+                                            "Can Gamble = true; GambleHate = 10; Click Speech = traderTalk"},
+    {"entities/actors/soldier_metal.ent", "Actor; Display Name = Quartermaster; customName = Quill; "
+                                          "Is QuarterMaster = true"},
+};
+
+// Writes the traders' templates; the error, or empty.
+std::string writeTraderTemplates()
+{
+    for (size_t i = 0; i < std::size(kTraders); ++i) {
+        kyv::EntityHandle made = kyv::loadEntityFile(WideString(kTraderTemplates[i].base), -1);
+        if (!made.isValid())
+            return std::string("the template ") + kTraderTemplates[i].base + " cannot be read";
+        kyv::EntityTemplate properties;
+        std::string error;
+        if (properties.parse(kTraderTemplates[i].properties, error))
+            properties.apply(*made.get(), error);
+        const WideString path(kTraders[i].path);
+        made.get()->setEntPath(path);
+        if (error.empty() && !kyv::saveEntityFile(path, made))
+            error = std::string("cannot write ") + kTraders[i].path;
+        made.get()->destroy();
+        if (!error.empty())
+            return std::string(kTraders[i].path) + ": " + error;
+    }
+    return std::string();
+}
+
+// The trader by the squad's entry (barters and gambles, talks first) and the quartermaster beside it, on the
+// scenery seat at peace with every side; the trader's goods and money. The error, or empty.
+std::string placeTraders(kyv::World& world)
+{
+    kyv::SpeechNode talk;
+    talk.kind = kyv::SpeechNode::KindNode;
+    talk.name = WideString("traderTalk");
+    talk.lines[0] = WideString("TRADER_HELLO");
+    world.speechNodes.push_back(talk);
+    for (const InGameUnit& trader : kTraders)
+        if (std::string error = placeInGameUnit(world, trader); !error.empty())
+            return error;
+    kyv::Entity& odo = *world.players[static_cast<size_t>(kScenerySeat)].members.end()[-2].get();
+    const struct {
+        const char* path;
+        int32_t count;
+    } goods[] = {{"entities/weapons/melee/knife.ent", 1}, {"entities/items/food/fruitFood.ent", 3},
+                 {"entities/items/money/pullTabs.ent", 80}};
+    for (const auto& good : goods) {
+        kyv::EntityHandle item = kyv::loadEntityFile(WideString(good.path), -1);
+        if (!item.isValid())
+            return std::string("the template ") + good.path + " cannot be read";
+        item.get()->setQuantity(good.count);
+        kyv::EntityHandle holder;
+        if (!odo.addItem(item, holder, good.count, true).isEmpty())
+            return std::string("the trader does not take ") + good.path;
+    }
     return std::string();
 }
 
@@ -369,6 +443,10 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     if (plain)
         if (std::string error = parkBuggy(); !error.empty())
             return error;
+    // The in-game test mission alone has the trader and the quartermaster.
+    if (plain)
+        if (std::string error = placeTraders(world); !error.empty())
+            return error;
 
     // Raiders against everyone else; squad and settlers friends.
     for (int32_t other : {kSquadSeat, kSettlerSeat}) {
@@ -452,9 +530,23 @@ int generateInGameMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
     const fs::path core = context.output / "core";
+    std::error_code ignored;
+    fs::create_directories(core / "entities/actors/traders", ignored);
     if (!writeFile(core / kInGameSpeech, std::string(kInGameTexts)))
         return fail("cannot write " + (core / kInGameSpeech).string());
     // The brains bind their demeanours from the AI table written before.
+    // The traders' templates are written in a world of their own, so the mission's entities keep their numbers.
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    kyv::gameData.load();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World::current->reset();
+    const std::string error = writeTraderTemplates();
+    kyv::World::current.reset();
+    kyv::gameData.release();
+    halcyx::fileManager.setSearchPath(previous);
+    if (!error.empty())
+        return fail(error);
     return writeBuiltMission(context, kInGameMission, [](kyv::World& world) { return buildInGame(world); }, true);
 }
 

@@ -432,6 +432,13 @@ std::vector<std::pair<std::string, std::string>> supplyTemplates()
         {"entities/weapons/traps/grenadeTrap.ent", trap("grenadeTrap", "Item Trap", "grenade", 15, 30, "2.5")},
         {"entities/weapons/traps/vorezoz.ent", trap("vorezoz", "Vorezoz", "vorezoz", 30, 60, "3")},
         {"entities/weapons/traps/beacon.ent", trap("beacon", "Beacon", "beacon", 0, 0, "0.5")},
+        // The two currencies: scrip, which the quartermaster deals in, and the common ring pulls.
+        {"entities/items/money/scripKYV.ent",
+         "Collectable; Display Name = scripKYV; Sprite = " + itemSpritePath("scripKYV") +
+             "; Weight = 0; ValueBase = 1"},
+        {"entities/items/money/pullTabs.ent",
+         "Collectable; Display Name = pullTabs; Sprite = " + itemSpritePath("pullTabs") +
+             "; Weight = 0; ValueBase = 1"},
     };
 }
 

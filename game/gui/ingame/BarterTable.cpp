@@ -287,13 +287,14 @@ GambleOutcome gambleOnTable(halcyx::WWindow* parent)
     return GambleOutcome::Lost;
 }
 
-EntityHandle lendQuarterMasterStock(EntityHandle trader)
+QuarterMasterLoan lendQuarterMasterStock(EntityHandle trader)
 {
     Entity* quarterMaster = trader.get();
-    EntityHandle saved = quarterMaster->getInventory();
+    QuarterMasterLoan loan;
+    loan.saved = quarterMaster->getInventory();
     Inventory* lent = Inventory::createInWorld();
     if (lent == nullptr)
-        return EntityHandle();
+        return loan;
     if (campaignData) {
         const CampaignData& campaign = *campaignData;
         const size_t n = std::min(campaign.quarterMasterItems.size(), campaign.quarterMasterCounts.size());
@@ -301,23 +302,28 @@ EntityHandle lendQuarterMasterStock(EntityHandle trader)
             const int32_t count = campaign.quarterMasterCounts[i];
             if (count <= 0)
                 continue;
+            // An entry that cannot be lent stays in the stock.
             EntityHandle item = loadEntityFile(campaign.quarterMasterItems[i], -1);
             if (!item.isValid()) {
-                HX_WARNING("quartermaster: no item %s", campaign.quarterMasterItems[i].toUtf8().c_str());
+                HX_WARNING("quartermaster: no item %s, kept in the stock", campaign.quarterMasterItems[i].toUtf8().c_str());
+                loan.kept.emplace_back(campaign.quarterMasterItems[i], count);
                 continue;
             }
             item.get()->setQuantity(count);
             EntityHandle holder;
-            if (lent->addItem(item, holder, count, true).flags != 0)
+            if (lent->addItem(item, holder, count, true).flags != 0) {
                 item.get()->destroy();
+                loan.kept.emplace_back(campaign.quarterMasterItems[i], count);
+            }
         }
     }
     quarterMaster->setInventory(lent->handle());
-    return saved;
+    return loan;
 }
 
-void returnQuarterMasterStock(EntityHandle trader, EntityHandle saved)
+void returnQuarterMasterStock(EntityHandle trader, const QuarterMasterLoan& loan)
 {
+    const EntityHandle saved = loan.saved;
     if (!trader.isValid())
         return;
     Entity* quarterMaster = trader.get();
@@ -327,6 +333,8 @@ void returnQuarterMasterStock(EntityHandle trader, EntityHandle saved)
         campaignData->quarterMasterCounts.clear();
         for (EntityHandle item : heldItems(lent))
             campaignData->addQuarterMasterItem(item.get()->entPath(), item.get()->getQuantity());
+        for (const auto& [path, count] : loan.kept)
+            campaignData->addQuarterMasterItem(path, count);
     }
     if (lent.isValid() && lent != saved)
         lent.get()->destroy();

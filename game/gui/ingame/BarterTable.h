@@ -9,6 +9,8 @@
 // never destroyed on a failed move: what cannot reach its new holder goes back
 // to where it came from, or onto the ground at the holder.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/string/WideString.h"
@@ -66,10 +68,16 @@ GambleOutcome gambleOnTable(halcyx::WWindow* parent);
 // The refusal text: the trader's name, ":\n" and the gui text of the key; escaped for the box's markup.
 halcyx::WideString gambleRefusalText(const halcyx::WideString& traderName, int32_t refusal);
 
-// Lends the campaign's quarter-master stock to the trader as its inventory; the trader's own inventory back.
-EntityHandle lendQuarterMasterStock(EntityHandle trader);
-// What the trader holds becomes the stock; the trader's own inventory is put back.
-void returnQuarterMasterStock(EntityHandle trader, EntityHandle saved);
+// A quartermaster's loan: its own inventory while it holds the stock, and the stock entries that could not be
+// lent (their file missing or refused), which stay in the stock.
+struct QuarterMasterLoan {
+    EntityHandle saved;
+    std::vector<std::pair<halcyx::WideString, int32_t>> kept;
+};
+// Lends the campaign's quarter-master stock to the trader as its inventory.
+QuarterMasterLoan lendQuarterMasterStock(EntityHandle trader);
+// What the trader holds, and the entries kept back, become the stock; the trader's own inventory is put back.
+void returnQuarterMasterStock(EntityHandle trader, const QuarterMasterLoan& loan);
 // Keeps the scrip on the table equal to the difference of the goods.
 void balanceQuarterMasterScrip(halcyx::WWindow* manager, EntityHandle trader, EntityHandle customer);
 

@@ -114,7 +114,7 @@ WBarterTable::WBarterTable(halcyx::WWindow* parent, Client* client, bool gamble)
             actor->setLinkedEntity(offer->handle());
     }
     if (BarterState::tableTrader.isValid() && BarterState::tableTrader.get()->isQuarterMaster())
-        savedInventory_ = lendQuarterMasterStock(BarterState::tableTrader);
+        loan_ = lendQuarterMasterStock(BarterState::tableTrader);
 
     customerPanel_ = makeOfferPanel(BarterState::tableCustomer, Rect{20, 30, 120, 220},
                                     halcyx::EventCallback(this, &WBarterTable::onCustomerRowMouse),
@@ -144,8 +144,8 @@ void WBarterTable::onClose()
     released_ = 1;
     returnBarterOffers();
     EntityHandle trader = BarterState::tableTrader;
-    if (savedInventory_.isValid() && trader.isValid() && trader.get()->isQuarterMaster())
-        returnQuarterMasterStock(trader, savedInventory_);
+    if (loan_.saved.isValid() && trader.isValid() && trader.get()->isQuarterMaster())
+        returnQuarterMasterStock(trader, loan_);
     for (EntityHandle side : {BarterState::tableCustomer, BarterState::tableTrader}) {
         auto* actor = side.isValid() ? dynamic_cast<Actor*>(side.get()) : nullptr;
         if (actor != nullptr)

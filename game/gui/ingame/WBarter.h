@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/entity/handle/EntityHandle.h"
+#include "game/gui/ingame/BarterTable.h"
 #include "game/gui/ingame/WItemSourcePanel.h"
 
 namespace halcyx {
@@ -83,7 +84,7 @@ public:
     WInvActor* traderPanel() const { return traderPanel_; }
     WKYVButton* offerButton() const { return offerButton_; }
     WKYVButton* gambleButton() const { return gambleButton_; }
-    EntityHandle savedInventory() const { return savedInventory_; }
+    EntityHandle savedInventory() const { return loan_.saved; }
     bool isGamble() const { return gamble_ != 0; }
 
 private:
@@ -91,7 +92,7 @@ private:
     WInvActor* makeOfferPanel(EntityHandle side, const halcyx::Rect& rect, const halcyx::EventCallback& rowMouse,
                               const halcyx::EventCallback& rowDrop);
 
-    EntityHandle savedInventory_;
+    QuarterMasterLoan loan_;
     WInvActor* customerPanel_ = nullptr;
     WInvActor* traderPanel_ = nullptr;
     WKYVButton* offerButton_ = nullptr;

@@ -40,6 +40,14 @@ public:
         return item.get()->getQuantity() * item.get()->getValueBase();
     }
     int32_t salePrice(EntityHandle partner, EntityHandle item) override { return tradePrice(partner, item); }
+    // A side that refuses what is not forced on it.
+    UseResult addItem(EntityHandle item, EntityHandle& holder, int32_t count, bool force) override
+    {
+        if (refuses && !force)
+            return Reason(Reason::BadItem);
+        return Actor::addItem(item, holder, count, force);
+    }
+    bool refuses = false;
 };
 
 std::vector<std::string> reports;
@@ -234,6 +242,18 @@ TEST_F(BarterTest, ClosingTheTableReturnsEveryOfferAndReleasesThePauseOnce)
     world().setPaused(false);
 }
 
+TEST_F(BarterTest, AnItemTheOtherSideRefusesGoesBackInsteadOfBeingDestroyed)
+{
+    const EntityHandle knife = give(customer, "knife", 10, 1);
+    open(WGameMain::ModeBarter);
+    put(customer, knife);
+    trader->refuses = true;
+    screen->barterTable()->onOffer(halcyx::ButtonPressEvent(nullptr, halcyx::Point{0, 0}));
+    EXPECT_EQ(held(customer), std::vector<std::string>{"knife x1"}) << "forced back to its owner";
+    EXPECT_TRUE(held(trader).empty());
+    EXPECT_TRUE(offered(customer).empty());
+}
+
 TEST_F(BarterTest, TheCurrencyTheTraderRefusesNeverMoves)
 {
     trader->barterInScrip_ = 1;
@@ -346,6 +366,18 @@ TEST_F(QuarterMasterTest, WithoutScripTheTakenGoodsStayUnpaid)
     screen->setMode(WGameMain::ModeNone);
     ASSERT_EQ(campaignData->quarterMasterItems.size(), 1u);
     EXPECT_EQ(campaignData->quarterMasterCounts[0], 1) << "the lamp went back into the stock";
+}
+
+TEST_F(QuarterMasterTest, AnEntryThatCannotBeLentStaysInTheStock)
+{
+    campaignData->quarterMasterItems.push_back(WideString("entities/items/money/missing.ent"));
+    campaignData->quarterMasterCounts.push_back(4);
+    open(WGameMain::ModeBarter);
+    EXPECT_EQ(held(trader), std::vector<std::string>{"lamp x1"});
+    screen->setMode(WGameMain::ModeNone);
+    ASSERT_EQ(campaignData->quarterMasterItems.size(), 2u);
+    EXPECT_EQ(campaignData->quarterMasterItems[1], WideString("entities/items/money/missing.ent"));
+    EXPECT_EQ(campaignData->quarterMasterCounts[1], 4);
 }
 
 } // namespace
