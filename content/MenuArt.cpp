@@ -1,6 +1,7 @@
 #include "content/MenuArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,15 +145,21 @@ Canvas tutorBacking()
     return canvas;
 }
 
-// A map marker of the radius: a white ring (thick when selected) the palette tints; transparent elsewhere.
+// A map marker of the radius: a white ring (thick when selected), which the palette tints.
 Canvas mapMarker(int32_t radius, bool selected)
 {
     const int32_t size = 2 * radius;
     Canvas canvas(size, size);
     const float c = static_cast<float>(radius);
-    canvas.disc(c, c, c - 1.0f, hex(0xffffff));
-    canvas.disc(c, c, c - (selected ? 6.0f : 3.0f), Rgba{0, 0, 0, 0});
-    canvas.disc(c, c, 2.0f, hex(0xffffff));
+    const float r = c - (selected ? 3.0f : 2.0f);
+    constexpr int32_t steps = 48;
+    constexpr float turn = 6.2831853f / static_cast<float>(steps);
+    for (int32_t i = 0; i < steps; ++i) {
+        const float a0 = turn * static_cast<float>(i);
+        const float a1 = turn * static_cast<float>(i + 1);
+        canvas.line(c + r * std::cos(a0), c + r * std::sin(a0), c + r * std::cos(a1),
+                    c + r * std::sin(a1), selected ? 4.0f : 2.0f, hex(0xffffff));
+    }
     return canvas;
 }
 
