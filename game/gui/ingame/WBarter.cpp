@@ -49,10 +49,7 @@ WBarter::WBarter(halcyx::WWindow* parent, Client* client, WGameWorld* view, bool
 {
     makeGrid(halcyx::EventCallback(this, &WBarter::onTraderRowMouse),
              halcyx::EventCallback(this, &WBarter::onTraderRowDrop));
-    if (World* world = World::current.get()) {
-        world->setPaused(true);
-        pausedWorld_ = world;
-    }
+    pause_.take();
 }
 
 WBarter::~WBarter()
@@ -65,9 +62,7 @@ void WBarter::onClose()
     if (released_ != 0)
         return;
     released_ = 1;
-    // The pause goes back to the world that took it; a world that replaced it is left alone.
-    if (pausedWorld_ != nullptr && pausedWorld_ == World::current.get())
-        pausedWorld_->setPaused(false);
+    pause_.release();
     BarterState::customer = EntityHandle();
     BarterState::trader = EntityHandle();
 }

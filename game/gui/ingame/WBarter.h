@@ -9,6 +9,7 @@
 
 #include "game/entity/handle/EntityHandle.h"
 #include "game/gui/ingame/BarterTable.h"
+#include "game/gui/ingame/PanelPause.h"
 #include "game/gui/ingame/WItemSourcePanel.h"
 
 namespace halcyx {
@@ -45,7 +46,7 @@ public:
 private:
     EntityHandle trader_;
     uint8_t gamble_ = 0;
-    World* pausedWorld_ = nullptr;
+    PanelPause pause_;
     uint8_t released_ = 0;
 };
 

@@ -67,13 +67,6 @@ halcyx::Color32 toBytes(const ColorVector& colour)
     return halcyx::Color32{byte(colour.r), byte(colour.g), byte(colour.b), 255};
 }
 
-void stopVoice()
-{
-    if (halcyx::soundManager.isSoundPlaying(WKadlet::kVoiceHandle))
-        halcyx::soundManager.stopSound(WKadlet::kVoiceHandle);
-    halcyx::soundManager.setMusicPaused(false);
-}
-
 } // namespace
 
 // ---- Completed mission row
@@ -104,10 +97,7 @@ WKadlet::WKadlet(WGameMain* main)
     for (int32_t i = 0; i < 6; ++i)
         markerImages_[i] = halcyx::imageProxyCache.getProxy(WideString(kMarkerNames[i]), 0);
     northImage_ = halcyx::imageProxyCache.getProxy(WideString("gui/misc/pmap/north"), 0);
-    if (World* world = World::current.get()) {
-        world->setPaused(true);
-        pausedWorld_ = world;
-    }
+    pause_.take();
     for (int32_t i = 0; i < 5; ++i) {
         auto* button = new WKYVButton(this, Point{20, 322 + 30 * i}, halcyx::EventCallback(this, &WKadlet::onPageButton),
                                       guiText(kPageButtons[i].key), WKYVButton::Small);
@@ -179,9 +169,8 @@ void WKadlet::onClose()
             state.showList = 1;
         }
     }
-    if (pausedWorld_ != nullptr && pausedWorld_ == World::current.get())
-        pausedWorld_->setPaused(false);
-    stopVoice();
+    pause_.release();
+    stopVoiceOver();
 }
 
 void WKadlet::onPageButton(const halcyx::ButtonPressEvent& event)
@@ -211,7 +200,7 @@ void WKadlet::onPageButton(const halcyx::ButtonPressEvent& event)
 
 void WKadlet::resetPage()
 {
-    stopVoice();
+    stopVoiceOver();
     entryText_->hide();
     entryList_->hide();
     bottomButton_->hide();
@@ -345,7 +334,7 @@ void WKadlet::playBriefingVoice(const WideString& mission)
     if (voice.isEmpty())
         return;
     halcyx::soundManager.setMusicPaused(true);
-    halcyx::soundManager.playSound(kVoiceHandle, voice, false, World::SpeechChannel);
+    halcyx::soundManager.playSound(World::SpeechVoiceId, voice, false, World::SpeechChannel);
 }
 
 void WKadlet::onBottomButton(const halcyx::ButtonPressEvent&)
@@ -412,7 +401,7 @@ void WKadlet::draw(halcyx::DrawContext& context)
     if (!World::briefingSoundPath.isEmpty()) {
         const WideString voice = World::briefingSoundPath;
         World::briefingSoundPath = WideString();
-        halcyx::soundManager.playSound(kVoiceHandle, voice, false, World::SpeechChannel);
+        halcyx::soundManager.playSound(World::SpeechVoiceId, voice, false, World::SpeechChannel);
     }
     WPicture::draw(context);
     const World* world = World::current.get();

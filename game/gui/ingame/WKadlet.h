@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/gui/ingame/PanelPause.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/memory/RefCount.h"
@@ -50,8 +51,6 @@ public:
     static constexpr int32_t kMapTop = 60;
     static constexpr int32_t kMapWidth = 510;
     static constexpr int32_t kMapHeight = 330;
-    // The sound of the briefing voice-over.
-    static constexpr int32_t kVoiceHandle = 77777;
 
     // The pictures, the page buttons, the list, the text, the bottom button and the marker text; pauses the world;
     // the first numbered marker is selected and the last page shown again.
@@ -113,7 +112,7 @@ private:
     halcyx::WTextList* markerText_ = nullptr;
     int32_t selectedMarker_ = -1;
     std::vector<halcyx::WWindow*> pageButtons_;
-    World* pausedWorld_ = nullptr;
+    PanelPause pause_;
     uint8_t released_ = 0;
 };
 

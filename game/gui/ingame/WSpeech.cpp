@@ -60,10 +60,7 @@ WSpeech::WSpeech(halcyx::WWindow* parent) : WPicture(parent, Point{0, 0}, WideSt
     if (s != nullptr)
         textList_->setTextColor(s->consoleGreenColor(), false);
     portrait_ = WPortrait::WPortraitWithRect(this, Point{145, 12});
-    if (World* world = World::current.get()) {
-        world->setPaused(true);
-        pausedWorld_ = world;
-    }
+    pause_.take();
     if (WGameMain* main = WGameMain::current; main != nullptr && main->view() != nullptr)
         savedViewOrigin_ = main->view()->viewOrigin();
     if (Player* local = localPlayer()) {
@@ -82,9 +79,7 @@ void WSpeech::onClose()
     if (released_ != 0)
         return;
     released_ = 1;
-    if (halcyx::soundManager.isSoundPlaying(World::SpeechVoiceId))
-        halcyx::soundManager.stopSound(World::SpeechVoiceId);
-    halcyx::soundManager.setMusicPaused(false);
+    stopVoiceOver();
     if (WGameMain* main = WGameMain::current) {
         // The marked speaker is unmarked once and forgotten.
         EntityHandle marked = main->takeDialogueMarkedSpeaker();
@@ -101,8 +96,7 @@ void WSpeech::onClose()
                 SquadSelection::followFirstSelected(*local);
         }
     }
-    if (pausedWorld_ != nullptr && pausedWorld_ == World::current.get())
-        pausedWorld_->setPaused(false);
+    pause_.release();
 }
 
 void WSpeech::setSpeaker(const WideString& text, EntityHandle unit, EntityHandle speaker)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/entity/handle/EntityHandle.h"
+#include "game/gui/ingame/PanelPause.h"
 #include "game/world/SavedSelection.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/math/Vector3.h"
@@ -72,7 +73,7 @@ private:
     halcyx::Vector3 savedViewOrigin_;
     SavedSelection savedSelection_;
     WPortrait* portrait_ = nullptr;
-    World* pausedWorld_ = nullptr;
+    PanelPause pause_;
     uint8_t released_ = 0;
 };
 

@@ -27,14 +27,6 @@ constexpr uint8_t kReturnKey = 10;
 constexpr uint8_t kEscapeKey = 11;
 constexpr uint8_t kSpaceKey = 32;
 
-// Stops the voice-over when it plays and lets the music go on.
-void stopVoice()
-{
-    if (halcyx::soundManager.isSoundPlaying(World::SpeechVoiceId))
-        halcyx::soundManager.stopSound(World::SpeechVoiceId);
-    halcyx::soundManager.setMusicPaused(false);
-}
-
 } // namespace
 
 WTutor::WTutor(halcyx::WWindow* parent) : WPicture(parent, Point{0, 0}, WideString("gui/back/tutor"))
@@ -48,10 +40,7 @@ WTutor::WTutor(halcyx::WWindow* parent) : WPicture(parent, Point{0, 0}, WideStri
     textList_ = new halcyx::WTextList(this, Rect{45, 38, 363, 306}, s != nullptr ? s->consoleFont() : nullptr);
     if (s != nullptr)
         textList_->setTextColor(s->consoleGreenColor(), false);
-    if (World* world = World::current.get()) {
-        world->setPaused(true);
-        pausedWorld_ = world;
-    }
+    pause_.take();
     halcyx::soundManager.setMusicPaused(true);
 }
 
@@ -66,15 +55,14 @@ void WTutor::onClose()
         return;
     released_ = 1;
     voiceTimer_.stop();
-    if (pausedWorld_ != nullptr && pausedWorld_ == World::current.get())
-        pausedWorld_->setPaused(false);
+    pause_.release();
     // A pop-up replaced by a newer one leaves the open state to its successor.
     if (active == this) {
         active = nullptr;
         if (World* world = World::current.get())
             world->setTextWindowClosed(true);
     }
-    stopVoice();
+    stopVoiceOver();
 }
 
 void WTutor::setText(const WideString& text)
@@ -103,7 +91,7 @@ bool WTutor::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers)
 void WTutor::onDone(const halcyx::ButtonPressEvent&)
 {
     requestClose(halcyx::kExitOk);
-    stopVoice();
+    stopVoiceOver();
 }
 
 void WTutor::onUpdate()

@@ -7,6 +7,7 @@
 // are paused and the triggers wait.
 #include <cstdint>
 
+#include "game/gui/ingame/PanelPause.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/time/Timer.h"
 
@@ -64,7 +65,7 @@ public:
 private:
     halcyx::WTextList* textList_ = nullptr;
     halcyx::Timer voiceTimer_;
-    World* pausedWorld_ = nullptr;
+    PanelPause pause_;
     uint8_t released_ = 0;
 };
 
