@@ -368,6 +368,16 @@ TEST_F(QuarterMasterTest, WithoutScripTheTakenGoodsStayUnpaid)
     EXPECT_EQ(campaignData->quarterMasterCounts[0], 1) << "the lamp went back into the stock";
 }
 
+TEST_F(QuarterMasterTest, ThirtyScripOnTheTableDrawTheRestFromTheCustomersPack)
+{
+    const EntityHandle scrip = give(customer, "scripKYV", 1, 100);
+    open(WGameMain::ModeBarter);
+    put(trader, first(trader->getInventory()));
+    putOnBarterTable(&bed.manager(), false, customer->handle(), scrip, 30);
+    EXPECT_EQ(offered(customer), std::vector<std::string>{"scripKYV x70"}) << "30 put, 40 more drawn for the 70 lamp";
+    EXPECT_EQ(held(customer), std::vector<std::string>{"scripKYV x30"});
+}
+
 TEST_F(QuarterMasterTest, AnEntryThatCannotBeLentStaysInTheStock)
 {
     campaignData->quarterMasterItems.push_back(WideString("entities/items/money/missing.ent"));
