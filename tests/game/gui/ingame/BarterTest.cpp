@@ -269,6 +269,11 @@ TEST_F(BarterTest, TheCurrencyTheTraderRefusesNeverMoves)
     EXPECT_TRUE(shown) << "the box shows the game text of barter_badItem";
 }
 
+TEST_F(BarterTest, TheRefusalNamesTheTraderEscaped)
+{
+    EXPECT_EQ(gambleRefusalText(WideString("<b>Odo"), 3).toUtf8(), "<<b>Odo:\nNot with you.");
+}
+
 TEST_F(BarterTest, ThePendingItemGoesOnTheTableAtItsNextUpdate)
 {
     const EntityHandle knife = give(customer, "knife", 10, 1);
