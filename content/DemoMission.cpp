@@ -881,6 +881,16 @@ std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, c
     return std::string();
 }
 
+bool writeSpokenVoice(const fs::path& path, double pitch, int32_t syllables)
+{
+    return writeWav(path, demoVoice(DemoVoice{"", pitch, syllables}));
+}
+
+halcyx::RefPtr<halcyx::ImageZAR> yardPicture()
+{
+    return demoPicture();
+}
+
 int generateDemoMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();

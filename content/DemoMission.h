@@ -7,11 +7,14 @@
 // mission sound file (demo_sound.txt) opened into it, written by the game's
 // mission writer.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "content/Generator.h"
+#include "halcyx/image/ImageZAR.h"
 #include "halcyx/math/Vector3.h"
+#include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
@@ -44,6 +47,11 @@ std::string placeDescribed(const char* tag, const std::string& description, cons
 // two teams, and puts player 1's spawn point at the entry; the error, or empty.
 std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, const char* computerTeam,
                                      const halcyx::Vector3& entry);
+
+// Writes a synthesised voice of the pitch (Hz) in syllables (PCM under an ".mp3" name); false when it cannot.
+bool writeSpokenVoice(const std::filesystem::path& path, double pitch, int32_t syllables);
+// The small picture of the yard the mission lists and the wrist computer's map show.
+halcyx::RefPtr<halcyx::ImageZAR> yardPicture();
 
 // Writes the demo mission, its speech file with the voices and its sound file; 0 on success.
 int generateDemoMission(const GeneratorContext& context);

@@ -17,6 +17,8 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/usable/Container.h"
+#include "game/world/MinimapObjective.h"
+#include "game/world/SpeechNode.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/math/Integer3.h"
@@ -43,7 +45,9 @@ const char* const kInGameTexts = "// Speech and briefing of the in-game test mis
                                  "MISSION_INGAME_DESC = {Six squad members, raiders and settlers about a house.}\n"
                                  "MISSION_INGAME_BRIEF = {Raiders hold the east of the yard. The settlers by the "
                                  "south wall are on our side: keep them alive, drive the raiders off and keep the "
-                                 "squad together.}\n";
+                                 "squad together.}\n"
+                                 "TRADER_HELLO = {Odo's the name, trade's the game. Goods for money, or a "
+                                 "wager if you feel lucky.}\n";
 
 // One unit of the mission: its template, name (for messages), tag, seat, brain nature (empty: none) and place
 // (world units).
@@ -150,6 +154,80 @@ std::string placeThings(const halcyx::Vector3& lockerPlace)
     return std::string();
 }
 
+std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit);
+
+// The trader by the squad's entry (barters and gambles, talks first) and the quartermaster beside it, on the
+// scenery seat at peace with every side: their templates (a unit's names and roles come from its template when
+// the mission opens) and their places.
+const InGameUnit kTraders[] = {
+    {"entities/actors/traders/trader.ent", "Trader", "trader", kScenerySeat, "", 9.0f, 6.5f},
+    {"entities/actors/traders/quartermaster.ent", "Quartermaster", "quartermaster", kScenerySeat, "", 10.5f, 6.5f},
+};
+const struct {
+    const char* base;
+    const char* properties;
+} kTraderTemplates[] = {
+    {"entities/actors/soldier_leather.ent", "Actor; Display Name = Trader; customName = Odo; Can Barter = true; "
+                                            "Can Gamble = true; GambleHate = 10; Click Speech = traderTalk"},
+    {"entities/actors/soldier_metal.ent", "Actor; Display Name = Quartermaster; customName = Quill; "
+                                          "Is QuarterMaster = true"},
+};
+
+// Writes the traders' templates; the error, or empty.
+std::string writeTraderTemplates()
+{
+    for (size_t i = 0; i < std::size(kTraders); ++i) {
+        kyv::EntityHandle made = kyv::loadEntityFile(WideString(kTraderTemplates[i].base), -1);
+        if (!made.isValid())
+            return std::string("the template ") + kTraderTemplates[i].base + " cannot be read";
+        kyv::EntityTemplate properties;
+        std::string error;
+        if (properties.parse(kTraderTemplates[i].properties, error))
+            properties.apply(*made.get(), error);
+        const WideString path(kTraders[i].path);
+        made.get()->setEntPath(path);
+        if (error.empty() && !kyv::saveEntityFile(path, made))
+            error = std::string("cannot write ") + kTraders[i].path;
+        made.get()->destroy();
+        if (!error.empty())
+            return std::string(kTraders[i].path) + ": " + error;
+    }
+    return std::string();
+}
+
+// The trader by the squad's entry (barters and gambles, talks first) and the quartermaster beside it, on the
+// scenery seat at peace with every side; the trader's goods and money. The error, or empty.
+std::string placeTraders(kyv::World& world, const halcyx::Vector3& shift)
+{
+    kyv::SpeechNode talk;
+    talk.kind = kyv::SpeechNode::KindNode;
+    talk.name = WideString("traderTalk");
+    talk.lines[0] = WideString("TRADER_HELLO");
+    world.speechNodes.push_back(talk);
+    for (InGameUnit trader : kTraders) {
+        trader.x += shift.x;
+        trader.z += shift.z;
+        if (std::string error = placeInGameUnit(world, trader); !error.empty())
+            return error;
+    }
+    kyv::Entity& odo = *world.players[static_cast<size_t>(kScenerySeat)].members.end()[-2].get();
+    const struct {
+        const char* path;
+        int32_t count;
+    } goods[] = {{"entities/weapons/melee/knife.ent", 1}, {"entities/items/food/fruitFood.ent", 3},
+                 {"entities/items/money/pullTabs.ent", 80}};
+    for (const auto& good : goods) {
+        kyv::EntityHandle item = kyv::loadEntityFile(WideString(good.path), -1);
+        if (!item.isValid())
+            return std::string("the template ") + good.path + " cannot be read";
+        item.get()->setQuantity(good.count);
+        kyv::EntityHandle holder;
+        if (!odo.addItem(item, holder, good.count, true).isEmpty())
+            return std::string("the trader does not take ") + good.path;
+    }
+    return std::string();
+}
+
 // An empty buggy parked at the yard's west edge, for anyone to drive; the error, or empty.
 std::string parkBuggy()
 {
@@ -215,6 +293,8 @@ struct InGameLayout {
     bool armed = false; // every unit is placed from its armed template (writeArmedTemplates, written before)
     // The skirmish alone: the raiders wait in sight of the squad's entry and the settlers stay away.
     bool skirmish = false;
+    // The trader and the quartermaster stand by the squad's entry.
+    bool traders = false;
 };
 
 // Where the skirmish's units stand instead (world units, moved by these from their places, before the
@@ -369,6 +449,13 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     if (plain)
         if (std::string error = parkBuggy(); !error.empty())
             return error;
+    // The in-game test mission and the second tutorial have the trader and the quartermaster.
+    if (plain || layout.traders)
+        if (std::string error = placeTraders(
+                world, layout.skirmish ? halcyx::Vector3(kSkirmishSquadX + layout.shiftX, 0.0f, kSkirmishSquadZ)
+                                       : halcyx::Vector3(layout.shiftX, 0.0f, 0.0f));
+            !error.empty())
+            return error;
 
     // Raiders against everyone else; squad and settlers friends.
     for (int32_t other : {kSquadSeat, kSettlerSeat}) {
@@ -400,7 +487,8 @@ struct Tutorial {
 const float kTwoRegionScene = static_cast<float>(MapBuilder::sceneX(true)) / 4.0f;
 const Tutorial kTutorials[] = {
     {"tut1", "The Skirmish", "Six squad members against armed raiders behind a house.", {false, 0.0f, true, true}},
-    {"tut2a", "The Yard", "The skirmish at a house on the border of two regions.", {true, kTwoRegionScene, true, true}},
+    {"tut2a", "The Yard", "The skirmish at a house on the border of two regions.",
+     {true, kTwoRegionScene, true, true, true}},
     {"tut2b", "The Crossing", "The skirmish at the border house, with the wide yard behind the squad.",
      {true, kTwoRegionScene, true, true}},
     {"tut2c", "The Outpost", "The skirmish at the border house, the raiders holding out behind it.",
@@ -415,15 +503,29 @@ int generateTutorialMissions(const GeneratorContext& context)
     const fs::path core = context.output / "core";
     std::error_code ignored;
     fs::create_directories(core / kArmedFolder, ignored);
+    fs::create_directories(core / "entities/actors/traders", ignored);
     bool armedWritten = false;
     for (const Tutorial& tutorial : kTutorials) {
         const std::string base = std::string("campaigns/missions/tutorials/") + tutorial.name;
         std::string prefix = std::string("MISSION_") + tutorial.name;
         for (char& c : prefix)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const std::string texts = "// Speech and briefing of a tutorial mission.\n" + prefix + "_NAME = {" +
+        std::string texts = "// Speech and briefing of a tutorial mission.\n" + prefix + "_NAME = {" +
             tutorial.title + "}\n" + prefix + "_AUTHOR = {The Skirmark Team}\n" + prefix + "_DESC = {" +
             tutorial.description + "}\n";
+        // The tutorial with the traders has a briefing, spoken when the wrist computer opens at its start, and the
+        // map's markers; its trader talks.
+        if (tutorial.layout.traders) {
+            texts += prefix + "_BRIEF = {Raiders hold the house on the border. Odo the trader waits by our entry: "
+                              "barter or gamble with him before the fight.}\n"
+                              "TRADER_HELLO = {Odo's the name, trade's the game. Goods for money, or a wager if "
+                              "you feel lucky.}\n"
+                              "OBJ_HOUSE = {The raiders' house.}\ntitle_OBJ_HOUSE = {House}\n"
+                              "OBJ_ENTRY = {Our entry, where the trader stands.}\ntitle_OBJ_ENTRY = {Entry}\n";
+            const fs::path voice = core / (base + "_BRIEF.mp3");
+            if (!writeSpokenVoice(voice, 115.0, 9))
+                return fail("cannot write " + voice.string());
+        }
         const std::string mission = base + ".mis";
         const std::string speech = base + ".txt";
         if (!writeFile(core / speech, texts))
@@ -434,12 +536,31 @@ int generateTutorialMissions(const GeneratorContext& context)
             if (!armedWritten)
                 error = writeArmedTemplates();
             armedWritten = true;
+            if (error.empty() && tutorial.layout.traders)
+                error = writeTraderTemplates();
             if (error.empty())
                 error = buildInGame(world, tutorial.layout);
             world.header.nameKey = WideString::fromUtf8((prefix + "_NAME").c_str());
             world.header.authorKey = WideString::fromUtf8((prefix + "_AUTHOR").c_str());
             world.header.descriptionKey = WideString::fromUtf8((prefix + "_DESC").c_str());
             world.header.speechFile = WideString::fromUtf8(speech.c_str());
+            if (tutorial.layout.traders && error.empty()) {
+                world.header.picture = yardPicture();
+                kyv::MinimapObjective house;
+                house.key = WideString("OBJ_HOUSE");
+                house.x = 300;
+                house.y = 120;
+                house.size = 1;
+                house.kind = 1;
+                house.order = 1;
+                world.objectives.push_back(house);
+                kyv::MinimapObjective entry;
+                entry.key = WideString("OBJ_ENTRY");
+                entry.x = 180;
+                entry.y = 220;
+                entry.kind = 2;
+                world.objectives.push_back(entry);
+            }
             return error;
         };
         if (const int failed = writeBuiltMission(context, mission.c_str(), build, true); failed != 0)
@@ -452,9 +573,23 @@ int generateInGameMission(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
     const fs::path core = context.output / "core";
+    std::error_code ignored;
+    fs::create_directories(core / "entities/actors/traders", ignored);
     if (!writeFile(core / kInGameSpeech, std::string(kInGameTexts)))
         return fail("cannot write " + (core / kInGameSpeech).string());
     // The brains bind their demeanours from the AI table written before.
+    // The traders' templates are written in a world of their own, so the mission's entities keep their numbers.
+    const WideString previous = halcyx::fileManager.searchPath();
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8(core.string().c_str()));
+    kyv::gameData.load();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World::current->reset();
+    const std::string error = writeTraderTemplates();
+    kyv::World::current.reset();
+    kyv::gameData.release();
+    halcyx::fileManager.setSearchPath(previous);
+    if (!error.empty())
+        return fail(error);
     return writeBuiltMission(context, kInGameMission, [](kyv::World& world) { return buildInGame(world); }, true);
 }
 

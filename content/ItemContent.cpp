@@ -454,6 +454,13 @@ std::vector<std::pair<std::string, std::string>> supplyTemplates()
          "CaptureItem; Display Name = flag; Sprite = " + itemSpritePath("flag")},
         {"entities/items/misc/flagCarried.ent",
          "CaptureInvItem; Display Name = flagCarried; Sprite = " + itemSpritePath("flag") + "; Weight = 1"},
+        // The two currencies: scrip, which the quartermaster deals in, and the common ring pulls.
+        {"entities/items/money/scripKYV.ent",
+         "Collectable; Display Name = scripKYV; Sprite = " + itemSpritePath("scripKYV") +
+             "; Weight = 0; ValueBase = 1"},
+        {"entities/items/money/pullTabs.ent",
+         "Collectable; Display Name = pullTabs; Sprite = " + itemSpritePath("pullTabs") +
+             "; Weight = 0; ValueBase = 1"},
     };
 }
 

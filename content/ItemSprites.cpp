@@ -130,6 +130,12 @@ Picture pictureOf(const std::string& look)
     if (look == "toolKit" || look == "sparePart")
         return {line(0.2f, 0.6f, 0.8f, 0.6f, 0.36f, look == "toolKit" ? 0xa02820 : gunMetal),
                 line(0.4f, 0.38f, 0.6f, 0.38f, 0.06f, darkMetal)};
+    if (look == "scripKYV")
+        return {line(0.2f, 0.55f, 0.8f, 0.55f, 0.36f, 0x3a7a48), line(0.24f, 0.55f, 0.76f, 0.55f, 0.2f, 0x60b070),
+                disc(0.5f, 0.55f, 0.08f, 0x1e3a24)};
+    if (look == "pullTabs")
+        return {disc(0.38f, 0.55f, 0.16f, steel), disc(0.38f, 0.55f, 0.08f, 0x202020),
+                disc(0.62f, 0.5f, 0.16f, steel), disc(0.62f, 0.5f, 0.08f, 0x202020)};
     if (look == "spikeTrap")
         return {line(0.2f, 0.7f, 0.8f, 0.7f, 0.1f, darkMetal), line(0.3f, 0.7f, 0.35f, 0.35f, 0.04f, steel),
                 line(0.5f, 0.7f, 0.5f, 0.3f, 0.04f, steel), line(0.7f, 0.7f, 0.65f, 0.35f, 0.04f, steel)};

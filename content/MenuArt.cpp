@@ -1,6 +1,7 @@
 #include "content/MenuArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,81 @@ Canvas lootBacking()
     return canvas;
 }
 
+// The wrist computer, 800 x 472: the page buttons down the left, the console screen, the map area (250, 60)
+// 510 x 330 with its marker line below, the bottom button's row.
+Canvas kadletBacking()
+{
+    Canvas canvas(800, 472);
+    steelPlate(canvas);
+    canvas.fill(14, 312, 200, 466, hex(0x000000, 80));
+    glassWell(canvas, 240, 50, 770, 445);
+    canvas.fill(250, 389, 760, 391, withAlpha(menuAmber, 120));
+    canvas.disc(110.0f, 150.0f, 70.0f, withAlpha(menuAmber, 60));
+    canvas.disc(110.0f, 150.0f, 56.0f, menuGlass);
+    return canvas;
+}
+
+// The barter table, 420 x 290: two offer wells with their totals below, the buttons' row at the foot.
+Canvas barterBacking()
+{
+    Canvas canvas(420, 290);
+    steelPlate(canvas);
+    glassWell(canvas, 16, 26, 124, 224);
+    glassWell(canvas, 296, 26, 404, 224);
+    canvas.line(140.0f, 125.0f, 280.0f, 125.0f, 3.0f, withAlpha(menuAmber, 180));
+    canvas.polygon({{270.0f, 115.0f}, {284.0f, 125.0f}, {270.0f, 135.0f}}, withAlpha(menuAmber, 180));
+    canvas.polygon({{150.0f, 115.0f}, {136.0f, 125.0f}, {150.0f, 135.0f}}, withAlpha(menuAmber, 180));
+    return canvas;
+}
+
+// The dialogue panel, 880 x 130: the speaker's portrait frame, the text console, the buttons at the right.
+Canvas speechBacking()
+{
+    Canvas canvas(880, 130);
+    steelPlate(canvas);
+    glassWell(canvas, 141, 8, 224, 116);
+    glassWell(canvas, 275, 15, 751, 121);
+    canvas.fill(770, 18, 772, 112, withAlpha(menuAmber, 150));
+    return canvas;
+}
+
+// The tutor pop-up, 408 x 470: the text console and the done button's row.
+Canvas tutorBacking()
+{
+    Canvas canvas(408, 470);
+    steelPlate(canvas);
+    glassWell(canvas, 38, 30, 370, 314);
+    canvas.fill(30, 410, 378, 412, withAlpha(menuAmber, 180));
+    return canvas;
+}
+
+// A map marker of the radius: a white ring (thick when selected), which the palette tints.
+Canvas mapMarker(int32_t radius, bool selected)
+{
+    const int32_t size = 2 * radius;
+    Canvas canvas(size, size);
+    const float c = static_cast<float>(radius);
+    const float r = c - (selected ? 3.0f : 2.0f);
+    constexpr int32_t steps = 48;
+    constexpr float turn = 6.2831853f / static_cast<float>(steps);
+    for (int32_t i = 0; i < steps; ++i) {
+        const float a0 = turn * static_cast<float>(i);
+        const float a1 = turn * static_cast<float>(i + 1);
+        canvas.line(c + r * std::cos(a0), c + r * std::sin(a0), c + r * std::cos(a1),
+                    c + r * std::sin(a1), selected ? 4.0f : 2.0f, hex(0xffffff));
+    }
+    return canvas;
+}
+
+// The map's north arrow, white for the palette to tint.
+Canvas northArrow()
+{
+    Canvas canvas(24, 32);
+    canvas.polygon({{12.0f, 0.0f}, {22.0f, 22.0f}, {12.0f, 17.0f}, {2.0f, 22.0f}}, hex(0xffffff));
+    canvas.fill(10, 24, 14, 32, hex(0xffffff));
+    return canvas;
+}
+
 } // namespace
 
 void steelPlate(Canvas& canvas)
@@ -127,6 +203,17 @@ int generateMenuArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "back/talentrix.zar", talentrixBacking(windowWidth, buttonWidth));
     pictures.emplace_back(gui / "back/lequip.zar", equipmentBacking());
     pictures.emplace_back(gui / "back/rloot.zar", lootBacking());
+    pictures.emplace_back(gui / "back/kadlet.zar", kadletBacking());
+    pictures.emplace_back(gui / "back/barter.zar", barterBacking());
+    pictures.emplace_back(gui / "back/speech.zar", speechBacking());
+    pictures.emplace_back(gui / "back/tutor.zar", tutorBacking());
+    const char* const markers[3] = {"small", "medium", "large"};
+    const int32_t radii[3] = {10, 20, 30};
+    for (int32_t i = 0; i < 3; ++i) {
+        pictures.emplace_back(gui / "misc/pmap" / (std::string(markers[i]) + ".zar"), mapMarker(radii[i], false));
+        pictures.emplace_back(gui / "misc/pmap" / (std::string(markers[i]) + "s.zar"), mapMarker(radii[i], true));
+    }
+    pictures.emplace_back(gui / "misc/pmap/north.zar", northArrow());
     pictures.emplace_back(gui / "btn/skill_up.zar", skillFace(buttonWidth, false));
     pictures.emplace_back(gui / "btn/skill_dn.zar", skillFace(buttonWidth, true));
     for (const auto& [path, canvas] : pictures)

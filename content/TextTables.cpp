@@ -555,6 +555,35 @@ void addEquipmentTexts(std::vector<Table>& list)
     }
 }
 
+// The wrist computer, the barter and gamble table, the dialogue window: captions and the traders' refusals
+// (gui); the refused currency, the ring-pull mark of the totals (rules); the completed-mission note (missions).
+void addTradeTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"kadlet_dialogue", "Topics"}, {"kadlet_map", "Map"}, {"kadlet_archives", "Archives"},
+        {"kadlet_off", "Off"}, {"kadlet_startMission", "Start"}, {"kadlet_back", "Back"},
+        {"barterGUI_offer", "Offer"}, {"barterGUI_gamble", "Gamble"}, {"equipMenu_barter", "Barter"},
+        {"speechGUI_recruit", "Recruit"},
+        {"gamble_NPCNo0", "Do you take me for a fool? Not at those stakes."},
+        {"gamble_NPCNo1", "Not now, friend."},
+        {"gamble_NPCNo2", "I've had enough dice for today."},
+        {"gamble_NPCNo3", "Your luck is too good for my liking."},
+        {"gamble_NPCNo4", "I don't play with cheats."},
+        {"gamble_NPCNo5", "Get away from my table."},
+        {"gamble_NPCNo6", "I'd sooner eat the dice than roll them with you."},
+    };
+    const Entries rules = {{"barter_badItem", "The trader will not take that money."},
+                           {"short_ringPullsCode", " rp"}};
+    for (Table& table : list) {
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+        else if (table.path == "game/misc.txt")
+            table.entries.insert(table.entries.end(), rules.begin(), rules.end());
+        else if (table.path == "game/generic_mission.txt")
+            table.entries.push_back({"mission_complete", "Completed"});
+    }
+}
+
 // The character screen: its refusals, pick-list titles and colour labels (gui), and the
 // words of its panels (rules): ratings, short names, panel and tab titles and descriptions.
 // Keys some other table already holds are left out.
@@ -658,6 +687,7 @@ std::vector<Table> tables()
     addHandSlotTexts(list);
     addHudBarTexts(list);
     addEquipmentTexts(list);
+    addTradeTexts(list);
     addCharacterTexts(list);
     return list;
 }

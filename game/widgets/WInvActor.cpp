@@ -9,6 +9,7 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/entity/actor/Actor.h"
+#include "game/widgets/BarterState.h"
 #include "game/gui/WIIList.h"
 #include "game/widgets/WInventoryListBox.h"
 #include "halcyx/math/Conversion.h"
@@ -76,6 +77,8 @@ void WInvActor::rebuild()
         auto* cell = new WIIList(rowMouseCallback_, rowDropCallback_);
         cell->setItem(handle);
         cells.push_back(cell);
+        if (offerMode_ != 0)
+            offerValue_ += offerPrice(actor_, handle);
     }
     list_->setItems(cells);
     list_->setTopIndex(top);
@@ -84,8 +87,11 @@ void WInvActor::rebuild()
     if (noStatusLine_ == 0) {
         Entity* owner = actor_.get();
         if (offerMode_ != 0) {
-            status.formatInto(u"%d%s", static_cast<int>(offerValue_),
-                              language.rules().get(WideString("short_ringPullsCode")).c_str());
+            if (BarterState::tableTrader.get()->bartersInScrip())
+                status.formatInto(u"$%d", static_cast<int>(offerValue_));
+            else
+                status.formatInto(u"%d%s", static_cast<int>(offerValue_),
+                                  language.rules().get(WideString("short_ringPullsCode")).c_str());
         } else if (!owner->isQuarterMaster()) {
             const int32_t capacity = owner->getAttributes()->derived.value(Derived::MaxCarryWeight);
             status = weightLine(language.guiText().get(WideString("equipMenu_weight")), owner->getTotalWeight(),
@@ -96,6 +102,18 @@ void WInvActor::rebuild()
 }
 
 void WInvActor::draw(halcyx::DrawContext&) {}
+
+int32_t WInvActor::offerPrice(EntityHandle side, EntityHandle item)
+{
+    // Both prices are the customer's towards the trader: what it gets for its own offer, what it pays for the trader's.
+    EntityHandle customer = BarterState::tableCustomer;
+    const EntityHandle trader = BarterState::tableTrader;
+    if (!customer.isValid() || !trader.isValid())
+        return 0;
+    if (side == customer)
+        return customer.get()->salePrice(trader, item);
+    return customer.get()->tradePrice(trader, item);
+}
 
 WideString WInvActor::weightLine(const WideString& label, float weight, int32_t capacity)
 {

@@ -29,6 +29,9 @@ public:
     // Nothing: the embedding screen's art shows.
     void draw(halcyx::DrawContext& context) override;
 
+    // The value of an offered stack to the table customer: its sale price for the customer's side, the price
+    // it pays for the trader's side; 0 without both table handles.
+    static int32_t offerPrice(EntityHandle side, EntityHandle item);
     // The container listed: the actor's offer container in offer mode, else its inventory.
     EntityHandle listedContainer();
     // The weight line: "%s %d/%d" with the label, the weight (0.4 counts as 1) and the capacity;

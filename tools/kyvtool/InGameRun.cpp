@@ -78,6 +78,26 @@ int64_t inGameSessionClock()
 // The frame of the in-game window the run is at (0 before the window).
 long inGameFrame = 0;
 
+// One line per actor with items in its inventory, in table order: each stack's display name and count.
+void printUnitItems(kyv::World& world)
+{
+    std::vector<kyv::EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (kyv::EntityHandle handle : handles) {
+        kyv::Entity* unit = handle.get();
+        if (!unit->isActor())
+            continue;
+        std::vector<kyv::EntityHandle> items;
+        unit->getInventory().get()->listItems(items);
+        std::string line;
+        for (kyv::EntityHandle item : items)
+            if (item.isValid() && item.get()->getQuantity() > 0)
+                line += " " + item.get()->getDisplayName().toUtf8() + " x" + std::to_string(item.get()->getQuantity());
+        if (!line.empty())
+            std::printf("items %u%s\n", static_cast<unsigned>(handle.index()), line.c_str());
+    }
+}
+
 // One step of the input script.
 struct InputStep {
     long frame = 0;
@@ -520,6 +540,7 @@ private:
             if (kyv::World::current) {
                 printState(*kyv::World::current);
                 printUnits(*kyv::World::current);
+                printUnitItems(*kyv::World::current);
                 printPlayers(*kyv::World::current);
             }
             return;

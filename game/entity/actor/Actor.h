@@ -445,6 +445,9 @@ public:
     bool isGeneral() override { return isGeneral_ != 0; }
     bool isRecruitMaster() override { return isRecruitMaster_ != 0; }
     bool isQuarterMaster() override { return isQuarterMaster_ != 0; }
+    // "GambleHate": how much the actor dislikes gambling with the player's squad.
+    int32_t gambleHate() const { return gambleHate_; }
+    void setGambleHate(int32_t hate) { gambleHate_ = hate; }
     // A trader (or the quartermaster) that is awake.
     bool canBarter() override;
     // The quartermaster always trades in scrip.

@@ -27,7 +27,12 @@
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WMinimap.h"
 #include "game/gui/ingame/WLoot.h"
+#include "game/gui/ingame/WBarter.h"
+#include "game/widgets/BarterState.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
+#include "game/gui/ingame/WKadlet.h"
+#include "game/gui/ingame/WSpeech.h"
+#include "game/gui/ingame/WTutor.h"
 #include "game/gui/ingame/WSquadEquip.h"
 #include "game/gui/ingame/WSteal.h"
 #include "game/widgets/WMoveStackInput.h"
@@ -100,45 +105,6 @@ halcyx::Rect parentRect(halcyx::WWindow* parent)
 {
     return parent ? halcyx::Rect{0, 0, parent->width(), parent->height()} : halcyx::Rect{0, 0, 0, 0};
 }
-
-// The tutor text until the tutor pop-up is built: a placeholder panel that
-// shows the text and goes with any key or click.
-class WTutorText : public WPanelPlaceholder {
-public:
-    WTutorText(WGameMain* main, const halcyx::WideString& text, std::function<void()> closed)
-        : WPanelPlaceholder(main, halcyx::Point{480, 240}), text_(text), closed_(std::move(closed))
-    {
-        centerInParent();
-        setExclusive();
-    }
-    ~WTutorText() override
-    {
-        if (closed_)
-            closed_();
-    }
-    void draw(halcyx::DrawContext& context) override
-    {
-        WPanelPlaceholder::draw(context);
-        if (halcyx::Style* s = style())
-            s->drawText(context, nullptr, s->buttonYellowColor(), halcyx::Rect{10, 10, width() - 10, height() - 10},
-                        text_, 2, false);
-    }
-    bool onKeyPress(uint8_t /*keyCode*/, uint8_t /*character*/, halcyx::KeyModifiers /*modifiers*/) override
-    {
-        close(halcyx::kExitOk);
-        return true;
-    }
-    uint8_t onMouseRelease(const halcyx::Point& /*point*/, uint8_t /*button*/,
-                           halcyx::KeyModifiers /*modifiers*/) override
-    {
-        close(halcyx::kExitOk);
-        return 1;
-    }
-
-private:
-    halcyx::WideString text_;
-    std::function<void()> closed_;
-};
 
 } // namespace
 
@@ -254,8 +220,6 @@ void WGameMain::removeChild(halcyx::WWindow* child)
         pauseWindow_ = nullptr;
     if (child == playerList_)
         playerList_ = nullptr;
-    if (child == tutor_)
-        tutor_ = nullptr;
     ClientWindow::removeChild(child);
 }
 
@@ -405,18 +369,22 @@ void WGameMain::openBarter(EntityHandle unit, EntityHandle trader)
     // Barter acts on the entities outside the lock step: never in a network game.
     if (isNetworkGame() || !isLocalUnit(unit))
         return;
-    barterCustomer_ = unit;
-    barterTrader_ = trader;
+    BarterState::customer = unit;
+    BarterState::trader = trader;
     setMode(ModeBarter);
+    if (WBarter* window = barterWindow())
+        window->setTrader(trader);
 }
 
 void WGameMain::openGamble(EntityHandle unit, EntityHandle trader)
 {
     if (isNetworkGame() || !isLocalUnit(unit))
         return;
-    barterCustomer_ = unit;
-    barterTrader_ = trader;
+    BarterState::customer = unit;
+    BarterState::trader = trader;
     setMode(ModeGamble);
+    if (WBarter* window = barterWindow())
+        window->setTrader(trader);
 }
 
 void WGameMain::openDialogue(EntityHandle speaker, EntityHandle unit, const halcyx::WideString& speech)
@@ -432,7 +400,8 @@ void WGameMain::openDialogue(EntityHandle speaker, EntityHandle unit, const halc
         dialogueMarkedSpeaker_ = speaker;
         speaker.get()->setSelected(true, Player::selectionStamp());
     }
-    dialogue_ = DialogueStart{speech, unit, speaker};
+    if (WSpeech* panel = dialoguePanel())
+        panel->setSpeaker(speech, unit, speaker);
 }
 
 void WGameMain::askPickUpCount(EntityHandle unit, EntityHandle item)
@@ -507,9 +476,7 @@ void WGameMain::showText(const halcyx::WideString& title, const halcyx::WideStri
     const halcyx::WideString hidden("***");
     const halcyx::WideString shown =
         title.isEmpty() || title == hidden ? text : title + halcyx::WideString("\n\n") + text;
-    if (tutor_ != nullptr)
-        tutor_->close(halcyx::kExitOk);
-    tutor_ = new WTutorText(this, shown, [] { WGameMain::current ? WGameMain::current->onTutorClosed() : void(); });
+    showTutor(this, shown);
     if (title != hidden)
         if (World* world = World::current.get())
             world->addKadletEntry(title, text);
@@ -570,7 +537,7 @@ void WGameMain::seatSpawned(int32_t seat, EntityHandle spawnPoint)
 
 bool WGameMain::isTextShowing()
 {
-    return tutor_ != nullptr || mode_ == ModeDialogue;
+    return WTutor::active != nullptr || mode_ == ModeDialogue;
 }
 
 void WGameMain::startExitCheck()
@@ -673,7 +640,7 @@ void WGameMain::openPanels(int32_t newMode)
         break;
     }
     case ModeKadlet:
-        addPanel(placeholder(400, 400), 0, 0, C, PanelRecord::CentredAboveBar);
+        addPanel(new WKadlet(this), 0, 0, C, PanelRecord::CentredAboveBar);
         break;
     case ModeLoot:
         addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);
@@ -685,10 +652,14 @@ void WGameMain::openPanels(int32_t newMode)
         break;
     case ModeBarter:
     case ModeGamble:
+    {
+        // Both sides were set by the opener; the table takes its copies of them.
+        const bool gamble = newMode == ModeGamble;
         addPanel(new WSquadEquip(this, client_, view_), 0, 0, L, PanelRecord::CentredAboveBar);
-        addPanel(placeholder(400, 472), 0, 0, R, PanelRecord::CentredAboveBar);
-        addPanel(placeholder(420, 112), 190, 180, L, PanelRecord::BlockAboveBar);
+        addPanel(new WBarter(this, client_, view_, gamble), 0, 0, R, PanelRecord::CentredAboveBar);
+        addPanel(new WBarterTable(this, client_, gamble), 190, 180, L, PanelRecord::BlockAboveBar);
         break;
+    }
     case ModeRecruit:
         addPanel(placeholder(600, 400), 0, 0, C, PanelRecord::CentredInWindow);
         break;
@@ -703,7 +674,7 @@ void WGameMain::openPanels(int32_t newMode)
         addPanel(new WTalentRix(this, view_), 0, 0, R, PanelRecord::CentredAboveBar);
         break;
     case ModeDialogue:
-        addPanel(placeholder(640, 200), 0, 0, C, PanelRecord::Bottom);
+        addPanel(new WSpeech(this), 0, 0, C, PanelRecord::Bottom);
         break;
     case ModePause: {
         auto* pause = new WPauseWin(this);
@@ -757,6 +728,21 @@ WLoot* WGameMain::lootPanel() const
 WSteal* WGameMain::stealPanel() const
 {
     return findPanel<WSteal>();
+}
+
+WSpeech* WGameMain::dialoguePanel() const
+{
+    return findPanel<WSpeech>();
+}
+
+WBarter* WGameMain::barterWindow() const
+{
+    return findPanel<WBarter>();
+}
+
+WBarterTable* WGameMain::barterTable() const
+{
+    return findPanel<WBarterTable>();
 }
 
 halcyx::WWindow* WGameMain::placeholder(int32_t w, int32_t h)
@@ -882,8 +868,19 @@ void WGameMain::closeAllPanels()
     setMode(ModeNone);
     if (playerList_ != nullptr)
         showPlayerList(false);
-    if (tutor_ != nullptr)
-        tutor_->close(halcyx::kExitOk);
+    if (WTutor::active != nullptr && WTutor::active->parent() == this)
+        WTutor::active->close(halcyx::kExitOk);
+}
+
+halcyx::WWindow* WGameMain::tutor() const
+{
+    return WTutor::active;
+}
+
+void WGameMain::setDebriefVoicePosition(int32_t line)
+{
+    if (WTutor::active != nullptr)
+        WTutor::active->voiceIndex = line;
 }
 
 // ---- Keys
@@ -1286,8 +1283,8 @@ void WGameMain::showHelp()
         return;
     const halcyx::WideString text = readHelpText(*file);
     setMode(ModeNone);
-    // A plain themed box until the tutor pop-up shows it; the file is text, never markup.
-    WKYVMessageBox::create(this, halcyx::FormattedText::escape(text), halcyx::kExitOk);
+    // The file is text, never markup.
+    showTutor(this, halcyx::FormattedText::escape(text));
 }
 
 void WGameMain::openSaveScreen()
@@ -1717,13 +1714,6 @@ void WGameMain::addLogLine(const halcyx::WideString& markup)
     messageLog_.push_back(markup);
     if (gameBar_ != nullptr)
         gameBar_->addMessage(markup, false);
-}
-
-void WGameMain::onTutorClosed()
-{
-    tutor_ = nullptr;
-    if (World* world = World::current.get())
-        world->setTextWindowClosed(true);
 }
 
 } // namespace kyv

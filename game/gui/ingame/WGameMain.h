@@ -32,11 +32,14 @@ class WText;
 namespace kyv {
 
 class Player;
+class WBarter;
+class WBarterTable;
 class WEffectButton;
 class WGameBar;
 class WGameWorld;
 class WLoot;
 class WPopupLine;
+class WSpeech;
 class WSquadEquip;
 class WSteal;
 class World;
@@ -71,12 +74,6 @@ public:
         uint8_t showList = 1;
         int32_t entryIndex = 0;
         uint8_t missionStart = 0;
-    };
-    // What the dialogue panel was started with.
-    struct DialogueStart {
-        halcyx::WideString speech;
-        EntityHandle unit;    // the local player's unit that speaks
-        EntityHandle speaker; // the unit spoken with
     };
 
     // The current in-game main window; null outside a mission.
@@ -138,6 +135,8 @@ public:
     void showText(const halcyx::WideString& title, const halcyx::WideString& text) override;
     void openKadlet() override;
     void openKadletPage(Player* reader, int32_t page) override;
+    // The open tutor pop-up voices the debrief lines from this one on.
+    void setDebriefVoicePosition(int32_t line) override;
     void playSound(Player* player, const halcyx::WideString& sound) override;
     void gameOver() override;
     halcyx::Vector3 cameraPosition() override;
@@ -289,18 +288,32 @@ public:
     const std::vector<halcyx::WideString>& messageLog() const { return messageLog_; }
     halcyx::WWindow* pauseWindow() const { return pauseWindow_; }
     halcyx::WWindow* playerList() const { return playerList_; }
-    halcyx::WWindow* tutor() const { return tutor_; }
+    // The open tutor pop-up; null when none is.
+    halcyx::WWindow* tutor() const;
     // The open equipment screen, loot window and steal window; null when the mode has none.
     WSquadEquip* equipScreen() const;
     WLoot* lootPanel() const;
     WSteal* stealPanel() const;
-    EntityHandle barterCustomer() const { return barterCustomer_; }
-    EntityHandle barterTrader() const { return barterTrader_; }
+    // The open trader's window and barter table; null when the mode has none.
+    WBarter* barterWindow() const;
+    WBarterTable* barterTable() const;
     EntityHandle recruiter() const { return recruiter_; }
-    const DialogueStart& dialogueStart() const { return dialogue_; }
+    // The recruiter the recruiting panel (mode 8) opens on.
+    void setRecruiter(EntityHandle recruiter) { recruiter_ = recruiter; }
+    // The open dialogue panel; null when the mode has none.
+    WSpeech* dialoguePanel() const;
     // The speaker the dialogue marked selected (the dialogue panel unmarks it); null when none.
     EntityHandle dialogueMarkedSpeaker() const { return dialogueMarkedSpeaker_; }
+    // The marked speaker, forgotten here: the dialogue panel unmarks it once.
+    EntityHandle takeDialogueMarkedSpeaker()
+    {
+        const EntityHandle marked = dialogueMarkedSpeaker_;
+        dialogueMarkedSpeaker_ = EntityHandle();
+        return marked;
+    }
     const KadletState& kadletState() const { return kadlet_; }
+    // The wrist computer's state, which it changes as it shows pages and entries.
+    KadletState& kadlet() { return kadlet_; }
     bool isBusy() const { return busy_ != 0; }
     void setBusy(bool busy) { busy_ = busy ? 1 : 0; }
     const halcyx::Timer& endGameTimer() const { return endGameTimer_; }
@@ -337,8 +350,6 @@ private:
     void addLogLine(const halcyx::WideString& markup);
     // Sets one of the keyboard scroll flags (up, down, left, right).
     void setKeyScroll(int32_t direction, bool on);
-    // The tutor text closed: the trigger that showed it goes on.
-    void onTutorClosed();
 
     Client* client_ = nullptr;
     WGameWorld* view_ = nullptr;
@@ -350,7 +361,6 @@ private:
     halcyx::WFPSBox* fpsBox_ = nullptr;
     halcyx::WWindow* pauseWindow_ = nullptr;
     halcyx::WWindow* playerList_ = nullptr;
-    halcyx::WWindow* tutor_ = nullptr;
     halcyx::Dictionary keyBindings_;
     std::array<uint8_t, 4> scrollKeys_{};
     std::array<uint8_t, 4> keyScroll_{};
@@ -366,10 +376,7 @@ private:
     std::vector<PanelRecord> panels_;
     std::vector<halcyx::WideString> messageLog_;
     SquadSelection selection_;
-    EntityHandle barterCustomer_;
-    EntityHandle barterTrader_;
     EntityHandle recruiter_;
-    DialogueStart dialogue_;
     EntityHandle dialogueMarkedSpeaker_;
     KadletState kadlet_;
     std::vector<WEffectButton*> conditionIcons_;

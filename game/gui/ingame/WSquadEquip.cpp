@@ -7,12 +7,15 @@
 #include "game/entity/Entity.h"
 #include "game/gui/IIDragDropEvent.h"
 #include "game/gui/IIMouseEvent.h"
+#include "game/gui/ingame/BarterTable.h"
+#include "game/gui/ingame/WBarter.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WLoot.h"
 #include "game/gui/ingame/WSquadMember.h"
 #include "game/gui/ingame/WSteal.h"
 #include "game/net/Client.h"
+#include "game/widgets/BarterState.h"
 #include "game/widgets/WEntityStatDisplay.h"
 #include "game/widgets/WIIArmor.h"
 #include "game/widgets/WInvActor.h"
@@ -67,7 +70,7 @@ EntityHandle WSquadEquip::currentActor() const
 {
     WGameMain* main = WGameMain::current;
     if (main != nullptr && (main->mode() == WGameMain::ModeBarter || main->mode() == WGameMain::ModeGamble))
-        return main->barterCustomer();
+        return BarterState::customer;
     return view_ != nullptr ? view_->selectedActor() : EntityHandle();
 }
 
@@ -162,6 +165,8 @@ void WSquadEquip::onRowMouse(const IIMouseEvent& event)
             client_->commandTransfer(a, loot->source(), i, count);
         if (WSteal* steal = main->stealPanel())
             client_->commandPlant(a, steal->victim(), i, count);
+        if (WBarter* barter = main->barterWindow())
+            putOnBarterTable(manager(), barter->isGamble(), BarterState::tableCustomer, i, count);
     }
 }
 
@@ -220,7 +225,11 @@ void WSquadEquip::onRowDrop(const IIDragDropEvent& event)
         const int32_t count = askCount(victim, i);
         if (count != 0)
             client->commandPlant(a, victim, i, count);
+        if (!self.alive() || WGameMain::current == nullptr)
+            return;
     }
+    if (WBarterTable* table = WGameMain::current->barterTable(); table != nullptr && inside(target, table))
+        putOnBarterTable(manager(), table->isGamble(), BarterState::tableCustomer, i, -1);
 }
 
 void WSquadEquip::dropOnWorld(EntityHandle i)
@@ -246,8 +255,13 @@ void WSquadEquip::dropOnWorld(EntityHandle i)
     if (!WGameMain::isNetworkGame() && present && under->getInventory().isValid()) {
         if (under->canBarter() && !actor->isEnemyOf(e)) {
             Reason reason = actor->checkRange(e);
-            if (reason.isEmpty() && WGameMain::current != nullptr)
+            if (reason.isEmpty() && WGameMain::current != nullptr) {
+                // The table puts the dropped item on itself once it exists.
+                BarterState::customer = a;
+                BarterState::trader = e;
+                BarterState::pendingItem = i;
                 WGameMain::current->openBarter(a, e);
+            }
             else
                 reason.post(a);
         } else {

@@ -314,7 +314,6 @@ TEST_F(EquipmentScreenTest, DropsOnTheWorldGiveTradeRefuseOrDrop)
             EXPECT_TRUE(logged(row.log, logLines));
         }
     }
-    EXPECT_EQ(screen->barterTrader(), trader->handle());
 
     // A trader who is an enemy, or who cannot barter now, refuses.
     world().multiplayer = 0;

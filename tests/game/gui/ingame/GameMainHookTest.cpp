@@ -16,6 +16,7 @@
 #include "halcyx/math/IntegerBox.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/window/ExitCode.h"
+#include "game/gui/ingame/WSpeech.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
 namespace ingametest {
@@ -153,9 +154,6 @@ TEST_F(GameMainHookTest, PanelsOfSinglePlayerOpenOnlyOutsideANetworkGame)
             row.call();
             EXPECT_EQ(screen.mode(), network ? WGameMain::ModeNone : row.singleMode);
         }
-    // Barter records its two parties only where it opens.
-    EXPECT_EQ(screen.barterCustomer(), unit);
-    EXPECT_EQ(screen.barterTrader(), other);
 }
 
 TEST_F(GameMainHookTest, LootAndStealOpenOnlyForTheSelectedActor)
@@ -195,9 +193,9 @@ TEST_F(GameMainHookTest, TheDialogueCentresOnTheSpeakerAndKeepsBothUnits)
     EXPECT_EQ(player(Local).dialoguePartner, speaker->handle());
     EXPECT_EQ(player(Local).currentActor, speaker->handle());
     EXPECT_EQ(screen.view()->glideTarget(), speaker->position);
-    EXPECT_EQ(screen.dialogueStart().unit, talker->handle());
-    EXPECT_EQ(screen.dialogueStart().speaker, speaker->handle());
-    EXPECT_EQ(screen.dialogueStart().speech, WideString("greeting"));
+    ASSERT_NE(screen.dialoguePanel(), nullptr);
+    EXPECT_EQ(screen.dialoguePanel()->unit(), talker->handle());
+    EXPECT_EQ(screen.dialoguePanel()->speaker(), speaker->handle());
     // The speaker shows as selected for the dialogue, stamped with the next frame.
     EXPECT_TRUE(speaker->isSelected());
     EXPECT_EQ(speaker->selectionStamp, 42);

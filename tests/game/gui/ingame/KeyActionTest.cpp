@@ -12,6 +12,7 @@
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WTextList.h"
+#include "game/gui/ingame/WTutor.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 #include "tests/support/window/TestFont.h"
 
@@ -305,7 +306,7 @@ TEST_F(KeyActionTest, HelpClosesThePanelsAndShowsTheFileAsPlainText)
     WGameMain& screen = openMain();
     screen.setMode(WGameMain::ModeOptions);
     screen.showHelp();
-    EXPECT_EQ(box(), nullptr) << "no help file: nothing";
+    EXPECT_EQ(screen.tutor(), nullptr) << "no help file: nothing";
     EXPECT_EQ(screen.mode(), WGameMain::ModeOptions);
 
     // Every byte one character, no code page; markup signs stay text.
@@ -314,9 +315,10 @@ TEST_F(KeyActionTest, HelpClosesThePanelsAndShowsTheFileAsPlainText)
     writeFile("locale/gui/help.txt", "F6 <b>save\xE9");
     screen.showHelp();
     EXPECT_EQ(screen.mode(), WGameMain::ModeNone);
-    ASSERT_NE(box(), nullptr);
+    auto* tutor = dynamic_cast<WTutor*>(screen.tutor());
+    ASSERT_NE(tutor, nullptr) << "the help shows in the tutor pop-up";
     WideString shown;
-    for (const halcyx::FormattedLine& line : box()->textList()->formattedText().lines())
+    for (const halcyx::FormattedLine& line : tutor->textList()->formattedText().lines())
         shown += line.text;
     EXPECT_NE(shown.find(WideString(u"save\u00E9")), -1) << shown.toUtf8();
     EXPECT_NE(shown.find(WideString("<<b>")), -1) << shown.toUtf8();

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Trade and talk on a virtual X screen, driven by synthetic input: title
+# screen, Single player, Tutorials, the second tutorial. The mission opens on
+# the wrist computer with the briefing (its screenshot shows the computer's
+# art, the briefing's text and the page buttons); its start button begins the
+# mission; F10 shows the help in the tutor pop-up (its art and the help's
+# text); Return closes it. The third squad member, selected by its squad
+# window, is sent to the trader by the squad's entry, who talks: the dialogue
+# window shows the trader's words and the gamble and barter buttons; the
+# barter button opens the barter panels: the table's art and arrow, the
+# member's rounds in the equipment grid and the trader's ring pulls in its
+# grid. The four screenshots are copied to the build folder. The game is
+# ended when the script ends.
+#   trade_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+probe="$3"
+out="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+
+# The wrist computer (points taken from a look at the screenshots): its console
+# glass, the amber ring, a letter of the briefing in console green, the page
+# buttons' face.
+kadlet=(500,300=0d1a10 110,87=64543a 281,78=a0d092 60,332=837e58 tolerance=40)
+move_to 60 60
+wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+click_until "single-player menu" 680 119 main_menu single_menu
+click_until "tutorial menu" 680 71 single_menu tutorial_menu
+click_until "wrist computer" 680 119 tutorial_menu kadlet
+cp "$last" "$out/trade_run_briefing.jpg"
+echo "briefing: ok"
+
+# The start button closes the computer; F10 shows the help in the tutor
+# pop-up: its plate, a letter of the help in console green.
+tutor=(210,100=3a3f43 255,46=b0cda1 tolerance=40)
+click_until "map view" 500 425 kadlet in_game
+wait_screen "tutor pop-up" 20 "xdotool key F10; sleep 0.5" "${tutor[@]}"
+cp "$last" "$out/trade_run_help.jpg"
+echo "help: ok"
+xdotool key Return
+wait_screen "map view" 20 "" "${in_game[@]}"
+
+# The third member walks up to the trader (pressed again every 8 seconds
+# while the map still shows), who talks: the dialogue's console, a letter of
+# the trader's words, the gamble and the barter button.
+dialogue=(500,500=0d1a10 246,528=a0c58f 775,505=3e2d40 775,533=64492c tolerance=40)
+press 438 483
+sleep 0.5
+again=0
+press_trader() {
+  if [ "$SECONDS" -ge "$again" ] && "$probe" "$last" "${in_game[@]}" >/dev/null 2>&1; then
+    press 465 150
+    again=$((SECONDS + 8))
+  fi
+}
+shoot
+wait_screen "dialogue" 40 press_trader "${dialogue[@]}"
+cp "$last" "$out/trade_run_dialogue.jpg"
+echo "dialogue: ok"
+
+# The barter panels: the table's glass and arrow, the member's rounds in the
+# equipment grid and the trader's ring pulls in its grid.
+barter=(250,300=0d1a10 400,305=ae8545 65,75=858676 630,60=bec6c8 tolerance=40)
+click_until "barter panels" 770 533 dialogue barter
+cp "$last" "$out/trade_run_barter.jpg"
+echo "barter: ok"
+exit 0
