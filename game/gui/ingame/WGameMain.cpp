@@ -487,10 +487,15 @@ void WGameMain::openKadlet()
     setMode(ModeKadlet);
 }
 
-void WGameMain::openKadletPage(Player* reader, int32_t /*page*/)
+void WGameMain::openKadletPage(Player* reader, int32_t page)
 {
-    if (isLocal(reader))
-        openKadlet();
+    if (!isLocal(reader))
+        return;
+    // The topics page with the new page chosen and its text shown.
+    kadlet_.page = WKadlet::Topics;
+    kadlet_.showList = 0;
+    kadlet_.entryIndex = page;
+    openKadlet();
 }
 
 void WGameMain::playSound(Player* player, const halcyx::WideString& sound)
