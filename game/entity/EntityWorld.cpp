@@ -7,9 +7,11 @@
 namespace kyv {
 
 EntityWorld* EntityWorld::current_ = nullptr;
+uint64_t EntityWorld::generation_ = 0;
 
 EntityWorld::~EntityWorld()
 {
+    ++generation_;
     if (current_ == this)
         current_ = nullptr;
 }
@@ -21,6 +23,7 @@ EntityWorld* EntityWorld::current()
 
 void EntityWorld::makeCurrentEntityWorld()
 {
+    ++generation_;
     current_ = this;
 }
 

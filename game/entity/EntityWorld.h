@@ -33,6 +33,9 @@ public:
 
     // The world entities live in now (null when none).
     static EntityWorld* current();
+    // Counts the changes of the current world and the ends of worlds: what is
+    // worked out from the current world holds while the count stands.
+    static uint64_t currentGeneration() { return generation_; }
     // Makes this the world entities live in.
     void makeCurrentEntityWorld();
 
@@ -93,6 +96,7 @@ public:
 
 private:
     static EntityWorld* current_;
+    static uint64_t generation_;
     int32_t nextStreamNumber_ = 1;
     std::vector<int32_t> streamIndexMap_{0};
 };

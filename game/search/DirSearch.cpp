@@ -43,7 +43,10 @@ DirSearch::DirSearch(const IntegerBox& subjectBox, MapObjectCore* subject, uint8
 
 void DirSearch::visit(MapObjectCore& object)
 {
-    if (!admit(object) || !meets(object.box))
+    // The box test before the stamp: an object that misses the box misses it
+    // in every cell that lists it, so it needs no stamp (and its record is
+    // only read, never written).
+    if (!meets(object.box) || !admit(object))
         return;
     const bool isTile = object.isPlacedTile();
     bool actorOrVehicle = false;

@@ -26,18 +26,6 @@ MapSearch::MapSearch(const Integer3& cornerA, const Integer3& cornerB, MapObject
         subject->stamp = searchId;
 }
 
-bool MapSearch::admit(MapObjectCore& object) const
-{
-    if (!includeEthereal && (object.flags & FlagEthereal))
-        return false;
-    if (!includeTrellis && (object.flags & FlagTrellis))
-        return false;
-    if (object.stamp == searchId)
-        return false;
-    object.stamp = searchId;
-    return true;
-}
-
 IntegerBox MapSearch::testBox(const MapObjectCore& object, bool windowRule) const
 {
     IntegerBox b = object.box;
@@ -49,10 +37,8 @@ IntegerBox MapSearch::testBox(const MapObjectCore& object, bool windowRule) cons
     return b;
 }
 
-bool MapSearch::meets(const IntegerBox& test) const
+bool MapSearch::meetsSegment(const IntegerBox& test) const
 {
-    if (boxMode)
-        return boxesOverlap(test, box);
     Segment3 clipped = segment;
     clipped.clipToBox(test);
     return !(clipped == Segment3());
@@ -63,12 +49,6 @@ bool MapSearch::commonTest(MapObjectCore& object, bool windowRule)
     if (!admit(object))
         return false;
     return meets(testBox(object, windowRule));
-}
-
-bool boxesOverlap(const IntegerBox& a, const IntegerBox& b)
-{
-    return a.maximum.x > b.minimum.x && a.minimum.x < b.maximum.x && a.maximum.y > b.minimum.y &&
-        a.minimum.y < b.maximum.y && a.maximum.z > b.minimum.z && a.minimum.z < b.maximum.z;
 }
 
 namespace {

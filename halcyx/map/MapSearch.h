@@ -6,13 +6,12 @@
 // stack, run once, its results read afterwards.
 #include <cstdint>
 
+#include "halcyx/map/MapObjectCore.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/IntegerBox.h"
 #include "halcyx/math/Segment3.h"
 
 namespace halcyx {
-
-class MapObjectCore;
 
 class MapSearch {
 public:
@@ -50,17 +49,41 @@ protected:
     bool commonTest(MapObjectCore& object, bool windowRule);
     // The ethereal and trellis filters, then the stamp: false when the object
     // is filtered out or was already tested by this search (else stamps it).
-    bool admit(MapObjectCore& object) const;
+    // (Inline, as the box test below: every visit of every walk asks them.)
+    bool admit(MapObjectCore& object) const
+    {
+        if (!includeEthereal && (object.flags & FlagEthereal))
+            return false;
+        if (!includeTrellis && (object.flags & FlagTrellis))
+            return false;
+        if (object.stamp == searchId)
+            return false;
+        object.stamp = searchId;
+        return true;
+    }
     // The box the object is tested with: its own, a window's cut to the lower
     // 5/12 of its height when windowRule is set and ethereal objects are not included.
     IntegerBox testBox(const MapObjectCore& object, bool windowRule) const;
     // True when the box meets the search's box (strictly, on every axis) in
     // box mode, or the search's segment in segment mode.
     bool meets(const IntegerBox& testBox) const;
+
+private:
+    // The segment test of meets.
+    bool meetsSegment(const IntegerBox& testBox) const;
 };
 
 // True when the two boxes overlap strictly on all three axes (boxes that only
 // share a face do not).
-bool boxesOverlap(const IntegerBox& a, const IntegerBox& b);
+inline bool boxesOverlap(const IntegerBox& a, const IntegerBox& b)
+{
+    return a.maximum.x > b.minimum.x && a.minimum.x < b.maximum.x && a.maximum.y > b.minimum.y &&
+        a.minimum.y < b.maximum.y && a.maximum.z > b.minimum.z && a.minimum.z < b.maximum.z;
+}
+
+inline bool MapSearch::meets(const IntegerBox& test) const
+{
+    return boxMode ? boxesOverlap(test, box) : meetsSegment(test);
+}
 
 } // namespace halcyx

@@ -10,13 +10,22 @@ BrainWorld::~BrainWorld() = default;
 
 BrainWorld& BrainWorld::current()
 {
-    if (auto* world = dynamic_cast<BrainWorld*>(EntityWorld::current()))
-        return *world;
-    // The game's world sits below the AI classes and is read through its own answers.
-    if (WorldBrain* answers = WorldBrain::forCurrentWorld())
-        return *answers;
+    // Every brain asks at every event: the answer is worked out once for each
+    // current world (the casts would cost more than the questions).
+    static BrainWorld* resolved = nullptr;
+    static uint64_t resolvedGeneration = 0;
+    const uint64_t generation = EntityWorld::currentGeneration();
+    if (resolved != nullptr && resolvedGeneration == generation)
+        return *resolved;
     static BrainWorld neutral;
-    return neutral;
+    resolved = &neutral;
+    if (auto* world = dynamic_cast<BrainWorld*>(EntityWorld::current()))
+        resolved = world;
+    // The game's world sits below the AI classes and is read through its own answers.
+    else if (WorldBrain* answers = WorldBrain::forCurrentWorld())
+        resolved = answers;
+    resolvedGeneration = generation;
+    return *resolved;
 }
 
 halcyx::Random& BrainWorld::worldRandom()

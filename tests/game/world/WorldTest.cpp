@@ -9,6 +9,7 @@
 
 #include "common/Language.h"
 #include "game/entity/Entity.h"
+#include "game/entity/ai/BrainWorld.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
@@ -211,6 +212,27 @@ TEST_F(WorldObjectTest, RecreationKeepsTheFlagsAndStartsAfresh)
     EXPECT_FALSE(World::current) << "nothing to replace, nothing made";
     World::current = std::move(none);
     world().map().setRender(nullptr);
+}
+
+TEST_F(WorldObjectTest, TheBrainsReadWhicheverWorldIsCurrentAndNoneOnceItEnds)
+{
+    // The brains' answers are kept between questions: each change of the
+    // current world, and each world's end, must reach them.
+    world().roundSeconds = 3.0f;
+    EXPECT_EQ(BrainWorld::current().turnCycleSeconds(), 3.0f);
+    auto other = std::make_unique<World>();
+    other->roundSeconds = 9.0f;
+    EXPECT_EQ(BrainWorld::current().turnCycleSeconds(), 9.0f) << "a new world is current";
+    world().makeCurrentEntityWorld();
+    EXPECT_EQ(BrainWorld::current().turnCycleSeconds(), 3.0f) << "made current again";
+    other->makeCurrentEntityWorld();
+    EXPECT_EQ(BrainWorld::current().turnCycleSeconds(), 9.0f);
+    other.reset();
+    EXPECT_EQ(BrainWorld::current().turnCycleSeconds(), 7.0f) << "no world: the neutral answers";
+    EXPECT_EQ(BrainWorld::current().worldMode(), 0);
+    recreateWorld();
+    world().roundSeconds = 5.0f;
+    EXPECT_EQ(BrainWorld::current().turnCycleSeconds(), 5.0f) << "the world made in place of the old one";
 }
 
 TEST_F(WorldObjectTest, TheLanguageFilterReachesTheSpeechTable)
