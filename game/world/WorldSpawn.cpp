@@ -755,4 +755,19 @@ void World::startNextRound()
         matchEndMs = gameTimeMs + halcyx::toIntChecked(options.gameTimeLimit * 1000.0f);
 }
 
+void World::retypeSpawnPointsForRevisit()
+{
+    std::vector<EntityHandle> handles;
+    entities_.collectEntityHandles(handles);
+    for (EntityHandle handle : handles) {
+        SpawnPoint* point = asSpawnPoint(handle);
+        if (point == nullptr || point->isVehicle())
+            continue;
+        const bool revisit = point->type == WideString("Revisit");
+        point->type = WideString(revisit ? "Specific Player" : "Generic");
+        point->setPlayerIndex(revisit ? 1 : 0);
+        point->desiredTeam = 0;
+    }
+}
+
 } // namespace kyv

@@ -154,6 +154,7 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
 {
     current = this;
     CharacterHost::current = this;
+    makeCurrentGameWindow();
     if (World* world = World::current.get())
         world->setHandler(this);
     World::setLocalPlayerSource([](World&) -> Player* { return current ? current->localPlayer() : nullptr; });
@@ -1302,6 +1303,50 @@ void WGameMain::openLoadScreen()
     close(halcyx::kExitCancel);
 }
 
+// ---- What the campaign asks of the game window
+
+bool WGameMain::localMembers(std::vector<EntityHandle>& members)
+{
+    Player* local = localPlayer();
+    if (local == nullptr)
+        return false;
+    members = local->members;
+    return true;
+}
+
+bool WGameMain::localGroups(std::vector<std::vector<EntityHandle>>& groups)
+{
+    Player* local = localPlayer();
+    if (local == nullptr)
+        return false;
+    groups.clear();
+    for (const PlayerGroup& group : local->groups)
+        groups.push_back(group.handles);
+    return true;
+}
+
+SaveStateLink* WGameMain::saveLink()
+{
+    campaignLink_ = std::make_unique<SessionLink>(client_ != nullptr ? client_->server() : nullptr);
+    return campaignLink_.get();
+}
+
+std::unique_ptr<halcyx::Status> WGameMain::openProgress()
+{
+    return std::make_unique<WKYVStatus>(this);
+}
+
+void WGameMain::showSaveFailed()
+{
+    const halcyx::WideString text = guiText("saveFile_fail");
+    WKYVMessageBox::showError(this, text.isEmpty() ? halcyx::WideString("saveFile_fail") : text);
+}
+
+void WGameMain::closeGameWindow()
+{
+    close(halcyx::kExitCancel);
+}
+
 void WGameMain::printDate()
 {
     const World* world = World::current.get();
@@ -1378,7 +1423,7 @@ void WGameMain::quickSave()
                 SessionLink link(client_ != nullptr ? client_->server() : nullptr);
                 world->saveMission(path, restore.wait.get(), &header, &link);
             } else {
-                campaignData->saveGame(path, restore.wait.get(), &header, client_, 0);
+                campaignData->saveGame(path, restore.wait.get(), header, saveLink(), false);
             }
         } catch (const halcyx::Exception& failure) {
             error = failure.message();
