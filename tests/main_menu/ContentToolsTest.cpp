@@ -10,7 +10,7 @@
 
 #include "common/LogList.h"
 #include "common/WLog.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WButton.h"

@@ -19,7 +19,7 @@
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WTalentRix.h"
 #include "game/gui/SaveHeader.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/WGameBar.h"
@@ -1290,7 +1290,7 @@ void WGameMain::openSaveScreen()
         WKYVMessageBox::showError(this, guiText("toughguyError"));
         return;
     }
-    auto* screen = new WSaveLoad(parent() != nullptr ? parent() : this, true);
+    auto* screen = new WSaveLoad(parent() != nullptr ? parent() : this, true, view_, saveLink());
     screen->runModal();
 }
 
