@@ -171,9 +171,11 @@ WSaveLoad::WSaveLoad(WWindow* parent, bool saveMode, SaveHeaderSource* view, Sav
         infoLines_[i] = new WKYVText(this, Rect{487, y, 707, y + 13}, WideString(), Style::AlignLeft);
     }
 
-    if (saveMode && view != nullptr) {
-        atWorldMap_ = view->isWorldMap();
-        view->fillSaveHeader(newSaveHeader_);
+    if (saveMode) {
+        if (view != nullptr) {
+            atWorldMap_ = view->isWorldMap();
+            view->fillSaveHeader(newSaveHeader_);
+        }
         newSaveHeader_.name = guiText("saveLoad_newDescription");
     }
     if (parent != nullptr)
