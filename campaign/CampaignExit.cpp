@@ -17,6 +17,7 @@
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/stream/ToolBarParam.h"
+#include "game/gui/SaveHeader.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/format/BOStream.h"
@@ -107,8 +108,7 @@ void CampaignData::exitToWorldMap()
             vehicleName = shownName(*vehicle.get());
         unit->setOrderNumber(order + 1);
         if (order < PortraitCount) {
-            portraitFiles[static_cast<size_t>(order)] =
-                halcyx::makePath(WideString("gui/char"), unit->getDisplayName(), WideString());
+            portraitFiles[static_cast<size_t>(order)] = SaveHeader::portraitName(unit->getDisplayName());
             portraitHitPoints[static_cast<size_t>(order)] = static_cast<float>(unit->getHitPoints());
         }
         ++order;
