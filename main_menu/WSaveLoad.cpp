@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -185,9 +186,22 @@ WSaveLoad::WSaveLoad(WWindow* parent, bool saveMode, SaveHeaderSource* view, Sav
 
 WSaveLoad::~WSaveLoad()
 {
-    if (pausedWorld_)
-        if (World* world = World::current.get())
-            world->setPaused(false);
+    givePauseBack();
+}
+
+void WSaveLoad::close(int32_t code)
+{
+    // The pause goes with the screen, not later with its deletion.
+    givePauseBack();
+    WPicture::close(code);
+}
+
+void WSaveLoad::givePauseBack()
+{
+    if (!std::exchange(pausedWorld_, false))
+        return;
+    if (World* world = World::current.get())
+        world->setPaused(false);
 }
 
 WSaveGameItem* WSaveLoad::selectedRow() const

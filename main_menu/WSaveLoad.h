@@ -64,8 +64,10 @@ public:
     // view fills the new save's header; the link carries the session's record into the save.
     WSaveLoad(halcyx::WWindow* parent, bool saveMode, SaveHeaderSource* view = nullptr,
               SaveStateLink* link = nullptr);
-    // Gives the pause back.
+    // Gives the pause back (when closing did not).
     ~WSaveLoad() override;
+    // Gives the pause back and closes.
+    void close(int32_t code) override;
 
     // Save mode: asks the name, checks it and writes the save; load mode: chooses the selected row.
     void onSaveLoad(const halcyx::Event& event);
@@ -104,6 +106,7 @@ private:
     // Shows a gui text (or its key when it has none) in an error box.
     void showText(const char* key, const halcyx::WideString& tail = halcyx::WideString());
     WSaveGameItem* selectedRow() const;
+    void givePauseBack();
 
     bool saveMode_ = false;
     bool atWorldMap_ = false;
