@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CampaignDemo.h"
 #include "CharacterDemo.h"
 #include "Commands.h"
 #include "RenderDemo.h"
@@ -37,6 +38,8 @@ const Command kCommands[] = {
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
     {"character", "character [--png creation.png] [--review-png review.png] --data <data-folder>", runCharacterDemo},
+    {"travel", "travel [--png travel.png] --data <data-folder> [--campaign <file.cam>]", runTravelDemo},
+    {"saveload", "saveload [--png load.png] --data <data-folder>", runSaveLoadDemo},
 };
 
 int usage()
