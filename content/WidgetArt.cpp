@@ -346,15 +346,21 @@ Canvas errorBacking()
     return canvas;
 }
 
+// A title's dark well with its bevel and the amber line under it, 14 pixels in from each side.
+void titleWell(Canvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float darkness)
+{
+    canvas.fill(x0, y0, x1, y1, hex(0x000000, darkness));
+    canvas.bevel(x0, y0, x1, y1, withAlpha(rim, 200), withAlpha(steelLight, 90));
+    canvas.fill(x0 + 14, y1 + 1, x1 - 14, y1 + 3, withAlpha(amber, 170));
+}
+
 // The input box backing: 330 x 170, title at (50, 25, 283, 51), prompt at
 // (25, 72, 295, 94), edit line at (27, 99, 302, 111), buttons at y 130.
 Canvas inputBacking()
 {
     Canvas canvas(330, 170);
     panel(canvas, 0x1A9B7);
-    canvas.fill(46, 22, 287, 54, hex(0x000000, 70));
-    canvas.bevel(46, 22, 287, 54, withAlpha(rim, 200), withAlpha(steelLight, 90));
-    canvas.fill(60, 55, 273, 57, withAlpha(amber, 170));
+    titleWell(canvas, 46, 22, 287, 54, 70);
     hazard(canvas, 14, 26, 40, 50, 8, 0);
     hazard(canvas, 293, 26, 319, 50, 8, 5);
     screen(canvas, 24, 97, 305, 113);
@@ -459,9 +465,7 @@ Canvas saveLoadBacking()
 {
     Canvas canvas(800, 600);
     panel(canvas, 0x5A7E1);
-    canvas.fill(56, 30, 304, 62, hex(0x000000, 80));
-    canvas.bevel(56, 30, 304, 62, withAlpha(rim, 200), withAlpha(steelLight, 90));
-    canvas.fill(80, 63, 280, 65, withAlpha(amber, 170));
+    titleWell(canvas, 56, 30, 304, 62, 80);
     screen(canvas, 60, 68, 376, 556);
     screen(canvas, 453, 54, 741, 229);
     screen(canvas, 483, 294, 711, 366);

@@ -257,6 +257,13 @@ void WSaveLoad::showText(const char* key, const WideString& tail)
     WKYVMessageBox::showError(this, text + tail);
 }
 
+bool WSaveLoad::askYes(const char* key, const WideString& name)
+{
+    WideString question = guiText(key);
+    question.replaceAll(WideString("<name>"), name);
+    return WKYVMessageBox::ask(this, question, kExitYes | kExitNo) == kExitYes;
+}
+
 bool WSaveLoad::writeSave(const WideString& path)
 {
     SaveHeader header = saveMode_ && !list_->getItems().empty()
@@ -301,9 +308,7 @@ void WSaveLoad::saveOrLoad()
     }
     chosenPath = makePath(WideString(SaveFolder), name, WideString("sav"));
     if (fileManager.exists(chosenPath)) {
-        WideString question = guiText("saveLoad_confirmOverwrite");
-        question.replaceAll(WideString("<name>"), name);
-        if (WKYVMessageBox::ask(this, question, kExitYes | kExitNo) != kExitYes)
+        if (!askYes("saveLoad_confirmOverwrite", name))
             return;
     }
     // The new file is written first; the replaced row's file goes only once it is in place.
@@ -328,9 +333,7 @@ void WSaveLoad::deleteSelected()
     WSaveGameItem* row = selectedRow();
     if (row == nullptr)
         return;
-    WideString question = guiText("saveLoad_confirmDelete");
-    question.replaceAll(WideString("<name>"), row->header.name);
-    if (WKYVMessageBox::ask(this, question, kExitYes | kExitNo) != kExitYes)
+    if (!askYes("saveLoad_confirmDelete", row->header.name))
         return;
     if (row->path.isEmpty() || !fileManager.removeFile(row->path)) {
         showText("saveLoad_noDelete");

@@ -103,6 +103,8 @@ public:
 private:
     // Writes the save under the name; true when it went through.
     bool writeSave(const halcyx::WideString& path);
+    // Asks the gui text with "<name>" replaced, Yes or No; true for Yes.
+    bool askYes(const char* key, const halcyx::WideString& name);
     // Shows a gui text (or its key when it has none) in an error box.
     void showText(const char* key, const halcyx::WideString& tail = halcyx::WideString());
     WSaveGameItem* selectedRow() const;

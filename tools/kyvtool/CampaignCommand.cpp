@@ -61,6 +61,18 @@ template <class Pick> int64_t weightTotal(const kyv::CampaignData& campaign, siz
     return total;
 }
 
+// The pending mission, the party and view positions and the date.
+void printProgress(const kyv::CampaignData& campaign)
+{
+    std::printf("pending mission \"%s\" kind %d\n", utf8(campaign.pendingMission).c_str(), campaign.pendingKind);
+    std::printf("party %.1f,%.1f view %.1f,%.1f\n", campaign.partyX, campaign.partyY, campaign.viewX, campaign.viewY);
+    kyv::GameTime time;
+    time.setFromMilliseconds(campaign.gameTime, true);
+    time.toCalendar();
+    std::printf("date %04d-%02d-%02d %02d:%02d\n", time.year, time.month, static_cast<int32_t>(time.days), time.hours,
+                time.minutes);
+}
+
 void printInfo(const kyv::CampaignData& campaign, bool referenceForm)
 {
     std::printf("form %s\n", referenceForm ? "reference" : "full");
@@ -108,13 +120,7 @@ void printInfo(const kyv::CampaignData& campaign, bool referenceForm)
                         })));
     for (const halcyx::WideString& prefab : campaign.prefabs)
         std::printf("prefab %s\n", utf8(prefab).c_str());
-    std::printf("pending mission \"%s\" kind %d\n", utf8(campaign.pendingMission).c_str(), campaign.pendingKind);
-    std::printf("party %.1f,%.1f view %.1f,%.1f\n", campaign.partyX, campaign.partyY, campaign.viewX, campaign.viewY);
-    kyv::GameTime time;
-    time.setFromMilliseconds(campaign.gameTime, true);
-    time.toCalendar();
-    std::printf("date %04d-%02d-%02d %02d:%02d\n", time.year, time.month, static_cast<int32_t>(time.days), time.hours,
-                time.minutes);
+    printProgress(campaign);
     std::printf("squad %zu stored, level %d\n", campaign.squadStore.size(), campaign.squadLevel);
 }
 
@@ -177,13 +183,7 @@ int printSavedGame(const std::string& bytes)
     bool referenceForm = false;
     if (!readCampaign(campaignBytes, campaign, referenceForm))
         return fail("campaign: the packed campaign data does not read");
-    std::printf("pending mission \"%s\" kind %d\n", utf8(campaign.pendingMission).c_str(), campaign.pendingKind);
-    std::printf("party %.1f,%.1f view %.1f,%.1f\n", campaign.partyX, campaign.partyY, campaign.viewX, campaign.viewY);
-    kyv::GameTime time;
-    time.setFromMilliseconds(campaign.gameTime, true);
-    time.toCalendar();
-    std::printf("date %04d-%02d-%02d %02d:%02d\n", time.year, time.month, static_cast<int32_t>(time.days), time.hours,
-                time.minutes);
+    printProgress(campaign);
     std::printf("squad %zu stored, leader \"%s\"\n", campaign.squadStore.size(), utf8(campaign.leaderName).c_str());
     return 0;
 }
