@@ -501,7 +501,9 @@ void World::spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squad
             // The others wait in the campaign's store; the world keeps no copy.
             if (campaignData)
                 campaignData->storeSquadMember(units[i]);
-            units[i].get()->destroy();
+            // A stored member has left the world already; one that was not stored goes here.
+            if (units[i].isValid())
+                units[i].get()->destroy();
             continue;
         }
         placeUnit(units[i], origin, seat, static_cast<int32_t>(i), tag);
@@ -509,7 +511,8 @@ void World::spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squad
     for (EntityHandle vehicle : keptAside) {
         if (campaignData)
             campaignData->storeSquadMember(vehicle);
-        vehicle.get()->destroy();
+        if (vehicle.isValid())
+            vehicle.get()->destroy();
     }
 }
 

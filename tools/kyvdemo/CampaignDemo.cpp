@@ -1,7 +1,9 @@
 #include "CampaignDemo.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,20 @@ int runSaveLoadDemo(int argc, char** argv)
     demo::DemoScreen screen;
     if (!openScreen(screen, "saveload", options))
         return 1;
+    // The saved games go to a folder of their own, searched before the content, never into the data folder.
+    const std::filesystem::path saves =
+        std::filesystem::temp_directory_path() / ("kyvdemo_saveload_" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(saves);
+    fileManager.setSearchPath(WideString::fromUtf8(
+        (saves.string() + ";" + (std::filesystem::path(options.dataFolder) / "core").string()).c_str()));
+    struct RemoveSaves {
+        std::filesystem::path folder;
+        ~RemoveSaves()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+    } removeSaves{saves};
     if (!writeSavedGame("Before the refinery", "Tamsin Ashgrove", 60) ||
         !writeSavedGame("Outpost taken", "Tamsin Ashgrove", 120) || !writeSavedGame("quicksave", "Oskar Brandt", 180)) {
         std::fprintf(stderr, "kyvdemo saveload: the saved games cannot be written\n");

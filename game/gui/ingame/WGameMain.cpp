@@ -1419,12 +1419,16 @@ void WGameMain::quickSave()
             SaveHeader header;
             header.fillFromGame(view_);
             restore.wait = std::make_unique<WKYVStatus>(this);
+            bool saved = false;
             if (!campaignData || campaignData->isEmpty()) {
                 SessionLink link(client_ != nullptr ? client_->server() : nullptr);
-                world->saveMission(path, restore.wait.get(), &header, &link);
+                saved = world->saveMission(path, restore.wait.get(), &header, &link);
             } else {
-                campaignData->saveGame(path, restore.wait.get(), header, saveLink(), false);
+                saved = campaignData->saveGame(path, restore.wait.get(), header, saveLink(), false);
             }
+            // The old quick save stays: the savers write under a temporary name.
+            if (!saved)
+                error = guiText("saveFile_fail");
         } catch (const halcyx::Exception& failure) {
             error = failure.message();
         } catch (const std::exception& failure) {
