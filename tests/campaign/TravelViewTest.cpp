@@ -11,7 +11,10 @@
 #include "campaign/map/WWorldWindow.h"
 #include "common/WKYVMessageBox.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/image/FilterManager.h"
 #include "halcyx/image/Image32.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/WindowTestBed.h"
@@ -287,6 +290,49 @@ TEST_F(TravelViewTest, ThePreviewIsAnOpaquePictureOfTheMap)
     EXPECT_EQ(preview->width(), 600);
     EXPECT_EQ(preview->height(), 375);
     EXPECT_EQ(preview->getPixel(halcyx::Point{10, 10}).a, 255);
+}
+
+TEST_F(TravelViewTest, AWorldMapSaveTakesThePreviewAndTheSquadTheCampaignKept)
+{
+    if (!halcyx::imageFormatManager.isCreated()) {
+        halcyx::imageFormatManager.setCreated(true);
+        halcyx::imageFormatManager.create();
+    }
+    if (halcyx::filterManager.find(WideString("triangle")) == nullptr)
+        halcyx::filterManager.registerDefaults();
+    {
+        auto picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{40, 50});
+        for (int32_t y = 0; y < 50; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                picture->setPixel(halcyx::Point{x, y}, halcyx::Color32::rgb(90, 120, 60));
+        halcyx::test::fs::create_directories(folder_ / "gui/char");
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString("gui/char/Ash.zar"), halcyx::openWrite);
+        halcyx::BOStream out(file.get(), true);
+        halcyx::ImageZAR::constructFromImage(picture.get(), 0)->write(out);
+        out.clearLookahead();
+    }
+    data().portraitFiles[0] = WideString("gui/char/Ash");
+    data().portraitFiles[1] = WideString("gui/char/Nobody");
+    data().portraitHitPoints = {12.0f, -3.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    data().leaderName = WideString("Ash");
+    data().gameTime = 3600000;
+    WWorldWindow& view = open();
+    EXPECT_TRUE(view.isWorldMap());
+    SaveHeader header;
+    header.name = WideString("old");
+    view.fillSaveHeader(header);
+    ASSERT_TRUE(header.preview);
+    EXPECT_EQ(header.preview->width(), 280);
+    EXPECT_EQ(header.preview->height(), 165);
+    ASSERT_TRUE(header.thumbnail);
+    EXPECT_EQ(header.thumbnail->width(), 128);
+    ASSERT_TRUE(header.portraits[0]);
+    EXPECT_EQ(header.portraits[0]->width(), 25);
+    EXPECT_FALSE(header.portraits[1]) << "a missing picture leaves its slot";
+    EXPECT_EQ(header.portraitHitPoints[1], -3.0f);
+    EXPECT_TRUE(header.name.isEmpty());
+    EXPECT_EQ(header.leaderName, WideString("Ash"));
+    EXPECT_FALSE(header.date.isEmpty());
 }
 
 } // namespace
