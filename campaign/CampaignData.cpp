@@ -82,7 +82,6 @@ void CampaignData::reset()
     namedCounters.clear();
 
     encounterSeed = 0;
-    worldMapExits = 0;
 }
 
 void CampaignData::startNew()
@@ -155,31 +154,6 @@ void CampaignData::releaseTileImages()
 {
     grid.clear();
     mapImage = nullptr;
-}
-
-// ---- Saved games (the campaign save fills these in)
-
-bool CampaignData::loadSavedGame(const WideString&, halcyx::Status&)
-{
-    return false;
-}
-
-bool CampaignData::saveGame(const WideString&, halcyx::Status*, SaveHeader*, Client*, int32_t)
-{
-    return false;
-}
-
-bool CampaignData::storeSquadMember(EntityHandle unit)
-{
-    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
-    {
-        halcyx::BOStream out(file.get(), true);
-        if (!writeEntity(out, unit) || out.failed())
-            return false;
-    }
-    file->seek(0);
-    squadStore.push_back(file);
-    return true;
 }
 
 // ---- Mission records and lists

@@ -41,8 +41,8 @@ class Status;
 
 namespace kyv {
 
-class Client;
 class SaveHeader;
+class SaveStateLink;
 
 // The kinds of the pending mission.
 enum MissionKind : int32_t {
@@ -147,20 +147,39 @@ public:
     // Writes the campaign stream, version 21; false at the first failure.
     bool write(halcyx::BOStream& out, halcyx::Status* progress, bool referenceForm);
 
-    // ---- Saved games and the world map (filled in with the campaign save)
-    // Loads the campaign state from a saved game, reporting to the status; false on failure.
-    bool loadSavedGame(const halcyx::WideString& path, halcyx::Status& status);
-    // Writes a campaign saved game (header, campaign state and mission); false on failure.
-    bool saveGame(const halcyx::WideString& path, halcyx::Status* status, SaveHeader* header, Client* client,
-                  int32_t flags);
-    // Ends the running mission into the campaign world map (counted until the world map is built).
-    void exitToWorldMap() { ++worldMapExits; }
+    // ---- The current-game folder and saved games
+    // Saves the running mission (when one is pending) and the campaign data into the current-game
+    // folder; a core mission's state takes its file's base name, any other "random". False, logged, on failure.
+    bool storeCurrentGame(halcyx::Status* progress, SaveStateLink* extra);
+    // True when the path is the folder's campaign data file, the pending mission or a core mission's
+    // file (case ignored): the files a saved game packs.
+    bool isCurrentGameFile(const halcyx::WideString& path) const;
+    // Writes a campaign saved game: the header (flags 1), then "<campaign_save>" with the folder's
+    // campaign files packed; written under a temporary name and renamed into place. False, logged, on failure.
+    bool saveGame(const halcyx::WideString& target, halcyx::Status* progress, SaveHeader& header, SaveStateLink* extra,
+                  bool withProgress);
+    // Unpacks a campaign saved game into the current-game folder and reads its campaign data.
+    // False, logged, for a file that does not open, a member name that is not a plain file name,
+    // a count or size beyond the limits or what remains, or campaign data that does not read.
+    bool loadGame(const halcyx::WideString& path, halcyx::Status* progress);
+    // Largest packed file and largest number of packed files a saved game may hold.
+    static constexpr uint32_t MaxPackedFileSize = 20000000;
+    static constexpr uint32_t MaxPackedFiles = 4096;
+
+    // ---- Leaving a mission for the world map
+    // Ends the running mission into the world map: records the leader and portraits, stores the
+    // squad, makes a non-core mission a vehicle location, saves into the current-game folder and
+    // closes the game window (through the current CampaignGameWindow).
+    void exitToWorldMap();
+    // Stores a living member or vehicle (with what it carries) as an entity record, sums its travel
+    // abilities into the squad's and destroys it; a dead one only loses its player.
+    void storeSquadMember(EntityHandle handle);
+    // Destroys the item when it is flagged "Remove on Exit", taking it from its carrier first.
+    void dropRemoveOnExitItem(EntityHandle carrier, EntityHandle item);
 
     // ---- The squad store
     // Releases every stored squad member and empties the store.
     void clearSquadStore() { squadStore.clear(); }
-    // Serialises the unit into an in-memory file kept in the store; false when it cannot be written.
-    bool storeSquadMember(EntityHandle unit);
     // The number of stored squad members.
     size_t squadStoreSize() const { return squadStore.size(); }
 
@@ -271,8 +290,6 @@ public:
     halcyx::WideString campaignFileName;
     // The seed the random encounter starts the world generator from (set by the travel view).
     uint32_t encounterSeed = 0;
-    // How often a mission was ended into the world map.
-    int32_t worldMapExits = 0;
 
 private:
     // The map part: grid size, cell size, cells and the map picture.
@@ -285,6 +302,9 @@ private:
 
 // The campaign state; null before start-up and after shut-down.
 extern std::unique_ptr<CampaignData> campaignData;
+
+// The current-game folder, "user/$$current$$/".
+halcyx::WideString currentGameFolder();
 
 // The name of a file without folder and extension.
 halcyx::WideString bareFileName(const halcyx::WideString& path);

@@ -1,5 +1,7 @@
 #include "campaign/CampaignWorld.h"
 
+#include "campaign/CampaignGameWindow.h"
+
 #include "halcyx/math/Random.h"
 
 namespace kyv {
@@ -26,6 +28,24 @@ halcyx::Random& CampaignWorld::generator()
 {
     static halcyx::Random own;
     return current_ != nullptr ? current_->campaignRandom() : own;
+}
+
+CampaignGameWindow* CampaignGameWindow::current_ = nullptr;
+
+CampaignGameWindow::~CampaignGameWindow()
+{
+    if (current_ == this)
+        current_ = nullptr;
+}
+
+CampaignGameWindow* CampaignGameWindow::current()
+{
+    return current_;
+}
+
+void CampaignGameWindow::makeCurrentGameWindow()
+{
+    current_ = this;
 }
 
 } // namespace kyv

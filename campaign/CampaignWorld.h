@@ -11,9 +11,12 @@
 
 namespace halcyx {
 class Random;
+class Status;
 } // namespace halcyx
 
 namespace kyv {
+
+class SaveStateLink;
 
 class CampaignWorld {
 public:
@@ -39,6 +42,25 @@ public:
     // The speech-file field of a mission file: its save header's when it begins with one, else its
     // mission header's; false when neither can be read.
     virtual bool missionSpeechFile(const halcyx::WideString& missionFile, halcyx::WideString& speechFile) = 0;
+    // Removes the entities destroyed so far from the entity table (nothing by default).
+    virtual void purgeCampaignDestroyed() {}
+    // Saves the running mission to the path behind an empty save header, the session's record through
+    // the link; false when it fails (and by default, without a mission).
+    virtual bool saveCampaignMission(const halcyx::WideString& /*path*/, halcyx::Status* /*progress*/,
+                                     SaveStateLink* /*link*/)
+    {
+        return false;
+    }
+    // Pauses the world (counted); nothing by default.
+    virtual void pauseCampaignWorld() {}
+    // The squad leader: player 1's first actor member when the world has two players, runs no
+    // multiplayer game and player 1 is human; else the null handle.
+    virtual EntityHandle campaignLeader() { return EntityHandle(); }
+    // Retypes every spawn point that is not a vehicle for a revisit: "Revisit" becomes "Specific
+    // Player" of player 1, any other "Generic" of player 0; the desired team becomes 0.
+    virtual void retypeSpawnPointsForRevisit() {}
+    // Deletes every trigger when the mission asks for it on exit ("Nuke Triggers on Exit").
+    virtual void clearTriggersOnExit() {}
 
 private:
     static CampaignWorld* current_;

@@ -676,6 +676,30 @@ void addCharacterTexts(std::vector<Table>& list)
     }
 }
 
+// The save and load screen and its messages.
+void addSaveLoadTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"saveLoad_saveTitle", "Save Game"},
+        {"saveLoad_loadTitle", "Load Game"},
+        {"saveLoad_save", "Save"},
+        {"saveLoad_load", "Load"},
+        {"saveLoad_delete", "Delete"},
+        {"saveLoad_description", "Name of the saved game:"},
+        {"saveLoad_newDescription", "New Saved Game"},
+        {"saveLoad_nonCoreLocation", "The Wastes"},
+        {"saveLoad_confirmOverwrite", "A saved game named <name> exists. Replace it?"},
+        {"saveLoad_confirmDelete", "Delete the saved game <name>?"},
+        {"saveLoad_noDelete", "This saved game cannot be deleted."},
+        {"save_invalidFileName", "A name may not hold any of these characters: "},
+        {"save_noFileName", "Please give the saved game a name."},
+        {"saveFile_fail", "The game could not be saved. The older saved game is kept."},
+    };
+    for (Table& table : list)
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
@@ -689,6 +713,7 @@ std::vector<Table> tables()
     addEquipmentTexts(list);
     addTradeTexts(list);
     addCharacterTexts(list);
+    addSaveLoadTexts(list);
     return list;
 }
 

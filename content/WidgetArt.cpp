@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Canvas.h"
+#include "halcyx/math/StrictMath.h"
 
 namespace kyvcontent {
 namespace {
@@ -345,15 +346,21 @@ Canvas errorBacking()
     return canvas;
 }
 
+// A title's dark well with its bevel and the amber line under it, 14 pixels in from each side.
+void titleWell(Canvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float darkness)
+{
+    canvas.fill(x0, y0, x1, y1, hex(0x000000, darkness));
+    canvas.bevel(x0, y0, x1, y1, withAlpha(rim, 200), withAlpha(steelLight, 90));
+    canvas.fill(x0 + 14, y1 + 1, x1 - 14, y1 + 3, withAlpha(amber, 170));
+}
+
 // The input box backing: 330 x 170, title at (50, 25, 283, 51), prompt at
 // (25, 72, 295, 94), edit line at (27, 99, 302, 111), buttons at y 130.
 Canvas inputBacking()
 {
     Canvas canvas(330, 170);
     panel(canvas, 0x1A9B7);
-    canvas.fill(46, 22, 287, 54, hex(0x000000, 70));
-    canvas.bevel(46, 22, 287, 54, withAlpha(rim, 200), withAlpha(steelLight, 90));
-    canvas.fill(60, 55, 273, 57, withAlpha(amber, 170));
+    titleWell(canvas, 46, 22, 287, 54, 70);
     hazard(canvas, 14, 26, 40, 50, 8, 0);
     hazard(canvas, 293, 26, 319, 50, 8, 5);
     screen(canvas, 24, 97, 305, 113);
@@ -463,6 +470,106 @@ Canvas pauseBacking()
     return canvas;
 }
 
+// ---- The save and load screen and the world map's markers
+
+// The save and load screen: 800 x 600, the list's screen at (64, 72, 372, 552),
+// the preview's at (457, 58, 737, 225) and the information lines' below it.
+Canvas saveLoadBacking()
+{
+    Canvas canvas(800, 600);
+    panel(canvas, 0x5A7E1);
+    titleWell(canvas, 56, 30, 304, 62, 80);
+    screen(canvas, 60, 68, 376, 556);
+    screen(canvas, 453, 54, 741, 229);
+    screen(canvas, 483, 294, 711, 366);
+    hazard(canvas, 453, 500, 741, 520, 8, 0);
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// A world-map marker: light grey shapes that the view tints.
+Canvas mapMarker(int32_t kind)
+{
+    Canvas canvas(24, 24);
+    const Rgba light = hex(0xe8e8e8);
+    switch (kind) {
+    case 0: // destination: a cross
+        canvas.line(5.0f, 5.0f, 19.0f, 19.0f, 3.0f, light);
+        canvas.line(19.0f, 5.0f, 5.0f, 19.0f, 3.0f, light);
+        break;
+    case 1: // encounter: a full disc
+        canvas.disc(12.0f, 12.0f, 9.0f, light);
+        break;
+    case 2: // encounter, other tick: a small disc
+        canvas.disc(12.0f, 12.0f, 5.0f, light);
+        break;
+    case 3: // enter: a square around the party
+        canvas.frame(1, 1, 23, 23, light);
+        canvas.frame(2, 2, 22, 22, light);
+        break;
+    case 4: // travelling: a diamond
+        canvas.polygon({{12.0f, 3.0f}, {21.0f, 12.0f}, {12.0f, 21.0f}, {3.0f, 12.0f}}, light);
+        break;
+    default: // at rest: a disc with a dark core
+        canvas.disc(12.0f, 12.0f, 7.0f, light);
+        canvas.disc(12.0f, 12.0f, 3.0f, hex(0x303030));
+        break;
+    }
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// A location's circle of the radius: a light ring with a faint fill.
+Canvas locationCircle(int32_t radius)
+{
+    const int32_t size = 2 * radius + 2;
+    Canvas canvas(size, size);
+    const float c = static_cast<float>(size) / 2.0f;
+    canvas.disc(c, c, static_cast<float>(radius), hex(0xe8e8e8, 60));
+    // The ring: short strokes round the edge.
+    constexpr int32_t kStrokes = 48;
+    for (int32_t i = 0; i < kStrokes; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / kStrokes;
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / kStrokes;
+        const float r = static_cast<float>(radius) - 1.0f;
+        canvas.line(c + r * halcyx::strictCos(a0), c + r * halcyx::strictSin(a0), c + r * halcyx::strictCos(a1),
+                    c + r * halcyx::strictSin(a1), 2.0f, hex(0xe8e8e8));
+    }
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// A corner of the world map's frame: an L of steel 40 pixels long.
+Canvas mapCorner(bool right, bool bottom)
+{
+    Canvas canvas(40, 40);
+    const int32_t x = right ? 32 : 0;
+    const int32_t y = bottom ? 32 : 0;
+    canvas.gradient(0, y, 40, y + 8, steelTop, steelBottom);
+    canvas.gradient(x, 0, x + 8, 40, steelTop, steelBottom);
+    canvas.frame(0, y, 40, y + 8, withAlpha(rim, 220));
+    canvas.frame(x, 0, x + 8, 40, withAlpha(rim, 220));
+    canvas.clearTransparent();
+    return canvas;
+}
+
+void addWorldMapArt(std::vector<std::pair<fs::path, Canvas>>& pictures, const fs::path& gui)
+{
+    pictures.emplace_back(gui / "back/saveload.zar", saveLoadBacking());
+    const char* markers[] = {"dest", "encounter", "encounteralt", "enter", "moving", "pos"};
+    for (int32_t i = 0; i < 6; ++i)
+        pictures.emplace_back(gui / "misc/worldm" / (std::string(markers[i]) + ".zar"), mapMarker(i));
+    pictures.emplace_back(gui / "misc/worldm/encounteraltcircle.zar", locationCircle(14));
+    pictures.emplace_back(gui / "misc/worldm/location10.zar", locationCircle(10));
+    pictures.emplace_back(gui / "misc/worldm/location20.zar", locationCircle(20));
+    pictures.emplace_back(gui / "misc/worldm/locations.zar", locationCircle(26));
+    pictures.emplace_back(gui / "misc/worldm/locationl.zar", locationCircle(40));
+    pictures.emplace_back(gui / "back/wm_TL.zar", mapCorner(false, false));
+    pictures.emplace_back(gui / "back/wm_TR.zar", mapCorner(true, false));
+    pictures.emplace_back(gui / "back/wm_BL.zar", mapCorner(false, true));
+    pictures.emplace_back(gui / "back/wm_BR.zar", mapCorner(true, true));
+}
+
 // ---- The in-game chat bar and turn bar
 
 // The chat bar: 800 x 40, the mode label's plate at (13, 10, 126, 32) and the
@@ -562,6 +669,7 @@ int generateWidgetArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "btn/roundlg_dn.zar", roundButton(52, true));
     pictures.emplace_back(gui / "misc/multiplayer_color.zar", colourSwatch());
     addChatAndTurnBarArt(pictures, gui);
+    addWorldMapArt(pictures, gui);
     for (const auto& [path, canvas] : pictures)
         if (!canvas.writeZar(path))
             return fail("cannot write " + path.string());

@@ -86,7 +86,7 @@ WideString playSavedGame(WWindow* parent, const WideString& path)
     try {
         if (headerRead && header.flags != 0) {
             halcyx::Status quiet;
-            if (!campaignData || !campaignData->loadSavedGame(path, quiet))
+            if (!campaignData || !campaignData->loadGame(path, &quiet))
                 return WideString("campaign_failedload");
             client.runMode(Client::kCampaign);
         } else {

@@ -16,7 +16,7 @@
 #include "common/WPopupHelp.h"
 #include "game/gui/NotAvailable.h"
 #include "game/gui/WOptionsWindow.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "game/world/World.h"
 #include "halcyx/app/Application.h"
 #include "halcyx/event/KeyCodes.h"

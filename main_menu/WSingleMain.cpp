@@ -6,7 +6,7 @@
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
 #include "game/gui/WCharacterSelection.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"
 #include "main_menu/FrontEnd.h"

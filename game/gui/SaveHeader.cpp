@@ -1,6 +1,9 @@
 #include "game/gui/SaveHeader.h"
 
 #include "halcyx/file/FileManager.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageResample.h"
+#include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
@@ -18,6 +21,15 @@ void writeImage(halcyx::RefPtr<halcyx::ImageZAR>& image, halcyx::BOStream& out)
     if (!image)
         image = halcyx::ImageZAR::constructEmpty();
     image->write(out);
+}
+
+// A new ZAR image of the picture resampled to the size; null when it cannot be made.
+halcyx::RefPtr<halcyx::Image32> scaled(halcyx::Image32& picture, int32_t width, int32_t height)
+{
+    auto image = halcyx::makeRef<halcyx::Image32>(halcyx::Size{width, height});
+    if (!halcyx::resample(picture, *image, halcyx::WideString("triangle"), 1.0f))
+        return nullptr;
+    return image;
 }
 
 // Replaces the image by a new empty one and lets it read itself.
@@ -72,6 +84,46 @@ void SaveHeader::read(halcyx::BIStream& in)
         readImage(portrait, in);
     for (float& hitPoints : portraitHitPoints)
         hitPoints = in.readFloat();
+}
+
+void SaveHeader::setPictures(halcyx::Image32& picture)
+{
+    halcyx::RefPtr<halcyx::Image32> large = scaled(picture, PreviewWidth, PreviewHeight);
+    if (!large)
+        return;
+    halcyx::RefPtr<halcyx::Image32> small = scaled(*large, ThumbnailWidth, ThumbnailHeight);
+    halcyx::RefPtr<halcyx::ImageZAR> newPreview = halcyx::ImageZAR::constructFromImage(large.get(), 0);
+    halcyx::RefPtr<halcyx::ImageZAR> newThumbnail =
+        small ? halcyx::ImageZAR::constructFromImage(small.get(), 0) : nullptr;
+    if (newPreview)
+        preview = newPreview;
+    if (newThumbnail)
+        thumbnail = newThumbnail;
+}
+
+bool SaveHeader::setPortrait(int32_t index, const halcyx::WideString& imageName)
+{
+    if (index < 0 || index >= PortraitCount || imageName.isEmpty())
+        return false;
+    halcyx::RefPtr<halcyx::Image> found = halcyx::imageProxyCache.getProxy(imageName, 0);
+    auto* zar = dynamic_cast<halcyx::ImageZAR*>(found.get());
+    if (zar == nullptr)
+        return false;
+    halcyx::RefPtr<halcyx::Image32> full = zar->decodeToImage32(halcyx::Rect{0, 0, zar->width(), zar->height()});
+    halcyx::RefPtr<halcyx::Image32> small = full ? scaled(*full, PortraitWidth, PortraitHeight) : nullptr;
+    halcyx::RefPtr<halcyx::ImageZAR> portrait = small ? halcyx::ImageZAR::constructFromImage(small.get(), 0) : nullptr;
+    if (!portrait)
+        return false;
+    portraits[static_cast<size_t>(index)] = portrait;
+    return true;
+}
+
+halcyx::WideString SaveHeader::portraitName(const halcyx::WideString& displayName)
+{
+    for (const char* refused : {"/", "\\", ":", ".."})
+        if (displayName.isEmpty() || displayName.find(halcyx::WideString(refused)) >= 0)
+            return halcyx::WideString();
+    return halcyx::WideString("gui/char/") + displayName;
 }
 
 bool SaveHeader::readFromFile(const halcyx::WideString& path)

@@ -1056,6 +1056,36 @@ std::vector<EntityHandle> World::humanSquadUnits()
     return owner != nullptr ? owner->members : std::vector<EntityHandle>();
 }
 
+void World::purgeCampaignDestroyed()
+{
+    entities_.purgeDestroyedEntities();
+}
+
+bool World::saveCampaignMission(const WideString& path, halcyx::Status* progress, SaveStateLink* link)
+{
+    SaveHeader empty;
+    return saveMission(path, progress, &empty, link);
+}
+
+void World::pauseCampaignWorld()
+{
+    setPaused(true);
+}
+
+EntityHandle World::campaignLeader()
+{
+    if (players.size() < 2 || multiplayer != 0 || !players[1].isHuman())
+        return EntityHandle();
+    EntityHandle leader = players[1].getActorMember(0);
+    return leader.isValid() ? leader : EntityHandle();
+}
+
+void World::clearTriggersOnExit()
+{
+    if (missionFlagB != 0)
+        triggers.clear();
+}
+
 bool World::missionSpeechFile(const WideString& missionFile, WideString& speechFile)
 {
     halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(missionFile, halcyx::openRead);

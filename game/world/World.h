@@ -355,6 +355,18 @@ public:
     std::vector<EntityHandle> humanSquadUnits() override;
     // The speech file named by a saved game's header or a mission's header.
     bool missionSpeechFile(const halcyx::WideString& missionFile, halcyx::WideString& speechFile) override;
+    // Sweeps the destroyed entities out of the table.
+    void purgeCampaignDestroyed() override;
+    // Saves the mission as a saved game behind an empty header.
+    bool saveCampaignMission(const halcyx::WideString& path, halcyx::Status* progress, SaveStateLink* link) override;
+    // Pauses the world (counted).
+    void pauseCampaignWorld() override;
+    // Player 1's first actor member in a single-player world whose player 1 is human; else the null handle.
+    EntityHandle campaignLeader() override;
+    // Retypes the spawn points for a revisit of the mission.
+    void retypeSpawnPointsForRevisit() override;
+    // Clears the triggers when "Nuke Triggers on Exit" is set.
+    void clearTriggersOnExit() override;
     // Prints the text as a game message.
     void postTriggerMessage(const char* text) override;
     // Fills the list with the entity table's handles of the tag, in registry order.

@@ -501,7 +501,9 @@ void World::spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squad
             // The others wait in the campaign's store; the world keeps no copy.
             if (campaignData)
                 campaignData->storeSquadMember(units[i]);
-            units[i].get()->destroy();
+            // A stored member has left the world already; one that was not stored goes here.
+            if (units[i].isValid())
+                units[i].get()->destroy();
             continue;
         }
         placeUnit(units[i], origin, seat, static_cast<int32_t>(i), tag);
@@ -509,7 +511,8 @@ void World::spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squad
     for (EntityHandle vehicle : keptAside) {
         if (campaignData)
             campaignData->storeSquadMember(vehicle);
-        vehicle.get()->destroy();
+        if (vehicle.isValid())
+            vehicle.get()->destroy();
     }
 }
 
@@ -753,6 +756,21 @@ void World::startNextRound()
     triggers.resetAll();
     if (options.gameTimeLimit > 0.0f)
         matchEndMs = gameTimeMs + halcyx::toIntChecked(options.gameTimeLimit * 1000.0f);
+}
+
+void World::retypeSpawnPointsForRevisit()
+{
+    std::vector<EntityHandle> handles;
+    entities_.collectEntityHandles(handles);
+    for (EntityHandle handle : handles) {
+        SpawnPoint* point = asSpawnPoint(handle);
+        if (point == nullptr || point->isVehicle())
+            continue;
+        const bool revisit = point->type == WideString("Revisit");
+        point->type = WideString(revisit ? "Specific Player" : "Generic");
+        point->setPlayerIndex(revisit ? 1 : 0);
+        point->desiredTeam = 0;
+    }
 }
 
 } // namespace kyv

@@ -10,7 +10,7 @@
 
 #include "common/LogList.h"
 #include "common/WLog.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WButton.h"
@@ -191,7 +191,7 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         {"contentTools_entityEditor", "box on main"},
         {"contentTools_grapher", "grapher"},
         {"contentTools_log", "log"},
-        {"contentTools_loadGame", "box on load"},
+        {"contentTools_loadGame", "load screen"},
         {"contentTools_convertPng", "file dialog: Open png to convert"},
     };
     ASSERT_EQ(WContentTools::starters().size(), std::size(cases));
@@ -212,11 +212,13 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
                 if (auto* box = dynamic_cast<WKYVMessageBox*>(top)) {
                     const std::string text = listText(box->textList());
                     opened = text != "Not available yet."         ? "box: " + text
-                        : dynamic_cast<WSaveLoad*>(box->parent()) ? "box on load"
                         : box->parent() == title                  ? "box on main"
                         : dynamic_cast<Client*>(box->parent())    ? "box in the client"
                                                                   : "box elsewhere";
                     box->requestClose(kExitCancel);
+                } else if (auto* load = dynamic_cast<WSaveLoad*>(top)) {
+                    opened = "load screen";
+                    load->requestClose(kExitCancel);
                 } else if (auto* dialog = dynamic_cast<WFileDialog*>(top)) {
                     opened = "file dialog: " + narrow(dialog->text());
                     dialog->requestClose(kExitCancel);

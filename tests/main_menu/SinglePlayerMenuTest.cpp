@@ -1,5 +1,6 @@
 // The single-player and tutorial menus: their button columns, the way back
 // menu by menu, Alt+L, the tutorials, a new campaign and Load.
+#include "main_menu/WSaveLoad.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
 #include <memory>
@@ -244,14 +245,16 @@ TEST_F(SinglePlayerMenuTest, NewCampaignOnTheBuiltInCampaignBeginsItAndOpensChar
 
 TEST_F(SinglePlayerMenuTest, ACancelledLoadChangesNothing)
 {
-    // The load screen is not built yet: it shows its box and returns Cancel.
+    // The load screen opens over the menu; Escape leaves it.
     WWindow* screen = open("single");
     WindowLifeline life(screen);
     bed.input().click(middleOf(buttons(screen)[2]));
-    answerNextBox();
+    bool loadScreen = false;
+    bed.input().idle(1).then([&] { loadScreen = dynamic_cast<WSaveLoad*>(bed.manager().modalTop()) != nullptr; });
+    bed.input().key(11);
     bed.play(3);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Not available yet.");
+    EXPECT_TRUE(loadScreen);
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(playedPath(), "") << "no game";
     EXPECT_TRUE(life.alive());
     EXPECT_EQ(screenKind(), "single");

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CampaignDemo.h"
 #include "CharacterDemo.h"
 #include "Commands.h"
 #include "RenderDemo.h"
@@ -39,6 +40,8 @@ const Command kCommands[] = {
      runPosturesDemo},
     {"character", "character [--png creation.png] [--review-png review.png] --data <data-folder>", runCharacterDemo},
     {"script-views", "script-views [--png stem.png] --data <data-folder>", runScriptViewsDemo},
+    {"travel", "travel [--png travel.png] --data <data-folder> [--campaign <file.cam>]", runTravelDemo},
+    {"saveload", "saveload [--png load.png] --data <data-folder>", runSaveLoadDemo},
 };
 
 int usage()

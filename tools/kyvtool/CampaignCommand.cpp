@@ -5,6 +5,8 @@
 #include "campaign/CampaignData.h"
 #include "campaign/GameTime.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/gui/SaveHeader.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
@@ -17,7 +19,8 @@ namespace kyvtool {
 
 namespace {
 
-const char* const kUsage = "campaign info <file.cam> | campaign roundtrip <in.cam> <out.cam>";
+const char* const kUsage =
+    "campaign info <file.cam | saved game.sav> | campaign roundtrip <in.cam> <out.cam>";
 
 std::string utf8(const halcyx::WideString& text)
 {
@@ -56,6 +59,18 @@ template <class Pick> int64_t weightTotal(const kyv::CampaignData& campaign, siz
                 total += weights[index];
         }
     return total;
+}
+
+// The pending mission, the party and view positions and the date.
+void printProgress(const kyv::CampaignData& campaign)
+{
+    std::printf("pending mission \"%s\" kind %d\n", utf8(campaign.pendingMission).c_str(), campaign.pendingKind);
+    std::printf("party %.1f,%.1f view %.1f,%.1f\n", campaign.partyX, campaign.partyY, campaign.viewX, campaign.viewY);
+    kyv::GameTime time;
+    time.setFromMilliseconds(campaign.gameTime, true);
+    time.toCalendar();
+    std::printf("date %04d-%02d-%02d %02d:%02d\n", time.year, time.month, static_cast<int32_t>(time.days), time.hours,
+                time.minutes);
 }
 
 void printInfo(const kyv::CampaignData& campaign, bool referenceForm)
@@ -105,14 +120,72 @@ void printInfo(const kyv::CampaignData& campaign, bool referenceForm)
                         })));
     for (const halcyx::WideString& prefab : campaign.prefabs)
         std::printf("prefab %s\n", utf8(prefab).c_str());
-    std::printf("pending mission \"%s\" kind %d\n", utf8(campaign.pendingMission).c_str(), campaign.pendingKind);
-    std::printf("party %.1f,%.1f view %.1f,%.1f\n", campaign.partyX, campaign.partyY, campaign.viewX, campaign.viewY);
-    kyv::GameTime time;
-    time.setFromMilliseconds(campaign.gameTime, true);
-    time.toCalendar();
-    std::printf("date %04d-%02d-%02d %02d:%02d\n", time.year, time.month, static_cast<int32_t>(time.days), time.hours,
-                time.minutes);
+    printProgress(campaign);
     std::printf("squad %zu stored, level %d\n", campaign.squadStore.size(), campaign.squadLevel);
+}
+
+std::string pictureSize(const halcyx::RefPtr<halcyx::ImageZAR>& image)
+{
+    return image ? std::to_string(image->width()) + "x" + std::to_string(image->height()) : std::string("none");
+}
+
+// A saved game: its header and, for a campaign save, the packed files and the packed campaign's
+// party, view and date. Answers the exit code.
+int printSavedGame(const std::string& bytes)
+{
+    auto memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
+    memory->open(const_cast<char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    halcyx::BIStream in(memory.get(), true);
+    kyv::SaveHeader header;
+    header.read(in);
+    if (in.failed())
+        return fail("campaign: the save header does not read");
+    std::printf("save header flags %u (%s)\n", header.flags, header.flags == 1 ? "campaign" : "mission");
+    std::printf("name \"%s\"\nleader \"%s\"\nlocation \"%s\"\ndate \"%s\"\nspeech \"%s\"\n",
+                utf8(header.name).c_str(), utf8(header.leaderName).c_str(), utf8(header.location).c_str(),
+                utf8(header.date).c_str(), utf8(header.speechFile).c_str());
+    std::printf("preview %s thumbnail %s\n", pictureSize(header.preview).c_str(),
+                pictureSize(header.thumbnail).c_str());
+    for (size_t i = 0; i < header.portraits.size(); ++i)
+        std::printf("portrait %zu %s hit points %.1f\n", i, pictureSize(header.portraits[i]).c_str(),
+                    static_cast<double>(header.portraitHitPoints[i]));
+    if (header.flags != 1)
+        return 0;
+    halcyx::TaggedHeader tagged;
+    halcyx::readTaggedHeader(tagged, in);
+    if (in.failed() || tagged.tag != halcyx::String("<campaign_save>"))
+        return fail("campaign: no \"<campaign_save>\" block after the header");
+    const uint32_t count = in.readUInt();
+    if (in.failed() || count > kyv::CampaignData::MaxPackedFiles)
+        return fail("campaign: bad packed file count");
+    std::string campaignBytes;
+    for (uint32_t i = 0; i < count; ++i) {
+        halcyx::WideString path;
+        in.readWideString(path);
+        const uint32_t size = in.readUInt();
+        if (in.failed() || size > kyv::CampaignData::MaxPackedFileSize || !in.fits(size))
+            return fail("campaign: packed file " + std::to_string(i) + " is cut or too large");
+        std::string content(size, '\0');
+        in.read(content.data(), static_cast<int32_t>(size));
+        if (in.failed())
+            return fail("campaign: packed file " + std::to_string(i) + " is cut");
+        std::printf("packed %s %u bytes\n", utf8(path).c_str(), size);
+        halcyx::WideString name;
+        halcyx::WideString extension;
+        halcyx::splitPath(path, nullptr, &name, &extension);
+        if (utf8(name) == "save" && utf8(extension) == "cam")
+            campaignBytes = content;
+    }
+    if (campaignBytes.empty())
+        return fail("campaign: no campaign data packed");
+    kyv::registerEntityClasses();
+    kyv::CampaignData campaign;
+    bool referenceForm = false;
+    if (!readCampaign(campaignBytes, campaign, referenceForm))
+        return fail("campaign: the packed campaign data does not read");
+    printProgress(campaign);
+    std::printf("squad %zu stored, leader \"%s\"\n", campaign.squadStore.size(), utf8(campaign.leaderName).c_str());
+    return 0;
 }
 
 } // namespace
@@ -128,6 +201,10 @@ int campaign(const Arguments& arguments)
     std::string bytes;
     if (!readNative(arguments[1], bytes))
         return fail("campaign: cannot read " + arguments[1]);
+    if (info && bytes.rfind(std::string("<saveh>\0", 8), 0) == 0) {
+        const int code = printSavedGame(bytes);
+        return code == 0 && std::fflush(stdout) != 0 ? 1 : code;
+    }
     kyv::registerEntityClasses();
     kyv::CampaignData campaign;
     bool referenceForm = false;

@@ -19,7 +19,7 @@
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WTalentRix.h"
 #include "game/gui/SaveHeader.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/WGameBar.h"
@@ -121,6 +121,7 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
 {
     current = this;
     CharacterHost::current = this;
+    makeCurrentGameWindow();
     if (World* world = World::current.get())
         world->setHandler(this);
     World::setLocalPlayerSource([](World&) -> Player* { return current ? current->localPlayer() : nullptr; });
@@ -1298,7 +1299,7 @@ void WGameMain::openSaveScreen()
         WKYVMessageBox::showError(this, guiText("toughguyError"));
         return;
     }
-    auto* screen = new WSaveLoad(parent() != nullptr ? parent() : this, true);
+    auto* screen = new WSaveLoad(parent() != nullptr ? parent() : this, true, view_, saveLink());
     screen->runModal();
 }
 
@@ -1308,6 +1309,50 @@ void WGameMain::openLoadScreen()
     if (screen->runModal() != halcyx::kExitOk)
         return;
     pendingSaveGame = screen->chosenPath;
+    close(halcyx::kExitCancel);
+}
+
+// ---- What the campaign asks of the game window
+
+bool WGameMain::localMembers(std::vector<EntityHandle>& members)
+{
+    Player* local = localPlayer();
+    if (local == nullptr)
+        return false;
+    members = local->members;
+    return true;
+}
+
+bool WGameMain::localGroups(std::vector<std::vector<EntityHandle>>& groups)
+{
+    Player* local = localPlayer();
+    if (local == nullptr)
+        return false;
+    groups.clear();
+    for (const PlayerGroup& group : local->groups)
+        groups.push_back(group.handles);
+    return true;
+}
+
+SaveStateLink* WGameMain::saveLink()
+{
+    campaignLink_ = std::make_unique<SessionLink>(client_ != nullptr ? client_->server() : nullptr);
+    return campaignLink_.get();
+}
+
+std::unique_ptr<halcyx::Status> WGameMain::openProgress()
+{
+    return std::make_unique<WKYVStatus>(this);
+}
+
+void WGameMain::showSaveFailed()
+{
+    const halcyx::WideString text = guiText("saveFile_fail");
+    WKYVMessageBox::showError(this, text.isEmpty() ? halcyx::WideString("saveFile_fail") : text);
+}
+
+void WGameMain::closeGameWindow()
+{
     close(halcyx::kExitCancel);
 }
 
@@ -1383,12 +1428,16 @@ void WGameMain::quickSave()
             SaveHeader header;
             header.fillFromGame(view_);
             restore.wait = std::make_unique<WKYVStatus>(this);
+            bool saved = false;
             if (!campaignData || campaignData->isEmpty()) {
                 SessionLink link(client_ != nullptr ? client_->server() : nullptr);
-                world->saveMission(path, restore.wait.get(), &header, &link);
+                saved = world->saveMission(path, restore.wait.get(), &header, &link);
             } else {
-                campaignData->saveGame(path, restore.wait.get(), &header, client_, 0);
+                saved = campaignData->saveGame(path, restore.wait.get(), header, saveLink(), false);
             }
+            // The old quick save stays: the savers write under a temporary name.
+            if (!saved)
+                error = guiText("saveFile_fail");
         } catch (const halcyx::Exception& failure) {
             error = failure.message();
         } catch (const std::exception& failure) {

@@ -12,11 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "campaign/CampaignGameWindow.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/gui/ingame/PanelRecord.h"
 #include "game/gui/ingame/SquadSelection.h"
 #include "game/gui/character/CharacterHost.h"
 #include "game/net/Client.h"
+#include "game/net/SessionLink.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/text/Dictionary.h"
 #include "halcyx/time/Timer.h"
@@ -45,7 +47,7 @@ class WSteal;
 class World;
 class WorldViewTexts;
 
-class WGameMain : public Client::ClientWindow, public WorldHandler, public CharacterHost {
+class WGameMain : public Client::ClientWindow, public WorldHandler, public CharacterHost, public CampaignGameWindow {
 public:
     // The panel modes.
     enum Mode : int32_t {
@@ -268,6 +270,20 @@ public:
     bool recruitOpen() const override { return mode_ == ModeRecruit; }
 
     Client* client() const { return client_; }
+
+    // ---- What the campaign asks of the game window
+    // The local player's members; false without a local player.
+    bool localMembers(std::vector<EntityHandle>& members) override;
+    // The local player's five groups; false without a local player.
+    bool localGroups(std::vector<std::vector<EntityHandle>>& groups) override;
+    // A session link over the client's hosted server.
+    SaveStateLink* saveLink() override;
+    // A themed wait window over this one.
+    std::unique_ptr<halcyx::Status> openProgress() override;
+    // The "saveFile_fail" error box.
+    void showSaveFailed() override;
+    // Closes with exit code 16.
+    void closeGameWindow() override;
     WGameWorld* view() const { return view_; }
     // The world view's floating texts, unit messages and chat lines.
     WorldViewTexts& texts() const { return *texts_; }
@@ -352,6 +368,7 @@ private:
     void setKeyScroll(int32_t direction, bool on);
 
     Client* client_ = nullptr;
+    std::unique_ptr<SessionLink> campaignLink_; // the link the campaign's saves go through
     WGameWorld* view_ = nullptr;
     std::unique_ptr<WorldViewTexts> texts_;
     WPopupLine* popupLine_ = nullptr;

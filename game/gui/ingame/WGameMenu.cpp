@@ -4,7 +4,7 @@
 #include "common/WKYVButton.h"
 #include "common/WKYVLargeText.h"
 #include "common/WKYVMessageBox.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/world/World.h"
 #include "halcyx/event/EventCallback.h"
@@ -93,7 +93,9 @@ void WGameMenu::onSaveGame(const halcyx::Event& /*event*/)
         return;
     }
     // The menu stays open underneath.
-    auto* screen = new WSaveLoad(parent(), true);
+    WGameMain* main = WGameMain::current;
+    auto* screen = new WSaveLoad(parent(), true, main != nullptr ? main->view() : nullptr,
+                                 main != nullptr ? main->saveLink() : nullptr);
     screen->runModal();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "game/entity/handle/EntityHandle.h"
+#include "game/gui/SaveHeader.h"
 #include "game/gui/ingame/WMapWindow.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/string/WideString.h"
@@ -26,8 +27,12 @@ class Entity;
 class SelectionOrders;
 class SquadSelection;
 
-class WGameWorld : public WMapWindow {
+class WGameWorld : public WMapWindow, public SaveHeaderSource {
 public:
+    // A save's header from the running mission (SaveHeader::fillFromGame).
+    void fillSaveHeader(SaveHeader& header) override { header.fillFromGame(this); }
+    // A mission, not the world map.
+    bool isWorldMap() const override { return false; }
     // The cursors the view chooses from, by their names in the game cursor set.
     enum class CursorKind : int32_t {
         Drag,           // "cursor_drag"

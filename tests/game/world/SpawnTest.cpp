@@ -49,6 +49,8 @@ public:
     OrderedUnit() { className_ = WideString("OrderedUnit"); }
     int32_t getOrderNumber() override { return order; }
     void setOrderNumber(int32_t value) override { order = value; }
+    // A squad member fresh from its record: the campaign stores only the living.
+    bool isAlive() override { return true; }
     void describeProperties(EntityStream& stream) override
     {
         Actor::describeProperties(stream);

@@ -7,7 +7,7 @@
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVText.h"
 #include "game/gui/WOptionsWindow.h"
-#include "game/gui/WSaveLoad.h"
+#include "main_menu/WSaveLoad.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"

@@ -154,6 +154,16 @@ TEST_F(QuickSaveTest, ASaveThatThrowsGivesEverythingBackAndKeepsTheOldFile)
         EXPECT_EQ(dynamic_cast<WKYVStatus*>(w), nullptr);
 }
 
+TEST_F(QuickSaveTest, ASaveThatFailsIsShownAndKeepsTheOldFile)
+{
+    WGameMain& screen = openReady();
+    writeFile("user/save/quicksave.sav", "old");
+    std::filesystem::create_directories(folder / "user/save/quicksave.sav.tmp"); // no temporary file can be made
+    EXPECT_TRUE(errorBoxDuring([&] { screen.quickSave(); })) << "the player is told";
+    std::ifstream in(saveFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+}
+
 TEST_F(QuickSaveTest, QuickLoadHandsTheFileToTheFrontEndOrShowsThatThereIsNone)
 {
     WGameMain& screen = openReady();
