@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/WSegmentColorPicker.h"
+#include "editor/toolbar/ParameterPickers.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -31,6 +32,13 @@ int32_t segmentOfName(const WideString& name)
         if (name == WideString(names[i]))
             return i + 1;
     return WSegmentColorPicker::kPlain;
+}
+
+// Kinds whose control sits at the client area's left edge.
+bool isLeftEdgeKind(int32_t kind)
+{
+    return kind == WToolBar::kInventory || kind == WToolBar::kItemList ||
+        (kind >= WToolBar::kPlayer && kind <= WToolBar::kRandomRange);
 }
 
 ColorVector colorOf(const Vector3& v)
@@ -131,6 +139,13 @@ void WToolBar::addRow(int32_t index)
         y += 15;
     }
     const int32_t fullWidth = area->width() - x - 3;
+    // The pickers and the item list are wider than the control column: they start at the
+    // client area's left edge, on the line below the label so that it stays readable.
+    if (isLeftEdgeKind(row.kind)) {
+        x = 0;
+        if (!compact_)
+            y += 15;
+    }
     WWindow* control = makeControl(row, area, Point{x, y}, fullWidth);
     row.control = control;
     if (row.kind == kChoice)
@@ -166,6 +181,20 @@ WWindow* WToolBar::makeControl(ToolBarParam& row, WWindow* area, const Point& at
         list->setSelectedText(row.choice);
         return list;
     }
+    case kPlayer:
+        return new WPlayerSelectWindow(area, at, PlayerSelection::fromPacked(row.player), changed);
+    case kQualifiedNumber:
+        return new WQualifiedNumberWindow(area, at, row.qualifiedNumber, changed);
+    case kUnit:
+        return new WUnitSelectWindow(area, at, row.unit, changed);
+    case kQuantity:
+        return new WQuantityTypeWindow(area, at, row.quantity, changed);
+    case kLocation:
+        return new WLocationWindow(area, at, row.zone, changed);
+    case kModifier:
+        return new WSetModifierWindow(area, at, row.modifier, changed);
+    case kRandomRange:
+        return new WRandomWindow(area, at, row.randomRange, changed);
     default:
         return nullptr;
     }
@@ -222,6 +251,27 @@ void WToolBar::readControl(ToolBarParam& row, const WindowEvent& event)
     case kChoice:
         row.choice = static_cast<WPullDownList*>(control)->getSelectedText();
         break;
+    case kPlayer:
+        row.player = static_cast<WPlayerSelectWindow*>(control)->value().packed();
+        break;
+    case kQualifiedNumber:
+        row.qualifiedNumber = static_cast<WQualifiedNumberWindow*>(control)->value();
+        break;
+    case kUnit:
+        row.unit = static_cast<WUnitSelectWindow*>(control)->value();
+        break;
+    case kQuantity:
+        row.quantity = static_cast<WQuantityTypeWindow*>(control)->value();
+        break;
+    case kLocation:
+        row.zone = static_cast<WLocationWindow*>(control)->value();
+        break;
+    case kModifier:
+        row.modifier = static_cast<WSetModifierWindow*>(control)->value();
+        break;
+    case kRandomRange:
+        row.randomRange = static_cast<WRandomWindow*>(control)->value();
+        break;
     default:
         break;
     }
@@ -277,6 +327,27 @@ void WToolBar::updateParamValue(int32_t index, const ToolBarParam& record)
             list->setSelectedIndex(static_cast<int32_t>(found - entries.begin()));
         break;
     }
+    case kPlayer:
+        static_cast<WPlayerSelectWindow*>(control)->setValue(PlayerSelection::fromPacked(record.player));
+        break;
+    case kQualifiedNumber:
+        static_cast<WQualifiedNumberWindow*>(control)->setValue(record.qualifiedNumber);
+        break;
+    case kUnit:
+        static_cast<WUnitSelectWindow*>(control)->setValue(record.unit);
+        break;
+    case kQuantity:
+        static_cast<WQuantityTypeWindow*>(control)->setValue(record.quantity);
+        break;
+    case kLocation:
+        static_cast<WLocationWindow*>(control)->setValue(record.zone);
+        break;
+    case kModifier:
+        static_cast<WSetModifierWindow*>(control)->setValue(record.modifier);
+        break;
+    case kRandomRange:
+        static_cast<WRandomWindow*>(control)->setValue(record.randomRange);
+        break;
     default:
         break;
     }
