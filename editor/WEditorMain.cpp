@@ -12,6 +12,8 @@
 #include "editor/EntityOperations.h"
 #include "editor/HeightBandColor.h"
 #include "editor/TileOperations.h"
+#include "editor/WEditorEditWindow.h"
+#include "editor/WEditorEntityWindow.h"
 #include "editor/WEditorMap.h"
 #include "editor/WEditorNewWorldWindow.h"
 #include "editor/WEditorTileWindow.h"
@@ -195,6 +197,12 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
         if (i == TileMode) {
             tilePanel_ = new WEditorTileWindow(this, column);
             panels_[i] = tilePanel_;
+        } else if (i == EntityMode) {
+            entityPanel_ = new WEditorEntityWindow(this, column);
+            panels_[i] = entityPanel_;
+        } else if (i == EntityEditMode) {
+            editPanel_ = new WEditorEditWindow(this, column, undoStack_.get());
+            panels_[i] = editPanel_;
         } else if (i == ManGroupMode) {
             panels_[i] = new WPanelPlaceholder(this, columnSize);
         } else {
@@ -364,6 +372,8 @@ void WEditorMain::hidePanels()
     selectionStatusText_->hide();
     mapView_->resetInteraction();
     entityFileButton_->hide();
+    // The palette's preview lives only while the palette shows.
+    WEditorEntityWindow::dropPreview();
 }
 
 void WEditorMain::setMode(int32_t mode)
@@ -378,6 +388,10 @@ void WEditorMain::setMode(int32_t mode)
     mapView_->mode = mapModeOf(mode);
     modeGroup_->selectCheckBox(modeBoxes_[mode]);
     panels_[mode]->show();
+    if (mode == EntityEditMode && editPanel_)
+        editPanel_->refresh();
+    if (mode == EntityMode && entityPanel_)
+        entityPanel_->showPanel();
     if (mode == TileMode)
         tileStatusText_->show();
     if (mode == EntityMode || mode == EntityEditMode)
@@ -400,6 +414,8 @@ void WEditorMain::updateSelectionStatus()
         text = WideString(buffer);
     }
     selectionStatusText_->setText(text);
+    if (editPanel_)
+        editPanel_->refresh();
     mapView_->invalidate();
 }
 
@@ -532,6 +548,8 @@ void WEditorMain::resetDocument(const halcyx::IntegerBox& bounds)
     if (World::current)
         for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i)
             picks.push_back(World::current->map().getTileName(tilePlacementList[i]));
+    // The preview belongs to the world that goes.
+    WEditorEntityWindow::dropPreview();
     recreateWorld();
     World& world = *World::current;
     for (size_t i = 0; i < picks.size(); ++i) {

@@ -39,6 +39,8 @@ class CursorMoveEvent;
 class WEditorMap;
 class WEditorNewWorldWindow;
 class WEditorTileWindow;
+class WEditorEntityWindow;
+class WEditorEditWindow;
 class WHeightSlider;
 
 class WEditorMain : public halcyx::WWindow {
@@ -161,6 +163,8 @@ public:
     WEditorMap* mapView() const { return mapView_; }
     WHeightSlider* heightSlider() const { return heightSlider_; }
     WEditorTileWindow* tilePanel() const { return tilePanel_; }
+    WEditorEntityWindow* entityPanel() const { return entityPanel_; }
+    WEditorEditWindow* editPanel() const { return editPanel_; }
     halcyx::WText* titleText() const { return titleText_; }
     halcyx::WText* tileStatusText() const { return tileStatusText_; }
     halcyx::WText* selectionStatusText() const { return selectionStatusText_; }
@@ -209,6 +213,8 @@ private:
     halcyx::WCheckBox* modeBoxes_[ModeCount] = {};
     halcyx::WWindow* panels_[ModeCount] = {};
     WEditorTileWindow* tilePanel_ = nullptr;
+    WEditorEntityWindow* entityPanel_ = nullptr;
+    WEditorEditWindow* editPanel_ = nullptr;
     WEditorNewWorldWindow* newWorld_ = nullptr;
     halcyx::WButton* menuButtons_[4] = {};
 };
