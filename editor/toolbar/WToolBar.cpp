@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/WSegmentColorPicker.h"
+#include "editor/toolbar/FileBrowsers.h"
 #include "editor/toolbar/ParameterPickers.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "halcyx/font/Font.h"
@@ -39,6 +40,42 @@ bool isLeftEdgeKind(int32_t kind)
 {
     return kind == WToolBar::kInventory || kind == WToolBar::kItemList ||
         (kind >= WToolBar::kPlayer && kind <= WToolBar::kRandomRange);
+}
+
+// The content kind of a file row's browser (-1: not a file row).
+int32_t browserKindOf(int32_t kind)
+{
+    switch (kind) {
+    case WToolBar::kSpriteFile:
+        return 0;
+    case WToolBar::kEntityFile:
+        return 1;
+    case WToolBar::kImageFile:
+        return 2;
+    case WToolBar::kMissionFile:
+        return 3;
+    case WToolBar::kSoundFile:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+// The path a file row edits.
+WideString& filePathOf(ToolBarParam& row)
+{
+    switch (row.kind) {
+    case WToolBar::kSpriteFile:
+        return row.spriteFile;
+    case WToolBar::kEntityFile:
+        return row.entityFile;
+    case WToolBar::kImageFile:
+        return row.zarFile;
+    case WToolBar::kMissionFile:
+        return row.missionFile;
+    default:
+        return row.wavFile;
+    }
 }
 
 ColorVector colorOf(const Vector3& v)
@@ -162,7 +199,13 @@ WWindow* WToolBar::makeControl(ToolBarParam& row, WWindow* area, const Point& at
     const EventCallback changed(relay_.get(), &Relay::onControl);
     const int32_t x = at.x;
     const int32_t y = at.y;
+    const int32_t browser = browserKindOf(row.kind);
+    if (browser >= 0)
+        return new WBrowserWindow(area, Rect{x, y, x + fullWidth, y + kRowHeight}, filePathOf(row), changed, browser);
     switch (row.kind) {
+    case kInventory:
+    case kItemList:
+        return new WInventoryWindow(area, at, width(), row.items, changed);
     case kCheck:
         return new WCheckBox(area, Rect{x, y, x + 30, y + kRowHeight}, changed, WideString(), row.boolValue());
     case kFloat:
@@ -224,7 +267,16 @@ void WToolBar::onControlChanged(const WindowEvent& event)
 void WToolBar::readControl(ToolBarParam& row, const WindowEvent& event)
 {
     WWindow* control = row.control;
+    if (browserKindOf(row.kind) >= 0) {
+        if (const auto* text = dynamic_cast<const TextChangedEvent*>(&event))
+            filePathOf(row) = text->text;
+        return;
+    }
     switch (row.kind) {
+    case kInventory:
+    case kItemList:
+        row.items = static_cast<WInventoryWindow*>(control)->entries();
+        break;
     case kCheck:
         row.setBool(static_cast<WCheckBox*>(control)->isChecked());
         break;
@@ -300,7 +352,16 @@ void WToolBar::updateParamValue(int32_t index, const ToolBarParam& record)
     if (record.kind != row.kind || !row.control)
         return;
     WWindow* control = row.control;
+    if (browserKindOf(row.kind) >= 0) {
+        ToolBarParam shown = record;
+        control->setText(filePathOf(shown));
+        return;
+    }
     switch (row.kind) {
+    case kInventory: // built as the item list: refreshed the same way
+    case kItemList:
+        static_cast<WInventoryWindow*>(control)->setEntries(record.items);
+        break;
     case kCheck:
         static_cast<WCheckBox*>(control)->setChecked(record.boolValue(), false);
         break;
