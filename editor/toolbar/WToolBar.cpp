@@ -190,6 +190,9 @@ void WToolBar::addRow(int32_t index)
     int32_t bottom = y + 2;
     if (control)
         bottom += control->height();
+    else if (!compact_)
+        bottom += kRowHeight; // a label alone still takes its line
+
     area->setHeight(bottom);
     currentGroup_->setHeight(area->rect().bottom + 2);
 }

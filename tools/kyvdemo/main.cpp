@@ -11,6 +11,7 @@
 #include "MapDemo.h"
 #include "PosturesDemo.h"
 #include "ThemedDemo.h"
+#include "ToolBarDemo.h"
 #include "ToolsDemo.h"
 #include "WidgetsDemo.h"
 #include "WindowsDemo.h"
@@ -37,6 +38,7 @@ const Command kCommands[] = {
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
     {"character", "character [--png creation.png] [--review-png review.png] --data <data-folder>", runCharacterDemo},
+    {"property-bar", "property-bar [--png out.png] [--data <data-folder>]", runToolBarDemo},
 };
 
 int usage()
