@@ -62,117 +62,51 @@ void WParameterPicker::onButton(const ButtonPressEvent&)
     openDialog();
 }
 
-// ---- Players
+// ---- The pickers of a value
 
-WPlayerSelectWindow::WPlayerSelectWindow(WWindow* parent, const Point& position, const PlayerSelection& value,
-                                         const EventCallback& changeCallback)
-    : WParameterPicker(parent, position, changeCallback, "change", false)
+WideString playerSelectionText(const PlayerSelection& value)
 {
-    setValue(value);
+    return value.format();
 }
 
-WPlayerSelectWindow::~WPlayerSelectWindow() = default;
-
-void WPlayerSelectWindow::setValue(const PlayerSelection& value)
+WideString qualifiedNumberText(const QualifiedNumber& value)
 {
-    value_ = value;
-    showText(value_.format());
+    return formatQualifiedNumber(value);
 }
 
-WPickerDialog* WPlayerSelectWindow::makeDialog(WWindow* root)
+WideString modifierText(const QualifiedNumber& value)
 {
-    return new WPlayerSelectDialog(root, value_);
+    return formatModifier(value);
 }
 
-void WPlayerSelectWindow::takeValue(WPickerDialog& dialog)
+WideString randomRangeText(const std::array<int16_t, 2>& value)
 {
-    setValue(static_cast<WPlayerSelectDialog&>(dialog).value());
-    changeCallback_.fire(PlayerChangedEvent(this, value_));
+    return formatRandomRange(value[0], value[1]);
 }
 
-// ---- Qualified numbers
-
-WQualifiedNumberWindow::WQualifiedNumberWindow(WWindow* parent, const Point& position, const QualifiedNumber& value,
-                                               const EventCallback& changeCallback)
-    : WParameterPicker(parent, position, changeCallback, "change", false)
+WideString quantityText(const WideStringPair& value)
 {
-    setValue(value);
+    return formatQuantityParameter(value);
 }
 
-WQualifiedNumberWindow::~WQualifiedNumberWindow() = default;
-
-void WQualifiedNumberWindow::setValue(const QualifiedNumber& value)
+template <class Value, class Dialog, class ChangeEvent, WideString (*Text)(const Value&)>
+WPickerDialog* WValuePicker<Value, Dialog, ChangeEvent, Text>::makeDialog(WWindow* root)
 {
-    value_ = value;
-    showText(formatQualifiedNumber(value_));
+    return new Dialog(root, value_);
 }
 
-WPickerDialog* WQualifiedNumberWindow::makeDialog(WWindow* root)
+template <class Value, class Dialog, class ChangeEvent, WideString (*Text)(const Value&)>
+void WValuePicker<Value, Dialog, ChangeEvent, Text>::takeValue(WPickerDialog& dialog)
 {
-    return new WQualifiedNumberDialog(root, value_);
+    setValue(static_cast<Dialog&>(dialog).value());
+    changeCallback_.fire(ChangeEvent(this, value_));
 }
 
-void WQualifiedNumberWindow::takeValue(WPickerDialog& dialog)
-{
-    setValue(static_cast<WQualifiedNumberDialog&>(dialog).value());
-    changeCallback_.fire(NumberChangedEvent(this, value_));
-}
-
-// ---- Modifiers
-
-WSetModifierWindow::WSetModifierWindow(WWindow* parent, const Point& position, const QualifiedNumber& value,
-                                       const EventCallback& changeCallback)
-    : WParameterPicker(parent, position, changeCallback, "change", false)
-{
-    setValue(value);
-}
-
-WSetModifierWindow::~WSetModifierWindow() = default;
-
-void WSetModifierWindow::setValue(const QualifiedNumber& value)
-{
-    value_ = value;
-    showText(formatModifier(value_));
-}
-
-WPickerDialog* WSetModifierWindow::makeDialog(WWindow* root)
-{
-    return new WSetModifierDialog(root, value_);
-}
-
-void WSetModifierWindow::takeValue(WPickerDialog& dialog)
-{
-    setValue(static_cast<WSetModifierDialog&>(dialog).value());
-    changeCallback_.fire(ModifierChangedEvent(this, value_));
-}
-
-// ---- Random ranges
-
-WRandomWindow::WRandomWindow(WWindow* parent, const Point& position, const std::array<int16_t, 2>& value,
-                             const EventCallback& changeCallback)
-    : WParameterPicker(parent, position, changeCallback, "change", false)
-{
-    setValue(value);
-}
-
-WRandomWindow::~WRandomWindow() = default;
-
-void WRandomWindow::setValue(const std::array<int16_t, 2>& value)
-{
-    value_ = value;
-    showText(formatRandomRange(value_[0], value_[1]));
-}
-
-WPickerDialog* WRandomWindow::makeDialog(WWindow* root)
-{
-    return new WRandomDialog(root, value_);
-}
-
-void WRandomWindow::takeValue(WPickerDialog& dialog)
-{
-    setValue(static_cast<WRandomDialog&>(dialog).value());
-    changeCallback_.fire(RandomChangedEvent(this, value_));
-}
+template class WValuePicker<PlayerSelection, WPlayerSelectDialog, PlayerChangedEvent, playerSelectionText>;
+template class WValuePicker<QualifiedNumber, WQualifiedNumberDialog, NumberChangedEvent, qualifiedNumberText>;
+template class WValuePicker<QualifiedNumber, WSetModifierDialog, ModifierChangedEvent, modifierText>;
+template class WValuePicker<std::array<int16_t, 2>, WRandomDialog, RandomChangedEvent, randomRangeText>;
+template class WValuePicker<WideStringPair, WQuantityTypeDialog, TypeChangedEvent, quantityText>;
 
 // ---- Units
 
@@ -242,34 +176,6 @@ void WLocationWindow::takeValue(WPickerDialog& dialog)
 {
     setText(static_cast<WLocationDialog&>(dialog).value());
     changeCallback_.fire(TextChangedEvent(this, value_, 0, 0.0f, TextChangedEvent::ReasonOther));
-}
-
-// ---- Quantities
-
-WQuantityTypeWindow::WQuantityTypeWindow(WWindow* parent, const Point& position, const WideStringPair& value,
-                                         const EventCallback& changeCallback)
-    : WParameterPicker(parent, position, changeCallback, "change", false)
-{
-    setValue(value);
-}
-
-WQuantityTypeWindow::~WQuantityTypeWindow() = default;
-
-void WQuantityTypeWindow::setValue(const WideStringPair& value)
-{
-    value_ = value;
-    showText(formatQuantityParameter(value_));
-}
-
-WPickerDialog* WQuantityTypeWindow::makeDialog(WWindow* root)
-{
-    return new WQuantityTypeDialog(root, value_);
-}
-
-void WQuantityTypeWindow::takeValue(WPickerDialog& dialog)
-{
-    setValue(static_cast<WQuantityTypeDialog&>(dialog).value());
-    changeCallback_.fire(TypeChangedEvent(this, value_));
 }
 
 } // namespace kyv

@@ -65,73 +65,85 @@ private:
     WPickerDialog* dialog_ = nullptr;
 };
 
-// Which players; reports a PlayerChangedEvent.
-class WPlayerSelectWindow : public WParameterPicker {
+// The texts the pickers show of their values.
+halcyx::WideString playerSelectionText(const PlayerSelection& value);
+halcyx::WideString qualifiedNumberText(const QualifiedNumber& value);
+halcyx::WideString modifierText(const QualifiedNumber& value);
+halcyx::WideString randomRangeText(const std::array<int16_t, 2>& value);
+halcyx::WideString quantityText(const WideStringPair& value);
+
+// A picker of a value shown as a text, edited in a dialog of the class and reported with an
+// event of the class.
+template <class Value, class Dialog, class ChangeEvent, halcyx::WideString (*Text)(const Value&)>
+class WValuePicker : public WParameterPicker {
 public:
-    WPlayerSelectWindow(halcyx::WWindow* parent, const halcyx::Point& position, const PlayerSelection& value,
-                        const halcyx::EventCallback& changeCallback);
-    ~WPlayerSelectWindow() override;
+    // A picker at the position showing the value.
+    WValuePicker(halcyx::WWindow* parent, const halcyx::Point& position, const Value& value,
+                 const halcyx::EventCallback& changeCallback)
+        : WParameterPicker(parent, position, changeCallback, "change", false)
+    {
+        setValue(value);
+    }
     // Stores the value and shows its text.
-    void setValue(const PlayerSelection& value);
-    const PlayerSelection& value() const { return value_; }
+    void setValue(const Value& value)
+    {
+        value_ = value;
+        showText(Text(value_));
+    }
+    const Value& value() const { return value_; }
 
 protected:
     WPickerDialog* makeDialog(halcyx::WWindow* root) override;
     void takeValue(WPickerDialog& dialog) override;
 
 private:
-    PlayerSelection value_;
+    Value value_{};
+};
+
+class WPlayerSelectDialog;
+class WQualifiedNumberDialog;
+class WSetModifierDialog;
+class WRandomDialog;
+class WQuantityTypeDialog;
+class PlayerChangedEvent;
+class NumberChangedEvent;
+class ModifierChangedEvent;
+class RandomChangedEvent;
+class TypeChangedEvent;
+
+// Which players; reports a PlayerChangedEvent.
+class WPlayerSelectWindow
+    : public WValuePicker<PlayerSelection, WPlayerSelectDialog, PlayerChangedEvent, playerSelectionText> {
+public:
+    using WValuePicker::WValuePicker;
 };
 
 // A comparison with a fixed or random number; reports a NumberChangedEvent.
-class WQualifiedNumberWindow : public WParameterPicker {
+class WQualifiedNumberWindow
+    : public WValuePicker<QualifiedNumber, WQualifiedNumberDialog, NumberChangedEvent, qualifiedNumberText> {
 public:
-    WQualifiedNumberWindow(halcyx::WWindow* parent, const halcyx::Point& position, const QualifiedNumber& value,
-                           const halcyx::EventCallback& changeCallback);
-    ~WQualifiedNumberWindow() override;
-    void setValue(const QualifiedNumber& value);
-    const QualifiedNumber& value() const { return value_; }
-
-protected:
-    WPickerDialog* makeDialog(halcyx::WWindow* root) override;
-    void takeValue(WPickerDialog& dialog) override;
-
-private:
-    QualifiedNumber value_;
+    using WValuePicker::WValuePicker;
 };
 
 // A change by a fixed or random number; reports a ModifierChangedEvent.
-class WSetModifierWindow : public WParameterPicker {
+class WSetModifierWindow
+    : public WValuePicker<QualifiedNumber, WSetModifierDialog, ModifierChangedEvent, modifierText> {
 public:
-    WSetModifierWindow(halcyx::WWindow* parent, const halcyx::Point& position, const QualifiedNumber& value,
-                       const halcyx::EventCallback& changeCallback);
-    ~WSetModifierWindow() override;
-    void setValue(const QualifiedNumber& value);
-    const QualifiedNumber& value() const { return value_; }
-
-protected:
-    WPickerDialog* makeDialog(halcyx::WWindow* root) override;
-    void takeValue(WPickerDialog& dialog) override;
-
-private:
-    QualifiedNumber value_;
+    using WValuePicker::WValuePicker;
 };
 
 // A random range (minimum, maximum); reports a RandomChangedEvent.
-class WRandomWindow : public WParameterPicker {
+class WRandomWindow
+    : public WValuePicker<std::array<int16_t, 2>, WRandomDialog, RandomChangedEvent, randomRangeText> {
 public:
-    WRandomWindow(halcyx::WWindow* parent, const halcyx::Point& position, const std::array<int16_t, 2>& value,
-                  const halcyx::EventCallback& changeCallback);
-    ~WRandomWindow() override;
-    void setValue(const std::array<int16_t, 2>& value);
-    const std::array<int16_t, 2>& value() const { return value_; }
+    using WValuePicker::WValuePicker;
+};
 
-protected:
-    WPickerDialog* makeDialog(halcyx::WWindow* root) override;
-    void takeValue(WPickerDialog& dialog) override;
-
-private:
-    std::array<int16_t, 2> value_{};
+// A quantity type and the name it measures; reports a TypeChangedEvent.
+class WQuantityTypeWindow
+    : public WValuePicker<WideStringPair, WQuantityTypeDialog, TypeChangedEvent, quantityText> {
+public:
+    using WValuePicker::WValuePicker;
 };
 
 // A unit name, typed or picked from the world's names; reports a TextChangedEvent
@@ -174,23 +186,6 @@ protected:
 
 private:
     halcyx::WideString value_;
-};
-
-// A quantity type and the name it measures; reports a TypeChangedEvent.
-class WQuantityTypeWindow : public WParameterPicker {
-public:
-    WQuantityTypeWindow(halcyx::WWindow* parent, const halcyx::Point& position, const WideStringPair& value,
-                        const halcyx::EventCallback& changeCallback);
-    ~WQuantityTypeWindow() override;
-    void setValue(const WideStringPair& value);
-    const WideStringPair& value() const { return value_; }
-
-protected:
-    WPickerDialog* makeDialog(halcyx::WWindow* root) override;
-    void takeValue(WPickerDialog& dialog) override;
-
-private:
-    WideStringPair value_;
 };
 
 } // namespace kyv
