@@ -36,14 +36,14 @@ WEditorEntityWindow::WEditorEntityWindow(halcyx::WWindow* parent, const Rect& re
     paletteEntityFile = WideString();
     folderIcon_ = halcyx::imageProxyCache.getProxy(WideString("gui/misc/folder"), 0);
     fileIcon_ = halcyx::imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
-    new halcyx::WText(this, Rect{kEdge, 2, 48, 18}, WideString("Player:"), halcyx::Style::AlignLeft);
-    playerBox_ = new halcyx::WIntBox(this, Rect{50, 3, 80, 17}, palettePlayer,
+    new halcyx::WText(this, Rect{kEdge, 2, 56, 18}, WideString("Player:"), halcyx::Style::AlignLeft);
+    playerBox_ = new halcyx::WIntBox(this, Rect{58, 3, 84, 17}, palettePlayer,
                                      halcyx::EventCallback(this, &WEditorEntityWindow::onPlayer));
-    playerName_ = new halcyx::WText(this, Rect{84, 2, 150, 18}, WideString(), halcyx::Style::AlignLeft);
+    playerName_ = new halcyx::WText(this, Rect{88, 2, width() - 50, 18}, WideString(), halcyx::Style::AlignLeft);
     upButton_ = new halcyx::WButton(this, Rect{width() - 45, 2, width() - kEdge, 20},
                                     halcyx::EventCallback(this, &WEditorEntityWindow::onUp), WideString("Up"));
-    new halcyx::WText(this, Rect{kEdge, 22, 48, 38}, WideString("Tag:"), halcyx::Style::AlignLeft);
-    tagBox_ = new halcyx::WEditBox(this, Rect{50, 23, width() - kEdge, 37}, paletteTag,
+    new halcyx::WText(this, Rect{kEdge, 22, 56, 38}, WideString("Tag:"), halcyx::Style::AlignLeft);
+    tagBox_ = new halcyx::WEditBox(this, Rect{58, 23, width() - kEdge, 37}, paletteTag,
                                    halcyx::EventCallback(this, &WEditorEntityWindow::onTag));
     list_ = new halcyx::WListBox(this, Rect{kEdge, kListTop, width() - kEdge, height() - kEdge});
     showPlayerName();
