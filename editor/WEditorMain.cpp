@@ -13,6 +13,8 @@
 #include "editor/HeightBandColor.h"
 #include "editor/TileOperations.h"
 #include "editor/WEditorGroupWindow.h"
+#include "editor/WEditorEditWindow.h"
+#include "editor/WEditorEntityWindow.h"
 #include "editor/WEditorMap.h"
 #include "editor/WEditorNewWorldWindow.h"
 #include "editor/WEditorSelectWindow.h"
@@ -220,6 +222,12 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
         } else if (i == AutoGroupMode) {
             autoGroupPanel_ = new WEditorGroupWindow(this, mapView_, column, undoStack_.get(), true);
             panels_[i] = autoGroupPanel_;
+        } else if (i == EntityMode) {
+            entityPanel_ = new WEditorEntityWindow(this, column);
+            panels_[i] = entityPanel_;
+        } else if (i == EntityEditMode) {
+            editPanel_ = new WEditorEditWindow(this, column, undoStack_.get());
+            panels_[i] = editPanel_;
         } else if (i == ManGroupMode) {
             manualGroupPanel_ = new WEditorGroupWindow(this, mapView_, column, undoStack_.get(), false);
             panels_[i] = manualGroupPanel_;
@@ -568,6 +576,8 @@ void WEditorMain::hidePanels()
     selectionStatusText_->hide();
     mapView_->resetInteraction();
     entityFileButton_->hide();
+    // The palette's preview lives only while the palette shows.
+    WEditorEntityWindow::dropPreview();
 }
 
 void WEditorMain::setMode(int32_t mode)
@@ -589,6 +599,10 @@ void WEditorMain::setMode(int32_t mode)
     case ZoneMode: showZonePanel(); break;
     default: break;
     }
+    if (mode == EntityEditMode && editPanel_)
+        editPanel_->refresh();
+    if (mode == EntityMode && entityPanel_)
+        entityPanel_->showPanel();
     if (mode == TileMode)
         tileStatusText_->show();
     if (mode == EntityMode || mode == EntityEditMode)
@@ -645,6 +659,8 @@ void WEditorMain::updateSelectionStatus()
         text = WideString(buffer);
     }
     selectionStatusText_->setText(text);
+    if (editPanel_)
+        editPanel_->refresh();
     mapView_->invalidate();
 }
 
@@ -777,6 +793,8 @@ void WEditorMain::resetDocument(const halcyx::IntegerBox& bounds)
     if (World::current)
         for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i)
             picks.push_back(World::current->map().getTileName(tilePlacementList[i]));
+    // The preview belongs to the world that goes.
+    WEditorEntityWindow::dropPreview();
     recreateWorld();
     World& world = *World::current;
     for (size_t i = 0; i < picks.size(); ++i) {

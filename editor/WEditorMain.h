@@ -43,6 +43,8 @@ class WEditorNewWorldWindow;
 class WEditorSelectWindow;
 class WEditorTileWindow;
 class WEditorZoneWindow;
+class WEditorEntityWindow;
+class WEditorEditWindow;
 class WHeightSlider;
 
 class WEditorMain : public halcyx::WWindow {
@@ -185,6 +187,8 @@ public:
     WEditorZoneWindow* zonePanel() const { return zonePanel_; }
     WEditorGroupWindow* autoGroupPanel() const { return autoGroupPanel_; }
     WEditorGroupWindow* manualGroupPanel() const { return manualGroupPanel_; }
+    WEditorEntityWindow* entityPanel() const { return entityPanel_; }
+    WEditorEditWindow* editPanel() const { return editPanel_; }
     halcyx::WText* titleText() const { return titleText_; }
     halcyx::WText* tileStatusText() const { return tileStatusText_; }
     halcyx::WText* selectionStatusText() const { return selectionStatusText_; }
@@ -237,6 +241,8 @@ private:
     WEditorZoneWindow* zonePanel_ = nullptr;
     WEditorGroupWindow* autoGroupPanel_ = nullptr;
     WEditorGroupWindow* manualGroupPanel_ = nullptr;
+    WEditorEntityWindow* entityPanel_ = nullptr;
+    WEditorEditWindow* editPanel_ = nullptr;
     WEditorNewWorldWindow* newWorld_ = nullptr;
     halcyx::WButton* menuButtons_[4] = {};
 };

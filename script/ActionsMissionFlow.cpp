@@ -2,6 +2,7 @@
 
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/math/Random.h"
+#include "script/Conditions.h"
 #include "script/TriggerFieldKind.h"
 #include "script/TriggerFields.h"
 #include "script/TriggerManager.h"
@@ -83,19 +84,9 @@ void ActionSetTimer::describeProperties(EntityStream& stream)
     text(stream, "to Timer", timer);
     boolean(stream, "Decending", descending, true);
 }
-WideString ActionSetTimer::modifierText(const QualifiedNumber& modifier)
-{
-    static const char* const kSingle[] = {"Set to %d", "Add %d", "Subtract %d"};
-    static const char* const kRange[] = {"Set to %d-%d", "Add %d-%d", "Subtract %d-%d"};
-    if (modifier.mode > Subtract)
-        return WideString();
-    if (modifier.first == modifier.second)
-        return describe(kSingle[modifier.mode], static_cast<int>(modifier.first));
-    return describe(kRange[modifier.mode], static_cast<int>(modifier.first), static_cast<int>(modifier.second));
-}
 WideString ActionSetTimer::getDescription() const
 {
-    return describe("%s to Timer '%s' and set %s", modifierText(modifier).c_str(), timer.c_str(),
+    return describe("%s to Timer '%s' and set %s", formatModifier(modifier).c_str(), timer.c_str(),
                     WideString(directionText(descending)).c_str());
 }
 void ActionSetTimer::start()

@@ -59,8 +59,6 @@ public:
     std::unique_ptr<TriggerProperty> newInstance() const override;
     // Draws the seconds from the world generator; "Add"/"Subtract" change the current value by them.
     void start() override;
-    // "Set to %d", "Add %d-%d"...: the modifier's text; empty for another mode.
-    static halcyx::WideString modifierText(const QualifiedNumber& modifier);
 
     halcyx::WideString timer;
     QualifiedNumber modifier{SetTo, 0, 0};

@@ -78,25 +78,57 @@ WideString lowered(const WideString& text)
 
 } // namespace
 
-WideString formatQualifiedNumber(const QualifiedNumber& number)
+namespace {
+
+// A comparison or a modifier in the form of its mode: one number or a range.
+WideString formatModeNumber(const QualifiedNumber& number, const char* const single[3], const char* const range[3])
 {
-    static const char* const kSingle[] = {"Less than %d", "More than %d", "Exactly %d"};
-    static const char* const kRange[] = {"Less than %d-%d", "More than %d-%d", "Exactly %d-%d"};
     WideString text;
     if (number.mode > 2)
         return text;
     if (number.first == number.second)
-        text.format(kSingle[number.mode], static_cast<int>(number.first));
+        text.format(single[number.mode], static_cast<int>(number.first));
     else
-        text.format(kRange[number.mode], static_cast<int>(number.first), static_cast<int>(number.second));
+        text.format(range[number.mode], static_cast<int>(number.first), static_cast<int>(number.second));
+    return text;
+}
+
+} // namespace
+
+WideString formatQualifiedNumber(const QualifiedNumber& number)
+{
+    static const char* const kSingle[] = {"Less than %d", "More than %d", "Exactly %d"};
+    static const char* const kRange[] = {"Less than %d-%d", "More than %d-%d", "Exactly %d-%d"};
+    return formatModeNumber(number, kSingle, kRange);
+}
+
+WideString formatModifier(const QualifiedNumber& modifier)
+{
+    static const char* const kSingle[] = {"Set to %d", "Add %d", "Subtract %d"};
+    static const char* const kRange[] = {"Set to %d-%d", "Add %d-%d", "Subtract %d-%d"};
+    return formatModeNumber(modifier, kSingle, kRange);
+}
+
+WideString formatRandomRange(int16_t minimum, int16_t maximum)
+{
+    WideString text;
+    text.format("Num %d >= =< %d", static_cast<int>(minimum), static_cast<int>(maximum));
     return text;
 }
 
 WideString formatQuantityParameter(const WideStringPair& quantity)
 {
-    if (quantity.second.isEmpty())
+    static const char* const kNamed[] = {"Attribute", "Trait",    "OptionalTrait", "Stat",
+                                         "DerivedStat", "Skill", "Perk", "ItemsTagged", "ItemsTaggedEquipped"};
+    bool named = false;
+    for (const char* type : kNamed)
+        named = named || quantity.first == WideString(type);
+    if (!named)
         return quantity.first;
-    return quantity.first + WideString(" ") + quantity.second;
+    WideString text;
+    text.format(quantity.second == WideString("hitPoints") ? "%s %s%%" : "%s %s", quantity.first.c_str(),
+                quantity.second.c_str());
+    return text;
 }
 
 // ---- Always, Never

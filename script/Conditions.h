@@ -295,9 +295,16 @@ public:
     std::unique_ptr<TriggerProperty> newInstance() const override;
 };
 
-// "Less than %d", "More than %d", "Exactly %d", or the "%d-%d" forms when the numbers differ.
+// "Less than %d", "More than %d", "Exactly %d", or the "%d-%d" forms when the numbers differ;
+// empty for another mode.
 halcyx::WideString formatQualifiedNumber(const QualifiedNumber& number);
-// The text of a quantity type: its name, with the qualifier after it when there is one.
+// The number read as a modifier: "Set to %d", "Add %d", "Subtract %d", or the "%d-%d" forms
+// when the numbers differ; empty for another mode.
+halcyx::WideString formatModifier(const QualifiedNumber& modifier);
+// "Num %d >= =< %d" with the minimum, then the maximum, as given.
+halcyx::WideString formatRandomRange(int16_t minimum, int16_t maximum);
+// The text of a quantity: for the nine types that measure something named, the type and the name
+// ("%s %s%%" for "hitPoints"); the type alone for every other type.
 halcyx::WideString formatQuantityParameter(const WideStringPair& quantity);
 
 } // namespace kyv

@@ -31,7 +31,8 @@ void PlayerSelection::collectPlayers(std::vector<int32_t>& out) const
         }
         if (i == self)
             continue;
-        const int32_t feeling = world->triggerPlayerAlignment(i, self);
+        // How the selected player feels about player i.
+        const int32_t feeling = world->triggerPlayerAlignment(self, i);
         if ((mode == Allies && feeling >= 1) || (mode == Enemies && feeling < 0) || (mode == Neutral && feeling == 0))
             out.push_back(i);
     }

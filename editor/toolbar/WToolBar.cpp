@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/WSegmentColorPicker.h"
+#include "editor/toolbar/FileBrowsers.h"
+#include "editor/toolbar/ParameterPickers.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -31,6 +33,49 @@ int32_t segmentOfName(const WideString& name)
         if (name == WideString(names[i]))
             return i + 1;
     return WSegmentColorPicker::kPlain;
+}
+
+// Kinds whose control sits at the client area's left edge.
+bool isLeftEdgeKind(int32_t kind)
+{
+    return kind == WToolBar::kInventory || kind == WToolBar::kItemList ||
+        (kind >= WToolBar::kPlayer && kind <= WToolBar::kRandomRange);
+}
+
+// The content kind of a file row's browser (-1: not a file row).
+int32_t browserKindOf(int32_t kind)
+{
+    switch (kind) {
+    case WToolBar::kSpriteFile:
+        return 0;
+    case WToolBar::kEntityFile:
+        return 1;
+    case WToolBar::kImageFile:
+        return 2;
+    case WToolBar::kMissionFile:
+        return 3;
+    case WToolBar::kSoundFile:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+// The path a file row edits.
+WideString& filePathOf(ToolBarParam& row)
+{
+    switch (row.kind) {
+    case WToolBar::kSpriteFile:
+        return row.spriteFile;
+    case WToolBar::kEntityFile:
+        return row.entityFile;
+    case WToolBar::kImageFile:
+        return row.zarFile;
+    case WToolBar::kMissionFile:
+        return row.missionFile;
+    default:
+        return row.wavFile;
+    }
 }
 
 ColorVector colorOf(const Vector3& v)
@@ -131,6 +176,13 @@ void WToolBar::addRow(int32_t index)
         y += 15;
     }
     const int32_t fullWidth = area->width() - x - 3;
+    // The pickers and the item list are wider than the control column: they start at the
+    // client area's left edge, on the line below the label so that it stays readable.
+    if (isLeftEdgeKind(row.kind)) {
+        x = 0;
+        if (!compact_)
+            y += 15;
+    }
     WWindow* control = makeControl(row, area, Point{x, y}, fullWidth);
     row.control = control;
     if (row.kind == kChoice)
@@ -138,6 +190,9 @@ void WToolBar::addRow(int32_t index)
     int32_t bottom = y + 2;
     if (control)
         bottom += control->height();
+    else if (!compact_)
+        bottom += kRowHeight; // a label alone still takes its line
+
     area->setHeight(bottom);
     currentGroup_->setHeight(area->rect().bottom + 2);
 }
@@ -147,7 +202,13 @@ WWindow* WToolBar::makeControl(ToolBarParam& row, WWindow* area, const Point& at
     const EventCallback changed(relay_.get(), &Relay::onControl);
     const int32_t x = at.x;
     const int32_t y = at.y;
+    const int32_t browser = browserKindOf(row.kind);
+    if (browser >= 0)
+        return new WBrowserWindow(area, Rect{x, y, x + fullWidth, y + kRowHeight}, filePathOf(row), changed, browser);
     switch (row.kind) {
+    case kInventory:
+    case kItemList:
+        return new WInventoryWindow(area, at, width(), row.items, changed);
     case kCheck:
         return new WCheckBox(area, Rect{x, y, x + 30, y + kRowHeight}, changed, WideString(), row.boolValue());
     case kFloat:
@@ -166,6 +227,20 @@ WWindow* WToolBar::makeControl(ToolBarParam& row, WWindow* area, const Point& at
         list->setSelectedText(row.choice);
         return list;
     }
+    case kPlayer:
+        return new WPlayerSelectWindow(area, at, PlayerSelection::fromPacked(row.player), changed);
+    case kQualifiedNumber:
+        return new WQualifiedNumberWindow(area, at, row.qualifiedNumber, changed);
+    case kUnit:
+        return new WUnitSelectWindow(area, at, row.unit, changed);
+    case kQuantity:
+        return new WQuantityTypeWindow(area, at, row.quantity, changed);
+    case kLocation:
+        return new WLocationWindow(area, at, row.zone, changed);
+    case kModifier:
+        return new WSetModifierWindow(area, at, row.modifier, changed);
+    case kRandomRange:
+        return new WRandomWindow(area, at, row.randomRange, changed);
     default:
         return nullptr;
     }
@@ -195,7 +270,16 @@ void WToolBar::onControlChanged(const WindowEvent& event)
 void WToolBar::readControl(ToolBarParam& row, const WindowEvent& event)
 {
     WWindow* control = row.control;
+    if (browserKindOf(row.kind) >= 0) {
+        if (const auto* text = dynamic_cast<const TextChangedEvent*>(&event))
+            filePathOf(row) = text->text;
+        return;
+    }
     switch (row.kind) {
+    case kInventory:
+    case kItemList:
+        row.items = static_cast<WInventoryWindow*>(control)->entries();
+        break;
     case kCheck:
         row.setBool(static_cast<WCheckBox*>(control)->isChecked());
         break;
@@ -221,6 +305,27 @@ void WToolBar::readControl(ToolBarParam& row, const WindowEvent& event)
         break;
     case kChoice:
         row.choice = static_cast<WPullDownList*>(control)->getSelectedText();
+        break;
+    case kPlayer:
+        row.player = static_cast<WPlayerSelectWindow*>(control)->value().packed();
+        break;
+    case kQualifiedNumber:
+        row.qualifiedNumber = static_cast<WQualifiedNumberWindow*>(control)->value();
+        break;
+    case kUnit:
+        row.unit = static_cast<WUnitSelectWindow*>(control)->value();
+        break;
+    case kQuantity:
+        row.quantity = static_cast<WQuantityTypeWindow*>(control)->value();
+        break;
+    case kLocation:
+        row.zone = static_cast<WLocationWindow*>(control)->value();
+        break;
+    case kModifier:
+        row.modifier = static_cast<WSetModifierWindow*>(control)->value();
+        break;
+    case kRandomRange:
+        row.randomRange = static_cast<WRandomWindow*>(control)->value();
         break;
     default:
         break;
@@ -250,7 +355,16 @@ void WToolBar::updateParamValue(int32_t index, const ToolBarParam& record)
     if (record.kind != row.kind || !row.control)
         return;
     WWindow* control = row.control;
+    if (browserKindOf(row.kind) >= 0) {
+        ToolBarParam shown = record;
+        control->setText(filePathOf(shown));
+        return;
+    }
     switch (row.kind) {
+    case kInventory: // built as the item list: refreshed the same way
+    case kItemList:
+        static_cast<WInventoryWindow*>(control)->setEntries(record.items);
+        break;
     case kCheck:
         static_cast<WCheckBox*>(control)->setChecked(record.boolValue(), false);
         break;
@@ -277,6 +391,27 @@ void WToolBar::updateParamValue(int32_t index, const ToolBarParam& record)
             list->setSelectedIndex(static_cast<int32_t>(found - entries.begin()));
         break;
     }
+    case kPlayer:
+        static_cast<WPlayerSelectWindow*>(control)->setValue(PlayerSelection::fromPacked(record.player));
+        break;
+    case kQualifiedNumber:
+        static_cast<WQualifiedNumberWindow*>(control)->setValue(record.qualifiedNumber);
+        break;
+    case kUnit:
+        static_cast<WUnitSelectWindow*>(control)->setValue(record.unit);
+        break;
+    case kQuantity:
+        static_cast<WQuantityTypeWindow*>(control)->setValue(record.quantity);
+        break;
+    case kLocation:
+        static_cast<WLocationWindow*>(control)->setValue(record.zone);
+        break;
+    case kModifier:
+        static_cast<WSetModifierWindow*>(control)->setValue(record.modifier);
+        break;
+    case kRandomRange:
+        static_cast<WRandomWindow*>(control)->setValue(record.randomRange);
+        break;
     default:
         break;
     }

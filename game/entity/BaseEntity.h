@@ -93,6 +93,8 @@ public:
     bool isSequenceRunning() const { return sequenceRunning_ != 0; }
     // The frame number (plus 1) at which the picture or place last changed.
     int32_t redrawStamp() const { return redrawStamp_; }
+    // Stamps the redraw with the world's frame number (an editor's change is drawn on the next frame).
+    void stampRedraw();
     // True when the redraw stamp is the current world's frame number: the change is drawn in this frame.
     bool redrawnThisFrame() const override;
     // The most entries a frame list holds: positions are 16-bit and 0xFFFF means before the first.
@@ -118,8 +120,6 @@ protected:
     void takeFrameList(const std::vector<int16_t>& frames, const std::vector<float>& values);
     // Refreshes the image rectangle from the current frame and direction.
     void refreshImageRect();
-    // Stamps the redraw with the world's frame number.
-    void stampRedraw();
     // The direction pictures of the current animation; 1 without one.
     int32_t rotationCount() const;
     // Turns to the direction picture `animationRotation` of n.

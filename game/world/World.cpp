@@ -1605,9 +1605,14 @@ void World::collectTagNames(std::vector<halcyx::WideString>& out)
         const Entity* entity = entities_.slot(i).entity;
         if (entity == nullptr || entity == nullEntity || entity->tagName().isEmpty())
             continue;
+        halcyx::WideString tag = entity->tagName();
+        tag.toLower();
         bool known = false;
-        for (const halcyx::WideString& name : out)
-            known = known || name.compare(entity->tagName()) == 0;
+        for (const halcyx::WideString& name : out) {
+            halcyx::WideString lowered = name;
+            lowered.toLower();
+            known = known || lowered.compare(tag) == 0;
+        }
         if (!known)
             out.push_back(entity->tagName());
     }

@@ -548,7 +548,8 @@ public:
     void resizePlayers(uint32_t count);
     // Appends one checksum of the whole entity table, as the checksum mode says.
     void computeChecksums(std::vector<uint32_t>& out);
-    // Appends every non-empty tag name of the table not yet in the list, in table order.
+    // Appends every non-empty tag name of the table not yet in the list (compared without
+    // case), in table order.
     void collectTagNames(std::vector<halcyx::WideString>& out);
     // True when the entity stands on an exit-grid tile.
     bool isOnExitGrid(EntityHandle handle) override;

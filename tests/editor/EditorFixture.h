@@ -171,6 +171,22 @@ protected:
                            [&](const std::string& r) { return r.find(part) != std::string::npos; });
     }
 
+    // The screen point over a map point.
+    Point screenPoint(const halcyx::Integer3& at) const
+    {
+        const Point local = editor->mapView()->worldToScreen(at);
+        const Rect r = editor->mapView()->rect();
+        return Point{r.left + local.x, r.top + local.y};
+    }
+    // The File menu's rows (the menu opens at y 22; rows of 18, separators of 8).
+    static constexpr int32_t kOpenRow = 61;
+    static constexpr int32_t kSaveAsRow = 115;
+    static constexpr int32_t kQuitRow = 141;
+    // Clicks a File menu entry: the button, then the entry's row.
+    void fileMenu(int32_t y)
+    {
+        bed.input().click(Point{35, 10}).idle(2).move(Point{60, y}).click(Point{60, y}).idle(2);
+    }
     // At one of the next polls with a modal window up, hands the window to the action.
     void onNextModal(std::function<void(WWindow*)> action, int32_t tries = 20)
     {

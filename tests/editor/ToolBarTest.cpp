@@ -116,9 +116,10 @@ TEST_F(ToolBarTest, UntitledGroupsIndentAndCodeZeroKeepsIndices)
     ASSERT_NE(nullptr, note);
     EXPECT_EQ("hello", narrow(note->text()));
     EXPECT_EQ(groupOf(5)->innerFrame()->width() - 120 - 3, note->width());
-    // Unknown codes and code 7 are labels only.
+    // Unknown codes and code 7 are labels only, each on a line of its own.
     EXPECT_EQ(nullptr, bar->rowControl(6));
     EXPECT_EQ(nullptr, bar->rowControl(7));
+    EXPECT_EQ(3 + 3 * (2 + 14), groupOf(5)->innerFrame()->height());
 }
 
 TEST_F(ToolBarTest, CompactPutsTheControlBelowItsLabel)

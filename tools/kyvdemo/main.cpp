@@ -13,6 +13,7 @@
 #include "MapDemo.h"
 #include "PosturesDemo.h"
 #include "ThemedDemo.h"
+#include "ToolBarDemo.h"
 #include "ToolsDemo.h"
 #include "WidgetsDemo.h"
 #include "WindowsDemo.h"
@@ -42,6 +43,7 @@ const Command kCommands[] = {
     {"script-views", "script-views [--png stem.png] --data <data-folder>", runScriptViewsDemo},
     {"travel", "travel [--png travel.png] --data <data-folder> [--campaign <file.cam>]", runTravelDemo},
     {"saveload", "saveload [--png load.png] --data <data-folder>", runSaveLoadDemo},
+    {"property-bar", "property-bar [--png out.png] [--data <data-folder>]", runToolBarDemo},
 };
 
 int usage()
