@@ -145,6 +145,8 @@ private:
     bool checkLoaded();
     // True when the squad payloads pass the session's rules.
     bool squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) const;
+    // True when every payload opens into a character within the points limit carrying only catalogue items.
+    bool charactersAllowed(const std::vector<std::vector<uint8_t>>& payloads) const;
 
     void sendWelcome(halcyx::Network::Peer peer, int32_t id);
     void sendKick(halcyx::Network::Peer peer);

@@ -37,6 +37,7 @@ class WGameBar;
 class WGameWorld;
 class WLoot;
 class WPopupLine;
+class WSingleRecruit;
 class WSquadEquip;
 class WSteal;
 class World;
@@ -266,6 +267,11 @@ public:
     Client* hostClient() const override { return client_; }
     void selectMemberAt(int32_t index, bool add) override;
     bool recruitOpen() const override { return mode_ == ModeRecruit; }
+    // The recruiting panel's squad clicks.
+    void recruitSlotClicked(int32_t index) override;
+    void recruitRemoveMember(int32_t index) override;
+    // The open recruiting panel; null when the mode has none.
+    WSingleRecruit* recruitPanel() const;
 
     Client* client() const { return client_; }
     WGameWorld* view() const { return view_; }
@@ -295,6 +301,7 @@ public:
     WSteal* stealPanel() const;
     EntityHandle barterCustomer() const { return barterCustomer_; }
     EntityHandle barterTrader() const { return barterTrader_; }
+    // The character that offers the recruitment (the recruiting panel places new members at it).
     EntityHandle recruiter() const { return recruiter_; }
     const DialogueStart& dialogueStart() const { return dialogue_; }
     // The speaker the dialogue marked selected (the dialogue panel unmarks it); null when none.

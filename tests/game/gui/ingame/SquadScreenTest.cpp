@@ -1,0 +1,249 @@
+// The squad screens: the shared squad rules, the network game's squad
+// selection (slots, points, filter, clock) and the single-player recruiting
+// panel (the leader stays, the add arrow at six members).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/GameOptions.h"
+#include "game/gui/character/WMultiRecruit.h"
+#include "game/gui/character/WPortrait.h"
+#include "game/gui/ingame/WSingleRecruit.h"
+#include "game/world/SquadRules.h"
+#include "halcyx/gui/WImageButton.h"
+#include "halcyx/gui/WListBox.h"
+#include "common/WKYVButton.h"
+#include "common/WKYVCheckBox.h"
+#include "tests/game/gui/ingame/InGameFixture.h"
+
+namespace {
+
+using namespace ingametest;
+
+// A character on offer: its value in points, squad order and rank as the test sets them.
+class RecruitUnit : public TestUnit {
+public:
+    int32_t getValueBase() override { return value; }
+    int32_t getQuantity() override { return 1; }
+    int32_t getOrderNumber() override { return order; }
+    void setOrderNumber(int32_t number) override { order = number; }
+    int32_t getRankNumber() override { return rank; }
+    int32_t value = 0;
+    int32_t order = 0;
+    int32_t rank = 0;
+};
+
+TEST(SquadRules, LimitsOfTheSession)
+{
+    GameOptions options;
+    struct Case {
+        int32_t maxMembers;
+        int32_t limit;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{4, 4}, Case{6, 6}, Case{9, 6}, Case{-3, 1}}) {
+        options.maxSquadMembers = c.maxMembers;
+        EXPECT_EQ(squad::memberLimit(options), c.limit) << c.maxMembers;
+        EXPECT_TRUE(squad::sizeAllowed(static_cast<size_t>(c.limit), options));
+        EXPECT_FALSE(squad::sizeAllowed(static_cast<size_t>(c.limit) + 1, options));
+    }
+    struct Cost {
+        int32_t points;
+        int32_t cost;
+        bool affordable;
+    };
+    // A limit of 0 or below buys no positive cost.
+    for (const Cost& c : {Cost{100, 100, true}, Cost{100, 101, false}, Cost{0, 1, false}, Cost{0, 0, true},
+                          Cost{-5, 1, false}}) {
+        options.gamePoints = c.points;
+        EXPECT_EQ(squad::affordable(c.cost, options), c.affordable) << c.points << " " << c.cost;
+    }
+}
+
+class MultiRecruitTest : public InGameFixture {
+protected:
+    // A stock character worth the value (its cost is a tenth).
+    EntityHandle offer(int32_t value, bool stock = true)
+    {
+        auto* unit = static_cast<RecruitUnit*>(world().entities().addEntity(std::make_unique<RecruitUnit>()));
+        unit->value = value;
+        if (stock)
+            unit->markStockCharacter();
+        offered.push_back(unit->handle());
+        return unit->handle();
+    }
+    WMultiRecruit& open(int32_t points, int32_t maxMembers, bool custom = false)
+    {
+        client->gameOptions().gamePoints = points;
+        client->gameOptions().maxSquadMembers = maxMembers;
+        client->gameOptions().customChars = custom;
+        client->gameOptions().squadSelectTime = 90;
+        screen = new WMultiRecruit(*client, offered);
+        return *screen;
+    }
+    // Selects the row of the character under the current filter.
+    void selectRow(EntityHandle character)
+    {
+        const auto& rows = screen->listBox()->getItems();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (static_cast<WRecruitItem*>(rows[i])->member() == character)
+                screen->listBox()->selectIndex(static_cast<int32_t>(i), false);
+    }
+    void add(EntityHandle character)
+    {
+        selectRow(character);
+        screen->addMember(screen->memberCount());
+    }
+    std::vector<EntityHandle> offered;
+    WMultiRecruit* screen = nullptr;
+};
+
+TEST_F(MultiRecruitTest, SlotsToggleCompactAndGateDone)
+{
+    EntityHandle a = offer(300);
+    EntityHandle b = offer(200);
+    EntityHandle c = offer(100);
+    WMultiRecruit& s = open(100, 2);
+    EXPECT_FALSE(s.doneButton()->isEnabled()) << "done needs slot 0";
+    add(a);
+    add(b);
+    EXPECT_EQ(s.memberAt(0), a);
+    EXPECT_EQ(s.memberAt(1), b);
+    EXPECT_TRUE(s.doneButton()->isEnabled());
+    // The session's maximum is reached: the third cannot join.
+    selectRow(c);
+    s.selectCharacter(c);
+    EXPECT_FALSE(s.addArrow()->isEnabled());
+    add(c);
+    EXPECT_FALSE(s.memberAt(2).isValid());
+    EXPECT_EQ(c.get()->getOrderNumber(), -1);
+    // A second add takes a member out; the slots close up behind it.
+    add(a);
+    EXPECT_EQ(s.memberAt(0), b);
+    EXPECT_EQ(b.get()->getOrderNumber(), 0);
+    EXPECT_EQ(a.get()->getOrderNumber(), -1);
+    s.removeMember(0);
+    EXPECT_EQ(s.memberCount(), 0);
+    EXPECT_FALSE(s.doneButton()->isEnabled());
+    // Slots past the maximum are dead on the squad panel.
+    EXPECT_EQ(s.squadPanel()->portrait(2)->tag(), -1);
+    EXPECT_TRUE(s.squadPanel()->portrait(2)->redTint());
+    // A click on a dead slot adds nothing, though the row under the list is selected.
+    selectRow(c);
+    s.selectCharacter(c);
+    ASSERT_TRUE(s.addArrow()->isEnabled());
+    const halcyx::Point at = s.squadPanel()->portrait(2)->getScreenPosition();
+    bed.input().move(halcyx::Point{at.x + 30, at.y + 40}).click(halcyx::Point{at.x + 30, at.y + 40});
+    bed.play(2);
+    EXPECT_EQ(s.memberCount(), 0);
+    // The same click on a live slot takes the selected character.
+    const halcyx::Point live = s.squadPanel()->portrait(0)->getScreenPosition();
+    bed.input().move(halcyx::Point{live.x + 30, live.y + 40}).click(halcyx::Point{live.x + 30, live.y + 40});
+    bed.play(2);
+    EXPECT_EQ(s.memberAt(0), c);
+    delete screen;
+}
+
+TEST_F(MultiRecruitTest, PointsLimitMarksAndRefuses)
+{
+    EntityHandle cheap = offer(100);
+    EntityHandle dear = offer(2000);
+    for (int32_t limit : {100, 0}) {
+        SCOPED_TRACE(limit);
+        WMultiRecruit& s = open(limit, 6);
+        EXPECT_EQ(s.showPoints(), limit > 0);
+        add(dear);
+        EXPECT_FALSE(s.memberAt(0).isValid()) << "over the limit: not taken";
+        add(cheap);
+        EXPECT_EQ(s.memberAt(0).isValid(), limit > 0) << "a limit of 0 refuses any positive cost";
+        for (halcyx::WListItem* row : s.listBox()->getItems()) {
+            auto* item = static_cast<WRecruitItem*>(row);
+            if (item->member() == dear)
+                EXPECT_TRUE(item->portrait()->redTint());
+            if (item->member() == cheap && limit > 0)
+                EXPECT_TRUE(item->portrait()->greyed()) << "taken";
+        }
+        s.removeMember(0);
+        delete screen;
+    }
+}
+
+TEST_F(MultiRecruitTest, FilterKeepsEachListsPosition)
+{
+    std::vector<EntityHandle> stock;
+    for (int32_t i = 0; i < 5; ++i)
+        stock.push_back(offer(100 + i));
+    EntityHandle own1 = offer(50, false);
+    EntityHandle own2 = offer(40, false);
+    WMultiRecruit& s = open(1000, 6, true);
+    EXPECT_EQ(s.listBox()->getItems().size(), 5u) << "the stock filter first";
+    s.listBox()->selectIndex(3, false);
+    s.customBox()->setChecked(true, false);
+    s.onCustomToggled();
+    EXPECT_EQ(s.listBox()->getItems().size(), 2u);
+    s.listBox()->selectIndex(1, false);
+    EXPECT_EQ(s.selectedListCharacter(), own2);
+    s.customBox()->setChecked(false, false);
+    s.onCustomToggled();
+    EXPECT_EQ(s.listBox()->getSelectedIndex(), 3);
+    EXPECT_EQ(s.shownCharacter(), s.selectedListCharacter());
+    s.customBox()->setChecked(true, false);
+    s.onCustomToggled();
+    EXPECT_EQ(s.listBox()->getSelectedIndex(), 1);
+    EXPECT_NE(own1, own2);
+    delete screen;
+}
+
+TEST_F(MultiRecruitTest, ClockNeverNegative)
+{
+    struct Case {
+        uint64_t deadline;
+        uint64_t now;
+        const char* text;
+    };
+    for (const Case& c : {Case{90000, 0, "1:30"}, Case{90000, 89001, "0:00"}, Case{90000, 88999, "0:01"},
+                          Case{90000, 90000, "0:00"}, Case{90000, 150000, "0:00"}})
+        EXPECT_EQ(WMultiRecruit::clockText(c.deadline, c.now).toUtf8(), c.text) << c.now;
+}
+
+TEST_F(MultiRecruitTest, DoneMakesSquadRecordsAndDestroysEveryCharacter)
+{
+    EntityHandle a = offer(300);
+    EntityHandle b = offer(200);
+    WMultiRecruit& s = open(100, 6);
+    add(a);
+    client->squadFiles().clear();
+    s.finish();
+    EXPECT_TRUE(s.finished());
+    EXPECT_FALSE(s.clock().isRunning()) << "the clock stops on Ok";
+    ASSERT_EQ(client->squadFiles().size(), 1u);
+    EXPECT_EQ(client->squadFiles()[0][0], 1) << "a stock character travels as its file";
+    EXPECT_FALSE(a.isValid());
+    EXPECT_FALSE(b.isValid());
+    bed.frames(1);
+}
+
+class SingleRecruitTest : public InGameFixture {};
+
+TEST_F(SingleRecruitTest, LeaderStaysAndSixFillTheSquad)
+{
+    std::vector<EntityHandle> members;
+    for (int32_t i = 0; i < 6; ++i)
+        members.push_back(addUnit(Local)->handle());
+    WGameMain& m = openMain();
+    m.setMode(WGameMain::ModeRecruit);
+    WSingleRecruit* panel = m.recruitPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->memberCount(), 6);
+    EXPECT_EQ(panel->shownCharacter(), members[0]) << "the leader is shown first";
+    EXPECT_FALSE(panel->removeArrow()->isEnabled()) << "the leader cannot be removed";
+    panel->removeMember(0);
+    EXPECT_EQ(player(Local).getActorMember(0), members[0]);
+    panel->onSquadSlotClicked(1);
+    EXPECT_TRUE(panel->removeArrow()->isEnabled());
+    panel->selectCharacter(EntityHandle());
+    EXPECT_FALSE(panel->addArrow()->isEnabled()) << "six members: no room";
+    m.setMode(WGameMain::ModeNone);
+    closeMain();
+}
+
+} // namespace
