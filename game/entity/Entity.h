@@ -139,6 +139,8 @@ public:
     EntityHandle overlay() const { return overlay_; }
     // Grows whenever something a window shows of the entity changed (windows compare it with the value they drew).
     int32_t changeCount() const { return changeCount_; }
+    // Moves the change counter on, so that the windows showing the entity draw it again.
+    void noteChanged() { ++changeCount_; }
 
     // ---- Ownership, light, sight and chance
     // True when the handle names an entity this one owns (a valid handle other than the null one).

@@ -6,7 +6,13 @@
 #include <vector>
 
 #include "common/GameOptions.h"
+#include "game/entity/actor/Actor.h"
+#include "game/entity/collectable/Collectable.h"
+#include "game/entity/placed/Inventory.h"
+#include "game/gui/character/WMultiEquip.h"
 #include "game/gui/character/WMultiRecruit.h"
+#include "game/widgets/WIIArmor.h"
+#include "game/widgets/WInvActor.h"
 #include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WSingleRecruit.h"
 #include "game/world/SquadRules.h"
@@ -244,6 +250,81 @@ TEST_F(SingleRecruitTest, LeaderStaysAndSixFillTheSquad)
     EXPECT_FALSE(panel->addArrow()->isEnabled()) << "six members: no room";
     m.setMode(WGameMain::ModeNone);
     closeMain();
+}
+
+// A character whose value in points the test sets.
+class PointsActor : public Actor {
+public:
+    int32_t getValueBase() override { return value; }
+    int32_t value = 0;
+};
+
+class MultiEquipTest : public InGameFixture {
+protected:
+    MultiEquipTest()
+    {
+        auto* made = world().entities().addEntity(std::make_unique<PointsActor>());
+        made->init();
+        made->onSpawn();
+        character = made->handle();
+        Inventory* stock = Inventory::createInWorld();
+        for (int32_t i = 0; i < 2; ++i) {
+            EntityHandle item = Collectable::ClassTypeCollectable.create(true)->handle();
+            item.get()->setDisplayName(WideString(i == 0 ? "knife" : "rope"));
+            EntityHandle holder;
+            stock->addItem(item, holder, 1, true);
+        }
+        WMultiEquip::catalogue() = stock->handle();
+    }
+    ~MultiEquipTest() override { WMultiEquip::catalogue() = EntityHandle(); }
+    std::vector<EntityHandle> listed(EntityHandle holder)
+    {
+        std::vector<EntityHandle> items;
+        holder.get()->listItems(items);
+        return items;
+    }
+    EntityHandle character;
+};
+
+TEST_F(MultiEquipTest, CatalogueHandsOutClonesAndPointsFollow)
+{
+    auto* screen = new WMultiEquip(client.get(), character);
+    EXPECT_EQ(WMultiEquip::catalogue().get()->className().toUtf8(), "Inventory") << "a live catalogue is kept";
+    const std::vector<EntityHandle> stock = listed(WMultiEquip::catalogue());
+    ASSERT_EQ(stock.size(), 2u);
+    screen->giveClone(stock[0], 1);
+    screen->giveClone(stock[0], 1);
+    const std::vector<EntityHandle> carried = listed(character.get()->getInventory());
+    ASSERT_FALSE(carried.empty());
+    EXPECT_NE(carried[0], stock[0]) << "a clone, not the catalogue's item";
+    EXPECT_EQ(listed(WMultiEquip::catalogue()), stock) << "the catalogue never changes";
+    static_cast<PointsActor*>(character.get())->value = 1234;
+    screen->updatePoints();
+    EXPECT_EQ(screen->characterPanel()->portrait()->points(), 123);
+    delete screen;
+}
+
+TEST_F(MultiEquipTest, DropZonesAndBack)
+{
+    auto* screen = new WMultiEquip(client.get(), character);
+    WMultiEquipInv* inv = screen->characterPanel();
+    struct Case {
+        const halcyx::WWindow* target;
+        int32_t zone;
+    };
+    for (const Case& c : {Case{screen->cataloguePanel()->itemPanel(), WMultiEquip::ZoneCatalogue},
+                          Case{inv->slotRow(0), WMultiEquip::ZoneHand1}, Case{inv->slotRow(1), WMultiEquip::ZoneHand2},
+                          Case{inv->slotRow(2), WMultiEquip::ZoneArmour}, Case{inv->itemPanel(), WMultiEquip::ZoneCharacter},
+                          Case{screen, WMultiEquip::ZoneNone}, Case{nullptr, WMultiEquip::ZoneNone}})
+        EXPECT_EQ(screen->dropZone(c.target), c.zone);
+    // Back closes with 16 and leaves the character as it was.
+    const size_t before = listed(character.get()->getInventory()).size();
+    screen->onBack();
+    EXPECT_TRUE(screen->isClosing());
+    EXPECT_EQ(screen->exitCode(), halcyx::kExitCancel);
+    bed.frames(1);
+    EXPECT_TRUE(character.isValid());
+    EXPECT_EQ(listed(character.get()->getInventory()).size(), before);
 }
 
 } // namespace
