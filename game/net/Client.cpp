@@ -288,6 +288,7 @@ void Client::startLocalServer()
     auto server = std::make_unique<Server>();
     server->addLocalNetwork();
     server->options = options.gameOptions;
+    server->singlePlayer = true;
     server->host(halcyx::WideString("SinglePlayer"), 1, halcyx::WideString());
     server_ = std::move(server);
     connectLocal();

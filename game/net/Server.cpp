@@ -29,6 +29,7 @@
 #include "game/world/SquadRules.h"
 #include "game/world/World.h"
 #include "halcyx/file/ByteReader.h"
+#include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
@@ -59,6 +60,7 @@ bool serverSameName(const char* a, const std::string& b)
 
 Server::Server()
 {
+    readTextLines(halcyx::WideString("tables/mplayer.txt"), stockFiles);
     options.reserved = SessionSeed::draw();
     publishSessionData();
 }
@@ -504,7 +506,7 @@ void Server::onPlayerInfo(const uint8_t* data, size_t length, Network::Peer from
 
 bool Server::squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) const
 {
-    if (!squad::sizeAllowed(payloads.size(), options))
+    if (!singlePlayer && !squad::sizeAllowed(payloads.size(), options))
         return false;
     for (const std::vector<uint8_t>& payload : payloads) {
         halcyx::ByteReader in(payload.data(), payload.size());
@@ -515,13 +517,11 @@ bool Server::squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) con
         if (*kind == serverInlineCharacter ? !options.customChars : *kind != serverStockCharacter)
             return false;
     }
-    return charactersAllowed(payloads);
+    return singlePlayer || charactersAllowed(payloads);
 }
 
 bool Server::charactersAllowed(const std::vector<std::vector<uint8_t>>& payloads) const
 {
-    std::vector<halcyx::WideString> stockFiles;
-    readTextLines(halcyx::WideString("tables/mplayer.txt"), stockFiles);
     // The characters are read into a table of their own and the world's
     // generator is put back afterwards: the played world keeps its entities,
     // handles and draws as every peer has them.
@@ -532,6 +532,18 @@ bool Server::charactersAllowed(const std::vector<std::vector<uint8_t>>& payloads
         EntityTable scratch;
         scratch.makeCurrent();
         for (const std::vector<uint8_t>& payload : payloads) {
+            // The item files a peer's own record names are checked before the
+            // rebuild, which leaves unlisted ones out.
+            if (payload[0] == serverInlineCharacter) {
+                auto raw = halcyx::makeRef<halcyx::StringFile>(halcyx::String::fromBytes(
+                    reinterpret_cast<const char*>(payload.data()) + 5, static_cast<uint32_t>(payload.size() - 5)));
+                raw->seek(0);
+                halcyx::BIStream in(raw.get(), true);
+                if (!namesOnlyMultiplayerItems(in)) {
+                    allowed = false;
+                    break;
+                }
+            }
             halcyx::RefPtr<halcyx::File> file =
                 Client::openPayload(payload.data(), payload.size(), stockFiles, options.customChars != 0);
             EntityHandle unit;

@@ -120,6 +120,11 @@ public:
 
     halcyx::WideString missionPath;
     GameOptions options;
+    // Set for the local server of one player: its squad comes from the campaign or the mission, so the
+    // network game's squad rules (size, points, catalogue) are not applied to it.
+    bool singlePlayer = false;
+    // The stock character files a peer's squad may name (the lines of "tables/mplayer.txt", as the clients list them).
+    std::vector<halcyx::WideString> stockFiles;
 
 private:
     PlayerInfo* findEntry(halcyx::Network::Peer peer);

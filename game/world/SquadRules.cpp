@@ -18,7 +18,7 @@ int32_t memberLimit(const GameOptions& options)
 
 bool sizeAllowed(size_t count, const GameOptions& options)
 {
-    return count >= 1 && count <= static_cast<size_t>(memberLimit(options));
+    return count <= static_cast<size_t>(memberLimit(options));
 }
 
 int32_t characterCost(Entity& unit)

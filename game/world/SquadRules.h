@@ -19,7 +19,7 @@ inline constexpr int32_t kMaxSlots = 6;
 
 // The session's maximum squad members limited to 1..6.
 int32_t memberLimit(const GameOptions& options);
-// True when a squad of that many members fits the session (at least one, at most the limit).
+// True when a squad of that many members fits the session (none for an observer, at most the limit).
 bool sizeAllowed(size_t count, const GameOptions& options);
 // The character's cost in points: the recruit cost of its value times its quantity.
 int32_t characterCost(Entity& unit);

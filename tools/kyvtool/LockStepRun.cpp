@@ -270,6 +270,7 @@ private:
             // The settings' rules with the most points the lobby offers, so that the squad is bought whole.
             hosted->options.setDefaults();
             hosted->options.gamePoints = kyv::GameOptions::gamePointsTable.back();
+            hosted->stockFiles = recruits_;
             hosted->host(WideString("Game"), 8, WideString());
             host.client->setServer(std::move(hosted));
             host.client->connectLocal();
@@ -314,6 +315,7 @@ private:
                 hosted->missionPath = nativePath(request_.mission);
                 hosted->options.setDefaults();
                 hosted->options.gamePoints = kyv::GameOptions::gamePointsTable.back();
+                hosted->stockFiles = recruits_;
                 hosted->host(WideString("Game"), 8, WideString(request_.password.c_str()));
                 p.client->setServer(std::move(hosted));
                 p.client->connectLocal();

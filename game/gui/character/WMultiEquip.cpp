@@ -223,14 +223,14 @@ EntityHandle& WMultiEquip::catalogue()
     return handle;
 }
 
-void WMultiEquip::buildCatalogue(halcyx::WWindow* progressParent)
+void WMultiEquip::buildCatalogue(halcyx::WWindow* progressParent, const char* tablePath)
 {
     Inventory* stock = Inventory::createInWorld();
     catalogue() = stock != nullptr ? stock->handle() : EntityHandle();
     if (stock == nullptr)
         return;
     halcyx::Dictionary table;
-    table.load(WideString(kCatalogueFile));
+    table.load(WideString(tablePath));
     std::vector<WideString> paths;
     halcyx::tokenize(table.get(WideString(kCatalogueKey)), paths);
     WKYVStatus* wait = progressParent != nullptr && progressParent->manager() ? new WKYVStatus(progressParent) : nullptr;

@@ -96,8 +96,9 @@ public:
 
     // The shared catalogue: an inventory of one copy of each listed item (null until first built).
     static EntityHandle& catalogue();
-    // Builds the catalogue anew from the table, with a wait window over the parent (null: none).
-    static void buildCatalogue(halcyx::WWindow* progressParent);
+    // Builds the catalogue anew from the table (the shipped one unless named), with a wait window over the
+    // parent (null: none).
+    static void buildCatalogue(halcyx::WWindow* progressParent, const char* table = kCatalogueFile);
     // The zone of the window a row was released on.
     int32_t dropZone(const halcyx::WWindow* target) const;
     // The catalogue's item display shows the item.

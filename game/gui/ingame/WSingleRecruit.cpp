@@ -157,7 +157,7 @@ void WSingleRecruit::removeMember(int32_t index)
         return;
     Entity* entity = member.get();
     player->removeMember(member);
-    if (World* world = World::current.get(); world != nullptr && entity->isOnMap()) {
+    if (World* world = World::current.get(); world != nullptr && entity->isPlacedOnMap()) {
         world->map().invalidateObjectIfDrawn(*entity);
         world->map().removeObject(*entity);
     }
@@ -185,7 +185,7 @@ void WSingleRecruit::onClose()
         for (int32_t i = 0; player != nullptr && world != nullptr && i < player->memberCount(); ++i) {
             EntityHandle member = player->getMember(i);
             Entity* entity = member.get();
-            if (!member.isValid() || entity->isOnMap() || entity->vehicle().isValid())
+            if (!member.isValid() || entity->isPlacedOnMap() || entity->vehicle().isValid())
                 continue;
             world->placeEntity(member, at);
             entity->updateMapPlacement();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/GameOptions.h"
+#include "game/core/Traits.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/collectable/Collectable.h"
 #include "game/entity/placed/Inventory.h"
@@ -228,7 +229,95 @@ TEST_F(MultiRecruitTest, DoneMakesSquadRecordsAndDestroysEveryCharacter)
     bed.frames(1);
 }
 
-class SingleRecruitTest : public InGameFixture {};
+class SingleRecruitTest : public InGameFixture {
+protected:
+    // A recruit of the pool in the state, read from a real actor with the experience.
+    void pool(const char* name, int32_t experience, const char* state = "add")
+    {
+        Actor* actor = Actor::createInWorld();
+        actor->setEntPath(WideString(name));
+        if (experience > 0)
+            actor->gainExperience(experience);
+        campaignData->addRecruit(actor->handle(), WideString(state));
+        actor->destroy();
+    }
+    // The pool's record of the name.
+    const Recruit* recruit(const char* name) const
+    {
+        for (const Recruit& r : campaignData->recruitsPool)
+            if (r.name == WideString(name))
+                return &r;
+        return nullptr;
+    }
+    static int32_t experienceOf(EntityHandle unit)
+    {
+        return unit.get()->getAttributes()->traits.value(Traits::Experience);
+    }
+};
+
+TEST_F(SingleRecruitTest, PoolOffersTopsUpAndResetsThePendingExperience)
+{
+    TestUnit* leader = addUnit(Local);
+    leader->attributes.traits.values[Traits::Experience] = 1000;
+    pool("chars/low.ent", 100);
+    pool("chars/high.ent", 5000);
+    pool("chars/gone.ent", 0, "remove");
+    pool("chars/dead.ent", 0, "dead");
+    campaignData->leaderExperience = 300;
+    WGameMain& m = openMain();
+    m.setMode(WGameMain::ModeRecruit);
+    WSingleRecruit* panel = m.recruitPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->candidates().size(), 2u) << "removed and dead recruits are not offered";
+    EXPECT_EQ(campaignData->leaderExperience, 0) << "the pending experience is spent on opening";
+    for (EntityHandle candidate : panel->candidates()) {
+        const bool low = candidate.get()->entPath() == WideString("chars/low.ent");
+        // Below the leader even with the pending experience: the whole of it; else nothing.
+        EXPECT_EQ(experienceOf(candidate), low ? 400 : 5000);
+        EXPECT_EQ(candidate.get()->playerIndex(), 1);
+    }
+    m.setMode(WGameMain::ModeNone);
+    closeMain();
+}
+
+TEST_F(SingleRecruitTest, RecruitsJoinLeaveAndArePlacedAtTheRecruiter)
+{
+    TestUnit* leader = addUnit(Local);
+    pool("chars/bo.ent", 0);
+    TestUnit* recruiter = addUnit(Other, false);
+    recruiter->position = halcyx::Vector3(80.0f, 0.0f, 64.0f);
+    WGameMain& m = openMain();
+    m.openRecruit(leader->handle(), recruiter->handle());
+    WSingleRecruit* panel = m.recruitPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->listBox()->getItems().size(), 1u);
+    // A right press on the row selects it and takes it into the squad, as a double click.
+    auto* row = static_cast<WRecruitItem*>(panel->listBox()->getItems()[0]);
+    EntityHandle bo = row->member();
+    row->onMousePress(halcyx::Point{5, 5}, 2, 0);
+    bed.frames(2);
+    EXPECT_EQ(player(Local).getActorMember(1), bo);
+    EXPECT_EQ(recruit("chars/bo.ent")->state, CampaignData::RecruitRemoved);
+    EXPECT_TRUE(panel->candidates().empty());
+    // Dismissed: back in the list at once, selected and shown, its pool state "add".
+    panel->removeMember(1);
+    EXPECT_FALSE(player(Local).getActorMember(1).isValid());
+    EXPECT_EQ(recruit("chars/bo.ent")->state, CampaignData::RecruitAvailable);
+    ASSERT_EQ(panel->candidates().size(), 1u);
+    EXPECT_EQ(panel->selectedRowCharacter(), bo);
+    EXPECT_EQ(panel->shownCharacter(), bo);
+    EXPECT_TRUE(bo.get()->isSelected());
+    // Taken back, then the panel closes: the new member, off the map until then, is placed (at the
+    // recruiter where the map has room; this map has no floor, so where it stands).
+    panel->onAddPressed();
+    EXPECT_EQ(player(Local).getActorMember(1), bo);
+    bo.get()->footprint = halcyx::MapObject::Footprint{};
+    panel->finish();
+    EXPECT_EQ(m.mode(), WGameMain::ModeNone);
+    bed.frames(1);
+    EXPECT_TRUE(bo.get()->isPlacedOnMap());
+    closeMain();
+}
 
 TEST_F(SingleRecruitTest, LeaderStaysAndSixFillTheSquad)
 {
