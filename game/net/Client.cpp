@@ -89,22 +89,6 @@ std::vector<halcyx::WideString> readTableLines(const halcyx::WideString& path)
     return lines;
 }
 
-// True for a name that stays inside its folder: not empty, no separator, drive, control character or "..".
-bool isPlainFileName(const halcyx::WideString& name)
-{
-    const uint32_t n = name.length();
-    if (n == 0)
-        return false;
-    for (uint32_t i = 0; i < n; ++i) {
-        const char16_t c = name[i];
-        if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\' || c == u':')
-            return false;
-        if (c == u'.' && i + 1 < n && name[i + 1] == u'.')
-            return false;
-    }
-    return true;
-}
-
 // A fresh world in place of the current one (a first one when none exists).
 void freshWorld()
 {
@@ -396,7 +380,7 @@ std::vector<EntityHandle> Client::loadOfferedCharacters(halcyx::WWindow* progres
         halcyx::fileManager.getFolder(halcyx::WideString("user/char"), listing);
         for (const halcyx::WideString& name : listing.names) {
             // Only plain names: a character is read from inside the folder.
-            if (isPlainFileName(name) && halcyx::matchesNamePattern(halcyx::pathBytes(name).chars(), "*.chr"))
+            if (halcyx::isPlainName(name) && halcyx::matchesNamePattern(halcyx::pathBytes(name).chars(), "*.chr"))
                 custom.push_back(name);
         }
     }

@@ -31,24 +31,10 @@ using halcyx::WideString;
 
 namespace {
 
-WideString equipText(const char* key)
-{
-    return language.guiText().get(WideString(key));
-}
-
 // The slot a hand or armour zone stands for, or -1.
 int32_t slotOfZone(int32_t zone)
 {
-    switch (zone) {
-    case WMultiEquip::ZoneHand1:
-        return 0;
-    case WMultiEquip::ZoneHand2:
-        return 1;
-    case WMultiEquip::ZoneArmour:
-        return 2;
-    default:
-        return -1;
-    }
+    return zone >= WMultiEquip::ZoneHand1 && zone <= WMultiEquip::ZoneArmour ? zone - WMultiEquip::ZoneHand1 : -1;
 }
 
 // True when the item may go into the slot: armour only into slot 2, nothing else there.
@@ -119,9 +105,9 @@ WMultiEquipInv::WMultiEquipInv(WMultiEquip* parent, EntityHandle character)
     for (int32_t slot = 0; slot < 3; ++slot)
         slots_[slot] = new WIIArmor(this, slotRects[slot], halcyx::EventCallback(this, &WMultiEquipInv::onSlotMouse),
                                     halcyx::EventCallback(this, &WMultiEquipInv::onSlotDrop));
-    new WKYVMediumText(this, Rect{25, 150, 171, 172}, equipText("equipMenu_hand1"), 2);
-    new WKYVMediumText(this, Rect{25, 252, 171, 274}, equipText("equipMenu_hand2"), 2);
-    new WKYVMediumText(this, Rect{25, 356, 171, 378}, equipText("equipMenu_armor"), 2);
+    new WKYVMediumText(this, Rect{25, 150, 171, 172}, language.guiText().get(WideString("equipMenu_hand1")), 2);
+    new WKYVMediumText(this, Rect{25, 252, 171, 274}, language.guiText().get(WideString("equipMenu_hand2")), 2);
+    new WKYVMediumText(this, Rect{25, 356, 171, 378}, language.guiText().get(WideString("equipMenu_armor")), 2);
 }
 
 WMultiEquipInv::~WMultiEquipInv() = default;
@@ -262,9 +248,9 @@ WMultiEquip::WMultiEquip(halcyx::WWindow* parent, EntityHandle character)
     inv_ = new WMultiEquipInv(this, character);
     updatePoints();
     saveButton_ = new WKYVButton(this, Point{470, 500}, halcyx::EventCallback(this, &WMultiEquip::onSaveButton),
-                   equipText("genericGui_save"), WKYVButton::Small);
+                   language.guiText().get(WideString("genericGui_save")), WKYVButton::Small);
     backButton_ = new WKYVButton(this, Point{470, 540}, halcyx::EventCallback(this, &WMultiEquip::onBackButton),
-                   equipText("genericGui_back"), WKYVButton::Small);
+                   language.guiText().get(WideString("genericGui_back")), WKYVButton::Small);
 }
 
 WMultiEquip::~WMultiEquip() = default;
