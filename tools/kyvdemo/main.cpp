@@ -37,6 +37,7 @@ const Command kCommands[] = {
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
     {"character", "character [--png creation.png] [--review-png review.png] --data <data-folder>", runCharacterDemo},
+    {"squads", "squads [--png select.png] [--equip-png equip.png] --data <data-folder>", runSquadsDemo},
 };
 
 int usage()

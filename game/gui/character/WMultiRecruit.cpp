@@ -141,8 +141,8 @@ void WMultiRecruit::addMember(int32_t index)
     if (!character.isValid() || !squad::affordable(squad::characterCost(*character.get()), client_.gameOptions()))
         return;
     Entity* entity = character.get();
-    const int32_t held = entity->getOrderNumber();
-    if (held >= 0 && held < kSlots) {
+    const int32_t held = slotOf(character);
+    if (held >= 0) {
         slots_[static_cast<size_t>(held)] = EntityHandle();
         entity->setOrderNumber(-1);
     } else if (index >= 0 && index < maxMembers_) {
@@ -177,7 +177,7 @@ void WMultiRecruit::squadChanged()
     }
     limitText_->setText(pointsText(pointsLimit_));
     EntityHandle selected = selectedListCharacter();
-    const bool holds = selected.isValid() && selected.get()->getOrderNumber() >= 0;
+    const bool holds = slotOf(selected) >= 0;
     addArrow_->setEnabled(!holds && memberCount() < maxMembers());
     removeArrow_->setEnabled(holds);
     doneButton_->setEnabled(memberAt(0).isValid());
@@ -186,7 +186,7 @@ void WMultiRecruit::squadChanged()
 
 void WMultiRecruit::selectCharacter(EntityHandle character)
 {
-    const bool holds = character.isValid() && character.get()->getOrderNumber() >= 0;
+    const bool holds = slotOf(character) >= 0;
     addArrow_->setEnabled(!holds && memberCount() < maxMembers());
     removeArrow_->setEnabled(holds);
     showCharacter(character);
@@ -210,9 +210,19 @@ bool WMultiRecruit::listed(Entity& candidate)
     return customShown() != candidate.isStockCharacter();
 }
 
+int32_t WMultiRecruit::slotOf(EntityHandle character)
+{
+    if (!character.isValid())
+        return -1;
+    for (int32_t i = 0; i < kSlots; ++i)
+        if (memberAt(i) == character)
+            return i;
+    return -1;
+}
+
 void WMultiRecruit::markRow(WPortrait& portrait, Entity& candidate)
 {
-    if (candidate.getOrderNumber() >= 0)
+    if (slotOf(candidate.handle()) >= 0)
         portrait.setGreyed(true);
     else if (!squad::affordable(squad::characterCost(candidate), client_.gameOptions()))
         portrait.setRedTint(true);

@@ -62,6 +62,8 @@ public:
     void onExitPressed();
     // The clock ran out: the error box, then every character destroyed and Cancel.
     void onTimeOut();
+    // The slot the character holds (its squad order number, which the screen keeps itself), or -1.
+    int32_t slotOf(EntityHandle character);
     // The candidate at the list's selected index under the current filter.
     EntityHandle selectedListCharacter() const;
     // The remaining time "m:ss" at the clock's time in milliseconds (never below zero).

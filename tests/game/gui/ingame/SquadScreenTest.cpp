@@ -14,6 +14,7 @@
 #include "game/gui/character/WMultiRecruit.h"
 #include "game/widgets/WIIArmor.h"
 #include "game/widgets/WInvActor.h"
+#include "game/widgets/WInventoryListBox.h"
 #include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WSingleRecruit.h"
 #include "game/world/SquadRules.h"
@@ -381,6 +382,7 @@ TEST_F(MultiEquipTest, CatalogueHandsOutClonesAndPointsFollow)
     EXPECT_EQ(WMultiEquip::catalogue().get()->className().toUtf8(), "Inventory") << "a live catalogue is kept";
     const std::vector<EntityHandle> stock = listed(WMultiEquip::catalogue());
     ASSERT_EQ(stock.size(), 2u);
+    EXPECT_EQ(screen->cataloguePanel()->itemPanel()->list()->getItems().size(), 2u) << "the catalogue's rows";
     screen->giveClone(stock[0], 1);
     screen->giveClone(stock[0], 1);
     const std::vector<EntityHandle> carried = listed(character.get()->getInventory());
