@@ -254,11 +254,7 @@ void WMultiRecruit::finish()
         for (int32_t i = 0; i < kSlots; ++i) {
             EntityHandle member = memberAt(i);
             if (member.isValid() && squad::characterCost(*member.get()) > pointsLimit_) {
-                char digits[16];
-                std::snprintf(digits, sizeof digits, "%d", pointsLimit_);
-                WideString text = guiText("squad_pointsMessage");
-                text.replaceAll(WideString("<num>"), WideString(digits));
-                WKYVMessageBox::ask(this, text, halcyx::kExitOk);
+                WKYVMessageBox::ask(this, pointsMessage(pointsLimit_), halcyx::kExitOk);
                 return;
             }
         }
@@ -269,6 +265,15 @@ void WMultiRecruit::finish()
     }
     destroyCharacters();
     end(halcyx::kExitOk);
+}
+
+WideString WMultiRecruit::pointsMessage(int32_t limit)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", limit);
+    WideString text = guiText("squad_pointsMessage");
+    text.replaceAll(WideString("<num>"), WideString(digits));
+    return text;
 }
 
 void WMultiRecruit::onExitPressed()

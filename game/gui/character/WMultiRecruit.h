@@ -66,6 +66,8 @@ public:
     int32_t slotOf(EntityHandle character);
     // The candidate at the list's selected index under the current filter.
     EntityHandle selectedListCharacter() const;
+    // The text of "squad_pointsMessage" with every "<num>" replaced by the limit.
+    static halcyx::WideString pointsMessage(int32_t limit);
     // The remaining time "m:ss" at the clock's time in milliseconds (never below zero).
     static halcyx::WideString clockText(uint64_t deadline, uint64_t now);
 

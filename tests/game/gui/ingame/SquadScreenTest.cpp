@@ -3,9 +3,11 @@
 // panel (the leader stays, the add arrow at six members).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "common/GameOptions.h"
+#include "common/Language.h"
 #include "game/core/Traits.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/collectable/Collectable.h"
@@ -22,6 +24,9 @@
 #include "halcyx/gui/WListBox.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVCheckBox.h"
+#include "common/WKYVMessageBox.h"
+#include "halcyx/window/ExitCode.h"
+#include "tests/support/window/WindowLifeline.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
 namespace {
@@ -81,6 +86,14 @@ protected:
     }
     WMultiRecruit& open(int32_t points, int32_t maxMembers, bool custom = false)
     {
+        // The texts of the two boxes, and the sentinel every table the language reads needs.
+        const std::string sentinel = "sentinel = !\r\n";
+        for (const char* table : {"gui/help_text.txt", "game/combat.txt", "game/ammo.txt", "game/weapon.txt",
+                                  "game/taunts.txt", "game/items.txt", "game/characters.txt", "game/reason.txt"})
+            writeFile(std::string("locale/") + table, sentinel);
+        writeFile("locale/gui/gui_text.txt", sentinel + "squad_pointsMessage = {At most <num> points each, <num>.}\r\n"
+                                                        "squad_outOfTime = {Out of time}\r\n");
+        language.load(WideString("locale"));
         client->gameOptions().gamePoints = points;
         client->gameOptions().maxSquadMembers = maxMembers;
         client->gameOptions().customChars = custom;
@@ -211,6 +224,58 @@ TEST_F(MultiRecruitTest, ClockNeverNegative)
     for (const Case& c : {Case{90000, 0, "1:30"}, Case{90000, 89001, "0:00"}, Case{90000, 88999, "0:01"},
                           Case{90000, 90000, "0:00"}, Case{90000, 150000, "0:00"}})
         EXPECT_EQ(WMultiRecruit::clockText(c.deadline, c.now).toUtf8(), c.text) << c.now;
+}
+
+// The top box's first button pressed (Yes, or OK), inside the box's own run.
+void answerTopBox(windowtest::WindowTestBed& bed, std::vector<std::string>& seen)
+{
+    auto* box = dynamic_cast<WKYVMessageBox*>(bed.manager().modalTop());
+    if (box == nullptr || box->buttons().empty())
+        return;
+    seen.push_back(box->text().toUtf8());
+    box->close(halcyx::kExitYes);
+}
+
+TEST_F(MultiRecruitTest, TimeOutUnderTheExitQuestionEndsOnce)
+{
+    EntityHandle a = offer(300);
+    WMultiRecruit& s = open(100, 6);
+    const windowtest::WindowLifeline alive(&s);
+    std::vector<std::string> boxes;
+    // While the exit question is open the clock runs out: its box comes over the question.
+    bed.input().idle(2).then([&] { bed.clock().advance(91000); }).idle(4).then([&] {
+        answerTopBox(bed, boxes); // the time-out box
+    }).idle(4).then([&] {
+        answerTopBox(bed, boxes); // the question, answered Yes after the screen ended
+    });
+    s.onExitPressed();
+    // The question went with the screen: only the time-out box was left to answer.
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(s.exitCode(), halcyx::kExitCancel);
+    EXPECT_FALSE(a.isValid());
+    EXPECT_FALSE(s.clock().isRunning());
+    bed.frames(2);
+    EXPECT_FALSE(alive.alive());
+}
+
+TEST_F(MultiRecruitTest, DonePastThePointsLimitShowsTheMessageAndStaysOpen)
+{
+    EntityHandle a = offer(300);
+    WMultiRecruit& s = open(100, 6);
+    add(a);
+    // The member's worth grows past the limit after it was taken.
+    static_cast<RecruitUnit*>(a.get())->value = 2000;
+    client->squadFiles().clear();
+    std::vector<std::string> boxes;
+    bed.input().idle(2).then([&] { answerTopBox(bed, boxes); });
+    s.finish();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(WMultiRecruit::pointsMessage(100).toUtf8(), "At most 100 points each, 100.");
+    EXPECT_FALSE(s.finished());
+    EXPECT_TRUE(client->squadFiles().empty());
+    EXPECT_EQ(s.memberAt(0), a);
+    delete screen;
 }
 
 TEST_F(MultiRecruitTest, DoneMakesSquadRecordsAndDestroysEveryCharacter)
