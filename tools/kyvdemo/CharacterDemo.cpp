@@ -43,6 +43,41 @@ kyv::Actor& character(const char* race, const char* name)
     return *actor;
 }
 
+// The start both demos share: the options with a second picture's flag, the
+// screen with timers, the language, the race tables, the entity classes and a
+// world. 0 when ready; else the exit code (2 for bad options, 1 for a failure).
+int openGameDemo(const char* command, int argc, char** argv, const char* secondFlag, std::string& secondPng,
+                 demo::DemoOptions& options, demo::DemoScreen& screen)
+{
+    const auto extra = [&](const std::string&) { return false; };
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == secondFlag && i + 1 < argc) {
+            secondPng = argv[++i];
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    if (!demo::parseOptions(command, static_cast<int>(rest.size()), rest.data(), options, extra))
+        return 2;
+    if (options.dataFolder.empty()) {
+        std::fprintf(stderr, "kyvdemo %s: --data <data-folder> is needed\n", command);
+        return 2;
+    }
+    screen.timers = true;
+    if (!screen.open(command, options.dataFolder))
+        return 1;
+    kyv::language.load(WideString("locale"));
+    if (!kyv::gameData.load()) {
+        std::fprintf(stderr, "kyvdemo %s: the race tables cannot be read in %s\n", command, options.dataFolder.c_str());
+        screen.close();
+        return 1;
+    }
+    kyv::registerEntityClasses();
+    kyv::World::current = std::make_unique<kyv::World>();
+    return 0;
+}
+
 } // namespace
 
 int runCharacterDemo(int argc, char** argv)
@@ -50,33 +85,9 @@ int runCharacterDemo(int argc, char** argv)
     std::string reviewPng = "review.png";
     demo::DemoOptions options;
     options.pngPath = "creation.png";
-    const auto extra = [&](const std::string&) { return false; };
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--review-png" && i + 1 < argc) {
-            reviewPng = argv[++i];
-            continue;
-        }
-        rest.push_back(argv[i]);
-    }
-    if (!demo::parseOptions("character", static_cast<int>(rest.size()), rest.data(), options, extra))
-        return 2;
-    if (options.dataFolder.empty()) {
-        std::fprintf(stderr, "kyvdemo character: --data <data-folder> is needed\n");
-        return 2;
-    }
     demo::DemoScreen screen;
-    screen.timers = true;
-    if (!screen.open("character", options.dataFolder))
-        return 1;
-    kyv::language.load(WideString("locale"));
-    if (!kyv::gameData.load()) {
-        std::fprintf(stderr, "kyvdemo character: the race tables cannot be read in %s\n", options.dataFolder.c_str());
-        screen.close();
-        return 1;
-    }
-    kyv::registerEntityClasses();
-    kyv::World::current = std::make_unique<kyv::World>();
+    if (const int failed = openGameDemo("character", argc, argv, "--review-png", reviewPng, options, screen))
+        return failed;
 
     int result = 0;
     {
@@ -152,33 +163,9 @@ int runSquadsDemo(int argc, char** argv)
     std::string equipPng = "equip.png";
     demo::DemoOptions options;
     options.pngPath = "select.png";
-    const auto extra = [&](const std::string&) { return false; };
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]) == "--equip-png" && i + 1 < argc) {
-            equipPng = argv[++i];
-            continue;
-        }
-        rest.push_back(argv[i]);
-    }
-    if (!demo::parseOptions("squads", static_cast<int>(rest.size()), rest.data(), options, extra))
-        return 2;
-    if (options.dataFolder.empty()) {
-        std::fprintf(stderr, "kyvdemo squads: --data <data-folder> is needed\n");
-        return 2;
-    }
     demo::DemoScreen screen;
-    screen.timers = true;
-    if (!screen.open("squads", options.dataFolder))
-        return 1;
-    kyv::language.load(WideString("locale"));
-    if (!kyv::gameData.load()) {
-        std::fprintf(stderr, "kyvdemo squads: the race tables cannot be read in %s\n", options.dataFolder.c_str());
-        screen.close();
-        return 1;
-    }
-    kyv::registerEntityClasses();
-    kyv::World::current = std::make_unique<kyv::World>();
+    if (const int failed = openGameDemo("squads", argc, argv, "--equip-png", equipPng, options, screen))
+        return failed;
     kyv::World::current->reset();
 
     int result = 0;
