@@ -215,7 +215,13 @@ struct InGameLayout {
     bool armed = false; // every unit is placed from its armed template (writeArmedTemplates, written before)
     // The skirmish alone: the raiders wait in sight of the squad's entry and the settlers stay away.
     bool skirmish = false;
+    bool recruitMaster = false; // a recruit master stands behind the squad's entry (see kRecruitMaster)
 };
+
+// The recruit master: on the scenery seat, no side of the fight, behind the squad at its entry, the squad
+// between it and the raiders (world units, before the layout's shift).
+const InGameUnit kRecruitMaster = {"entities/actors/recruit_master.ent", "Recruit Master", "recruiter", kScenerySeat,
+                                   "", 3.0f, 17.5f};
 
 // Where the skirmish's units stand instead (world units, moved by these from their places, before the
 // layout's shift): the squad and its entry behind the house's west corner, the raiders before its front,
@@ -360,6 +366,12 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
                 !error.empty())
                 return std::string(unit.name) + ": " + error;
     }
+    if (layout.recruitMaster) {
+        InGameUnit master = kRecruitMaster;
+        master.x += layout.shiftX;
+        if (std::string error = placeInGameUnit(world, master); !error.empty())
+            return error;
+    }
     // The arms and the locker lie about the one-region map's house.
     if (!layout.twoRegions)
         if (std::string error = placeThings(layout.skirmish ? kSkirmishLocker : kYardLocker); !error.empty())
@@ -400,7 +412,8 @@ struct Tutorial {
 const float kTwoRegionScene = static_cast<float>(MapBuilder::sceneX(true)) / 4.0f;
 const Tutorial kTutorials[] = {
     {"tut1", "The Skirmish", "Six squad members against armed raiders behind a house.", {false, 0.0f, true, true}},
-    {"tut2a", "The Yard", "The skirmish at a house on the border of two regions.", {true, kTwoRegionScene, true, true}},
+    {"tut2a", "The Yard", "The skirmish at a house on the border of two regions.",
+     {true, kTwoRegionScene, true, true, true}},
     {"tut2b", "The Crossing", "The skirmish at the border house, with the wide yard behind the squad.",
      {true, kTwoRegionScene, true, true}},
     {"tut2c", "The Outpost", "The skirmish at the border house, the raiders holding out behind it.",

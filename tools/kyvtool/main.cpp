@@ -60,7 +60,13 @@ const Command commands[] = {
      "      [--port-file <file>] | --join <address:port>) [--password <text>] [--wait <seconds>]\n"
      "      one peer per process of a network game on TCP/IP: the host waits for P - 1 joiners (port 0:\n"
      "      the system picks one, written to the port file), every process prints its per-tick\n"
-     "      checksums and its hash; a peer not answered within the wait (10) fails with exit 1",
+     "      checksums and its hash; a peer not answered within the wait (10) fails with exit 1\n"
+     "  kyvtool play --mission <name> --squad <file.chr>... --peers P [--peer-squad <n> <file.chr>...]...\n"
+     "      [--custom-chars] [--game-points <limit>]\n"
+     "      peer n (0: the host) brings a squad of its own; with --custom-chars the session allows custom\n"
+     "      characters and the peer's characters go as whole records; --game-points sets the points limit\n"
+     "      per character (the lobby's highest); a peer whose squad the server refuses is kicked, said so,\n"
+     "      and the others play on",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"
