@@ -36,10 +36,15 @@ taken_back=(56,168=373c40 770,423=061101 637,424=040903 tolerance=32)
 # on_screen <points...>: the latest screenshot shows the points.
 on_screen() { shoot && "$probe" "$last" "$@" >/dev/null 2>&1; }
 
-wait_screen "leader's selection" 20 "click 276 483" "${leader_selected[@]}"
+# spaced <x> <y> [<button>]: a press, given again only two seconds after the
+# last one, so that two never make a double click (which would move the view).
+again=0
+spaced() { [ "$SECONDS" -ge "$again" ] || return 0; press "$@"; again=$((SECONDS + 2)); }
+wait_screen "leader's selection" 20 "spaced 276 483" "${leader_selected[@]}"
 # The recruit master stands behind the squad, left of it on the screen; a
 # click on it sends the leader to talk to it.
-wait_screen "recruit panel" 40 "press 262 238" "${panel[@]}"
+again=0
+wait_screen "recruit panel" 40 "spaced 262 238" "${panel[@]}"
 cp "$last" "$out/recruit_run_panel.jpg"
 # Each step clicks only while the screen before it still shows, so that no
 # click lands twice.
