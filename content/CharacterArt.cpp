@@ -123,6 +123,9 @@ int generateCharacterArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "back/CharReview.zar", backing(false));
     pictures.emplace_back(gui / "back/Char_filler.zar", filler(800, 128));
     pictures.emplace_back(gui / "back/CharRightFill.zar", filler(200, 472));
+    pictures.emplace_back(gui / "back/recruitSingle.zar", filler(800, 600));
+    pictures.emplace_back(gui / "back/recruitMulti.zar", filler(800, 600));
+    pictures.emplace_back(gui / "back/equip.zar", filler(800, 600));
     const struct {
         const char* name;
         int32_t width;

@@ -66,7 +66,7 @@ std::string soldier(const std::string& name, const char* /*armour*/)
         soldierCharacter;
 }
 
-// The actor entities: a soldier per armour, a critter that can be tipped over, a robot and a gun turret.
+// The actor entities: a soldier per armour, a recruit master, a critter that can be tipped over, a robot and a gun turret.
 std::vector<std::pair<std::string, std::string>> actorFiles()
 {
     return {
@@ -74,6 +74,7 @@ std::vector<std::pair<std::string, std::string>> actorFiles()
         {"entities/actors/soldier_metal.ent", soldier("Metal Soldier", "Metal")},
         {"entities/actors/soldier_environmental.ent", soldier("Environmental Soldier", "Environmental")},
         {"entities/actors/soldier_power.ent", soldier("Power Soldier", "Power")},
+        {"entities/actors/recruit_master.ent", soldier("Recruit Master", "Leather") + "; Is RecruitMaster = true"},
         {"entities/actors/yakhorn.ent",
          "Actor; Display Name = Yakhorn; Race Type = Yakhorn; XP Reward = 15; Is Tippable Yakhorn = true; "
          "Sprite = sprites/critters/YakhornTippable.spr; strength = 8; endurance = 7; agility = 3; hitPoints = 40"},

@@ -295,7 +295,13 @@ struct InGameLayout {
     bool skirmish = false;
     // The trader and the quartermaster stand by the squad's entry.
     bool traders = false;
+    bool recruitMaster = false; // a recruit master stands behind the squad's entry (see kRecruitMaster)
 };
+
+// The recruit master: on the scenery seat, no side of the fight, behind the squad at its entry, the squad
+// between it and the raiders (world units, before the layout's shift).
+const InGameUnit kRecruitMaster = {"entities/actors/recruit_master.ent", "Recruit Master", "recruiter", kScenerySeat,
+                                   "", 3.0f, 17.5f};
 
 // Where the skirmish's units stand instead (world units, moved by these from their places, before the
 // layout's shift): the squad and its entry behind the house's west corner, the raiders before its front,
@@ -439,6 +445,12 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
             if (std::string error = armActor(*world.players[static_cast<size_t>(unit.seat)].members.back().get());
                 !error.empty())
                 return std::string(unit.name) + ": " + error;
+    }
+    if (layout.recruitMaster) {
+        InGameUnit master = kRecruitMaster;
+        master.x += layout.shiftX;
+        if (std::string error = placeInGameUnit(world, master); !error.empty())
+            return error;
     }
     // The arms and the locker lie about the one-region map's house.
     if (!layout.twoRegions)

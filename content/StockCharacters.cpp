@@ -31,6 +31,7 @@ struct StockCharacter {
     const char* displayName;
     int32_t sex;
     int32_t age;
+    int32_t experience = 0;
 };
 const StockCharacter kStockCharacters[] = {
     {"characters/multiplayer/ashgrove.chr", "entities/actors/soldier_leather.ent", "Ashgrove", "Tamsin Ashgrove", 1,
@@ -40,6 +41,11 @@ const StockCharacter kStockCharacters[] = {
      23},
     {"characters/multiplayer/voss.chr", "entities/actors/soldier_power.ent", "Voss", "Ivo Voss", 0, 35},
 };
+// A veteran made as a player makes a custom character, worth far more than
+// the default game points (a test's squad over the points limit); no
+// session offers it.
+const StockCharacter kVeteran = {"characters/test/veteran.chr", "entities/actors/soldier_power.ent", "Veteran",
+                                 "Hale Veteran", 0, 52, 250000};
 
 // The race every stock character is made of.
 constexpr const char* kStockRace = "KYV";
@@ -50,26 +56,34 @@ bool makeChanges(const StockCharacter& stock, kyv::AttributeChanges& changes)
     kyv::ActorAttributes made;
     return changes.setRace(made, WideString(kStockRace), true) && changes.setName(made, WideString(stock.name), true) &&
         changes.setSex(made, stock.sex, true) && changes.setAge(made, stock.age, true) &&
-        changes.setDisplayName(made, WideString(stock.displayName), true);
+        changes.setDisplayName(made, WideString(stock.displayName), true) &&
+        (stock.experience == 0 || changes.addExperience(made, stock.experience, true));
 }
 
-// Writes every character file; the error, or empty.
+// Writes one character file; the error, or empty.
+std::string writeCharacter(const StockCharacter& stock)
+{
+    kyv::AttributeChanges changes;
+    if (!makeChanges(stock, changes))
+        return std::string("the character ") + stock.name + " cannot be made";
+    kyv::EntityHandle unit = kyv::loadEntityFile(WideString(stock.soldierTemplate), -1);
+    auto* actor = unit.isValid() ? dynamic_cast<kyv::Actor*>(unit.get()) : nullptr;
+    if (actor == nullptr)
+        return std::string("the template ") + stock.soldierTemplate + " gives no actor";
+    if (!actor->setCharacterChanges(changes, true))
+        return std::string("the soldier of ") + stock.name + " refuses its character";
+    if (!kyv::saveCharacterFile(WideString(stock.file), unit))
+        return std::string("cannot write ") + stock.file;
+    return std::string();
+}
+
+// Writes every character file, the veteran last; the error, or empty.
 std::string writeCharacters()
 {
-    for (const StockCharacter& stock : kStockCharacters) {
-        kyv::AttributeChanges changes;
-        if (!makeChanges(stock, changes))
-            return std::string("the character ") + stock.name + " cannot be made";
-        kyv::EntityHandle unit = kyv::loadEntityFile(WideString(stock.soldierTemplate), -1);
-        auto* actor = unit.isValid() ? dynamic_cast<kyv::Actor*>(unit.get()) : nullptr;
-        if (actor == nullptr)
-            return std::string("the template ") + stock.soldierTemplate + " gives no actor";
-        if (!actor->setCharacterChanges(changes, true))
-            return std::string("the soldier of ") + stock.name + " refuses its character";
-        if (!kyv::saveCharacterFile(WideString(stock.file), unit))
-            return std::string("cannot write ") + stock.file;
-    }
-    return std::string();
+    for (const StockCharacter& stock : kStockCharacters)
+        if (std::string error = writeCharacter(stock); !error.empty())
+            return error;
+    return writeCharacter(kVeteran);
 }
 
 } // namespace
@@ -79,6 +93,7 @@ int generateStockCharacters(const GeneratorContext& context)
     kyv::registerEntityClasses();
     const fs::path core = context.output / "core";
     fs::create_directories(core / "characters" / "multiplayer");
+    fs::create_directories(core / "characters" / "test");
     std::string list;
     for (const StockCharacter& stock : kStockCharacters)
         list += std::string(stock.file) + "\r\n";

@@ -1,14 +1,18 @@
 // Feeds arbitrary messages to the game server. The input is a run of records:
 // one byte naming the sender (two listed peers or one never listed) and the
 // step (deliver, start the game, make the world, tick the clock), a 16-bit
-// length and that many bytes. Nothing may crash or read out of bounds, and a
-// frame never holds more than 1000 commands.
+// length and that many bytes. The session allows custom characters, so a
+// squad (204) whose payloads pass the structure check reaches the squad
+// rules: its characters are read into a table of their own and checked.
+// Nothing may crash or read out of bounds, and a frame never holds more than
+// 1000 commands.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include "game/entity/Entity.h"
+#include "game/entity/classes/EntityClassList.h"
 #include "game/net/CommandFrame.h"
 #include "game/net/NetworkClient.h"
 #include "game/net/Server.h"
@@ -72,10 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     halcyx::setReportSink(quietReport);
     kyv::SessionSeed::setClock(fuzzSeconds);
+    static const bool registered = [] {
+        kyv::registerEntityClasses();
+        return true;
+    }();
+    (void)registered;
     {
         auto hostNet = halcyx::createLoopbackNetwork();
         kyv::Server server;
         server.addNetwork(hostNet.get());
+        server.options.customChars = true;
+        server.options.maxSquadMembers = 6;
+        server.options.gamePoints = 1000;
         server.host(halcyx::WideString("Fuzz"), 8, halcyx::WideString());
         FuzzPeer first;
         FuzzPeer second;

@@ -182,6 +182,27 @@ EntityHandle readCharacter(halcyx::BIStream& in, int32_t apply)
     return actor;
 }
 
+bool namesOnlyMultiplayerItems(halcyx::BIStream& in)
+{
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || header.tag != halcyx::String(CharacterRecordTag))
+        return false;
+    const uint8_t form = in.readByte();
+    if (in.failed() || form == CharacterEntityForm)
+        return !in.failed();
+    AttributeChanges changes;
+    if (form != CharacterChangeListForm || !changes.readDelta(in))
+        return false;
+    std::vector<WideString> paths(readCount(in, 4));
+    for (size_t i = 0; i < paths.size() && !in.failed(); ++i) {
+        in.readWideString(paths[i]);
+        if (!paths[i].isEmpty() && !isMultiplayerItemPath(paths[i]))
+            return false;
+    }
+    return !in.failed();
+}
+
 EntityHandle loadCharacterFile(const WideString& path, int32_t apply)
 {
     return readFileRecord(path, [&](halcyx::BIStream& in) { return readCharacter(in, apply); });

@@ -33,6 +33,9 @@ bool isCharacterLoad();
 bool writeCharacter(halcyx::BOStream& out, EntityHandle handle);
 // Reads a character record into a new actor (the change list applied with the argument); null on failure.
 EntityHandle readCharacter(halcyx::BIStream& in, int32_t apply);
+// False when a change-list record names an item file the multiplayer table does not list, or does not
+// read as far as its item list; true for a whole entity record (its items are checked once read).
+bool namesOnlyMultiplayerItems(halcyx::BIStream& in);
 // Reads a character file; the null handle when it is missing or fails.
 EntityHandle loadCharacterFile(const halcyx::WideString& path, int32_t apply);
 // Writes a character file; false, the file untouched, for an entity that is not an actor or a failed write.

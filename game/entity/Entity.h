@@ -735,6 +735,10 @@ public:
     virtual int32_t getRankNumber() { return 0; }
     // Plain entity: 0 (Actor override).
     virtual int32_t compareRank(EntityHandle /*other*/) { return 0; }
+    // Plain entity: does nothing: the posture and stance back to standing for a recruit made ready.
+    virtual void resetPostureState() {}
+    // Plain entity: does nothing: the holder holds the item in the equipment slot.
+    virtual void onEquipped(EntityHandle /*holder*/, int32_t /*slot*/) {}
     // Reserved; plain entity: an empty text (Actor override).
     virtual halcyx::WideString actorReserved20() { return halcyx::WideString(); }
     // Plain entity: 0 (Actor override).

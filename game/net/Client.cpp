@@ -7,13 +7,17 @@
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
+#include "game/entity/CharacterRecords.h"
+#include "game/entity/Entity.h"
 #include "game/gui/NotAvailable.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
 #include "game/net/WDummyGameSetup.h"
 #include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
+#include "halcyx/file/FileDevice.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/network/TcpNetwork.h"
 #include "halcyx/math/Rect.h"
@@ -30,6 +34,12 @@ namespace {
 Client::GameScreenFactory& gameScreenFactory()
 {
     static Client::GameScreenFactory factory;
+    return factory;
+}
+
+Client::SquadScreenFactory& squadScreenFactory()
+{
+    static Client::SquadScreenFactory factory;
     return factory;
 }
 
@@ -110,6 +120,11 @@ Client::~Client()
 void Client::setGameScreenFactory(GameScreenFactory factory)
 {
     gameScreenFactory() = std::move(factory);
+}
+
+void Client::setSquadScreenFactory(SquadScreenFactory factory)
+{
+    squadScreenFactory() = std::move(factory);
 }
 
 void Client::setEditorFactory(EditorFactory factory)
@@ -263,6 +278,7 @@ void Client::startLocalServer()
     auto server = std::make_unique<Server>();
     server->addLocalNetwork();
     server->options = options.gameOptions;
+    server->singlePlayer = true;
     server->host(halcyx::WideString("SinglePlayer"), 1, halcyx::WideString());
     server_ = std::move(server);
     connectLocal();
@@ -344,8 +360,75 @@ bool Client::chooseSquad()
             World::current->sessionFlag = 1;
         return true;
     }
-    // The recruit screen is not built yet.
-    return runUnavailableScreen() == halcyx::kExitOk;
+    if (!squadScreenFactory())
+        return runUnavailableScreen() == halcyx::kExitOk;
+    WKYVStatus* wait = manager() && !closed_ ? new WKYVStatus(this) : nullptr;
+    std::vector<EntityHandle> offered = loadOfferedCharacters(wait);
+    if (wait != nullptr)
+        wait->close(halcyx::kExitCancel);
+    halcyx::WWindow* screen = manager() && !closed_ ? squadScreenFactory()(*this, offered) : nullptr;
+    if (screen == nullptr) {
+        // No screen could run: the characters go as they would with it.
+        for (EntityHandle character : offered)
+            if (character.isValid())
+                character.get()->destroy();
+        return false;
+    }
+    return runScreen(screen) == halcyx::kExitOk;
+}
+
+std::vector<EntityHandle> Client::loadOfferedCharacters(halcyx::WWindow* progress)
+{
+    std::vector<EntityHandle> offered;
+    std::vector<halcyx::WideString> custom;
+    if (gameOptions_.customChars) {
+        halcyx::FolderListing listing;
+        halcyx::fileManager.getFolder(halcyx::WideString("user/char"), listing);
+        for (const halcyx::WideString& name : listing.names) {
+            // Only plain names: a character is read from inside the folder.
+            if (halcyx::isPlainName(name) && halcyx::matchesNamePattern(halcyx::pathBytes(name).chars(), "*.chr"))
+                custom.push_back(name);
+        }
+    }
+    const size_t total = recruitFiles_.size() + custom.size();
+    size_t done = 0;
+    auto advance = [&] {
+        ++done;
+        if (auto* status = dynamic_cast<WKYVStatus*>(progress))
+            status->setFraction(static_cast<float>(done) / static_cast<float>(total));
+    };
+    for (const halcyx::WideString& file : recruitFiles_) {
+        halcyx::WideString folder;
+        halcyx::WideString name;
+        halcyx::splitPath(file, &folder, &name, nullptr);
+        EntityHandle unit = loadCharacterFile(halcyx::makePath(folder, name, halcyx::WideString("chr")), 1);
+        if (unit.isValid()) {
+            unit.get()->markStockCharacter();
+            if (unit.get()->isActor())
+                offered.push_back(unit);
+            else
+                unit.get()->destroy();
+        }
+        advance();
+    }
+    for (const halcyx::WideString& name : custom) {
+        EntityHandle unit = loadCharacterFile(halcyx::WideString("user/char/") + name, 1);
+        if (unit.isValid() && unit.get()->isActor())
+            offered.push_back(unit);
+        else if (unit.isValid())
+            unit.get()->destroy();
+        advance();
+    }
+    return offered;
+}
+
+bool Client::addSquadCharacter(EntityHandle character)
+{
+    std::vector<uint8_t> payload;
+    if (!character.isValid() || !makeCharacterPayload(character, payload))
+        return false;
+    squadFiles_.push_back(std::move(payload));
+    return true;
 }
 
 void Client::enterMission()

@@ -114,6 +114,9 @@ public:
     // Builds the in-game main window over the client's window (the game's
     // screens register it at start-up); null: no screen.
     using GameScreenFactory = std::function<ClientWindow*(Client& client)>;
+    // Builds the network game's squad selection over the client's window on
+    // the offered characters (the screens register it at start-up); null: no screen.
+    using SquadScreenFactory = std::function<halcyx::WWindow*(Client& client, std::vector<EntityHandle> offered)>;
     // Builds the world editor's main window over the client's window (the
     // editor registers it at start-up); null: no editor.
     using EditorFactory = std::function<halcyx::WWindow*(Client& client)>;
@@ -139,6 +142,8 @@ public:
     void runLobbyLaunched(halcyx::Network* network);
     // Sets what builds the in-game main window (empty: a game runs without one).
     static void setGameScreenFactory(GameScreenFactory factory);
+    // Sets what builds the squad selection (empty: the squad step shows the "not available" box).
+    static void setSquadScreenFactory(SquadScreenFactory factory);
     // Sets what builds the world editor (empty: the editor mode shows the "not available" box).
     static void setEditorFactory(EditorFactory factory);
     // Hears every command queueCommand appends, as it is appended (empty: none).
@@ -157,8 +162,14 @@ public:
     void resetForGame();
     // The squad screen, then the mission; false when the squad screen is left.
     bool chooseSquadAndPlay();
-    // The squad screen (true at once in a local session).
+    // The squad screen (true at once in a local session): the offered characters loaded behind a wait
+    // box, then the squad selection run modally; true when it ended with Ok.
     bool chooseSquad();
+    // The characters chooseSquad offers: every stock file marked stock, then, when the session allows
+    // custom characters, every "chr" file of "user/char" that reads as a valid character (progress shown).
+    std::vector<EntityHandle> loadOfferedCharacters(halcyx::WWindow* progress);
+    // Appends the character's payload to the squad records at once; false when it cannot be written.
+    bool addSquadCharacter(EntityHandle character);
     // Loads the mission, hands the world the options and players, sends the squad, runs the game screen.
     void enterMission();
     // Runs the mission's start triggers, then the in-game main window to its end; its exit code.
@@ -314,6 +325,9 @@ public:
     // inline record, rebuilt through the checked replay, when the session
     // allows custom characters; null otherwise or for a malformed payload.
     halcyx::RefPtr<halcyx::File> openCharacterPayload(const uint8_t* payload, size_t size) const;
+    // The same over the stock files and custom switch given (the server's check opens squads alike).
+    static halcyx::RefPtr<halcyx::File> openPayload(const uint8_t* payload, size_t size,
+                                                    const std::vector<halcyx::WideString>& stockFiles, bool customChars);
 
     // ---- Window
     // Fills the window with black.

@@ -316,6 +316,12 @@ bool Client::makeCharacterPayload(EntityHandle unit, std::vector<uint8_t>& paylo
 
 halcyx::RefPtr<halcyx::File> Client::openCharacterPayload(const uint8_t* payload, size_t size) const
 {
+    return openPayload(payload, size, recruitFiles_, gameOptions_.customChars);
+}
+
+halcyx::RefPtr<halcyx::File> Client::openPayload(const uint8_t* payload, size_t size,
+                                                 const std::vector<halcyx::WideString>& stockFiles, bool customChars)
+{
     halcyx::ByteReader in(payload, size);
     const uint8_t* kindByte = in.bytes(1);
     const uint32_t length = in.u32();
@@ -327,7 +333,7 @@ halcyx::RefPtr<halcyx::File> Client::openCharacterPayload(const uint8_t* payload
     const halcyx::String bytes = halcyx::String::fromBytes(reinterpret_cast<const char*>(data), length);
     if (kind == kStockCharacter) {
         const halcyx::WideString path = halcyx::pathText(bytes);
-        for (const halcyx::WideString& file : recruitFiles_) {
+        for (const halcyx::WideString& file : stockFiles) {
             if (chrPath(file) == path)
                 return halcyx::fileManager.open(path, halcyx::openRead);
         }
@@ -335,7 +341,7 @@ halcyx::RefPtr<halcyx::File> Client::openCharacterPayload(const uint8_t* payload
     }
     // An inline record is a character of the sender's own making: taken only
     // when the session allows custom characters.
-    if (kind != kInlineCharacter || !gameOptions_.customChars)
+    if (kind != kInlineCharacter || !customChars)
         return nullptr;
     return rebuildCharacter(bytes);
 }

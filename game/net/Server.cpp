@@ -7,7 +7,11 @@
 #include <utility>
 
 #include "common/Language.h"
+#include "common/TextLines.h"
+#include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
+#include "game/entity/EntityTable.h"
+#include "game/net/Client.h"
 #include "game/net/CharacterDeltaMessage.h"
 #include "game/net/ChatMessage.h"
 #include "game/net/ChecksumsMessage.h"
@@ -22,8 +26,10 @@
 #include "game/net/SquadMessage.h"
 #include "game/net/StartMessage.h"
 #include "game/net/WelcomeMessage.h"
+#include "game/world/SquadRules.h"
 #include "game/world/World.h"
 #include "halcyx/file/ByteReader.h"
+#include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
@@ -54,6 +60,7 @@ bool serverSameName(const char* a, const std::string& b)
 
 Server::Server()
 {
+    readTextLines(halcyx::WideString("tables/mplayer.txt"), stockFiles);
     options.reserved = SessionSeed::draw();
     publishSessionData();
 }
@@ -499,6 +506,8 @@ void Server::onPlayerInfo(const uint8_t* data, size_t length, Network::Peer from
 
 bool Server::squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) const
 {
+    if (!singlePlayer && !squad::sizeAllowed(payloads.size(), options))
+        return false;
     for (const std::vector<uint8_t>& payload : payloads) {
         halcyx::ByteReader in(payload.data(), payload.size());
         const uint8_t* kind = in.bytes(1);
@@ -508,7 +517,52 @@ bool Server::squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) con
         if (*kind == serverInlineCharacter ? !options.customChars : *kind != serverStockCharacter)
             return false;
     }
-    return true;
+    return singlePlayer || charactersAllowed(payloads);
+}
+
+bool Server::charactersAllowed(const std::vector<std::vector<uint8_t>>& payloads) const
+{
+    // The characters are read into a table of their own and the world's
+    // generator is put back afterwards: the played world keeps its entities,
+    // handles and draws as every peer has them.
+    bool allowed = true;
+    EntityTable* previous = EntityTable::current();
+    const halcyx::Random generator = World::current ? World::current->rng() : halcyx::Random();
+    {
+        EntityTable scratch;
+        scratch.makeCurrent();
+        for (const std::vector<uint8_t>& payload : payloads) {
+            // The item files a peer's own record names are checked before the
+            // rebuild, which leaves unlisted ones out.
+            if (payload[0] == serverInlineCharacter) {
+                auto raw = halcyx::makeRef<halcyx::StringFile>(halcyx::String::fromBytes(
+                    reinterpret_cast<const char*>(payload.data()) + 5, static_cast<uint32_t>(payload.size() - 5)));
+                raw->seek(0);
+                halcyx::BIStream in(raw.get(), true);
+                if (!namesOnlyMultiplayerItems(in)) {
+                    allowed = false;
+                    break;
+                }
+            }
+            halcyx::RefPtr<halcyx::File> file =
+                Client::openPayload(payload.data(), payload.size(), stockFiles, options.customChars != 0);
+            EntityHandle unit;
+            if (file) {
+                file->seek(0);
+                halcyx::BIStream in(file.get(), true);
+                unit = readCharacter(in, 1);
+            }
+            Entity* character = unit.get();
+            allowed = unit.isValid() && character->isActor() && squad::characterAllowed(*character, options);
+            if (!allowed)
+                break;
+        }
+        if (previous != nullptr)
+            previous->makeCurrent();
+    }
+    if (World::current)
+        World::current->rng() = generator;
+    return allowed;
 }
 
 void Server::onSquads(const uint8_t* data, size_t length, Network::Peer from)

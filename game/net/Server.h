@@ -120,6 +120,11 @@ public:
 
     halcyx::WideString missionPath;
     GameOptions options;
+    // Set for the local server of one player: its squad comes from the campaign or the mission, so the
+    // network game's squad rules (size, points, catalogue) are not applied to it.
+    bool singlePlayer = false;
+    // The stock character files a peer's squad may name (the lines of "tables/mplayer.txt", as the clients list them).
+    std::vector<halcyx::WideString> stockFiles;
 
 private:
     PlayerInfo* findEntry(halcyx::Network::Peer peer);
@@ -145,6 +150,8 @@ private:
     bool checkLoaded();
     // True when the squad payloads pass the session's rules.
     bool squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) const;
+    // True when every payload opens into a character within the points limit carrying only catalogue items.
+    bool charactersAllowed(const std::vector<std::vector<uint8_t>>& payloads) const;
 
     void sendWelcome(halcyx::Network::Peer peer, int32_t id);
     void sendKick(halcyx::Network::Peer peer);

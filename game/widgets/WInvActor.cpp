@@ -41,6 +41,9 @@ EntityHandle WInvActor::listedContainer()
         auto* actor = dynamic_cast<Actor*>(owner);
         return actor != nullptr ? actor->getLinkedEntity() : EntityHandle();
     }
+    // A bare inventory (the network game's item catalogue) lists its own items.
+    if (owner->className() == halcyx::WideString("Inventory"))
+        return owner->handle();
     return owner->getInventory();
 }
 

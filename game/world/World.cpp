@@ -369,6 +369,13 @@ const Player* World::findPlayer(int32_t index) const
     return &players[static_cast<size_t>(index)];
 }
 
+EntityHandle World::squadLeader()
+{
+    if (isMultiplayerGame() || players.size() < 2 || !players[1].isHuman())
+        return EntityHandle();
+    return players[1].getActorMember(0);
+}
+
 Player* World::playerAt(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= players.size())

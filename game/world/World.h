@@ -142,6 +142,9 @@ public:
     Player* localPlayer();
     // The player with the index; null when the index is negative or not below the player count.
     Player* playerAt(int32_t index);
+    // The first actor member of player record 1 when the world is no network game and that player is
+    // human; the null handle otherwise.
+    EntityHandle squadLeader();
     // The same for reading only.
     const Player* findPlayer(int32_t index) const;
     // How player a feels about player b, -10 to 10.

@@ -7,13 +7,12 @@
 
 #include "campaign/CampaignData.h"
 #include "common/Options.h"
-#include "game/core/Tables.h"
 #include "game/core/TintPresets.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
-#include "game/entity/MultiplayerItemTable.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/world/SquadRules.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/StringFile.h"
@@ -89,23 +88,6 @@ void faceAlong(Entity* unit, const Vector3& direction)
         return;
     unit->orientation.setDirection(direction);
     unit->updateFacing();
-}
-
-// True when the unit holds an item, in a hand slot or carried, that the
-// multiplayer allow-list does not name.
-bool carriesUnlistedItem(Entity* unit)
-{
-    for (int32_t slot = 0; slot < static_cast<int32_t>(CharacterHandSlots); ++slot) {
-        EntityHandle item = unit->placeItem(slot);
-        if (item.isValid() && !isMultiplayerItem(item))
-            return true;
-    }
-    std::vector<EntityHandle> items;
-    unit->listItems(items);
-    for (EntityHandle& item : items)
-        if (item.isValid() && !isMultiplayerItem(item))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -461,9 +443,8 @@ void World::spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squad
             continue;
         Entity* entity = unit.get();
         if (multiplayer) {
-            const int32_t cost = Tables::recruitCost(entity->getValueBase()) * entity->getQuantity();
             // A peer's squad brings only what its points buy and what the item list allows.
-            if (cost > options.gamePoints || carriesUnlistedItem(entity)) {
+            if (!squad::characterAllowed(*entity, options)) {
                 entity->destroy();
                 continue;
             }

@@ -159,4 +159,19 @@ int compareIgnoringCase(const char* a, const char* b)
     }
 }
 
+bool isPlainName(const WideString& name)
+{
+    const uint32_t n = name.length();
+    if (n == 0)
+        return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        const char16_t c = name[i];
+        if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\' || c == u':')
+            return false;
+        if (c == u'.' && i + 1 < n && name[i + 1] == u'.')
+            return false;
+    }
+    return true;
+}
+
 } // namespace halcyx

@@ -27,6 +27,10 @@ WideString makePath(const WideString& folder, const WideString& name, const Wide
 // no drive, no ".." part.
 bool isContentPath(const String& devicePath);
 
+// True for a name that stays inside its folder: not empty, no separator,
+// drive, control character or "..".
+bool isPlainName(const WideString& name);
+
 // True when the name matches the pattern ('*' any run, '?' one character),
 // letters compared without regard to case; "*.*" and "" match every name.
 bool matchesNamePattern(const char* name, const char* pattern);

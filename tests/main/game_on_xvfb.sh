@@ -138,13 +138,15 @@ click_until() {
   fail "the $name did not show"
 }
 
-# enter_first_tutorial: clicks through the intro, Single player and Tutorials
-# into the first tutorial mission.
-enter_first_tutorial() {
+# enter_tutorial [<button y>]: clicks through the intro, Single player and
+# Tutorials into the tutorial mission of the button (71: the first, 119: the
+# second).
+enter_tutorial() {
   move_to 60 60
   # Clicks skip the intro's movies until the main menu shows.
   wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
   click_until "single-player menu" 680 119 main_menu single_menu
   click_until "tutorial menu" 680 71 single_menu tutorial_menu
-  click_until "mission" 680 71 tutorial_menu in_game
+  click_until "mission" 680 "${1:-71}" tutorial_menu in_game
 }
+enter_first_tutorial() { enter_tutorial 71; }

@@ -44,6 +44,7 @@ const Command kCommands[] = {
     {"travel", "travel [--png travel.png] --data <data-folder> [--campaign <file.cam>]", runTravelDemo},
     {"saveload", "saveload [--png load.png] --data <data-folder>", runSaveLoadDemo},
     {"property-bar", "property-bar [--png out.png] [--data <data-folder>]", runToolBarDemo},
+    {"squads", "squads [--png select.png] [--equip-png equip.png] --data <data-folder>", runSquadsDemo},
 };
 
 int usage()

@@ -46,6 +46,10 @@ namespace {
 using halcyx::WideString;
 using Checksums = std::vector<uint32_t>;
 
+// A squad payload's kinds: a whole character record, or a stock character by its path.
+constexpr uint8_t kInlinePayload = 0;
+constexpr uint8_t kStockPayload = 1;
+
 // Milliseconds per rendered frame of every peer.
 constexpr int64_t kPeerFrameMs = 50;
 
@@ -186,19 +190,40 @@ private:
     // path), listed among every client's recruit files.
     bool makeSquadPayloads()
     {
-        if (request_.squad.empty())
-            return true;
-        stockFiles_ = halcyx::RefPtr<kyvtool::MemoryFiles>::adopt(new kyvtool::MemoryFiles);
-        // A network game's squad is stock characters (".chr"), sent by their paths and served by the content.
+        // A network game's squad is stock characters (".chr"), sent by their paths and served by the content; a
+        // peer's own squad, where the session allows custom characters, is sent as whole character records.
         if (multiplayer()) {
             for (const std::string& name : request_.squad) {
-                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".chr") != 0)
+                if (!isCharacterFile(name))
                     return fail("play: peers bring stock characters (.chr files), not " + name) == 0;
-                payloads_.push_back(characterPayload(halcyx::pathBytes(nativePath(name))));
+                payloads_.push_back(characterPayload(kStockPayload, halcyx::pathBytes(nativePath(name))));
                 recruits_.push_back(nativePath(name));
+            }
+            for (const std::vector<std::string>& squad : request_.peerSquads) {
+                peerPayloads_.emplace_back();
+                for (const std::string& name : squad) {
+                    if (!request_.customChars) {
+                        if (!isCharacterFile(name))
+                            return fail("play: peers bring stock characters (.chr files), not " + name) == 0;
+                        peerPayloads_.back().push_back(
+                            characterPayload(kStockPayload, halcyx::pathBytes(nativePath(name))));
+                        recruits_.push_back(nativePath(name));
+                        continue;
+                    }
+                    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(nativePath(name), halcyx::openRead);
+                    if (!file)
+                        return fail("play: cannot read the character " + name) == 0;
+                    std::string bytes(static_cast<size_t>(file->length()), '\0');
+                    file->read(bytes.data(), static_cast<int32_t>(bytes.size()));
+                    peerPayloads_.back().push_back(characterPayload(
+                        kInlinePayload, halcyx::String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()))));
+                }
             }
             return true;
         }
+        if (request_.squad.empty())
+            return true;
+        stockFiles_ = halcyx::RefPtr<kyvtool::MemoryFiles>::adopt(new kyvtool::MemoryFiles);
         // A single player's squad is unit files: each served under a "chr" path of its own name.
         for (const std::string& name : request_.squad) {
             halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(nativePath(name), halcyx::openRead);
@@ -208,7 +233,7 @@ private:
             file->read(bytes.data(), static_cast<int32_t>(bytes.size()));
             const std::string chr = name.substr(0, name.rfind('.')) + ".chr";
             stockFiles_->files[chr] = halcyx::String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-            payloads_.push_back(characterPayload(halcyx::pathBytes(nativePath(chr))));
+            payloads_.push_back(characterPayload(kStockPayload, halcyx::pathBytes(nativePath(chr))));
             recruits_.push_back(nativePath(chr));
         }
         halcyx::fileManager.addDevice(stockFiles_.get());
@@ -229,15 +254,29 @@ private:
         return true;
     }
 
-    // A squad member's payload: kind 1, a stock character by its path.
-    static std::vector<uint8_t> characterPayload(const halcyx::String& path)
+    static bool isCharacterFile(const std::string& name)
     {
-        std::vector<uint8_t> payload(5 + path.length());
-        payload[0] = 1;
+        return name.size() >= 4 && name.compare(name.size() - 4, 4, ".chr") == 0;
+    }
+
+    // A squad member's payload: its kind (a stock character by its path, or a whole character record), then the
+    // data's length and the data.
+    static std::vector<uint8_t> characterPayload(uint8_t kind, const halcyx::String& data)
+    {
+        std::vector<uint8_t> payload(5 + data.length());
+        payload[0] = kind;
         for (int i = 0; i < 4; ++i)
-            payload[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(path.length() >> (8 * i));
-        std::memcpy(payload.data() + 5, path.chars(), path.length());
+            payload[1 + static_cast<size_t>(i)] = static_cast<uint8_t>(data.length() >> (8 * i));
+        std::memcpy(payload.data() + 5, data.chars(), data.length());
         return payload;
+    }
+
+    // The squad peer i sends: its own when it was given one, else the common squad.
+    const std::vector<std::vector<uint8_t>>& payloadsOf(size_t i) const
+    {
+        return i < peerPayloads_.size() && i < request_.peerSquads.size() && !request_.peerSquads[i].empty()
+            ? peerPayloads_[i]
+            : payloads_;
     }
 
     // The worlds, the clients and the server; every peer joined.
@@ -269,7 +308,10 @@ private:
             hosted->missionPath = mission;
             // The settings' rules with the most points the lobby offers, so that the squad is bought whole.
             hosted->options.setDefaults();
-            hosted->options.gamePoints = kyv::GameOptions::gamePointsTable.back();
+            hosted->options.gamePoints =
+                request_.gamePoints > 0 ? static_cast<int32_t>(request_.gamePoints) : kyv::GameOptions::gamePointsTable.back();
+            hosted->options.customChars = request_.customChars;
+            hosted->stockFiles = recruits_;
             hosted->host(WideString("Game"), 8, WideString());
             host.client->setServer(std::move(hosted));
             host.client->connectLocal();
@@ -313,7 +355,10 @@ private:
                 hosted->addNetwork(p.remote.get());
                 hosted->missionPath = nativePath(request_.mission);
                 hosted->options.setDefaults();
-                hosted->options.gamePoints = kyv::GameOptions::gamePointsTable.back();
+                hosted->options.gamePoints =
+                request_.gamePoints > 0 ? static_cast<int32_t>(request_.gamePoints) : kyv::GameOptions::gamePointsTable.back();
+            hosted->options.customChars = request_.customChars;
+                hosted->stockFiles = recruits_;
                 hosted->host(WideString("Game"), 8, WideString(request_.password.c_str()));
                 p.client->setServer(std::move(hosted));
                 p.client->connectLocal();
@@ -451,15 +496,16 @@ private:
             for (const kyv::PlayerInfo& player : client.players())
                 world.acceptPlayer(player);
             client.setRecruitFiles(recruits_);
-            client.squadFiles() = payloads_;
+            client.squadFiles() = payloadsOf(i);
             client.sendSquads();
             leave(p);
         }
         settle([&] {
             return std::all_of(peers_.begin(), peers_.end(), [](const Peer& p) {
-                return p.client->spawned() || !p.client->gameError().isEmpty();
+                return p.client->spawned() || !p.client->gameError().isEmpty() || !p.client->shownMessages().empty();
             });
         });
+        dropRefusedPeers();
         for (size_t i = 0; i < peers_.size(); ++i) {
             Peer& p = peers_[i];
             if (!p.client->spawned()) {
@@ -478,6 +524,31 @@ private:
             if (!peers_[i].client->allLoaded())
                 return fail("play: peer " + std::to_string(i) + " did not hear that all loaded") == 0;
         return true;
+    }
+
+    // The joined peers whose squads the server refused: each was kicked, is
+    // said so and leaves the run; the others play on.
+    void dropRefusedPeers()
+    {
+        if (!multiplayer() || remote())
+            return;
+        const std::vector<kyv::PlayerInfo> seated = server().players();
+        for (size_t i = peers_.size(); i-- > 1;) {
+            Peer& p = peers_[i];
+            const int32_t id = p.client->playerId();
+            const bool listed = std::any_of(seated.begin(), seated.end(),
+                                            [id](const kyv::PlayerInfo& player) { return player.playerId == id; });
+            if (p.client->spawned() || listed)
+                continue;
+            const std::vector<WideString>& shown = p.client->shownMessages();
+            std::printf("peer %zu's squad refused by the server\n", i);
+            std::printf("peer %zu kicked: %s\n", i, shown.empty() ? "" : shown.back().toUtf8().c_str());
+            enter(p);
+            p.client.reset();
+            leave(p);
+            p.world.reset();
+            peers_.erase(peers_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
 
     // Every few frames the peer clicks: mostly on its own units, now and then on another player's.
@@ -725,6 +796,7 @@ private:
     const LockStepRequest& request_;
     std::vector<Peer> peers_;
     std::vector<std::vector<uint8_t>> payloads_;
+    std::vector<std::vector<std::vector<uint8_t>>> peerPayloads_; // by peer: its own squad's payloads
     std::vector<WideString> recruits_;
     halcyx::RefPtr<kyvtool::MemoryFiles> stockFiles_;
     int32_t mismatchTick_ = -1;

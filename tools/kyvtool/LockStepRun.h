@@ -31,6 +31,10 @@ struct LockStepRequest {
     std::string mission;               // the mission, relative under "missions/"
     std::vector<std::string> squad;    // every peer's squad: unit files alone, stock characters (.chr) with peers
     long peers = 1;                    // 1: single player on a local server; more: host and joined peers
+    std::vector<std::vector<std::string>> peerSquads; // by peer (in one process): a squad of its own instead, its
+                                       // characters sent whole as custom ones when the session allows them
+    bool customChars = false;          // the session allows custom characters
+    long gamePoints = 0;               // the session's points limit per character (0: the lobby's highest)
     long ticks = 0;                    // ticks every world runs
     uint32_t seed = 1;                 // seed of the command streams
     bool trace = false;                // one line per tick with the checksums

@@ -23,7 +23,9 @@
 // local server, more a multiplayer game of that many peers in lock-step;
 // with --host <address:port> this process hosts that game on a TCP/IP
 // network for the --peers processes, with --join <address:port> it joins it
-// (--password, --wait <seconds>, --port-file; see LockStepRun.h).
+// (--password, --wait <seconds>, --port-file; see LockStepRun.h); in one
+// process --peer-squad gives a peer its own squad, --custom-chars and
+// --game-points set the session's rules its squads are checked against.
 // --ingame plays the mission in the in-game window under a script of input
 // by frames (see InGameRun.h), --png-dir naming where its pictures go and
 // --screen the display mode (800x600 or 1024x768); a --commands script
@@ -221,6 +223,9 @@ struct PlayRequest {
     bool brains = false;
     bool moves = false;
     long peers = 0;
+    std::vector<std::vector<std::string>> peerSquads;
+    bool customChars = false;
+    long gamePoints = 0;
     long seed = 1;
     bool trace = false;
     long extraDrawTick = -1;
@@ -297,6 +302,23 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
             request.peers = parseCount(arguments[++i], 1, 8);
             if (request.peers < 0)
                 return fail("play: --peers takes a whole number from 1 to 8");
+        } else if (option == "--peer-squad" && i + 2 < arguments.size()) {
+            // The peer's number, then every word up to the next option is a character file.
+            const long peer = parseCount(arguments[++i], 0, 7);
+            if (peer < 0)
+                return fail("play: --peer-squad takes a peer's number from 0 to 7, then its characters");
+            if (request.peerSquads.size() <= static_cast<size_t>(peer))
+                request.peerSquads.resize(static_cast<size_t>(peer) + 1);
+            while (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)
+                request.peerSquads[static_cast<size_t>(peer)].push_back(arguments[++i]);
+            if (request.peerSquads[static_cast<size_t>(peer)].empty())
+                return fail("play: --peer-squad names at least one character file");
+        } else if (option == "--custom-chars") {
+            request.customChars = true;
+        } else if (option == "--game-points" && hasValue) {
+            request.gamePoints = parseCount(arguments[++i], 1, kyv::GameOptions::gamePointsTable.back());
+            if (!kyv::isGamePointsValue(static_cast<int32_t>(request.gamePoints)))
+                return fail("play: --game-points takes one of the lobby's points limits");
         } else if ((option == "--seed" || option == "--extra-draw-tick") && hasValue) {
             const long value = parseCount(arguments[++i], option == "--seed" ? 0 : 1, 1000000);
             if (value < 0)
@@ -372,6 +394,11 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
                              !request.recording.empty() || request.extraDrawTick >= 0))
         return fail("play: --host and --join go with --mission, --squad, --ticks, --seed, --trace, --checksum, "
                     "--commands, --password, --wait, --port-file and --data only");
+    const bool sessionRules = !request.peerSquads.empty() || request.customChars || request.gamePoints > 0;
+    if (sessionRules && (request.peers < 2 || hosts || joins))
+        return fail("play: --peer-squad, --custom-chars and --game-points go with --peers 2 to 8, in one process");
+    if (request.peerSquads.size() > static_cast<size_t>(request.peers))
+        return fail("play: --peer-squad names a peer beyond --peers");
     if (joins)
         request.peers = 1;
     if (!request.pngDir.empty() && request.ingame.empty())
@@ -1009,6 +1036,9 @@ int runPeers(const PlayRequest& request)
     run.mission = request.mission;
     run.squad = request.squad;
     run.peers = request.peers;
+    run.peerSquads = request.peerSquads;
+    run.customChars = request.customChars;
+    run.gamePoints = request.gamePoints;
     run.ticks = request.ticks;
     run.seed = static_cast<uint32_t>(request.seed);
     run.trace = request.trace;

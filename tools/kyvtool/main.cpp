@@ -64,7 +64,13 @@ const Command commands[] = {
      "  kyvtool play --replay <file.rep> --ticks N [--trace] [--checksum state|properties] --replay-window\n"
      "      plays the recording in the in-game window (offscreen when headless) to tick N, writing a\n"
      "      screenshot every frame (screenshots/replay/replay%04d.bmp) and printing the headless replay's\n"
-     "      per-tick lines; then saves the replaying client's own recording as replays/last.rep",
+     "      per-tick lines; then saves the replaying client's own recording as replays/last.rep\n"
+     "  kyvtool play --mission <name> --squad <file.chr>... --peers P [--peer-squad <n> <file.chr>...]...\n"
+     "      [--custom-chars] [--game-points <limit>]\n"
+     "      peer n (0: the host) brings a squad of its own; with --custom-chars the session allows custom\n"
+     "      characters and the peer's characters go as whole records; --game-points sets the points limit\n"
+     "      per character (the lobby's highest); a peer whose squad the server refuses is kicked, said so,\n"
+     "      and the others play on",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

@@ -7,6 +7,7 @@
 #include "game/core/Tables.h"
 #include "game/entity/Entity.h"
 #include "game/world/EntityNames.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WidgetSound.h"
 #include "halcyx/image/Image32.h"
@@ -118,17 +119,7 @@ void WPortrait::resetState()
 
 bool WPortrait::isSimpleName(const WideString& name)
 {
-    const uint32_t n = name.length();
-    if (n == 0)
-        return false;
-    for (uint32_t i = 0; i < n; ++i) {
-        const char16_t c = name[i];
-        if (c < 0x20 || c == 0x7f || c == u'/' || c == u'\\' || c == u':')
-            return false;
-        if (c == u'.' && i + 1 < n && name[i + 1] == u'.')
-            return false;
-    }
-    return true;
+    return halcyx::isPlainName(name);
 }
 
 WideString WPortrait::portraitPath(const WideString& name)

@@ -15,6 +15,7 @@
 #include "game/gui/WOptionsWindow.h"
 #include "game/gui/character/StatusWords.h"
 #include "game/gui/character/WCharacter.h"
+#include "game/gui/character/WMultiRecruit.h"
 #include "game/gui/ingame/WEffectButton.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WTalentRix.h"
@@ -33,6 +34,7 @@
 #include "game/gui/ingame/WKadlet.h"
 #include "game/gui/ingame/WSpeech.h"
 #include "game/gui/ingame/WTutor.h"
+#include "game/gui/ingame/WSingleRecruit.h"
 #include "game/gui/ingame/WSquadEquip.h"
 #include "game/gui/ingame/WSteal.h"
 #include "game/widgets/WMoveStackInput.h"
@@ -112,6 +114,9 @@ void WGameMain::registerWithClient()
 {
     Client::setGameScreenFactory(
         [](Client& client) -> Client::ClientWindow* { return new WGameMain(&client, &client); });
+    Client::setSquadScreenFactory([](Client& client, std::vector<EntityHandle> offered) -> halcyx::WWindow* {
+        return new WMultiRecruit(client, std::move(offered));
+    });
 }
 
 // ---- Construction
@@ -667,7 +672,7 @@ void WGameMain::openPanels(int32_t newMode)
         break;
     }
     case ModeRecruit:
-        addPanel(placeholder(600, 400), 0, 0, C, PanelRecord::CentredInWindow);
+        addPanel(new WSingleRecruit(*this, view_), 0, 0, C, PanelRecord::CentredInWindow);
         break;
     case ModeOptions: {
         auto* optionsWindow = new WOptionsWindow(this);
@@ -749,6 +754,23 @@ WBarter* WGameMain::barterWindow() const
 WBarterTable* WGameMain::barterTable() const
 {
     return findPanel<WBarterTable>();
+}
+
+WSingleRecruit* WGameMain::recruitPanel() const
+{
+    return findPanel<WSingleRecruit>();
+}
+
+void WGameMain::recruitSlotClicked(int32_t index)
+{
+    if (WSingleRecruit* panel = recruitPanel())
+        panel->onSquadSlotClicked(index);
+}
+
+void WGameMain::recruitRemoveMember(int32_t index)
+{
+    if (WSingleRecruit* panel = recruitPanel())
+        panel->removeMember(index);
 }
 
 halcyx::WWindow* WGameMain::placeholder(int32_t w, int32_t h)

@@ -42,6 +42,7 @@ class WGameWorld;
 class WLoot;
 class WPopupLine;
 class WSpeech;
+class WSingleRecruit;
 class WSquadEquip;
 class WSteal;
 class World;
@@ -268,6 +269,11 @@ public:
     Client* hostClient() const override { return client_; }
     void selectMemberAt(int32_t index, bool add) override;
     bool recruitOpen() const override { return mode_ == ModeRecruit; }
+    // The recruiting panel's squad clicks.
+    void recruitSlotClicked(int32_t index) override;
+    void recruitRemoveMember(int32_t index) override;
+    // The open recruiting panel; null when the mode has none.
+    WSingleRecruit* recruitPanel() const;
 
     Client* client() const { return client_; }
 
@@ -313,6 +319,7 @@ public:
     // The open trader's window and barter table; null when the mode has none.
     WBarter* barterWindow() const;
     WBarterTable* barterTable() const;
+    // The character that offers the recruitment (the recruiting panel places new members at it).
     EntityHandle recruiter() const { return recruiter_; }
     // The recruiter the recruiting panel (mode 8) opens on.
     void setRecruiter(EntityHandle recruiter) { recruiter_ = recruiter; }

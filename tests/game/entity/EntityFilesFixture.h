@@ -86,6 +86,9 @@ public:
 
     bool isActor() override { return true; }
     int32_t getQuantity() override { return 1; }
+    // Every actor's value in points (0 unless a test sets it).
+    static inline int32_t pointValue = 0;
+    int32_t getValueBase() override { return pointValue; }
     kyv::AttributeChanges* getAttributeChanges() override { return hasChanges ? &changes : nullptr; }
     bool applyAttributeChanges(const kyv::AttributeChanges& applied, bool announce) override
     {
@@ -211,6 +214,7 @@ protected:
         (void)registered;
         TestActor::refuseItems = false;
         TestActor::refuseChanges = false;
+        TestActor::pointValue = 0;
         files = halcyx::RefPtr<MemoryFiles>::adopt(new MemoryFiles);
         files->files[kyv::MultiplayerItemTable::FileName] =
             halcyx::String((std::string("MultiplayerItems = {") + allowedKnife + " " + allowedAmmo + "}\r\n").c_str());

@@ -26,6 +26,7 @@
 #include "game/world/World.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/network/LoopbackNetwork.h"
+#include "tests/game/entity/EntityFilesFixture.h"
 #include "tests/halcyx/network/TcpTestKit.h"
 
 namespace nettest {
@@ -124,11 +125,48 @@ inline kyv::GameCommand moveOf(uint16_t actor, int32_t value = 0)
     return command;
 }
 
+// The character record of a test actor with the changes given, holding an item of the path in its first hand.
+inline halcyx::String characterRecord(const kyv::AttributeChanges& changes = kyv::AttributeChanges(),
+                                      const char* handItem = nullptr)
+{
+    static const bool registered = [] {
+        kyv::registerEntityClasses();
+        return filetest::testClassesRegistered;
+    }();
+    (void)registered;
+    kyv::EntityTable* previous = kyv::EntityTable::current();
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        kyv::EntityTable table;
+        table.makeCurrent();
+        auto* actor = static_cast<filetest::TestActor*>(filetest::TestActor::type.create(true));
+        actor->changes = changes;
+        if (handItem != nullptr) {
+            auto* item = static_cast<filetest::TestItem*>(filetest::TestItem::type.create(true));
+            item->setEntPath(halcyx::WideString(handItem));
+            actor->slots[0] = item->handle();
+        }
+        halcyx::BOStream out(file.get(), true);
+        kyv::writeCharacter(out, actor->handle());
+        if (previous != nullptr)
+            previous->makeCurrent();
+    }
+    return file->text();
+}
+
 class ServerFixture : public ::testing::Test {
 public:
     void SetUp() override
     {
         halcyx::setReportSink(quietReport);
+        // The stock character the peers' squads name ("chr/ann.chr"), listed as the game lists it.
+        files = halcyx::RefPtr<filetest::MemoryFiles>::adopt(new filetest::MemoryFiles);
+        files->files["tables/mplayer.txt"] = halcyx::String("chr/ann\r\n");
+        files->files["chr/ann.chr"] = characterRecord();
+        files->files[kyv::MultiplayerItemTable::FileName] = halcyx::String(
+            (std::string("MultiplayerItems = {") + filetest::allowedKnife + " " + filetest::allowedAmmo + "}\r\n").c_str());
+        filetest::TestActor::pointValue = 0;
+        halcyx::fileManager.addDevice(files.get());
         kyv::SessionSeed::setClock(serverTestSeconds);
         server = std::make_unique<kyv::Server>();
         if (tcp) {
@@ -155,6 +193,7 @@ public:
         }
         kyv::World::current.reset();
         kyv::SessionSeed::setClock(nullptr);
+        halcyx::fileManager.removeDevice(files.get());
         halcyx::setReportSink(nullptr);
     }
 
@@ -272,6 +311,8 @@ public:
         return frames;
     }
 
+    // The content files the server reads (the stock list and characters).
+    halcyx::RefPtr<filetest::MemoryFiles> files;
     // Set before SetUp by the suites over TCP/IP.
     bool tcp = false;
     std::unique_ptr<tcpkit::LocalSeam> seam;

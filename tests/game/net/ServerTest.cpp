@@ -3,6 +3,8 @@
 // and the saved clock record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -205,9 +207,10 @@ TEST_F(ServerTest, SquadsGoOutTogetherAndALobbyLeaveLetsTheGameStart)
     EXPECT_TRUE(server->squadBlocks().empty());
 }
 
-// Every squad payload must be a whole record of a known kind; an inline
-// character needs the session's custom characters. A squad that fails is
-// refused and its sender kicked.
+// Every squad payload must be a whole record of a known kind naming a
+// character: a listed stock file, or an inline record, which needs the
+// session's custom characters. A squad that fails is refused and its sender
+// kicked.
 TEST_F(ServerTest, SquadPayloadsAreCheckedAndABadSquadGetsTheSenderKicked)
 {
     struct Case {
@@ -216,9 +219,20 @@ TEST_F(ServerTest, SquadPayloadsAreCheckedAndABadSquadGetsTheSenderKicked)
         bool customChars;
         bool kept;
     };
+    const Message stock = [] {
+        const Message bytes = squadOf(0);
+        kyv::SquadMessage message;
+        message.fromBytes(bytes.data(), bytes.size());
+        return message.payloads.at(0);
+    }();
+    const halcyx::String record = characterRecord();
+    Message own{0, static_cast<uint8_t>(record.length()), static_cast<uint8_t>(record.length() >> 8), 0, 0};
+    own.insert(own.end(), record.c_str(), record.c_str() + record.length());
     const std::vector<Case> cases = {
-        {"stock", {1, 2, 0, 0, 0, 'a', 'b'}, false, true},
-        {"inline, custom characters on", {0, 2, 0, 0, 0, 'a', 'b'}, true, true},
+        {"stock", stock, false, true},
+        {"inline, custom characters on", own, true, true},
+        {"stock, not a listed file", {1, 2, 0, 0, 0, 'a', 'b'}, false, false},
+        {"inline, not a character", {0, 2, 0, 0, 0, 'a', 'b'}, true, false},
         {"inline, custom characters off", {0, 2, 0, 0, 0, 'a', 'b'}, false, false},
         {"unknown kind", {2, 2, 0, 0, 0, 'a', 'b'}, true, false},
         {"length past the payload", {1, 3, 0, 0, 0, 'a', 'b'}, false, false},
@@ -239,6 +253,74 @@ TEST_F(ServerTest, SquadPayloadsAreCheckedAndABadSquadGetsTheSenderKicked)
         pump();
         EXPECT_EQ(server->squadBlocks().size(), c.kept ? 1u : 0u);
         EXPECT_EQ(peers[0]->lost, c.kept ? 0 : 1);
+        EXPECT_EQ(server->players().size(), c.kept ? 2u : 1u);
+    }
+}
+
+// Beside the structure, the session's rules: at most its squad size, each
+// character within the points limit and naming only catalogue items. A squad
+// that breaks one is refused and its sender kicked; the others play on.
+TEST_F(ServerTest, SquadsBeyondTheSessionsRulesAreRefusedAndTheSenderKicked)
+{
+    const auto inlinePayload = [](const halcyx::String& record) {
+        const uint32_t n = record.length();
+        Message payload{0, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
+                        static_cast<uint8_t>(n >> 24)};
+        payload.insert(payload.end(), record.c_str(), record.c_str() + n);
+        return payload;
+    };
+    const Message stock = [] {
+        const Message bytes = squadOf(0);
+        kyv::SquadMessage message;
+        message.fromBytes(bytes.data(), bytes.size());
+        return message.payloads.at(0);
+    }();
+    // A record naming a knife, then the same with a file of the same length the catalogue does not list.
+    Message knife = inlinePayload(characterRecord(kyv::AttributeChanges(), filetest::allowedKnife));
+    Message bombs = knife;
+    for (const std::string& from : {std::string("k\0n\0i\0f\0e", 9), std::string("knife")}) {
+        const std::string to = from.size() == 5 ? "bombs" : std::string("b\0o\0m\0b\0s", 9);
+        auto at = std::search(bombs.begin(), bombs.end(), from.begin(), from.end());
+        if (at != bombs.end())
+            std::copy(to.begin(), to.end(), at);
+    }
+    ASSERT_NE(knife, bombs);
+    struct Case {
+        const char* name;
+        std::vector<Message> payloads;
+        int32_t pointValue;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"two stock characters of two", {stock, stock}, 0, true},
+        {"three of two", {stock, stock, stock}, 0, false},
+        {"within the points", {stock}, 1000, true},
+        {"one point over", {stock}, 1010, false},
+        {"a catalogue item", {knife}, 0, true},
+        {"an item off the catalogue", {bombs}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        server->options.customChars = true;
+        server->options.maxSquadMembers = 2;
+        server->options.gamePoints = 100;
+        filetest::TestActor::pointValue = c.pointValue;
+        joinDescribed(2);
+        server->startGame(true);
+        pump();
+        kyv::SquadMessage squad;
+        squad.payloads = c.payloads;
+        peers[0]->sendBytes(squad.toBytes());
+        // The other peer brings no character (the test actors' value is shared).
+        peers[1]->sendBytes(kyv::SquadMessage().toBytes());
+        pump();
+        // Every squad in, one 204 goes out: with the refused one left out.
+        ASSERT_EQ(peers[1]->count(kyv::kMessageSquads), 1u);
+        EXPECT_EQ(i32At(peers[1]->ofType(kyv::kMessageSquads)[0], 4), c.kept ? 2 : 1);
+        EXPECT_EQ(peers[0]->lost, c.kept ? 0 : 1);
+        EXPECT_EQ(peers[1]->lost, 0) << "the other peer plays on";
         EXPECT_EQ(server->players().size(), c.kept ? 2u : 1u);
     }
 }

@@ -136,6 +136,31 @@ TEST_F(TutorialMissionTest, TheRaidersWaitOutOfSightSoTheSquadMovesFirst)
         EXPECT_EQ(tagged(kMembers[i])->getHitPoints(), before[i]) << kMembers[i];
 }
 
+// The second tutorial alone has a recruit master, a few steps from the squad's entry, on no side of the
+// fight: the raiders and the squad leave it alone.
+TEST_F(TutorialMissionTest, TheSecondTutorialHasARecruitMasterByTheSquadsEntryOnNoSide)
+{
+    for (const char* tutorial : kTutorials) {
+        SCOPED_TRACE(tutorial);
+        openTutorial(tutorial);
+        Entity* master = tagged("recruiter");
+        if (std::string(tutorial) != "tut2a") {
+            EXPECT_EQ(master, nullptr);
+            continue;
+        }
+        ASSERT_NE(master, nullptr);
+        EXPECT_TRUE(master->isRecruitMaster());
+        Entity* entry = tagged("squadEntry");
+        ASSERT_NE(entry, nullptr);
+        const halcyx::Vector3 apart = master->getPosition() - entry->getPosition();
+        EXPECT_LT(apart.x * apart.x + apart.z * apart.z, 6.0f * 6.0f) << "near the squad's entry";
+        for (const char* tag : {"foe1", "foe2", "member1"}) {
+            EXPECT_FALSE(tagged(tag)->isEnemyOf(master->handle())) << tag;
+            EXPECT_FALSE(master->isEnemyOf(tagged(tag)->handle())) << tag;
+        }
+    }
+}
+
 // A fight in the first tutorial, three members sent round the house: shots, wounds, blood and a light,
 // and not one warning from the content.
 TEST_F(TutorialMissionTest, AFightInTheFirstTutorialReportsNoWarning)

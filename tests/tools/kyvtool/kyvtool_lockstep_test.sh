@@ -17,6 +17,9 @@
 #                                four peers on another mission: every tick agrees, no out-of-sync report, the
 #                                four hashes are equal, every action of its start trigger has finished and each
 #                                further "trigger <name> actions finished <n> of <m>" line stands as given
+#   refused <ticks>              two peers, custom characters allowed, the second bringing the generated veteran:
+#                                at the lobby's default points the server refuses its squad and kicks it, the run
+#                                says so and the host plays every tick; at the highest points both play
 set -eu
 kyvtool=$1
 data=$2
@@ -132,6 +135,44 @@ mission)
             exit 1
         }
     done
+    ;;
+refused)
+    ticks=$5
+    own=(--peers 2 --custom-chars --peer-squad 1 characters/test/veteran.chr --ticks "$ticks")
+    "$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[0]}" "${own[@]}" --game-points 500 \
+        >"$work/refused.txt" || {
+        tail -20 "$work/refused.txt" >&2
+        echo "the host did not play on after the kick" >&2
+        exit 1
+    }
+    cat "$work/refused.txt"
+    grep -qx "peer 1's squad refused by the server" "$work/refused.txt" || {
+        echo "the refusal was not said" >&2
+        exit 1
+    }
+    grep -qx "peer 1 kicked: You were removed from the game by the host." "$work/refused.txt" || {
+        echo "the kick was not said" >&2
+        exit 1
+    }
+    grep -q "^peer 0 tick $ticks hash [0-9a-f]\{8\}\$" "$work/refused.txt" || {
+        echo "the host did not play every tick" >&2
+        exit 1
+    }
+    ! grep -q "^peer 1 tick" "$work/refused.txt" || {
+        echo "the kicked peer played" >&2
+        exit 1
+    }
+    # The same veteran fits the highest points: the refusal above was its cost.
+    "$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[0]}" "${own[@]}" --game-points 150000 \
+        >"$work/allowed.txt"
+    ! grep -q "refused\|kicked" "$work/allowed.txt" || {
+        echo "the veteran was refused within the points" >&2
+        exit 1
+    }
+    [ "$(grep -c "^peer [01] tick $ticks hash" "$work/allowed.txt")" -eq 2 ] || {
+        echo "the two peers did not both play" >&2
+        exit 1
+    }
     ;;
 *)
     echo "unknown mode $mode" >&2

@@ -321,6 +321,21 @@ TEST_F(KadletTest, TheLastPageComesBack)
     EXPECT_FALSE(kadlet()->entryList()->isVisible());
 }
 
+TEST_F(KadletTest, AFiledPageOpensTheWristComputerOnItsTextForTheLocalReaderOnly)
+{
+    WGameMain& screen = openMain();
+    screen.setMode(WGameMain::ModeNone);
+    Player* local = screen.localPlayer();
+    ASSERT_NE(local, nullptr);
+    Player other;
+    screen.openKadletPage(&other, 1);
+    EXPECT_EQ(screen.mode(), WGameMain::ModeNone) << "another machine's reader opens nothing here";
+    screen.openKadletPage(local, 1);
+    ASSERT_EQ(screen.mode(), WGameMain::ModeKadlet);
+    EXPECT_EQ(screen.kadletState().page, WKadlet::Topics);
+    EXPECT_EQ(shown(kadlet()->entryText()), "The smith said hello.\n\n");
+}
+
 TEST(KadletMarkers, HitsRadiiAndTitles)
 {
     std::vector<MinimapObjective> markers(3);
