@@ -102,3 +102,33 @@ wait_for_title_screen() { wait_screen "title screen" "$1" "" "${main_menu[@]}"; 
 # The world editor in 800 x 600: the grey box behind the title text and the
 # map's light background beside the tile palette.
 editor_screen=(230,10=787878 700,560=e5e5e5 tolerance=24)
+
+# open_demo_in_editor: with "user/def_mission.txt" naming the demo mission,
+# from the title screen Alt+T and "World Editor", then File > Open on the demo
+# mission (the dialog starts in its folder) until the map view moves to it.
+open_demo_in_editor() {
+  mkdir -p core/user
+  printf 'def_mission = {missions/demo/demo.mis}\n' >core/user/def_mission.txt
+  move_to 60 60
+  wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+  open_tool 1
+  wait_screen "world editor" 20 "" "${editor_screen[@]}"
+  # File > Open: the dialog starts in the demo mission's folder.
+  local opened="$last"
+  menu_command 35 61 "${file_dialog[@]}"
+  type_into_file_dialog "demo.mis"
+  wait_changed "demo mission" 30 "$opened" 210,60,765,590 2000
+}
+
+# view_ground_in_editor: the generated maps lie at height 0, below the height
+# slider's first window of heights (110 to 189; the slider stands at x
+# 768..798). Two drags up the slider with Space held scroll its window down to
+# 0; a click on its bottom row then selects height 0, and the map view centres
+# on the ground until the point's colour shows there.
+slider_area="770,4,796,596"
+view_ground_in_editor() {
+  local drag="xdotool keydown space; for _ in 1 2; do move_to 783 590; xdotool mousedown 1;"
+  drag+=" for y in 400 200 10; do move_to 783 \$y; done; xdotool mouseup 1; done; xdotool keyup space"
+  act_until "scrolled height slider" "$drag" "$slider_area" 2000
+  act_until "ground" "click 783 594" 210,60,765,590 2000 "$@"
+}

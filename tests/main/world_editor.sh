@@ -18,20 +18,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
-mkdir -p core/user
-printf 'def_mission = {missions/demo/demo.mis}\n' >core/user/def_mission.txt
-move_to 60 60
-wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
-
-open_tool 1
-# The editor: the grey box behind its title text, the light map area.
-wait_screen "world editor" 20 "" "${editor_screen[@]}"
-# File > Open: the dialog starts in the demo mission's folder; the map view
-# moves to the demo mission.
-opened="$last"
-menu_command 35 61 "${file_dialog[@]}"
-type_into_file_dialog "demo.mis"
-wait_changed "demo mission" 30 "$opened" 210,60,765,590 2000
+open_demo_in_editor
 # The tile palette's "N" filter lists the "_NE" tiles; the first row is a floor.
 act_until "filtered tile list" "click 50 104" 4,140,196,400 50
 act_until "picked tile" "click 100 146" 4,140,196,170 20
