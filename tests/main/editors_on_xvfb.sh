@@ -132,3 +132,17 @@ view_ground_in_editor() {
   act_until "scrolled height slider" "$drag" "$slider_area" 2000
   act_until "ground" "click 783 594" 210,60,765,590 2000 "$@"
 }
+
+# save_as_and_quit <name>: File > Save As "<name>" one folder up from the
+# demo's (in "missions/") until the file is written; File > Quit back to the
+# title screen (the saved document closes without a question) and Escape
+# until the game ends with exit code 0.
+save_as_and_quit() {
+  menu_command 35 115 "${file_dialog[@]}"
+  type_into_file_dialog "../$1"
+  for _ in $(seq 1 100); do [ -s "core/missions/$1" ] && break; sleep 0.1; done
+  [ -s "core/missions/$1" ] || fail "the editor saved no mission"
+  menu_command 35 141 "${main_menu[@]}"
+  escape_out 5 || fail "Escape did not end the game"
+  [ "$rc" -eq 0 ] || fail "the game ended with $rc"
+}

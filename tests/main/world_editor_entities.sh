@@ -57,15 +57,7 @@ xdotool type 1
 xdotool key Return
 wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
 
-# File > Save As one folder up from the demo's.
-menu_command 35 115 "${file_dialog[@]}"
-type_into_file_dialog "../xvfb_entity.mis"
-for _ in $(seq 1 100); do [ -s core/missions/xvfb_entity.mis ] && break; sleep 0.1; done
-[ -s core/missions/xvfb_entity.mis ] || fail "the editor saved no mission"
-# File > Quit: the saved document closes without a question.
-menu_command 35 141 "${main_menu[@]}"
-escape_out 5 || fail "Escape did not end the game"
-[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+save_as_and_quit xvfb_entity.mis
 
 report() { (cd core && "$kyvtool" play --mission "$1" --ticks 10 --report --data . 2>/dev/null); }
 demo=$(report missions/demo/demo.mis) || fail "kyvtool could not play the demo mission"
