@@ -105,8 +105,11 @@ void WEditorMap::resetInteraction()
 
 uint8_t WEditorMap::onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers)
 {
+    // The map gathers the objects under the pointer in coordinates relative to the view origin.
+    const halcyx::Point c = centreOffset();
     if (World::current)
-        World::current->map().pickRect = halcyx::Rect{point.x, point.y, point.x + 1, point.y + 1};
+        World::current->map().pickRect =
+            halcyx::Rect{point.x - c.x, point.y - c.y, point.x - c.x + 1, point.y - c.y + 1};
     const Integer3 cell = mapPointAt(point, true);
     if (cell == lastCursor)
         return 1;

@@ -1,7 +1,8 @@
 // The editor's map view: grid snapping, cursor moves reported once per
-// cell, placing by clicks (none without a grid, the right button stepping
-// through the picks), the area fill on the grid and the empty scatter, and
-// entity clicks cycling through a stack.
+// cell with the pick point under the pointer, placing by clicks (none
+// without a grid, the right button stepping through the picks), the area
+// fill on the grid and the empty scatter, and entity clicks cycling through
+// a stack.
 #include "editor/CursorMoveEvent.h"
 #include "editor/EntityOperations.h"
 #include "halcyx/gui/WText.h"
@@ -34,6 +35,9 @@ TEST_F(MapViewTest, CursorMovesAreReportedOncePerCell)
     editor->setGridResolution(10);
     const Point p = over(Integer3(800, 128, 800));
     view().onMouseMove(p, 0);
+    // The pick point is where the map draws that map point (relative to the view origin).
+    const Point drawn = map().projection().projectUnscaled(Integer3(800, 128, 800));
+    EXPECT_EQ(map().pickRect, (halcyx::Rect{drawn.x, drawn.y, drawn.x + 1, drawn.y + 1}));
     const std::string first = narrow(editor->cursorText()->text());
     EXPECT_EQ(first.front(), '[');
     const Integer3 cell = WEditorMap::lastCursor;

@@ -119,3 +119,30 @@ open_demo_in_editor() {
   type_into_file_dialog "demo.mis"
   wait_changed "demo mission" 30 "$opened" 210,60,765,590 2000
 }
+
+# view_ground_in_editor: the generated maps lie at height 0, below the height
+# slider's first window of heights (110 to 189; the slider stands at x
+# 768..798). Two drags up the slider with Space held scroll its window down to
+# 0; a click on its bottom row then selects height 0, and the map view centres
+# on the ground until the point's colour shows there.
+slider_area="770,4,796,596"
+view_ground_in_editor() {
+  local drag="xdotool keydown space; for _ in 1 2; do move_to 783 590; xdotool mousedown 1;"
+  drag+=" for y in 400 200 10; do move_to 783 \$y; done; xdotool mouseup 1; done; xdotool keyup space"
+  act_until "scrolled height slider" "$drag" "$slider_area" 2000
+  act_until "ground" "click 783 594" 210,60,765,590 2000 "$@"
+}
+
+# save_as_and_quit <name>: File > Save As "<name>" one folder up from the
+# demo's (in "missions/") until the file is written; File > Quit back to the
+# title screen (the saved document closes without a question) and Escape
+# until the game ends with exit code 0.
+save_as_and_quit() {
+  menu_command 35 115 "${file_dialog[@]}"
+  type_into_file_dialog "../$1"
+  for _ in $(seq 1 100); do [ -s "core/missions/$1" ] && break; sleep 0.1; done
+  [ -s "core/missions/$1" ] || fail "the editor saved no mission"
+  menu_command 35 141 "${main_menu[@]}"
+  escape_out 5 || fail "Escape did not end the game"
+  [ "$rc" -eq 0 ] || fail "the game ended with $rc"
+}

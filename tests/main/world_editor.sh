@@ -28,15 +28,7 @@ for point in "470 300" "540 340"; do
   click $point
   wait_changed "placed tile" 10 "$before" 210,60,760,590 10
 done
-# File > Save As one folder up from the demo's.
-menu_command 35 115 "${file_dialog[@]}"
-type_into_file_dialog "../xvfb_tiles.mis"
-for _ in $(seq 1 100); do [ -s core/missions/xvfb_tiles.mis ] && break; sleep 0.1; done
-[ -s core/missions/xvfb_tiles.mis ] || fail "the editor saved no mission"
-# File > Quit: the saved document closes without a question.
-menu_command 35 141 "${main_menu[@]}"
-escape_out 5 || fail "Escape did not end the game"
-[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+save_as_and_quit xvfb_tiles.mis
 
 (cd core && "$kyvtool" play --mission missions/xvfb_tiles.mis --ticks 10 --data . >/dev/null) ||
   fail "kyvtool could not play the saved mission"

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Entity placement in the world editor on a virtual X screen, driven by
+# synthetic input: the demo mission opened in the editor, the view lowered to
+# the ground, the "Entity" mode box, "actors", the "soldier_leather" template,
+# a click in the map, the "Entity Edit" box, a click on the placed soldier,
+# "Player Index" set to 1 in the property bar, File > Save As
+# "missions/xvfb_entity.mis", File > Quit back to the title screen and Escape
+# until the game ends with exit code 0. The saved mission plays for ten ticks
+# and lists one unit more than the demo mission: the soldier, of player 1.
+#   world_editor_entities.sh <kyv> <data-folder> <kyvtool> <shot_probe>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+kyvtool="$3"
+probe="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+open_demo_in_editor
+# The spot where the soldier goes shows the demo's stone floor.
+view_ground_in_editor 420,220=9a9a90 tolerance=32
+
+# The panel column (x 0..200 from y 52): the palette lists the folders of
+# "entities/" in 18-pixel rows from y 96, "actors" first; in "actors" the
+# folder "armed" and then the templates, "soldier_leather" the fifth row.
+panel_area="0,56,200,596"
+act_until "entity palette" "click 250 37" "$panel_area" 200
+act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
+act_until "picked soldier" "click 70 177" 5,168,195,186 20
+# A click on the floor places the soldier and selects it: the status line
+# names its file.
+act_until "placed soldier" "click 420 220" 265,2,520,18 20
+# Entity Edit: the palette goes and the panel shows the placed soldier. A
+# click on bare floor clears the selection and the panel's owner and name
+# lines. The pointer rests on the soldier until the cursor cell shows it (the
+# map gathers what lies under the pointer as it draws); a click then selects
+# it, and the lines show again.
+act_until "entity edit panel" "click 350 37" "$panel_area" 200
+act_until "cleared selection" "click 300 120" 5,58,195,90 20
+before="$last"
+move_to 423 208
+wait_changed "cursor cell over the soldier" 10 "$before" 525,2,640,18 5
+act_until "selected soldier" "xdotool click 1" 5,58,195,90 20
+# The property bar scrolls 60 pixels a wheel notch: eight notches down bring
+# the "Player Index" row's box to y 194..208. A click selects its text; typed
+# 1 and Return change the owner line to player 1's name.
+move_to 100 400
+for _ in $(seq 1 8); do
+  act_until "scrolled property bar" "xdotool click 5" 8,98,194,594 200
+done
+act_until "selected player index" "click 115 200" 78,193,100,208 5
+focused="$last"
+xdotool type 1
+xdotool key Return
+wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
+
+save_as_and_quit xvfb_entity.mis
+
+report() { (cd core && "$kyvtool" play --mission "$1" --ticks 10 --report --data . 2>/dev/null); }
+demo=$(report missions/demo/demo.mis) || fail "kyvtool could not play the demo mission"
+saved=$(report missions/xvfb_entity.mis) || fail "kyvtool could not play the saved mission"
+echo "$saved" | grep '^unit '
+units() { grep -c '^unit ' <<<"$1"; }
+[ "$(units "$saved")" -eq $(($(units "$demo") + 1)) ] || fail "expected one unit more than the demo's"
+[ "$(grep -c '^unit .* Actor player 1 ' <<<"$saved")" -eq 1 ] || fail "no soldier of player 1 in the saved mission"
+echo "world editor entities: ok"
