@@ -500,7 +500,7 @@ const float kTwoRegionScene = static_cast<float>(MapBuilder::sceneX(true)) / 4.0
 const Tutorial kTutorials[] = {
     {"tut1", "The Skirmish", "Six squad members against armed raiders behind a house.", {false, 0.0f, true, true}},
     {"tut2a", "The Yard", "The skirmish at a house on the border of two regions.",
-     {true, kTwoRegionScene, true, true, true}},
+     {true, kTwoRegionScene, true, true, true, true}},
     {"tut2b", "The Crossing", "The skirmish at the border house, with the wide yard behind the squad.",
      {true, kTwoRegionScene, true, true}},
     {"tut2c", "The Outpost", "The skirmish at the border house, the raiders holding out behind it.",
