@@ -20,6 +20,7 @@
 #include "halcyx/gui/WText.h"
 #include "main_menu/ConvertPngFile.h"
 #include "main_menu/WContentTools.h"
+#include "sprite/WEntityEditor.h"
 #include "main_menu/WGrapher.h"
 #include "tests/support/window/WindowLifeline.h"
 #include "tests/support/KeyCodes.h"
@@ -29,6 +30,7 @@ namespace {
 
 using testkeys::kKeyEscape;
 constexpr KeyModifiers kAlt = kModAlt | kModLeftAlt;
+constexpr KeyModifiers kCtrl = kModCtrl | kModLeftCtrl;
 
 // Writes an RGBA picture of the size as a PNG file.
 void writePng(const fs::path& path, uint32_t width, uint32_t height)
@@ -188,7 +190,7 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         {"contentTools_campaignEditor", "box on main"},
         {"contentTools_spriteEditor", "box on main"},
         {"contentTools_tileEditor", "box on main"},
-        {"contentTools_entityEditor", "box on main"},
+        {"contentTools_entityEditor", "entity editor"},
         {"contentTools_grapher", "grapher"},
         {"contentTools_log", "log"},
         {"contentTools_loadGame", "load screen"},
@@ -234,6 +236,8 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
 
         if (auto* grapher = dynamic_cast<WGrapher*>(menuManager->firstChild()))
             opened = grapher->rect() == (Rect{0, 0, 800, 600}) ? "grapher" : "grapher of another size";
+        else if (auto* editor = dynamic_cast<kyv::WEntityEditor*>(menuManager->firstChild()))
+            opened = editor->rect() == (Rect{0, 0, 800, 600}) ? "entity editor" : "entity editor of another size";
         else if (kyv::openLogWindow && kyv::openLogWindow->parent() == title)
             opened = "log";
         EXPECT_EQ(opened, c.opens);
@@ -242,6 +246,12 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
             bed.input().key(11);
             bed.play(1);
             EXPECT_EQ(screenKind(), "main") << "Escape leaves the grapher for a title screen";
+        }
+        if (opened == "entity editor") {
+            EXPECT_EQ(World::current->editorFlag, 1) << "the world is in editor mode";
+            bed.input().key('Q', 'q', kCtrl);
+            bed.play(1);
+            EXPECT_EQ(screenKind(), "main") << "Ctrl+Q leaves the unchanged editor for a title screen";
         }
         EXPECT_EQ(bed.manager().modalTop(), nullptr);
         if (kyv::openLogWindow)
