@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/toolbar/FolderRows.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
 #include "game/entity/CharacterRecords.h"
@@ -206,6 +207,14 @@ void WEntityEditor::onUpdate()
         World::current->entities().purgeDestroyedEntities();
 }
 
+bool WEntityEditor::askPath(bool save, WideString& path, const WideString& caption)
+{
+    WideString chosen = path;
+    if (!(save ? WFileDialog::askSave(this, chosen, caption) : WFileDialog::askOpen(this, chosen, caption)))
+        return false;
+    return contentPathOf(this, chosen, path);
+}
+
 // ---- The file list
 
 void WEntityEditor::fillFileList()
@@ -238,7 +247,7 @@ void WEntityEditor::changeFolder()
     WideString folder;
     splitPath(folder_, &folder, nullptr, nullptr);
     WideString path = folder + WideString("/.ent");
-    if (!WFileDialog::askOpen(this, path, WideString("Open")))
+    if (!askPath(false, path, WideString("Open")))
         return;
     WideString chosen;
     splitPath(path, &chosen, nullptr, nullptr);
@@ -324,7 +333,7 @@ void WEntityEditor::open()
         return;
     destroyEntity();
     WideString path = openPath_;
-    if (!WFileDialog::askOpen(this, path, WideString("Open an entity file")))
+    if (!askPath(false, path, WideString("Open an entity file")))
         return;
     openPath_ = path;
     RefPtr<File> file = fileManager.open(path, openRead);
@@ -349,7 +358,7 @@ void WEntityEditor::openCharacter()
         return;
     destroyEntity();
     WideString path("entities/mplayer/.chr");
-    if (!WFileDialog::askOpen(this, path, WideString("Open an entity file")))
+    if (!askPath(false, path, WideString("Open an entity file")))
         return;
     EntityHandle read = loadCharacterFile(path, 1);
     if (!read.isValid()) {
@@ -370,7 +379,7 @@ bool WEntityEditor::isNullEntity()
     return type == WideString("Entity") || type == WideString("nullEntity");
 }
 
-bool WEntityEditor::saveEntity(bool askPath)
+bool WEntityEditor::saveEntity(bool askForPath)
 {
     if (isNullEntity()) {
         if (World::current) {
@@ -380,9 +389,9 @@ bool WEntityEditor::saveEntity(bool askPath)
         WMessageBox::showError(this, WideString("Trying to save null entity"));
         return false;
     }
-    if (askPath || !fileManager.exists(documentPath_)) {
+    if (askForPath || !fileManager.exists(documentPath_)) {
         WideString path = documentPath_;
-        if (!WFileDialog::askSave(this, path, WideString("Save As")))
+        if (!askPath(true, path, WideString("Save As")))
             return false;
         documentPath_ = path;
     }
@@ -411,7 +420,7 @@ void WEntityEditor::saveCharacter()
         // Every Save empties the template path: ask, starting beside the document.
         splitPath(documentPath_, &folder, &name, nullptr);
         path = makePath(folder, name, WideString("chr"));
-        if (!WFileDialog::askSave(this, path, WideString("Save As")))
+        if (!askPath(true, path, WideString("Save As")))
             return;
     } else {
         splitPath(entPath, &folder, &name, nullptr);
@@ -427,9 +436,8 @@ bool WEntityEditor::askSaveChanges()
         WMessageBox::ask(this, WideString("Entity Editor"), WideString("Save Changes?"), kExitYes | kExitNo | kExitCancel);
     if (answer == kExitNo)
         return true;
-    if (answer == kExitCancel)
-        return false;
-    return saveEntity(false);
+    // Cancel, and a box closed without an answer, keep everything as it is.
+    return answer == kExitYes && saveEntity(false);
 }
 
 // ---- Binding

@@ -64,7 +64,7 @@ public:
     void open();
     void openCharacter();
     // Saves to the document path (asking for one when told to or when it does not exist); true when written.
-    bool saveEntity(bool askPath);
+    bool saveEntity(bool askForPath);
     void saveCharacter();
     // "Save Changes?": true when the caller may go on.
     bool askSaveChanges();
@@ -103,6 +103,8 @@ private:
     // Binds another entity; its history starts empty.
     void bind(EntityHandle handle);
     void destroyEntity();
+    // Runs the open or save dialog from the path; true with the chosen content path in path.
+    bool askPath(bool save, halcyx::WideString& path, const halcyx::WideString& caption);
     // Whether the entity cannot be saved (none, destroyed, or a plain entity).
     bool isNullEntity();
     void layoutChildren();
