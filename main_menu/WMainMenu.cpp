@@ -41,6 +41,7 @@
 #include "main_menu/WQuotesRoller.h"
 #include "main_menu/WSingleMain.h"
 #include "sprite/WEntityEditor.h"
+#include "sprite/WSpriteEditor.h"
 
 namespace kyv {
 
@@ -249,8 +250,10 @@ void WMainMenu::startCampaignEditor(const halcyx::Event&)
 
 void WMainMenu::startSpriteEditor(const halcyx::Event&)
 {
-    // The sprite editor (WSpriteEditor) is created here under the menu manager over the root's area.
-    showNotAvailable(this);
+    std::function<void()> backToTitle;
+    if (menuManager)
+        backToTitle = [] { new WMainMenu(menuManager); }; // replaces the editor
+    new WSpriteEditor(screenParent(this), rootArea(this), std::move(backToTitle)); // replaces the title screen
 }
 
 void WMainMenu::startTileEditor(const halcyx::Event&)
