@@ -204,6 +204,11 @@ void WSpriteEditor::showHeaderFields()
 
 void WSpriteEditor::onHeaderFieldChanged(const Event&)
 {
+    applyHeaderFields();
+}
+
+void WSpriteEditor::applyHeaderFields()
+{
     // A value keeps its low 8 bits (300 becomes 44).
     const std::array<uint8_t, 3> box{static_cast<uint8_t>(boxFields_[0]->getValue() & 0xFF),
                                      static_cast<uint8_t>(boxFields_[1]->getValue() & 0xFF),

@@ -63,6 +63,8 @@ public:
     // Rebuilds the sequence and frame lists, moves the preview and marks the document modified.
     void fillSequenceList(int32_t sequence, int32_t position);
     void showHeaderFields();
+    // The five header boxes into the sprite (bounding-box values keep their low 8 bits) and the preview.
+    void applyHeaderFields();
     void markModified();
 
     // Playback.
