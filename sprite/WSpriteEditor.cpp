@@ -395,6 +395,7 @@ bool WSpriteEditor::readFile()
     sprite_ = read;
     preview_->setSprite(sprite_.get());
     currentPath_ = openPath_;
+    pathLabel_->setText(currentPath_);
     showHeaderFields();
     modified_ = false;
     modifiedLabel_->setText(WideString());

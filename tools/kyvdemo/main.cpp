@@ -14,6 +14,7 @@
 #include "PosturesDemo.h"
 #include "ThemedDemo.h"
 #include "ToolBarDemo.h"
+#include "AssetEditorsDemo.h"
 #include "ToolsDemo.h"
 #include "WidgetsDemo.h"
 #include "WindowsDemo.h"
@@ -44,6 +45,8 @@ const Command kCommands[] = {
     {"travel", "travel [--png travel.png] --data <data-folder> [--campaign <file.cam>]", runTravelDemo},
     {"saveload", "saveload [--png load.png] --data <data-folder>", runSaveLoadDemo},
     {"property-bar", "property-bar [--png out.png] [--data <data-folder>]", runToolBarDemo},
+    {"entity-editor", "entity-editor [--png out.png] --data <data-folder>", runEntityEditorDemo},
+    {"sprite-editor", "sprite-editor [--png out.png] [--frame=N] --data <data-folder>", runSpriteEditorDemo},
 };
 
 int usage()
