@@ -74,8 +74,12 @@ void OperationToolBarChange::loadPreviewSprite(WSpriteBox& preview, const WideSt
         sprite->read(in);
     }
     preview.setSprite(sprite.get());
-    preview.setFrame(0);
-    preview.setSequence(std::max(0, sprite->findSequence(WideString("default"))));
+    preview.setFootPosition(sprite->footPosition().x, sprite->footPosition().y);
+    preview.setBoundingBox(sprite->boundingBox()[0], sprite->boundingBox()[1], sprite->boundingBox()[2]);
+    const int32_t sequence = std::max(0, sprite->findSequence(WideString("default")));
+    preview.setSequence(sequence);
+    // The first frame number of the sequence, past any key-frame codes at its start.
+    preview.setFrame(preview.firstFramePosition(sequence));
     preview.invalidate();
 }
 
