@@ -1,6 +1,7 @@
 #include "sprite/WSpriteEditor.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WFileDialog.h"
 #include "halcyx/gui/WFloatBox.h"
+#include "halcyx/gui/WInputBox.h"
+#include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WIntBox.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WMessageBox.h"
@@ -470,6 +473,314 @@ void WSpriteEditor::requestClose(int32_t code)
         close(code);
 }
 
+// ---- Sequences
+
+const std::vector<const char*>& WSpriteEditor::standardSequenceNames()
+{
+    static const std::vector<const char*> names = {
+    "default", "Crouch", "CrouchAttackClubSwing", "CrouchAttackHeavyBurst", "CrouchAttackHeavySingle",
+    "CrouchAttackKnifeSlash", "CrouchAttackMinigunBurst", "CrouchAttackPistolSingle", "CrouchAttackRifleBurst",
+    "CrouchAttackRifleSingle", "CrouchAttackRocketSingle", "CrouchAttackRocketSingleOverlay",
+    "CrouchAttackSMGBurst", "CrouchAttackSMGSingle", "CrouchAttackSpearThrow", "CrouchAttackSpearThrust",
+    "CrouchAttackThrow", "CrouchAttackUnarmedOne", "CrouchBreathe", "CrouchBreatheClub", "CrouchBreatheHeavy",
+    "CrouchBreatheKnife", "CrouchBreatheMinigun", "CrouchBreathePistol", "CrouchBreatheRifle",
+    "CrouchBreatheRocket", "CrouchBreatheSMG", "CrouchBreatheSpear", "CrouchClub", "CrouchDodgeOne",
+    "CrouchDodgeTwo", "CrouchFallback", "CrouchFallenback", "CrouchFallenforward", "CrouchFallforward",
+    "CrouchGetupback", "CrouchGetupforward", "CrouchHeavy", "CrouchKnife", "CrouchMagic", "CrouchMinigun",
+    "CrouchPickup", "CrouchPistol", "CrouchProne", "CrouchRecoil", "CrouchRifle", "CrouchRocket", "CrouchSMG",
+    "CrouchSpear", "CrouchStand", "CrouchWalk", "Death", "DeathBighole", "DeathCutinhalf", "DeathElectrify",
+    "DeathElectrifyOverlay", "DeathExplode", "DeathFire", "DeathFireOverlay", "DeathMelt", "DeathMeltOverlay",
+    "DeathRiddled", "Prone", "ProneAttackHeavyBurst", "ProneAttackHeavySingle", "ProneAttackPistolSingle",
+    "ProneAttackRifleBurst", "ProneAttackRifleSingle", "ProneAttackRocketSingle", "ProneAttackRocketSingleOverlay",
+    "ProneAttackSMGBurst", "ProneAttackSMGSingle", "ProneAttackThrow", "ProneBreathe", "ProneBreatheHeavy",
+    "ProneBreathePistol", "ProneBreatheRifle", "ProneBreatheRocket", "ProneBreatheSMG", "ProneCrouch",
+    "ProneDodgeOne", "ProneDodgeTwo", "ProneFallback", "ProneFallenback", "ProneFallenforward", "ProneFallforward",
+    "ProneGetupback", "ProneGetupforward", "ProneHeavy", "ProneMagic", "PronePickup", "PronePistol", "ProneRecoil",
+    "ProneRifle", "ProneRocket", "ProneSMG", "ProneWalk", "Stand", "StandAttackClubSwing", "StandAttackHeavyBurst",
+    "StandAttackHeavySingle", "StandAttackKnifeSlash", "StandAttackMinigunBurst", "StandAttackPistolSingle",
+    "StandAttackRifleBurst", "StandAttackRifleSingle", "StandAttackRocketSingle", "StandAttackRocketSingleOverlay",
+    "StandAttackSMGBurst", "StandAttackSMGSingle", "StandAttackSpearThrow", "StandAttackSpearThrust",
+    "StandAttackThrow", "StandAttackUnarmedOne", "StandAttackUnarmedTwo", "StandBreathe", "StandBreatheClub",
+    "StandBreatheHeavy", "StandBreatheKnife", "StandBreatheMinigun", "StandBreathePistol", "StandBreatheRifle",
+    "StandBreatheRocket", "StandBreatheSMG", "StandBreatheSpear", "StandClimb", "StandClimbdown", "StandClimbup",
+    "StandClub", "StandCrouch", "StandDodgeOne", "StandDodgeTwo", "StandFallback", "StandFallenback",
+    "StandFallenforward", "StandFallforward", "StandGetupback", "StandGetupforward", "StandHeavy", "StandKnife",
+    "StandMagichigh", "StandMagiclow", "StandMinigun", "StandPickup", "StandPistol", "StandRecoil", "StandRifle",
+    "StandRocket", "StandRun", "StandSMG", "StandSpear", "StandWalk", "StandWalkClub", "StandWalkHeavy",
+    "StandWalkKnife", "StandWalkMinigun", "StandWalkPistol", "StandWalkRifle", "StandWalkRocket", "StandWalkSMG",
+    "StandWalkSpear"
+    };
+    return names;
+}
+
+int32_t WSpriteEditor::textToInt(const WideString& text)
+{
+    // Leading blanks, an optional sign, the digits up to the first other character; otherwise 0.
+    uint32_t i = 0;
+    while (i < text.length() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.length() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    int64_t value = 0;
+    while (i < text.length() && text[i] >= u'0' && text[i] <= u'9' && value < 0x80000000LL)
+        value = value * 10 + (text[i++] - u'0');
+    value = negative ? -value : value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+std::vector<int32_t> WSpriteEditor::parseList(const WideString& text)
+{
+    std::vector<WideString> parts;
+    text.split(WideString(","), parts);
+    std::vector<int32_t> values;
+    for (const WideString& part : parts)
+        values.push_back(textToInt(part));
+    return values;
+}
+
+WideString WSpriteEditor::askText(const WideString& prompt, const WideString& initial, int32_t* exitCode)
+{
+    auto* box = new WInputBox(this, Rect{width() / 2 - 100, height() / 2 - 50, width() / 2 + 100, height() / 2 + 50},
+                              WideString("Input:"), prompt, initial);
+    const int32_t code = box->runModal();
+    if (exitCode)
+        *exitCode = code;
+    return box->entryBox()->text();
+}
+
+int32_t WSpriteEditor::selectedFrameRow() const
+{
+    return std::max(0, frameList_->getSelectedIndex());
+}
+
+void WSpriteEditor::addSequence()
+{
+    const int32_t animation = animationList_->getSelectedIndex();
+    if (sprite_->getAnimationCount() == 0 || animation < 0) {
+        WMessageBox::showError(this, WideString("You must have at least one animation selected\nto make a sequence"));
+        return;
+    }
+    const WideString name = askText(WideString("Sequence Name"), WideString());
+    if (sprite_->hasSequence(name)) {
+        WMessageBox::showError(this, WideString("Sequence already exists!"));
+        return;
+    }
+    if (name.isEmpty())
+        return;
+    for (int32_t i = 0; i < sprite_->getAnimationLength(animation); ++i)
+        sprite_->setSequenceFrame(i, static_cast<int16_t>(i), static_cast<uint16_t>(animation), name);
+    fillSequenceList(sprite_->getSequenceCount() - 1, 0);
+}
+
+void WSpriteEditor::deleteSequence()
+{
+    const int32_t sequence = sequenceList_->getSelectedIndex();
+    if (sprite_->getSequenceCount() == 0 || sequence < 0)
+        return;
+    if (WMessageBox::ask(this, WideString("Are you sure?"), WideString("Delete Sequence?"), kExitYes | kExitNo) !=
+        kExitYes)
+        return;
+    markModified();
+    sprite_->removeSequence(sequence);
+    fillSequenceList(std::max(0, sequence - 1), 0);
+}
+
+void WSpriteEditor::editSequence()
+{
+    const int32_t sequence = sequenceList_->getSelectedIndex();
+    if (sequence < 0)
+        return;
+    std::string text;
+    for (int32_t i = 0; i < sprite_->getFrameCount(sequence); ++i)
+        text += (i ? "," : "") + std::to_string(sprite_->getFrame(sequence, i));
+    int32_t code = 0;
+    const WideString answer = askText(WideString("Edit Sequence"), WideString(text.c_str()), &code);
+    // Only an answer given with Ok changes the sequence.
+    if (code != kExitOk)
+        return;
+    const std::vector<int32_t> values = parseList(answer);
+    std::vector<float> steps;
+    for (int32_t i = 0; i < sprite_->getFrameCount(sequence); ++i)
+        steps.push_back(sprite_->getFrameValue(sequence, i));
+    std::vector<int16_t> old;
+    for (int32_t i = 0; i < sprite_->getFrameCount(sequence); ++i)
+        old.push_back(static_cast<int16_t>(sprite_->getFrame(sequence, i)));
+    while (sprite_->getFrameCount(sequence) > 0)
+        sprite_->removeSequenceFrame(sequence, 0);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto entry = static_cast<int16_t>(values[i]);
+        sprite_->insertSequenceFrame(sequence, static_cast<int32_t>(i), entry);
+        // An entry unchanged at its position keeps its step size.
+        if (i < old.size() && old[i] == entry)
+            sprite_->setFrameValue(sequence, static_cast<int32_t>(i), steps[i]);
+    }
+    fillSequenceList(sequence, 0);
+}
+
+void WSpriteEditor::appendToSequence()
+{
+    const int32_t sequence = sequenceList_->getSelectedIndex();
+    if (sequence < 0)
+        return;
+    for (int32_t value : parseList(askText(WideString("Add to Sequence"), WideString())))
+        sprite_->insertSequenceFrame(sequence, sprite_->getFrameCount(sequence), static_cast<int16_t>(value));
+    fillSequenceList(sequence, 0);
+}
+
+void WSpriteEditor::renameSequence()
+{
+    if (sprite_->getSequenceCount() == 0)
+        return;
+    const int32_t sequence = selectedSequence();
+    const WideString name =
+        askText(WideString("Rename Sequence?"), WideString::fromUtf8(sprite_->getSequenceName(sequence).c_str()));
+    if (name.isEmpty())
+        return;
+    sprite_->renameSequenceAt(sequence, name);
+    fillSequenceList(sequence, 0);
+}
+
+void WSpriteEditor::findSequenceByName()
+{
+    const WideString name = askText(WideString("Enter Sequence"), WideString());
+    for (int32_t i = 0; i < sprite_->getSequenceCount(); ++i)
+        if (WideString::fromUtf8(sprite_->getSequenceName(i).c_str()) == name) {
+            fillSequenceList(i, 0);
+            return;
+        }
+}
+
+void WSpriteEditor::sortSequences()
+{
+    sprite_->sortSequences();
+    fillSequenceList(0, 0);
+}
+
+void WSpriteEditor::insertKeyFrame(int32_t kind)
+{
+    const int32_t sequence = sequenceList_->getSelectedIndex();
+    if (sprite_->getSequenceCount() == 0 || sequence < 0 || kind < 0 || kind >= keyFrameKindCount)
+        return;
+    static const int16_t codes[keyFrameKindCount] = {-40, -41, -44, -42, -43, -4, -5, -2, -3, -6, -45, 0};
+    static const char* const prompts[keyFrameKindCount] = {
+        nullptr, nullptr, nullptr, nullptr, "Type in Release Point", nullptr, "Type in frame to jump to",
+        "Type in ms to delay", "Type in ms rate for animation to play", nullptr, nullptr, "Type in Special Key List"};
+    const int32_t at = std::min(selectedFrameRow(), sprite_->getFrameCount(sequence));
+    if (kind == KeyAnimRepeat) {
+        sprite_->insertSequenceFrame(sequence, sprite_->getFrameCount(sequence), codes[kind]);
+    } else if (kind == KeySpecial) {
+        int32_t position = at;
+        for (int32_t value : parseList(askText(WideString(prompts[kind]), WideString())))
+            sprite_->insertSequenceFrame(sequence, position++, static_cast<int16_t>(value));
+    } else {
+        sprite_->insertSequenceFrame(sequence, at, codes[kind]);
+        if (prompts[kind] != nullptr) {
+            const WideString answer = askText(WideString(prompts[kind]), WideString());
+            if (kind == KeyWeaponRelease) {
+                int32_t position = at + 1;
+                for (int32_t value : parseList(answer))
+                    sprite_->insertSequenceFrame(sequence, position++, static_cast<int16_t>(value));
+            } else {
+                sprite_->insertSequenceFrame(sequence, at + 1, static_cast<int16_t>(textToInt(answer)));
+            }
+        }
+    }
+    fillSequenceList(sequence, 0);
+}
+
+void WSpriteEditor::addDodgeSequences()
+{
+    if (sprite_->getSequenceCount() == 0)
+        return;
+    const struct {
+        const char* posture;
+        const char* direction;
+        const char* number;
+    } combinations[] = {{"Stand", "forward", "One"},  {"Stand", "back", "Two"}, {"Crouch", "forward", "One"},
+                        {"Crouch", "back", "Two"},    {"Prone", "forward", "One"}, {"Prone", "back", "Two"}};
+    for (const auto& c : combinations) {
+        const std::string source = std::string(c.posture) + "Getup" + c.direction;
+        int32_t found = -1;
+        for (int32_t i = 0; i < sprite_->getSequenceCount() && found < 0; ++i)
+            if (std::string(sprite_->getSequenceName(i).c_str()) == source)
+                found = i;
+        if (found < 0) {
+            WMessageBox::showError(this, WideString(("Could not find sequence: " + source).c_str()));
+            continue;
+        }
+        const int32_t animation = sprite_->getSequenceAnimation(found);
+        if (animation < 0) {
+            WMessageBox::showError(this, WideString("Could not find animation"));
+            return;
+        }
+        const int32_t n = sprite_->getAnimationLength(animation);
+        if (n < 3) {
+            // n - 3 below 0 would read as a key-frame code.
+            WMessageBox::showError(
+                this, WideString(("Getup sequence too short for a dodge (fewer than three frames): " + source).c_str()));
+            continue;
+        }
+        const WideString target((std::string(c.posture) + "Dodge" + c.number).c_str());
+        const int16_t entries[9] = {-44,
+                                    static_cast<int16_t>(n - 1),
+                                    static_cast<int16_t>(n - 2),
+                                    static_cast<int16_t>(n - 3),
+                                    static_cast<int16_t>(n - 3),
+                                    static_cast<int16_t>(n - 2),
+                                    static_cast<int16_t>(n - 2),
+                                    static_cast<int16_t>(n - 1),
+                                    static_cast<int16_t>(n - 1)};
+        for (int32_t i = 0; i < 9; ++i)
+            sprite_->setSequenceFrame(i, entries[i], static_cast<uint16_t>(animation), target);
+    }
+    fillSequenceList(sprite_->getSequenceCount() - 1, 0);
+}
+
+void WSpriteEditor::checkSequenceNames()
+{
+    if (sprite_->getSequenceCount() == 0)
+        return;
+    std::string missing = "Missing Names\n\n";
+    for (const char* name : standardSequenceNames())
+        if (!sprite_->hasSequence(WideString(name)))
+            missing += std::string(name) + "\n";
+    std::string unknown = "UnknownNames\n\n";
+    const auto& names = standardSequenceNames();
+    for (int32_t i = 0; i < sprite_->getSequenceCount(); ++i) {
+        const std::string name = sprite_->getSequenceName(i).c_str();
+        if (std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; }) == names.end())
+            unknown += name + "\n";
+    }
+    WMessageBox::showError(this, WideString(missing.c_str()));
+    WMessageBox::showError(this, WideString(unknown.c_str()));
+}
+
+void WSpriteEditor::onKeyFrameMenu(const WindowEvent& event)
+{
+    const auto found = menuCommands_.find(event.source);
+    if (found == menuCommands_.end())
+        return;
+    const int32_t kind = found->second;
+    menuCommands_.clear();
+    insertKeyFrame(kind);
+}
+
+void WSpriteEditor::showKeyFrameMenu()
+{
+    menuCommands_.clear();
+    static const char* const captions[keyFrameKindCount] = {
+        "Left Footstep", "Right Footstep", "Sound start", "Weapon Fire",   "Weapon Release", "Anim Repeat",
+        "Anim Goto",     "Anim Delay",     "Anim Rate",   "Start Overlay", "Pickup",         "Special Key"};
+    auto* menu = new WPullDown(this, Rect{width() - 400, height() / 2, width() - 200, height() / 2 + 10});
+    for (int32_t i = 0; i < keyFrameKindCount; ++i) {
+        auto* item = new WPullDownItem(Point{0, 18}, nullptr, WideString(captions[i]), EventCallback(),
+                                       EventCallback(this, &WSpriteEditor::onKeyFrameMenu), true);
+        menuCommands_[item] = i;
+        menu->addItem(item);
+    }
+}
+
 // ---- Menus and keys
 
 void WSpriteEditor::onFileButton(const ButtonPressEvent&)
@@ -516,7 +827,39 @@ void WSpriteEditor::onAnimationsButton(const ButtonPressEvent&)
 
 void WSpriteEditor::onSequencesButton(const ButtonPressEvent&)
 {
-    showNotAvailable(this);
+    menuCommands_.clear();
+    auto* menu = new WPullDown(this, Rect{width() - 196, height() / 2 + 18, width() - 4, height() / 2 + 28});
+    const char* const captions[] = {"Add Sequence",  "Delete Sequence", "Edit Sequence",       "Add to Sequence",
+                                    "Rename Sequence", "Find Sequence", "Sort Sequences",      "Add Dodge Sequences",
+                                    "Check Sequence Names", "Insert Key Frame"};
+    for (int32_t i = 0; i < 10; ++i) {
+        auto* item = new WPullDownItem(Point{0, 18}, nullptr, WideString(captions[i]), EventCallback(),
+                                       EventCallback(this, &WSpriteEditor::onSequenceMenu), true);
+        menuCommands_[item] = i;
+        menu->addItem(item);
+    }
+}
+
+void WSpriteEditor::onSequenceMenu(const WindowEvent& event)
+{
+    const auto found = menuCommands_.find(event.source);
+    if (found == menuCommands_.end())
+        return;
+    const int32_t entry = found->second;
+    menuCommands_.clear();
+    switch (entry) {
+    case 0: addSequence(); break;
+    case 1: deleteSequence(); break;
+    case 2: editSequence(); break;
+    case 3: appendToSequence(); break;
+    case 4: renameSequence(); break;
+    case 5: findSequenceByName(); break;
+    case 6: sortSequences(); break;
+    case 7: addDodgeSequences(); break;
+    case 8: checkSequenceNames(); break;
+    case 9: showKeyFrameMenu(); break;
+    default: break;
+    }
 }
 
 bool WSpriteEditor::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers modifiers)
@@ -528,8 +871,17 @@ bool WSpriteEditor::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers 
         case 'O': open(); break;
         case 'S': saveCommand(false); break;
         case 'A': showNotAvailable(this); break;
+        case 'D': addDodgeSequences(); break;
+        case 'E': editSequence(); break;
+        case 'R': renameSequence(); break;
+        case 'Z': addSequence(); break;
         default: break;
         }
+        return true;
+    }
+    if ((modifiers & kModAlt) != 0) {
+        if (keyCode == 'R')
+            insertKeyFrame(KeyAnimRepeat);
         return true;
     }
     switch (keyCode) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/sprite/Sprite.h"
@@ -72,6 +73,44 @@ public:
     void playSlow();
     void stop();
 
+    // Sequences menu.
+    enum KeyFrameKind : int32_t {
+        KeyLeftFootstep,
+        KeyRightFootstep,
+        KeySoundStart,
+        KeyWeaponFire,
+        KeyWeaponRelease,
+        KeyAnimRepeat,
+        KeyAnimGoto,
+        KeyAnimDelay,
+        KeyAnimRate,
+        KeyStartOverlay,
+        KeyPickup,
+        KeySpecial,
+        keyFrameKindCount
+    };
+    void addSequence();
+    void deleteSequence();
+    // Replaces the entries by the typed list, only when the box closes with Ok.
+    void editSequence();
+    void appendToSequence();
+    void renameSequence();
+    void findSequenceByName();
+    void sortSequences();
+    // Inserts a key frame at the selected frame row (Anim Repeat at the end), with its prompted values.
+    void insertKeyFrame(int32_t kind);
+    // StandDodgeOne and the others from the getup sequences; getups of fewer than three frames are reported.
+    void addDodgeSequences();
+    // Two boxes: the standard names no sequence has, and the sequence names not among them.
+    void checkSequenceNames();
+    void showKeyFrameMenu();
+    // The standard sequence names, in order.
+    static const std::vector<const char*>& standardSequenceNames();
+    // Text to integer: blanks, a sign, the digits up to the first other character; else 0.
+    static int32_t textToInt(const halcyx::WideString& text);
+    // A comma-separated list, empty parts kept (as 0).
+    static std::vector<int32_t> parseList(const halcyx::WideString& text);
+
     halcyx::Sprite* sprite() const { return sprite_.get(); }
     WSpriteBox* preview() const { return preview_; }
     bool modified() const { return modified_; }
@@ -88,6 +127,12 @@ public:
     int32_t selectedSequence() const;
 
 private:
+    // The text of an input box with the prompt (its exit code into exitCode).
+    halcyx::WideString askText(const halcyx::WideString& prompt, const halcyx::WideString& initial,
+                               int32_t* exitCode = nullptr);
+    int32_t selectedFrameRow() const;
+    void onSequenceMenu(const halcyx::WindowEvent& event);
+    void onKeyFrameMenu(const halcyx::WindowEvent& event);
     bool askFilePath(bool save, halcyx::WideString& path, const halcyx::WideString& caption);
     void startPlayback(int32_t firstPeriod);
     void showStep();

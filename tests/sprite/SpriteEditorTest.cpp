@@ -10,6 +10,8 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/gui/FormattedText.h"
+#include "halcyx/gui/WEditBox.h"
+#include "halcyx/gui/WInputBox.h"
 #include "halcyx/gui/WIntBox.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WMessageBox.h"
@@ -66,6 +68,32 @@ protected:
         });
     }
     void key(uint8_t code) { editor->onKeyPress(code, 0, 0); }
+    // Answers the next input box with a text and a close code; notes the text it showed.
+    void answerInput(const std::string& text, int32_t code = kExitOk)
+    {
+        bed.input().idle(1).then([this, text, code] {
+            if (auto* box = dynamic_cast<WInputBox*>(bed.manager().modalTop())) {
+                seen.push_back("input: " + narrow(box->entryBox()->text()));
+                box->entryBox()->setText(WideString(text.c_str()));
+                box->requestClose(code);
+            }
+        });
+    }
+    // Loads the soldier-like sprite and selects "walk" (entries 0, 1, 2).
+    void loadWalk()
+    {
+        writeSprite("sprites/w.spr");
+        editor->setOpenPath(WideString("sprites/w.spr"));
+        ASSERT_TRUE(editor->readFile());
+        editor->fillSequenceList(0, 0);
+    }
+    std::vector<int32_t> entries(int32_t sequence = 0) const
+    {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < editor->sprite()->getFrameCount(sequence); ++i)
+            out.push_back(editor->sprite()->getFrame(sequence, i));
+        return out;
+    }
 
     WSpriteEditor* editor = nullptr;
     int32_t closed = 0;
@@ -150,6 +178,86 @@ TEST_F(SpriteEditorTest, ABoundingBoxValueKeepsItsLowEightBits)
     EXPECT_EQ(editor->sprite()->boundingBox()[0], 44);
     editor->showHeaderFields();
     EXPECT_EQ(editor->boxField(0)->getValue(), 44);
+}
+
+TEST_F(SpriteEditorTest, KeyFramesGoBeforeTheSelectedRowWithTheirValues)
+{
+    loadWalk();
+    editor->frameList()->selectIndex(-1, false);
+    editor->insertKeyFrame(WSpriteEditor::KeyLeftFootstep);
+    EXPECT_EQ(entries(), (std::vector<int32_t>{-40, 0, 1, 2})) << "no row selected: first";
+    editor->frameList()->selectIndex(2, false);
+    editor->insertKeyFrame(WSpriteEditor::KeyLeftFootstep);
+    EXPECT_EQ(entries(), (std::vector<int32_t>{-40, 0, -40, 1, 2})) << "before the second row";
+    editor->frameList()->selectIndex(1, false);
+    answerInput("7,-8, 9");
+    editor->insertKeyFrame(WSpriteEditor::KeyWeaponRelease);
+    EXPECT_EQ(entries(), (std::vector<int32_t>{-40, -43, 7, -8, 9, 0, -40, 1, 2}));
+    editor->frameList()->selectIndex(0, false);
+    answerInput("");
+    editor->insertKeyFrame(WSpriteEditor::KeyAnimGoto);
+    EXPECT_EQ(entries().front(), -5);
+    EXPECT_EQ(entries()[1], 0) << "an empty answer is 0";
+    editor->insertKeyFrame(WSpriteEditor::KeyAnimRepeat);
+    EXPECT_EQ(entries().back(), -4);
+}
+
+TEST_F(SpriteEditorTest, EditSequenceShowsTheListAndActsOnlyOnOk)
+{
+    loadWalk();
+    editor->frameList()->selectIndex(2, false);
+    editor->insertKeyFrame(WSpriteEditor::KeyLeftFootstep);
+    ASSERT_EQ(entries(), (std::vector<int32_t>{0, 1, -40, 2}));
+    for (int32_t i = 0; i < 4; ++i)
+        editor->sprite()->setFrameValue(0, i, 1.5f);
+    answerInput("5,6", kExitCancel);
+    editor->editSequence();
+    EXPECT_EQ(seen, (std::vector<std::string>{"input: 0,1,-40,2"}));
+    EXPECT_EQ(entries(), (std::vector<int32_t>{0, 1, -40, 2})) << "closed without Ok: unchanged";
+    answerInput("0,1,3,2");
+    editor->editSequence();
+    EXPECT_EQ(entries(), (std::vector<int32_t>{0, 1, 3, 2}));
+    EXPECT_EQ(editor->sprite()->getFrameValue(0, 1), 1.5f) << "an unchanged entry keeps its step size";
+    EXPECT_EQ(editor->sprite()->getFrameValue(0, 2), 0.0f) << "a new entry starts at 0";
+}
+
+TEST_F(SpriteEditorTest, DodgeSequencesComeFromTheGetupsAndShortGetupsAreReported)
+{
+    loadWalk();
+    editor->sprite()->setSequenceFrame(0, 0, 0, WideString("StandGetupforward"));
+    for (int32_t i = 0; i < 6; ++i)
+        answerBox(1);
+    editor->addDodgeSequences();
+    EXPECT_EQ(seen.size(), 5u) << "five getups are missing";
+    const int32_t dodge = editor->sprite()->findSequence(WideString("StandDodgeOne"));
+    ASSERT_GE(dodge, 0);
+    EXPECT_EQ(entries(dodge), (std::vector<int32_t>{-44, 2, 1, 0, 0, 1, 1, 2, 2})) << "a getup of 3 frames";
+
+    auto shortAnimation = makeRef<SpriteAnimation>();
+    shortAnimation->resize(2, 8);
+    editor->sprite()->addAnimation(shortAnimation.get());
+    editor->sprite()->setSequenceFrame(0, 0, 1, WideString("CrouchGetupforward"));
+    seen.clear();
+    for (int32_t i = 0; i < 6; ++i)
+        answerBox(1);
+    editor->addDodgeSequences();
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& t) { return t.find("CrouchGetupforward") != std::string::npos; }), 1);
+    EXPECT_LT(editor->sprite()->findSequence(WideString("CrouchDodgeOne")), 0) << "n - 3 would be a key-frame code";
+}
+
+TEST_F(SpriteEditorTest, TheStandardNamesAreTheGamesHundredAndSixtyOne)
+{
+    const auto& names = WSpriteEditor::standardSequenceNames();
+    ASSERT_EQ(names.size(), 161u);
+    EXPECT_STREQ(names.front(), "default");
+    EXPECT_STREQ(names.back(), "StandWalkSpear");
+    loadWalk();
+    answerBox(1);
+    answerBox(1);
+    editor->checkSequenceNames();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find("StandWalkSpear"), std::string::npos);
+    EXPECT_NE(seen[1].find("walk"), std::string::npos) << "walk is not a standard name";
 }
 
 } // namespace
