@@ -277,22 +277,12 @@ void WEntityEditor::openSelectedFile()
     if (undoStack_->isModified() && !saveEntity(false))
         return;
     destroyEntity();
-    RefPtr<File> file = fileManager.open(path, openRead);
-    if (!file) {
+    if (!fileManager.exists(path)) {
         WMessageBox::showError(this, WideString("Could not open file!"));
         return;
     }
-    BIStream in(file.detach(), false);
-    EntityHandle read = readEntity(in, true);
-    if (!read.isValid()) {
-        WMessageBox::showError(this, WideString("Failed entity read!"));
-        return;
-    }
-    bind(read);
-    openPath_ = path;
-    documentPath_ = path;
-    showTitle();
-    refresh();
+    if (openEntityFile(path))
+        openPath_ = path;
 }
 
 // ---- File commands
@@ -336,19 +326,26 @@ void WEntityEditor::open()
     if (!askPath(false, path, WideString("Open an entity file")))
         return;
     openPath_ = path;
-    RefPtr<File> file = fileManager.open(path, openRead);
-    if (!file)
-        return;
-    BIStream in(file.detach(), false);
-    EntityHandle read = readEntity(in, true);
+    if (fileManager.exists(path))
+        openEntityFile(path);
+}
+
+bool WEntityEditor::openEntityFile(const WideString& path)
+{
+    EntityHandle read;
+    if (RefPtr<File> file = fileManager.open(path, openRead)) {
+        BIStream in(file.detach(), false);
+        read = readEntity(in, true);
+    }
     if (!read.isValid()) {
         WMessageBox::showError(this, WideString("Failed entity read!"));
-        return;
+        return false;
     }
     bind(read);
-    documentPath_ = openPath_;
+    documentPath_ = path;
     showTitle();
     refresh();
+    return true;
 }
 
 void WEntityEditor::openCharacter()

@@ -103,6 +103,8 @@ private:
     // Binds another entity; its history starts empty.
     void bind(EntityHandle handle);
     void destroyEntity();
+    // Reads the entity file and binds it as the document ("Failed entity read!" when it yields none).
+    bool openEntityFile(const halcyx::WideString& path);
     // Runs the open or save dialog from the path; true with the chosen content path in path.
     bool askPath(bool save, halcyx::WideString& path, const halcyx::WideString& caption);
     // Whether the entity cannot be saved (none, destroyed, or a plain entity).

@@ -314,41 +314,33 @@ void WSpriteBox::drawGroundGrid(DrawContext& context) const
         line(Vector3(ox + 0.5f * static_cast<float>(i), 0, oz), Vector3(ox + 0.5f * static_cast<float>(i), 0, oz + extent));
 }
 
-Point WSpriteBox::releaseScreenPoint() const
+Point WSpriteBox::releasePlace(const Vector3& offset) const
 {
-    IsoProjection projection;
-    const Point origin{foot_.x + originX, foot_.y + originY};
+    // Turned about the vertical axis by the rotation's share of a full turn, around the box's ground centre.
     const Vector3 centre(static_cast<float>(box_[0]) * 0.0625f, 0.0f, static_cast<float>(box_[2]) * 0.0625f);
     const int32_t rotations = animation_ ? static_cast<int32_t>(animation_->rotationCount()) : 0;
     const float angle =
         rotations > 0 ? static_cast<float>(rotation) / static_cast<float>(rotations) * 6.2831855f : 0.0f;
     const float c = strictCos(angle);
     const float s = strictSin(angle);
-    const Vector3 r(static_cast<float>(releasePoint_[0]) * 0.25f, static_cast<float>(releasePoint_[1]) * 0.25f,
-                    static_cast<float>(releasePoint_[2]) * 0.25f);
-    const Vector3 a(r.x * c + r.z * s + centre.x, r.y, -r.x * s + r.z * c + centre.z);
-    const Point p = projection.project(a);
-    return Point{p.x + origin.x, p.y + origin.y};
+    const Point p = IsoProjection().project(
+        Vector3(offset.x * c + offset.z * s + centre.x, offset.y, -offset.x * s + offset.z * c + centre.z));
+    return Point{p.x + foot_.x + originX, p.y + foot_.y + originY};
+}
+
+Point WSpriteBox::releaseScreenPoint() const
+{
+    return releasePlace(Vector3(static_cast<float>(releasePoint_[0]), static_cast<float>(releasePoint_[1]),
+                                static_cast<float>(releasePoint_[2])) *
+                        0.25f);
 }
 
 void WSpriteBox::drawReleasePoint(DrawContext& context) const
 {
-    IsoProjection projection;
-    const Point origin{foot_.x + originX, foot_.y + originY};
-    const Vector3 centre(static_cast<float>(box_[0]) * 0.0625f, 0.0f, static_cast<float>(box_[2]) * 0.0625f);
-    const int32_t rotations = animation_ ? static_cast<int32_t>(animation_->rotationCount()) : 0;
-    const float angle =
-        rotations > 0 ? static_cast<float>(rotation) / static_cast<float>(rotations) * 6.2831855f : 0.0f;
-    const float c = strictCos(angle);
-    const float s = strictSin(angle);
-    const auto place = [&](const Vector3& v) {
-        const Point p = projection.project(Vector3(v.x * c + v.z * s + centre.x, v.y, -v.x * s + v.z * c + centre.z));
-        return Point{p.x + origin.x, p.y + origin.y};
-    };
     const float ry = static_cast<float>(releasePoint_[1]) * 0.25f;
     const Point a = releaseScreenPoint();
-    const Point b = place(Vector3(0.0f, ry, 0.0f));
-    const Point d = place(Vector3(0.0f, ry, 10.0f));
+    const Point b = releasePlace(Vector3(0.0f, ry, 0.0f));
+    const Point d = releasePlace(Vector3(0.0f, ry, 10.0f));
     context.line(a, d, Color32::rgb(0, 255, 255));
     context.line(a, b, Color32::rgb(0, 191, 191));
     context.setPixel(a, Color32::rgb(255, 0, 0));

@@ -103,6 +103,8 @@ private:
     void findReleasePoint();
     void drawGroundGrid(halcyx::DrawContext& context) const;
     void drawReleasePoint(halcyx::DrawContext& context) const;
+    // A point near the release point (world units from the box's ground centre) in box coordinates.
+    halcyx::Point releasePlace(const halcyx::Vector3& offset) const;
     void drawFigure(halcyx::DrawContext& context) const;
     const halcyx::SpriteSequence* currentSequence() const;
 
