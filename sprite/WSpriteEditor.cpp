@@ -117,7 +117,7 @@ void WSpriteEditor::layout()
     for (int32_t i = 0; i < 2; ++i)
         footFields_[i]->setRect(Rect{20, 140 + 22 * i, 80, 158 + 22 * i});
     frameList_->setRect(Rect{90, 44, 150, h - 40});
-    preview_->setRect(Rect{156, 44, w - 200, h - 40});
+    preview_->setRect(Rect{156, 44, w - 200, h - 64});
     int32_t x = 156;
     for (WWindow* c = firstChild(); c; c = c->nextSibling()) {
         auto* button = dynamic_cast<WButton*>(c);
@@ -133,9 +133,10 @@ void WSpriteEditor::layout()
             button->setRect(Rect{w - 60, h - 34, w - 4, h - 14});
         }
     }
+    x = 156;
     for (auto* flag : flags_) {
-        flag->setRect(Rect{x, h - 34, x + 70, h - 14});
-        x += 74;
+        flag->setRect(Rect{x, h - 58, x + 80, h - 38});
+        x += 84;
     }
     animationList_->setRect(Rect{w - 196, 64, w - 4, h / 2 - 4});
     sequenceList_->setRect(Rect{w - 196, h / 2 + 20, w - 4, h - 40});
