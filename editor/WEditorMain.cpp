@@ -21,6 +21,7 @@
 #include "editor/WEditorTileWindow.h"
 #include "editor/WEditorZoneWindow.h"
 #include "editor/WHeightSlider.h"
+#include "editor/toolbar/FolderRows.h"
 #include "game/entity/Entity.h"
 #include "game/gui/NotAvailable.h"
 #include "game/gui/ingame/WPanelPlaceholder.h"
@@ -850,20 +851,7 @@ bool WEditorMain::askSaveChanges()
 
 bool WEditorMain::toContentPath(const WideString& native, WideString& content)
 {
-    std::string text = native.toUtf8();
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.empty() || text.front() != '/') {
-        content = WideString::fromUtf8(text.c_str());
-        return true;
-    }
-    std::string relative = halcyx::fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    if (relative.empty() || relative.front() == '/') {
-        halcyx::WMessageBox::showError(dialogParent(this), WideString("Not inside the content folders: ") + native);
-        return false;
-    }
-    content = WideString::fromUtf8(relative.c_str());
-    return true;
+    return contentPathOf(dialogParent(this), native, content);
 }
 
 bool WEditorMain::writeTo(const WideString& path)

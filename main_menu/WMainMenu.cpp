@@ -1,5 +1,6 @@
 #include "main_menu/WMainMenu.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WQuotesRoller.h"
 #include "main_menu/WSingleMain.h"
+#include "sprite/WEntityEditor.h"
+#include "sprite/WSpriteEditor.h"
 
 namespace kyv {
 
@@ -247,8 +250,10 @@ void WMainMenu::startCampaignEditor(const halcyx::Event&)
 
 void WMainMenu::startSpriteEditor(const halcyx::Event&)
 {
-    // The sprite editor (WSpriteEditor) is created here under the menu manager over the root's area.
-    showNotAvailable(this);
+    std::function<void()> backToTitle;
+    if (menuManager)
+        backToTitle = [] { new WMainMenu(menuManager); }; // replaces the editor
+    new WSpriteEditor(screenParent(this), rootArea(this), std::move(backToTitle)); // replaces the title screen
 }
 
 void WMainMenu::startTileEditor(const halcyx::Event&)
@@ -259,9 +264,14 @@ void WMainMenu::startTileEditor(const halcyx::Event&)
 
 void WMainMenu::startEntityEditor(const halcyx::Event&)
 {
-    // Here the current world goes into editor mode and the entity editor
-    // (WEntityEditor) is created under the menu manager over the root's area.
-    showNotAvailable(this);
+    // Entities made and read in the editor keep their template values.
+    if (World::current)
+        World::current->editorFlag = 1;
+    halcyx::WWindow* parent = screenParent(this);
+    std::function<void()> backToTitle;
+    if (menuManager)
+        backToTitle = [] { new WMainMenu(menuManager); }; // replaces the editor
+    new WEntityEditor(parent, rootArea(this), std::move(backToTitle)); // replaces the title screen
 }
 
 void WMainMenu::startGrapher(const halcyx::Event&)

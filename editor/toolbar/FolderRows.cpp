@@ -1,7 +1,11 @@
 #include "editor/toolbar/FolderRows.h"
 
+#include <algorithm>
+#include <string>
+
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/gui/WMessageBox.h"
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -48,6 +52,24 @@ WideString folderAbove(const WideString& folder, const WideString& root)
         if (folder[static_cast<uint32_t>(i)] == u'/')
             return folder.substr(0, static_cast<uint32_t>(i) + 1);
     return folder;
+}
+
+bool contentPathOf(WWindow* window, const WideString& native, WideString& content)
+{
+    std::string text = native.toUtf8();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (text.empty() || text.front() != '/') {
+        content = WideString::fromUtf8(text.c_str());
+        return true;
+    }
+    std::string relative = fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    if (relative.empty() || relative.front() == '/') {
+        WMessageBox::showError(window, WideString("Not inside the content folders: ") + native);
+        return false;
+    }
+    content = WideString::fromUtf8(relative.c_str());
+    return true;
 }
 
 } // namespace kyv

@@ -10,6 +10,7 @@
 namespace halcyx {
 class Image;
 class WListItem;
+class WWindow;
 } // namespace halcyx
 
 namespace kyv {
@@ -39,5 +40,10 @@ bool folderRows(const halcyx::WideString& folder, const halcyx::WideString& exte
 // The folder one level up: cut after the last "/" before the final character. Unchanged at the root
 // and for a folder without such a "/".
 halcyx::WideString folderAbove(const halcyx::WideString& folder, const halcyx::WideString& root);
+
+// A path from a file dialog as a content path: relative ones unchanged, absolute ones inside the content
+// folders made relative; others are refused with an error box over the window ("Not inside the content
+// folders: ...") and false.
+bool contentPathOf(halcyx::WWindow* window, const halcyx::WideString& native, halcyx::WideString& content);
 
 } // namespace kyv

@@ -383,6 +383,8 @@ public:
     virtual bool isController() { return false; }
     // Plain entity: false (Actor override).
     virtual bool isActor() { return false; }
+    // Recomputes what the entity derives from its properties (nothing for a plain entity; Actor override).
+    virtual void recalculate() {}
     // Plain entity: false (Actor override): a user may tip the entity over.
     virtual bool canBeTipped() { return false; }
     // Plain entity: false (Light override).

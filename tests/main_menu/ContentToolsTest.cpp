@@ -20,6 +20,9 @@
 #include "halcyx/gui/WText.h"
 #include "main_menu/ConvertPngFile.h"
 #include "main_menu/WContentTools.h"
+#include "sprite/WEntityEditor.h"
+#include "sprite/WSpriteEditor.h"
+#include "halcyx/gui/WMessageBox.h"
 #include "main_menu/WGrapher.h"
 #include "tests/support/window/WindowLifeline.h"
 #include "tests/support/KeyCodes.h"
@@ -29,6 +32,7 @@ namespace {
 
 using testkeys::kKeyEscape;
 constexpr KeyModifiers kAlt = kModAlt | kModLeftAlt;
+constexpr KeyModifiers kCtrl = kModCtrl | kModLeftCtrl;
 
 // Writes an RGBA picture of the size as a PNG file.
 void writePng(const fs::path& path, uint32_t width, uint32_t height)
@@ -186,9 +190,9 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         {"contentTools_gameSetup", "box in the client"},
         {"contentTools_worldEditor", "box in the client"},
         {"contentTools_campaignEditor", "box on main"},
-        {"contentTools_spriteEditor", "box on main"},
+        {"contentTools_spriteEditor", "sprite editor"},
         {"contentTools_tileEditor", "box on main"},
-        {"contentTools_entityEditor", "box on main"},
+        {"contentTools_entityEditor", "entity editor"},
         {"contentTools_grapher", "grapher"},
         {"contentTools_log", "log"},
         {"contentTools_loadGame", "load screen"},
@@ -234,6 +238,10 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
 
         if (auto* grapher = dynamic_cast<WGrapher*>(menuManager->firstChild()))
             opened = grapher->rect() == (Rect{0, 0, 800, 600}) ? "grapher" : "grapher of another size";
+        else if (auto* sprites = dynamic_cast<kyv::WSpriteEditor*>(menuManager->firstChild()))
+            opened = sprites->rect() == (Rect{0, 0, 800, 600}) ? "sprite editor" : "sprite editor of another size";
+        else if (auto* editor = dynamic_cast<kyv::WEntityEditor*>(menuManager->firstChild()))
+            opened = editor->rect() == (Rect{0, 0, 800, 600}) ? "entity editor" : "entity editor of another size";
         else if (kyv::openLogWindow && kyv::openLogWindow->parent() == title)
             opened = "log";
         EXPECT_EQ(opened, c.opens);
@@ -242,6 +250,25 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
             bed.input().key(11);
             bed.play(1);
             EXPECT_EQ(screenKind(), "main") << "Escape leaves the grapher for a title screen";
+        }
+        if (opened == "sprite editor") {
+            // A fresh sprite counts as modified: leaving asks first.
+            auto* sprites = dynamic_cast<kyv::WSpriteEditor*>(menuManager->firstChild());
+            ASSERT_NE(sprites, nullptr);
+            whenModal<halcyx::WMessageBox>([this](halcyx::WMessageBox& box) {
+                seen.push_back("question");
+                box.requestClose(2); // No
+            });
+            sprites->requestClose(kExitCancel);
+            bed.play(1);
+            EXPECT_EQ(seen.back(), "question");
+            EXPECT_EQ(screenKind(), "main");
+        }
+        if (opened == "entity editor") {
+            EXPECT_EQ(World::current->editorFlag, 1) << "the world is in editor mode";
+            bed.input().key('Q', 'q', kCtrl);
+            bed.play(1);
+            EXPECT_EQ(screenKind(), "main") << "Ctrl+Q leaves the unchanged editor for a title screen";
         }
         EXPECT_EQ(bed.manager().modalTop(), nullptr);
         if (kyv::openLogWindow)

@@ -14,6 +14,7 @@
 #include "PosturesDemo.h"
 #include "ThemedDemo.h"
 #include "ToolBarDemo.h"
+#include "AssetEditorsDemo.h"
 #include "ToolsDemo.h"
 #include "WidgetsDemo.h"
 #include "WindowsDemo.h"
@@ -45,6 +46,8 @@ const Command kCommands[] = {
     {"saveload", "saveload [--png load.png] --data <data-folder>", runSaveLoadDemo},
     {"property-bar", "property-bar [--png out.png] [--data <data-folder>]", runToolBarDemo},
     {"squads", "squads [--png select.png] [--equip-png equip.png] --data <data-folder>", runSquadsDemo},
+    {"entity-editor", "entity-editor [--png out.png] --data <data-folder>", runEntityEditorDemo},
+    {"sprite-editor", "sprite-editor [--png out.png] [--frame=N] --data <data-folder>", runSpriteEditorDemo},
 };
 
 int usage()

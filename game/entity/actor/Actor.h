@@ -78,6 +78,8 @@ public:
     void onSpawn() override;
     // True: an actor.
     bool isActor() override { return true; }
+    // Recomputes the attribute blocks from the base block, as setBaseAttributes does.
+    void recalculate() override { attributes_.recompute(); }
     // Hit points above 0, not made dead, posture not "Death".
     bool isAlive() override;
     // Readies an actor read from a mission, saved game or character file, as the load flags in force ask.
