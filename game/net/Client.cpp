@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "campaign/CampaignData.h"
+#include "common/InstallMedia.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
@@ -18,6 +19,7 @@
 #include "halcyx/network/TcpNetwork.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/render/DrawContext.h"
+#include "halcyx/sound/SoundManager.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/time/Clock.h"
 #include "halcyx/window/ExitCode.h"
@@ -30,6 +32,12 @@ namespace {
 Client::GameScreenFactory& gameScreenFactory()
 {
     static Client::GameScreenFactory factory;
+    return factory;
+}
+
+Client::CampaignScreenFactory& campaignScreenFactory()
+{
+    static Client::CampaignScreenFactory factory;
     return factory;
 }
 
@@ -115,6 +123,11 @@ void Client::setGameScreenFactory(GameScreenFactory factory)
 void Client::setEditorFactory(EditorFactory factory)
 {
     editorFactory() = std::move(factory);
+}
+
+void Client::setCampaignScreenFactory(CampaignScreenFactory factory)
+{
+    campaignScreenFactory() = std::move(factory);
 }
 
 void Client::setCloseRequestHook(std::function<void()> hook)
@@ -226,21 +239,37 @@ void Client::runEditor()
 void Client::runCampaign()
 {
     startLocalServer();
-    allLoaded_ = 0;
-    if (server_)
-        server_->resetForNextGame();
-    resetForGame();
-    // The campaign's world map is not built yet: with no pending mission the loop ends here.
-    if (!campaignData || campaignData->pendingMission.isEmpty()) {
-        runUnavailableScreen();
-        return;
-    }
-    auto* setup = new WDummyGameSetup(this, halcyx::Rect{0, 0, 800, 600}, this, server_.get());
-    setup->centerInParent();
-    if (runScreen(setup) != halcyx::kExitOk)
-        return;
-    missionPath_ = campaignData->pendingMission;
-    chooseSquadAndPlay();
+    do {
+        campaignLoopMayEnd = true;
+        allLoaded_ = 0;
+        if (server_)
+            server_->resetForNextGame();
+        resetForGame();
+        if (!campaignData || campaignData->pendingMission.isEmpty()) {
+            halcyx::soundManager.setWorldMapMode(true);
+            const bool haveMap = campaignScreenFactory() && manager() && !closed_;
+            const int32_t code = haveMap ? runScreen(campaignScreenFactory()(*this)) : runUnavailableScreen();
+            halcyx::soundManager.setWorldMapMode(false);
+            if (code == halcyx::kExitCancel)
+                break;
+        }
+        if (closed_)
+            break;
+        auto* setup = new WDummyGameSetup(this, halcyx::Rect{0, 0, 800, 600}, this, server_.get());
+        setup->centerInParent();
+        if (runScreen(setup) == halcyx::kExitOk) {
+            missionPath_ = campaignData ? campaignData->pendingMission : halcyx::WideString();
+            if (campaignData && options.bonusMission)
+                campaignData->variables.set(halcyx::WideString("QUARROWBY_EXISTS"), halcyx::WideString("TRUE"));
+            if (!InstallMedia::requireMissionDisc(this, missionPath_, false))
+                break;
+            chooseSquadAndPlay();
+        }
+        halcyx::soundManager.stopMusic(true);
+    } while (!closed_ && (!campaignLoopMayEnd || !campaignData || !campaignData->isMissionKindSet()));
+    halcyx::soundManager.setPlaylistMode(true);
+    if (campaignData)
+        campaignData->reset();
 }
 
 // ---- Session steps
