@@ -25,6 +25,8 @@
 #include "halcyx/time/TimerTickEvent.h"
 #include "campaign/GameTime.h"
 #include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
 #include "main_menu/QuickSaveFile.h"
@@ -346,6 +348,32 @@ TEST_F(CampaignWindowTest, ToughGuyDisablesSaveAndExitYesLeavesWithCancel)
     answerBox(halcyx::kExitYes);
     EXPECT_EQ(window->runModal(), halcyx::kExitCancel);
     EXPECT_EQ(boxes_, 1);
+}
+
+TEST_F(CampaignWindowTest, OpeningWithoutCellPicturesRereadsTheMapFromTheCampaignFile)
+{
+    if (!halcyx::imageFormatManager.isCreated()) {
+        halcyx::imageFormatManager.setCreated(true);
+        halcyx::imageFormatManager.create();
+    }
+    auto picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{4, 3});
+    for (uint32_t c = 0; c < 4; ++c)
+        for (uint32_t r = 0; r < 4; ++r)
+            campaignData->cell(c, r).image = halcyx::ImageZAR::constructFromImage(picture.get(), 0);
+    std::filesystem::create_directories(folder_ / "campaigns");
+    ASSERT_TRUE(campaignData->writeToFile(WideString("campaigns/map.cam"), nullptr, false));
+    campaignData->campaignFileName = WideString("campaigns/map.cam");
+    // What a loaded saved game holds: the cells' state without their pictures.
+    for (uint32_t c = 0; c < 4; ++c)
+        for (uint32_t r = 0; r < 4; ++r)
+            campaignData->cell(c, r).image = nullptr;
+    campaignData->cell(2, 1).visibility = 2;
+    WCampaignWindow* window = open();
+    EXPECT_TRUE(campaignData->cell(0, 0).image);
+    EXPECT_TRUE(campaignData->cell(3, 3).image);
+    EXPECT_EQ(campaignData->cell(2, 1).visibility, 2) << "the fog of the running campaign stays";
+    EXPECT_EQ(campaignData->visitedMissions.size(), 3u);
+    window->close(halcyx::kExitCancel);
 }
 
 // ---- The campaign loop
