@@ -367,16 +367,10 @@ bool WCampaignWindow::onKeyPress(uint8_t keyCode, uint8_t /*character*/, halcyx:
         openWorldMenu();
         break;
     case kLeftKey:
-        travelView_->setScrollKeyLeft(true);
-        break;
     case kRightKey:
-        travelView_->setScrollKeyRight(true);
-        break;
     case kUpKey:
-        travelView_->setScrollKeyUp(true);
-        break;
     case kDownKey:
-        travelView_->setScrollKeyDown(true);
+        setScrollKey(keyCode, true);
         break;
     case 'L':
         if (ctrl)
@@ -398,23 +392,28 @@ bool WCampaignWindow::onKeyPress(uint8_t keyCode, uint8_t /*character*/, halcyx:
 
 bool WCampaignWindow::onKeyRelease(uint8_t keyCode, uint8_t /*character*/, halcyx::KeyModifiers /*modifiers*/)
 {
+    setScrollKey(keyCode, false);
+    return true;
+}
+
+void WCampaignWindow::setScrollKey(uint8_t keyCode, bool held)
+{
     switch (keyCode) {
     case kLeftKey:
-        travelView_->setScrollKeyLeft(false);
+        travelView_->setScrollKeyLeft(held);
         break;
     case kRightKey:
-        travelView_->setScrollKeyRight(false);
+        travelView_->setScrollKeyRight(held);
         break;
     case kUpKey:
-        travelView_->setScrollKeyUp(false);
+        travelView_->setScrollKeyUp(held);
         break;
     case kDownKey:
-        travelView_->setScrollKeyDown(false);
+        travelView_->setScrollKeyDown(held);
         break;
     default:
         break;
     }
-    return true;
 }
 
 } // namespace kyv

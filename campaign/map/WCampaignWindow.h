@@ -106,6 +106,8 @@ public:
 
 private:
     void edgeScroll(const halcyx::Point& point);
+    // An arrow key held or let go (other keys: nothing).
+    void setScrollKey(uint8_t keyCode, bool held);
 
     Client* client_ = nullptr;
     Server* server_ = nullptr;

@@ -381,15 +381,20 @@ TEST_F(CampaignWindowTest, OpeningWithoutCellPicturesRereadsTheMapFromTheCampaig
 class CampaignLoopTest : public CampaignWindowTest {
 protected:
     ~CampaignLoopTest() override { Client::setCampaignScreenFactory({}); }
+    // The loop builds the real world map; maps counts how often.
+    static void countMaps(int& maps)
+    {
+        Client::setCampaignScreenFactory([&maps](Client& client) -> Client::ClientWindow* {
+            ++maps;
+            return new WCampaignWindow(&client, client.server());
+        });
+    }
 };
 
 TEST_F(CampaignLoopTest, TheMapLeavingWithCancelEndsTheLoopAndResetsTheCampaign)
 {
     int maps = 0;
-    Client::setCampaignScreenFactory([&maps](Client& client) -> Client::ClientWindow* {
-        ++maps;
-        return new WCampaignWindow(&client, client.server());
-    });
+    countMaps(maps);
     bed_.input().idle(2).then([this] {
         ASSERT_NE(dynamic_cast<WCampaignWindow*>(bed_.manager().modalTop()), nullptr);
         bed_.manager().modalTop()->requestClose(halcyx::kExitCancel);
@@ -402,10 +407,7 @@ TEST_F(CampaignLoopTest, TheMapLeavingWithCancelEndsTheLoopAndResetsTheCampaign)
 TEST_F(CampaignLoopTest, APendingMissionSkipsTheMap)
 {
     int maps = 0;
-    Client::setCampaignScreenFactory([&maps](Client& client) -> Client::ClientWindow* {
-        ++maps;
-        return new WCampaignWindow(&client, client.server());
-    });
+    countMaps(maps);
     campaignData->pendingMission = WideString("missions/fort.mis");
     campaignData->pendingKind = MissionCore;
     // The setup screen comes straight away; leaving it with a kind set ends the loop.
@@ -421,10 +423,7 @@ TEST_F(CampaignLoopTest, APendingMissionSkipsTheMap)
 TEST_F(CampaignLoopTest, AMissionLeftWithoutAKindReturnsToTheMap)
 {
     int maps = 0;
-    Client::setCampaignScreenFactory([&maps](Client& client) -> Client::ClientWindow* {
-        ++maps;
-        return new WCampaignWindow(&client, client.server());
-    });
+    countMaps(maps);
     // The map enters a mission; the setup is left; the kind is cleared as a mission's exit to the map does.
     bed_.input().idle(2).then([this] {
         static_cast<WCampaignWindow*>(bed_.manager().modalTop())->enterMission(WideString("missions/fort.mis"), 2);
