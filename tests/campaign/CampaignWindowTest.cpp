@@ -30,6 +30,8 @@
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
 #include "main_menu/QuickSaveFile.h"
+#include "main_menu/WSaveLoad.h"
+#include "tests/campaign/OpenMap.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/WindowTestBed.h"
 
@@ -54,16 +56,7 @@ protected:
         World::current = std::make_unique<World>();
         campaignData = std::make_unique<CampaignData>();
         CampaignData& data = *campaignData;
-        data.gridColumns = 4;
-        data.gridRows = 4;
-        data.cellSize = 75;
-        data.resizeGrid();
-        data.partyX = data.partyY = 100.0f;
-        auto terrain = halcyx::makeRef<halcyx::Image32>(halcyx::Size{150, 150});
-        for (int32_t y = 0; y < 150; ++y)
-            for (int32_t x = 0; x < 150; ++x)
-                terrain->setPixel(halcyx::Point{x, y}, halcyx::Color32::rgb(255, 0, 0));
-        data.mapImage = terrain;
+        makeOpenMap(data);
         data.coreMissions.resize(2);
         data.coreMissions[0].name = WideString("fort");
         data.coreMissions[0].missionFile = WideString("missions/fort.mis");
@@ -224,6 +217,27 @@ TEST_F(CampaignWindowTest, QuickLoadWaitsForTheCooldownThenLoadsOrSaysThereIsNon
     EXPECT_EQ(window->runModal(), halcyx::kExitCancel);
     EXPECT_EQ(boxes_, 1);
     EXPECT_EQ(pendingSaveGame.toUtf8(), quickSavePath().toUtf8());
+}
+
+TEST_F(CampaignWindowTest, CtrlLCancelledKeepsTheScreenAndAChosenFileLeavesWithIt)
+{
+    WCampaignWindow* window = open();
+    bed_.input().key('L', 'l', halcyx::kModCtrl);
+    bed_.input().idle(1).then([this] {
+        auto* screen = dynamic_cast<WSaveLoad*>(bed_.manager().modalTop());
+        ASSERT_NE(screen, nullptr);
+        screen->requestClose(halcyx::kExitCancel);
+    });
+    bed_.input().idle(1).then([this, window] { EXPECT_EQ(bed_.manager().modalTop(), window); });
+    bed_.input().key('L', 'l', halcyx::kModCtrl);
+    bed_.input().idle(1).then([this] {
+        auto* screen = dynamic_cast<WSaveLoad*>(bed_.manager().modalTop());
+        ASSERT_NE(screen, nullptr);
+        screen->chosenPath = WideString("user/save/chosen.sav");
+        screen->requestClose(halcyx::kExitOk);
+    });
+    EXPECT_EQ(window->runModal(), halcyx::kExitCancel);
+    EXPECT_EQ(pendingSaveGame.toUtf8(), "user/save/chosen.sav");
 }
 
 TEST_F(CampaignWindowTest, QuickSaveRefusals)
