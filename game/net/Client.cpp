@@ -383,6 +383,9 @@ void Client::enterMission()
         return;
     World& world = *World::current;
     gameError_ = halcyx::WideString();
+    // The mission brings its own music: neither the menus' playlist nor the world map's plays on.
+    halcyx::soundManager.setPlaylistMode(false);
+    halcyx::soundManager.setWorldMapMode(false);
     loadingMission_ = 1;
     try {
         // A saved game holds the hosted server's record after the world's own.

@@ -21,6 +21,7 @@
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WidgetEvents.h"
+#include "halcyx/sound/SoundManager.h"
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/time/TimerTickEvent.h"
 #include "campaign/GameTime.h"
@@ -413,9 +414,11 @@ TEST_F(CampaignLoopTest, TheMapLeavingWithCancelEndsTheLoopAndResetsTheCampaign)
         ASSERT_NE(dynamic_cast<WCampaignWindow*>(bed_.manager().modalTop()), nullptr);
         bed_.manager().modalTop()->requestClose(halcyx::kExitCancel);
     });
+    halcyx::soundManager.setPlaylistMode(false);
     client_->runMode(Client::kCampaign);
     EXPECT_EQ(maps, 1);
     EXPECT_TRUE(campaignData->isEmpty()) << "reset at the end";
+    EXPECT_TRUE(halcyx::soundManager.isPlaylistMode()) << "the menus' music comes back";
 }
 
 TEST_F(CampaignLoopTest, APendingMissionSkipsTheMap)
