@@ -6,8 +6,10 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/Win32FileDevice.h"
+#include "halcyx/sound/SoundManager.h"
 #include "halcyx/text/TIStringStream.h"
 #include "halcyx/text/TOStringStream.h"
+#include "halcyx/window/WWindowManager.h"
 #include "platform/Directory.h"
 #include "platform/NativeFile.h"
 #include "platform/NativeRename.h"
@@ -392,6 +394,33 @@ void Options::exchange()
     exchangeInt("sound.sfxVolume", sound.sfxVolume);
     exchangeInt("sound.speechVolume", sound.speechVolume);
     exchangeText("sound.provider", sound.provider);
+}
+
+void Options::applyDisplay(DisplayHost& host) const
+{
+    host.setDisplayMode(display.width, display.height, display.bpp);
+    if (halcyx::WWindowManager* windows = host.windowManager()) {
+        windows->invalidate();
+        windows->setCursorMode(display.cursorMode);
+    }
+}
+
+void Options::applySound() const
+{
+    halcyx::SoundManager& sound = halcyx::soundManager;
+    sound.select3DProvider(sound.findProvider(this->sound.provider));
+    sound.setRandomMusic(this->sound.randomMp3);
+    sound.setMp3Folder(this->sound.mp3Folder);
+    sound.setMusicVolume(this->sound.musicVolume);
+    sound.setSfxVolume(this->sound.sfxVolume);
+    sound.setMasterVolume(this->sound.masterVolume);
+    sound.setSpeechVolume(this->sound.speechVolume);
+}
+
+void Options::applyDisplayAndSound(DisplayHost& host) const
+{
+    applyDisplay(host);
+    applySound();
 }
 
 } // namespace kyv

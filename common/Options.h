@@ -10,7 +10,21 @@
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
 
+namespace halcyx {
+class WWindowManager;
+} // namespace halcyx
+
 namespace kyv {
+
+// What applying the display settings needs of the application.
+class DisplayHost {
+public:
+    virtual ~DisplayHost() = default;
+    // Switches the display mode; false when it cannot.
+    virtual bool setDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) = 0;
+    // The window manager (null: none).
+    virtual halcyx::WWindowManager* windowManager() const = 0;
+};
 
 class Options {
 public:
@@ -46,6 +60,14 @@ public:
     // Keeps a window of 800..1024 x 600..768 (depth 0) or one of the four
     // full-screen modes; anything else becomes 800 x 600 (depth 32 unless 0).
     static void applyDisplayRule(int32_t& width, int32_t& height, int32_t& bpp);
+
+    // The stored display mode again (its result not checked), a repaint and the cursor mode.
+    void applyDisplay(DisplayHost& host) const;
+    // The sound group to the sound manager: 3D provider, random music, mp3 folder, then the
+    // music, effects, master and speech volumes.
+    void applySound() const;
+    // applyDisplay, then applySound.
+    void applyDisplayAndSound(DisplayHost& host) const;
 
     // ---- Fields, in the order of the settings object.
     halcyx::WideString playerName;   // misc.playerName

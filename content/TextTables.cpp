@@ -394,6 +394,7 @@ void addGameMenuTexts(std::vector<Table>& list)
         {"gameMenu_options", "Options"},
         {"gameMenu_exit", "Leave Mission"},
         {"gameMenu_done", "Back to Game"},
+        {"worldMap_menu", "Menu"},
         {"menu_load", "Load a saved game? Whatever has not been saved of this mission is lost."},
         {"menu_quit", "Leave this mission?"},
         {"talentrix", "Skills"},

@@ -1,6 +1,7 @@
 #include "content/WidgetArt.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -553,8 +554,68 @@ Canvas mapCorner(bool right, bool bottom)
     return canvas;
 }
 
+// The world-map screen, 800 x 600: the map pane's well at (27, 23, 630, 580),
+// the calendar's screens above the mission list (653, 125, 783, 367) and room
+// for the menu button at (661, 400).
+Canvas worldMapBacking()
+{
+    Canvas canvas(800, 600);
+    plate(canvas, 0, 0, 800, 600, 8, 0x8C51, 0);
+    canvas.frame(3, 3, 797, 597, withAlpha(rim, 220));
+    canvas.fill(23, 19, 634, 584, hex(0x000000, 255));
+    canvas.bevel(21, 17, 636, 586, withAlpha(steelLight, 120), withAlpha(rim, 220));
+    screen(canvas, 645, 14, 790, 112);
+    screen(canvas, 649, 121, 787, 371);
+    hazard(canvas, 649, 440, 787, 456, 8, 0);
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// The month's picture, 24 x 34: one notch per month below a bar in the season's colour.
+Canvas monthPicture(int32_t month)
+{
+    static const uint32_t seasons[4] = {0x8fb8e0, 0x7cc46a, 0xe0c050, 0xc07838};
+    Canvas canvas(24, 34);
+    canvas.fill(0, 0, 24, 34, hex(0x101418, 255));
+    canvas.fill(2, 2, 22, 10, hex(seasons[((month + 1) % 12) / 3], 255));
+    for (int32_t i = 0; i <= month; ++i) {
+        const int32_t x = 3 + (i % 6) * 3;
+        const int32_t y = 14 + (i / 6) * 8;
+        canvas.fill(x, y, x + 2, y + 6, hex(0xd0d4d8, 255));
+    }
+    canvas.frame(0, 0, 24, 34, withAlpha(rim, 220));
+    return canvas;
+}
+
+// The hour dial, 80 x 44: the sky of the hour over the horizon and the sun or
+// moon on its arc (hour 12 at the top).
+Canvas hourDial(int32_t hour)
+{
+    const bool day = hour >= 6 && hour < 18;
+    Canvas canvas(80, 44);
+    canvas.gradient(0, 0, 80, 34, hex(day ? 0x4a80c0 : 0x0a1230, 255), hex(day ? 0xa8c8e8 : 0x283860, 255));
+    canvas.fill(0, 34, 80, 44, hex(0x2c3a1c, 255));
+    const float angle = 3.14159265f * static_cast<float>((hour + 6) % 12) / 12.0f;
+    const float cx = 40.0f - 30.0f * halcyx::strictCos(angle);
+    const float cy = 34.0f - 28.0f * halcyx::strictSin(angle);
+    canvas.disc(cx, cy, 5.0f, hex(day ? 0xffe070 : 0xe8ecf0, 255));
+    canvas.frame(0, 0, 80, 44, withAlpha(rim, 220));
+    return canvas;
+}
+
 void addWorldMapArt(std::vector<std::pair<fs::path, Canvas>>& pictures, const fs::path& gui)
 {
+    pictures.emplace_back(gui / "back/WorldMap.zar", worldMapBacking());
+    for (int32_t month = 0; month < 12; ++month) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%02d.zar", static_cast<int>(month));
+        pictures.emplace_back(gui / "misc/months" / name, monthPicture(month));
+    }
+    for (int32_t hour = 0; hour < 24; ++hour) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%02d.zar", static_cast<int>(hour));
+        pictures.emplace_back(gui / "misc/hourdial" / name, hourDial(hour));
+    }
     pictures.emplace_back(gui / "back/saveload.zar", saveLoadBacking());
     const char* markers[] = {"dest", "encounter", "encounteralt", "enter", "moving", "pos"};
     for (int32_t i = 0; i < 6; ++i)

@@ -1,5 +1,6 @@
 #include "main/GameMain.h"
 
+#include "campaign/map/WCampaignWindow.h"
 #include "common/StartupFlags.h"
 #include "common/UserFolders.h"
 #include "editor/WEditorMain.h"
@@ -166,6 +167,7 @@ void main(std::vector<WideString>& arguments)
     registerEntityClasses();
     WGameMain::registerWithClient();
     WEditorMain::registerWithClient();
+    WCampaignWindow::registerWithClient();
     try {
         GameApplication application;
         parseOptions(arguments);

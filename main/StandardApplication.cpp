@@ -183,7 +183,7 @@ bool StandardApplication::init()
     if (soundEnabled) {
         soundStarted_ = halcyx::soundManager.init();
         if (soundStarted_) {
-            applySoundSettings();
+            options.applySound();
         } else {
             soundEnabled = false;
             halcyx::musicEnabled = false;
@@ -370,18 +370,6 @@ void StandardApplication::handleKeyRelease(const halcyx::KeyReleaseEvent& event)
 
 void StandardApplication::handleKeyPress(const halcyx::KeyPressEvent&)
 {
-}
-
-void StandardApplication::applySoundSettings()
-{
-    halcyx::SoundManager& sound = halcyx::soundManager;
-    sound.select3DProvider(sound.findProvider(options.sound.provider));
-    sound.setRandomMusic(options.sound.randomMp3);
-    sound.setMp3Folder(options.sound.mp3Folder);
-    sound.setMusicVolume(options.sound.musicVolume);
-    sound.setSfxVolume(options.sound.sfxVolume);
-    sound.setMasterVolume(options.sound.masterVolume);
-    sound.setSpeechVolume(options.sound.speechVolume);
 }
 
 } // namespace kyv

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/Options.h"
 #include "halcyx/app/Application.h"
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/memory/RefCount.h"
@@ -23,7 +24,7 @@ class WWindowManager;
 
 namespace kyv {
 
-class StandardApplication : public halcyx::Application, public halcyx::EventHandler {
+class StandardApplication : public halcyx::Application, public halcyx::EventHandler, public DisplayHost {
 public:
     // The key code the display's window gives the Print Screen key.
     static constexpr uint8_t printScreenKey = 6;
@@ -47,7 +48,7 @@ public:
     void uninit() override;
 
     // Changes the display mode at run time; false when refused or while a change runs.
-    bool setDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel);
+    bool setDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) override;
     // Writes the back buffer into the "screenshots" folder under the next free name.
     void takeScreenshot();
     // Key releases: the Print Screen key takes a screenshot.
@@ -63,16 +64,13 @@ public:
     static halcyx::WideString nextScreenshotName(const std::vector<halcyx::WideString>& taken, const char* extension);
 
     // What init made (null before, and after uninit).
-    halcyx::WWindowManager* windowManager() const { return windowManager_.get(); }
+    halcyx::WWindowManager* windowManager() const override { return windowManager_.get(); }
     halcyx::Display* display() const { return display_.get(); }
     halcyx::Render* render() const { return render_.get(); }
     int32_t screenshotFormat() const { return screenshotFormat_; }
     uint8_t jpegQuality() const { return jpegQuality_; }
 
 private:
-    // Hands the sound settings to the sound manager.
-    static void applySoundSettings();
-
     std::unique_ptr<halcyx::WWindowManager> windowManager_;
     halcyx::RefPtr<halcyx::Display> display_;
     halcyx::RefPtr<halcyx::Render> render_;

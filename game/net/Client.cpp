@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "campaign/CampaignData.h"
+#include "common/InstallMedia.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
@@ -22,6 +23,7 @@
 #include "halcyx/network/TcpNetwork.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/render/DrawContext.h"
+#include "halcyx/sound/SoundManager.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/time/Clock.h"
 #include "halcyx/window/ExitCode.h"
@@ -40,6 +42,12 @@ Client::GameScreenFactory& gameScreenFactory()
 Client::SquadScreenFactory& squadScreenFactory()
 {
     static Client::SquadScreenFactory factory;
+    return factory;
+}
+
+Client::CampaignScreenFactory& campaignScreenFactory()
+{
+    static Client::CampaignScreenFactory factory;
     return factory;
 }
 
@@ -130,6 +138,11 @@ void Client::setSquadScreenFactory(SquadScreenFactory factory)
 void Client::setEditorFactory(EditorFactory factory)
 {
     editorFactory() = std::move(factory);
+}
+
+void Client::setCampaignScreenFactory(CampaignScreenFactory factory)
+{
+    campaignScreenFactory() = std::move(factory);
 }
 
 void Client::setCloseRequestHook(std::function<void()> hook)
@@ -241,21 +254,37 @@ void Client::runEditor()
 void Client::runCampaign()
 {
     startLocalServer();
-    allLoaded_ = 0;
-    if (server_)
-        server_->resetForNextGame();
-    resetForGame();
-    // The campaign's world map is not built yet: with no pending mission the loop ends here.
-    if (!campaignData || campaignData->pendingMission.isEmpty()) {
-        runUnavailableScreen();
-        return;
-    }
-    auto* setup = new WDummyGameSetup(this, halcyx::Rect{0, 0, 800, 600}, this, server_.get());
-    setup->centerInParent();
-    if (runScreen(setup) != halcyx::kExitOk)
-        return;
-    missionPath_ = campaignData->pendingMission;
-    chooseSquadAndPlay();
+    do {
+        campaignLoopMayEnd = true;
+        allLoaded_ = 0;
+        if (server_)
+            server_->resetForNextGame();
+        resetForGame();
+        if (!campaignData || campaignData->pendingMission.isEmpty()) {
+            halcyx::soundManager.setWorldMapMode(true);
+            const bool haveMap = campaignScreenFactory() && manager() && !closed_;
+            const int32_t code = haveMap ? runScreen(campaignScreenFactory()(*this)) : runUnavailableScreen();
+            halcyx::soundManager.setWorldMapMode(false);
+            if (code == halcyx::kExitCancel)
+                break;
+        }
+        if (closed_)
+            break;
+        auto* setup = new WDummyGameSetup(this, halcyx::Rect{0, 0, 800, 600}, this, server_.get());
+        setup->centerInParent();
+        if (runScreen(setup) == halcyx::kExitOk) {
+            missionPath_ = campaignData ? campaignData->pendingMission : halcyx::WideString();
+            if (campaignData && options.bonusMission)
+                campaignData->variables.set(halcyx::WideString("QUARROWBY_EXISTS"), halcyx::WideString("TRUE"));
+            if (!InstallMedia::requireMissionDisc(this, missionPath_, false))
+                break;
+            chooseSquadAndPlay();
+        }
+        halcyx::soundManager.stopMusic(true);
+    } while (!closed_ && (!campaignLoopMayEnd || !campaignData || !campaignData->isMissionKindSet()));
+    halcyx::soundManager.setPlaylistMode(true);
+    if (campaignData)
+        campaignData->reset();
 }
 
 // ---- Session steps
@@ -437,6 +466,9 @@ void Client::enterMission()
         return;
     World& world = *World::current;
     gameError_ = halcyx::WideString();
+    // The mission brings its own music: neither the menus' playlist nor the world map's plays on.
+    halcyx::soundManager.setPlaylistMode(false);
+    halcyx::soundManager.setWorldMapMode(false);
     loadingMission_ = 1;
     try {
         // A saved game holds the hosted server's record after the world's own.

@@ -120,6 +120,9 @@ public:
     // Builds the world editor's main window over the client's window (the
     // editor registers it at start-up); null: no editor.
     using EditorFactory = std::function<halcyx::WWindow*(Client& client)>;
+    // Builds the campaign's world-map window over the client's window (the
+    // campaign's screens register it at start-up); null: no world map.
+    using CampaignScreenFactory = std::function<ClientWindow*(Client& client)>;
 
     // The protocol version the client speaks.
     static constexpr int32_t kProtocolVersion = 3;
@@ -146,6 +149,8 @@ public:
     static void setSquadScreenFactory(SquadScreenFactory factory);
     // Sets what builds the world editor (empty: the editor mode shows the "not available" box).
     static void setEditorFactory(EditorFactory factory);
+    // Sets what builds the campaign's world map (empty: the map shows the "not available" box).
+    static void setCampaignScreenFactory(CampaignScreenFactory factory);
     // Hears every command queueCommand appends, as it is appended (empty: none).
     static void setCommandObserver(std::function<void(const GameCommand& command)> observer);
     // Hears the world after every tick any client's gate lets run (empty: none).

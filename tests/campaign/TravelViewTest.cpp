@@ -16,6 +16,7 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/ExitCode.h"
+#include "tests/campaign/OpenMap.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/WindowTestBed.h"
 
@@ -44,22 +45,12 @@ protected:
         halcyx::fileManager.setSearchPath(WideString::fromUtf8(folder_.string().c_str()));
         campaignData = std::make_unique<CampaignData>();
         CampaignData& data = *campaignData;
-        data.gridColumns = 4;
-        data.gridRows = 4;
-        data.cellSize = 75;
         data.randomForces.resize(2);
         data.randomForces[0].name = WideString("raiders");
         data.randomForces[1].name = WideString("traders");
         data.randomForces[1].alignment = WideString("good");
         data.landscapes = {WideString("sand"), WideString("rock")};
-        data.resizeGrid();
-        data.partyX = data.partyY = 100.0f;
-        // The movement picture at half scale, full speed everywhere.
-        auto terrain = halcyx::makeRef<halcyx::Image32>(halcyx::Size{150, 150});
-        for (int32_t y = 0; y < 150; ++y)
-            for (int32_t x = 0; x < 150; ++x)
-                terrain->setPixel(halcyx::Point{x, y}, halcyx::Color32::rgb(255, 0, 0));
-        data.mapImage = terrain;
+        makeOpenMap(data);
         WWorldWindow::encounterSchedule = 0;
     }
     ~TravelViewTest() override

@@ -8,6 +8,7 @@
 
 #include "ShellTestSupport.h"
 #include "common/Options.h"
+#include "halcyx/sound/SoundManager.h"
 
 namespace kyv {
 namespace {
@@ -416,3 +417,31 @@ TEST(Options, SavingThroughALinkWritesItsTarget)
 
 } // namespace
 } // namespace kyv
+
+TEST(Options, ApplyingHandsTheSoundGroupToTheSoundManagerAndTheModeToTheHost)
+{
+    struct Host : kyv::DisplayHost {
+        std::vector<int32_t> mode;
+        bool setDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) override
+        {
+            mode = {width, height, bitsPerPixel};
+            return false; // a refused switch changes nothing else
+        }
+        halcyx::WWindowManager* windowManager() const override { return nullptr; }
+    } host;
+    kyv::Options settings;
+    settings.setSoundDefaults();
+    settings.display.width = 1024;
+    settings.display.height = 768;
+    settings.display.bpp = 16;
+    settings.sound.musicVolume = 31;
+    settings.sound.sfxVolume = 42;
+    settings.sound.masterVolume = 53;
+    settings.sound.speechVolume = 64;
+    settings.applyDisplayAndSound(host);
+    EXPECT_EQ(host.mode, (std::vector<int32_t>{1024, 768, 16}));
+    EXPECT_EQ(halcyx::soundManager.getMusicVolume(), 31);
+    EXPECT_EQ(halcyx::soundManager.getSfxVolume(), 42);
+    EXPECT_EQ(halcyx::soundManager.getMasterVolume(), 53);
+    EXPECT_EQ(halcyx::soundManager.getSpeechVolume(), 64);
+}
