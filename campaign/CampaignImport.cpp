@@ -110,6 +110,9 @@ void CampaignData::importCores(const WideString& path)
             mission.state = CoreMission::Covered;
         // An entry of four fields names no bunker flag: not a bunker.
         mission.isBunker = parts.size() >= 5 && importFlagSet(parts[4]);
+        // A bunker shows in its own colour, as a campaign file read back gives it.
+        if (mission.isBunker)
+            mission.colour = bunkerColour;
         if (i == 0)
             pendingMission = parts[0];
         coreMissions.push_back(mission);
