@@ -1,6 +1,8 @@
 #include "campaign/editor/WCampaignMain.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/editor/CampaignOperations.h"
@@ -81,6 +83,26 @@ halcyx::WWindow* dialogParent(halcyx::WWindow* window)
 {
     halcyx::WWindow* root = window->getRoot();
     return root != nullptr ? root : window;
+}
+
+// The content path of a path chosen in a file dialog (native, possibly absolute); false, with an
+// error box, for a file outside the content folders, which the editor cannot name.
+bool contentPath(halcyx::WWindow* editor, const WideString& chosen, WideString& content)
+{
+    std::string text = chosen.toUtf8();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (text.empty() || text.front() != '/') {
+        content = WideString::fromUtf8(text.c_str());
+        return true;
+    }
+    std::string relative = halcyx::fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    if (relative.empty() || relative.front() == '/') {
+        halcyx::WMessageBox::showError(dialogParent(editor), WideString("Not inside the content folders: ") + chosen);
+        return false;
+    }
+    content = WideString::fromUtf8(relative.c_str());
+    return true;
 }
 
 } // namespace
@@ -428,8 +450,10 @@ void WCampaignMain::onOpen()
 
 bool WCampaignMain::open()
 {
-    WideString path = fileName_;
-    if (!halcyx::WFileDialog::askOpen(dialogParent(this), path, WideString("Open")))
+    WideString chosen = fileName_;
+    WideString path;
+    if (!halcyx::WFileDialog::askOpen(dialogParent(this), chosen, WideString("Open")) ||
+        !contentPath(this, chosen, path))
         return false;
     return openFile(path);
 }
@@ -460,7 +484,9 @@ bool WCampaignMain::save(bool askName)
 {
     WideString path = fileName_;
     if (askName || !halcyx::fileManager.exists(path)) {
-        if (!halcyx::WFileDialog::askSave(dialogParent(this), path, WideString("Save As")))
+        WideString chosen = path;
+        if (!halcyx::WFileDialog::askSave(dialogParent(this), chosen, WideString("Save As")) ||
+            !contentPath(this, chosen, path))
             return false;
         fileName_ = path;
     }
@@ -506,8 +532,10 @@ void WCampaignMain::onImportImage()
                                                    static_cast<int32_t>(campaignData->cellSize));
     campaignData->cellSize = static_cast<uint32_t>(std::clamp<int32_t>(
         size, static_cast<int32_t>(CampaignData::MinCellSize), static_cast<int32_t>(CampaignData::MaxCellSize)));
-    WideString path("campaigns/maps/.png");
-    if (!halcyx::WFileDialog::askOpen(dialogParent(this), path, WideString("Open")))
+    WideString chosen("campaigns/maps/.png");
+    WideString path;
+    if (!halcyx::WFileDialog::askOpen(dialogParent(this), chosen, WideString("Open")) ||
+        !contentPath(this, chosen, path))
         return;
     importImage(path);
 }
@@ -534,8 +562,10 @@ bool WCampaignMain::importImage(const WideString& path)
 
 void WCampaignMain::onImportTable(int32_t section)
 {
-    WideString path("tables/campaign.txt");
-    if (!halcyx::WFileDialog::askOpen(dialogParent(this), path, WideString("Open")))
+    WideString chosen("tables/campaign.txt");
+    WideString path;
+    if (!halcyx::WFileDialog::askOpen(dialogParent(this), chosen, WideString("Open")) ||
+        !contentPath(this, chosen, path))
         return;
     importTable(section, path);
 }

@@ -3,7 +3,10 @@
 // the file commands that do not ask.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/editor/CampaignOperations.h"
@@ -11,7 +14,14 @@
 #include "campaign/editor/WCampaignToolWindows.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/gui/WButton.h"
+#include "halcyx/gui/WFileDialog.h"
+#include "halcyx/gui/WInputBox.h"
+#include "halcyx/gui/WIntBox.h"
+#include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WListBox.h"
+#include "halcyx/gui/WMessageBox.h"
+#include "halcyx/gui/WUndoOptionsDialog.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/undo/UndoStack.h"
 #include "halcyx/window/WindowEvent.h"
@@ -73,6 +83,77 @@ protected:
     }
     int32_t force(uint32_t column, uint32_t row) { return campaignData->cell(column, row).forceWeights[0]; }
     halcyx::UndoStack& undo() { return editor_->undoStack(); }
+
+    // At one of the next polls with a modal window up, hands the window to the action.
+    void onNextModal(std::function<void(halcyx::WWindow*)> action, int32_t tries = 20)
+    {
+        bed_.input().idle(1).then([this, action, tries] {
+            halcyx::WWindow* top = bed_.manager().modalTop();
+            if (top == nullptr && tries > 1) {
+                onNextModal(action, tries - 1);
+                return;
+            }
+            if (top != nullptr)
+                action(top);
+        });
+    }
+    // Answers the next message box with the button whose caption holds the text; notes the box's title.
+    void answerBox(const std::string& button)
+    {
+        onNextModal([this, button](halcyx::WWindow* top) {
+            auto* box = dynamic_cast<halcyx::WMessageBox*>(top);
+            seen_.push_back(box ? box->text().toUtf8() : std::string("<no box>"));
+            if (box == nullptr)
+                return;
+            for (size_t i = 0; i < box->buttons().size(); ++i)
+                if (box->buttons()[i]->text().toUtf8().find(button) != std::string::npos) {
+                    box->requestClose(static_cast<int32_t>(i + 1));
+                    return;
+                }
+            box->requestClose(0);
+        });
+    }
+    // Types the content path into the next file dialog and accepts it; an empty path cancels it.
+    void chooseFile(const std::string& path)
+    {
+        onNextModal([this, path](halcyx::WWindow* top) {
+            auto* dialog = dynamic_cast<halcyx::WFileDialog*>(top);
+            seen_.push_back(dialog ? "dialog: " + dialog->text().toUtf8() : std::string("<no dialog>"));
+            if (dialog == nullptr)
+                return;
+            if (path.empty()) {
+                dialog->requestClose(halcyx::kExitCancel);
+                return;
+            }
+            dialog->nameBox()->setText(WideString::fromUtf8((folder_ / path).string().c_str()));
+            for (halcyx::WWindow* c = dialog->firstChild(); c; c = c->nextSibling())
+                if (auto* b = dynamic_cast<halcyx::WButton*>(c);
+                    b && (b->text().toUtf8() == "Open" || b->text().toUtf8() == "Save")) {
+                    b->onMousePress(halcyx::Point{2, 2}, 1, 0);
+                    b->onMouseRelease(halcyx::Point{2, 2}, 1, 0);
+                    return;
+                }
+        });
+    }
+    // Answers the next input box with the number.
+    void answerInt(int32_t value)
+    {
+        onNextModal([this, value](halcyx::WWindow* top) {
+            auto* box = dynamic_cast<halcyx::WInputBox*>(top);
+            seen_.push_back(box ? "input" : "<no input>");
+            if (box == nullptr)
+                return;
+            box->intBox()->setValue(value);
+            box->requestClose(halcyx::kExitOk);
+        });
+    }
+    // A change that makes the campaign modified.
+    void modify()
+    {
+        editor_->setMode(WCampaignMain::PosMode);
+        editor_->onMapClick(60.0f, 70.0f, 1);
+    }
+    std::vector<std::string> seen_;
 
     windowtest::WindowTestBed bed_;
     halcyx::test::fs::path folder_;
@@ -239,6 +320,75 @@ TEST_F(CampaignEditorTest, TheFileLabelMarksAChangeAndFilesOpenAndSave)
     EXPECT_FALSE(editor_->openFile(WideString("campaigns/bad.cam")));
     EXPECT_TRUE(campaignData->isEmpty());
     EXPECT_EQ(editor_->fileName(), WideString("campaigns/.cam"));
+}
+
+TEST_F(CampaignEditorTest, TheCellSizePromptHoldsItsAnswerEvenWhenTheFileIsNotChosen)
+{
+    const struct {
+        int32_t typed;
+        uint32_t stored;
+    } cases[] = {{30, 50}, {250, 100}, {80, 80}};
+    for (const auto& c : cases) {
+        seen_.clear();
+        answerInt(c.typed);
+        chooseFile("");
+        bed_.input().then([this] { editor_->onImportImage(); });
+        bed_.play(3);
+        EXPECT_EQ(seen_, (std::vector<std::string>{"input", "dialog: Open"})) << c.typed;
+        EXPECT_EQ(campaignData->cellSize, c.stored) << c.typed;
+    }
+}
+
+TEST_F(CampaignEditorTest, NewAndOpenOnAModifiedCampaignAskFirst)
+{
+    halcyx::test::fs::create_directories(folder_ / "campaigns");
+    // Cancel: nothing changes.
+    modify();
+    answerBox("Cancel");
+    bed_.input().then([this] { editor_->onNew(); });
+    bed_.play(3);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"Campaign Changed!"}));
+    EXPECT_EQ(campaignData->coreMissions.size(), 2u);
+    EXPECT_TRUE(undo().isModified());
+
+    // No, then a cancelled file dialog: the modified campaign stays as it was.
+    seen_.clear();
+    answerBox("No");
+    chooseFile("");
+    bed_.input().then([this] { editor_->onOpen(); });
+    bed_.play(3);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"Campaign Changed!", "dialog: Open"}));
+    EXPECT_EQ(campaignData->partyX, 60.0f);
+
+    // Yes on a new campaign asks for a name, saves, then starts the new one.
+    seen_.clear();
+    answerBox("Yes");
+    chooseFile("campaigns/kept.cam");
+    bed_.input().then([this] { editor_->onNew(); });
+    bed_.play(3);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"Campaign Changed!", "dialog: Save As"}));
+    EXPECT_TRUE(halcyx::test::fs::exists(folder_ / "campaigns/kept.cam"));
+    EXPECT_TRUE(campaignData->isEmpty());
+    EXPECT_EQ(editor_->fileName(), WideString("campaigns/.cam"));
+
+    // No drops the changes; the file chosen opens.
+    modify();
+    seen_.clear();
+    answerBox("No");
+    chooseFile("campaigns/kept.cam");
+    bed_.input().then([this] { editor_->onOpen(); });
+    bed_.play(3);
+    EXPECT_EQ(campaignData->coreMissions.size(), 2u);
+    EXPECT_EQ(editor_->fileName(), WideString("campaigns/kept.cam"));
+    EXPECT_FALSE(undo().isModified());
+}
+
+TEST_F(CampaignEditorTest, UndoOptionsShowTheEditorsLimits)
+{
+    auto* dialog = new halcyx::WUndoOptionsDialog(&bed_.manager(), &undo());
+    EXPECT_EQ(dialog->bufferBox()->getValue(), 1000);
+    EXPECT_EQ(dialog->levelsBox()->getValue(), -1);
+    dialog->close(halcyx::kExitCancel);
 }
 
 } // namespace
