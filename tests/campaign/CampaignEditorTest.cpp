@@ -383,6 +383,21 @@ TEST_F(CampaignEditorTest, NewAndOpenOnAModifiedCampaignAskFirst)
     EXPECT_FALSE(undo().isModified());
 }
 
+TEST_F(CampaignEditorTest, AnImportClearsTheHistoryAndTheListWaitsForTheNextMode)
+{
+    selectFirst(WCampaignMain::RandomMode);
+    editor_->onMapClick(10.0f, 10.0f, 1);
+    halcyx::test::writeBytes(folder_ / "tables/campaign.txt", "forces = {{{a;bad;1;2;true;m}} {{b;good;1;2;true;m}}}");
+    editor_->importTable(3, WideString("tables/campaign.txt"));
+    EXPECT_EQ(undo().count(), 0) << "the import cannot be undone";
+    EXPECT_TRUE(undo().isModified());
+    EXPECT_EQ(editor_->fileLabel()->text(), WideString("campaigns/.cam*"));
+    EXPECT_EQ(campaignData->randomForces.size(), 2u);
+    EXPECT_EQ(editor_->weightWindow(WCampaignMain::RandomMode)->list()->getItems().size(), 1u);
+    editor_->setMode(WCampaignMain::RandomMode);
+    EXPECT_EQ(editor_->weightWindow(WCampaignMain::RandomMode)->list()->getItems().size(), 2u);
+}
+
 TEST_F(CampaignEditorTest, UndoOptionsShowTheEditorsLimits)
 {
     auto* dialog = new halcyx::WUndoOptionsDialog(&bed_.manager(), &undo());

@@ -64,6 +64,7 @@ TEST_F(CampaignImportTest, CoresTakeTheOldLocationsAndReadTheirFields)
         EXPECT_EQ(m.isBunker, want[i].bunker) << i << ": four fields name no bunker; only \"false\" clears it";
     }
     EXPECT_EQ(campaign.pendingMission, WideString("a.mis"));
+    EXPECT_EQ(campaign.coreMissions[0].colour.z, bunkerColour.z) << "a bunker as a campaign file gives it back";
     EXPECT_TRUE(warnings.saw("bad core mission format"));
 
     // A malformed first entry leaves the pending mission; without earlier cores every location is (0, 0).
