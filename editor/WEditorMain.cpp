@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "common/ContentPath.h"
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
@@ -850,20 +851,7 @@ bool WEditorMain::askSaveChanges()
 
 bool WEditorMain::toContentPath(const WideString& native, WideString& content)
 {
-    std::string text = native.toUtf8();
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.empty() || text.front() != '/') {
-        content = WideString::fromUtf8(text.c_str());
-        return true;
-    }
-    std::string relative = halcyx::fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    if (relative.empty() || relative.front() == '/') {
-        halcyx::WMessageBox::showError(dialogParent(this), WideString("Not inside the content folders: ") + native);
-        return false;
-    }
-    content = WideString::fromUtf8(relative.c_str());
-    return true;
+    return contentPathOfChoice(dialogParent(this), native, content);
 }
 
 bool WEditorMain::writeTo(const WideString& path)

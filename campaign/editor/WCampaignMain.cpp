@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/editor/CampaignOperations.h"
 #include "campaign/editor/WCampaignToolWindows.h"
+#include "common/ContentPath.h"
 #include "common/WKYVStatus.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/file/FileManager.h"
@@ -85,24 +86,10 @@ halcyx::WWindow* dialogParent(halcyx::WWindow* window)
     return root != nullptr ? root : window;
 }
 
-// The content path of a path chosen in a file dialog (native, possibly absolute); false, with an
-// error box, for a file outside the content folders, which the editor cannot name.
+// The content path of a path chosen in a file dialog; false, with an error box, outside the content folders.
 bool contentPath(halcyx::WWindow* editor, const WideString& chosen, WideString& content)
 {
-    std::string text = chosen.toUtf8();
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.empty() || text.front() != '/') {
-        content = WideString::fromUtf8(text.c_str());
-        return true;
-    }
-    std::string relative = halcyx::fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    if (relative.empty() || relative.front() == '/') {
-        halcyx::WMessageBox::showError(dialogParent(editor), WideString("Not inside the content folders: ") + chosen);
-        return false;
-    }
-    content = WideString::fromUtf8(relative.c_str());
-    return true;
+    return contentPathOfChoice(dialogParent(editor), chosen, content);
 }
 
 } // namespace
