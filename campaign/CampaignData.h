@@ -201,6 +201,29 @@ public:
     // The state of a state text ("add", "disabled", "remove", "dead"); -1 for any other.
     static int32_t recruitStateOf(const halcyx::WideString& stateText);
 
+    // ---- Building from the authored sources
+    // Smallest and largest cell size of a map picture cut into cells.
+    static constexpr uint32_t MinCellSize = 50;
+    static constexpr uint32_t MaxCellSize = 100;
+    // Every section of a tables file: cores, specials, forces, landscapes, prefabs, recruits, quarter-master;
+    // the quarter-master import's result.
+    bool importAll(const halcyx::WideString& path);
+    // Replaces the core missions by the "cores" entries; the new ones take the old ones' locations in order.
+    void importCores(const halcyx::WideString& path);
+    // Replaces the special missions by the "specials" entries; cells' special weights fitted (zeroed on a new count).
+    void importSpecials(const halcyx::WideString& path);
+    // Replaces the random forces by the "forces" entries, one record each (empty when malformed).
+    void importForces(const halcyx::WideString& path);
+    // Replaces the landscapes by the "landscapes" entries; cells' landscape weights fitted.
+    void importLandscapes(const halcyx::WideString& path);
+    // Replaces the prefab characters by the "prefabs" entries.
+    void importPrefabs(const halcyx::WideString& path);
+    // Cuts the picture into cell pictures of cellSize (held to 50..100); a grid of another size is rebuilt
+    // with empty weights, one of the same size keeps its weights. Pixels past the last whole cell are unused.
+    void cutMapPicture(halcyx::Image& picture);
+    // The movement picture scaled to half its size and palettised becomes mapImage.
+    void setMovementPicture(halcyx::Image& movement);
+
     // ---- Squad ids and groups
     // Gives an entity without a campaign id ("gsid" 0 or less) the next one.
     void assignSquadId(EntityHandle handle);

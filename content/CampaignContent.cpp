@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "content/Canvas.h"
 #include "content/ContentFiles.h"
 #include "content/DemoMission.h"
 #include "content/MapBuilder.h"
@@ -220,6 +221,60 @@ void fillCampaign(kyv::CampaignData& campaign)
     campaign.revealAround(startColumn, startRow);
 }
 
+// A location's "cores" or "specials" entry: mission file; name; radius; then the flags.
+std::string locationEntry(const Location& at, int32_t radius, const std::string& flags)
+{
+    return std::string("{") + at.mission + ";" + at.name + ";" + std::to_string(radius) + ";" + flags + "} ";
+}
+
+// The campaign's tables file: the same locations, forces, landscapes and prefabs as the campaign, and
+// the quarter-master's and recruits' packages.
+std::string campaignTables(const kyv::CampaignData& campaign)
+{
+    std::string text = "// The campaign's tables: imported by the campaign editor and kyvtool campaign build.\r\ncores = {";
+    for (size_t i = 0; i < std::size(kCores); ++i)
+        text += locationEntry(kCores[i], 30, std::string(i == 0 ? "visited" : "covered") + (i == 1 ? ";true" : ";false"));
+    text += "}\r\nspecials = {";
+    for (size_t i = 0; i < std::size(kSpecials); ++i)
+        text += locationEntry(kSpecials[i], 25, std::string(i == 0 ? "true" : "false") + (i == 1 ? ";true" : ";false"));
+    text += "}\r\nforces = {\r\n";
+    for (const kyv::RandomForce& force : campaign.randomForces) {
+        text += " {{" + force.name.toUtf8() + ";" + force.alignment.toUtf8() + ";" + std::to_string(force.minimumCount) +
+                ";" + std::to_string(force.maximumCount) + ";true;" + force.missionFile.toUtf8() + "}";
+        for (size_t m = 0; m < force.critterFiles.size(); ++m)
+            text += " {" + force.critterFiles[m].toUtf8() + ";" + std::to_string(force.levels[m]) + ";" +
+                    std::to_string(force.weights[m]) + "}";
+        text += "}\r\n";
+    }
+    text += "}\r\nlandscapes = {";
+    for (const char* landscape : kLandscapes)
+        text += std::string("{") + landscape + "} ";
+    text += "}\r\nprefabs = {";
+    for (const char* prefab : kPrefabs)
+        text += std::string("{") + prefab + "} ";
+    text += "}\r\nquarterMaster = {{start;2;entities/items/weapons/knife.ent} {start;1;entities/items/supplies/medkit.ent}}"
+            "\r\nrecruitsPool = {{start;add;entities/actors/soldier_leather.ent}}\r\n";
+    return text;
+}
+
+// The map picture the cells are cut from (at 75 pixels a cell) and its movement picture, both full size.
+bool writeMapPictures(const fs::path& folder)
+{
+    const int32_t width = kColumns * kCellSize;
+    const int32_t height = kRows * kCellSize;
+    Canvas map(width, height);
+    Canvas move(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t column = x / kCellSize;
+            const float shade = static_cast<float>(90 + 10 * ((column + y / kCellSize) % 4));
+            const bool ridge = (x % kCellSize + 2 * (y % kCellSize) + 7 * column) % 37 == 0;
+            map.at(x, y) = ridge ? Rgba{60, 50, 40, 255} : Rgba{shade, shade - 20, shade - 40, 255};
+            move.at(x, y) = Rgba{static_cast<float>(terrainSpeed(x / 2, y / 2)), 90, 60, 255};
+        }
+    return map.writePng(folder / "kyv.png") && move.writePng(folder / "kyv_move.png");
+}
+
 } // namespace
 
 int generateCampaign(const GeneratorContext& context)
@@ -255,7 +310,13 @@ int generateCampaign(const GeneratorContext& context)
     halcyx::fileManager.makeFolder(WideString("campaigns"));
     const bool written = campaign.writeToFile(WideString(kCampaignFile), nullptr, false);
     halcyx::fileManager.setSearchPath(previous);
-    return written ? 0 : fail(std::string("cannot write ") + kCampaignFile);
+    if (!written)
+        return fail(std::string("cannot write ") + kCampaignFile);
+    if (!writeFile(core / "tables/campaign.txt", campaignTables(campaign)))
+        return fail("cannot write tables/campaign.txt");
+    if (!writeMapPictures(core / "campaigns/maps"))
+        return fail("cannot write the campaign's map pictures");
+    return 0;
 }
 
 } // namespace kyvcontent

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "common/ContentPath.h"
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
@@ -851,7 +852,7 @@ bool WEditorMain::askSaveChanges()
 
 bool WEditorMain::toContentPath(const WideString& native, WideString& content)
 {
-    return contentPathOf(dialogParent(this), native, content);
+    return contentPathOfChoice(dialogParent(this), native, content);
 }
 
 bool WEditorMain::writeTo(const WideString& path)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/editor/WCampaignMain.h"
 #include "common/FileProcessor.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"
@@ -244,8 +245,10 @@ void WMainMenu::startWorldEditor(const halcyx::Event&)
 
 void WMainMenu::startCampaignEditor(const halcyx::Event&)
 {
-    // The campaign editor (WCampaignMain) is created here under the menu manager.
-    showNotAvailable(this);
+    // The editor replaces the title screen; closing it brings a new title screen back.
+    halcyx::WWindow* parent = screenParent(this);
+    WCampaignMain::titleScreen = [parent] { new WMainMenu(menuManager ? menuManager : parent); };
+    new WCampaignMain(parent);
 }
 
 void WMainMenu::startSpriteEditor(const halcyx::Event&)

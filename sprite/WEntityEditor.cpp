@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ContentPath.h"
 #include "editor/toolbar/FolderRows.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
@@ -212,7 +213,7 @@ bool WEntityEditor::askPath(bool save, WideString& path, const WideString& capti
     WideString chosen = path;
     if (!(save ? WFileDialog::askSave(this, chosen, caption) : WFileDialog::askOpen(this, chosen, caption)))
         return false;
-    return contentPathOf(this, chosen, path);
+    return contentPathOfChoice(this, chosen, path);
 }
 
 // ---- The file list

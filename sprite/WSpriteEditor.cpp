@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ContentPath.h"
 #include "editor/toolbar/FolderRows.h"
 #include "game/gui/NotAvailable.h"
 #include "halcyx/file/FileManager.h"
@@ -366,7 +367,7 @@ bool WSpriteEditor::askFilePath(bool save, WideString& path, const WideString& c
     WideString chosen = path;
     if (!(save ? WFileDialog::askSave(this, chosen, caption) : WFileDialog::askOpen(this, chosen, caption)))
         return false;
-    return contentPathOf(this, chosen, path);
+    return contentPathOfChoice(this, chosen, path);
 }
 
 void WSpriteEditor::open()

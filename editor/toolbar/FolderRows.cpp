@@ -54,22 +54,4 @@ WideString folderAbove(const WideString& folder, const WideString& root)
     return folder;
 }
 
-bool contentPathOf(WWindow* window, const WideString& native, WideString& content)
-{
-    std::string text = native.toUtf8();
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.empty() || text.front() != '/') {
-        content = WideString::fromUtf8(text.c_str());
-        return true;
-    }
-    std::string relative = fileManager.makeRelativePath(WideString::fromUtf8(text.c_str())).toUtf8();
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    if (relative.empty() || relative.front() == '/') {
-        WMessageBox::showError(window, WideString("Not inside the content folders: ") + native);
-        return false;
-    }
-    content = WideString::fromUtf8(relative.c_str());
-    return true;
-}
-
 } // namespace kyv

@@ -41,9 +41,5 @@ bool folderRows(const halcyx::WideString& folder, const halcyx::WideString& exte
 // and for a folder without such a "/".
 halcyx::WideString folderAbove(const halcyx::WideString& folder, const halcyx::WideString& root);
 
-// A path from a file dialog as a content path: relative ones unchanged, absolute ones inside the content
-// folders made relative; others are refused with an error box over the window ("Not inside the content
-// folders: ...") and false.
-bool contentPathOf(halcyx::WWindow* window, const halcyx::WideString& native, halcyx::WideString& content);
 
 } // namespace kyv

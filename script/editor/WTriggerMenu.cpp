@@ -1,5 +1,6 @@
 #include "script/editor/WTriggerMenu.h"
 
+#include "common/ContentPath.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
 #include "game/entity/stream/EntityStream.h"
@@ -35,16 +36,6 @@ TriggerDialogRunner& dialogRunner()
 }
 
 const WideString kTriggerFileStart("editor/triggers/.trg");
-
-// The file dialog answers a native path: inside the content folders it becomes
-// the content path the file manager opens (outside, the open is refused and reported).
-WideString contentPathOf(const WideString& chosen)
-{
-    const std::string text = chosen.toUtf8();
-    if (text.empty() || (text.front() != '/' && text.front() != '\\'))
-        return chosen;
-    return halcyx::fileManager.makeRelativePath(chosen);
-}
 
 // The column of 100 x 20 buttons at x = w - 110, each with its top edge y and caption, then "Ok".
 void addButtons(halcyx::WDialog* dialog, std::initializer_list<std::pair<int32_t, const char*>> buttons,
@@ -226,12 +217,16 @@ void WTriggerMenu::onButton(const halcyx::ButtonPressEvent& event)
         moveDown();
     else if (caption == WideString("Save...")) {
         WideString path = kTriggerFileStart;
-        if (halcyx::WFileDialog::askSave(parent(), path, WideString("Save Trigger File")))
-            saveTo(contentPathOf(path));
+        WideString content;
+        if (halcyx::WFileDialog::askSave(parent(), path, WideString("Save Trigger File")) &&
+            contentPathOfChoice(parent(), path, content))
+            saveTo(content);
     } else if (caption == WideString("Load...")) {
         WideString path = kTriggerFileStart;
-        if (halcyx::WFileDialog::askOpen(parent(), path, WideString("Open Trigger File")))
-            loadFrom(contentPathOf(path));
+        WideString content;
+        if (halcyx::WFileDialog::askOpen(parent(), path, WideString("Open Trigger File")) &&
+            contentPathOfChoice(parent(), path, content))
+            loadFrom(content);
     }
 }
 

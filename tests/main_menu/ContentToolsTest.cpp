@@ -23,6 +23,7 @@
 #include "sprite/WEntityEditor.h"
 #include "sprite/WSpriteEditor.h"
 #include "halcyx/gui/WMessageBox.h"
+#include "campaign/editor/WCampaignMain.h"
 #include "main_menu/WGrapher.h"
 #include "tests/support/window/WindowLifeline.h"
 #include "tests/support/KeyCodes.h"
@@ -189,7 +190,7 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         // The client runs the mode, whose screen is not built yet.
         {"contentTools_gameSetup", "box in the client"},
         {"contentTools_worldEditor", "box in the client"},
-        {"contentTools_campaignEditor", "box on main"},
+        {"contentTools_campaignEditor", "campaign editor"},
         {"contentTools_spriteEditor", "sprite editor"},
         {"contentTools_tileEditor", "box on main"},
         {"contentTools_entityEditor", "entity editor"},
@@ -242,9 +243,19 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
             opened = sprites->rect() == (Rect{0, 0, 800, 600}) ? "sprite editor" : "sprite editor of another size";
         else if (auto* editor = dynamic_cast<kyv::WEntityEditor*>(menuManager->firstChild()))
             opened = editor->rect() == (Rect{0, 0, 800, 600}) ? "entity editor" : "entity editor of another size";
+        else if (auto* editor = dynamic_cast<WCampaignMain*>(menuManager->firstChild()))
+            opened = editor->parent() == menuManager ? "campaign editor" : "campaign editor elsewhere";
         else if (kyv::openLogWindow && kyv::openLogWindow->parent() == title)
             opened = "log";
         EXPECT_EQ(opened, c.opens);
+        if (opened == "campaign editor") {
+            // Ctrl+Q on an unchanged campaign: the editor goes and a title screen takes its place.
+            bed.input().key('Q', 0, halcyx::kModCtrl);
+            bed.play(1);
+            bed.manager().deleteClosedWindows();
+            EXPECT_EQ(screenKind(), "main") << "Ctrl+Q leaves the campaign editor for a title screen";
+            EXPECT_EQ(menuManager->firstChild()->nextSibling(), nullptr) << "nothing piles up under the title screen";
+        }
         if (opened == "grapher") {
             // The grapher has no button to leave it by: Escape, as a player presses it.
             bed.input().key(11);

@@ -1,5 +1,8 @@
 // kyvtool campaign: what a campaign file holds, and the file written back.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "campaign/CampaignData.h"
@@ -12,6 +15,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -20,7 +24,8 @@ namespace kyvtool {
 namespace {
 
 const char* const kUsage =
-    "campaign info <file.cam | saved game.sav> | campaign roundtrip <in.cam> <out.cam>";
+    "campaign info <file.cam | saved game.sav> | campaign roundtrip <in.cam> <out.cam> | "
+    "campaign build <table> <map picture> <out.cam> [--cell N]";
 
 std::string utf8(const halcyx::WideString& text)
 {
@@ -188,10 +193,68 @@ int printSavedGame(const std::string& bytes)
     return 0;
 }
 
+// Writes the campaign in the form asked for; false when it cannot be written.
+bool writeCampaign(kyv::CampaignData& campaign, const std::string& path, bool referenceForm)
+{
+    auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
+    bool written = false;
+    {
+        halcyx::BOStream out(file.get(), true);
+        written = campaign.write(out, nullptr, referenceForm);
+        out.clearLookahead();
+        written = written && out.good();
+    }
+    return written && writeNative(path, std::string(file->text().c_str(), file->text().length()));
+}
+
+// A campaign built from its tables file and map picture (with "<name>_move.png" beside it), in full form.
+int build(const Arguments& arguments)
+{
+    uint32_t cell = 75;
+    if (arguments.size() == 6) {
+        char* end = nullptr;
+        const long value = std::strtol(arguments[5].c_str(), &end, 10);
+        if (arguments[4] != "--cell" || end == arguments[5].c_str() || *end != '\0')
+            return fail(kUsage), 2;
+        cell = static_cast<uint32_t>(std::clamp<long>(value, kyv::CampaignData::MinCellSize,
+                                                      kyv::CampaignData::MaxCellSize));
+    } else if (arguments.size() != 4) {
+        return fail(kUsage), 2;
+    }
+    namespace fs = std::filesystem;
+    kyv::registerEntityClasses();
+    kyv::CampaignData campaign;
+    const fs::path table(arguments[1]);
+    searchFolder(table.has_parent_path() ? table.parent_path().string() : std::string("."));
+    if (!campaign.importAll(nativePath(table.filename().string())))
+        return fail("campaign: the tables file " + arguments[1] + " cannot be read");
+    const fs::path picture(arguments[2]);
+    searchFolder(picture.has_parent_path() ? picture.parent_path().string() : std::string("."));
+    halcyx::RefPtr<halcyx::Image> map = halcyx::imageFormatManager.loadImage(nativePath(picture.filename().string()));
+    if (!map)
+        return fail("campaign: the map picture " + arguments[2] + " cannot be read");
+    campaign.cellSize = cell;
+    campaign.cutMapPicture(*map);
+    if (campaign.gridColumns == 0 || campaign.gridRows == 0)
+        return fail("campaign: the map picture is smaller than one cell");
+    const std::string moveName = picture.stem().string() + "_move.png";
+    if (halcyx::RefPtr<halcyx::Image> movement = halcyx::imageFormatManager.loadImage(nativePath(moveName)))
+        campaign.setMovementPicture(*movement);
+    else
+        return fail("campaign: the movement picture " + moveName + " cannot be read");
+    if (!writeCampaign(campaign, arguments[3], false))
+        return fail("campaign: cannot write " + arguments[3]);
+    std::printf("built %ux%u cells of %u pixels, %zu cores, %zu forces\n", campaign.gridColumns, campaign.gridRows,
+                campaign.cellSize, campaign.coreMissions.size(), campaign.randomForces.size());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int campaign(const Arguments& arguments)
 {
+    if (!arguments.empty() && arguments[0] == "build")
+        return build(arguments);
     const bool info = arguments.size() == 2 && arguments[0] == "info";
     const bool roundtrip = arguments.size() == 3 && arguments[0] == "roundtrip";
     if (!info && !roundtrip) {
@@ -214,15 +277,7 @@ int campaign(const Arguments& arguments)
         printInfo(campaign, referenceForm);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    auto file = halcyx::RefPtr<halcyx::StringFile>::adopt(new halcyx::StringFile(halcyx::String()));
-    bool written = false;
-    {
-        halcyx::BOStream out(file.get(), true);
-        written = campaign.write(out, nullptr, referenceForm);
-        out.clearLookahead();
-        written = written && out.good();
-    }
-    if (!written || !writeNative(arguments[2], std::string(file->text().c_str(), file->text().length())))
+    if (!writeCampaign(campaign, arguments[2], referenceForm))
         return fail("campaign: cannot write " + arguments[2]);
     return 0;
 }

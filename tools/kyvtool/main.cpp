@@ -109,7 +109,10 @@ const Command commands[] = {
     {"campaign",
      "campaign info <file.cam>\n      lists a campaign file: its form, grid, locations, forces and landscapes with their cell-weight\n"
      "      totals, prefabs, pending mission and kind, party and view positions and date\n"
-     "  kyvtool campaign roundtrip <in.cam> <out.cam>\n      reads a campaign file of either form and writes it back in the same form",
+     "  kyvtool campaign roundtrip <in.cam> <out.cam>\n      reads a campaign file of either form and writes it back in the same form\n"
+     "  kyvtool campaign build <table> <map picture> <out.cam> [--cell N]\n      imports every section of a campaign tables "
+     "file, cuts the map picture into cells of N pixels\n      (50..100, 75 by default) with <name>_move.png beside it as "
+     "the movement picture, and writes the full form",
      kyvtool::campaign},
 };
 
