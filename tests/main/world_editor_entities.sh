@@ -25,11 +25,13 @@ view_ground_in_editor 420,220=9a9a90 tolerance=32
 
 # The panel column (x 0..200 from y 52): the palette lists the folders of
 # "entities/" in 18-pixel rows from y 96, "actors" first; in "actors" the
-# folder "armed" and then the templates, "soldier_leather" the fifth row.
+# folders "armed" and "traders", then the templates in name order,
+# "soldier_leather" the seventh row (after gun_turret, recruit_master,
+# robot_security and soldier_environmental).
 panel_area="0,56,200,596"
 act_until "entity palette" "click 250 37" "$panel_area" 200
 act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
-act_until "picked soldier" "click 70 177" 5,168,195,186 20
+act_until "picked soldier" "click 70 213" 5,204,195,222 20
 # A click on the floor places the soldier and selects it: the status line
 # names its file.
 act_until "placed soldier" "click 420 220" 265,2,520,18 20
