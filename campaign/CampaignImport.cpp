@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "campaign/CampaignData.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageConvert.h"
 #include "halcyx/image/ImageZAR.h"
@@ -30,6 +31,17 @@ bool importSection(const WideString& path, const char* key, std::vector<WideStri
     }
     halcyx::tokenize(tables.get(WideString(key)), entries);
     return true;
+}
+
+// A file an entry names must lie inside the content folders, as the campaign reader demands: else the entry
+// is left out (reported), so that the campaign written afterwards reads back.
+bool importablePath(const WideString& path)
+{
+    if (path.isEmpty() || halcyx::isContentPath(halcyx::normalisePath(path)))
+        return true;
+    halcyx::reportErrorAt(halcyx::warningChannel, kImportSource, __LINE__,
+                          "The entry names a file outside the content folders: %s", path.toUtf8().c_str());
+    return false;
 }
 
 std::vector<WideString> entryFields(const WideString& entry)
@@ -98,6 +110,8 @@ void CampaignData::importCores(const WideString& path)
             halcyx::reportErrorAt(halcyx::warningChannel, kImportSource, __LINE__, "bad core mission format");
             continue;
         }
+        if (!importablePath(parts[0]))
+            continue;
         CoreMission mission;
         mission.missionFile = parts[0];
         mission.name = parts[1];
@@ -113,7 +127,7 @@ void CampaignData::importCores(const WideString& path)
         // A bunker shows in its own colour, as a campaign file read back gives it.
         if (mission.isBunker)
             mission.colour = bunkerColour;
-        if (i == 0)
+        if (coreMissions.empty())
             pendingMission = parts[0];
         coreMissions.push_back(mission);
     }
@@ -137,6 +151,8 @@ void CampaignData::importSpecials(const WideString& path)
             halcyx::reportErrorAt(halcyx::warningChannel, kImportSource, __LINE__, "bad special mission format");
             continue;
         }
+        if (!importablePath(parts[0]))
+            continue;
         SpecialMission mission;
         mission.missionFile = parts[0];
         mission.name = parts[1];
@@ -174,7 +190,7 @@ void CampaignData::importForces(const WideString& path)
         if (!readImportNumber(head[2], minimum))
             continue;
         const int32_t maximum = importNumberOr(head[3], -1);
-        if (minimum < 0 || maximum < 1)
+        if (minimum < 0 || maximum < 1 || !importablePath(head[5]))
             continue;
         force.name = head[0];
         force.alignment = head[1];
@@ -208,7 +224,10 @@ void CampaignData::importLandscapes(const WideString& path)
     std::vector<WideString> entries;
     if (!importSection(path, "landscapes", entries))
         return;
-    landscapes = entries;
+    landscapes.clear();
+    for (const WideString& landscape : entries)
+        if (importablePath(landscape))
+            landscapes.push_back(landscape);
     for (auto& column : grid)
         for (CampaignTile& tile : column)
             if (tile.landscapeWeights.size() != landscapes.size())

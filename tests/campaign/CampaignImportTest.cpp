@@ -4,7 +4,11 @@
 
 #include "campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/file/StringFile.h"
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image32.h"
+#include "halcyx/memory/RefCount.h"
 #include "tests/support/TestFiles.h"
 
 namespace kyv {
@@ -151,6 +155,36 @@ TEST_F(CampaignImportTest, ImportAllReadsEverySection)
     EXPECT_EQ(campaign.recruitsImport.size(), 1u);
     EXPECT_FALSE(campaign.importAll(WideString("tables/none.txt")));
     EXPECT_EQ(campaign.prefabs.size(), 1u);
+}
+
+TEST_F(CampaignImportTest, EntriesNamingFilesOutsideTheContentFoldersAreLeftOutAndTheCampaignReadsBack)
+{
+    grid(2, 1);
+    const WideString path = tables("cores = {{/abs/a.mis;A;40;covered;false} {b.mis;B;40;covered;false}}\r\n"
+                                   "specials = {{../s.mis;S;30;false;false} {t.mis;T;30;false;false}}\r\n"
+                                   "landscapes = {{/kyv/l1.mis} {l2.mis}}\r\nprefabs = {}\r\n"
+                                   "forces = {{{f;good;1;2;true;/f.mis} {a.ent;1;1}} {{g;bad;1;2;true;g.mis} {a.ent;1;1}}}"
+                                   "\r\nquarterMaster = {}\r\nrecruitsPool = {}\r\n");
+    EXPECT_TRUE(campaign.importAll(path));
+    ASSERT_EQ(campaign.coreMissions.size(), 1u);
+    EXPECT_EQ(campaign.coreMissions[0].missionFile, WideString("b.mis"));
+    EXPECT_EQ(campaign.pendingMission, WideString("b.mis")) << "the first core taken is the pending mission";
+    ASSERT_EQ(campaign.specialMissions.size(), 1u);
+    EXPECT_EQ(campaign.landscapes, (std::vector<WideString>{WideString("l2.mis")}));
+    ASSERT_EQ(campaign.randomForces.size(), 2u);
+    EXPECT_EQ(campaign.randomForces[0].enabled, 0) << "a force naming an outside file stays empty";
+    EXPECT_EQ(campaign.randomForces[0].missionFile, WideString());
+    EXPECT_EQ(campaign.randomForces[1].missionFile, WideString("g.mis"));
+
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    {
+        halcyx::BOStream out(file.get(), true);
+        ASSERT_TRUE(campaign.write(out, nullptr, false));
+    }
+    auto again = halcyx::makeRef<halcyx::StringFile>(file->text());
+    halcyx::BIStream in(again.get(), true);
+    CampaignData back;
+    EXPECT_TRUE(back.read(in, nullptr, false, true, false)) << "what the import took, the reader takes";
 }
 
 TEST_F(CampaignImportTest, APictureIsCutIntoWholeCells)
