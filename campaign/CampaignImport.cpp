@@ -127,7 +127,7 @@ void CampaignData::importCores(const WideString& path)
         // A bunker shows in its own colour, as a campaign file read back gives it.
         if (mission.isBunker)
             mission.colour = bunkerColour;
-        if (coreMissions.empty())
+        if (i == 0)
             pendingMission = parts[0];
         coreMissions.push_back(mission);
     }

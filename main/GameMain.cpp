@@ -1,5 +1,6 @@
 #include "main/GameMain.h"
 
+#include "campaign/editor/WCampaignMain.h"
 #include "campaign/map/WCampaignWindow.h"
 #include "common/StartupFlags.h"
 #include "common/UserFolders.h"
@@ -168,6 +169,7 @@ void main(std::vector<WideString>& arguments)
     WGameMain::registerWithClient();
     WEditorMain::registerWithClient();
     WCampaignWindow::registerWithClient();
+    WCampaignMain::registerWithTitleScreen();
     try {
         GameApplication application;
         parseOptions(arguments);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "campaign/CampaignData.h"
-#include "campaign/editor/WCampaignMain.h"
 #include "common/FileProcessor.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"
@@ -243,12 +242,17 @@ void WMainMenu::startWorldEditor(const halcyx::Event&)
     runClientMode(Client::kWorldEditor);
 }
 
+std::function<void(halcyx::WWindow*, std::function<void()>)> WMainMenu::campaignEditorStarter;
+
 void WMainMenu::startCampaignEditor(const halcyx::Event&)
 {
+    if (!campaignEditorStarter) {
+        showNotAvailable(this);
+        return;
+    }
     // The editor replaces the title screen; closing it brings a new title screen back.
     halcyx::WWindow* parent = screenParent(this);
-    WCampaignMain::titleScreen = [parent] { new WMainMenu(menuManager ? menuManager : parent); };
-    new WCampaignMain(parent);
+    campaignEditorStarter(parent, [parent] { new WMainMenu(menuManager ? menuManager : parent); });
 }
 
 void WMainMenu::startSpriteEditor(const halcyx::Event&)

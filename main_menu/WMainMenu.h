@@ -4,6 +4,7 @@
 // options, credits, exit), Alt+L for the quick save, Alt+T for the content
 // tools and Escape to leave the game.
 #include <cstdint>
+#include <functional>
 
 #include "halcyx/time/Timer.h"
 #include "halcyx/window/WWindow.h"
@@ -63,8 +64,12 @@ public:
     void startGameSetup(const halcyx::Event& event);
     // The local server with the world editor (client mode 2).
     void startWorldEditor(const halcyx::Event& event);
-    // The campaign editor under the menu manager.
+    // The campaign editor under the menu manager (the "not available" box while no starter is set).
     void startCampaignEditor(const halcyx::Event& event);
+    // Makes the campaign editor over the parent, which runs back when it closes. The editor lies above the
+    // front end (it uses the campaign's world map, which uses the front end's save screen), so the program
+    // sets this at start-up.
+    static std::function<void(halcyx::WWindow* parent, std::function<void()> back)> campaignEditorStarter;
     // The sprite editor under the menu manager, as large as the root.
     void startSpriteEditor(const halcyx::Event& event);
     // The tile editor under the menu manager, as large as the root.

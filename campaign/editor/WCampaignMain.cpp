@@ -34,6 +34,7 @@
 #include "halcyx/undo/UndoStack.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"
+#include "main_menu/WMainMenu.h"
 
 namespace kyv {
 
@@ -95,6 +96,14 @@ bool contentPath(halcyx::WWindow* editor, const WideString& chosen, WideString& 
 } // namespace
 
 // ---- Construction
+
+void WCampaignMain::registerWithTitleScreen()
+{
+    WMainMenu::campaignEditorStarter = [](halcyx::WWindow* parent, std::function<void()> back) {
+        titleScreen = std::move(back);
+        new WCampaignMain(parent);
+    };
+}
 
 WCampaignMain::WCampaignMain(halcyx::WWindow* parent)
     : WWindow(parent, Rect{0, 0, parent ? parent->width() : 800, parent ? parent->height() : 600})

@@ -40,6 +40,8 @@ public:
     static int32_t editorLabelX;
     // Builds the title screen when the editor closes (set by whoever starts the editor); null: none.
     static std::function<void()> titleScreen;
+    // Lets the title screen's content tools start the editor (the program calls it at start-up).
+    static void registerWithTitleScreen();
 
     // Covers the parent and starts with a new, empty campaign.
     explicit WCampaignMain(halcyx::WWindow* parent);

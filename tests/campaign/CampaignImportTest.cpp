@@ -168,7 +168,7 @@ TEST_F(CampaignImportTest, EntriesNamingFilesOutsideTheContentFoldersAreLeftOutA
     EXPECT_TRUE(campaign.importAll(path));
     ASSERT_EQ(campaign.coreMissions.size(), 1u);
     EXPECT_EQ(campaign.coreMissions[0].missionFile, WideString("b.mis"));
-    EXPECT_EQ(campaign.pendingMission, WideString("b.mis")) << "the first core taken is the pending mission";
+    EXPECT_EQ(campaign.pendingMission, WideString()) << "a first entry left out sets no pending mission";
     ASSERT_EQ(campaign.specialMissions.size(), 1u);
     EXPECT_EQ(campaign.landscapes, (std::vector<WideString>{WideString("l2.mis")}));
     ASSERT_EQ(campaign.randomForces.size(), 2u);

@@ -72,6 +72,7 @@ class ContentToolsTest : public FrontEndTest {
 protected:
     ContentToolsTest()
     {
+        WCampaignMain::registerWithTitleScreen();
         writeLocale("{mainMenu_intro} = {Intro}\n{frontEnd_notAvailable} = {Not available yet.}\n"
                     "{contentTools_title} = {Tools}\n{contentTools_grapher} = {Grapher}\n"
                     "{contentTools_wholeFolder} = {Whole folder}\n");
@@ -79,7 +80,11 @@ protected:
         startFrontEnd();
         title = dynamic_cast<WMainMenu*>(menuManager->firstChild());
     }
-    ~ContentToolsTest() override { logList.clear(); }
+    ~ContentToolsTest() override
+    {
+        logList.clear();
+        WMainMenu::campaignEditorStarter = nullptr;
+    }
 
     // Presses and releases the left button in the middle of the window, now.
     static void clickNow(WWindow* window)
