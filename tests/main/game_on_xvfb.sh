@@ -150,3 +150,18 @@ enter_tutorial() {
   click_until "mission" 680 "${1:-71}" tutorial_menu in_game
 }
 enter_first_tutorial() { enter_tutorial 71; }
+# The wrist computer (points taken from a look at the screenshots): its console
+# glass, the amber ring, a letter of the briefing in console green, the page
+# buttons' face.
+kadlet=(500,300=0d1a10 110,87=64543a 281,78=a0d092 60,332=837e58 tolerance=40)
+# enter_second_tutorial: the second tutorial, which opens on the wrist
+# computer's briefing; its start button closes it for the map view.
+enter_second_tutorial() {
+  move_to 60 60
+  wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+  click_until "single-player menu" 680 119 main_menu single_menu
+  click_until "tutorial menu" 680 71 single_menu tutorial_menu
+  click_until "wrist computer" 680 119 tutorial_menu kadlet
+  briefing_shot="$last"
+  click_until "map view" 500 425 kadlet in_game
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The recruit panel in the second tutorial on a virtual X screen, driven by
 # synthetic input: title screen, Single player, Tutorials, the second
-# tutorial; the leader selected by its squad window and sent to the recruit
+# tutorial past its briefing; the leader selected by its squad window and sent to the recruit
 # master, which opens the recruit panel: the six squad portraits, the
 # leader's portrait and name. The second member dismissed shows in the
 # candidates' list and five portraits stay; taken back, the squad has six
@@ -18,7 +18,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 [ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
-enter_tutorial 119
+enter_second_tutorial
 
 # Points taken from a look at the screenshots. The leader's squad window lit.
 leader_selected=(276,493=1b9e1c tolerance=40)

@@ -23,22 +23,15 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 
-# The wrist computer (points taken from a look at the screenshots): its console
-# glass, the amber ring, a letter of the briefing in console green, the page
-# buttons' face.
-kadlet=(500,300=0d1a10 110,87=64543a 281,78=a0d092 60,332=837e58 tolerance=40)
-move_to 60 60
-wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
-click_until "single-player menu" 680 119 main_menu single_menu
-click_until "tutorial menu" 680 71 single_menu tutorial_menu
-click_until "wrist computer" 680 119 tutorial_menu kadlet
-cp "$last" "$out/trade_run_briefing.jpg"
+# The second tutorial opens on the wrist computer's briefing; its start button
+# closes it.
+enter_second_tutorial
+cp "$briefing_shot" "$out/trade_run_briefing.jpg"
 echo "briefing: ok"
 
-# The start button closes the computer; F10 shows the help in the tutor
+# F10 shows the help in the tutor
 # pop-up: its plate, a letter of the help in console green.
 tutor=(210,100=3a3f43 255,46=b0cda1 tolerance=40)
-click_until "map view" 500 425 kadlet in_game
 wait_screen "tutor pop-up" 20 "xdotool key F10; sleep 0.5" "${tutor[@]}"
 cp "$last" "$out/trade_run_help.jpg"
 echo "help: ok"
