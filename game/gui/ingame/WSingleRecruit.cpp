@@ -161,6 +161,12 @@ void WSingleRecruit::removeMember(int32_t index)
         world->map().invalidateObjectIfDrawn(*entity);
         world->map().removeObject(*entity);
     }
+    // A driver or gunner leaves its vehicle through its seat's exit; a passenger stays aboard.
+    if (EntityHandle ride = entity->vehicle(); ride.isValid()) {
+        Entity* vehicle = ride.get();
+        if (vehicle->isDriver(member) || vehicle->isGunner(member))
+            vehicle->use(member, EntityHandle());
+    }
     candidates_.push_back(member);
     if (campaignData)
         campaignData->updateRecruit(member, WideString("add"));

@@ -3,6 +3,7 @@
 // panel (the leader stays, the add arrow at six members).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,47 @@ TEST_F(SingleRecruitTest, RecruitsJoinLeaveAndArePlacedAtTheRecruiter)
     EXPECT_EQ(m.mode(), WGameMain::ModeNone);
     bed.frames(1);
     EXPECT_TRUE(bo.get()->isPlacedOnMap());
+    closeMain();
+}
+
+// A ride that notes who leaves it, with a driver and a gunner seat.
+class TestRide : public Entity {
+public:
+    bool isVehicle() override { return true; }
+    bool isDriver(EntityHandle unit) override { return unit == driver; }
+    bool isGunner(EntityHandle unit) override { return unit == gunner; }
+    UseResult use(EntityHandle user, EntityHandle) override
+    {
+        left.push_back(user);
+        return UseResult();
+    }
+    EntityHandle driver;
+    EntityHandle gunner;
+    std::vector<EntityHandle> left;
+};
+
+TEST_F(SingleRecruitTest, ADismissedDriverOrGunnerLeavesItsVehicleAndAPassengerStaysAboard)
+{
+    TestUnit* leader = addUnit(Local);
+    TestUnit* driver = addUnit(Local);
+    TestUnit* gunner = addUnit(Local);
+    TestUnit* passenger = addUnit(Local);
+    auto* ride = static_cast<TestRide*>(world().entities().addEntity(std::make_unique<TestRide>()));
+    ride->driver = driver->handle();
+    ride->gunner = gunner->handle();
+    for (TestUnit* aboard : {driver, gunner, passenger})
+        aboard->setVehicle(ride->handle());
+    WGameMain& m = openMain();
+    m.openRecruit(leader->handle(), leader->handle());
+    WSingleRecruit* panel = m.recruitPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->removeMember(3);
+    EXPECT_TRUE(ride->left.empty()) << "a passenger stays aboard";
+    panel->removeMember(2);
+    panel->removeMember(1);
+    EXPECT_EQ(ride->left, (std::vector<EntityHandle>{gunner->handle(), driver->handle()}));
+    EXPECT_EQ(panel->candidates().size(), 3u);
+    m.setMode(WGameMain::ModeNone);
     closeMain();
 }
 
