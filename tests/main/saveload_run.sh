@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Saving and loading in the first tutorial on a virtual X screen, driven by
 # synthetic input: title screen, Single player, Tutorials, the first tutorial;
-# Ctrl+S opens the save screen over the mission, its Save button asks the
-# name, a click on the name's line, the typed name and Return write the save:
-# the file starts with "<saveh>" and kyvtool shows a 280 x 165 preview and the
-# leader. Ctrl+L opens the load screen with that save as its first row,
-# selected (the screenshot is copied to the build folder); its Load button
-# loads the mission again. Leaving the mission, the single-player menu's Load
+# the game menu's Save opens the save screen over the mission, its Save button
+# asks the name, a click on the name's line, the typed name and Return write
+# the save: the file starts with "<saveh>" and kyvtool shows a 280 x 165
+# preview and the leader. The game menu's Load and Ok on its question open the
+# load screen with that save as its first row, selected (the screenshot is
+# copied to the build folder); its Load button loads the mission again. Leaving the mission, the single-player menu's Load
 # lists the same save first; Escape loads nothing, and Escape menu by menu
 # ends the game with exit code 0.
 #   saveload_run.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -24,8 +24,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 enter_first_tutorial
 mission="$last"
 
-# The save screen covers the map: the list's area changes from the mission's picture.
-wait_screen "save screen" 20 "xdotool key ctrl+s; sleep 0.5" --changed "$mission" 64,72,372,552 30000
+# The game menu (its MNU button) with its buttons 50 pixels apart from Keys at y 137: Save at 187, Load
+# at 237, Done at 387. The save screen covers the map: the list's area changes from the menu's picture.
+game_menu=(400,65=787459 308,137=ddb256 tolerance=32)
+click_until "game menu" 768 581 in_game game_menu
+menu_shot="$last"
+wait_screen "save screen" 20 "click 400 187; sleep 0.5" --changed "$menu_shot" 64,72,372,552 30000
 cp "$last" "$out/saveload_run_save.jpg"
 echo "save screen: ok"
 
@@ -56,10 +60,13 @@ grep -q "^preview 280x165 thumbnail 128x76" info.txt || { cat info.txt; fail "no
 grep -q '^leader "..*"' info.txt || { cat info.txt; fail "no leader in the header"; }
 echo "saved game: ok"
 
-# The mission shows again; Ctrl+L opens the load screen with the save first and selected.
-wait_screen "mission after saving" 20 "" "${in_game[@]}"
-mission="$last"
-wait_screen "load screen" 20 "xdotool key ctrl+l; sleep 0.5" --changed "$mission" 64,72,372,552 30000
+# The game menu shows again; Done closes it. Its Load asks first, over the menu (Ok at 316,301); Ok
+# opens the load screen with the save first and selected.
+click_until "mission after saving" 400 387 game_menu in_game
+click_until "game menu for loading" 768 581 in_game game_menu
+menu_shot="$last"
+wait_screen "load question" 20 "click 400 237; sleep 0.5" --changed "$menu_shot" 220,170,580,270 5000
+wait_screen "load screen" 20 "click 316 301; sleep 0.5" --changed "$menu_shot" 64,72,372,552 30000
 cp "$last" "$out/saveload_run_load.jpg"
 # The selected first row is lit with the console green at 15 % (points taken from a look at the
 # screenshot); the list below it is not.
