@@ -147,7 +147,8 @@ void CaptureItem::releaseFromDeadCarrier()
     // The flag has no carrier any more, so the form's leaving drops nothing; it goes for good.
     EntityHandle moved;
     carrier->removeItem(form, moved, 1, 0);
-    form.get()->destroy();
+    if (form.isValid())
+        form.get()->destroy();
     if (invObject_ == form)
         invObject_ = EntityHandle();
 }

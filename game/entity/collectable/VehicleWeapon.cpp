@@ -30,6 +30,17 @@ float wrapTurn(float angle)
     return angle;
 }
 
+// The turn from one facing to another, brought into (-pi, pi].
+float turnBetween(float from, float to)
+{
+    float d = to - from;
+    while (d > kPi)
+        d -= kTwoPi;
+    while (d <= -kPi)
+        d += kTwoPi;
+    return d;
+}
+
 } // namespace
 
 const VehicleWeapon::ClassType VehicleWeapon::ClassTypeVehicleWeapon;
@@ -66,11 +77,7 @@ float VehicleWeapon::facingOf(const Vector3& direction)
 
 float VehicleWeapon::stepToward(float current, float wanted)
 {
-    float d = wanted - current;
-    while (d > kPi)
-        d -= kTwoPi;
-    while (d <= -kPi)
-        d += kTwoPi;
+    const float d = turnBetween(current, wanted);
     // Within one step (give or take the rounding of the facing read back from the turret's frame) the turret
     // comes to face the wanted way exactly, so a turn always ends.
     constexpr float rounding = 0.00001f;
@@ -246,12 +253,7 @@ AttackCheck VehicleWeapon::requestAttack(EntityHandle target, int32_t location, 
     if (vehicleDisabled())
         return AttackCheck();
     const Vector3 aim = target.get()->position;
-    const float wanted = facingOf(aim - position);
-    float off = wanted - facing();
-    while (off > kPi)
-        off -= kTwoPi;
-    while (off <= -kPi)
-        off += kTwoPi;
+    const float off = turnBetween(facing(), facingOf(aim - position));
     if (off >= FireArc || off <= -FireArc) {
         moveTo(aim, false, 0.0f, 1.0f, false);
         pendingTarget_ = target;
@@ -272,12 +274,7 @@ AttackCheck VehicleWeapon::requestAttackPoint(const Vector3& point)
 {
     if (vehicleDisabled())
         return AttackCheck();
-    const float wanted = facingOf(point - position);
-    float off = wanted - facing();
-    while (off > kPi)
-        off -= kTwoPi;
-    while (off <= -kPi)
-        off += kTwoPi;
+    const float off = turnBetween(facing(), facingOf(point - position));
     if (off >= FireArc || off <= -FireArc) {
         moveTo(point, false, 0.0f, 1.0f, false);
         pendingTarget_ = EntityHandle();
