@@ -122,12 +122,15 @@ open_demo_in_editor() {
 
 # view_ground_in_editor: the generated maps lie at height 0, below the height
 # slider's first window of heights (110 to 189; the slider stands at x
-# 768..798). Two drags up the slider with Space held scroll its window down to
-# 0; a click on its bottom row then selects height 0, and the map view centres
-# on the ground until the point's colour shows there.
+# 768..798). Drags up the slider with Space held scroll its window down to 0:
+# two would do, but a drag whose press the game takes before it sees Space
+# picks a height instead of scrolling, so four are given (the window stops at
+# 0) with Space held a moment before the first. A click on its bottom row then
+# selects height 0, and the map view centres on the ground until the point's
+# colour shows there.
 slider_area="770,4,796,596"
 view_ground_in_editor() {
-  local drag="xdotool keydown space; for _ in 1 2; do move_to 783 590; xdotool mousedown 1;"
+  local drag="xdotool keydown space; sleep 0.3; for _ in 1 2 3 4; do move_to 783 590; xdotool mousedown 1;"
   drag+=" for y in 400 200 10; do move_to 783 \$y; done; xdotool mouseup 1; done; xdotool keyup space"
   act_until "scrolled height slider" "$drag" "$slider_area" 2000
   act_until "ground" "click 783 594" 210,60,765,590 2000 "$@"
