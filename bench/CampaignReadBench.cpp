@@ -49,16 +49,25 @@ struct BenchCampaign {
         campaign.gridColumns = kCampaignColumns;
         campaign.gridRows = kCampaignRows;
         campaign.resizeGrid();
-        for (uint32_t c = 0; c < kCampaignColumns; ++c)
-            for (uint32_t r = 0; r < kCampaignRows; ++r) {
+        // Sixteen distinct pictures, spread over the cells: each cell still
+        // writes, reads and decodes a whole picture of its own bytes, and
+        // making the fixture does not compress 1,200 of them.
+        constexpr uint32_t kDistinct = 4;
+        std::vector<halcyx::RefPtr<halcyx::ImageZAR>> distinct;
+        for (uint32_t c = 0; c < kDistinct; ++c)
+            for (uint32_t r = 0; r < kDistinct; ++r) {
                 auto picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{kCampaignCell, kCampaignCell});
                 for (int32_t y = 0; y < kCampaignCell; ++y)
                     for (int32_t x = 0; x < kCampaignCell; ++x)
                         picture->setPixel(halcyx::Point{x, y},
-                                          halcyx::Color32::rgb(static_cast<uint8_t>((x * 7 + c) & 0xF0),
-                                                               static_cast<uint8_t>((y * 5 + r) & 0xF0), 40));
+                                          halcyx::Color32::rgb(static_cast<uint8_t>((x * 7 + c * 16) & 0xF0),
+                                                               static_cast<uint8_t>((y * 5 + r * 16) & 0xF0), 40));
+                distinct.push_back(halcyx::ImageZAR::constructFromImage(picture.get(), 0));
+            }
+        for (uint32_t c = 0; c < kCampaignColumns; ++c)
+            for (uint32_t r = 0; r < kCampaignRows; ++r) {
                 kyv::CampaignTile& tile = campaign.cell(c, r);
-                tile.image = halcyx::ImageZAR::constructFromImage(picture.get(), 0);
+                tile.image = distinct[(c % kDistinct) * kDistinct + r % kDistinct];
                 tile.forceWeights = {1, 2, 3, 4};
                 tile.specialWeights = {0, 1};
                 tile.landscapeWeights = {2, 2};
