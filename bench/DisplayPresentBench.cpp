@@ -1,7 +1,8 @@
 // Presenting an 800 x 600 frame through the displays: the whole frame, and a
 // 64 x 64 dirty rectangle (the DirectDraw 7 display shows its whole back
 // surface whatever is dirty; the GDI display copies only the rectangle),
-// against a plain copy of the frame's bytes. Runs on the offscreen video
+// against a plain copy of the frame's bytes. Every frame opens the back buffer
+// as drawing does, so a display that skips unchanged frames has one to show. Runs on the offscreen video
 // driver when there is no desktop.
 #include <benchmark/benchmark.h>
 
@@ -68,8 +69,11 @@ void present(benchmark::State& state, Family family, int32_t bits, const Rect& d
     }
     Region dirty;
     dirty.addRect(dirtyRect);
-    for (auto _ : state)
+    Image* back = display->getBackBuffer();
+    for (auto _ : state) {
+        { Image::Access access(back); }
         display->present(dirty, nullptr);
+    }
     state.SetBytesProcessed(state.iterations() * int64_t{dirtyRect.width()} * dirtyRect.height() *
                             display->getBackBuffer()->depth() / 8);
     display->destroy();

@@ -205,6 +205,20 @@ void DesktopWindow::setMouseCaptured(bool captured)
         SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
 }
 
+bool DesktopWindow::waitForEvent(int32_t milliseconds)
+{
+    if (!native_)
+        return false;
+    if (native_->held)
+        return true;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(milliseconds, 0)) != 1)
+        return false;
+    native_->heldEvent = e;
+    native_->held = true;
+    return true;
+}
+
 bool DesktopWindow::nextMessage(WindowMessage& message)
 {
     if (!native_)
@@ -221,8 +235,16 @@ bool DesktopWindow::nextMessage(WindowMessage& message)
         context.pointerX = globalX - windowX;
         context.pointerY = globalY - windowY;
     }
+    // An event taken while waiting comes first.
+    const auto takeHeld = [this](SDL_Event& event) {
+        if (!native_->held)
+            return false;
+        event = native_->heldEvent;
+        native_->held = false;
+        return true;
+    };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (takeHeld(e) || SDL_PollEvent(&e)) {
         // The renderer puts mouse positions on the frame's pixels; the wheel's
         // own position is left on the window's, so it is moved here.
         if (e.type == SDL_MOUSEWHEEL && e.wheel.windowID == context.windowId) {

@@ -71,6 +71,9 @@ public:
     // Takes the next message for this window off the queue; false when none is
     // waiting. Messages of other windows are dropped.
     bool nextMessage(WindowMessage& message);
+    // Waits up to the milliseconds for the system to have an event (kept for
+    // nextMessage); true when one is waiting.
+    bool waitForEvent(int32_t milliseconds);
 
 private:
     friend class ScreenOutput;

@@ -1,9 +1,22 @@
 #include "platform/PixelSurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+// One count for all surfaces, so no two surfaces, nor one surface at two
+// moments with changes in between, ever carry the same value.
+uint64_t nextChange()
+{
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+} // namespace
 
 std::unique_ptr<PixelSurface> PixelSurface::create(int32_t width, int32_t height, const PixelLayout& layout)
 {
@@ -19,6 +32,7 @@ PixelSurface::PixelSurface(Key, int32_t width, int32_t height, const PixelLayout
       height_(height),
       layout_(layout),
       pitch_(pitch),
+      changes_(nextChange()),
       memory_(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0)
 {
 }
@@ -26,6 +40,7 @@ PixelSurface::PixelSurface(Key, int32_t width, int32_t height, const PixelLayout
 uint8_t* PixelSurface::lock()
 {
     ++locks_;
+    changes_ = nextChange();
     return memory_.data();
 }
 
@@ -37,6 +52,7 @@ void PixelSurface::unlock()
 
 void PixelSurface::fill(const PixelRect* area, uint32_t raw)
 {
+    changes_ = nextChange();
     int64_t left = 0, top = 0, right = width_, bottom = height_;
     if (area) {
         left = std::max<int64_t>(left, area->left);
@@ -64,6 +80,7 @@ bool PixelSurface::blitFrom(const PixelSurface& source, const PixelRect& sourceR
 {
     if (!(source.layout_ == layout_))
         return false;
+    changes_ = nextChange();
     // Work in 64 bits so that no rectangle, however far out, overflows.
     int64_t sl = sourceRect.left, st = sourceRect.top, sr = sourceRect.right, sb = sourceRect.bottom;
     int64_t dx = x, dy = y;

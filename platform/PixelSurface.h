@@ -51,6 +51,9 @@ public:
     int lockCount() const { return locks_; }
     // The pixels for reading (presenting, read-back), lock or not.
     const uint8_t* pixels() const { return memory_.data(); }
+    // Takes a new value, unique among all surfaces, with every lock, fill and
+    // blit into the surface: an equal value means no change in between.
+    uint64_t changeCount() const { return changes_; }
 
     // Sets the raw pixel value in the rectangle cut to the surface (null: all of it).
     void fill(const PixelRect* area, uint32_t raw);
@@ -65,6 +68,7 @@ private:
     PixelLayout layout_;
     int32_t pitch_;
     int locks_ = 0;
+    uint64_t changes_ = 0;
     std::vector<uint8_t> memory_;
 };
 

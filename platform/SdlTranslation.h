@@ -20,6 +20,8 @@ struct DesktopWindow::Native {
     SDL_Renderer* renderer = nullptr;
     std::vector<ScreenOutput*> outputs;    // closed when the window goes
     std::vector<HardwareCanvas*> canvases; // closed when the window goes
+    bool held = false;                     // an event taken off the queue while waiting, handled first
+    SDL_Event heldEvent{};
 };
 
 // A key as the engine sees it.

@@ -9,7 +9,10 @@ namespace halcyx {
 // The inner file stands at base + window end whenever the window holds no
 // changes; a write-out moves it there too. Filling the window at its end
 // therefore needs no seek, and sequential reads and writes reach the inner
-// file in blocks of the buffer size.
+// file in blocks of the buffer size. Where the inner file stands is
+// remembered, so a seek is made only when it has to move; a transfer of at
+// least a whole window with nothing pending goes to the inner file in one
+// call, without passing through the buffer.
 
 BufferedFile::~BufferedFile()
 {
@@ -24,6 +27,7 @@ bool BufferedFile::open(File* inner, int32_t bufferSize, int32_t startPosition)
     inner_.reset(inner);
     position_ = startPosition;
     base_ = inner->tell();
+    innerAt_ = 0;
     buffer_ = std::make_unique<uint8_t[]>(static_cast<size_t>(bufferSize));
     bufferSize_ = bufferSize;
     return true;
@@ -39,6 +43,7 @@ void BufferedFile::close()
     windowEnd_ = 0;
     position_ = 0;
     base_ = 0;
+    innerAt_ = -1;
     changed_ = false;
 }
 
@@ -55,20 +60,42 @@ int32_t BufferedFile::seek(int32_t position)
     return position;
 }
 
+void BufferedFile::moveInner(int32_t position)
+{
+    if (innerAt_ == position && position >= 0)
+        return;
+    const int32_t target = addPositions(base_, position);
+    innerAt_ = inner_->seek(target) == target ? position : -1;
+}
+
+int32_t BufferedFile::innerRead(void* buffer, int32_t n)
+{
+    const int32_t got = inner_->read(buffer, n);
+    innerAt_ = (got < 0 || innerAt_ < 0) ? -1 : addPositions(innerAt_, got);
+    return got;
+}
+
+int32_t BufferedFile::innerWrite(const void* buffer, int32_t n)
+{
+    const int32_t result = inner_->write(buffer, n);
+    innerAt_ = (result < 0 || innerAt_ < 0) ? -1 : addPositions(innerAt_, result);
+    return result;
+}
+
 bool BufferedFile::writeOut()
 {
     if (!changed_ || windowEnd_ == windowStart_)
         return true;
     int32_t size = windowEnd_ - windowStart_;
-    inner_->seek(addPositions(base_, windowStart_));
-    int32_t result = inner_->write(buffer_.get(), size);
+    moveInner(windowStart_);
+    int32_t result = innerWrite(buffer_.get(), size);
     changed_ = false;
     return result == size;
 }
 
 void BufferedFile::emptyWindowAt(int32_t position)
 {
-    inner_->seek(addPositions(base_, position));
+    moveInner(position);
     windowStart_ = position;
     windowEnd_ = position;
 }
@@ -85,11 +112,28 @@ int32_t BufferedFile::read(void* buffer, int32_t n)
             std::memcpy(out + copied, buffer_.get() + (position_ - windowStart_), static_cast<size_t>(count));
             position_ += count;
             copied += count;
+        } else if (n - copied >= bufferSize_) {
+            // A whole window or more: straight into the caller's buffer.
+            if (!writeOut())
+                return -1;
+            moveInner(position_);
+            int32_t got = innerRead(out + copied, n - copied);
+            windowStart_ = position_;
+            windowEnd_ = position_;
+            if (got == -1)
+                return -1;
+            position_ = addPositions(position_, got);
+            copied += got;
+            windowStart_ = position_;
+            windowEnd_ = position_;
+            if (got == 0)
+                break;
         } else if (position_ == windowEnd_) {
             if (!writeOut())
                 return -1;
             windowStart_ = position_;
-            int32_t got = inner_->read(buffer_.get(), bufferSize_);
+            moveInner(position_);
+            int32_t got = innerRead(buffer_.get(), bufferSize_);
             if (got == -1) {
                 windowEnd_ = position_;
                 return -1;
@@ -113,6 +157,20 @@ int32_t BufferedFile::write(const void* buffer, int32_t n)
     const auto* in = static_cast<const uint8_t*>(buffer);
     int32_t written = 0;
     while (written < n) {
+        const int32_t rest = n - written;
+        if (rest >= bufferSize_ && (!changed_ || windowEnd_ == windowStart_) &&
+            rest <= std::numeric_limits<int32_t>::max() - position_) {
+            // Nothing pending and a whole window or more: straight to the inner file.
+            moveInner(position_);
+            if (innerWrite(in + written, rest) != rest)
+                return -1;
+            position_ += rest;
+            written += rest;
+            windowStart_ = position_;
+            windowEnd_ = position_;
+            changed_ = false;
+            continue;
+        }
         bool full = windowEnd_ - windowStart_ == bufferSize_;
         if (position_ < windowStart_ || position_ > windowEnd_ || (position_ == windowEnd_ && full)) {
             if (!writeOut())

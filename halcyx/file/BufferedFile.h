@@ -42,6 +42,11 @@ private:
     bool writeOut();
     // Moves the inner file to the position and makes the window empty there.
     void emptyWindowAt(int32_t position);
+    // Seeks the inner file to the position unless it already stands there.
+    void moveInner(int32_t position);
+    // The inner file's read and write, keeping track of where it stands.
+    int32_t innerRead(void* buffer, int32_t n);
+    int32_t innerWrite(const void* buffer, int32_t n);
 
     RefPtr<File> inner_;
     std::unique_ptr<uint8_t[]> buffer_;
@@ -50,6 +55,7 @@ private:
     int32_t windowEnd_ = 0;   // position just past the valid bytes
     int32_t position_ = 0;
     int32_t base_ = 0; // inner position of position 0
+    int32_t innerAt_ = -1; // where the inner file stands, counted like position_; -1 unknown
     bool changed_ = false;
 };
 

@@ -103,6 +103,26 @@ TEST_F(DesktopWindowTest, InputCarriesItsTimeOnTheTickClock)
     EXPECT_LE(m.time, after + 2);
 }
 
+TEST_F(DesktopWindowTest, WaitingForAnEventKeepsItForTheNextMessageInOrder)
+{
+    drain(window);
+    EXPECT_FALSE(window.waitForEvent(0));
+    for (SDL_Scancode key : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_A}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window.id();
+        e.key.keysym.scancode = key;
+        push(e);
+    }
+    ASSERT_TRUE(window.waitForEvent(50));
+    EXPECT_TRUE(window.waitForEvent(0)); // the held event still waits
+    const auto messages = drain(window);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].keyCode, 16);
+    EXPECT_EQ(messages[1].keyCode, 'A');
+    EXPECT_FALSE(window.waitForEvent(0));
+}
+
 TEST_F(DesktopWindowTest, InvalidateAsksForAPaint)
 {
     drain(window);

@@ -32,6 +32,9 @@ bool g_rebuilding = false;
 
 const char* const kHardwareRenderName = "DirectX7_Render";
 
+// How long an idle frame waits for input before the loop goes on.
+constexpr int32_t kIdleFrameMilliseconds = 10;
+
 void sleepFrame()
 {
     if (frameSleepMilliseconds >= 0)
@@ -205,6 +208,7 @@ bool DD7Display::setCursor(Cursor* cursor)
     if (!cursor_)
         return false;
     cursor_->setCursor(cursor);
+    ++cursorSerial_;
     return true;
 }
 
@@ -326,16 +330,9 @@ bool DD7Display::isDeviceLost() const
 
 bool DD7Display::isSurfaceUsable(DisplaySurface* surface)
 {
-    if (!surface || surface->isLost())
-        return false;
-    uint8_t* pixels = nullptr;
-    int32_t pitch = 0;
-    const SurfaceLock result = surface->lock(pixels, pitch);
-    if (result == SurfaceLock::ok) {
-        surface->unlock();
-        return true;
-    }
-    return result == SurfaceLock::stillDrawing;
+    // A surface in memory locks whenever it is not lost, so the answer is
+    // taken without the trial lock, which would count as a change of its pixels.
+    return surface && !surface->isLost();
 }
 
 bool DD7Display::isReady()
@@ -416,8 +413,10 @@ bool DD7Display::flushRenderList()
 
 void DD7Display::present(const Region& dirty, const Region*)
 {
-    if (!window().isActive() || !primary_)
+    if (!window().isActive() || !primary_) {
+        shown_ = ShownFrame{};
         return;
+    }
     g_presenting = true;
 
     bool flushed = false;
@@ -427,9 +426,27 @@ void DD7Display::present(const Region& dirty, const Region*)
         sleepFrame();
     endScene();
 
+    const Rect client = window().clientRectOnScreen();
+    // The whole back surface goes to the screen below; when nothing has
+    // opened it for change, the cursor stands where it stood and nothing was
+    // put on the screen past it, the picture shown is already this frame.
+    if (softwareSurface_ == back_ && back_ && !flushed && region3D_.isEmpty() && shown_.valid &&
+        shown_.backChanges == back_->pixels().changeCount() &&
+        shown_.primaryChanges == primary_->pixels().changeCount() &&
+        shown_.cursorAt == cursorPosition_ && shown_.cursorSerial == cursorSerial_ &&
+        shown_.clientWidth == client.width() && shown_.clientHeight == client.height()) {
+        // An idle frame: rather than run the next one at once, wait a frame's
+        // time for input (which the next poll then takes).
+        if (window().hasWindow())
+            window().desktopWindow().waitForEvent(kIdleFrameMilliseconds);
+        clearDepthAtNextScene_ = true;
+        beginScene();
+        g_presenting = false;
+        return;
+    }
+
     if (cursor_)
         cursor_->draw(cursorPosition_);
-    const Rect client = window().clientRectOnScreen();
     if (back_ && primary_) {
         if (softwareSurface_ == back_) {
             primary_->blit(PixelRect{0, 0, client.width(), client.height()}, *back_, backRect());
@@ -449,6 +466,16 @@ void DD7Display::present(const Region& dirty, const Region*)
     }
     if (cursor_)
         cursor_->restore();
+    shown_ = ShownFrame{};
+    if (back_ && primary_) {
+        shown_.valid = true;
+        shown_.backChanges = back_->pixels().changeCount();
+        shown_.primaryChanges = primary_->pixels().changeCount();
+        shown_.cursorAt = cursorPosition_;
+        shown_.cursorSerial = cursorSerial_;
+        shown_.clientWidth = client.width();
+        shown_.clientHeight = client.height();
+    }
 
     clearDepthAtNextScene_ = true;
     beginScene();

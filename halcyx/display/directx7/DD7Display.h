@@ -294,6 +294,20 @@ private:
     int32_t textureCount_ = 0;
     Point region3DOffset_;
     Region region3D_;
+    // What the last whole-surface present put on the screen, so an unchanged
+    // frame is not copied and shown again. Change counts are unique among all
+    // surfaces, so a surface made anew never matches.
+    struct ShownFrame {
+        bool valid = false;
+        uint64_t backChanges = 0;
+        uint64_t primaryChanges = 0;
+        Point cursorAt;
+        uint64_t cursorSerial = 0;
+        int32_t clientWidth = 0;
+        int32_t clientHeight = 0;
+    };
+    ShownFrame shown_;
+    uint64_t cursorSerial_ = 0; // grows with every cursor change
     bool renderMismatch_ = false;
     bool canRenderDirect3D_ = false;
     std::unique_ptr<platform::HardwareCanvas> device3D_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,57 @@ TEST_F(DirectDrawDisplayTest, APresentedFrameShowsTheCursorWhileTheBackBufferKee
     display->present(dirty, nullptr);
     expectScreen(*display, 1, Rect{}, Color32::black);
     EXPECT_EQ(checksum(back), pattern);
+}
+
+TEST_F(DirectDrawDisplayTest, AnUnchangedFrameIsNotCopiedAgainWhileEveryChangeIsShown)
+{
+    RefPtr<Display> display = makeDisplay(Family::dd7);
+    ASSERT_TRUE(display->setMode(800, 600, 0));
+    activate(*display);
+    Image& back = *display->getBackBuffer();
+    drawPattern(back, 1);
+    const auto cursorOf = [](const Color32& colour) {
+        RefPtr<Image32> arrow = makeRef<Image32>(Size{16, 12});
+        drawRect(*arrow, Rect{0, 0, 16, 12}, colour, true, nullptr);
+        return makeRef<Cursor>(arrow.get(), Point{2, 3});
+    };
+    RefPtr<Cursor> red = cursorOf(Color32::red);
+    RefPtr<Cursor> blue = cursorOf(Color32::blue);
+    display->setCursor(red.get());
+    display->setCursorPosition(Point{100, 50});
+    Region dirty;
+    dirty.addRect(Rect{0, 0, 800, 600});
+    display->present(dirty, nullptr);
+    expectScreen(*display, 1, Rect{98, 47, 114, 59}, Color32::red);
+    // Copies to the screen surface give it a new change count.
+    const auto copies = [&] { return screen(*display)->pixels().changeCount(); };
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        int32_t seed;
+        Rect cover;
+        Color32 colour;
+    };
+    const Step steps[] = {
+        {"drawing into the back buffer", [&] { drawPattern(back, 2); }, 2, Rect{98, 47, 114, 59}, Color32::red},
+        {"moving the cursor", [&] { display->setCursorPosition(Point{200, 100}); }, 2, Rect{198, 97, 214, 109},
+         Color32::red},
+        {"another cursor", [&] { display->setCursor(blue.get()); }, 2, Rect{198, 97, 214, 109}, Color32::blue},
+        {"a picture put on the screen past the back buffer", [&] { screen(*display)->fill(nullptr, 0); }, 2,
+         Rect{198, 97, 214, 109}, Color32::blue},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        uint64_t before = copies();
+        display->present(dirty, nullptr);
+        EXPECT_EQ(copies(), before); // nothing changed: nothing copied
+        step.make();
+        before = copies();
+        display->present(dirty, nullptr);
+        EXPECT_NE(copies(), before);
+        expectScreen(*display, step.seed, step.cover, step.colour);
+    }
 }
 
 TEST_F(DirectDrawDisplayTest, PresentingShowsTheWholeBackSurfaceOnlyWhileActive)

@@ -105,6 +105,32 @@ TEST(BufferedFile, SequentialTransfersUseWholeBlocks)
     EXPECT_EQ(recorder->writes.size(), 3u);
 }
 
+TEST(BufferedFile, LargeTransfersBypassTheWindowAfterPendingBytes)
+{
+    auto store = makeRef<StringFile>(String());
+    auto recorder = makeRef<RecordingFile>(store.get());
+    auto file = makeRef<BufferedFile>();
+    ASSERT_TRUE(file->open(recorder.get(), 4096, 0));
+
+    std::string data = pattern(10100, 7);
+    ASSERT_EQ(file->write(data.data(), 100), 100);
+    ASSERT_EQ(file->write(data.data() + 100, 10000), 10000);
+    // The pending window is completed and written first, the rest in one call.
+    EXPECT_EQ(recorder->writes, (std::vector<int32_t>{4096, 6004}));
+
+    // A change still in the window is written out before a large read passes it.
+    ASSERT_EQ(file->seek(5), 5);
+    ASSERT_EQ(file->write("#", 1), 1);
+    data[5] = '#';
+    ASSERT_EQ(file->seek(0), 0);
+    std::string back(10100, '\0');
+    ASSERT_EQ(file->read(back.data(), 9000), 9000);
+    EXPECT_EQ(file->read(back.data() + 9000, 2000), 1100);
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(recorder->reads, (std::vector<int32_t>{9000, 4096, 4096}));
+    EXPECT_EQ(bytesOf(store->text()), data);
+}
+
 TEST(BufferedFile, OverwriteInsideExistingDataWithASmallBuffer)
 {
     auto inner = stringFileWith("0123456789abcdef");
