@@ -75,13 +75,34 @@ bool* viewField(int32_t which)
     Options::Editor& e = options.editor;
     Options::Render& r = options.render;
     bool* const fields[WEditorMain::ViewSwitchCount] = {
-        &e.viewOrigin,          &e.viewRegion,         &e.viewCameraBoundary,    &e.viewPlaceHeight,
-        &e.viewTileGrid,        &e.viewPlacementBB,    &e.viewSelectedTileBB,    &e.viewGraphic,
-        &e.viewBBox,            &e.viewPoly,           &e.viewZones,             &e.viewInvisibleEntities,
-        &e.viewInvisibleTiles,  &e.viewLevelGhosting,  &e.viewUnsaved,           &e.viewFlags,
-        &e.viewLevelHiding,     &e.viewReveal,         nullptr,                  &e.viewRoofPopping,
-        &e.viewFloorHiding,     &e.viewOcclusion,      &r.aaSprites,             &r.aaTiles,
-        &r.dynamicLight,        &r.smoothShade,        &r.dynamicShadow,         &e.viewTileInfo,
+        &e.viewOrigin,
+        &e.viewRegion,
+        &e.viewCameraBoundary,
+        &e.viewPlaceHeight,
+        &e.viewTileGrid,
+        &e.viewPlacementBB,
+        &e.viewSelectedTileBB,
+        &e.viewGraphic,
+        &e.viewBBox,
+        &e.viewPoly,
+        &e.viewZones,
+        &e.viewInvisibleEntities,
+        &e.viewInvisibleTiles,
+        &e.viewLevelGhosting,
+        &e.viewUnsaved,
+        &e.viewFlags,
+        &e.viewLevelHiding,
+        &e.viewReveal,
+        nullptr,
+        &e.viewRoofPopping,
+        &e.viewFloorHiding,
+        &e.viewOcclusion,
+        &r.aaSprites,
+        &r.aaTiles,
+        &r.dynamicLight,
+        &r.smoothShade,
+        &r.dynamicShadow,
+        &e.viewTileInfo,
     };
     return which >= 0 && which < WEditorMain::ViewSwitchCount ? fields[which] : nullptr;
 }
@@ -147,7 +168,8 @@ void showError(halcyx::WWindow* over, const char* format, const WideString& path
 bool isCopyableTileName(const String& name)
 {
     const std::string text(name.c_str());
-    return halcyx::isContentPath(name) && text.size() > 6 && halcyx::compareIgnoringCase(text.substr(0, 6).c_str(), "tiles/") == 0;
+    return halcyx::isContentPath(name) && text.size() > 6 &&
+        halcyx::compareIgnoringCase(text.substr(0, 6).c_str(), "tiles/") == 0;
 }
 
 } // namespace
@@ -326,8 +348,8 @@ void WEditorMain::dumpActors()
         if (bound)
             total += xp;
     }
-    std::snprintf(line, sizeof line, "\n\n=====Total Actors: %d, Total XP: %d=====\n", static_cast<int32_t>(rows.size()),
-                  static_cast<int32_t>(total));
+    std::snprintf(line, sizeof line, "\n\n=====Total Actors: %d, Total XP: %d=====\n",
+                  static_cast<int32_t>(rows.size()), static_cast<int32_t>(total));
     out.writeText(line);
 }
 

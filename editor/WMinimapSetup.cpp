@@ -34,8 +34,6 @@ using halcyx::WideString;
 
 namespace {
 
-constexpr const char* kMarkerNames[6] = {"gui/misc/pmap/small",   "gui/misc/pmap/smalls", "gui/misc/pmap/medium",
-                                         "gui/misc/pmap/mediums", "gui/misc/pmap/large",  "gui/misc/pmap/larges"};
 constexpr const char* kButtonCaptions[5] = {"Change Image...", "Add Objective", "Remove Objective", "Push To Back",
                                             "Ok"};
 constexpr const char* kLabelCaptions[3] = {"Text Key:", "Radius:", "Type:"};
@@ -67,9 +65,8 @@ void closeNumberGap(std::vector<MinimapObjective>& list, int32_t number)
 
 int32_t objectiveCount(const std::vector<MinimapObjective>& list)
 {
-    return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const MinimapObjective& o) {
-        return o.kind == 1;
-    }));
+    return static_cast<int32_t>(
+        std::count_if(list.begin(), list.end(), [](const MinimapObjective& o) { return o.kind == 1; }));
 }
 
 } // namespace
@@ -77,7 +74,7 @@ int32_t objectiveCount(const std::vector<MinimapObjective>& list)
 WMinimapSetup::WMinimapSetup(halcyx::WWindow* parent) : WWindow(parent, Rect{0, 0, 800, 600})
 {
     for (int32_t i = 0; i < 6; ++i)
-        markers_[i] = halcyx::imageProxyCache.getProxy(WideString(kMarkerNames[i]), 0);
+        markers_[i] = halcyx::imageProxyCache.getProxy(WideString(WKadlet::MarkerNames[i]), 0);
 
     const halcyx::EventCallback pressed(this, &WMinimapSetup::onButton);
     constexpr int32_t left = 560;
@@ -103,10 +100,10 @@ WMinimapSetup::WMinimapSetup(halcyx::WWindow* parent) : WWindow(parent, Rect{0, 
     lists_[0]->setEntries(keys);
     lists_[1]->setEntries({WideString("Small"), WideString("Medium"), WideString("Large")});
     lists_[2]->setEntries({WideString("Info"), WideString("Objective"), WideString("Start Pos")});
-    buttons_[PushToBackButton] = new halcyx::WButton(this, Rect{left, y, right, y + 20}, pressed,
-                                                     WideString(kButtonCaptions[PushToBackButton]));
-    buttons_[OkButton] = new halcyx::WButton(this, Rect{left, 560, right, 580}, pressed,
-                                             WideString(kButtonCaptions[OkButton]));
+    buttons_[PushToBackButton] =
+        new halcyx::WButton(this, Rect{left, y, right, y + 20}, pressed, WideString(kButtonCaptions[PushToBackButton]));
+    buttons_[OkButton] =
+        new halcyx::WButton(this, Rect{left, 560, right, 580}, pressed, WideString(kButtonCaptions[OkButton]));
     halcyx::Style* s = style();
     textList_ = new halcyx::WTextList(this, kTextListRect, s != nullptr ? s->normalFont() : nullptr);
     refreshControls();

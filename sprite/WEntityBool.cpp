@@ -16,15 +16,16 @@ using halcyx::WideString;
 WEntityBool::WEntityBool(halcyx::WWindow* parent, const halcyx::Point& at, EntityHandle entity,
                          std::vector<uint8_t>& selection)
     : WDialog(parent, Rect{at.x, at.y, at.x + 280, at.y + 590}, WideString("Select Fields to Print")),
-      entity_(entity), selection_(selection)
+      entity_(entity),
+      selection_(selection)
 {
     const int32_t w = width();
     const int32_t h = height();
     const halcyx::EventCallback pressed(this, &WEntityBool::onButton);
     ok_ = new halcyx::WButton(this, Rect{w - 150, h - 28, w - 80, h - 8}, pressed, WideString("Ok"));
     cancel_ = new halcyx::WButton(this, Rect{w - 75, h - 28, w - 5, h - 8}, pressed, WideString("Cancel"));
-    bar_ = new WToolBar(this, Rect{5, 25, w - 5, h - 35}, halcyx::EventCallback(this, &WEntityBool::onRowChanged),
-                        false);
+    bar_ =
+        new WToolBar(this, Rect{5, 25, w - 5, h - 35}, halcyx::EventCallback(this, &WEntityBool::onRowChanged), false);
     std::vector<ToolBarParam> rows;
     if (Entity* e = entity_.get())
         e->listColumns(selection_, rows);

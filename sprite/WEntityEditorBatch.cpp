@@ -8,6 +8,7 @@
 #include "common/WKYVStatus.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
+#include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/gui/WFileDialog.h"
@@ -43,10 +44,14 @@ void runOverFolder(halcyx::WWindow* owner, const WideString& chosen, const FileP
     files.run(operation, wait ? static_cast<halcyx::Status&>(*wait) : quiet);
 }
 
+// Destroys an entity the batch read and frees its slot at once: a large tree would otherwise fill the
+// entity table before the editor's next update sweeps it.
 void destroyLoaded(EntityHandle handle)
 {
     if (Entity* e = handle.get())
         e->destroy();
+    if (World::current)
+        World::current->entities().purgeDestroyedEntities();
 }
 
 } // namespace
@@ -92,8 +97,7 @@ bool WEntityEditor::printEntityFile(const WideString& path)
         return true;
     if (entity->className().compare(printName) == 0 && printStream != nullptr)
         entity->printProperties(*printStream, false, printSelection);
-    // Each row's entity goes at once: a large tree would otherwise fill the entity table.
-    entity->destroy();
+    destroyLoaded(handle);
     return true;
 }
 
@@ -127,7 +131,7 @@ bool WEntityEditor::updateEntityFile(const WideString& found)
     if (!saveEntityFile(path, handle))
         halcyx::reportErrorAt(halcyx::warningChannel, kBatchSource, __LINE__, "Failed to save entity file: %s",
                               path.toUtf8().c_str());
-    entity->destroy();
+    destroyLoaded(handle);
     return true;
 }
 

@@ -226,7 +226,10 @@ TEST_F(EditorToolsTest, SoundZonesRoundTripAndABadFileKeepsTheZones)
         std::string bytes;
     };
     const std::string huge = bytes.substr(0, 15) + std::string("\xff\xff\xff\x7f", 4) + bytes.substr(19);
-    for (const Bad& bad : {Bad{"truncated", bytes.substr(0, bytes.size() - 5)}, Bad{"foreign", "<world_zone>\0" "2\0"},
+    for (const Bad& bad : {Bad{"truncated", bytes.substr(0, bytes.size() - 5)},
+                           Bad{"foreign",
+                               "<world_zone>\0"
+                               "2\0"},
                            Bad{"count beyond the bytes", huge}, Bad{"empty", ""}}) {
         halcyx::test::writeBytes(folder_ / "missions/bad.szn", bad.bytes);
         import("missions/bad.szn");
@@ -237,7 +240,8 @@ TEST_F(EditorToolsTest, SoundZonesRoundTripAndABadFileKeepsTheZones)
 // An actor with a level and experience.
 class LevelledActor : public TestEntity {
 public:
-    LevelledActor(const char* name, int32_t player, int32_t level, int32_t xp) : TestEntity("Actor", name, player), level_(level)
+    LevelledActor(const char* name, int32_t player, int32_t level, int32_t xp)
+        : TestEntity("Actor", name, player), level_(level)
     {
         actor = true;
         attributes_.traits.values[kyv::Traits::Experience] = xp;
@@ -287,7 +291,8 @@ TEST_F(EditorToolsTest, DontAllowShadowOnTheSelectionUndoes)
         map().forEachTile([&](halcyx::MapObjectCore& t) { count += (t.flags & 0x20) != 0 ? 1 : 0; });
         return count;
     };
-    stack().execute(std::make_unique<kyv::OperationSelectTiles>(halcyx::IntegerBox(halcyx::Integer3(0, 0, -1), halcyx::Integer3(30, 255, 7)), false));
+    stack().execute(std::make_unique<kyv::OperationSelectTiles>(
+        halcyx::IntegerBox(halcyx::Integer3(0, 0, -1), halcyx::Integer3(30, 255, 7)), false));
     const std::vector<Placed> placed = tiles();
     ASSERT_EQ(std::count_if(placed.begin(), placed.end(), [](const Placed& p) { return p.selected; }), 3);
     editor->setRenderFlag(0x20, true);
@@ -422,6 +427,15 @@ TEST_F(EditorViewTest, TogglesFlipTheSettingsAndTheMenuShowsThem)
     EXPECT_FALSE(checked(items, "Dynamic Shadows"));
     EXPECT_FALSE(checked(items, "Show Mini Map"));
     EXPECT_EQ(narrow(editor->titleText()->text()).find('*'), std::string::npos) << "a view switch is no edit";
+
+    // The settings file keeps the keyed switches; colour ghosting has no key.
+    const WideString settings = WideString::fromUtf8((folder_ / "view.cfg").c_str());
+    ASSERT_TRUE(kyv::options.writeSettingsFile(settings));
+    kyv::Options read;
+    ASSERT_TRUE(read.readSettingsFile(settings));
+    EXPECT_TRUE(read.editor.viewZones);
+    EXPECT_FALSE(read.render.dynamicShadow);
+    EXPECT_FALSE(read.editor.viewUnsaved);
 
     EXPECT_FALSE(checked(items, "Stipple Reveal"));
     editor->toggleView(kyv::WEditorMain::ViewStippleReveal);

@@ -106,8 +106,7 @@ protected:
         });
     }
     // Saves a new entity of the class as a content file, with a template path and display name.
-    void writeEntity(const char* className, const std::string& path, const char* entPath,
-                            const char* name = "")
+    void writeEntity(const char* className, const std::string& path, const char* entPath, const char* name = "")
     {
         const auto* type = kyv::EntityClassRegistry::global().classAt(kyv::findEntityClass(WideString(className)));
         ASSERT_NE(type, nullptr) << className;
@@ -144,8 +143,7 @@ TEST_F(EntityBatchTest, PrintTabulatesTheTemplatesClassInTheFolderTree)
     answerDialog("entities/print/table.txt");
     editor->printEntities();
     bed.frames(1);
-    const std::string golden =
-        halcyx::test::readBytes(fs::path(KYV_SOURCE_DIR) / "tests/sprite/data/print_table.txt");
+    const std::string golden = halcyx::test::readBytes(fs::path(KYV_SOURCE_DIR) / "tests/sprite/data/print_table.txt");
     EXPECT_EQ(text("entities/print/table.txt"), golden);
     EXPECT_EQ(liveEntities(), before) << "every printed entity is destroyed after its row";
 
@@ -201,10 +199,10 @@ TEST(CorePrefixTest, StripsTheDriveAndCoreFolderOnly)
         const char* path;
         const char* stripped;
     };
-    for (const Case& c : {Case{"/c:/kyv/core/entities/a.ent", "entities/a.ent"},
-                          Case{"/X:/KYV/Core/items/b.ent", "items/b.ent"}, Case{"entities/a.ent", "entities/a.ent"},
-                          Case{"c:/kyv/core/entities/a.ent", "c:/kyv/core/entities/a.ent"},
-                          Case{"/c:/kyv/other/a.ent", "/c:/kyv/other/a.ent"}, Case{"/c:", "/c:"}}) {
+    for (const Case& c :
+         {Case{"/c:/kyv/core/entities/a.ent", "entities/a.ent"}, Case{"/X:/KYV/Core/items/b.ent", "items/b.ent"},
+          Case{"entities/a.ent", "entities/a.ent"}, Case{"c:/kyv/core/entities/a.ent", "c:/kyv/core/entities/a.ent"},
+          Case{"/c:/kyv/other/a.ent", "/c:/kyv/other/a.ent"}, Case{"/c:", "/c:"}}) {
         halcyx::WideString path(c.path);
         kyv::Entity::stripCorePrefix(path);
         EXPECT_EQ(narrow(path), c.stripped) << c.path;
