@@ -237,6 +237,23 @@ TEST_F(EditorToolsTest, SoundZonesRoundTripAndABadFileKeepsTheZones)
     }
 }
 
+TEST_F(EditorToolsTest, ImportSoundsFileRebuildsTheAmbientSets)
+{
+    halcyx::test::writeBytes(folder_ / "missions/rain_sound.txt",
+                             "ambientSoundTable = {rain wind}\r\nrain_file_0 = sound/rain.wav\r\n"
+                             "wind_file_0 = sound/wind.wav\r\n");
+    stack().reset(false);
+    typeIntoFileDialog("");
+    editor->importSoundsFile();
+    EXPECT_TRUE(world().ambientSounds.empty());
+    EXPECT_FALSE(stack().isModified()) << "a cancelled dialog changes nothing";
+
+    typeIntoFileDialog("missions/rain_sound.txt");
+    editor->importSoundsFile();
+    EXPECT_EQ(world().ambientSounds.size(), 2u);
+    EXPECT_TRUE(stack().isModified());
+}
+
 // An actor with a level and experience.
 class LevelledActor : public TestEntity {
 public:
