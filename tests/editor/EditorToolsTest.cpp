@@ -473,7 +473,16 @@ TEST_F(EditorViewTest, ShowMiniMapOpensADialogEachTime)
     EXPECT_EQ(narrow(first->text()), "Mini Map");
     ASSERT_NE(first->image().image(), nullptr);
     EXPECT_EQ(first->image().image()->width(), kyv::WMinimapDlg::PictureWidth);
-    first->scaleBox()->setText(WideString("0.5"));
+
+    // A press on the picture recentres it on the map point under the press and glides the view there.
+    const halcyx::Vector3 before = view().viewOrigin();
+    const Point corner = second->getScreenPosition();
+    const Point picture{corner.x + 7 + 300, corner.y + 32 + 60};
+    const halcyx::Integer3 target = second->image().screenToMap(Point{300 + 2, 60 + 2});
+    bed.input().mouseDown(picture).mouseUp(picture);
+    bed.play(30);
+    EXPECT_EQ(second->image().center(), target);
+    EXPECT_NE(view().viewOrigin(), before) << "the map view moves towards the point";
 }
 
 } // namespace
