@@ -10,7 +10,6 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityRecords.h"
-#include "game/gui/NotAvailable.h"
 #include "game/gui/character/WCharacter.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
@@ -557,8 +556,8 @@ void WEntityEditor::runCommand(int32_t command)
     case CmdOpen: open(); break;
     case CmdSave: saveEntity(false); break;
     case CmdSaveAs: saveEntity(true); break;
-    case CmdPrint:
-    case CmdUpdate: showNotAvailable(this); break;
+    case CmdPrint: printEntities(); break;
+    case CmdUpdate: updateEntities(); break;
     case CmdOpenChr: openCharacter(); break;
     case CmdSaveChr: saveCharacter(); break;
     case CmdQuit: requestClose(kExitCancel); break;

@@ -74,6 +74,18 @@ public:
     void changeFolder();
     // Runs the character screen on the entity in a mode.
     void characterCommand(uint8_t mode);
+    // File "Print ...": a table of the chosen properties of every entity of the template's class in the
+    // template's folder tree.
+    void printEntities();
+    // File "Update ...": every entity file of a folder tree saved again with relative template paths.
+    void updateEntities();
+    // Print's step for one file: its row when it is of the template's class; true (go on).
+    bool printEntityFile(const halcyx::WideString& path);
+    // Update's step for one file: read, paths made relative, saved, destroyed; true (go on).
+    bool updateEntityFile(const halcyx::WideString& path);
+    // Makes the entity's "EntPath" and those of the entities it owns relative to the core folder,
+    // reporting each that does not then lie under "entities".
+    static void fixEntityPaths(EntityHandle handle, const halcyx::WideString& path);
 
     // Creates an entity of the class in the world and binds it.
     void createEntity(const halcyx::WideString& className);

@@ -1193,6 +1193,18 @@ void Entity::writeRecordLink(halcyx::BOStream& out, EntityHandle link, const Str
 
 // ---- Templates and clones
 
+bool Entity::stripCorePrefix(halcyx::WideString& path)
+{
+    if (path.length() < 13 || path[0] != u'/')
+        return false;
+    halcyx::WideString middle = path.substr(2, 11);
+    middle.toLower();
+    if (middle.compare(halcyx::WideString(":/kyv/core/")) != 0)
+        return false;
+    path = path.substr(13, path.length() - 13);
+    return true;
+}
+
 void Entity::reloadEntPath()
 {
     if (entPath_.isEmpty())
@@ -1200,11 +1212,9 @@ void Entity::reloadEntPath()
     EntityReadFlags::Scoped reload(EntityReadFlags::templateReload, true);
     templateReloaded_ = 1;
     // A template saved from the editor may carry its drive and core folder.
-    const halcyx::WideString corePrefix(":/kyv/core/");
-    if (entPath_.length() >= 14 && entPath_[0] == u'/' && entPath_.substr(2, 11).compare(corePrefix) == 0) {
-        debugMessage("entPath being stripped: %s", entPath_.toUtf8().c_str());
-        entPath_ = entPath_.substr(13, entPath_.length() - 13);
-    }
+    const halcyx::WideString stored = entPath_;
+    if (stripCorePrefix(entPath_))
+        debugMessage("entPath being stripped: %s", stored.toUtf8().c_str());
     // Paths from data stay inside the content folders.
     if (!halcyx::isContentPath(halcyx::normalisePath(entPath_))) {
         reportProblem("Refused entity path outside the content folders: %s", entPath_.toUtf8().c_str());

@@ -268,6 +268,9 @@ public:
     bool writeStreamRecord(halcyx::BOStream& out, bool deep);
     // Re-reads the entity's template file ("EntPath"), keeping the placement values.
     void reloadEntPath();
+    // Drops the drive and core folder a path saved from the editor may carry ("/c:/kyv/core/entities/a.ent"
+    // becomes "entities/a.ent", letter case aside); true when it did.
+    static bool stripCorePrefix(halcyx::WideString& path);
     // A new entity of the same class with the same property values and owned copies; null on failure.
     EntityHandle clone();
 

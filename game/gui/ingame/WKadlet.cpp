@@ -36,8 +36,6 @@ using halcyx::WideString;
 namespace {
 
 constexpr int32_t kRowHeight = 18;
-constexpr const char* kMarkerNames[6] = {"gui/misc/pmap/small",   "gui/misc/pmap/smalls", "gui/misc/pmap/medium",
-                                         "gui/misc/pmap/mediums", "gui/misc/pmap/large",  "gui/misc/pmap/larges"};
 // The page buttons: caption key and page (0: off).
 struct PageButton {
     const char* key;
@@ -96,7 +94,7 @@ WKadlet::WKadlet(WGameMain* main)
     : WPicture(main, Rect{0, 0, 800, 472}, WideString("gui/back/kadlet")), main_(main)
 {
     for (int32_t i = 0; i < 6; ++i)
-        markerImages_[i] = halcyx::imageProxyCache.getProxy(WideString(kMarkerNames[i]), 0);
+        markerImages_[i] = halcyx::imageProxyCache.getProxy(WideString(MarkerNames[i]), 0);
     northImage_ = halcyx::imageProxyCache.getProxy(WideString("gui/misc/pmap/north"), 0);
     pause_.take();
     for (int32_t i = 0; i < 5; ++i) {

@@ -79,6 +79,10 @@ public:
 
     // The marker whose circle holds the point (first in order wins); -1 when none or outside the map area.
     static int32_t markerAt(const std::vector<MinimapObjective>& markers, const halcyx::Point& point);
+    // The marker pictures: small, medium and large, each plain and then selected.
+    static constexpr const char* MarkerNames[6] = {"gui/misc/pmap/small",  "gui/misc/pmap/smalls",
+                                                   "gui/misc/pmap/medium", "gui/misc/pmap/mediums",
+                                                   "gui/misc/pmap/large",  "gui/misc/pmap/larges"};
     // A marker's radius by its size class.
     static int32_t markerRadius(int32_t size);
     // The left edge of a title of the width centred on x, kept inside the map area.
