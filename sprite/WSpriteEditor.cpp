@@ -185,7 +185,7 @@ void WSpriteEditor::layout()
     segmentPicker_->moveTo(Point{4, 250});
     resetButton_->setRect(Rect{4, 304, 104, 322});
     label(LabelBackground, Rect{4, 330, 104, 344});
-    backgroundSwatch_->setRect(Rect{4, 346, 94, 360});
+    backgroundSwatch_->setRect(Rect{4, 346, 94, 364});
     // The middle: the frame list, the preview with its rotation scroller, playback and the check boxes below.
     label(LabelFrames, Rect{116, 44, 170, 58});
     frameList_->setRect(Rect{116, 60, 170, h - 40});

@@ -79,6 +79,10 @@ public:
     void selectSegment(int32_t segment);
     // The selected segment's tint becomes white with no amount and no desaturation.
     void resetSegmentColor();
+    // The picker changed: its tint becomes the preview's tint of the selected segment.
+    void onSegmentColorChanged(const halcyx::Event& event);
+    // The swatch changed: its colour becomes the preview's background.
+    void onBackgroundColorChanged(const halcyx::Event& event);
 
     // Playback.
     void play();
@@ -169,8 +173,6 @@ private:
     // The scroller reaches the rotation count of the animation + 10.
     void setRotationRange(int32_t animation);
     void onSegmentButton(const halcyx::ButtonPressEvent& event);
-    void onSegmentColorChanged(const halcyx::Event& event);
-    void onBackgroundColorChanged(const halcyx::Event& event);
     void onReset(const halcyx::ButtonPressEvent& event);
     void onFileButton(const halcyx::ButtonPressEvent& event);
     void onAnimationsButton(const halcyx::ButtonPressEvent& event);
