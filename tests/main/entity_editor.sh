@@ -19,19 +19,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 
-move_to 60 60
-wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
-open_tool 5
 # The editor: its menu buttons' face and the empty property bar beside the preview.
-entity_editor=(28,4=595049 130,300=5a514b 440,300=a08f7d tolerance=24)
-wait_screen "entity editor" 20 "" "${entity_editor[@]}"
-empty="$last"
-# The asset editors' file dialog: its title bar left of the caption, the listing's dark ground.
-dialog=(250,60=9b3819 400,300=2f2b28 tolerance=24)
-act_until "open dialog" "xdotool key ctrl+o" 0,0,799,599 2000 "${dialog[@]}"
-act_until "typed name" "click 390 510; xdotool type --delay 10 actors/soldier_leather.ent" "$name_box" 20
-xdotool key Return
-wait_gone "open dialog" 30 "${dialog[@]}"
+open_asset_editor 5 "entity editor" 28,4=595049 130,300=5a514b 440,300=a08f7d tolerance=24
+# The open dialog starts in "entities/".
+open_in_dialog "xdotool key ctrl+o" actors/soldier_leather.ent
 # The bar fills with the soldier's groups; the "Name" group's header (y 95..110) unfolds its rows,
 # "Player Index" the fifth with its box at x 126..205, y 178..192.
 wait_changed "soldier's property bar" 30 "$empty" 4,28,264,596 2000
@@ -44,14 +35,14 @@ xdotool key Return
 wait_changed "modified title" 10 "$focused" 300,4,796,20 5
 # File > Save As (the fifth row of the menu under "File"): the dialog starts in the soldier's folder.
 act_until "file menu" "click 28 11" 4,24,170,120 400
-act_until "save dialog" "click 55 99" 0,0,799,599 2000 "${dialog[@]}"
+act_until "save dialog" "click 55 99" 0,0,799,599 2000 "${asset_dialog[@]}"
 # The name box shows the soldier's name: a click selects it, the typed path replaces it.
 act_until "selected name" "click 390 510" "$name_box" 20
 selected="$last"
 xdotool type --delay 10 "../xvfb_soldier.ent"
 wait_changed "typed name" 10 "$selected" "$name_box" 20
 xdotool key Return
-wait_gone "save dialog" 30 "${dialog[@]}"
+wait_gone "save dialog" 30 "${asset_dialog[@]}"
 saved=core/entities/xvfb_soldier.ent
 for _ in $(seq 1 100); do [ -s "$saved" ] && break; sleep 0.1; done
 [ -s "$saved" ] || fail "the editor saved no entity"

@@ -23,21 +23,13 @@ cp "$data/pack/spr-sprites_0/$sprite" "core/$sprite" || fail "no packed soldier 
 walk() { (cd core && "$kyvtool" sprite-info "$sprite" 2>/dev/null) | grep '^sequence [0-9]* "walk"'; }
 walk | grep -q -- ' -40\b' && fail "the soldier's walk has a footstep already"
 
-move_to 60 60
-wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
-open_tool 3
 # The editor: the File button's face, the empty frame list and the preview's ground.
-sprite_editor=(28,11=595049 136,300=2f2b28 300,520=a08f7d tolerance=24)
-wait_screen "sprite editor" 20 "" "${sprite_editor[@]}"
-empty="$last"
+open_asset_editor 3 "sprite editor" 28,11=595049 136,300=2f2b28 300,520=a08f7d tolerance=24
 # The fresh sprite counts as changed: Ctrl+O asks "Save Changes?" first, answered No.
 question=(260,260=9b3819 540,260=9b3819 tolerance=24)
 act_until "save question" "xdotool key ctrl+o" 200,200,600,400 2000 "${question[@]}"
-dialog=(250,60=9b3819 400,300=2f2b28 tolerance=24)
-act_until "open dialog" "click 398 336" 0,0,799,599 2000 "${dialog[@]}"
-act_until "typed name" "click 390 510; xdotool type --delay 10 ../../$sprite" "$name_box" 20
-xdotool key Return
-wait_gone "open dialog" 30 "${dialog[@]}"
+# The open dialog starts in "user/sprites/".
+open_in_dialog "click 398 336" "../../$sprite"
 # The soldier's lists: the sequences from y 320 in 18-pixel rows, "walk" the second; its entries
 # fill the frame list (x 116..170).
 wait_changed "soldier's lists" 30 "$empty" 604,320,796,400 200

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/toolbar/FileBrowsers.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
+#include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/character/CharacterRules.h"
 #include "game/gui/character/WCharacter.h"
@@ -477,6 +479,37 @@ TEST_F(EntityEditorTest, UpAndDownOpenTheNeighbouringFileAndStopAtTheEnds)
         EXPECT_EQ(narrow(editor->documentPath()), step.document);
         EXPECT_NE(editor->entity(), nullptr);
     }
+}
+
+TEST_F(EntityEditorTest, AnInventoryChangeIsUndoneAndRedoneWithTheBarShowingWhatTheEntityHolds)
+{
+    std::string clip;
+    std::string error;
+    ASSERT_TRUE(kyv::EntityTemplate::writeFile("Ammo", "entities/clip.ent", clip, error)) << error;
+    writeFile("entities/clip.ent", clip);
+    editor->createEntity(WideString("Actor"));
+    const int32_t items = row("Items");
+    ASSERT_GE(items, 0);
+    const auto held = [&] {
+        std::vector<ToolBarParam> values;
+        editor->entity()->getPropertyValues(values, false);
+        return values[static_cast<size_t>(items)].items;
+    };
+    auto* list = dynamic_cast<kyv::WInventoryWindow*>(editor->bar()->rowControl(items));
+    ASSERT_NE(list, nullptr);
+    const auto shown = [&] { return list->entries(); };
+    const size_t before = held().size();
+    change(items, [](ToolBarParam& p) { p.items.push_back(kyv::ParamChoice{WideString("entities/clip.ent"), 3, 0}); });
+    ASSERT_EQ(held().size(), before + 1);
+    EXPECT_EQ(held().back().first, 3);
+    EXPECT_EQ(shown().size(), before + 1);
+    editor->undoStack().undo();
+    EXPECT_EQ(held().size(), before) << "undo takes the clip out again";
+    EXPECT_EQ(shown().size(), before);
+    editor->undoStack().redo();
+    ASSERT_EQ(held().size(), before + 1);
+    EXPECT_EQ(held().back().label, WideString("entities/clip.ent"));
+    EXPECT_EQ(shown().size(), before + 1);
 }
 
 } // namespace

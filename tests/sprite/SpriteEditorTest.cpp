@@ -1,7 +1,9 @@
 // The sprite editor: a fresh read counts as modified and asks before
 // closing, Save without changes writes nothing, a file that does not read
 // leaves the sprite as it was, Page Up and Page Down over the sequences,
-// "Slow" delaying only the first step, and header values kept to 8 bits.
+// "Slow" delaying only the first step, header values kept to 8 bits, the
+// segment tints and background reaching the preview, and the rotation
+// scroller and arrow keys kept within the animation.
 #include <gtest/gtest.h>
 
 #include <string>
