@@ -145,7 +145,6 @@ public:
     WSegmentColorPicker* segmentPicker() const { return segmentPicker_; }
     int32_t selectedSegment() const { return selectedSegment_; }
     halcyx::WColorPickButton* backgroundSwatch() const { return backgroundSwatch_; }
-    halcyx::WCheckBox* flag(int32_t i) const { return flags_[i]; }
 
 private:
     // The text of an input box with the prompt (its exit code into exitCode).
