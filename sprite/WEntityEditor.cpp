@@ -16,6 +16,7 @@
 #include "halcyx/file/FilePath.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/gui/WButton.h"
+#include "halcyx/gui/WFPSBox.h"
 #include "halcyx/gui/WFileDialog.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WMessageBox.h"
@@ -130,6 +131,7 @@ WEntityEditor::WEntityEditor(WWindow* parent, const Rect& rect, std::function<vo
     fileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
     changeDir_ = new WButton(this, Rect{}, EventCallback(this, &WEntityEditor::onChangeDir), WideString("Change Dir"));
     fileList_ = new WListBox(this, Rect{});
+    fpsBox_ = new WFPSBox(this);
     layoutChildren();
     fillFileList();
 }
@@ -145,6 +147,7 @@ void WEntityEditor::layoutChildren()
     preview_->setRect(Rect{kBarWidth + 12, kTopBand + 4, w - kListWidth - 12, h - 4});
     changeDir_->setRect(Rect{w - kListWidth - 4, kTopBand + 4, w - 4, kTopBand + 24});
     fileList_->setRect(Rect{w - kListWidth - 4, kTopBand + 28, w - 4, h - 24});
+    fpsBox_->moveTo(Point{w - 59, h - 21});
 }
 
 void WEntityEditor::onParentResized(const Point& size)

@@ -21,6 +21,7 @@ class Event;
 class Image;
 class UndoStack;
 class WButton;
+class WFPSBox;
 class WListBox;
 class WText;
 class WindowEvent;
@@ -143,6 +144,7 @@ private:
     halcyx::RefPtr<halcyx::Image> fileIcon_;
     halcyx::WListBox* fileList_ = nullptr;
     halcyx::WButton* changeDir_ = nullptr;
+    halcyx::WFPSBox* fpsBox_ = nullptr;
     halcyx::WideString folder_;
     std::vector<halcyx::WButton*> menuButtons_;
     std::map<halcyx::WWindow*, int32_t> menuCommands_;

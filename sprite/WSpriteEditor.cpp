@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "common/ContentPath.h"
+#include "common/WSegmentColorPicker.h"
 #include "editor/toolbar/FolderRows.h"
 #include "game/gui/NotAvailable.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/gui/WBackground.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
+#include "halcyx/gui/WColorPickButton.h"
+#include "halcyx/gui/WFPSBox.h"
 #include "halcyx/gui/WFileDialog.h"
 #include "halcyx/gui/WFloatBox.h"
 #include "halcyx/gui/WInputBox.h"
@@ -24,6 +28,7 @@
 #include "halcyx/gui/WPullDown.h"
 #include "halcyx/gui/WPullDownItem.h"
 #include "halcyx/gui/WPullDownSeperator.h"
+#include "halcyx/gui/WScroller.h"
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WidgetEvents.h"
@@ -51,6 +56,31 @@ constexpr const char* kUserSprites = "user/sprites/.spr";
 
 enum SpriteCommand : int32_t { SpriteNone, SpriteNew, SpriteOpen, SpriteSave, SpriteSaveAs, SpriteQuit };
 
+// The captions beside the controls, in the order of the label table.
+enum SpriteLabel : int32_t {
+    LabelAnimation,
+    LabelSequence,
+    LabelRotation,
+    LabelFrames,
+    LabelStepSize,
+    LabelSegments,
+    LabelBox,
+    LabelBoxX,
+    LabelBoxY,
+    LabelBoxZ,
+    LabelPosition,
+    LabelFootX,
+    LabelFootY,
+    LabelBackground,
+    labelCount
+};
+const char* const labelTexts[labelCount] = {"Current Anim:", "Current Seq:", "Rotation", "Frames", "Step Size",
+                                            "Segment Colors", "Bounding Box", "x:", "y:", "z:", "Position", "x:",
+                                            "y:", "Background"};
+const char* const segmentNames[4] = {"Base", "Skin", "Hair", "TC1"};
+// The check boxes from left to right (Release, Loop, Grid, BBox, Extents).
+const int32_t flagOrder[5] = {4, 3, 0, 1, 2};
+
 WideString spriteNumberText(int32_t value)
 {
     return WideString(std::to_string(value).c_str());
@@ -68,12 +98,17 @@ WSpriteEditor::WSpriteEditor(WWindow* parent, const Rect& rect, std::function<vo
     : WWindow(parent, rect), openPath_(kUserSprites), currentPath_(kUserSprites), sprite_(makeRef<Sprite>()),
       closer_(std::move(closer))
 {
+    background_ = new WBackground(this, Rect{});
+    for (const char* text : labelTexts)
+        labels_.push_back(new WText(this, Rect{}, WideString(text), Style::AlignLeft));
     fileButton_ = new WButton(this, Rect{}, EventCallback(this, &WSpriteEditor::onFileButton), WideString("File"));
     pathLabel_ = new WText(this, Rect{}, currentPath_, Style::AlignLeft);
     modifiedLabel_ = new WText(this, Rect{}, WideString(), Style::AlignLeft);
     animationInfo_ = new WText(this, Rect{}, WideString(), Style::AlignLeft);
     sequenceInfo_ = new WText(this, Rect{}, WideString(), Style::AlignLeft);
     preview_ = new WSpriteBox(this, Rect{}, false);
+    rotationScroller_ = new WScroller(this, Rect{}, EventCallback(this, &WSpriteEditor::onRotationScrolled));
+    rotationScroller_->setPageSize(11);
     frameList_ = new WListBox(this, Rect{});
     new WButton(this, Rect{}, EventCallback(this, &WSpriteEditor::onPlay), WideString("Play"));
     new WButton(this, Rect{}, EventCallback(this, &WSpriteEditor::onSlow), WideString("Slow"));
@@ -88,13 +123,24 @@ WSpriteEditor::WSpriteEditor(WWindow* parent, const Rect& rect, std::function<vo
     sequenceList_ = new WListBox(this, Rect{});
     stepBox_ = new WFloatBox(this, Rect{}, 0.0f, EventCallback(this, &WSpriteEditor::onStepSizeChanged));
     new WButton(this, Rect{}, EventCallback(this, &WSpriteEditor::onAll), WideString("All"));
+    for (int32_t i = 0; i < 4; ++i)
+        segmentButtons_[i] =
+            new WButton(this, Rect{}, EventCallback(this, &WSpriteEditor::onSegmentButton), WideString(segmentNames[i]));
     for (auto*& field : boxFields_)
         field = new WIntBox(this, Rect{}, 0, EventCallback(this, &WSpriteEditor::onHeaderFieldChanged));
     for (auto*& field : footFields_)
         field = new WIntBox(this, Rect{}, 0, EventCallback(this, &WSpriteEditor::onHeaderFieldChanged));
-    layout();
+    segmentPicker_ = new WSegmentColorPicker(this, Point{}, SpriteTint{ColorVector::white, 0.0f, 0.0f},
+                                             EventCallback(this, &WSpriteEditor::onSegmentColorChanged),
+                                             WSegmentColorPicker::kPlain);
+    resetButton_ = new WButton(this, Rect{}, EventCallback(this, &WSpriteEditor::onReset), WideString("Reset"));
     preview_->setSprite(sprite_.get());
     newSprite();
+    fpsBox_ = new WFPSBox(this);
+    selectSegment(0);
+    backgroundSwatch_ = new WColorPickButton(this, Rect{}, preview_->backgroundColour,
+                                             EventCallback(this, &WSpriteEditor::onBackgroundColorChanged), WideString());
+    layout();
 }
 
 WSpriteEditor::~WSpriteEditor()
@@ -104,22 +150,49 @@ WSpriteEditor::~WSpriteEditor()
 
 void WSpriteEditor::layout()
 {
-    if (preview_ == nullptr)
+    if (backgroundSwatch_ == nullptr)
         return;
     const int32_t w = width();
     const int32_t h = height();
+    const auto label = [this](int32_t which, const Rect& rect) { labels_[static_cast<size_t>(which)]->setRect(rect); };
+    background_->setRect(Rect{0, 0, w, h});
+    // Along the top: the file button, the path and the modified mark, the two info lines.
     fileButton_->setRect(Rect{4, 2, 54, 20});
     pathLabel_->setRect(Rect{60, 2, w / 2, 20});
     modifiedLabel_->setRect(Rect{w / 2 + 4, 2, w / 2 + 100, 20});
-    animationInfo_->setRect(Rect{4, 24, w / 2, 40});
-    sequenceInfo_->setRect(Rect{w / 2, 24, w - 4, 40});
-    for (int32_t i = 0; i < 3; ++i)
+    fpsBox_->moveTo(Point{w - 60, 1});
+    label(LabelAnimation, Rect{4, 24, 114, 40});
+    animationInfo_->setRect(Rect{116, 24, w / 2, 40});
+    label(LabelSequence, Rect{w / 2, 24, w / 2 + 104, 40});
+    sequenceInfo_->setRect(Rect{w / 2 + 106, 24, w - 4, 40});
+    // Down the left: the header fields, the segment colours and the background.
+    label(LabelBox, Rect{4, 44, 104, 58});
+    for (int32_t i = 0; i < 3; ++i) {
+        label(LabelBoxX + i, Rect{4, 62 + 22 * i, 18, 78 + 22 * i});
         boxFields_[i]->setRect(Rect{20, 60 + 22 * i, 80, 78 + 22 * i});
-    for (int32_t i = 0; i < 2; ++i)
-        footFields_[i]->setRect(Rect{20, 140 + 22 * i, 80, 158 + 22 * i});
-    frameList_->setRect(Rect{90, 44, 150, h - 40});
-    preview_->setRect(Rect{156, 44, w - 200, h - 64});
-    int32_t x = 156;
+    }
+    label(LabelPosition, Rect{4, 128, 104, 142});
+    for (int32_t i = 0; i < 2; ++i) {
+        label(LabelFootX + i, Rect{4, 146 + 22 * i, 18, 162 + 22 * i});
+        footFields_[i]->setRect(Rect{20, 144 + 22 * i, 80, 162 + 22 * i});
+    }
+    label(LabelSegments, Rect{4, 192, 114, 206});
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t x = 4 + 50 * (i % 2);
+        const int32_t y = 208 + 20 * (i / 2);
+        segmentButtons_[i]->setRect(Rect{x, y, x + 48, y + 18});
+    }
+    segmentPicker_->moveTo(Point{4, 250});
+    resetButton_->setRect(Rect{4, 304, 104, 322});
+    label(LabelBackground, Rect{4, 330, 104, 344});
+    backgroundSwatch_->setRect(Rect{4, 346, 94, 364});
+    // The middle: the frame list, the preview with its rotation scroller, playback and the check boxes below.
+    label(LabelFrames, Rect{116, 44, 170, 58});
+    frameList_->setRect(Rect{116, 60, 170, h - 40});
+    preview_->setRect(Rect{176, 44, w - 224, h - 64});
+    rotationScroller_->setRect(Rect{w - 220, 44, w - 204, h - 64});
+    label(LabelRotation, Rect{w - 280, h - 34, w - 204, h - 14});
+    int32_t x = 176;
     for (WWindow* c = firstChild(); c; c = c->nextSibling()) {
         auto* button = dynamic_cast<WButton*>(c);
         if (button && (button->text() == WideString("Play") || button->text() == WideString("Slow") ||
@@ -134,13 +207,17 @@ void WSpriteEditor::layout()
             button->setRect(Rect{w - 60, h - 34, w - 4, h - 14});
         }
     }
-    x = 156;
-    for (auto* flag : flags_) {
-        flag->setRect(Rect{x, h - 58, x + 80, h - 38});
-        x += 84;
+    x = 176;
+    for (int32_t i : flagOrder) {
+        flags_[i]->setRect(Rect{x, h - 58, x + 74, h - 38});
+        // The caption was made with the box's first (empty) size; it goes right of the tick.
+        flags_[i]->captionLabel()->setRect(Rect{16, 0, 74, 20});
+        x += 78;
     }
+    // Down the right: the two lists and the step size.
     animationList_->setRect(Rect{w - 196, 64, w - 4, h / 2 - 4});
-    sequenceList_->setRect(Rect{w - 196, h / 2 + 20, w - 4, h - 40});
+    sequenceList_->setRect(Rect{w - 196, h / 2 + 20, w - 4, h - 60});
+    label(LabelStepSize, Rect{w - 196, h - 56, w - 100, h - 38});
     stepBox_->setRect(Rect{w - 196, h - 34, w - 64, h - 14});
 }
 
@@ -254,6 +331,7 @@ void WSpriteEditor::onSequenceSelected(const WindowEvent&)
     const int32_t sequence = selectedSequence();
     preview_->setSequence(sequence);
     fillSequenceList(sequence, preview_->firstFramePosition(sequence));
+    setRotationRange(preview_->animationIndex());
     showStep();
 }
 
@@ -277,6 +355,67 @@ void WSpriteEditor::onFlag(const Event&)
     preview_->showExtents = flags_[2]->isChecked();
     preview_->loop = flags_[3]->isChecked();
     preview_->showRelease = flags_[4]->isChecked();
+    preview_->invalidate();
+}
+
+void WSpriteEditor::onRotationScrolled(const ScrollEvent& event)
+{
+    preview_->rotation = event.position;
+    preview_->invalidate();
+}
+
+void WSpriteEditor::setRotationRange(int32_t animation)
+{
+    rotationScroller_->setMaximum(sprite_->getAnimationFrameCount(animation) + 10);
+    rotationScroller_->invalidate();
+}
+
+// ---- Segment tints and background
+
+void WSpriteEditor::selectSegment(int32_t segment)
+{
+    if (segment < 0 || segment >= 4)
+        return;
+    selectedSegment_ = segment;
+    const auto i = static_cast<size_t>(segment);
+    segmentPicker_->setColor(SpriteTint{preview_->tintColours[i], preview_->tintAmounts[i], preview_->tintDesaturations[i]});
+}
+
+void WSpriteEditor::onSegmentButton(const ButtonPressEvent& event)
+{
+    for (int32_t i = 0; i < 4; ++i)
+        if (event.source == segmentButtons_[i])
+            selectSegment(i);
+}
+
+void WSpriteEditor::onSegmentColorChanged(const Event&)
+{
+    const SpriteTint tint = segmentPicker_->getColor();
+    const auto i = static_cast<size_t>(selectedSegment_);
+    preview_->tintColours[i] = tint.colour;
+    preview_->tintAmounts[i] = tint.amount;
+    preview_->tintDesaturations[i] = tint.desaturation;
+    preview_->invalidate();
+}
+
+void WSpriteEditor::resetSegmentColor()
+{
+    const auto i = static_cast<size_t>(selectedSegment_);
+    preview_->tintColours[i] = ColorVector::white;
+    preview_->tintAmounts[i] = 0.0f;
+    preview_->tintDesaturations[i] = 0.0f;
+    selectSegment(selectedSegment_);
+    preview_->invalidate();
+}
+
+void WSpriteEditor::onReset(const ButtonPressEvent&)
+{
+    resetSegmentColor();
+}
+
+void WSpriteEditor::onBackgroundColorChanged(const Event&)
+{
+    preview_->backgroundColour = backgroundSwatch_->color();
     preview_->invalidate();
 }
 
@@ -364,6 +503,13 @@ void WSpriteEditor::newSprite()
 
 bool WSpriteEditor::askFilePath(bool save, WideString& path, const WideString& caption)
 {
+    // The folder of new and unfinished sprites is made on first use, so the dialogs start in it.
+    WideString folder;
+    splitPath(path, &folder, nullptr, nullptr);
+    WideString userFolder;
+    splitPath(WideString(kUserSprites), &userFolder, nullptr, nullptr);
+    if (folder == userFolder && !fileManager.exists(folder))
+        fileManager.makeFolder(folder);
     WideString chosen = path;
     if (!(save ? WFileDialog::askSave(this, chosen, caption) : WFileDialog::askOpen(this, chosen, caption)))
         return false;
@@ -406,6 +552,7 @@ bool WSpriteEditor::readFile()
     modifiedLabel_->setText(WideString());
     fillAnimationList(0);
     fillSequenceList(0, 0);
+    setRotationRange(0);
     preview_->setSequence(0);
     preview_->invalidate();
     return true;
@@ -892,6 +1039,7 @@ bool WSpriteEditor::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers 
         if (hasAnimations) {
             const int32_t last = std::max(0, sprite_->getAnimationFrameCount(0) - 1);
             preview_->rotation = std::clamp(preview_->rotation + (keyCode == kSpriteKeyLeft ? -1 : 1), 0, last);
+            rotationScroller_->setPosition(preview_->rotation, false);
             preview_->invalidate();
         }
         return true;

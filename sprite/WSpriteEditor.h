@@ -17,9 +17,14 @@
 namespace halcyx {
 class ButtonPressEvent;
 class Event;
+class ScrollEvent;
 class TimerTickEvent;
+class WBackground;
 class WButton;
 class WCheckBox;
+class WColorPickButton;
+class WFPSBox;
+class WScroller;
 class WFloatBox;
 class WIntBox;
 class WListBox;
@@ -29,6 +34,7 @@ class WindowEvent;
 
 namespace kyv {
 
+class WSegmentColorPicker;
 class WSpriteBox;
 
 class WSpriteEditor : public halcyx::WWindow {
@@ -67,6 +73,16 @@ public:
     // The five header boxes into the sprite (bounding-box values keep their low 8 bits) and the preview.
     void applyHeaderFields();
     void markModified();
+
+    // Segment tints and background (the preview's only; never written to the file).
+    // Makes segment i (0 Base, 1 Skin, 2 Hair, 3 TC1) the picker's and shows its tint there.
+    void selectSegment(int32_t segment);
+    // The selected segment's tint becomes white with no amount and no desaturation.
+    void resetSegmentColor();
+    // The picker changed: its tint becomes the preview's tint of the selected segment.
+    void onSegmentColorChanged(const halcyx::Event& event);
+    // The swatch changed: its colour becomes the preview's background.
+    void onBackgroundColorChanged(const halcyx::Event& event);
 
     // Playback.
     void play();
@@ -125,6 +141,10 @@ public:
     const halcyx::Timer& frameTimer() const { return frameTimer_; }
     // The selected sequence row (0 when none).
     int32_t selectedSequence() const;
+    halcyx::WScroller* rotationScroller() const { return rotationScroller_; }
+    WSegmentColorPicker* segmentPicker() const { return segmentPicker_; }
+    int32_t selectedSegment() const { return selectedSegment_; }
+    halcyx::WColorPickButton* backgroundSwatch() const { return backgroundSwatch_; }
 
 private:
     // The text of an input box with the prompt (its exit code into exitCode).
@@ -148,6 +168,11 @@ private:
     void onSlow(const halcyx::ButtonPressEvent& event);
     void onStop(const halcyx::ButtonPressEvent& event);
     void onFlag(const halcyx::Event& event);
+    void onRotationScrolled(const halcyx::ScrollEvent& event);
+    // The scroller reaches the rotation count of the animation + 10.
+    void setRotationRange(int32_t animation);
+    void onSegmentButton(const halcyx::ButtonPressEvent& event);
+    void onReset(const halcyx::ButtonPressEvent& event);
     void onFileButton(const halcyx::ButtonPressEvent& event);
     void onAnimationsButton(const halcyx::ButtonPressEvent& event);
     void onSequencesButton(const halcyx::ButtonPressEvent& event);
@@ -169,7 +194,17 @@ private:
     halcyx::WFloatBox* stepBox_ = nullptr;
     halcyx::WIntBox* boxFields_[3] = {};
     halcyx::WIntBox* footFields_[2] = {};
+    halcyx::WBackground* background_ = nullptr;
     halcyx::WButton* fileButton_ = nullptr;
+    halcyx::WScroller* rotationScroller_ = nullptr;
+    halcyx::WButton* segmentButtons_[4] = {};
+    WSegmentColorPicker* segmentPicker_ = nullptr;
+    int32_t selectedSegment_ = 0;
+    halcyx::WButton* resetButton_ = nullptr;
+    halcyx::WColorPickButton* backgroundSwatch_ = nullptr;
+    halcyx::WFPSBox* fpsBox_ = nullptr;
+    // The captions beside the controls, laid out by their place in the label table.
+    std::vector<halcyx::WText*> labels_;
     halcyx::RefPtr<halcyx::Sprite> sprite_;
     std::map<halcyx::WWindow*, int32_t> menuCommands_;
     std::function<void()> closer_;

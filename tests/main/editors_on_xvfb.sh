@@ -149,3 +149,28 @@ save_as_and_quit() {
   escape_out 5 || fail "Escape did not end the game"
   [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 }
+
+# open_asset_editor <starter> <name> <points...>: from the title screen, the
+# content tool of the starter until the editor's points show; $empty is then
+# its first screenshot.
+open_asset_editor() {
+  local starter="$1" name="$2"
+  shift 2
+  move_to 60 60
+  wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+  open_tool "$starter"
+  wait_screen "$name" 20 "" "$@"
+  empty="$last"
+}
+# The sprite and entity editors' file dialog: its title bar left of the
+# caption, the listing's dark ground.
+asset_dialog=(250,60=9b3819 400,300=2f2b28 tolerance=24)
+# open_in_dialog <action> <path>: runs the action until the open dialog shows,
+# types the path into its empty name box until the box shows it, and presses
+# Return until the dialog goes.
+open_in_dialog() {
+  act_until "open dialog" "$1" 0,0,799,599 2000 "${asset_dialog[@]}"
+  act_until "typed name" "click 390 510; xdotool type --delay 10 $2" "$name_box" 20
+  xdotool key Return
+  wait_gone "open dialog" 30 "${asset_dialog[@]}"
+}

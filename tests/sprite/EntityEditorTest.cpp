@@ -2,18 +2,24 @@
 // property bar's undoable changes (a rebuild on Gender, block undo by name),
 // and the mends: a failed silent save keeps the entity, Open Chr asks first,
 // another entity starts a new history, a change of an entity that is gone
-// does nothing, Save Chr without a template path asks where to write.
+// does nothing, Save Chr without a template path asks where to write; the
+// character commands' screens and modes, the View menu and the "r" key, and
+// Up and Down over the file list.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "editor/toolbar/FileBrowsers.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
+#include "game/entity/EntityTemplate.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/gui/character/CharacterRules.h"
+#include "game/gui/character/WCharacter.h"
 #include "game/world/World.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/event/InputEvents.h"
@@ -24,10 +30,12 @@
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WListItem.h"
 #include "halcyx/gui/WMessageBox.h"
+#include "halcyx/gui/WPullDown.h"
 #include "halcyx/gui/WTextList.h"
 #include "halcyx/undo/UndoStack.h"
 #include "sprite/OperationToolBarChange.h"
 #include "sprite/WEntityEditor.h"
+#include "sprite/WSpriteBox.h"
 #include "sprite/WTypeSelector.h"
 #include "tests/common/ThemedControlsKit.h"
 #include "tests/support/TestFiles.h"
@@ -169,6 +177,35 @@ protected:
             if (items[i]->text() == WideString(name))
                 editor->fileList()->selectIndex(static_cast<int32_t>(i), false);
         editor->openSelectedFile();
+    }
+
+    // The editor's button with the caption.
+    WButton* button(const char* caption) const
+    {
+        for (WWindow* c = editor->firstChild(); c; c = c->nextSibling())
+            if (auto* b = dynamic_cast<WButton*>(c); b && narrow(b->text()) == caption)
+                return b;
+        return nullptr;
+    }
+    // Opens the menu of the button and chooses its entry with the caption, as the mouse does.
+    void chooseFromMenu(const char* menu, const char* caption)
+    {
+        clickNow(button(menu));
+        bed.frames(1); // presses are delivered with the next frame
+        WListItem* entry = nullptr;
+        for (WWindow* c = editor->firstChild(); c; c = c->nextSibling())
+            if (auto* pullDown = dynamic_cast<WPullDown*>(c))
+                for (WWindow* i = pullDown->firstChild(); i; i = i->nextSibling())
+                    if (auto* item = dynamic_cast<WListItem*>(i); item && narrow(item->text()) == caption)
+                        entry = item;
+        ASSERT_NE(entry, nullptr) << caption;
+        clickNow(entry);
+        bed.frames(1);
+    }
+    void press(const char* caption)
+    {
+        clickNow(button(caption));
+        bed.frames(1);
     }
 
     WEntityEditor* editor = nullptr;
@@ -356,6 +393,123 @@ TEST_F(EntityEditorTest, CtrlQClosesThroughTheCloserOnlyWhenAllowed)
     EXPECT_EQ(seen, (std::vector<std::string>{"box: Save Changes?", "box: Save Changes?"}));
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(editor->handle().isValid()) << "the entity goes with the editor";
+}
+
+TEST_F(EntityEditorTest, CharacterCommandsOpenTheScreenInTheirModesAndOnlyOkCountsAsAChange)
+{
+    editor->createEntity(WideString("Actor"));
+    const auto sameFlags = [](const kyv::character::Flags& a, const kyv::character::Flags& b) {
+        return a.creation == b.creation && a.followSelection == b.followSelection && a.unchecked == b.unchecked &&
+            a.anyRace == b.anyRace && a.newCharacter == b.newCharacter && a.levelUpButton == b.levelUpButton &&
+            a.multiplayer == b.multiplayer && a.readOnly == b.readOnly;
+    };
+    const struct {
+        const char* button;
+        const char* entry; // null: the button itself
+        uint8_t mode;
+    } commands[] = {
+        {"Make", nullptr, WEntityEditor::modeMake},
+        {"Level", nullptr, WEntityEditor::modeLevel},
+        {"Edit", "Edit Character Stat/Trait ...", WEntityEditor::modeMake},
+        {"Edit", "Edit Character Skill/Perk ...", WEntityEditor::modeEditSkills},
+        {"Edit", "Cheat Character Stat/Trait ...", WEntityEditor::modeCheatStats},
+        {"Edit", "Cheat Character Skill/Perk ...", WEntityEditor::modeCheatSkills},
+    };
+    for (const auto& command : commands) {
+        bool shown = false;
+        onModal([&](WWindow* top) {
+            auto* screen = dynamic_cast<kyv::WCharacter*>(top);
+            ASSERT_NE(screen, nullptr);
+            shown = true;
+            EXPECT_TRUE(sameFlags(screen->flags(), kyv::character::Flags(command.mode)))
+                << command.button << " " << (command.entry ? command.entry : "") << ": mode " << int(command.mode);
+            screen->requestClose(kExitCancel);
+        });
+        const uint32_t builds = editor->bar()->rebuildCount();
+        if (command.entry)
+            chooseFromMenu(command.button, command.entry);
+        else
+            press(command.button);
+        EXPECT_TRUE(shown) << command.button;
+        EXPECT_FALSE(editor->undoStack().isModified()) << "Cancel keeps everything";
+        EXPECT_EQ(editor->bar()->rebuildCount(), builds);
+    }
+    change(0, [](ToolBarParam& p) { p.setInt(p.intValue() + 1); });
+    onModal([](WWindow* top) { top->requestClose(kExitOk); });
+    const uint32_t builds = editor->bar()->rebuildCount();
+    press("Make");
+    EXPECT_TRUE(editor->undoStack().isModified()) << "the screen's changes cannot be undone: modified";
+    EXPECT_EQ(editor->undoStack().count(), 0) << "and the history before them is gone";
+    EXPECT_GT(editor->bar()->rebuildCount(), builds) << "the bar shows what the screen changed";
+}
+
+TEST_F(EntityEditorTest, TheViewMenuTurnsTheSpritePreviewOffAndRReloadsIt)
+{
+    ASSERT_TRUE(kyv::spritePreviewOn);
+    chooseFromMenu("View", "Sprite");
+    EXPECT_FALSE(kyv::spritePreviewOn);
+    editor->createEntity(WideString("Actor"));
+    EXPECT_EQ(editor->preview()->sprite(), nullptr) << "no sprite is loaded while the preview is off";
+    editor->onKeyPress(0, 'r', 0);
+    ASSERT_NE(editor->preview()->sprite(), nullptr) << "r loads it all the same";
+    EXPECT_EQ(editor->preview()->sprite()->getName(), editor->entity()->spriteName());
+    chooseFromMenu("View", "Sprite");
+    EXPECT_TRUE(kyv::spritePreviewOn);
+}
+
+TEST_F(EntityEditorTest, UpAndDownOpenTheNeighbouringFileAndStopAtTheEnds)
+{
+    editor->createEntity(WideString("Actor"));
+    for (const char* name : {"a", "b"}) {
+        const std::string path = std::string("entities/") + name + ".ent";
+        writeFile(path, "");
+        editor->setDocumentPath(WideString(path.c_str()));
+        ASSERT_TRUE(editor->saveEntity(false));
+    }
+    constexpr uint8_t kUp = 26;
+    constexpr uint8_t kDown = 27;
+    openRow("a");
+    ASSERT_EQ(editor->documentPath(), WideString("entities/a.ent"));
+    const struct {
+        uint8_t key;
+        const char* document;
+    } steps[] = {{kDown, "entities/b.ent"}, {kDown, "entities/b.ent"}, {kUp, "entities/a.ent"}, {kUp, "entities/a.ent"}};
+    for (const auto& step : steps) {
+        editor->onKeyPress(step.key, 0, 0);
+        EXPECT_EQ(narrow(editor->documentPath()), step.document);
+        EXPECT_NE(editor->entity(), nullptr);
+    }
+}
+
+TEST_F(EntityEditorTest, AnInventoryChangeIsUndoneAndRedoneWithTheBarShowingWhatTheEntityHolds)
+{
+    std::string clip;
+    std::string error;
+    ASSERT_TRUE(kyv::EntityTemplate::writeFile("Ammo", "entities/clip.ent", clip, error)) << error;
+    writeFile("entities/clip.ent", clip);
+    editor->createEntity(WideString("Actor"));
+    const int32_t items = row("Items");
+    ASSERT_GE(items, 0);
+    const auto held = [&] {
+        std::vector<ToolBarParam> values;
+        editor->entity()->getPropertyValues(values, false);
+        return values[static_cast<size_t>(items)].items;
+    };
+    auto* list = dynamic_cast<kyv::WInventoryWindow*>(editor->bar()->rowControl(items));
+    ASSERT_NE(list, nullptr);
+    const auto shown = [&] { return list->entries(); };
+    const size_t before = held().size();
+    change(items, [](ToolBarParam& p) { p.items.push_back(kyv::ParamChoice{WideString("entities/clip.ent"), 3, 0}); });
+    ASSERT_EQ(held().size(), before + 1);
+    EXPECT_EQ(held().back().first, 3);
+    EXPECT_EQ(shown().size(), before + 1);
+    editor->undoStack().undo();
+    EXPECT_EQ(held().size(), before) << "undo takes the clip out again";
+    EXPECT_EQ(shown().size(), before);
+    editor->undoStack().redo();
+    ASSERT_EQ(held().size(), before + 1);
+    EXPECT_EQ(held().back().label, WideString("entities/clip.ent"));
+    EXPECT_EQ(shown().size(), before + 1);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The sprite editor: a fresh read counts as modified and asks before
 // closing, Save without changes writes nothing, a file that does not read
 // leaves the sprite as it was, Page Up and Page Down over the sequences,
-// "Slow" delaying only the first step, and header values kept to 8 bits.
+// "Slow" delaying only the first step, header values kept to 8 bits, the
+// segment tints and background reaching the preview, and the rotation
+// scroller and arrow keys kept within the animation.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,13 +11,17 @@
 
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"
+#include "common/WSegmentColorPicker.h"
 #include "halcyx/gui/FormattedText.h"
+#include "halcyx/gui/WColorPickButton.h"
 #include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WInputBox.h"
 #include "halcyx/gui/WIntBox.h"
 #include "halcyx/gui/WListBox.h"
+#include "halcyx/gui/WScroller.h"
 #include "halcyx/gui/WMessageBox.h"
 #include "halcyx/gui/WTextList.h"
+#include "halcyx/window/WindowEvent.h"
 #include "sprite/WSpriteBox.h"
 #include "sprite/WSpriteEditor.h"
 #include "tests/common/ThemedControlsKit.h"
@@ -28,6 +34,8 @@ using kyv::WSpriteEditor;
 
 constexpr uint8_t kPageUp = 28;
 constexpr uint8_t kPageDown = 29;
+constexpr uint8_t kLeft = 24;
+constexpr uint8_t kRight = 25;
 
 class SpriteEditorTest : public ThemedFixture {
 protected:
@@ -258,6 +266,54 @@ TEST_F(SpriteEditorTest, TheStandardNamesAreTheGamesHundredAndSixtyOne)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NE(seen[0].find("StandWalkSpear"), std::string::npos);
     EXPECT_NE(seen[1].find("walk"), std::string::npos) << "walk is not a standard name";
+}
+
+TEST_F(SpriteEditorTest, SegmentTintsAndTheBackgroundGoToThePreviewEachSegmentKeepingItsOwn)
+{
+    loadWalk();
+    const SpriteTint red{ColorVector(1.0f, 0.0f, 0.0f), 35.0f / 70.0f, 14.0f / 70.0f};
+    editor->selectSegment(2);
+    editor->segmentPicker()->setColor(red);
+    editor->onSegmentColorChanged(WindowEvent(editor->segmentPicker()));
+    auto* preview = editor->preview();
+    EXPECT_EQ(preview->tintColours[2], red.colour);
+    EXPECT_FLOAT_EQ(preview->tintAmounts[2], red.amount);
+    EXPECT_FLOAT_EQ(preview->tintDesaturations[2], red.desaturation);
+    EXPECT_EQ(preview->tintColours[0], ColorVector::white) << "only the selected segment";
+    editor->selectSegment(0);
+    EXPECT_EQ(editor->segmentPicker()->getColor().colour, ColorVector::white);
+    editor->selectSegment(2);
+    EXPECT_EQ(editor->segmentPicker()->getColor().colour, red.colour) << "the picker shows the segment's own tint";
+    editor->resetSegmentColor();
+    EXPECT_EQ(preview->tintColours[2], ColorVector::white);
+    EXPECT_EQ(preview->tintAmounts[2], 0.0f);
+    EXPECT_EQ(editor->segmentPicker()->getColor().amount, 0.0f);
+
+    editor->backgroundSwatch()->setColor(ColorVector(0.0f, 0.0f, 1.0f));
+    editor->onBackgroundColorChanged(WindowEvent(editor->backgroundSwatch()));
+    EXPECT_EQ(preview->backgroundColour, ColorVector(0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(SpriteEditorTest, TheRotationScrollerAndTheArrowKeysMoveTheRotationWithinTheAnimation)
+{
+    loadWalk();
+    auto* scroller = editor->rotationScroller();
+    EXPECT_EQ(scroller->maximum(), 8 + 10);
+    scroller->setPosition(3);
+    bed.frames(1); // the scroller's report arrives with the next frame
+    EXPECT_EQ(editor->preview()->rotation, 3);
+    key(kRight);
+    EXPECT_EQ(editor->preview()->rotation, 4);
+    EXPECT_EQ(scroller->position(), 4) << "the scroller follows the keys";
+    for (int32_t i = 0; i < 10; ++i)
+        key(kRight);
+    EXPECT_EQ(editor->preview()->rotation, 7);
+    EXPECT_EQ(scroller->position(), 7);
+    scroller->setPosition(100);
+    bed.frames(1);
+    EXPECT_EQ(editor->preview()->rotation, 7) << "the scroller stops at the last rotation";
+    key(kLeft);
+    EXPECT_EQ(editor->preview()->rotation, 6);
 }
 
 } // namespace

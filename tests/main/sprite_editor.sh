@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The sprite editor on a virtual X screen, driven by synthetic input: the
+# soldier's sprite as a loose file beside the packed content; from the title
+# screen Alt+T and "Sprite Editor", Ctrl+O on "sprites/units/soldier.spr", the
+# sequence "walk", Sequences > Insert Key Frame > Left Footstep, Ctrl+S, File >
+# Quit back to the title screen and Escape until the game ends with exit code
+# 0. kyvtool reads the saved sprite and finds the footstep (-40) in "walk".
+#   sprite_editor.sh <kyv> <data-folder> <kyvtool> <shot_probe>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+kyvtool="$3"
+probe="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+sprite=sprites/units/soldier.spr
+mkdir -p core/sprites/units
+cp "$data/pack/spr-sprites_0/$sprite" "core/$sprite" || fail "no packed soldier sprite in $data"
+walk() { (cd core && "$kyvtool" sprite-info "$sprite" 2>/dev/null) | grep '^sequence [0-9]* "walk"'; }
+walk | grep -q -- ' -40\b' && fail "the soldier's walk has a footstep already"
+
+# The editor: the File button's face, the empty frame list and the preview's ground.
+open_asset_editor 3 "sprite editor" 28,11=595049 136,300=2f2b28 300,520=a08f7d tolerance=24
+# The fresh sprite counts as changed: Ctrl+O asks "Save Changes?" first, answered No.
+question=(260,260=9b3819 540,260=9b3819 tolerance=24)
+act_until "save question" "xdotool key ctrl+o" 200,200,600,400 2000 "${question[@]}"
+# The open dialog starts in "user/sprites/".
+open_in_dialog "click 398 336" "../../$sprite"
+# The soldier's lists: the sequences from y 320 in 18-pixel rows, "walk" the second; its entries
+# fill the frame list (x 116..170).
+wait_changed "soldier's lists" 30 "$empty" 604,320,796,400 200
+act_until "walk sequence" "click 640 347" 116,60,170,240 20
+act_until "sequences menu" "click 700 309" 404,318,796,520 400
+# Its last entry opens the key-frame menu at x 400..600 from y 300, "Left Footstep" first.
+act_until "key frame menu" "click 680 493" 400,300,600,420 400
+act_until "inserted footstep" "click 450 311" 116,60,170,260 20
+before=$(md5sum <"core/$sprite")
+xdotool key ctrl+s
+for _ in $(seq 1 100); do [ "$(md5sum <"core/$sprite")" != "$before" ] && break; sleep 0.1; done
+[ "$(md5sum <"core/$sprite")" != "$before" ] || fail "the editor saved nothing"
+# File > Quit (the menu's last row): the saved sprite closes without a question.
+act_until "file menu" "click 28 11" 4,20,130,130 400
+act_until "title screen" "click 40 121" 0,0,799,599 5000 "${main_menu[@]}"
+escape_out 5 || fail "Escape did not end the game"
+[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+
+walk | tee walk.txt
+grep -q -- ' -40\b' walk.txt || fail "no footstep (-40) in the saved walk"
+echo "sprite editor: ok"
