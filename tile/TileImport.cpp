@@ -241,23 +241,26 @@ bool readTileFile(const WideString& path, TilePair& out)
     return true;
 }
 
-bool writeTileFile(const WideString& path, const Tile& tile, const TileData& data)
+TileWrite writeTileFile(const WideString& path, const Tile& tile, const TileData& data)
 {
     const WideString temporary = path + WideString(".tmp");
     bool ok = false;
-    if (RefPtr<File> file = fileManager.open(temporary, openWrite)) {
+    {
+        RefPtr<File> file = fileManager.open(temporary, openWrite);
+        if (!file)
+            return TileWrite::CannotOpen;
         BOStream out(file.get(), true);
         ok = tile.write(out) && data.write(out) && !out.failed();
     }
     ok = ok && fileManager.commitFile(temporary, path);
     if (!ok)
         fileManager.removeFile(temporary);
-    return ok;
+    return ok ? TileWrite::Written : TileWrite::Failed;
 }
 
 bool TileFolderHooks::save(const TilePair& tile, const WideString& path)
 {
-    return writeTileFile(path, *tile.tile, *tile.data);
+    return writeTileFile(path, *tile.tile, *tile.data) == TileWrite::Written;
 }
 
 bool importTileFolder(const WideString& path, Status& status, TileFolderHooks& hooks, TilePair& current)

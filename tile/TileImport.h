@@ -82,8 +82,10 @@ TileImportError importTile(const halcyx::WideString& configPath, TilePair& out);
 
 // Reads a ".til" file into new objects; out is replaced only when both parts read.
 bool readTileFile(const halcyx::WideString& path, TilePair& out);
-// Writes a ".til" file through a temporary file; true when it replaced the target.
-bool writeTileFile(const halcyx::WideString& path, const halcyx::Tile& tile, const halcyx::TileData& data);
+// How a tile file write ended.
+enum class TileWrite { Written, CannotOpen, Failed };
+// Writes a ".til" file through a temporary file, which replaces the target only when written whole.
+TileWrite writeTileFile(const halcyx::WideString& path, const halcyx::Tile& tile, const halcyx::TileData& data);
 
 // What the folder import asks of its caller.
 class TileFolderHooks {

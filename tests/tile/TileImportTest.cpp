@@ -231,11 +231,11 @@ TEST_F(TileFilesTest, SavedTileReadsBackByteIdenticalAndABrokenFileChangesNothin
     TilePair tile;
     ASSERT_EQ(importTile(WideString("door.cfg"), tile), TileImportError::None);
     tile.tile->flags = TileClimbable | 0x0100;
-    ASSERT_TRUE(writeTileFile(WideString("door.til"), *tile.tile, *tile.data));
+    ASSERT_EQ(writeTileFile(WideString("door.til"), *tile.tile, *tile.data), TileWrite::Written);
     TilePair read;
     ASSERT_TRUE(readTileFile(WideString("door.til"), read));
     EXPECT_EQ(read.tile->flags, TileClimbable | 0x0100);
-    ASSERT_TRUE(writeTileFile(WideString("again.til"), *read.tile, *read.data));
+    ASSERT_EQ(writeTileFile(WideString("again.til"), *read.tile, *read.data), TileWrite::Written);
     const std::string bytes = [&] {
         std::ifstream in(root_ / "door.til", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -119,7 +119,7 @@ int tileImport(const Arguments& arguments)
     if (error != kyv::TileImportError::None)
         return fail(std::string(kyv::tileImportMessage(error)) + ": " + path);
     const WideString name = nativePath(fs::path(target).filename().string());
-    if (!kyv::writeTileFile(name, *tile.tile, *tile.data))
+    if (kyv::writeTileFile(name, *tile.tile, *tile.data) != kyv::TileWrite::Written)
         return fail("cannot write " + target);
     std::printf("wrote %s\n", target.c_str());
     return 0;
