@@ -213,10 +213,10 @@ void WTileMain::markModified()
 
 // ---- Tile and controls
 
-void WTileMain::takeTile(const TilePair& pair)
+void WTileMain::showTile(const TilePair& pair)
 {
     tile_ = pair;
-    preview_->setTile(tile_.tile.get(), tile_.data.get());
+    refreshControls();
 }
 
 void WTileMain::newTile()
@@ -335,9 +335,8 @@ bool WTileMain::readFile(const WideString& path)
         WMessageBox::showError(this, WideString("Could not open File!"));
         return false;
     }
-    takeTile(read);
     currentFile_ = path;
-    refreshControls();
+    showTile(read);
     modified_ = false;
     marker_->setText(WideString());
     return true;
@@ -492,8 +491,7 @@ bool WTileMain::importTile(const WideString& configPath)
             WMessageBox::showError(this, WideString(tileImportMessage(error)));
         return false;
     }
-    takeTile(built);
-    refreshControls();
+    showTile(built);
     markModified();
     return true;
 }
@@ -504,8 +502,7 @@ bool WTileMain::importDirectory(const WideString& path, Status& status)
     TilePair current = tile_;
     const bool ok = importTileFolder(path, status, hooks, current);
     // The preview gets the last imported tile at once, whatever stopped the run.
-    takeTile(current);
-    refreshControls();
+    showTile(current);
     if (!ok)
         return false;
     WideString folder;

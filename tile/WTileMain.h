@@ -118,9 +118,10 @@ public:
     // The flag bit of each check box, top to bottom.
     static uint16_t flagBit(int32_t box);
 
+    // Takes the pair as the edited tile, shown in the controls and the preview.
+    void showTile(const TilePair& pair);
+
 private:
-    // Shows the pair in the editor and the preview.
-    void takeTile(const TilePair& pair);
     void onFileButton(const halcyx::ButtonPressEvent& event);
     void onMenuCommand(const halcyx::WindowEvent& event);
     void onImportTileButton(const halcyx::ButtonPressEvent& event);
