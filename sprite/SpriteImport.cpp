@@ -100,6 +100,20 @@ bool SpriteFolderHooks::writeSprite(Sprite& sprite, const WideString& path)
     return writeSpriteFile(sprite, path);
 }
 
+void makeFoldersOf(const WideString& path)
+{
+    WideString folder;
+    splitPath(path, &folder, nullptr, nullptr);
+    const std::string parts = folder.toUtf8();
+    for (size_t at = 0; at <= parts.size(); ++at) {
+        if (at != parts.size() && parts[at] != '/')
+            continue;
+        const WideString made = WideString::fromUtf8(parts.substr(0, at).c_str());
+        if (!made.isEmpty() && !fileManager.exists(made))
+            fileManager.makeFolder(made);
+    }
+}
+
 bool writeSpriteFile(Sprite& sprite, const WideString& path)
 {
     const WideString temporary = path + WideString(".tmp");

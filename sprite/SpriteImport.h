@@ -16,6 +16,7 @@
 namespace halcyx {
 class Dictionary;
 class Status;
+class WWindow;
 } // namespace halcyx
 
 namespace kyv {
@@ -43,6 +44,10 @@ void applySpriteConfig(halcyx::Sprite& sprite, const SpriteConfig& config);
 // Answers of the overwrite question, as the four buttons number them.
 enum OverwriteAnswer : int32_t { OverwriteYes = 1, OverwriteYesToAll = 2, OverwriteNo = 3, OverwriteNoToAll = 4 };
 
+// "<name> exists, overwrite?" with Yes, Yes to All, No and No to All, 400 x 100
+// centred on the window: one of OverwriteAnswer (0 when closed otherwise).
+int32_t askOverwriteBox(halcyx::WWindow* window, const halcyx::WideString& name);
+
 // What the folder conversion asks of its caller.
 class SpriteFolderHooks {
 public:
@@ -67,6 +72,9 @@ public:
 // False at the first failure or on cancel; files written so far stay.
 bool convertSpriteFolder(const halcyx::WideString& configPath, halcyx::Status& status, SpriteFolderHooks& hooks,
                          halcyx::RefPtr<halcyx::Sprite>& document);
+
+// Makes each missing folder of the path's folder part, outermost first (the import folders are made on first use).
+void makeFoldersOf(const halcyx::WideString& path);
 
 // Writes a sprite through a temporary file; true when it replaced the target.
 bool writeSpriteFile(halcyx::Sprite& sprite, const halcyx::WideString& path);

@@ -55,16 +55,7 @@ bool confirm(WWindow* parent, const char* caption, const char* text)
 class EditorFolderHooks : public SpriteFolderHooks {
 public:
     explicit EditorFolderHooks(WSpriteEditor& editor) : editor_(editor) {}
-    int32_t askOverwrite(const WideString& name) override
-    {
-        const Rect area = editor_.rect();
-        const int32_t left = (area.width() - 400) / 2;
-        const int32_t top = (area.height() - 100) / 2;
-        auto* box = new WMessageBox(&editor_, Rect{left, top, left + 400, top + 100}, WideString("Warning"),
-                                    name + WideString(" exists, overwrite?"),
-                                    {WideString("Yes"), WideString("Yes to All"), WideString("No"), WideString("No to All")});
-        return box->runModal();
-    }
+    int32_t askOverwrite(const WideString& name) override { return askOverwriteBox(&editor_, name); }
     void showError(const WideString& message) override { WMessageBox::showError(&editor_, message); }
     // Each converted sprite becomes the document, shown as soon as it is made.
     void onNewDocument(Sprite& sprite) override { editor_.preview()->setSprite(&sprite); }
@@ -80,6 +71,16 @@ private:
 };
 
 } // namespace
+
+int32_t askOverwriteBox(WWindow* window, const WideString& name)
+{
+    const int32_t left = (window->width() - 400) / 2;
+    const int32_t top = (window->height() - 100) / 2;
+    auto* box = new WMessageBox(window, Rect{left, top, left + 400, top + 100}, WideString("Warning"),
+                                name + WideString(" exists, overwrite?"),
+                                {WideString("Yes"), WideString("Yes to All"), WideString("No"), WideString("No to All")});
+    return box->runModal();
+}
 
 void WSpriteEditor::showAnimationsMenu()
 {
@@ -119,17 +120,7 @@ void WSpriteEditor::onAnimationMenu(const WindowEvent& event)
 bool WSpriteEditor::askImportPath(WideString& path, const WideString& caption)
 {
     // The import folders are made on first use, so that the dialog opens in them.
-    WideString folder;
-    splitPath(path, &folder, nullptr, nullptr);
-    WideString made;
-    const std::string parts = folder.toUtf8();
-    for (size_t at = 0; at <= parts.size(); ++at) {
-        if (at == parts.size() || parts[at] == '/') {
-            made = WideString::fromUtf8(parts.substr(0, at).c_str());
-            if (!made.isEmpty() && !fileManager.exists(made))
-                fileManager.makeFolder(made);
-        }
-    }
+    makeFoldersOf(path);
     return askFilePath(false, path, caption);
 }
 

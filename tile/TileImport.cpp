@@ -16,6 +16,7 @@
 #include "halcyx/math/ValueText.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/text/Dictionary.h"
+#include "sprite/SpriteImport.h"
 
 using namespace halcyx;
 
@@ -161,10 +162,12 @@ bool buildTile(const TileConfig& config, std::span<Image* const> frames, TilePai
     tile->material = config.material;
 
     RefPtr<TileData> data = makeRef<TileData>();
-    for (const CroppedFrame& frame : cropped) {
-        RefPtr<Image8Pal> indexed = createImage8Pal(*frame.image, *palette, true);
-        RefPtr<ImageZAR> zar =
-            indexed ? ImageZAR::constructFromImageWithPalette(indexed.get(), frame.alpha.get(), 0) : RefPtr<ImageZAR>();
+    const std::vector<RefPtr<Image8Pal>> indexed = createImage8PalSet(images, *palette, true);
+    for (size_t i = 0; i < cropped.size(); ++i) {
+        const CroppedFrame& frame = cropped[i];
+        RefPtr<ImageZAR> zar = indexed[i]
+            ? ImageZAR::constructFromImageWithPalette(indexed[i].get(), frame.alpha.get(), 0)
+            : RefPtr<ImageZAR>();
         if (!zar)
             return false;
         zar->setPalette(palette.get());
@@ -302,11 +305,9 @@ bool importTileFolder(const WideString& path, Status& status, TileFolderHooks& h
             if (noToAll)
                 continue;
             const int32_t answer = hooks.askOverwrite(name);
-            if (answer == 2)
-                yesToAll = true;
-            if (answer == 4)
-                noToAll = true;
-            if (answer == 3 || answer == 4)
+            yesToAll = answer == OverwriteYesToAll;
+            noToAll = answer == OverwriteNoToAll;
+            if (answer == OverwriteNo || answer == OverwriteNoToAll)
                 continue;
         }
         if (!hooks.save(current, target)) {

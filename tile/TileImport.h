@@ -91,7 +91,7 @@ TileWrite writeTileFile(const halcyx::WideString& path, const halcyx::Tile& tile
 class TileFolderHooks {
 public:
     virtual ~TileFolderHooks() = default;
-    // "<name> exists, overwrite?": 1 Yes, 2 Yes to All, 3 No, 4 No to All (any other value writes).
+    // "<name> exists, overwrite?": an OverwriteAnswer (any other value writes).
     virtual int32_t askOverwrite(const halcyx::WideString& name) = 0;
     // An error box.
     virtual void showError(const halcyx::WideString& message) = 0;

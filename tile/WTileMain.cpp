@@ -28,6 +28,7 @@
 #include "halcyx/time/TimerTickEvent.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"
+#include "sprite/SpriteImport.h"
 #include "tile/WTileAnimation.h"
 
 namespace kyv {
@@ -59,34 +60,11 @@ bool hasExtension(const WideString& name, const char* extension)
     return ext.toLower() == WideString(extension);
 }
 
-// Makes each missing folder of the path, outermost first.
-void makeFolders(const WideString& path)
-{
-    WideString folder;
-    splitPath(path, &folder, nullptr, nullptr);
-    const std::string parts = folder.toUtf8();
-    for (size_t at = 0; at <= parts.size(); ++at) {
-        if (at != parts.size() && parts[at] != '/')
-            continue;
-        const WideString made = WideString::fromUtf8(parts.substr(0, at).c_str());
-        if (!made.isEmpty() && !fileManager.exists(made))
-            fileManager.makeFolder(made);
-    }
-}
-
 // The folder import's questions and boxes over the editor.
 class EditorTileHooks : public TileFolderHooks {
 public:
     explicit EditorTileHooks(WTileMain& editor) : editor_(editor) {}
-    int32_t askOverwrite(const WideString& name) override
-    {
-        const int32_t left = (editor_.width() - 400) / 2;
-        const int32_t top = (editor_.height() - 100) / 2;
-        auto* box = new WMessageBox(&editor_, Rect{left, top, left + 400, top + 100}, WideString("Warning"),
-                                    name + WideString(" exists, overwrite?"),
-                                    {WideString("Yes"), WideString("Yes to All"), WideString("No"), WideString("No to All")});
-        return box->runModal();
-    }
+    int32_t askOverwrite(const WideString& name) override { return askOverwriteBox(&editor_, name); }
     void showError(const WideString& message) override { WMessageBox::showError(&editor_, message); }
     void onImported(const TilePair&, const WideString& path, bool last) override
     {
@@ -171,6 +149,7 @@ WTileMain::WTileMain(WWindow* parent, const Rect& rect, std::function<void()> cl
     listIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
     newTile();
     listFolder_ = WideString("user/import/tiles/");
+    makeFoldersOf(listFolder_);
     fileList_ = new WListBox(this, Rect{});
     layout();
     scanFolder();
@@ -342,16 +321,17 @@ bool WTileMain::readFile(const WideString& path)
     return true;
 }
 
+bool WTileMain::askPath(bool save, WideString& path, const WideString& caption)
+{
+    WideString chosen = path;
+    if (!(save ? WFileDialog::askSave(this, chosen, caption) : WFileDialog::askOpen(this, chosen, caption)))
+        return false;
+    return contentPathOfChoice(this, chosen, path);
+}
+
 bool WTileMain::open()
 {
-    WideString chosen = openPath_;
-    if (!WFileDialog::askOpen(this, chosen, WideString("Open")))
-        return false;
-    WideString path;
-    if (!contentPathOfChoice(this, chosen, path))
-        return false;
-    openPath_ = path;
-    return readFile(path);
+    return askPath(false, openPath_, WideString("Open")) && readFile(openPath_);
 }
 
 void WTileMain::openSelected()
@@ -393,14 +373,7 @@ bool WTileMain::saveCommand(bool as)
         return true;
     if (!as && fileManager.exists(currentFile_))
         return save(currentFile_);
-    WideString chosen = currentFile_;
-    if (!WFileDialog::askSave(this, chosen, WideString("Save As")))
-        return false;
-    WideString path;
-    if (!contentPathOfChoice(this, chosen, path))
-        return false;
-    currentFile_ = path;
-    return save(path);
+    return askPath(true, currentFile_, WideString("Save As")) && save(currentFile_);
 }
 
 bool WTileMain::promptSaveChanges()
@@ -449,11 +422,8 @@ void WTileMain::scanFolder()
 
 void WTileMain::changeFolder()
 {
-    WideString chosen = listFolder_ + WideString("/.til");
-    if (!WFileDialog::askOpen(this, chosen, WideString("Open")))
-        return;
-    WideString path;
-    if (!contentPathOfChoice(this, chosen, path))
+    WideString path = listFolder_ + WideString("/.til");
+    if (!askPath(false, path, WideString("Open")))
         return;
     WideString folder;
     splitPath(path, &folder, nullptr, nullptr);
@@ -512,17 +482,15 @@ bool WTileMain::importDirectory(const WideString& path, Status& status)
     return true;
 }
 
+bool WTileMain::askConfigPath()
+{
+    makeFoldersOf(configPath_);
+    return askPath(false, configPath_, WideString("Import a tile config"));
+}
+
 void WTileMain::onImportTile()
 {
-    makeFolders(configPath_);
-    WideString chosen = configPath_;
-    if (!WFileDialog::askOpen(this, chosen, WideString("Import a tile config")))
-        return;
-    WideString path;
-    if (!contentPathOfChoice(this, chosen, path))
-        return;
-    configPath_ = path;
-    if (!importTile(configPath_))
+    if (!askConfigPath() || !importTile(configPath_))
         return;
     const WideString base = configPath_.length() >= 4 ? configPath_.substr(0, configPath_.length() - 4) : configPath_;
     save(base + WideString(".til"));
@@ -530,14 +498,8 @@ void WTileMain::onImportTile()
 
 void WTileMain::onImportDir()
 {
-    makeFolders(configPath_);
-    WideString chosen = configPath_;
-    if (!WFileDialog::askOpen(this, chosen, WideString("Import a tile config")))
+    if (!askConfigPath())
         return;
-    WideString path;
-    if (!contentPathOfChoice(this, chosen, path))
-        return;
-    configPath_ = path;
     auto* status = new WStatus(this);
     importDirectory(configPath_, *status);
     status->finish();

@@ -122,6 +122,10 @@ public:
     void showTile(const TilePair& pair);
 
 private:
+    // A file dialog (Save As when save) starting at the path, which receives the chosen content path.
+    bool askPath(bool save, halcyx::WideString& path, const halcyx::WideString& caption);
+    // The import dialog on the config path (its folders made first).
+    bool askConfigPath();
     void onFileButton(const halcyx::ButtonPressEvent& event);
     void onMenuCommand(const halcyx::WindowEvent& event);
     void onImportTileButton(const halcyx::ButtonPressEvent& event);

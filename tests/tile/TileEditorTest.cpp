@@ -88,7 +88,8 @@ TEST_F(TileEditorTest, StartsWithTheFreshTileShownAndClean)
 TEST_F(TileEditorTest, ABoxValueKeepsEightBitsAndSaveOnACleanTileWritesNothing)
 {
     EXPECT_TRUE(editor->saveCommand(false));
-    EXPECT_TRUE(fs::is_empty(folder_)) << "nothing to save";
+    for (const auto& entry : fs::recursive_directory_iterator(folder_))
+        EXPECT_FALSE(entry.is_regular_file()) << "nothing to save, nothing written: " << entry.path();
     editor->boxField(0)->setValue(300);
     editor->boxField(0)->fireTextChanged();
     bed.play(1);

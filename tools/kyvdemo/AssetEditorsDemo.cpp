@@ -22,6 +22,21 @@
 
 using namespace halcyx;
 
+namespace {
+
+// The demo's options and "--frame=N".
+bool parseWithFrame(const char* name, int argc, char** argv, demo::DemoOptions& options, int32_t& frame)
+{
+    return demo::parseOptions(name, argc, argv, options, [&](const std::string& a) {
+        if (a.rfind("--frame=", 0) != 0)
+            return false;
+        frame = std::atoi(a.c_str() + 8);
+        return true;
+    });
+}
+
+} // namespace
+
 int runEntityEditorDemo(int argc, char** argv)
 {
     demo::DemoOptions options;
@@ -65,13 +80,7 @@ int runSpriteEditorDemo(int argc, char** argv)
     demo::DemoOptions options;
     options.pngPath = "sprite_editor.png";
     int32_t frame = 2;
-    const bool parsed = demo::parseOptions("sprite-editor", argc, argv, options, [&](const std::string& a) {
-        if (a.rfind("--frame=", 0) != 0)
-            return false;
-        frame = std::atoi(a.c_str() + 8);
-        return true;
-    });
-    if (!parsed)
+    if (!parseWithFrame("sprite-editor", argc, argv, options, frame))
         return 2;
     demo::DemoScreen screen;
     screen.timers = true;
@@ -125,13 +134,7 @@ int runTileEditorDemo(int argc, char** argv)
     demo::DemoOptions options;
     options.pngPath = "tile_editor.png";
     int32_t frame = 2;
-    const bool parsed = demo::parseOptions("tile-editor", argc, argv, options, [&](const std::string& a) {
-        if (a.rfind("--frame=", 0) != 0)
-            return false;
-        frame = std::atoi(a.c_str() + 8);
-        return true;
-    });
-    if (!parsed)
+    if (!parseWithFrame("tile-editor", argc, argv, options, frame))
         return 2;
     demo::DemoScreen screen;
     if (!screen.open("tile-editor", options.dataFolder))

@@ -52,7 +52,10 @@ private:
 class TileAnswers : public kyv::TileFolderHooks {
 public:
     explicit TileAnswers(bool overwrite) : overwrite_(overwrite) {}
-    int32_t askOverwrite(const WideString&) override { return overwrite_ ? 2 : 4; }
+    int32_t askOverwrite(const WideString&) override
+    {
+        return overwrite_ ? kyv::OverwriteYesToAll : kyv::OverwriteNoToAll;
+    }
     void showError(const WideString& message) override { std::fprintf(stderr, "kyvtool: %s\n", message.toUtf8().c_str()); }
     void onWritten(const WideString& path) override { std::printf("wrote %s\n", path.toUtf8().c_str()); }
 
