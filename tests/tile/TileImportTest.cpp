@@ -138,7 +138,7 @@ TEST(TileFrameNamesTest, TakesNameLengthPrefixAndPngInAnyCaseInPathOrder)
 TEST(BuildTileTest, CropsToTheUnionAndMovesFootAndOffsets)
 {
     TileConfig config;
-    config.box = Integer3(300, 2, 1);
+    config.box = Integer3(300, -1, 1);
     config.foot = Point{10, 12};
     config.type = 3;
     RefPtr<Image32> a = frame(16, 16, 2, 4, 8, 10, kStone);
@@ -148,8 +148,9 @@ TEST(BuildTileTest, CropsToTheUnionAndMovesFootAndOffsets)
     ASSERT_TRUE(buildTile(config, frames, tile));
     EXPECT_EQ(tile.tile->imageSize, (Point{10, 7}));
     EXPECT_EQ(tile.tile->anchor, (Point{8, 9}));
-    EXPECT_EQ(tile.tile->size[0], 44);
-    EXPECT_EQ(tile.tile->shape, Tile::tileShape(44, 2, 1));
+    EXPECT_EQ(tile.tile->size[0], 44) << "a value keeps its low 8 bits";
+    EXPECT_EQ(tile.tile->size[1], 255);
+    EXPECT_EQ(tile.tile->shape, Tile::tileShape(44, 255, 1));
     EXPECT_EQ(tile.tile->type, 3);
     EXPECT_EQ(tile.tile->flags, TileAnimated);
     ASSERT_EQ(tile.data->images().size(), 2u);

@@ -55,4 +55,11 @@ expect "$work/over.txt" "wrote $work/tiles/wall.til"
 cmp "$work/tiles/wall.til" "$work/tiles/wall.til.before"
 "$kyvtool" sprite-import-dir "$work/sprites" --overwrite > "$work/over.txt"
 expect "$work/over.txt" "wrote crate.spr"
+# A configuration that does not read fails the import and leaves its tile file alone, even with --overwrite.
+cp "$work/tiles/floor.png" "$work/tiles/bad_0000.png"
+printf 'bounding_box_size = "Integer3( 6; 1; 6 )"\nfoot_position = "Point( 12, 16 )"\n' > "$work/tiles/bad.cfg"
+echo old > "$work/tiles/bad.til"
+if "$kyvtool" tile-import "$work/tiles/bad.cfg" --overwrite > "$work/bad.txt" 2>&1; then cat "$work/bad.txt" >&2; exit 1; fi
+grep -q "could not load config" "$work/bad.txt" || { cat "$work/bad.txt" >&2; exit 1; }
+[ "$(cat "$work/tiles/bad.til")" = old ] || { echo "a failed import wrote the tile file" >&2; exit 1; }
 echo "kyvtool imports: ok"
