@@ -239,4 +239,36 @@ TEST_F(SpriteAnimationsTest, TheOnlyAnimationStaysAndDeleteUnusedMayEmptyTheSpri
     EXPECT_EQ(editor->sprite()->getAnimationCount(), 1) << "the only animation is never deleted";
 }
 
+TEST_F(SpriteAnimationsTest, AnImportedFrameIsAppendedAndAFailedOneChangesNothing)
+{
+    // An 8 x 8 picture, top row first, with an opaque 4 x 6 block.
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = 8;
+    tga[14] = 8;
+    tga[16] = 32;
+    tga[17] = 0x28;
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            tga += (x >= 2 && x < 6 && y >= 1 && y < 7) ? std::string("\x30\x60\xC0\xFF", 4) : std::string(4, '\0');
+    halcyx::test::writeBytes(folder_ / "renders" / "crate.tga", tga);
+
+    ASSERT_TRUE(editor->loadAnimation(WideString("renders/crate.tga"), true));
+    ASSERT_EQ(editor->sprite()->getAnimationCount(), 1);
+    EXPECT_EQ(std::string(editor->sprite()->getAnimationName(0).c_str()), "crate");
+    EXPECT_EQ(editor->animationList()->getSelectedIndex(), 0) << "the new, last animation is selected";
+
+    answerBox(1);
+    EXPECT_FALSE(editor->loadAnimation(WideString("renders/missing.png"), true));
+    EXPECT_EQ(boxes, 1) << "failed load";
+    EXPECT_EQ(editor->sprite()->getAnimationCount(), 1);
+
+    halcyx::test::writeBytes(folder_ / "renders" / "crate.cfg",
+                             "bounding_box_size = \"4,6,4)\" foot_position = \"4,7)\" material = glass");
+    EXPECT_TRUE(editor->readSpriteConfig(WideString("renders/crate.cfg")));
+    EXPECT_EQ(editor->sprite()->boundingBox(), (std::array<uint8_t, 3>{4, 6, 4}));
+    EXPECT_EQ(editor->sprite()->material(), 18);
+    EXPECT_TRUE(editor->modified());
+}
+
 } // namespace
