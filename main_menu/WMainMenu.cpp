@@ -42,6 +42,7 @@
 #include "main_menu/WSingleMain.h"
 #include "sprite/WEntityEditor.h"
 #include "sprite/WSpriteEditor.h"
+#include "tile/WTileMain.h"
 
 namespace kyv {
 
@@ -265,8 +266,10 @@ void WMainMenu::startSpriteEditor(const halcyx::Event&)
 
 void WMainMenu::startTileEditor(const halcyx::Event&)
 {
-    // The tile editor (WTileMain) is created here under the menu manager over the root's area.
-    showNotAvailable(this);
+    std::function<void()> backToTitle;
+    if (menuManager)
+        backToTitle = [] { new WMainMenu(menuManager); }; // replaces the editor
+    new WTileMain(screenParent(this), rootArea(this), std::move(backToTitle)); // replaces the title screen
 }
 
 void WMainMenu::startEntityEditor(const halcyx::Event&)

@@ -8,7 +8,6 @@
 #include "common/ContentPath.h"
 #include "common/WSegmentColorPicker.h"
 #include "editor/toolbar/FolderRows.h"
-#include "game/gui/NotAvailable.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/format/BIStream.h"
@@ -95,7 +94,8 @@ WideString spriteInfoText(const String& name, int32_t index, int32_t count)
 } // namespace
 
 WSpriteEditor::WSpriteEditor(WWindow* parent, const Rect& rect, std::function<void()> closer)
-    : WWindow(parent, rect), openPath_(kUserSprites), currentPath_(kUserSprites), sprite_(makeRef<Sprite>()),
+    : WWindow(parent, rect), openPath_(kUserSprites), currentPath_(kUserSprites),
+      animationPath_("user/import/sprites/.png"), configPath_("user/import/sprites/.cfg"), sprite_(makeRef<Sprite>()),
       closer_(std::move(closer))
 {
     background_ = new WBackground(this, Rect{});
@@ -971,7 +971,7 @@ void WSpriteEditor::onMenuCommand(const WindowEvent& event)
 
 void WSpriteEditor::onAnimationsButton(const ButtonPressEvent&)
 {
-    showNotAvailable(this);
+    showAnimationsMenu();
 }
 
 void WSpriteEditor::onSequencesButton(const ButtonPressEvent&)
@@ -1019,7 +1019,7 @@ bool WSpriteEditor::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers 
         switch (keyCode) {
         case 'O': open(); break;
         case 'S': saveCommand(false); break;
-        case 'A': showNotAvailable(this); break;
+        case 'A': onImportAnimation(); break;
         case 'D': addDodgeSequences(); break;
         case 'E': editSequence(); break;
         case 'R': renameSequence(); break;

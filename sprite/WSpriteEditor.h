@@ -18,6 +18,7 @@ namespace halcyx {
 class ButtonPressEvent;
 class Event;
 class ScrollEvent;
+class Status;
 class TimerTickEvent;
 class WBackground;
 class WButton;
@@ -127,6 +128,29 @@ public:
     // A comma-separated list, empty parts kept (as 0).
     static std::vector<int32_t> parseList(const halcyx::WideString& text);
 
+    // Animations menu.
+    void showAnimationsMenu();
+    void onImportAnimation();
+    void onImportSingleFrame();
+    void onImportConfig();
+    void onReplaceAnimation();
+    void onDeleteAnimation();
+    void onDeleteUnusedAnimations();
+    void onRenameAnimation();
+    void onImportDirectory();
+    // Builds an animation of the PNG (or of every frame of its folder) and appends it; true when done.
+    bool loadAnimation(const halcyx::WideString& path, bool singleFrame);
+    // Builds an animation of every frame of the PNG's folder in place of the one at the index.
+    bool reloadAnimation(const halcyx::WideString& path, int32_t index);
+    // Bounding box, foot position and material of a configuration into the header; true when read.
+    bool readSpriteConfig(const halcyx::WideString& path);
+    // One sprite file per configuration of the path's folder; true when every one was converted.
+    bool importDirectory(const halcyx::WideString& path, halcyx::Status& status);
+    const halcyx::WideString& animationPath() const { return animationPath_; }
+    void setAnimationPath(const halcyx::WideString& path) { animationPath_ = path; }
+    const halcyx::WideString& configPath() const { return configPath_; }
+    void setConfigPath(const halcyx::WideString& path) { configPath_ = path; }
+
     halcyx::Sprite* sprite() const { return sprite_.get(); }
     WSpriteBox* preview() const { return preview_; }
     bool modified() const { return modified_; }
@@ -177,9 +201,14 @@ private:
     void onAnimationsButton(const halcyx::ButtonPressEvent& event);
     void onSequencesButton(const halcyx::ButtonPressEvent& event);
     void onMenuCommand(const halcyx::WindowEvent& event);
+    void onAnimationMenu(const halcyx::WindowEvent& event);
+    // The import dialog on the path (its folder made first); true when a file was chosen.
+    bool askImportPath(halcyx::WideString& path, const halcyx::WideString& caption);
 
     halcyx::WideString openPath_;
     halcyx::WideString currentPath_;
+    halcyx::WideString animationPath_;
+    halcyx::WideString configPath_;
     bool modified_ = false;
     halcyx::WText* pathLabel_ = nullptr;
     halcyx::WText* modifiedLabel_ = nullptr;

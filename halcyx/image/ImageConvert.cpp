@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "halcyx/image/Image16.h"
@@ -180,6 +181,28 @@ void ditherTo(Image& source, Image& destination, const Point& at, const Rect* so
     }
     Image::Access sourceAccess(&source);
     Image::Access destinationAccess(sourceAccess.ok() ? &destination : nullptr);
+    // The common case, ARGB into a palettised image, reads and writes the rows directly;
+    // it stores and reads back exactly what getPixel and setPixel would.
+    auto* argb = typeid(source) == typeid(Image32) ? static_cast<Image32*>(&source) : nullptr;
+    auto* indexed =
+        palette && typeid(destination) == typeid(Image8Pal) ? static_cast<Image8Pal*>(&destination) : nullptr;
+    const auto read = [&](int32_t x, int32_t y) {
+        if (!argb)
+            return source.getPixel(Point{x, y});
+        const uint8_t* at = argb->row(y) + static_cast<ptrdiff_t>(x) * 4;
+        return Color32::fromValue(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                                  static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
+    };
+    const auto store = [&](const Point& target, const Color32& colour) {
+        if (!indexed) {
+            destination.setPixel(target, colour);
+            return destination.getPixel(target);
+        }
+        const uint32_t index = palette->findColor(colour);
+        indexed->row(target.y)[target.x] = static_cast<uint8_t>(index);
+        return static_cast<uint8_t>(index) < palette->size() ? palette->color(static_cast<uint8_t>(index))
+                                                              : Color32::black;
+    };
     if (sourceAccess.ok() && destinationAccess.ok()) {
         for (int32_t y = 0; y < h; ++y) {
             const bool leftToRight = (y & 1) == 0;
@@ -193,7 +216,7 @@ void ditherTo(Image& source, Image& destination, const Point& at, const Rect* so
 
             for (int32_t i = 0; i < w; ++i) {
                 const int32_t k = current + direction;
-                const Color32 in = source.getPixel(Point{sx, src.top + y});
+                const Color32 in = read(sx, src.top + y);
                 const int32_t channel[3] = {in.r, in.g, in.b};
                 int32_t want[3];
                 for (int32_t c = 0; c < 3; ++c) {
@@ -203,10 +226,8 @@ void ditherTo(Image& source, Image& destination, const Point& at, const Rect* so
                     want[c] = std::clamp(channel[c] + cur[c], 0, 255);
                 }
                 const Point target{dx, dst.top + y};
-                destination.setPixel(target,
-                                     Color32::rgb(static_cast<uint8_t>(want[0]), static_cast<uint8_t>(want[1]),
-                                                  static_cast<uint8_t>(want[2]), 255));
-                const Color32 stored = destination.getPixel(target);
+                const Color32 stored = store(target, Color32::rgb(static_cast<uint8_t>(want[0]), static_cast<uint8_t>(want[1]),
+                                                                  static_cast<uint8_t>(want[2]), 255));
                 const int32_t got[3] = {stored.r, stored.g, stored.b};
                 for (int32_t c = 0; c < 3; ++c) {
                     const int32_t err = want[c] - got[c];
@@ -240,17 +261,32 @@ RefPtr<Image8Pal> createPalettized(Image& image, bool dither)
 
 RefPtr<Image8Pal> createImage8Pal(Image& image, const Palette& palette, bool dither)
 {
-    RefPtr<Image8Pal> result = makeRef<Image8Pal>(image.size());
+    Image* one[] = {&image};
+    return createImage8PalSet(one, palette, dither).front();
+}
+
+std::vector<RefPtr<Image8Pal>> createImage8PalSet(std::span<Image* const> images, const Palette& palette, bool dither)
+{
+    // One lookup bracket over the whole set: the table's cells, once filled, serve every later image.
+    std::vector<RefPtr<Image8Pal>> results;
     RefPtr<Palette> own = copyOf256(&palette);
-    result->setPalette(own.get());
     own->beginLookup();
-    if (dither) {
-        ditherTo(image, *result, Point{0, 0}, nullptr, nullptr);
-    } else {
-        copyTo(image, *result, Point{0, 0}, nullptr, nullptr);
+    for (Image* image : images) {
+        if (image == nullptr) {
+            results.emplace_back();
+            continue;
+        }
+        RefPtr<Image8Pal> result = makeRef<Image8Pal>(image->size());
+        result->setPalette(own.get());
+        if (dither) {
+            ditherTo(*image, *result, Point{0, 0}, nullptr, nullptr);
+        } else {
+            copyTo(*image, *result, Point{0, 0}, nullptr, nullptr);
+        }
+        results.push_back(std::move(result));
     }
     own->endLookup();
-    return result;
+    return results;
 }
 
 int32_t generatePalette(Image& image, int32_t maxColors, Palette& palette)
@@ -345,11 +381,18 @@ RefPtr<Image8Gray> splitAlpha(Image32& image)
         return result;
     }
     Image::Access resultAccess(result.get());
+    // A plain ARGB image is read and written in its rows, as its getPixel and setPixel do.
+    const bool plain = typeid(image) == typeid(Image32);
     for (int32_t y = 0; y < image.height(); ++y) {
         uint8_t* grey = result->row(y);
+        uint8_t* pixels = plain ? image.row(y) : nullptr;
         for (int32_t x = 0; x < image.width(); ++x) {
             const Point p{x, y};
-            Color32 colour = image.getPixel(p);
+            uint8_t* at = plain ? pixels + static_cast<ptrdiff_t>(x) * 4 : nullptr;
+            Color32 colour = plain ? Color32::fromValue(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                                                        static_cast<uint32_t>(at[2]) << 16 |
+                                                        static_cast<uint32_t>(at[3]) << 24)
+                                   : image.getPixel(p);
             uint8_t a = colour.a;
             if (a >= 230) {
                 a = 255;
@@ -359,7 +402,15 @@ RefPtr<Image8Gray> splitAlpha(Image32& image)
             colour = removeAlphaBlack(colour, a);
             grey[x] = a;
             colour.a = 255;
-            image.setPixel(p, colour);
+            if (plain) {
+                const uint32_t value = colour.value();
+                at[0] = static_cast<uint8_t>(value);
+                at[1] = static_cast<uint8_t>(value >> 8);
+                at[2] = static_cast<uint8_t>(value >> 16);
+                at[3] = static_cast<uint8_t>(value >> 24);
+            } else {
+                image.setPixel(p, colour);
+            }
         }
     }
     return result;

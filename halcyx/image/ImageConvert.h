@@ -8,6 +8,7 @@
 // operation takes lock brackets on the images it touches, source first.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "halcyx/image/Image.h"
 #include "halcyx/image/Image32.h"
@@ -31,6 +32,9 @@ void ditherTo(Image& source, Image& destination, const Point& at, const Rect* so
 RefPtr<Image8Pal> createPalettized(Image& image, bool dither);
 // A new 8-bit image over a copy of the palette's colours padded or cut to 256.
 RefPtr<Image8Pal> createImage8Pal(Image& image, const Palette& palette, bool dither);
+// createImage8Pal for each image (null: none), all over one copy of the palette
+// whose nearest-colour table is built once for the whole set.
+std::vector<RefPtr<Image8Pal>> createImage8PalSet(std::span<Image* const> images, const Palette& palette, bool dither);
 // Quantises the image into `palette` (at most min(n, 256) colours); returns the colour count.
 int32_t generatePalette(Image& image, int32_t maxColors, Palette& palette);
 

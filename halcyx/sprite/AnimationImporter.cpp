@@ -340,18 +340,30 @@ bool AnimationImporter::calculatePalettes(Status& status)
 bool AnimationImporter::palettize(Status& status)
 {
     status.setTitle(WideString("Palettizing and Dithering"));
+    // Layer by layer, so that each layer's nearest-colour table is built once.
     const auto total = static_cast<int32_t>(segments_.size());
-    for (int32_t i = 0; i < total; ++i) {
-        AnimationSegment& segment = segments_[size_t(i)];
-        Palette* palette = layerPalettes_[segment.layer].get();
-        if (segment.image && palette) {
-            segment.palettised = createImage8Pal(*segment.image, *palette, true);
-            segment.image.reset();
+    int32_t done = 0;
+    for (int32_t layer = 0; layer < SpriteLayerCount; ++layer) {
+        const Palette* palette = layerPalettes_[size_t(layer)].get();
+        if (!palette)
+            continue;
+        std::vector<AnimationSegment*> members;
+        std::vector<Image*> images;
+        for (AnimationSegment& segment : segments_) {
+            if (segment.layer == layer && segment.image) {
+                members.push_back(&segment);
+                images.push_back(segment.image.get());
+            }
         }
-        if (!advance(status, i + 1, total))
-            return false;
+        std::vector<RefPtr<Image8Pal>> palettised = createImage8PalSet(images, *palette, true);
+        for (size_t i = 0; i < members.size(); ++i) {
+            members[i]->palettised = std::move(palettised[i]);
+            members[i]->image.reset();
+            if (!advance(status, ++done, total))
+                return false;
+        }
     }
-    return true;
+    return advance(status, total, total);
 }
 
 bool AnimationImporter::generateZARs(Status& status)

@@ -22,6 +22,7 @@
 #include "main_menu/WContentTools.h"
 #include "sprite/WEntityEditor.h"
 #include "sprite/WSpriteEditor.h"
+#include "tile/WTileMain.h"
 #include "halcyx/gui/WMessageBox.h"
 #include "campaign/editor/WCampaignMain.h"
 #include "main_menu/WGrapher.h"
@@ -197,7 +198,7 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
         {"contentTools_worldEditor", "box in the client"},
         {"contentTools_campaignEditor", "campaign editor"},
         {"contentTools_spriteEditor", "sprite editor"},
-        {"contentTools_tileEditor", "box on main"},
+        {"contentTools_tileEditor", "tile editor"},
         {"contentTools_entityEditor", "entity editor"},
         {"contentTools_grapher", "grapher"},
         {"contentTools_log", "log"},
@@ -244,6 +245,8 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
 
         if (auto* grapher = dynamic_cast<WGrapher*>(menuManager->firstChild()))
             opened = grapher->rect() == (Rect{0, 0, 800, 600}) ? "grapher" : "grapher of another size";
+        else if (auto* tiles = dynamic_cast<kyv::WTileMain*>(menuManager->firstChild()))
+            opened = tiles->rect() == (Rect{0, 0, 800, 600}) ? "tile editor" : "tile editor of another size";
         else if (auto* sprites = dynamic_cast<kyv::WSpriteEditor*>(menuManager->firstChild()))
             opened = sprites->rect() == (Rect{0, 0, 800, 600}) ? "sprite editor" : "sprite editor of another size";
         else if (auto* editor = dynamic_cast<kyv::WEntityEditor*>(menuManager->firstChild()))
@@ -278,6 +281,15 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
             sprites->requestClose(kExitCancel);
             bed.play(1);
             EXPECT_EQ(seen.back(), "question");
+            EXPECT_EQ(screenKind(), "main");
+        }
+        if (opened == "tile editor") {
+            // A fresh tile is clean: Quit leaves at once for a title screen, the frame timer stopped.
+            auto* tiles = dynamic_cast<kyv::WTileMain*>(menuManager->firstChild());
+            ASSERT_NE(tiles, nullptr);
+            tiles->requestClose(kExitCancel);
+            EXPECT_FALSE(tiles->frameTimer().isRunning());
+            bed.play(1);
             EXPECT_EQ(screenKind(), "main");
         }
         if (opened == "entity editor") {

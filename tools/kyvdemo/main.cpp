@@ -48,6 +48,7 @@ const Command kCommands[] = {
     {"squads", "squads [--png select.png] [--equip-png equip.png] --data <data-folder>", runSquadsDemo},
     {"entity-editor", "entity-editor [--png out.png] --data <data-folder>", runEntityEditorDemo},
     {"sprite-editor", "sprite-editor [--png out.png] [--frame=N] --data <data-folder>", runSpriteEditorDemo},
+    {"tile-editor", "tile-editor [--png out.png] [--frame=N] --data <data-folder>", runTileEditorDemo},
 };
 
 int usage()

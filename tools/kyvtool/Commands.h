@@ -19,6 +19,12 @@ using Arguments = std::vector<std::string>;
 int animImport(const Arguments& arguments);
 // sprite-info <file.spr>: lists a sprite's sequences, frames, rotations and layers.
 int spriteInfo(const Arguments& arguments);
+// sprite-import-dir <folder> [--overwrite]: one sprite file per ".cfg" and its single-frame render.
+int spriteImportDir(const Arguments& arguments);
+// tile-import <file.cfg | folder> [--overwrite]: tile files from ".cfg" files and their PNG frames.
+int tileImport(const Arguments& arguments);
+// tile-info <file.til>: lists a tile file's header, flags, shape, frames and offsets.
+int tileInfo(const Arguments& arguments);
 // entity-make <description> <out.ent> [--path <content path>]: writes an entity file made from a short description.
 int entityMake(const Arguments& arguments);
 // entity-dump <file.ent> [--save <out.ent>]: prints the entity's text dump (and stores it again).

@@ -26,6 +26,18 @@ const Command commands[] = {
     {"sprite-info",
      "sprite-info <file.spr>\n      lists the sprite's animations, sequences, frames, rotations and layers",
      kyvtool::spriteInfo},
+    {"sprite-import-dir",
+     "sprite-import-dir <folder> [--overwrite]\n      turns every <name>.cfg of the folder with its render <name>_BASE_0_0000.png\n"
+     "      into <name>.spr; existing sprite files are kept unless --overwrite is given",
+     kyvtool::spriteImportDir},
+    {"tile-import",
+     "tile-import <file.cfg | folder> [--overwrite]\n      builds <name>.til from a tile configuration and its PNG frames\n"
+     "      (<name>*.png), or from every configuration of the folder; existing tile files are kept\n"
+     "      unless --overwrite is given",
+     kyvtool::tileImport},
+    {"tile-info",
+     "tile-info <file.til>\n      lists the tile's box, shape, foot position, type, material, flags and frames",
+     kyvtool::tileInfo},
     {"sound-render",
      "sound-render <sound-file> <out.wav> [--seconds N]\n      plays the sound offline into a WAV file (44.1 kHz stereo) and prints its peak and rms level",
      kyvtool::soundRender},

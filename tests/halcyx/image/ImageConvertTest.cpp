@@ -719,3 +719,20 @@ TEST(ImageOverlays, MissingOrMisSizedOverlayIsRefusedWithoutChanges)
     EXPECT_EQ(good->row(0)[0], 50);
     EXPECT_EQ(base->row(0)[1], 200);
 }
+
+TEST(ImageDither, ASetSharesOneTableAndMatchesSingleConversions)
+{
+    auto palette = paletteOf({Color32::black, Color32::white, Color32::rgb(0, 128, 128), Color32::rgb(200, 40, 40)});
+    RefPtr<Image32> first = coordinates32(9, 7);
+    RefPtr<Image32> second = filled32(5, 4, Color32::rgb(90, 90, 200));
+    Image* images[] = {first.get(), nullptr, second.get()};
+    const std::vector<RefPtr<Image8Pal>> set = createImage8PalSet(images, *palette, true);
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_FALSE(set[1]) << "a missing image gives none";
+    for (size_t i : {size_t(0), size_t(2)}) {
+        RefPtr<Image8Pal> single = createImage8Pal(*images[i], *palette, true);
+        EXPECT_EQ(indexPicture(*set[i]), indexPicture(*single));
+    }
+    EXPECT_EQ(set[0]->palette(), set[2]->palette());
+    EXPECT_EQ(set[0]->palette()->lookupCount(), 0) << "the bracket is closed again";
+}

@@ -3,6 +3,8 @@
 //   kyvtool_make_frames <folder> idle      Idle.png, one 16 x 16 frame
 //   kyvtool_make_frames <folder> mismatch  a base and a skin layer of different sizes
 //   kyvtool_make_frames <folder> badname   a file outside the naming standard
+//   kyvtool_make_frames <folder> imports   sprites/: two renders with their ".cfg" files;
+//                                          tiles/: a two-frame wall and a one-frame floor with theirs
 // Frame f of rotation r: a base block (2 + f, 3 + r) - (10 + f, 13 + r) with a
 // skin patch (4 + f, 5 + r) - (7 + f, 8 + r) over it; rotation 1 is numbered
 // from 0010, since only the order of the names counts.
@@ -86,12 +88,51 @@ bool walk(const std::string& folder)
     return true;
 }
 
+bool writeText(const std::string& path, const char* text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fputs(text, file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// Renders and configurations for sprite-import-dir and tile-import.
+bool imports(const std::string& folder)
+{
+    const std::string sprites = folder + "/sprites/";
+    const std::string tiles = folder + "/tiles/";
+    Frame crate(16, 16);
+    crate.block(3, 4, 11, 14, kBody);
+    Frame barrel(16, 16);
+    barrel.block(5, 2, 10, 15, kSkin);
+    Frame wall0(24, 24);
+    wall0.block(4, 2, 12, 20, kBody);
+    Frame wall1(24, 24);
+    wall1.block(6, 3, 14, 21, kBody);
+    Frame floor(24, 24);
+    floor.block(2, 10, 22, 16, kSkin);
+    return writePng(sprites + "crate_BASE_0_0000.png", crate) &&
+        writeText(sprites + "crate.cfg",
+                  "bounding_box_size = \"Integer3( 4, 12, 4 )\"\nfoot_position = \"Point( 7, 13 )\"\nmaterial = rubber\n") &&
+        writePng(sprites + "barrel_BASE_0_0000.png", barrel) &&
+        writeText(sprites + "BARREL.CFG", "bounding_box_size = \"3, 10, 3)\"\nfoot_position = \"7, 14)\"\n") &&
+        writePng(tiles + "wall_0000.png", wall0) && writePng(tiles + "wall_0001.png", wall1) &&
+        writeText(tiles + "wall.cfg",
+                  "bounding_box_size = \"Integer3( 1, 12, 6 )\"\nfoot_position = \"Point( 8, 20 )\"\n"
+                  "type = Wall\nmaterial = Metal\n") &&
+        writePng(tiles + "floor.png", floor) &&
+        writeText(tiles + "floor.cfg",
+                  "bounding_box_size = \"Integer3( 6, 1, 6 )\"\nfoot_position = \"Point( 12, 16 )\"\n"
+                  "type = Floor\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kyvtool_make_frames <folder> walk|idle|mismatch|badname\n");
+        std::fprintf(stderr, "usage: kyvtool_make_frames <folder> walk|idle|mismatch|badname|imports\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -107,6 +148,8 @@ int main(int argc, char** argv)
         Frame wide(20, 16);
         wide.block(4, 2, 12, 15, kSkin);
         ok = writePng(folder + "/Walk_base_0_0000.png", full) && writePng(folder + "/Walk_skin_0_0000.png", wide);
+    } else if (scenario == "imports") {
+        ok = imports(folder);
     } else if (scenario == "badname") {
         ok = writePng(folder + "/Walk_base_0.png", full);
     }
