@@ -257,6 +257,7 @@ TEST_F(SpriteAnimationsTest, AnImportedFrameIsAppendedAndAFailedOneChangesNothin
     ASSERT_EQ(editor->sprite()->getAnimationCount(), 1);
     EXPECT_EQ(std::string(editor->sprite()->getAnimationName(0).c_str()), "crate");
     EXPECT_EQ(editor->animationList()->getSelectedIndex(), 0) << "the new, last animation is selected";
+    EXPECT_EQ(editor->rotationScroller()->maximum(), 1 + 10) << "the rotations of animation 0, and ten";
 
     answerBox(1);
     EXPECT_FALSE(editor->loadAnimation(WideString("renders/missing.png"), true));
