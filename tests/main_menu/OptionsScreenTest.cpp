@@ -57,7 +57,7 @@ protected:
     // The options screen over the test bed's root, its texts and page pictures present.
     WOptionsWindow* openOptions()
     {
-        writePicture("gui/back/options_game", 800, 480);
+        writePicture("gui/back/options_game.zar", 800, 483);
         return new WOptionsWindow(&bed.manager());
     }
     // Turns a knob by pressing its label of the choice, as the player does, and delivers the callback.
