@@ -4,10 +4,10 @@
 
 #include "editor/EditorState.h"
 #include "editor/WEditorMain.h"
+#include "editor/WMinimapSetup.h"
 #include "editor/WPlayerSetup.h"
 #include "editor/WSpeechSetup.h"
 #include "editor/WTeamSetup.h"
-#include "game/gui/NotAvailable.h"
 #include "game/world/World.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -341,7 +341,9 @@ void WEditorLevelWindow::onMissionFlag(const halcyx::CheckBoxChangeEvent& event)
 
 void WEditorLevelWindow::onMinimap(const halcyx::ButtonPressEvent&)
 {
-    showNotAvailable(this);
+    auto* setup = new WMinimapSetup(dialogParent(this));
+    setup->runModal();
+    resetHistory();
 }
 
 void WEditorLevelWindow::onTeams(const halcyx::ButtonPressEvent&)

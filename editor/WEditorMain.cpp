@@ -112,7 +112,34 @@ enum Command : int32_t {
     CmdResizeMap,
     CmdRebuildOcclusion,
     CmdRebuildGroups,
+    CmdResortTiles,
+    CmdOutputTileList,
+    CmdCopyMinTileSet,
+    CmdMakePicture,
+    CmdImportSounds,
+    CmdImportSoundZones,
+    CmdExportSoundZones,
+    CmdUpdateTilesUsed,
+    CmdRefreshBorders,
+    CmdDumpActors,
+    CmdShowMiniMap,
+    // The render flag entries, set and clear in menu order; then the view switches.
+    CmdRenderFlagFirst = 100,
+    CmdViewFirst = 200,
 };
+
+// The Tools menu's render flag entries: caption, flag and whether it is set.
+struct RenderFlagEntry {
+    const char* caption;
+    uint16_t flag;
+    bool on;
+};
+constexpr RenderFlagEntry kRenderFlagEntries[14] = {
+    {"Allow Shadow", 0x20, false}, {"Dont Allow Shadow", 0x20, true}, {"Allow Popping", 0x40, false},
+    {"Dont Allow Popping", 0x40, true}, {"Etherial", 0x01, true},  {"Not Etherial", 0x01, false},
+    {"Window", 0x04, true},         {"Not Window", 0x04, false},      {"Climbable", 0x10, true},
+    {"Not Climbable", 0x10, false}, {"Invisible", 0x80, true},        {"Not Invisible", 0x80, false},
+    {"Exit", 0x100, true},          {"Not Exit", 0x100, false}};
 
 // The items of the menu open now, with their commands.
 std::map<const halcyx::WWindow*, int32_t>& menuCommands()
@@ -160,21 +187,7 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
     halcyx::mapViewOptions.editorView = true;
     halcyx::mapViewOptions.editorRunning = true;
     halcyx::mapViewOptions.levelColours = heightBandColours();
-    const Options::Editor& view = options.editor;
-    halcyx::mapViewOptions.revealCursor = view.viewReveal;
-    halcyx::mapViewOptions.roofPopping = view.viewRoofPopping;
-    halcyx::mapViewOptions.showTileGraphic = view.viewGraphic;
-    halcyx::mapViewOptions.showTileBoundingBox = view.viewBBox;
-    halcyx::mapViewOptions.showTilePoly = view.viewPoly;
-    halcyx::mapViewOptions.flagColoring = view.viewFlags;
-    halcyx::mapViewOptions.showInvisibleObjects = view.viewInvisibleEntities;
-    halcyx::mapViewOptions.showInvisibleTiles = view.viewInvisibleTiles;
-    halcyx::mapViewOptions.levelGhosting = view.viewLevelGhosting;
-    halcyx::mapViewOptions.onlyCurrentLevel = view.viewLevelHiding;
-    halcyx::mapViewOptions.floorHiding = view.viewFloorHiding;
-    halcyx::mapViewOptions.occlusion = view.viewOcclusion;
-    halcyx::mapViewOptions.selectionColour = view.tintHL;
-    halcyx::mapViewOptions.selectionWeight = view.alphaHL;
+    applyViewOptions();
     World::worldEditorOpen = true;
     setFocus();
 
@@ -1133,9 +1146,12 @@ void WEditorMain::buildMenu(int32_t x, int32_t width, const std::vector<MenuEntr
             continue;
         }
         const WideString caption = i < captions.size() && !captions[i].isEmpty() ? captions[i] : WideString(e.caption);
-        auto* item = halcyx::WPullDownItem::WPullDownItemWithKey(
-            halcyx::Point{0, 18}, nullptr, caption, WideString(e.key), halcyx::EventCallback(),
-            halcyx::EventCallback(this, &WEditorMain::onMenuCommand), true);
+        const halcyx::EventCallback chosen(this, &WEditorMain::onMenuCommand);
+        auto* item = e.check >= 0
+            ? halcyx::WPullDownItem::WPullDownItemWithValue(halcyx::Point{0, 18}, nullptr, caption, e.check != 0,
+                                                            halcyx::EventCallback(), chosen, true)
+            : halcyx::WPullDownItem::WPullDownItemWithKey(halcyx::Point{0, 18}, nullptr, caption, WideString(e.key),
+                                                          halcyx::EventCallback(), chosen, true);
         menuCommands()[item] = e.command;
         menu->addItem(item);
     }
@@ -1184,13 +1200,39 @@ void WEditorMain::openEditMenu(const halcyx::ButtonPressEvent&)
 
 void WEditorMain::openViewMenu(const halcyx::ButtonPressEvent&)
 {
-    showNotAvailable(this);
+    // Separators follow these switches.
+    constexpr int32_t kGroupEnds[] = {ViewTileGrid, ViewInvisibleTiles, ViewOcclusion, ViewDynamicShadow};
+    std::vector<MenuEntry> entries;
+    for (int32_t i = 0; i < ViewSwitchCount; ++i) {
+        if (i == ViewTileInfo)
+            entries.push_back({"Show Mini Map", "", CmdShowMiniMap, 0});
+        entries.push_back({viewCaption(i), "", CmdViewFirst + i, static_cast<int8_t>(viewSwitch(i) ? 1 : 0)});
+        if (std::find(std::begin(kGroupEnds), std::end(kGroupEnds), i) != std::end(kGroupEnds))
+            entries.push_back({"", "", CmdNone});
+    }
+    buildMenu(110, 260, entries, {});
 }
 
 void WEditorMain::openToolsMenu(const halcyx::ButtonPressEvent&)
 {
-    buildMenu(160, 240, {{"New Occlusion Data", "Ctrl+O", CmdRebuildOcclusion}, {"New Group Data", "", CmdRebuildGroups}},
-              {});
+    std::vector<MenuEntry> entries = {{"New Occlusion Data", "Ctrl+O", CmdRebuildOcclusion},
+                                      {"New Group Data", "", CmdRebuildGroups},
+                                      {"Re-Sort tiles", "", CmdResortTiles},
+                                      {"", "", CmdNone},
+                                      {"Output Tile List", "", CmdOutputTileList},
+                                      {"Copy Min Tile Set", "", CmdCopyMinTileSet},
+                                      {"Make picture", "", CmdMakePicture},
+                                      {"Import Sounds File", "", CmdImportSounds},
+                                      {"Import Sound Zones", "", CmdImportSoundZones},
+                                      {"Export Sound Zones", "", CmdExportSoundZones},
+                                      {"", "", CmdNone},
+                                      {"Update Tiles Used", "", CmdUpdateTilesUsed},
+                                      {"Refresh Border/Grids", "", CmdRefreshBorders},
+                                      {"", "", CmdNone}};
+    for (int32_t i = 0; i < 14; ++i)
+        entries.push_back({kRenderFlagEntries[i].caption, "", CmdRenderFlagFirst + i});
+    entries.push_back({"Dump Actors", "", CmdDumpActors});
+    buildMenu(160, 240, entries, {});
 }
 
 void WEditorMain::onMenuCommand(const halcyx::WindowEvent& event)
@@ -1227,7 +1269,24 @@ void WEditorMain::runCommand(int32_t command)
     case CmdResizeMap: resizeMap(); break;
     case CmdRebuildOcclusion: rebuildOcclusion(); break;
     case CmdRebuildGroups: rebuildGroups(); break;
-    default: break;
+    case CmdResortTiles: resortTiles(); break;
+    case CmdOutputTileList: outputTileList(); break;
+    case CmdCopyMinTileSet: copyMinTileSet(); break;
+    case CmdMakePicture: makePicture(); break;
+    case CmdImportSounds: importSoundsFile(); break;
+    case CmdImportSoundZones: importSoundZones(); break;
+    case CmdExportSoundZones: exportSoundZones(); break;
+    case CmdUpdateTilesUsed: updateTilesUsed(); break;
+    case CmdRefreshBorders: refreshBorderGrids(); break;
+    case CmdDumpActors: dumpActors(); break;
+    case CmdShowMiniMap: showMiniMap(); break;
+    default:
+        if (command >= CmdViewFirst && command < CmdViewFirst + ViewSwitchCount)
+            toggleView(command - CmdViewFirst);
+        else if (command >= CmdRenderFlagFirst && command < CmdRenderFlagFirst + 14)
+            setRenderFlag(kRenderFlagEntries[command - CmdRenderFlagFirst].flag,
+                          kRenderFlagEntries[command - CmdRenderFlagFirst].on);
+        break;
     }
 }
 

@@ -47,6 +47,7 @@ class WEditorEntityWindow;
 class WEditorEditWindow;
 class WEditorLevelWindow;
 class WHeightSlider;
+class WMinimapDlg;
 
 class WEditorMain : public halcyx::WWindow {
 public:
@@ -159,6 +160,73 @@ public:
     void resizeMap();
     // Lets the user pick another entity file for the one selected entity.
     void chooseEntityFile();
+    // Draws the whole map into a JPEG picture beside the document.
+    void makePicture();
+    // Reads a mission sound file the user picks and rebuilds the ambient sounds and music from it.
+    void importSoundsFile();
+    // Replaces the sound zones by those of a ".szn" file the user picks; a file that does not read
+    // whole changes nothing.
+    void importSoundZones();
+    // Writes the sound zones beside the mission, as "<mission>.szn".
+    void exportSoundZones();
+    // Writes every actor by team and player, with level and experience, to "user/dump_actors.txt".
+    void dumpActors();
+    // Sets or clears a render flag on the selected tiles, through the undo stack.
+    void setRenderFlag(uint16_t flag, bool on);
+    // ---- Tile list tools
+    // Re-sorts the draw order of the map's regions.
+    void resortTiles();
+    // Writes the tile list, one name a line, and its count to a text file the user picks.
+    void outputTileList();
+    // Drops the tiles no placed tile uses from the tile list.
+    void updateTilesUsed();
+    // Marks the placed tiles outside the camera bounds as border tiles.
+    void refreshBorderGrids();
+    // Copies every tile file the map uses into the "min_tile_set/" tree of the content folder.
+    void copyMinTileSet();
+
+    // ---- View switches (the View menu's entries in order; separators left out)
+    enum ViewSwitch : int32_t {
+        ViewOrigin,
+        ViewRegion,
+        ViewCameraBoundary,
+        ViewPlaceHeight,
+        ViewTileGrid,
+        ViewPlacementBB,
+        ViewSelectedTileBB,
+        ViewGraphic,
+        ViewBBox,
+        ViewPoly,
+        ViewZones,
+        ViewInvisibleEntities,
+        ViewInvisibleTiles,
+        ViewLevelGhosting,
+        ViewLevelColorGhosting,
+        ViewFlags,
+        ViewLevelHiding,
+        ViewReveal,
+        ViewStippleReveal,
+        ViewRoofPopping,
+        ViewFloorHiding,
+        ViewOcclusion,
+        ViewAaSprites,
+        ViewAaTiles,
+        ViewDynamicLight,
+        ViewSmoothShade,
+        ViewDynamicShadow,
+        ViewTileInfo,
+        ViewSwitchCount,
+    };
+    // The menu caption of a switch.
+    static const char* viewCaption(int32_t which);
+    // Whether a switch is on (Stipple Reveal: the map's view mode is 1).
+    static bool viewSwitch(int32_t which);
+    // Flips a switch and copies it into the map drawing; redraws the map view but for the tile info pop-up.
+    void toggleView(int32_t which);
+    // Copies the settings' view switches into the map drawing's options.
+    static void applyViewOptions();
+    // Opens a "Mini Map" dialog over the map view (not modal).
+    WMinimapDlg* showMiniMap();
 
     // ---- Menus (each press builds the menu afresh)
     void openFileMenu(const halcyx::ButtonPressEvent& event);
@@ -212,6 +280,7 @@ private:
         const char* caption;
         const char* key;
         int32_t command;
+        int8_t check = -1; // a check item's mark (0 or 1); -1 a plain item
     };
     void buildMenu(int32_t x, int32_t width, const std::vector<MenuEntry>& entries,
                    const std::vector<halcyx::WideString>& captions);

@@ -7,6 +7,7 @@
 
 #include "editor/WEditorLevelWindow.h"
 #include "editor/WEditorResizeWorldWindow.h"
+#include "editor/WMinimapSetup.h"
 #include "editor/WPlayerSetup.h"
 #include "editor/WSpeechSetup.h"
 #include "editor/WTeamSetup.h"
@@ -267,6 +268,16 @@ TEST_F(LevelSetupTest, TheSetupButtonsOpenTheirDialogsOverTheRootAndClearTheHist
         EXPECT_TRUE(stack().undoDescription().isEmpty());
         EXPECT_TRUE(stack().isModified());
     }
+    // The minimap page editor runs in a modal loop of its own.
+    stack().execute(std::make_unique<kyv::OperationChangeMaxPlayers>(2, 3, nullptr));
+    onNextModal([this](WWindow* top) {
+        boxes.push_back(dynamic_cast<kyv::WMinimapSetup*>(top) ? "minimap" : "other");
+        top->requestClose(halcyx::kExitOk);
+    });
+    bed.input().then([this] { panel().onMinimap(press()); });
+    bed.play(3);
+    EXPECT_EQ(boxes, std::vector<std::string>{"minimap"});
+    EXPECT_TRUE(stack().undoDescription().isEmpty());
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], "Team Setup 100,500");
     EXPECT_EQ(opened[1], "Player Setup 100,400");
