@@ -73,8 +73,28 @@ void OperationChangeCameraBounds::undo()
     setCameraBounds(old_);
 }
 
+OperationChangeHeaderNumber::OperationChangeHeaderNumber(int32_t oldValue, int32_t newValue)
+    : old_(oldValue), new_(newValue)
+{
+}
+
+bool OperationChangeHeaderNumber::changesDocument() const
+{
+    return true;
+}
+
+void OperationChangeHeaderNumber::redo()
+{
+    apply(new_);
+}
+
+void OperationChangeHeaderNumber::undo()
+{
+    apply(old_);
+}
+
 OperationChangeGameType::OperationChangeGameType(int32_t oldType, int32_t newType, halcyx::WPullDownList* list)
-    : old_(oldType), new_(newType), list_(list)
+    : OperationChangeHeaderNumber(oldType, newType), list_(list)
 {
 }
 
@@ -88,11 +108,6 @@ int32_t OperationChangeGameType::sizeInBytes() const
     return static_cast<int32_t>(sizeof(*this));
 }
 
-bool OperationChangeGameType::changesDocument() const
-{
-    return true;
-}
-
 void OperationChangeGameType::apply(int32_t type)
 {
     if (World::current)
@@ -101,18 +116,8 @@ void OperationChangeGameType::apply(int32_t type)
         list_->setSelectedIndex(type);
 }
 
-void OperationChangeGameType::redo()
-{
-    apply(new_);
-}
-
-void OperationChangeGameType::undo()
-{
-    apply(old_);
-}
-
 OperationChangeMaxPlayers::OperationChangeMaxPlayers(int32_t oldCount, int32_t newCount, halcyx::WIntBox* box)
-    : old_(oldCount), new_(newCount), box_(box)
+    : OperationChangeHeaderNumber(oldCount, newCount), box_(box)
 {
 }
 
@@ -126,27 +131,12 @@ int32_t OperationChangeMaxPlayers::sizeInBytes() const
     return static_cast<int32_t>(sizeof(*this));
 }
 
-bool OperationChangeMaxPlayers::changesDocument() const
-{
-    return true;
-}
-
 void OperationChangeMaxPlayers::apply(int32_t count)
 {
     if (World::current)
         World::current->header.maxPlayers = count;
     if (box_)
         box_->setValue(count);
-}
-
-void OperationChangeMaxPlayers::redo()
-{
-    apply(new_);
-}
-
-void OperationChangeMaxPlayers::undo()
-{
-    apply(old_);
 }
 
 // ---- The panel

@@ -41,37 +41,44 @@ private:
     Bounds new_;
 };
 
-// The mission's game type set from old to new; the pull-down shows it.
-class OperationChangeGameType : public halcyx::UndoOperation {
+// A number of the mission's header set from old to new and shown in its control.
+class OperationChangeHeaderNumber : public halcyx::UndoOperation {
+public:
+    bool changesDocument() const override;
+    void redo() override;
+    void undo() override;
+
+protected:
+    OperationChangeHeaderNumber(int32_t oldValue, int32_t newValue);
+    // Stores the value in the world and shows it in the control without a change event.
+    virtual void apply(int32_t value) = 0;
+
+private:
+    int32_t old_;
+    int32_t new_;
+};
+
+// The mission's game type; the pull-down shows it.
+class OperationChangeGameType : public OperationChangeHeaderNumber {
 public:
     OperationChangeGameType(int32_t oldType, int32_t newType, halcyx::WPullDownList* list);
     halcyx::WideString description() const override;
     int32_t sizeInBytes() const override;
-    bool changesDocument() const override;
-    void redo() override;
-    void undo() override;
 
 private:
-    void apply(int32_t type);
-    int32_t old_;
-    int32_t new_;
+    void apply(int32_t type) override;
     halcyx::WPullDownList* list_;
 };
 
-// The mission's player limit set from old to new; the box shows it.
-class OperationChangeMaxPlayers : public halcyx::UndoOperation {
+// The mission's player limit; the box shows it.
+class OperationChangeMaxPlayers : public OperationChangeHeaderNumber {
 public:
     OperationChangeMaxPlayers(int32_t oldCount, int32_t newCount, halcyx::WIntBox* box);
     halcyx::WideString description() const override;
     int32_t sizeInBytes() const override;
-    bool changesDocument() const override;
-    void redo() override;
-    void undo() override;
 
 private:
-    void apply(int32_t count);
-    int32_t old_;
-    int32_t new_;
+    void apply(int32_t count) override;
     halcyx::WIntBox* box_;
 };
 
