@@ -341,6 +341,23 @@ TEST_F(ResizeTest, CancelAndAZeroWidthLeaveTheMap)
     EXPECT_EQ(map().bounds().maximum, halcyx::Integer3(1024, 256, 1024));
 }
 
+TEST_F(ResizeTest, EditResizeMapRunsTheDialogOverTheEditor)
+{
+    editor->resetDocument(halcyx::IntegerBox{{0, 0, 0}, {1024, 256, 768}});
+    onNextModal([this](WWindow* top) {
+        auto* dialog = dynamic_cast<kyv::WEditorResizeWorldWindow*>(top);
+        boxes.push_back(dialog ? narrow(dialog->titleText()->text()) : "<no dialog>");
+        if (dialog) {
+            dialog->widthBox()->setValue(2);
+            dialog->onOk(press());
+        }
+    });
+    bed.input().then([this] { editor->resizeMap(); });
+    bed.play(3);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Resize Level"});
+    EXPECT_EQ(map().bounds().maximum, halcyx::Integer3(512, 256, 768));
+}
+
 // ---- Speech editor
 
 class SpeechSetupTest : public LevelSetupTest {
