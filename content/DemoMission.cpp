@@ -25,6 +25,7 @@
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/memory/RefCount.h"
@@ -51,6 +52,8 @@ namespace kyvcontent {
 namespace {
 
 constexpr const char* kDemoSpeech = "missions/demo/demo.txt";
+// The demo's speech entries as a speech file.
+constexpr const char* kDemoSpeechList = "editor/triggers/demo.spe";
 constexpr const char* kDemoSound = "missions/demo/demo_sound.txt";
 
 // The mission sound file, as the mission editor opens one: the wind over the yard (a looping set heard
@@ -905,7 +908,22 @@ int generateDemoMission(const GeneratorContext& context)
             return fail("cannot write " + path.string());
     }
     // The brains bind their demeanours from the AI table written before.
-    return writeBuiltMission(context, "missions/demo/demo.mis", buildDemo, true);
+    return writeBuiltMission(
+        context, "missions/demo/demo.mis",
+        [&core](kyv::World& world) {
+            std::string error = buildDemo(world);
+            // The demo's speech as a sample speech file for the editor's speech editor.
+            std::error_code ignored;
+            fs::create_directories(core / "editor/triggers", ignored);
+            halcyx::RefPtr<halcyx::File> sample = createFile(core / kDemoSpeechList);
+            if (error.empty()) {
+                halcyx::BOStream out(sample.get(), true);
+                if (!(sample && world.writeSpeechLists(out)))
+                    error = std::string("cannot write ") + kDemoSpeechList;
+            }
+            return error;
+        },
+        true);
 }
 
 int generateTriggerMission(const GeneratorContext& context)

@@ -147,7 +147,8 @@ const Generator generators[] = {
     {"weaponlights", "the light files of the weapon light effects (core/entities/lights/weapons/...)",
      kyvcontent::generateWeaponLightFiles},
     {"maps", "the maps built on the tiles (core/maps/one_region.map, two_regions.map)", kyvcontent::generateMaps},
-    {"demo", "the demo mission and its speech file (core/missions/demo/demo.mis, demo.txt)",
+    {"demo", "the demo mission, its speech file and its speech list (core/missions/demo/demo.mis, demo.txt, "
+             "core/editor/triggers/demo.spe)",
      kyvcontent::generateDemoMission},
     {"mplayer",
      "the stock multiplayer characters and their list (core/characters/multiplayer, core/tables/mplayer.txt)",

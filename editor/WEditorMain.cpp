@@ -14,10 +14,12 @@
 #include "editor/HeightBandColor.h"
 #include "editor/TileOperations.h"
 #include "editor/WEditorGroupWindow.h"
+#include "editor/WEditorLevelWindow.h"
 #include "editor/WEditorEditWindow.h"
 #include "editor/WEditorEntityWindow.h"
 #include "editor/WEditorMap.h"
 #include "editor/WEditorNewWorldWindow.h"
+#include "editor/WEditorResizeWorldWindow.h"
 #include "editor/WEditorSelectWindow.h"
 #include "editor/WEditorTileWindow.h"
 #include "editor/WEditorZoneWindow.h"
@@ -25,7 +27,6 @@
 #include "editor/toolbar/FolderRows.h"
 #include "game/entity/Entity.h"
 #include "game/gui/NotAvailable.h"
-#include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/net/Client.h"
 #include "game/widgets/WEntityList.h"
 #include "game/world/World.h"
@@ -48,7 +49,6 @@
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WUndoOptionsDialog.h"
 #include "halcyx/gui/WidgetEvents.h"
-#include "script/editor/WTriggerMenu.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewOptions.h"
 #include "halcyx/math/Conversion.h"
@@ -226,7 +226,6 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
     modeGroup_->selectCheckBox(modeBoxes_[TileMode]);
 
     const Rect column{0, kPanelTop, kPanelWidth, height()};
-    const halcyx::Point columnSize{kPanelWidth, height() - kPanelTop};
     for (int32_t i = 0; i < ModeCount; ++i) {
         if (i == TileMode) {
             tilePanel_ = new WEditorTileWindow(this, column);
@@ -250,14 +249,12 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
             zonePanel_ = new WEditorZoneWindow(this, column, undoStack_.get(), mapView_, heightSlider_);
             panels_[i] = zonePanel_;
         } else {
-            panels_[i] = new WPanelPlaceholder(this, columnSize);
+            levelPanel_ = new WEditorLevelWindow(this, column, undoStack_.get());
+            panels_[i] = levelPanel_;
         }
         panels_[i]->moveTo(halcyx::Point{0, kPanelTop});
         panels_[i]->hide();
     }
-    // The Level panel's trigger list entry.
-    new halcyx::WButton(panels_[LevelMode], Rect{10, 10, 110, 30}, halcyx::EventCallback(this, &WEditorMain::onTriggers),
-                        WideString("Triggers..."));
     fpsBox_ = new halcyx::WFPSBox(this);
     fpsBox_->moveTo(halcyx::Point{width() - 75, 0});
 
@@ -589,6 +586,7 @@ void WEditorMain::hidePanels()
             p->hide();
     tileStatusText_->hide();
     selectionStatusText_->hide();
+    hideLevelPanel();
     mapView_->resetInteraction();
     entityFileButton_->hide();
     // The palette's preview lives only while the palette shows.
@@ -612,6 +610,7 @@ void WEditorMain::setMode(int32_t mode)
     case AutoGroupMode: showAutoGroupPanel(); break;
     case ManGroupMode: showManualGroupPanel(); break;
     case ZoneMode: showZonePanel(); break;
+    case LevelMode: showLevelPanel(); break;
     default: break;
     }
     if (mode == EntityEditMode && editPanel_)
@@ -629,6 +628,27 @@ void WEditorMain::showSelectPanel()
 {
     selectPanel_->show();
     selectPanel_->readWorld();
+}
+
+void WEditorMain::showLevelPanel()
+{
+    levelPanel_->showPanel();
+}
+
+void WEditorMain::hideLevelPanel()
+{
+    if (levelPanel_ == nullptr)
+        return;
+    levelPanel_->disarmPicks();
+    levelPanel_->hide();
+}
+
+void WEditorMain::resizeMap()
+{
+    auto* dialog = new WEditorResizeWorldWindow(dialogParent(this), Rect{0, 0, 300, 110}, undoStack_.get());
+    dialog->centerInParent();
+    dialog->runModal();
+    redrawMap();
 }
 
 void WEditorMain::showZonePanel()
@@ -1246,7 +1266,7 @@ void WEditorMain::runCommand(int32_t command)
     case CmdUnSelect: unselect(); break;
     case CmdDeleteEntities: deleteEntities(); break;
     case CmdDeleteLeaked: deleteLeakedEntities(); break;
-    case CmdResizeMap: showNotAvailable(this); break;
+    case CmdResizeMap: resizeMap(); break;
     case CmdRebuildOcclusion: rebuildOcclusion(); break;
     case CmdRebuildGroups: rebuildGroups(); break;
     case CmdResortTiles: resortTiles(); break;
@@ -1268,15 +1288,6 @@ void WEditorMain::runCommand(int32_t command)
                           kRenderFlagEntries[command - CmdRenderFlagFirst].on);
         break;
     }
-}
-
-void WEditorMain::onTriggers(const halcyx::ButtonPressEvent&)
-{
-    if (!World::current)
-        return;
-    auto* menu = new WTriggerMenu(getRoot(), Rect{50, 50, 750, 550}, &World::current->triggers);
-    runTriggerDialog(*menu);
-    undoStack_->resetModified();
 }
 
 } // namespace kyv

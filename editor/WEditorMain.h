@@ -45,6 +45,7 @@ class WEditorTileWindow;
 class WEditorZoneWindow;
 class WEditorEntityWindow;
 class WEditorEditWindow;
+class WEditorLevelWindow;
 class WHeightSlider;
 class WMinimapDlg;
 
@@ -115,6 +116,9 @@ public:
     void showManualGroupPanel();
     void hideAutoGroupPanel();
     void hideManualGroupPanel();
+    // The level panel loaded from the world; hiding it disarms its camera picks.
+    void showLevelPanel();
+    void hideLevelPanel();
 
     // ---- Document
     // A new empty document over the bounds (map units).
@@ -152,6 +156,8 @@ public:
     // ---- Tools
     void rebuildOcclusion();
     void rebuildGroups();
+    // Edit > Resize Map: the "Resize Level" dialog.
+    void resizeMap();
     // Lets the user pick another entity file for the one selected entity.
     void chooseEntityFile();
     // Draws the whole map into a JPEG picture beside the document.
@@ -234,9 +240,6 @@ public:
     void onGridResolution(const halcyx::TextChangedEvent& event);
     void onBackgroundColor(const halcyx::ColorChangedEvent& event);
     void onModeBox(const halcyx::CheckBoxChangeEvent& event);
-    // The Level panel's "Triggers...": the trigger list over the world's triggers; then the undo history
-    // is cleared and the mission marked modified.
-    void onTriggers(const halcyx::ButtonPressEvent& event);
     void onModifiedChanged(const halcyx::DirtyChangedEvent& event);
     void onEntityFileButton(const halcyx::ButtonPressEvent& event);
     // Menu item actions.
@@ -257,6 +260,7 @@ public:
     WEditorGroupWindow* manualGroupPanel() const { return manualGroupPanel_; }
     WEditorEntityWindow* entityPanel() const { return entityPanel_; }
     WEditorEditWindow* editPanel() const { return editPanel_; }
+    WEditorLevelWindow* levelPanel() const { return levelPanel_; }
     halcyx::WText* titleText() const { return titleText_; }
     halcyx::WText* tileStatusText() const { return tileStatusText_; }
     halcyx::WText* selectionStatusText() const { return selectionStatusText_; }
@@ -312,6 +316,7 @@ private:
     WEditorGroupWindow* manualGroupPanel_ = nullptr;
     WEditorEntityWindow* entityPanel_ = nullptr;
     WEditorEditWindow* editPanel_ = nullptr;
+    WEditorLevelWindow* levelPanel_ = nullptr;
     WEditorNewWorldWindow* newWorld_ = nullptr;
     halcyx::WButton* menuButtons_[4] = {};
 };

@@ -7,6 +7,7 @@
 #include "editor/CursorMoveEvent.h"
 #include "editor/EditorState.h"
 #include "editor/EntityOperations.h"
+#include "editor/WEditorLevelWindow.h"
 #include "editor/WEditorMain.h"
 #include "editor/WEditorZoneWindow.h"
 #include "game/entity/Entity.h"
@@ -180,6 +181,8 @@ uint8_t WEditorMap::onMousePress(const halcyx::Point& point, uint8_t button, hal
         break;
     }
     case LevelPoint:
+        if (editorMain != nullptr && editorMain->levelPanel() != nullptr)
+            editorMain->levelPanel()->pickCameraBound(mapPointAt(point, false));
         invalidate();
         break;
     case ZonePoint:

@@ -1570,6 +1570,8 @@ void World::removePlayer(int32_t index)
     if (controller.isValid())
         controller.get()->destroy();
     players.erase(players.begin() + index);
+    for (size_t i = static_cast<size_t>(index); i < players.size(); ++i)
+        players[i].playerIndex = static_cast<int32_t>(i);
 }
 
 void World::resizePlayers(uint32_t count)

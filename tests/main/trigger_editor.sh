@@ -20,12 +20,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 open_demo_in_editor
-# The Level mode's panel with its "Triggers..." button at (10, 62)-(110, 82).
+# The Level mode's panel with its "Triggers..." button, the last of its
+# setup buttons, at (5, 437)-(195, 457).
 act_until "level panel" "click 650 37" 4,56,196,300 200
 # The trigger list (50, 50)-(750, 550): its title strip and its list's dark
 # ground (the map beside the panel redraws too); its buttons at x 640..740.
 trigger_list=(400,60=995a39 345,300=2f2b28 tolerance=24)
-act_until "trigger list" "click 60 72" 60,60,630,540 2000 "${trigger_list[@]}"
+act_until "trigger list" "click 100 447" 60,60,630,540 2000 "${trigger_list[@]}"
 # New...: the new trigger's dialog over the list (its name box at y 80..100).
 act_until "trigger dialog" "click 690 90" 60,78,630,132 100
 # Actions, then New...: the property dialog with a "Center View" action.

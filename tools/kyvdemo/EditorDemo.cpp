@@ -1,6 +1,7 @@
 // kyvdemo editor: the world editor's main window over the generated demo
 // mission, drawn through the software render: the menus, the mode boxes,
-// the tile palette, the map with the editor's overlays and the height slider.
+// the tile palette (or, with "--panel level", the level panel), the map with
+// the editor's overlays and the height slider.
 #include "EditorDemo.h"
 
 #include <algorithm>
@@ -24,8 +25,24 @@ int runEditorDemo(int argc, char** argv)
 {
     demo::DemoOptions options;
     options.pngPath = "editor.png";
-    if (!demo::parseOptions("editor", argc, argv, options))
+    // "--panel level" opens the editor in that panel's mode.
+    std::string panel;
+    bool panelNext = false;
+    const auto extra = [&](const std::string& argument) {
+        if (panelNext) {
+            panel = argument;
+            panelNext = false;
+            return true;
+        }
+        panelNext = argument == "--panel";
+        return panelNext;
+    };
+    if (!demo::parseOptions("editor", argc, argv, options, extra))
         return 2;
+    if (panelNext || !(panel.empty() || panel == "level")) {
+        std::fprintf(stderr, "kyvdemo editor: --panel takes \"level\"\n");
+        return 2;
+    }
     if (options.dataFolder.empty()) {
         std::fprintf(stderr, "kyvdemo editor: --data <data-folder> is needed for the demo mission\n");
         return 2;
@@ -54,6 +71,8 @@ int runEditorDemo(int argc, char** argv)
                          options.dataFolder.c_str());
             result = 1;
         }
+        if (panel == "level")
+            editor->setMode(kyv::WEditorMain::LevelMode);
         // The view opens on the middle of the map's heights, above the demo's ground: the
         // picture looks at the middle of the placed tiles instead.
         MapManager& map = kyv::World::current->map();

@@ -37,7 +37,7 @@ const Command kCommands[] = {
     {"tools", "tools [--png out.png] [--data <data-folder>]", runToolsDemo},
     {"map", "map [--png out.png] --data <data-folder> [--checksum=<hex>]", runMapDemo},
     {"glyphs", "glyphs [--png out.png] --data <data-folder>", runGlyphsDemo},
-    {"editor", "editor [--png out.png] --data <data-folder>", runEditorDemo},
+    {"editor", "editor [--panel level] [--png out.png] --data <data-folder>", runEditorDemo},
     {"postures", "postures --race <race> --armour <armour> [--gender <gender>] [--png out.png] --data <data-folder>",
      runPosturesDemo},
     {"character", "character [--png creation.png] [--review-png review.png] --data <data-folder>", runCharacterDemo},
