@@ -6,6 +6,7 @@
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WStdItem.h"
+#include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/window/ExitCode.h"
 
