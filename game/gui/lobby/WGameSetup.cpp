@@ -111,7 +111,11 @@ WGameSetup::WGameSetup(Client* client, Server* server)
             kickButton_->hide();
         if (options.lastMap.isEmpty() || !fileManager.exists(options.lastMap))
             options.lastMap = WideString(DefaultMission);
-        server_->missionPath = options.lastMap;
+        // Every lobby reads the mission from the lobby state: it goes out at once when it changed.
+        if (!(server_->missionPath == options.lastMap)) {
+            server_->missionPath = options.lastMap;
+            server_->broadcastLobby(false);
+        }
     }
     centerInParent();
     playersChanged(1);

@@ -166,6 +166,7 @@ protected:
     {
         host = std::make_unique<Client>(&bed.manager());
         auto server = std::make_unique<Server>();
+        server->options = options.gameOptions;
         server->addLocalNetwork();
         hostNet = halcyx::createLoopbackNetwork();
         server->addNetwork(hostNet.get());
