@@ -821,6 +821,15 @@ void addLobbyTexts(std::vector<Table>& list)
         {"tod_night", "Night"},
         {"abrev_seconds", "s"},
         {"abrev_minutes", "min"},
+    };
+    for (Table& table : list)
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+    for (Table& table : list)
+        if (table.path == "errors/game.txt")
+            table.entries.push_back({"mission_connect", "The mission could not be read."});
+}
+
 // The options screen: its tabs and titles, the game page's knobs, the sound and display pages, and their help.
 void addOptionsTexts(std::vector<Table>& list)
 {
@@ -931,9 +940,6 @@ void addOptionsTexts(std::vector<Table>& list)
     for (Table& table : list)
         if (table.path == "gui/gui_text.txt")
             table.entries.insert(table.entries.end(), gui.begin(), gui.end());
-    for (Table& table : list)
-        if (table.path == "errors/game.txt")
-            table.entries.push_back({"mission_connect", "The mission could not be read."});
 }
 
 std::vector<Table> tables()

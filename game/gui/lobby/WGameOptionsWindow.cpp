@@ -1,6 +1,7 @@
 #include "game/gui/lobby/WGameOptionsWindow.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "common/Language.h"
@@ -14,6 +15,7 @@
 #include "common/WKYVMediumText.h"
 #include "common/WKYVPullDownList.h"
 #include "common/WKYVSlider.h"
+#include "game/gui/WRadioButton.h"
 #include "game/gui/lobby/WGameSetup.h"
 #include "game/gui/lobby/WSetupItem.h"
 #include "game/net/LobbyRules.h"
@@ -50,6 +52,14 @@ WideString numberText(int32_t value)
     return text;
 }
 
+// The help text of a text key: "optionsNet_x" has its help under "optionsNetHelp_x".
+WideString helpText(const char* key)
+{
+    std::string help(key);
+    help.insert(help.find('_'), "Help");
+    return lobbygui::text(help.c_str());
+}
+
 float sliderFraction(const WKYVSlider* slider)
 {
     return static_cast<float>(slider->value()) / static_cast<float>(WKYVSlider::kLength);
@@ -72,6 +82,34 @@ WGameOptionsWindow::WGameOptionsWindow(WGameSetup* lobby, Server* server, bool t
         working_ = server_->options;
     const int32_t w = width();
     new WKYVLargeText(this, Rect{0, 33, w, 53}, lobbygui::text("mainMenu_options"), Style::AlignCenter);
+
+    // The knobs: a title and help key, the start value, and a text and help key per choice.
+    const auto knob = [this](int32_t y, const char* title, int32_t value, std::initializer_list<const char*> choices,
+                             void (WGameOptionsWindow::*callback)(const Event&)) {
+        std::vector<WideString> labels;
+        std::vector<WideString> helps;
+        for (const char* choice : choices) {
+            labels.push_back(lobbygui::text(choice));
+            helps.push_back(helpText(choice));
+        }
+        return new WRadioButton(this, Point{-20, y}, lobbygui::text(title), helpText(title), value, std::move(labels),
+                                std::move(helps), EventCallback(this, callback));
+    };
+    turnBasedKnob_ = knob(90, "optionsGame_turnBased", working_.turnBasedMulti,
+                          {"optionsGame_turnBased_off", "optionsGame_turnBased_on", "optionsGame_turnBased_team"},
+                          &WGameOptionsWindow::onTurnBasedChanged);
+    bandwidthKnob_ = knob(200, "optionsNet_bandwidth", lobby::bandwidthChoice(working_.bandwidth),
+                          {"optionsNet_bandwidth_slo", "optionsNet_bandwidth_lo", "optionsNet_bandwidth_med",
+                           "optionsNet_bandwidth_hi"},
+                          &WGameOptionsWindow::onBandwidthChanged);
+    lineOfSightKnob_ = knob(310, "optionsNet_LOS", working_.lineOfSightType,
+                            {"optionsNet_LOS_squad", "optionsNet_LOS_team", "optionsNet_LOS_all"},
+                            &WGameOptionsWindow::onLineOfSightChanged);
+    if (!options.violenceLocked)
+        violenceKnob_ = knob(420, "optionsGame_violenceLevel", working_.violenceLevel,
+                             {"optionsGame_violenceLevel_1", "optionsGame_violenceLevel_2", "optionsGame_violenceLevel_3",
+                              "optionsGame_violenceLevel_4"},
+                             &WGameOptionsWindow::onViolenceLevelChanged);
 
     const auto label = [this](const char* key, const Rect& rect) {
         return new WKYVMediumText(this, rect, lobbygui::text(key), Style::AlignLeft);
@@ -258,6 +296,11 @@ void WGameOptionsWindow::setDefaults()
     working_.setDefaults();
     if (options.violenceLocked)
         working_.violenceLevel = violence;
+    bandwidthKnob_->setValue(lobby::bandwidthChoice(working_.bandwidth));
+    turnBasedKnob_->setValue(working_.turnBasedMulti);
+    lineOfSightKnob_->setValue(working_.lineOfSightType);
+    if (violenceKnob_ != nullptr)
+        violenceKnob_->setValue(working_.violenceLevel);
     gamePointsList_->setSelectedText(numberText(working_.gamePoints));
     maxMembersBox_->setValue(working_.maxSquadMembers);
     teamObserverBox_->setChecked(working_.spectateAlliesOnly, true);
@@ -281,6 +324,7 @@ void WGameOptionsWindow::setDefaults()
 
 void WGameOptionsWindow::onTurnBasedChanged(const Event&)
 {
+    working_.turnBasedMulti = turnBasedKnob_->value();
     refresh();
 }
 
@@ -292,14 +336,18 @@ void WGameOptionsWindow::chooseBandwidth(int32_t choice)
 
 void WGameOptionsWindow::onBandwidthChanged(const Event&)
 {
+    chooseBandwidth(bandwidthKnob_->value());
 }
 
 void WGameOptionsWindow::onLineOfSightChanged(const Event&)
 {
+    working_.lineOfSightType = lineOfSightKnob_->value();
 }
 
 void WGameOptionsWindow::onViolenceLevelChanged(const Event&)
 {
+    if (violenceKnob_ != nullptr)
+        working_.violenceLevel = violenceKnob_->value();
 }
 
 void WGameOptionsWindow::onGamePointsChanged(const Event&)

@@ -25,6 +25,7 @@ class WKYVLiteText;
 class WKYVMediumText;
 class WKYVPullDownList;
 class WKYVSlider;
+class WRadioButton;
 
 class WGameOptionsWindow : public halcyx::WPicture {
 public:
@@ -86,6 +87,10 @@ public:
 
     const GameOptions& working() const { return working_; }
     GameOptions& working() { return working_; }
+    WRadioButton* turnBasedKnob() const { return turnBasedKnob_; }
+    WRadioButton* bandwidthKnob() const { return bandwidthKnob_; }
+    WRadioButton* violenceKnob() const { return violenceKnob_; }
+    WRadioButton* lineOfSightKnob() const { return lineOfSightKnob_; }
     WKYVPullDownList* gamePointsList() const { return gamePointsList_; }
     WKYVPullDownList* timeOfDayList() const { return timeOfDayList_; }
     WKYVSlider* friendlyFireSlider() const { return friendlyFireSlider_; }
@@ -114,6 +119,10 @@ private:
     bool teamGame_ = false;
     Server* server_ = nullptr;
     GameOptions working_;
+    WRadioButton* turnBasedKnob_ = nullptr;
+    WRadioButton* bandwidthKnob_ = nullptr;
+    WRadioButton* violenceKnob_ = nullptr;
+    WRadioButton* lineOfSightKnob_ = nullptr;
     WKYVPullDownList* timeOfDayList_ = nullptr;
     WKYVMediumText* ctbSpeedLabel_ = nullptr;
     WKYVLiteText* ctbSpeedText_ = nullptr;

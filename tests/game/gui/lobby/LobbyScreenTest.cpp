@@ -10,6 +10,7 @@
 #include "common/WKYVSlider.h"
 #include "common/WKYVPullDownList.h"
 #include "common/WPullDownColorList.h"
+#include "game/gui/WRadioButton.h"
 #include "game/gui/lobby/WGameOptionsWindow.h"
 #include "game/gui/lobby/WGameSetup.h"
 #include "game/gui/lobby/WSetupItem.h"
@@ -168,9 +169,16 @@ TEST_F(LobbyScreen, ServerOptionsClampDefaultAndPublishTheWholeRecord)
     guestLobby->onReadyChanged(event);
     pump();
     ASSERT_EQ(serverEntry(guest()).ready, 1);
+    // Under the violence lock the violence knob is not built; bandwidth 1 (no listed rate) shows the fastest.
+    options.violenceLocked = true;
+    server().options.bandwidth = 1;
+    EXPECT_EQ((new WGameOptionsWindow(hostLobby, &server(), false))->violenceKnob(), nullptr);
+    options.violenceLocked = false;
     server().options.maxSquadMembers = 3;
     auto* dialog = new WGameOptionsWindow(hostLobby, &server(), hostLobby->header().isTeamGame());
     EXPECT_EQ(dialog->working().maxSquadMembers, 3) << "a copy of the server's rules";
+    EXPECT_NE(dialog->violenceKnob(), nullptr);
+    EXPECT_EQ(dialog->bandwidthKnob()->value(), 3);
     EXPECT_FALSE(dialog->pointsLimitBox()->isVisible()) << "assault is no team game";
     EXPECT_TRUE(dialog->ctbSpeedSlider()->isVisible()) << "not turn-based";
     EXPECT_FALSE(dialog->turnTimeLabel()->isVisible());
@@ -228,7 +236,9 @@ TEST_F(LobbyScreen, ServerOptionsClampDefaultAndPublishTheWholeRecord)
     EXPECT_EQ(dialog->working().numTeams, defaults.numTeams) << "also the fields the dialog does not show";
     EXPECT_EQ(dialog->working().violenceLevel, 0);
     EXPECT_EQ(dialog->working().bandwidth, 4);
-    dialog->chooseBandwidth(0);
+    EXPECT_EQ(dialog->bandwidthKnob()->value(), 2);
+    dialog->bandwidthKnob()->setValue(0);
+    dialog->onBandwidthChanged(event);
     dialog->done();
     EXPECT_TRUE(dialog->isClosing());
     EXPECT_EQ(dialog->exitCode(), halcyx::kExitCancel);
