@@ -11,7 +11,6 @@
 #include "common/WKYVMessageBox.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
-#include "game/entity/EntityRecords.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
 #include "game/gui/WLoaderItem.h"
@@ -136,7 +135,7 @@ void WSaveCharScreen::showSelected()
     if (WLoaderItem* row = selectedRow()) {
         const bool ownRow = saveMode_ && index == 0;
         // A file's character is read only for its name and goes again at once.
-        EntityHandle shown = ownRow ? character_ : loadEntityFile(row->path, -1);
+        EntityHandle shown = ownRow ? character_ : loadCharacterFile(row->path, 0);
         if (shown.isValid()) {
             infoText_->setText(WideString("<Cg>Name:<Cy> ") + characterName(shown) + WideString("\n"));
             if (!ownRow)

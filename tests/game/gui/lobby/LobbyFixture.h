@@ -29,6 +29,8 @@
 #include "halcyx/time/TimeManager.h"
 #include "tests/game/world/MissionFiles.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/window/TestFont.h"
+#include "tests/support/window/TestStyle.h"
 #include "tests/support/window/WindowTestBed.h"
 
 namespace lobbytest {
@@ -101,10 +103,24 @@ inline PlayerInfo entryOf(int32_t id, uint8_t slot = 0, uint16_t team = 0, int32
     return entry;
 }
 
+// The test style with the fixed font in every font slot, so that texts are laid out.
+class LobbyStyle : public windowtest::TestStyle {
+public:
+    explicit LobbyStyle(halcyx::Font* font)
+    {
+        for (auto& slot : fonts_)
+            slot.reset(font);
+    }
+
+protected:
+    ~LobbyStyle() override = default;
+};
+
 class LobbyFixture : public ::testing::Test {
 protected:
     LobbyFixture()
     {
+        bed.manager().setStyle(style.get());
         halcyx::setReportSink([](const char*) {});
         halcyx::timeManager.setCreated(true);
         halcyx::timeManager.create();
@@ -205,6 +221,8 @@ protected:
         }
     }
 
+    halcyx::RefPtr<windowtest::TestFont> font = halcyx::makeRef<windowtest::TestFont>();
+    halcyx::RefPtr<LobbyStyle> style = halcyx::makeRef<LobbyStyle>(font.get());
     windowtest::WindowTestBed bed;
     std::filesystem::path folder;
     std::unique_ptr<Client> host;
