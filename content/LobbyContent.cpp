@@ -134,12 +134,11 @@ Canvas runningIcon()
     return canvas;
 }
 
+// The ready box's plate: opaque, since the lobby draws no background under a picture.
 Canvas readyText()
 {
-    Canvas canvas(240, 56);
-    canvas.fill(0, 0, 240, 56, hex(0x000000, 90));
-    canvas.frame(0, 0, 240, 56, kRim);
-    canvas.clearTransparent();
+    Canvas canvas = plateCanvas(240, 56);
+    screenArea(canvas, 14, 12, 226, 44);
     return canvas;
 }
 
