@@ -3,6 +3,9 @@
 // its path and the path itself (".." for the row that goes up, the folder's
 // name for a folder row, the full path for a file row).
 #include <cstdint>
+#include <vector>
+
+#include "halcyx/file/FileDevice.h"
 
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/string/WideString.h"
@@ -24,6 +27,10 @@ public:
 
     // The text a path's row shows: its base name (no folder, no extension); empty for "..".
     static halcyx::WideString baseName(const halcyx::WideString& path);
+    // The paths of the folder's files whose extension is the given one (any case), made from the folder and
+    // each name, sorted by path without regard to case.
+    static std::vector<halcyx::WideString> listFiles(const halcyx::WideString& folder,
+                                                     const halcyx::FolderListing& listing, const char* extension);
 
     halcyx::WideString path;
 };

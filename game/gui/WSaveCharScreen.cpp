@@ -55,22 +55,10 @@ WideString characterName(EntityHandle handle)
 // The "chr" files of the folder (any case), sorted by path without regard to case.
 std::vector<WideString> listCharacters()
 {
-    std::vector<WideString> paths;
     FolderListing listing;
     if (!fileManager.getFolder(WideString(WSaveCharScreen::CharFolder), listing))
-        return paths;
-    for (size_t i = 0; i < listing.names.size(); ++i) {
-        if (listing.infos[i].flags & fileInfoFolder)
-            continue;
-        WideString extension;
-        splitPath(listing.names[i], nullptr, nullptr, &extension);
-        if (extension.toLower() == WideString("chr"))
-            paths.push_back(makePath(WideString(WSaveCharScreen::CharFolder), listing.names[i], WideString()));
-    }
-    std::stable_sort(paths.begin(), paths.end(), [](const WideString& a, const WideString& b) {
-        return WideString(a).toLower().compare(WideString(b).toLower()) < 0;
-    });
-    return paths;
+        return {};
+    return WLoaderItem::listFiles(WideString(WSaveCharScreen::CharFolder), listing, "chr");
 }
 
 } // namespace

@@ -113,23 +113,14 @@ void WLoadMissionScreen::refreshList()
     if (WideString(currentFolder_).toLower() != WideString(TopFolder))
         rows.push_back(new WLoaderItem(WLoaderItem::UpRowHeight, folderUpIcon_.get(), WideString(),
                                        WideString(WLoaderItem::UpPath), folderSelect, folderActivate));
-    std::vector<WideString> files;
-    for (size_t i = 0; i < listing.names.size(); ++i) {
+    for (size_t i = 0; i < listing.names.size() && i < listing.infos.size(); ++i) {
         const WideString& name = listing.names[i];
-        if (listing.infos[i].flags & fileInfoFolder) {
+        if (listing.infos[i].flags & fileInfoFolder)
             rows.push_back(
                 new WLoaderItem(WLoaderItem::RowHeight, folderIcon_.get(), name, name, folderSelect, folderActivate));
-            continue;
-        }
-        WideString extension;
-        splitPath(name, nullptr, nullptr, &extension);
-        if (extension.toLower() == WideString("mis"))
-            files.push_back(makePath(currentFolder_, name, WideString()));
     }
     folderSelected_ = !rows.empty();
-    std::stable_sort(files.begin(), files.end(), [](const WideString& a, const WideString& b) {
-        return WideString(a).toLower().compare(WideString(b).toLower()) < 0;
-    });
+    const std::vector<WideString> files = WLoaderItem::listFiles(currentFolder_, listing, "mis");
     const EventCallback fileSelect(this, &WLoadMissionScreen::onFileSelect);
     const EventCallback fileActivate(this, &WLoadMissionScreen::onFileActivate);
     for (const WideString& path : files)
