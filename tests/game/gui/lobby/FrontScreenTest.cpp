@@ -107,6 +107,39 @@ TEST_F(FrontScreen, SessionsKeepTheirSelectionRunningOnesCannotBeJoinedAndACance
     EXPECT_TRUE(front->joinButton()->isEnabled());
     front->join();
     EXPECT_FALSE(client.isJoined());
+    // Back leaves the screen with Cancel; the caller shows the title screen.
+    front->onBack(event);
+    EXPECT_TRUE(front->isClosing());
+    EXPECT_EQ(front->exitCode(), halcyx::kExitCancel);
+    bed.frames(1);
+}
+
+TEST_F(FrontScreen, AnAddressNoNetworkOpensForIsClearedByTheFirstRefresh)
+{
+    writeLocale("");
+    writeFile("locale/errors/network.txt", "{net_noConnectIP} = {Nothing at <ip>.}\n");
+    options.lastIP = wide("10.1.2.3");
+    // The network for the stored address cannot be made; the next one can.
+    int32_t made = 0;
+    Client::setNetworkMaker([&made]() -> halcyx::RefPtr<halcyx::Network> {
+        return made++ == 0 ? nullptr : halcyx::RefPtr<halcyx::Network>(halcyx::createLoopbackNetwork());
+    });
+    std::string shown;
+    bed.input().idle(1).then([this, &shown] {
+        if (auto* box = dynamic_cast<WKYVMessageBox*>(bed.manager().modalTop())) {
+            shown = listText(box->textList());
+            box->requestClose(halcyx::kExitOk);
+        }
+    });
+    Client client(&bed.manager());
+    auto* front = new WMultiSetup(&client, &client);
+    EXPECT_NE(shown.find("Nothing at 10.1.2.3."), std::string::npos) << shown;
+    EXPECT_TRUE(front->address().isEmpty());
+    EXPECT_TRUE(options.lastIP.isEmpty());
+    EXPECT_TRUE(front->addressBox()->text().isEmpty());
+    EXPECT_NE(client.network(), nullptr) << "made again without an address";
+    EXPECT_TRUE(front->refreshEnabled());
+    EXPECT_FALSE(front->isClosing()) << "the screen is whole and stays";
     front->close(halcyx::kExitCancel);
     bed.frames(1);
 }
