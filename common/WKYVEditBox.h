@@ -18,7 +18,14 @@ public:
     bool isTransparent() const override;
 
     // Draws any edit box in the themed look, darkening its area first on request.
-    static void drawThemed(halcyx::WEditBox& box, halcyx::DrawContext& context, bool darkBacking);
+    static void drawThemed(halcyx::WEditBox& box, halcyx::DrawContext& context, bool darkBacking,
+                           bool masked = false);
+    // Draws every character as "*" (a password); the text itself is unchanged.
+    void setMasked(bool masked) { masked_ = masked; }
+    bool isMasked() const { return masked_; }
+
+private:
+    bool masked_ = false;
 };
 
 } // namespace kyv

@@ -710,6 +710,126 @@ void addSaveLoadTexts(std::vector<Table>& list)
             table.entries.insert(table.entries.end(), gui.begin(), gui.end());
 }
 
+// The multiplayer front screen, its boxes, the game setup lobby, the server options and the mission and
+// character file screens.
+void addLobbyTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"multiplayerTitle", "Multiplayer"},
+        {"multiplayerEnterName", "Your name:"},
+        {"multiplayerOptionalIP", "Host address:"},
+        {"multiplayerServerList", "Games"},
+        {"multiplayerTitleName", "Name"},
+        {"multiplayerTitlePlayers", "Players"},
+        {"multiplayerJoin", "Join"},
+        {"multiplayerHost", "Host"},
+        {"multiplayer_createChar", "New Character"},
+        {"multiplayer_editChar", "Edit Character"},
+        {"multiplayerHostTitle", "Host a Game"},
+        {"multiplayerHostName", "Game name:"},
+        {"multiplayerHostPassword", "Password (may be empty):"},
+        {"multiplayerHostMaxClients", "Most players:"},
+        {"multiplayerHostMaxClientsHelp", "How many players may join the game: 2 to 32."},
+        {"multiplayerJoinTitle", "Join a Game"},
+        {"multiplayerJoinPassword", "Password:"},
+        {"gameSetupTitle", "Game Setup"},
+        {"gameSetupLeaveGame", "Leave Game"},
+        {"gameSetupStartGame", "Start Game"},
+        {"gameSetupKickPlayer", "Kick"},
+        {"gameSetupChooseMission", "Mission"},
+        {"gameSetupHost", "Session"},
+        {"gameSetupSetTeamTitle", "Team:"},
+        {"gameSetupSetPlayerTitle", "Player:"},
+        {"gameSetupNameTitle", "Name"},
+        {"gameSetupPlayerTitle", "Player"},
+        {"gameSetupTeamTitle", "Team"},
+        {"gameSetupReady", "Ready"},
+        {"gameSetupAutoSelect", "Auto Select"},
+        {"gameSetupNoTeam", "No Team"},
+        {"gameSetupTeamWord", "Team"},
+        {"loadMission_loadTitle", "Choose Mission"},
+        {"mission_folder", "Folder"},
+        {"mission_folderPrevious", "Up one folder"},
+        {"mission_maxPlayers", "Players"},
+        {"mission_name", "Name"},
+        {"mission_author", "Author"},
+        {"mission_description", "Description"},
+        {"saveChar_title", "Save Character"},
+        {"editChar_title", "Edit Character"},
+        {"saveLoad_edit", "Edit"},
+        {"optionsNet_options", "Rules"},
+        {"optionsNet_on", "On"},
+        {"optionsNet_off", "Off"},
+        {"optionsNet_gameType", "Game type"},
+        {"optionsNet_bandwidth", "Connection"},
+        {"optionsNet_bandwidth_slo", "Slowest"},
+        {"optionsNet_bandwidth_lo", "Slow"},
+        {"optionsNet_bandwidth_med", "Medium"},
+        {"optionsNet_bandwidth_hi", "Fast"},
+        {"optionsNet_LOS", "Line of sight"},
+        {"optionsNet_LOS_squad", "Squad"},
+        {"optionsNet_LOS_team", "Team"},
+        {"optionsNet_LOS_all", "Everyone"},
+        {"optionsNet_gamePoints", "Character points:"},
+        {"optionsNet_timeOfDay", "Time of day:"},
+        {"optionsNet_friendlyFire", "Friendly fire:"},
+        {"optionsNet_ctbSpeed", "Game speed:"},
+        {"optionsNet_teamObserver", "Watch allies only:"},
+        {"optionsNet_allowXP", "Experience:"},
+        {"optionsNet_customChars", "Own characters:"},
+        {"optionsNet_maxMembers", "Squad members:"},
+        {"optionsNet_numGames", "Games:"},
+        {"optionsNet_respawning", "Respawning:"},
+        {"optionsNet_respawnDelay", "Respawn delay:"},
+        {"optionsNet_pointsLimit", "Points limit:"},
+        {"optionsNet_pointsLimit_skirmish", "kills"},
+        {"optionsNet_pointsLimit_assault", "goals"},
+        {"optionsNet_turnTimeLimitOn", "Turn time limit:"},
+        {"optionsNet_gameTimeLimitOn", "Game time limit:"},
+        {"optionsNet_squadTimeLimit", "Squad choice time:"},
+        {"optionsNetHelp_bandwidth", "How often the players' orders are exchanged: faster needs a better connection."},
+        {"optionsNetHelp_bandwidth_slo", "For the slowest connections."},
+        {"optionsNetHelp_bandwidth_lo", "For slow connections."},
+        {"optionsNetHelp_bandwidth_med", "For most connections."},
+        {"optionsNetHelp_bandwidth_hi", "For a local network."},
+        {"optionsNetHelp_LOS", "Whose sight shows the map to a player."},
+        {"optionsNetHelp_LOS_squad", "A player sees what his own squad sees."},
+        {"optionsNetHelp_LOS_team", "A player sees what his team sees."},
+        {"optionsNetHelp_LOS_all", "Every player sees what anyone sees."},
+        {"optionsNetHelp_gamePoints", "The points each player has to build a character."},
+        {"optionsNetHelp_timeOfDay", "The hour at which the mission starts."},
+        {"optionsNetHelp_friendlyFire", "How much of a hit on a friend counts."},
+        {"optionsNetHelp_ctbSpeed", "How fast the game runs when it is not turn-based."},
+        {"optionsNetHelp_teamObserver", "Players out of the game may watch only their allies."},
+        {"optionsNetHelp_allowXP", "Characters gain experience in the game."},
+        {"optionsNetHelp_customChars", "Players may bring their own characters."},
+        {"optionsNetHelp_maxMembers", "The most members of a squad: 1 to 6."},
+        {"optionsNetHelp_numGames", "How many games the session plays: 1 to 100."},
+        {"optionsNetHelp_respawning", "Fallen characters come back."},
+        {"optionsNetHelp_respawnDelay", "Seconds before a fallen character comes back."},
+        {"optionsNetHelp_pointsLimit", "The points that win the game: 1 to 100."},
+        {"optionsNetHelp_turnTimeLimitOn", "Turns end after a time."},
+        {"optionsNetHelp_turnTimeLimit", "Seconds of a turn: 5 to 120."},
+        {"optionsNetHelp_gameTimeLimitOn", "The game ends after a time."},
+        {"optionsNetHelp_gameTimeLimit", "Minutes of the game: 1 to 30."},
+        {"optionsNetHelp_squadTimeLimit", "Seconds to choose a squad."},
+        {"tod_random", "Random"},
+        {"tod_default", "Mission's own"},
+        {"tod_predawn", "Before dawn"},
+        {"tod_day", "Day"},
+        {"tod_evening", "Evening"},
+        {"tod_night", "Night"},
+        {"abrev_seconds", "s"},
+        {"abrev_minutes", "min"},
+    };
+    for (Table& table : list)
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+    for (Table& table : list)
+        if (table.path == "errors/game.txt")
+            table.entries.push_back({"mission_connect", "The mission could not be read."});
+}
+
 // The options screen: its tabs and titles, the game page's knobs, the sound and display pages, and their help.
 void addOptionsTexts(std::vector<Table>& list)
 {
@@ -836,6 +956,7 @@ std::vector<Table> tables()
     addTradeTexts(list);
     addCharacterTexts(list);
     addSaveLoadTexts(list);
+    addLobbyTexts(list);
     addOptionsTexts(list);
     return list;
 }
@@ -845,6 +966,9 @@ const Entries& chineseTexts()
 {
     static const Entries texts = {
         {"misc_teamName", "\xE6\x88\x98\xE9\x98\x9F%d"}, // "team" and the team number
+        // The lobby's team word: the two GB2312 byte pairs D5 BD and B6 D3, one byte per unit, which the
+        // double-byte glyph path draws.
+        {"gameSetupTeamWord", "\xC3\x95\xC2\xBD\xC2\xB6\xC3\x93"},
         {"misc_turret", "\xE7\x82\xAE\xE5\xA1\x94"},     // the hover label of a turret
         // The ammunition variants' short texts.
         {"ammoShort_depletedUranium", "\xE8\xB4\xAB\xE9\x93\x80\xE5\xBC\xB9"},

@@ -48,6 +48,7 @@
 #include "content/TileContent.h"
 #include "content/UnitSprites.h"
 #include "content/KeyBindingContent.h"
+#include "content/LobbyContent.h"
 #include "content/WalkMission.h"
 #include "content/PopupArt.h"
 #include "content/CharacterArt.h"
@@ -184,6 +185,10 @@ const Generator generators[] = {
      kyvcontent::generateTutorialMissions},
     {"charscreen", "the character screen's backings, buttons, tab faces and portrait lists (core/gui, core/tables)",
      kyvcontent::generateCharacterArt},
+    {"lobbyart", "the multiplayer screens' backings, list icons, ready box and its sounds (core/gui, core/sound/game)",
+     kyvcontent::generateLobbyArt},
+    {"lobbymissions", "the multiplayer missions with their texts (core/missions/assault, core/missions/skirmish)",
+     kyvcontent::generateLobbyMissions},
     {"campaign", "the built-in campaign, its missions and landscapes (core/campaigns/kyv.cam, core/campaigns/...)",
      kyvcontent::generateCampaign},
     {"options", "the options screen's plates, pages, tabs, knobs and volume needles (core/gui)",

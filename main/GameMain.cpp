@@ -7,6 +7,7 @@
 #include "editor/WEditorMain.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/ingame/WGameMain.h"
+#include "game/gui/lobby/WGameSetup.h"
 #include "halcyx/display/DisplayOptions.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/string/Exception.h"
@@ -167,6 +168,7 @@ void main(std::vector<WideString>& arguments)
     // Entity classes are known before any other work.
     registerEntityClasses();
     WGameMain::registerWithClient();
+    WGameSetup::registerWithClient();
     WEditorMain::registerWithClient();
     WCampaignWindow::registerWithClient();
     WCampaignMain::registerWithTitleScreen();

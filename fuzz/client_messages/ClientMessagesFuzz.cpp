@@ -3,7 +3,8 @@
 // checksum mode), a 16-bit length and that many bytes. A short fixed prelude
 // of welcome, lobby and start puts the client in a game, so that squads,
 // frames and checksums reach their handlers. Nothing may crash or read out
-// of bounds.
+// of bounds. Every lobby state the client takes also runs through the
+// lobby's rules and summary, as a lobby screen would show it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,9 @@
 
 #include "game/entity/Entity.h"
 #include "game/net/Client.h"
+#include "game/net/LobbyRules.h"
 #include "game/net/LobbyStateMessage.h"
+#include "game/net/NetMessage.h"
 #include "game/net/StartMessage.h"
 #include "game/net/WelcomeMessage.h"
 #include "game/world/World.h"
@@ -43,6 +46,44 @@ void makeWorld()
         unit->setPlayerIndex(player.playerIndex);
         player.members.push_back(unit->handle());
         world.players.push_back(player);
+    }
+}
+
+// A mission of two teams and three seats, the "Human" one among them.
+const kyv::MissionHeader& fuzzHeader(int32_t gameType)
+{
+    static kyv::MissionHeader header;
+    header.gameType = gameType;
+    if (header.teamNames.empty()) {
+        header.teamNames = {halcyx::WideString("Team 1"), halcyx::WideString("Raiders")};
+        header.teamIndices = {1, 2};
+        header.playerNames = {halcyx::WideString("Human"), halcyx::WideString("A"), halcyx::WideString("B")};
+        header.playerIndices = {1, 2, 3};
+        header.playerTeams = {1, 1, 2};
+        header.playerSlots = {0, 0, 0};
+    }
+    return header;
+}
+
+// What a lobby screen does with the lobby state the client holds: the offers, the summary, and the
+// server's check of each entry's request against the others.
+void runLobbyRules(kyv::Client& client)
+{
+    const std::vector<kyv::PlayerInfo>& players = client.players();
+    for (int32_t type = -1; type <= 5; type += 3) {
+        const kyv::MissionHeader& header = fuzzHeader(type);
+        const kyv::PlayerInfo& self = client.ownPlayer();
+        kyv::lobby::availableSlots(header, players, self);
+        kyv::lobby::slotEntry(header, players, self);
+        kyv::lobby::teamEntry(header, self);
+        kyv::lobby::teamListEntries(header, nullptr);
+        kyv::lobby::availableColours(players, self);
+        kyv::lobby::summaryText(header, client.gameOptions(), nullptr);
+        for (const kyv::PlayerInfo& entry : players) {
+            kyv::PlayerInfo wanted = entry;
+            kyv::lobby::checkRequest(header, players, self, wanted);
+            kyv::lobby::colourIndex(entry.colour);
+        }
     }
 }
 
@@ -85,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             default:
                 client.receive(data + at, take, halcyx::Network::noPeer);
+                if (take >= 4 && kyv::netMessageType(data + at, take) == kyv::kMessageLobbyState)
+                    runLobbyRules(client);
                 break;
             }
             at += take;

@@ -51,6 +51,24 @@ Client::CampaignScreenFactory& campaignScreenFactory()
     return factory;
 }
 
+Client::NetworkMaker& networkMaker()
+{
+    static Client::NetworkMaker maker;
+    return maker;
+}
+
+Client::FrontScreenFactory& frontScreenFactory()
+{
+    static Client::FrontScreenFactory factory;
+    return factory;
+}
+
+Client::LobbyFactory& lobbyFactory()
+{
+    static Client::LobbyFactory factory;
+    return factory;
+}
+
 Client::EditorFactory& editorFactory()
 {
     static Client::EditorFactory factory;
@@ -135,6 +153,26 @@ void Client::setSquadScreenFactory(SquadScreenFactory factory)
     squadScreenFactory() = std::move(factory);
 }
 
+void Client::setNetworkMaker(NetworkMaker maker)
+{
+    networkMaker() = std::move(maker);
+}
+
+halcyx::RefPtr<halcyx::Network> Client::makeNetwork()
+{
+    return networkMaker() ? networkMaker()() : halcyx::createTcpNetwork();
+}
+
+void Client::setFrontScreenFactory(FrontScreenFactory factory)
+{
+    frontScreenFactory() = std::move(factory);
+}
+
+void Client::setLobbyFactory(LobbyFactory factory)
+{
+    lobbyFactory() = std::move(factory);
+}
+
 void Client::setEditorFactory(EditorFactory factory)
 {
     editorFactory() = std::move(factory);
@@ -198,8 +236,7 @@ void Client::runLobbyLaunched(halcyx::Network* network)
     resetSession();
     freshWorld();
     joinLobbySession(network);
-    // The lobby screen is not built yet.
-    if (runUnavailableScreen() == halcyx::kExitOk)
+    if (runLobby() == halcyx::kExitOk)
         chooseSquadAndPlay();
     runEndScreen(false);
 }
@@ -207,8 +244,8 @@ void Client::runLobbyLaunched(halcyx::Network* network)
 void Client::runHostLobby()
 {
     startLocalServer();
-    // The lobby screen is not built yet; a recording started from it would go straight to the game.
-    if (runUnavailableScreen() == halcyx::kExitOk) {
+    // A recording started from the lobby goes straight to the game.
+    if (runLobby() == halcyx::kExitOk) {
         if (noCatchUp_)
             runGameScreen();
         else
@@ -219,8 +256,8 @@ void Client::runHostLobby()
 void Client::runMultiplayer()
 {
     prepareNetworkGame();
-    // The multiplayer front screen is not built yet.
-    if (runUnavailableScreen() != halcyx::kExitOk)
+    const bool haveFront = frontScreenFactory() && manager() && !closed_;
+    if ((haveFront ? runScreen(frontScreenFactory()(*this)) : runUnavailableScreen()) != halcyx::kExitOk)
         return;
     do {
         returnToLobby_ = 0;
@@ -231,7 +268,7 @@ void Client::runMultiplayer()
         resetForGame();
         if (server_)
             server_->resetForNextGame();
-        if (runUnavailableScreen() == halcyx::kExitOk)
+        if (runLobby() == halcyx::kExitOk)
             chooseSquadAndPlay();
         if (closed_)
             break;
@@ -330,7 +367,7 @@ void Client::useTcpNetwork(const halcyx::WideString& address)
     // A network that cannot be created or opened leaves the client without
     // one; the multiplayer screens report it when they host or join.
     try {
-        halcyx::RefPtr<halcyx::Network> network = halcyx::createTcpNetwork();
+        halcyx::RefPtr<halcyx::Network> network = makeNetwork();
         if (network)
             setNetwork(network.get(), address);
     } catch (const halcyx::XRuntime&) {
@@ -591,6 +628,16 @@ int32_t Client::runUnavailableScreen()
 {
     showNotAvailable(manager() ? this : nullptr);
     return halcyx::kExitCancel;
+}
+
+int32_t Client::runLobby()
+{
+    if (!lobbyFactory() || !manager() || closed_)
+        return runUnavailableScreen();
+    ClientWindow* lobby = lobbyFactory()(*this, server_.get());
+    if (lobby)
+        lobby->centerInParent();
+    return runScreen(lobby);
 }
 
 int32_t Client::runScreen(halcyx::WWindow* screen)

@@ -124,6 +124,13 @@ public:
     // campaign's screens register it at start-up); null: no world map.
     using CampaignScreenFactory = std::function<ClientWindow*(Client& client)>;
 
+    // Builds the multiplayer front screen over the client's window (the screens register it at
+    // start-up); null: no screen.
+    using FrontScreenFactory = std::function<halcyx::WWindow*(Client& client)>;
+    // Builds the game setup lobby over the client's window, with the server the client hosts (null
+    // when it joined one); null: no lobby.
+    using LobbyFactory = std::function<ClientWindow*(Client& client, Server* server)>;
+
     // The protocol version the client speaks.
     static constexpr int32_t kProtocolVersion = 3;
     // The most bytes of one character delta record.
@@ -151,6 +158,15 @@ public:
     static void setEditorFactory(EditorFactory factory);
     // Sets what builds the campaign's world map (empty: the map shows the "not available" box).
     static void setCampaignScreenFactory(CampaignScreenFactory factory);
+    // Makes the network of a network game (the TCP/IP kind unless set otherwise: tests use loopback).
+    using NetworkMaker = std::function<halcyx::RefPtr<halcyx::Network>()>;
+    static void setNetworkMaker(NetworkMaker maker);
+    // A new network of the kind the maker makes; null when none can be made.
+    static halcyx::RefPtr<halcyx::Network> makeNetwork();
+    // Sets what builds the multiplayer front screen (empty: the "not available" box).
+    static void setFrontScreenFactory(FrontScreenFactory factory);
+    // Sets what builds the game setup lobby (empty: the "not available" box).
+    static void setLobbyFactory(LobbyFactory factory);
     // Hears every command queueCommand appends, as it is appended (empty: none).
     static void setCommandObserver(std::function<void(const GameCommand& command)> observer);
     // Hears the world after every tick any client's gate lets run (empty: none).
@@ -410,6 +426,8 @@ private:
     int32_t runUnavailableScreen();
     // Runs the modal window; its exit code (Cancel when it cannot run).
     int32_t runScreen(halcyx::WWindow* screen);
+    // Runs the game setup lobby (the "not available" box without one); its exit code.
+    int32_t runLobby();
     void runHostLobby();
     void runMultiplayer();
     void runEditor();

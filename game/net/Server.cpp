@@ -16,6 +16,7 @@
 #include "game/net/ChatMessage.h"
 #include "game/net/ChecksumsMessage.h"
 #include "game/net/CommandsMessage.h"
+#include "game/net/LobbyRules.h"
 #include "game/net/LobbyStateMessage.h"
 #include "game/net/MessageReader.h"
 #include "game/net/MessageWriter.h"
@@ -98,6 +99,18 @@ void Server::broadcastLobby(bool readyReset, Network::Peer to)
 void Server::publishSessionData()
 {
     setSessionData(sessionData_);
+}
+
+void Server::setFrameInterval(int32_t ticks)
+{
+    ticksPerFrame_ = std::max(ticks, 1);
+}
+
+void Server::setSessionGameType(int32_t gameType)
+{
+    const int32_t type = static_cast<int32_t>(static_cast<uint32_t>(gameType) % 16u);
+    sessionData_[0] = (sessionData_[0] & ~0x1E) | (type << 1);
+    publishSessionData();
 }
 
 void Server::startGame(bool force)
@@ -488,9 +501,21 @@ void Server::onPlayerInfo(const uint8_t* data, size_t length, Network::Peer from
     const uint8_t* name = data + 4 + serverNameOffset;
     if (std::memchr(name, 0, PlayerInfo::NameBytes) == nullptr)
         return;
-    const PlayerInfo& wanted = message.info;
-    // A seat must be one of the world's player records once a world exists.
-    const bool seatValid = !World::current || wanted.missionPlayer < World::current->players.size();
+    PlayerInfo wanted = message.info;
+    // Team, seat and colour are requests: the lobby's rules decide, and a refused one keeps its value
+    // (a modified client could otherwise take any seat or colour).
+    // Without a mission there are no seats and teams to check, only the colour.
+    const MissionHeader* header = lobbyHeader();
+    if (header) {
+        lobby::checkRequest(*header, players_, *entry, wanted);
+    } else {
+        PlayerInfo colourOnly = *entry;
+        colourOnly.colour = wanted.colour;
+        lobby::checkRequest(MissionHeader(), players_, *entry, colourOnly);
+        wanted.colour = colourOnly.colour;
+    }
+    // Without a mission, a seat must be one of the world's player records once a world exists.
+    const bool seatValid = header || !World::current || wanted.missionPlayer < World::current->players.size();
     // Only the client's own fields are taken; a player in the game keeps its team and seat.
     entry->setName(wanted.nameText());
     entry->ready = wanted.ready ? 1 : 0;
@@ -502,6 +527,19 @@ void Server::onPlayerInfo(const uint8_t* data, size_t length, Network::Peer from
     }
     admitPlayer(*entry);
     broadcastLobby(false);
+}
+
+const MissionHeader* Server::lobbyHeader()
+{
+    if (missionPath.isEmpty())
+        return nullptr;
+    if (!(lobbyHeaderPath_ == missionPath)) {
+        lobbyHeaderPath_ = missionPath;
+        // An unreadable mission leaves a reset header: no team and no seat but automatic.
+        if (!lobby::isMissionPath(missionPath) || !World::readMissionHeader(missionPath, lobbyHeader_))
+            lobbyHeader_.reset();
+    }
+    return &lobbyHeader_;
 }
 
 bool Server::squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) const

@@ -21,6 +21,7 @@
 #include "game/net/CommandFrame.h"
 #include "game/net/GameCommand.h"
 #include "game/net/NetworkServer.h"
+#include "game/world/MissionHeader.h"
 #include "game/world/PlayerInfo.h"
 #include "game/world/TickServer.h"
 #include "halcyx/string/WideString.h"
@@ -64,6 +65,11 @@ public:
     void broadcastLobby(bool readyReset, halcyx::Network::Peer to = halcyx::Network::noPeer);
     // Publishes sessionData on every network.
     void publishSessionData();
+    // Sets the ticks between two command frames (the options' bandwidth; at least 1).
+    void setFrameInterval(int32_t ticks);
+    int32_t frameInterval() const { return ticksPerFrame_; }
+    // Writes the game type (modulo 16) into bits 1 to 4 of the first session data word and publishes it.
+    void setSessionGameType(int32_t gameType);
     // Starts the game; unless forced, throws XNetwork "net_playersReady" when a networked player is not ready.
     void startGame(bool force);
     // Back to the lobby with the same players, keeping only those with a peer.
@@ -148,6 +154,8 @@ private:
     void checkSquads();
     // When every player in the game has loaded, 206 goes out and the clock runs; true when it did.
     bool checkLoaded();
+    // The header of the lobby's mission, read again when the mission changed; null without a mission.
+    const MissionHeader* lobbyHeader();
     // True when the squad payloads pass the session's rules.
     bool squadAllowed(const std::vector<std::vector<uint8_t>>& payloads) const;
     // True when every payload opens into a character within the points limit carrying only catalogue items.
@@ -177,6 +185,9 @@ private:
     std::vector<std::vector<uint8_t>> squads_;
     std::vector<PlayerInfo> players_;
     int32_t nextPlayerId_ = 1;
+    // The mission whose header lobbyHeader holds, and the header.
+    halcyx::WideString lobbyHeaderPath_;
+    MissionHeader lobbyHeader_;
     std::array<int32_t, 4> sessionData_{};
     // Messages each peer sent in this poll: (peer, count), in order of first message.
     std::vector<std::pair<halcyx::Network::Peer, int32_t>> budget_;

@@ -13,6 +13,7 @@
 #include "game/world/World.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WidgetEvents.h"
+#include "halcyx/style/Style.h"
 
 namespace kyv {
 

@@ -70,7 +70,8 @@ TEST_F(ServerTest, JoiningGivesAnIdAndTheLobbyAndDescriptionsAreNamedUniquelyWit
     EXPECT_EQ(lobby.players[1].colour, 1);
     EXPECT_EQ(lobby.players[2].colour, 3);
 
-    // Asking for a colour another holds gives the lowest free one; asking again keeps the name.
+    // Asking for a colour another holds, or one outside the table, keeps the colour held; asking again
+    // keeps the name.
     peers[1]->sendBytes(playerInfo("Ann", 5, 1));
     peers[2]->sendBytes(playerInfo("Ann", 5, 2));
     peers[3]->sendBytes(playerInfo("Bob", 99, 1));
@@ -80,9 +81,9 @@ TEST_F(ServerTest, JoiningGivesAnIdAndTheLobbyAndDescriptionsAreNamedUniquelyWit
     EXPECT_STREQ(again.players[0].nameText(), "Ann");
     EXPECT_EQ(again.players[0].colour, 5);
     EXPECT_STREQ(again.players[1].nameText(), "Ann(1)");
-    EXPECT_EQ(again.players[1].colour, 0);
+    EXPECT_EQ(again.players[1].colour, 1);
     EXPECT_STREQ(again.players[2].nameText(), "Bob");
-    EXPECT_EQ(again.players[2].colour, 1);
+    EXPECT_EQ(again.players[2].colour, 3);
 }
 
 // A name that fills its field still ends up unique: the counter takes the room of its last characters.
