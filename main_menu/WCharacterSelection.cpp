@@ -163,24 +163,21 @@ bool WCharacterSelection::giveItem(Entity& character, const char* file, int32_t 
     if (!item.isValid())
         return false;
     item.get()->setQuantity(count);
-    if (slot < 0) {
-        EntityHandle stack;
-        if (character.addItem(item, stack, count, false).flags == 0)
-            return true;
-        item.get()->destroy();
-        return false;
-    }
     // The whole stack goes into the place; what the place held goes to the inventory.
     EntityHandle displaced;
-    if (character.equipItem(item, displaced, slot, false).flags != 0) {
-        item.get()->destroy();
-        return false;
+    if (slot >= 0 && character.equipItem(item, displaced, slot, false).flags == 0) {
+        if (displaced.isValid()) {
+            EntityHandle stack;
+            character.addItem(displaced, stack, displaced.get()->getQuantity(), false);
+        }
+        return true;
     }
-    if (displaced.isValid()) {
-        EntityHandle stack;
-        character.addItem(displaced, stack, displaced.get()->getQuantity(), false);
-    }
-    return true;
+    // Inventory only, or a place that refused it.
+    EntityHandle stack;
+    if (character.addItem(item, stack, count, false).flags == 0)
+        return true;
+    item.get()->destroy();
+    return false;
 }
 
 WCharacterSelection::WCharacterSelection(halcyx::WWindow* parent) : WWindow(parent, Rect{0, 0, 800, 600})
