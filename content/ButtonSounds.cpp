@@ -63,6 +63,13 @@ std::vector<Recipe> recipes()
         // A detent of a rotary knob: a dry high tick.
         {"BUTN_Slider.wav", 0.04,
          [](double t, int32_t i) { return 0.5 * (0.6 * tone(4200, t) + 0.4 * hiss(i, 5)) * std::exp(-t * 380); }},
+        // A rotary knob turned one notch: a heavy detent clunk with a short ratchet.
+        {"Butn_OptionKnob.wav", 0.09,
+         [](double t, int32_t i) {
+             const double clunk = tone(240 - 400 * t, t) * std::exp(-t * 55);
+             const double ratchet = hiss(i, 13) * std::exp(-t * 500) + 0.3 * tone(3000, t) * std::exp(-t * 260);
+             return 0.55 * clunk + 0.4 * ratchet;
+         }},
         // A tab pressed: a soft pop rising a little.
         {"guiTabPress.wav", 0.08,
          [](double t, int32_t i) {

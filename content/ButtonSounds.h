@@ -5,7 +5,7 @@
 
 namespace kyvcontent {
 
-// The eight widget sounds of core/sound/game.
+// The widget sounds of core/sound/game.
 int generateButtonSounds(const GeneratorContext& context);
 
 } // namespace kyvcontent

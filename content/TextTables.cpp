@@ -719,6 +719,118 @@ void addSaveLoadTexts(std::vector<Table>& list)
             table.entries.insert(table.entries.end(), gui.begin(), gui.end());
 }
 
+// The options screen: its tabs and titles, the game page's knobs, the sound and display pages, and their help.
+void addOptionsTexts(std::vector<Table>& list)
+{
+    const Entries gui = {
+        {"optionsTab_game", "Game"},
+        {"optionsTab_display", "Display"},
+        {"optionsTab_sound", "Sound"},
+        {"optionsGame_title", "Game Options"},
+        {"optionsDisplay_title", "Display Options"},
+        {"optionsSound_title", "Sound Options"},
+        {"optionsGameHelp_title", "How the game plays."},
+        {"optionsDisplayHelp_title", "Screen mode, smoothing and the mouse pointer."},
+        {"optionsSoundHelp_title", "Volumes, positional sound and your own music."},
+        {"optionsMenu_default", "Default"},
+        {"optionsGameHelp_default", "Puts every game option back to its default."},
+        {"optionsGame_runMode", "Movement"},
+        {"optionsGameHelp_runMode", "How your soldiers move when you give an order."},
+        {"optionsGame_runMode_walk", "Walk"},
+        {"optionsGameHelp_runMode_walk", "Soldiers walk unless told to run."},
+        {"optionsGame_runMode_smart", "Smart"},
+        {"optionsGameHelp_runMode_smart", "Soldiers run over long distances and walk over short ones."},
+        {"optionsGame_runMode_run", "Run"},
+        {"optionsGameHelp_runMode_run", "Soldiers always run."},
+        {"optionsGame_formationMode", "Formations"},
+        {"optionsGameHelp_formationMode", "Whether a group keeps its formation when it moves."},
+        {"optionsGame_formationMode_off", "Off"},
+        {"optionsGameHelp_formationMode_off", "Each soldier finds the way alone."},
+        {"optionsGame_formationMode_on", "On"},
+        {"optionsGameHelp_formationMode_on", "The group moves in formation."},
+        {"optionsGame_gameDifficulty", "Difficulty"},
+        {"optionsGameHelp_gameDifficulty", "How hard the enemies fight."},
+        {"optionsGame_gameDifficulty_easy", "Easy"},
+        {"optionsGameHelp_gameDifficulty_easy", "Forgiving enemies."},
+        {"optionsGame_gameDifficulty_normal", "Normal"},
+        {"optionsGameHelp_gameDifficulty_normal", "The march as it was meant to be."},
+        {"optionsGame_gameDifficulty_hard", "Hard"},
+        {"optionsGameHelp_gameDifficulty_hard", "Tougher and sharper enemies."},
+        {"optionsGame_gameDifficulty_insane", "Insane"},
+        {"optionsGameHelp_gameDifficulty_insane", "Every shot counts, theirs too."},
+        {"optionsGame_turnBased", "Turns"},
+        {"optionsGameHelp_turnBased", "Whether combat runs in real time or in turns."},
+        {"optionsGame_turnBased_off", "Real time"},
+        {"optionsGameHelp_turnBased_off", "Everyone acts at once."},
+        {"optionsGame_turnBased_on", "Soldier"},
+        {"optionsGameHelp_turnBased_on", "Combat runs in turns, one soldier at a time."},
+        {"optionsGame_turnBased_team", "Squad"},
+        {"optionsGameHelp_turnBased_team", "Combat runs in turns, one squad at a time."},
+        {"optionsGame_messageFlow", "Messages"},
+        {"optionsGameHelp_messageFlow", "How many messages the game shows."},
+        {"optionsGame_messageFlow_1", "Few"},
+        {"optionsGameHelp_messageFlow_1", "Only the most important messages."},
+        {"optionsGame_messageFlow_2", "Some"},
+        {"optionsGameHelp_messageFlow_2", "The important messages and a few more."},
+        {"optionsGame_messageFlow_3", "Many"},
+        {"optionsGameHelp_messageFlow_3", "Most messages."},
+        {"optionsGame_messageFlow_4", "All"},
+        {"optionsGameHelp_messageFlow_4", "Every message."},
+        {"optionsGame_languageFilter", "Language"},
+        {"optionsGameHelp_languageFilter", "Whether rough words are replaced."},
+        {"optionsGame_languageFilter_off", "Rough"},
+        {"optionsGameHelp_languageFilter_off", "Texts as written."},
+        {"optionsGame_languageFilter_on", "Clean"},
+        {"optionsGameHelp_languageFilter_on", "Rough words are replaced."},
+        {"optionsGame_violenceLevel", "Violence"},
+        {"optionsGameHelp_violenceLevel", "How much blood the game shows."},
+        {"optionsGame_violenceLevel_1", "None"},
+        {"optionsGameHelp_violenceLevel_1", "No blood."},
+        {"optionsGame_violenceLevel_2", "Low"},
+        {"optionsGameHelp_violenceLevel_2", "A little blood."},
+        {"optionsGame_violenceLevel_3", "Normal"},
+        {"optionsGameHelp_violenceLevel_3", "Blood as it falls."},
+        {"optionsGame_violenceLevel_4", "Full"},
+        {"optionsGameHelp_violenceLevel_4", "Everything."},
+        {"optionsGame_fastTB", "Fast turns"},
+        {"optionsGameHelp_fastTB", "Whether the computer's turns run quickly."},
+        {"optionsGame_fastTB_off", "Off"},
+        {"optionsGameHelp_fastTB_off", "Computer turns run at the normal speed."},
+        {"optionsGame_fastTB_on", "On"},
+        {"optionsGameHelp_fastTB_on", "Computer turns run quickly."},
+        {"optionsSound_provider", "Positional Sound"},
+        {"optionsSoundHelp_provider", "How sounds are placed around you. Pick No 3D Sound to turn it off."},
+        {"optionsSound_master", "Master Volume"},
+        {"optionsSoundHelp_master", "The volume of everything."},
+        {"optionsSound_sfx", "Effects Volume"},
+        {"optionsSoundHelp_sfx", "The volume of shots, steps and other effects."},
+        {"optionsSound_music", "Music Volume"},
+        {"optionsSoundHelp_music", "The volume of the music."},
+        {"optionsSound_speech", "Speech Volume"},
+        {"optionsSoundHelp_speech", "The volume of the voices."},
+        {"optionsSound_userMp3", "Play my own music"},
+        {"optionsSoundHelp_userMp3", "Plays your tracks from the music/custom folder in a random order."},
+        {"optionsSoundHelp_default", "Puts every sound option back to its default."},
+        {"optionsDisplay_mode", "Screen Mode"},
+        {"optionsDisplayHelp_mode", "The size and colour depth of the full screen."},
+        {"optionsDisplay_antiAliasedTiles", "Smooth ground"},
+        {"optionsDisplayHelp_antiAliasedTiles", "Smooths the edges of the ground and the walls."},
+        {"optionsDisplay_antiAliasedSprites", "Smooth figures"},
+        {"optionsDisplayHelp_antiAliasedSprites", "Smooths the edges of soldiers, vehicles and items."},
+        {"optionsDisplay_cursorMode", "Mouse Pointer"},
+        {"optionsDisplayHelp_cursorMode", "How the mouse pointer is drawn."},
+        {"optionsDisplay_cursorMode_software", "Drawn"},
+        {"optionsDisplayHelp_cursorMode_software", "The game draws the pointer into the picture."},
+        {"optionsDisplay_cursorMode_hardware", "System"},
+        {"optionsDisplayHelp_cursorMode_hardware", "The system draws the pointer."},
+        {"optionsDisplayHelp_cursorMode_threaded", "The system draws the pointer, as set in the settings file."},
+        {"optionsDisplayHelp_default", "Puts every display option back to its default."},
+    };
+    for (Table& table : list)
+        if (table.path == "gui/gui_text.txt")
+            table.entries.insert(table.entries.end(), gui.begin(), gui.end());
+}
+
 std::vector<Table> tables()
 {
     std::vector<Table> list = handWrittenTables();
@@ -733,6 +845,7 @@ std::vector<Table> tables()
     addTradeTexts(list);
     addCharacterTexts(list);
     addSaveLoadTexts(list);
+    addOptionsTexts(list);
     return list;
 }
 

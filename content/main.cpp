@@ -52,6 +52,7 @@
 #include "content/PopupArt.h"
 #include "content/CharacterArt.h"
 #include "content/MenuArt.h"
+#include "content/OptionsArt.h"
 #include "content/HudBarArt.h"
 #include "content/WidgetArt.h"
 #include "content/HudPortraitArt.h"
@@ -187,6 +188,8 @@ const Generator generators[] = {
      kyvcontent::generateCharacterArt},
     {"campaign", "the built-in campaign, its missions and landscapes (core/campaigns/kyv.cam, core/campaigns/...)",
      kyvcontent::generateCampaign},
+    {"options", "the options screen's plates, pages, tabs, knobs and volume needles (core/gui)",
+     kyvcontent::generateOptionsArt},
 };
 
 // The generator's own record of its warnings, beside the data it writes: the content tests read it, so a

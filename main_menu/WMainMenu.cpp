@@ -16,7 +16,7 @@
 #include "common/WLog.h"
 #include "common/WPopupHelp.h"
 #include "game/gui/NotAvailable.h"
-#include "game/gui/WOptionsWindow.h"
+#include "main_menu/WOptionsWindow.h"
 #include "main_menu/WSaveLoad.h"
 #include "game/world/World.h"
 #include "halcyx/app/Application.h"

@@ -7,7 +7,7 @@
 #include "common/WKYVButton.h"
 #include "common/WKYVLargeText.h"
 #include "common/WKYVMessageBox.h"
-#include "game/gui/WOptionsWindow.h"
+#include "main_menu/WOptionsWindow.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
 #include "main_menu/WSaveLoad.h"

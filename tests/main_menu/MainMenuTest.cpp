@@ -7,7 +7,8 @@
 #include "common/WKYVText.h"
 #include "common/WMovieWindow.h"
 #include "common/WPopupHelp.h"
-#include "game/gui/WOptionsWindow.h"
+#include "halcyx/window/WindowEvent.h"
+#include "main_menu/WOptionsWindow.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/window/ExitCode.h"
 #include "common/ApplicationTexts.h"
@@ -145,15 +146,20 @@ TEST_F(MainMenuTest, EscapeAndTheExitEntryBothEndTheGame)
     EXPECT_TRUE(firstTitleShown());
 }
 
-TEST_F(MainMenuTest, OptionsShowTheNotAvailableBoxSinglePlayerOpensItsMenu)
+TEST_F(MainMenuTest, OptionsRunOverTheTitleScreenUntilDoneSinglePlayerOpensItsMenu)
 {
-    // Options: over the title screen, which stays.
+    // Options: over the title screen, which stays; Done ends the run with 16.
     bed.input().click(middleOf(entries()[3]));
-    answerNextBox();
+    int32_t code = -1;
+    bed.input().idle(2).then([&] {
+        if (auto* options = dynamic_cast<WOptionsWindow*>(bed.manager().modalTop())) {
+            EXPECT_EQ(options->parent(), menuManager->firstChild());
+            options->onDone(halcyx::WindowEvent(options));
+            code = options->exitCode();
+        }
+    });
     bed.play(3);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Not available yet.");
-    EXPECT_EQ(boxes[0].screen, "main");
+    EXPECT_EQ(code, halcyx::kExitCancel);
     EXPECT_TRUE(firstTitleShown());
     EXPECT_EQ(bed.manager().modalTop(), nullptr) << "the options screen's run has ended";
 

@@ -15,6 +15,9 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image32.h"
+#include "halcyx/window/WindowEvent.h"
+#include "common/WTab.h"
+#include "main_menu/WOptionsWindow.h"
 #include "main_menu/WSaveLoad.h"
 
 using namespace halcyx;
@@ -155,6 +158,51 @@ int runSaveLoadDemo(int argc, char** argv)
         screen.play(*script);
     }
     kyv::campaignData.reset();
+    screen.close();
+    return result;
+}
+
+int runOptionsDemo(int argc, char** argv)
+{
+    demo::DemoOptions options;
+    options.pngPath = "options.png";
+    std::string page = "game";
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--page" && i + 1 < argc) {
+            page = argv[++i];
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    if (page != "game" && page != "sound" && page != "display") {
+        std::fprintf(stderr, "kyvdemo options: --page takes game, sound or display\n");
+        return 2;
+    }
+    if (!demo::parseOptions("options", static_cast<int>(rest.size()), rest.data(), options))
+        return 2;
+    demo::DemoScreen screen;
+    if (!openScreen(screen, "options", options))
+        return 1;
+    int result = 0;
+    {
+        kyv::WOptionsWindow* window = nullptr;
+        RefPtr<demo::Script> script = makeRef<demo::Script>();
+        script->then([&] {
+            window = new kyv::WOptionsWindow(screen.wm.get());
+            kyv::WTab* tab = page == "sound" ? window->soundTab()
+                             : page == "display" ? window->displayTab()
+                                                 : window->gameTab();
+            tab->setChecked(true, true);
+        });
+        script->wait(4);
+        script->writePicture(*screen.display, options.pngPath, result);
+        script->then([&] {
+            window->onCancel(halcyx::WindowEvent(window));
+            screen.app.quit();
+        });
+        screen.play(*script);
+    }
     screen.close();
     return result;
 }

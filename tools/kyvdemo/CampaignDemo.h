@@ -5,3 +5,6 @@ int runTravelDemo(int argc, char** argv);
 // kyvdemo saveload --png load.png --data <data-folder>: the load screen over
 // three generated saved games, as a PNG.
 int runSaveLoadDemo(int argc, char** argv);
+// kyvdemo options --page game|sound|display --png page.png --data <data-folder>: the options
+// screen showing one of its pages, as a PNG.
+int runOptionsDemo(int argc, char** argv);

@@ -44,6 +44,7 @@ const Command kCommands[] = {
     {"script-views", "script-views [--png stem.png] --data <data-folder>", runScriptViewsDemo},
     {"travel", "travel [--png travel.png] --data <data-folder> [--campaign <file.cam>]", runTravelDemo},
     {"saveload", "saveload [--png load.png] --data <data-folder>", runSaveLoadDemo},
+    {"options", "options [--page game|sound|display] [--png options.png] --data <data-folder>", runOptionsDemo},
     {"property-bar", "property-bar [--png out.png] [--data <data-folder>]", runToolBarDemo},
     {"squads", "squads [--png select.png] [--equip-png equip.png] --data <data-folder>", runSquadsDemo},
     {"entity-editor", "entity-editor [--png out.png] --data <data-folder>", runEntityEditorDemo},

@@ -12,7 +12,7 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/core/Skills.h"
-#include "game/gui/WOptionsWindow.h"
+#include "main_menu/WOptionsWindow.h"
 #include "game/gui/character/StatusWords.h"
 #include "game/gui/character/WCharacter.h"
 #include "game/gui/character/WMultiRecruit.h"
@@ -675,9 +675,8 @@ void WGameMain::openPanels(int32_t newMode)
         addPanel(new WSingleRecruit(*this, view_), 0, 0, C, PanelRecord::CentredInWindow);
         break;
     case ModeOptions: {
-        auto* optionsWindow = new WOptionsWindow(this);
         // Done and Cancel go back to the game menu, which closes the options with this mode's panels.
-        optionsWindow->setLeaveAction([this] { setMode(ModeGameMenu); });
+        auto* optionsWindow = new WOptionsWindow(this, this);
         addPanel(optionsWindow, 0, 0, C, PanelRecord::CentredInWindow);
         break;
     }

@@ -22,6 +22,7 @@
 #include "game/world/WorldHandler.h"
 #include "halcyx/text/Dictionary.h"
 #include "halcyx/time/Timer.h"
+#include "main_menu/GameScreenLink.h"
 
 namespace halcyx {
 class ButtonPressEvent;
@@ -48,7 +49,11 @@ class WSteal;
 class World;
 class WorldViewTexts;
 
-class WGameMain : public Client::ClientWindow, public WorldHandler, public CharacterHost, public CampaignGameWindow {
+class WGameMain : public Client::ClientWindow,
+                  public WorldHandler,
+                  public CharacterHost,
+                  public CampaignGameWindow,
+                  public GameScreenLink {
 public:
     // The panel modes.
     enum Mode : int32_t {
@@ -264,6 +269,9 @@ public:
     // ---- What the character screens ask (CharacterHost)
     halcyx::WWindow* hostWindow() override { return this; }
     void closePanels() override { setMode(ModeNone); }
+    // ---- What the options screen asks (GameScreenLink)
+    void changePanelMode(int32_t mode) override { setMode(mode); }
+    void repaintGameScreen() override { invalidate(); }
     EntityHandle selectedMember() const override { return selectedActor(); }
     Player* hostPlayer() override;
     Client* hostClient() const override { return client_; }

@@ -6,7 +6,7 @@
 #include "common/WKYVButton.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVText.h"
-#include "game/gui/WOptionsWindow.h"
+#include "main_menu/WOptionsWindow.h"
 #include "main_menu/WSaveLoad.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "halcyx/window/ExitCode.h"
@@ -85,7 +85,7 @@ TEST_F(GameMenuTest, EveryWayOutOfTheMenuGivesBackOnlyItsPause)
     screen.setMode(WGameMain::ModeGameMenu);
     menu()->onOptions(halcyx::WindowEvent(menu()));
     EXPECT_EQ(screen.mode(), WGameMain::ModeOptions);
-    EXPECT_EQ(world().pauseCount, 1);
+    EXPECT_EQ(world().pauseCount, 2) << "the options screen pauses as the menu did";
 }
 
 TEST_F(GameMenuTest, AMenuOpenWhileTheWorldIsReplacedLeavesTheNewWorldsPause)
@@ -176,48 +176,28 @@ TEST_F(GameMenuTest, TheSaveButtonRunsTheSaveScreenOverTheMainWindowWithTheMenuO
     EXPECT_NE(menu(), nullptr);
 }
 
-TEST_F(GameMenuTest, TheOptionsBoxLeavesForTheGameMenuByItsButtonOrByEscape)
+TEST_F(GameMenuTest, TheOptionsScreenLeavesForTheGameMenuByDoneOrCancelAndHoldsOnePause)
 {
-    // The box's art, so that its button can be clicked.
-    writePicture("gui/back/error", 402, 174);
-    for (int32_t face = 0; face < 11; ++face)
-        writePicture("gui/btn/small/" + std::to_string(face), 95, 23);
-    struct Way {
-        const char* how;
-        bool click;
-    };
-    for (const Way& way : {Way{"OK clicked", true}, Way{"Escape", false}}) {
-        SCOPED_TRACE(way.how);
+    using Leave = void (WOptionsWindow::*)(const halcyx::Event&);
+    for (const Leave leave : {Leave(&WOptionsWindow::onDone), Leave(&WOptionsWindow::onCancel)}) {
         WGameMain& screen = openMain();
         screen.setMode(WGameMain::ModeGameMenu);
+        const int32_t pausesBefore = world().pauseCount; // the menu's own
         menu()->onOptions(halcyx::WindowEvent(menu()));
         ASSERT_EQ(screen.mode(), WGameMain::ModeOptions);
         WOptionsWindow* options = childOf<WOptionsWindow>(main);
         ASSERT_NE(options, nullptr);
+        EXPECT_EQ(world().pauseCount, pausesBefore) << "the options' pause in place of the menu's";
         const windowtest::WindowLifeline optionsAlive(options);
-        bool boxSeen = false;
-        // The box comes up a moment after the screen; it is answered inside its own run.
-        bed.input().idle(3).then([&] {
-            auto* box = dynamic_cast<WKYVMessageBox*>(bed.manager().modalTop());
-            if (box == nullptr || box->buttons().empty())
-                return;
-            boxSeen = true;
-            if (way.click) {
-                const WKYVButton* ok = box->buttons().front();
-                const halcyx::Point at = ok->getScreenPosition();
-                const halcyx::Point middle{at.x + ok->width() / 2, at.y + ok->height() / 2};
-                bed.input().move(middle).click(middle);
-            } else {
-                bed.input().key(11);
-            }
-        });
-        bed.play(2);
-        EXPECT_TRUE(boxSeen);
+        (options->*leave)(halcyx::WindowEvent(options));
+        bed.frames(2);
         EXPECT_EQ(screen.mode(), WGameMain::ModeGameMenu);
         EXPECT_NE(menu(), nullptr);
         EXPECT_FALSE(optionsAlive.alive()) << "the options screen went with the panels of its mode";
+        EXPECT_EQ(world().pauseCount, pausesBefore) << "the menu's pause again, the options' given back";
         EXPECT_EQ(bed.manager().modalTop(), nullptr);
         screen.setMode(WGameMain::ModeNone);
+        EXPECT_EQ(world().pauseCount, pausesBefore - 1);
         closeMain();
     }
 }
