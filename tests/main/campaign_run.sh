@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # A campaign from the title screen on a virtual X screen, driven by synthetic
-# input: Single player, New campaign, character selection (the screenshot is
-# copied to the build folder), Select opens the world map (copied too). A
-# click on the map sends the party off; Alt+S quick-saves, and kyvtool shows
-# the party moved and the date later than in the quick save taken on opening.
-# The start's row of the visited list brings the party back; a press on its
-# marker (placed from the saved party and view) enters the location, whose
-# mission starts on its briefing (copied). Leaving the mission with Ctrl+Q
-# ends the campaign on the single-player menu; Escape menu by menu ends the
-# game with exit code 0.
+# input: Options, the difficulty knob turned, Done; Single player, New
+# campaign, character selection (the screenshot is copied to the build
+# folder), Select opens the world map (copied too). A click on the map sends
+# the party off; Alt+S quick-saves, and kyvtool shows the party moved and the
+# date later than in the quick save taken on opening. The start's row of the
+# visited list brings the party back; a press on its marker (placed from the
+# saved party and view) enters the location, whose mission starts on its
+# briefing (copied). Leaving the mission with Ctrl+Q ends the campaign on the
+# single-player menu; Escape menu by menu ends the game with exit code 0, and
+# "kyv.cfg" holds the new difficulty.
 #   campaign_run.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -30,8 +31,16 @@ selection=(640,300=101a11 128,407=caa86b 400,430=282d29 570,407=3e3816 tolerance
 # the hazard strip and the Menu button's icon.
 world_map=(720,250=2e2a27 330,400=000000 720,448=bf9d53 690,410=54494f tolerance=32)
 
+# The options screen's game page (its tab lit; as the options run tells it).
+game_page=(85,9=4b3817 191,9=24272c 291,9=26292e tolerance=16)
+
 move_to 60 60
 wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+# Options: the difficulty knob's fourth label (at 270,184) turns it to "insane"; Done keeps it.
+click_until "options screen" 680 215 main_menu game_page
+wait_screen "difficulty knob turned" 20 "click 270 184; sleep 0.3" --changed "$last" 160,140,240,195 50
+click_until "main menu after Done" 405 565 game_page main_menu
+echo "difficulty: ok"
 click_until "single-player menu" 680 119 main_menu single_menu
 click_until "character selection" 680 119 single_menu selection
 cp "$last" "$out/campaign_run_select.jpg"
@@ -116,4 +125,8 @@ wait_screen "single-player menu" 30 "xdotool key ctrl+q; sleep 0.5; click 316 30
 escape_out 6 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 echo "exit: ok"
+# The settings file (lines end with CR LF) keeps the difficulty.
+tr -d '\r' <kyv.cfg >cfg.txt
+grep -qxF "{game.difficulty} = {3}" cfg.txt || { grep "^{game" cfg.txt; fail "the difficulty was not kept"; }
+echo "settings: ok"
 exit 0

@@ -1,6 +1,6 @@
 // Character selection on the built-in content: the candidates and their
 // wrapping, the sheet's rows (three tagged skills, two traits), the starting
-// kit, Modify then Cancel, Back, Select with no prefab loaded, and Select
+// kit, New and Modify then Cancel, Back, Select with no prefab loaded, and Select
 // storing the leader and running the campaign.
 #include "main_menu/WCharacterSelection.h"
 #include "tests/main_menu/MenuTestSupport.h"
@@ -212,6 +212,29 @@ TEST_F(CharacterSelectionTest, ModifyThenCancelShowsTheSameNameAndPortrait)
     EXPECT_EQ(narrow(screen->current().get()->getCustomName()), "Ashgrove") << "the character keeps its own name";
     EXPECT_EQ(screen->portrait()->image(), portrait);
     EXPECT_EQ(screen->candidates().size(), 3u);
+}
+
+TEST_F(CharacterSelectionTest, NewThenCancelLeavesTheCandidatesAndShowsTheSameOne)
+{
+    ASSERT_TRUE(loaded);
+    WCharacterSelection* screen = open();
+    screen->showNext();
+    const EntityHandle shown = screen->current();
+    EntityHandle made;
+    bed.input().click(middleOf(screen->newButton()));
+    bed.input().idle(2).then([&] {
+        auto* sheet = dynamic_cast<WCharacter*>(bed.manager().modalTop());
+        ASSERT_NE(sheet, nullptr) << "the character screen for a new character";
+        made = screen->current();
+        sheet->requestClose(kExitCancel);
+    });
+    bed.play(6);
+    EXPECT_NE(made, shown);
+    EXPECT_TRUE(made.isValid()) << "the new actor stays in the world";
+    EXPECT_EQ(screen->candidates().size(), 3u) << "but is no candidate";
+    EXPECT_EQ(screen->current(), shown);
+    EXPECT_EQ(screen->index(), 1);
+    EXPECT_EQ(campaignData->squadStoreSize(), 0u);
 }
 
 TEST_F(CharacterSelectionTest, WithoutALoadablePrefabSelectAndModifyAreDisabled)
