@@ -359,9 +359,10 @@ int32_t WCharacterSelection::runCharacterScreen()
 void WCharacterSelection::createNew()
 {
     Actor* made = Actor::createInWorld();
-    current_ = made != nullptr ? made->handle() : EntityHandle();
-    if (made != nullptr)
-        made->resetToRace();
+    if (made == nullptr)
+        return; // the world's table is full: nothing to make a character of
+    current_ = made->handle();
+    made->resetToRace();
     if (runCharacterScreen() == halcyx::kExitOk) {
         start();
         return;
