@@ -1,5 +1,7 @@
 #include "main_menu/WOptionsWindow.h"
 
+#include <utility>
+
 #include "common/Language.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVLargeText.h"
@@ -78,9 +80,22 @@ WOptionsWindow::WOptionsWindow(WWindow* parent, GameScreenLink* game)
 
 WOptionsWindow::~WOptionsWindow()
 {
-    if (pausedWorld_)
-        if (World* world = World::current.get())
-            world->setPaused(false);
+    givePauseBack();
+}
+
+void WOptionsWindow::close(int32_t code)
+{
+    // The pause goes with the screen, not later with its deletion.
+    givePauseBack();
+    WWindow::close(code);
+}
+
+void WOptionsWindow::givePauseBack()
+{
+    if (!std::exchange(pausedWorld_, false))
+        return;
+    if (World* world = World::current.get())
+        world->setPaused(false);
 }
 
 DisplayHost* WOptionsWindow::displayHost() const

@@ -5,6 +5,7 @@
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/gui/WidgetSound.h"
+#include "halcyx/math/Conversion.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/render/DrawContext.h"
 
@@ -30,12 +31,12 @@ WVolumeSlider::~WVolumeSlider() = default;
 
 int32_t WVolumeSlider::getValue() const
 {
-    return static_cast<int32_t>(static_cast<float>(position_) / static_cast<float>(Range) * Scale);
+    return toIntChecked(static_cast<float>(position_) / static_cast<float>(Range) * static_cast<float>(Scale));
 }
 
 void WVolumeSlider::setValue(int32_t value)
 {
-    position_ = static_cast<int32_t>(static_cast<float>(value) / static_cast<float>(Scale) * Range);
+    position_ = toIntChecked(static_cast<float>(value) / static_cast<float>(Scale) * static_cast<float>(Range));
     clampPosition();
     invalidate();
 }

@@ -222,7 +222,10 @@ TEST_F(OptionsPagesTest, DefaultKeepsTheProviderNameWhenItCannotOpen)
     soundManager.uninit();
     soundStarted = false;
     page->onDefault(WindowEvent(page));
-    EXPECT_EQ(narrow(options.sound.provider), "miles fast 2d positional audio");
+    Options defaults;
+    defaults.setSoundDefaults();
+    ASSERT_NE(narrow(defaults.sound.provider), "No 3D Sound");
+    EXPECT_EQ(narrow(options.sound.provider), narrow(defaults.sound.provider)) << "the default provider's name stays";
     EXPECT_EQ(page->providerList()->getSelectedIndex(), 0) << "the list shows No 3D Sound";
     EXPECT_EQ(page->musicSlider()->getValue(), 59) << "the default 60 as the needle can show it";
     EXPECT_EQ(options.sound.musicVolume, 60);

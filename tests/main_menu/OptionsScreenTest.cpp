@@ -5,6 +5,7 @@
 #include "game/gui/WOptionTitle.h"
 #include "game/gui/WRadioButton.h"
 #include "halcyx/gui/WidgetSound.h"
+#include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/window/WindowEvent.h"
 #include "main_menu/WDisplayOptions.h"
 #include "main_menu/WGameOptions.h"
@@ -28,7 +29,11 @@ protected:
     {
         before = setWidgetSoundPlayer([this](const WideString& sound) { sounds.push_back(narrow(sound)); });
     }
-    ~OptionsScreenTest() override { setWidgetSoundPlayer(before); }
+    ~OptionsScreenTest() override
+    {
+        setWidgetSoundPlayer(before);
+        imageProxyCache.clear();
+    }
 
     // A knob at (0, 0) of the screen (its window at (50, 0)) with the labels "c0".."c<n-1>".
     WRadioButton* knob(int32_t choices, int32_t value, int32_t helpTexts = -1)
