@@ -7,9 +7,11 @@
 # date later than in the quick save taken on opening. The start's row of the
 # visited list brings the party back; a press on its marker (placed from the
 # saved party and view) enters the location, whose mission starts on its
-# briefing (copied). Leaving the mission with Ctrl+Q ends the campaign on the
-# single-player menu; Escape menu by menu ends the game with exit code 0, and
-# "kyv.cfg" holds the new difficulty.
+# briefing (copied) with the chosen leader. F6 writes a campaign save holding
+# the mission's state; F9 loads it and the mission runs again. Leaving the
+# mission with Ctrl+Q ends the campaign on the single-player menu; Escape
+# menu by menu ends the game with exit code 0, and "kyv.cfg" holds the new
+# difficulty.
 #   campaign_run.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -118,6 +120,38 @@ cp "$last" "$out/campaign_run_mission.jpg"
 briefing_shot="$last"
 wait_screen "map view" 20 "click 500 425; sleep 0.5" --changed "$briefing_shot" 240,50,770,440 30000
 echo "mission: ok"
+
+# F6 writes the quick save: a campaign save holding the mission's state.
+rm -f "$(quick_save)"
+deadline=$((SECONDS + 30))
+saved=""
+while [ "$SECONDS" -lt "$deadline" ] && [ -z "$saved" ]; do
+  alive "F6"
+  xdotool key F6
+  sleep 1
+  saved="$(quick_save)"
+done
+[ -n "$saved" ] || fail "F6 wrote no quick save"
+sleep 0.5
+"$kyvtool" campaign info "$saved" >mission.txt 2>&1 || { cat mission.txt; fail "kyvtool cannot read the mission's save"; }
+cp mission.txt "$out/campaign_run_mission.txt"
+grep -q "^save header flags 1 (campaign)" mission.txt || { cat mission.txt; fail "not a campaign save"; }
+grep -q '^packed user/$$current$$/outpost.sav ' mission.txt || { cat mission.txt; fail "no mission state in the save"; }
+grep -q '^leader "..*"' mission.txt || { cat mission.txt; fail "no leader in the save"; }
+echo "mission saved: ok"
+
+# F9 loads it: the current-game folder is unpacked afresh from the save and the mission runs again.
+unpacked() { stat -c %y core/user/\$\$current\$\$/save.cam 2>/dev/null; }
+before="$(unpacked)"
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ] && [ "$(unpacked)" = "$before" ]; do
+  alive "F9"
+  xdotool key F9
+  sleep 1
+done
+[ "$(unpacked)" != "$before" ] || fail "F9 loaded nothing"
+wait_screen "mission loaded" 60 "sleep 0.5" "${in_game[@]}"
+echo "loaded: ok"
 
 # Ctrl+Q and Yes (at 316,301) leave the mission without returning to the map: the campaign ends on
 # the single-player menu; Escape then goes back menu by menu.
