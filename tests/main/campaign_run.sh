@@ -134,7 +134,6 @@ done
 [ -n "$saved" ] || fail "F6 wrote no quick save"
 sleep 0.5
 "$kyvtool" campaign info "$saved" >mission.txt 2>&1 || { cat mission.txt; fail "kyvtool cannot read the mission's save"; }
-cp mission.txt "$out/campaign_run_mission.txt"
 grep -q "^save header flags 1 (campaign)" mission.txt || { cat mission.txt; fail "not a campaign save"; }
 grep -q '^packed user/$$current$$/outpost.sav ' mission.txt || { cat mission.txt; fail "no mission state in the save"; }
 grep -q '^leader "..*"' mission.txt || { cat mission.txt; fail "no leader in the save"; }
