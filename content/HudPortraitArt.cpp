@@ -26,11 +26,11 @@ constexpr Rgba hudGlass = hex(0x0c1410);
 constexpr Rgba hudAmber = hex(0xf0a030);
 constexpr Rgba hudGreen = hex(0x58d070);
 
-// The characters of the demo missions and the stock characters, by their display names.
-const char* const kPortraitNames[] = {
-    "Member 1",        "Member 2",     "Member 3",     "Member 4", "Member 5", "Member 6",
-    "Tamsin Ashgrove", "Oskar Brandt", "Mara Kestrel", "Ivo Voss",
-};
+// The characters of the demo missions, by their display names.
+const char* const kPortraitNames[] = {"Member 1", "Member 2", "Member 3", "Member 4", "Member 5", "Member 6"};
+
+// The stock characters, by their display names; character selection also shows them large.
+const char* const kStockPortraitNames[] = {"Tamsin Ashgrove", "Oskar Brandt", "Mara Kestrel", "Ivo Voss"};
 
 uint32_t nameSeed(const std::string& name)
 {
@@ -69,6 +69,29 @@ Canvas portrait(const std::string& name, bool unknown)
         canvas.glow(22, 30, 30, hex(0xffffff, 40));
     }
     canvas.vignette(0.35f);
+    return canvas;
+}
+
+// The large portrait of character selection: the squad portrait drawn three times
+// as large, each pixel blended from its four nearest.
+Canvas bigPortrait(const std::string& name)
+{
+    constexpr int32_t kScale = 3;
+    const Canvas small = portrait(name, false);
+    Canvas canvas(small.width() * kScale, small.height() * kScale);
+    for (int32_t y = 0; y < canvas.height(); ++y)
+        for (int32_t x = 0; x < canvas.width(); ++x) {
+            const float sx = std::max(0.0f, (static_cast<float>(x) + 0.5f) / kScale - 0.5f);
+            const float sy = std::max(0.0f, (static_cast<float>(y) + 0.5f) / kScale - 0.5f);
+            const int32_t x0 = static_cast<int32_t>(sx);
+            const int32_t y0 = static_cast<int32_t>(sy);
+            const int32_t x1 = std::min(x0 + 1, small.width() - 1);
+            const int32_t y1 = std::min(y0 + 1, small.height() - 1);
+            const float fx = sx - static_cast<float>(x0);
+            const float fy = sy - static_cast<float>(y0);
+            canvas.at(x, y) =
+                mix(mix(small.at(x0, y0), small.at(x1, y0), fx), mix(small.at(x0, y1), small.at(x1, y1), fx), fy);
+        }
     return canvas;
 }
 
@@ -229,7 +252,11 @@ int generateHudPortraitArt(const GeneratorContext& context)
     std::vector<std::pair<fs::path, Canvas>> pictures;
     for (const char* name : kPortraitNames)
         pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
+    for (const char* name : kStockPortraitNames)
+        pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
     pictures.emplace_back(gui / "char/no_char.zar", portrait("no_char", true));
+    for (const char* name : kStockPortraitNames)
+        pictures.emplace_back(gui / "char/big" / (std::string(name) + ".zar"), bigPortrait(name));
     for (int32_t rank = 0; rank < kyv::Tables::kRankCount; ++rank)
         pictures.emplace_back(gui / "rank" / (kyv::Tables::rankName(rank).toUtf8() + ".zar"), rankBadge(rank));
     pictures.emplace_back(gui / "misc/ap_dot_front.zar", dot(true));

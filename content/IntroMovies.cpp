@@ -147,6 +147,38 @@ double sceneSound(int32_t i)
     return ping + hum;
 }
 
+// A briefing card of the second tutorial's missions: the title over a dim
+// field map, a marker pulsing at the objective.
+void briefingFrame(const Canvas& backdrop, Canvas& view, const Lettering& letters, const std::string& title,
+                   float markerX, int32_t frame, std::vector<uint32_t>& pixels)
+{
+    view = backdrop;
+    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 0.7f);
+    view.glow(markerX, 260, 18 + 10 * pulse, hex(0xf0a030, 120));
+    view.disc(markerX, 260, 5, hex(0xffd27a));
+    const int32_t x = (kWidth - letters.measure(title, 1)) / 2;
+    letters.draw(view, x, 400, title, hex(0xd8dcc8), 1);
+    toPixels(view, 0, fadeAt(frame), pixels);
+}
+
+Canvas briefingBackdrop()
+{
+    Canvas c(kWidth, kHeight, hex(0x0c100c));
+    for (int32_t y = 0; y < kHeight; y += 40)
+        c.line(0, static_cast<float>(y), kWidth, static_cast<float>(y), 1, hex(0x2e4a2a, 160));
+    for (int32_t x = 0; x < kWidth; x += 40)
+        c.line(static_cast<float>(x), 0, static_cast<float>(x), kHeight, 1, hex(0x2e4a2a, 160));
+    c.belowRidge([](float x) { return 330 - 40 * fractalNoise(x, 0, 160, 3, 21); }, hex(0x1a2a18, 200));
+    return c;
+}
+
+// A low hum under the briefing cards.
+double briefingSound(int32_t i)
+{
+    const double t = static_cast<double>(i) / kSampleRate;
+    return 0.25 * std::sin(2 * kPi * 70 * t) + 0.1 * std::sin(2 * kPi * 105 * t);
+}
+
 std::string writeIntroMovie(const fs::path& path, const PaintFrame& paint, double (*sound)(int32_t))
 {
     platform::MovieWriterSettings settings;
@@ -186,6 +218,25 @@ int generateIntroMovies(const GeneratorContext& context)
         sceneSound);
     if (!problem.empty())
         return fail(problem);
+    // The second tutorial's three briefings, which a new campaign's movie archive offers.
+    const Canvas briefing = briefingBackdrop();
+    const struct {
+        const char* file;
+        const char* title;
+        float markerX;
+    } briefings[] = {
+        {"tut2a.bik", "THE YARD", 180}, {"tut2b.bik", "THE CROSSING", 320}, {"tut2c.bik", "THE OUTPOST", 470}};
+    const fs::path tutorial2 = context.output / "core/locale/missions/tutorial2";
+    for (const auto& card : briefings) {
+        problem = writeIntroMovie(
+            tutorial2 / card.file,
+            [&](int32_t frame, std::vector<uint32_t>& pixels) {
+                briefingFrame(briefing, view, console, card.title, card.markerX, frame, pixels);
+            },
+            briefingSound);
+        if (!problem.empty())
+            return fail(problem);
+    }
     return 0;
 }
 

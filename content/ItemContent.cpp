@@ -1,5 +1,6 @@
 #include "content/ItemContent.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -478,6 +479,76 @@ const std::vector<std::pair<std::string, std::string>>& bookTitles()
     return titles;
 }
 
+// The items a new campaign leader starts with that are not among the items above:
+// each is made from one of them (its base) under its own name, so that it never
+// joins the base's stacks. A null word keeps the base's name.
+struct KitVariant {
+    const char* path;
+    const char* base;
+    const char* word;
+    const char* description;
+};
+
+const KitVariant kitVariants[] = {
+    {"entities/weapons/SMG/compactSub.ent", "entities/weapons/smg/smg9mm.ent", "compactSub",
+     "A folding submachine gun small enough for a satchel."},
+    {"entities/items/armor/kyvLeather.ent", "entities/armour/leather.ent", "kyvLeather",
+     "The march's own leathers, oiled and patched."},
+    {"entities/items/ammo/ammo9mmBall.ent", "entities/ammo/9mm.ent", "ammo9mmBall",
+     "Plain 9mm ball rounds, loose in a paper box."},
+    {"entities/weapons/unarmed/brassKnuckles.ent", "entities/weapons/unarmed/knuckles.ent", nullptr, nullptr},
+    {"entities/weapons/blades/knife.ent", "entities/weapons/melee/knife.ent", nullptr, nullptr},
+    {"entities/weapons/blades/brokenBottle.ent", "entities/weapons/melee/knife.ent", "brokenBottle",
+     "The neck of a bottle with a jagged edge."},
+    {"entities/weapons/blades/scalpel.ent", "entities/weapons/melee/knife.ent", "scalpel",
+     "A surgeon's blade: small, and very sharp."},
+    {"entities/weapons/melee/axeHandle.ent", "entities/weapons/melee/knife.ent", "axeHandle",
+     "An axe without its head. Still a good club."},
+    {"entities/weapons/melee/crowbar.ent", "entities/weapons/melee/knife.ent", "crowbar",
+     "Opens crates and, if need be, heads."},
+    {"entities/weapons/spear/spear.ent", "entities/weapons/melee/knife.ent", "spear",
+     "A sharpened pole with a tied-on blade."},
+    {"entities/weapons/thrown/rock.ent", "entities/weapons/melee/knife.ent", "rock",
+     "A fist-sized rock. Swing it or throw it."},
+    {"entities/weapons/Grenades/fragGrenade.ent", "entities/weapons/thrown/grenade.ent", nullptr, nullptr},
+    {"entities/items/drinks/fizzquakeNormal.ent", "entities/items/food/happyPie.ent", "fizzquakeNormal",
+     "A warm bottle of fizz."},
+    {"entities/items/drinks/fizzquakeClassic.ent", "entities/items/food/happyPie.ent", "fizzquakeClassic",
+     "Fizz as it was made before the fall, they claim."},
+    {"entities/items/drinks/booze.ent", "entities/items/food/happyPie.ent", "booze", "Something strong in a jar."},
+    {"entities/items/drinks/rotGut.ent", "entities/items/food/happyPie.ent", "rotGut",
+     "Still-made spirit that strips paint."},
+    {"entities/items/drinks/beer.ent", "entities/items/food/happyPie.ent", "beer", "A bottle of cloudy beer."},
+    {"entities/items/drinks/xxxxxBeer.ent", "entities/items/food/happyPie.ent", "xxxxxBeer",
+     "A beer with five crosses on the label."},
+    {"entities/items/food/donutFood.ent", "entities/items/food/happyPie.ent", "donutFood", "A stale ring of dough."},
+    {"entities/items/food/stinkyFood.ent", "entities/items/food/happyPie.ent", "stinkyFood",
+     "Food that was good once."},
+    {"entities/items/drugs/healingPowder.ent", "entities/items/drugs/Vitajab.ent", "healingPowder",
+     "Ground roots that close a wound."},
+    {"entities/items/drugs/poisonChem.ent", "entities/items/drugs/bulkorChem.ent", "poisonChem",
+     "A vial of something nobody should drink."},
+    {"entities/items/drugs/focusinChem.ent", "entities/items/drugs/bulkorChem.ent", "focusinChem",
+     "Sharpens the mind for a while."},
+    {"entities/items/drugs/shieldolChem.ent", "entities/items/drugs/bulkorChem.ent", "shieldolChem",
+     "Hardens the skin for a while."},
+    {"entities/items/papers/clipBoard02.ent", "entities/items/misc/holodiskCase.ent", "clipBoard02",
+     "A clipboard with a few pages of notes."},
+};
+
+// The base's template under the variant's display name.
+std::string variantDescription(const std::string& base, const KitVariant& variant)
+{
+    if (variant.word == nullptr)
+        return base;
+    const std::string field = "Display Name = ";
+    const size_t start = base.find(field);
+    if (start == std::string::npos)
+        return base;
+    const size_t end = std::min(base.find(';', start), base.size());
+    return base.substr(0, start + field.size()) + variant.word + base.substr(end);
+}
+
 std::vector<std::pair<std::string, std::string>> itemTemplates()
 {
     std::vector<std::pair<std::string, std::string>> files;
@@ -520,6 +591,12 @@ std::vector<std::pair<std::string, std::string>> itemTemplates()
                                "; Effect/normalThresh = " + std::to_string(kind.normalThresh) +
                                "; Effect/normalResist = " + std::to_string(kind.normalResist));
     }
+    for (const KitVariant& variant : kitVariants)
+        for (size_t i = 0; i < files.size(); ++i)
+            if (files[i].first == variant.base) {
+                files.emplace_back(variant.path, variantDescription(files[i].second, variant));
+                break;
+            }
     return files;
 }
 
@@ -591,6 +668,11 @@ std::vector<std::pair<std::string, std::string>> itemNameTexts()
         texts.emplace_back("name_armour_" + lowerWord(kind.type), kind.name);
         texts.emplace_back("desc_armour_" + lowerWord(kind.type), kind.description);
     }
+    for (const KitVariant& variant : kitVariants)
+        if (variant.word != nullptr) {
+            texts.emplace_back(std::string("name_") + variant.word, spellOut(variant.word));
+            texts.emplace_back(std::string("desc_") + variant.word, variant.description);
+        }
     return texts;
 }
 

@@ -266,6 +266,9 @@ std::vector<Piece> pieces()
     all.push_back(calmTrack("mission/demo2.mp3", 57, 36.0));
     all.push_back(overlay("mission/demoHorn.mp3", Voice::brass, {69, 74, 76}));
     all.push_back(overlay("mission/demoBell.mp3", Voice::bell, {81, 78, 74}));
+    // The world map's two tracks, which play in turn while the map is open.
+    all.push_back(calmTrack("gui/MX_MENU_WORLDMAP1.mp3", 55, 32.0));
+    all.push_back(calmTrack("gui/MX_MENU_WORLDMAP2.mp3", 60, 30.0));
     const char* const kinds[] = {"RAI", "QWX", "HKR", "SKV", "ROB", "CRI", "TRI", "GEN", "FIN"};
     int32_t root = 45;
     for (const char* kind : kinds) {

@@ -603,8 +603,37 @@ Canvas hourDial(int32_t hour)
     return canvas;
 }
 
+// Character selection, 800 x 600: the portrait's well (55, 35, 490, 345), the
+// sheet's and the story's screens, the arrows' plate and the title's strip.
+Canvas characterSelectionBacking()
+{
+    Canvas canvas(800, 600);
+    plate(canvas, 0, 0, 800, 600, 8, 0x5E1C, 0);
+    canvas.frame(3, 3, 797, 597, withAlpha(rim, 220));
+    canvas.fill(55, 35, 490, 345, hex(0x000000, 255));
+    canvas.bevel(53, 33, 492, 347, withAlpha(steelLight, 120), withAlpha(rim, 220));
+    screen(canvas, 292, 44, 545, 336);
+    screen(canvas, 545, 44, 738, 336);
+    canvas.bevel(350, 396, 452, 440, withAlpha(steelLight, 120), withAlpha(rim, 220));
+    hazard(canvas, 205, 450, 596, 452, 8, 0);
+    hazard(canvas, 205, 482, 596, 484, 8, 0);
+    canvas.clearTransparent();
+    return canvas;
+}
+
+// The strip under the character screen: a 32 x 32 tile of dark steel.
+Canvas gameBarFill()
+{
+    Canvas canvas(32, 32);
+    canvas.gradient(0, 0, 32, 32, steelBottom, hex(0x181b1e));
+    canvas.grain(0.05f, 0x6BF1);
+    canvas.fill(0, 0, 32, 1, withAlpha(steelLight, 60));
+    return canvas;
+}
+
 void addWorldMapArt(std::vector<std::pair<fs::path, Canvas>>& pictures, const fs::path& gui)
 {
+    pictures.emplace_back(gui / "back/sel_char.zar", characterSelectionBacking());
     pictures.emplace_back(gui / "back/WorldMap.zar", worldMapBacking());
     for (int32_t month = 0; month < 12; ++month) {
         char name[8];
@@ -734,6 +763,9 @@ int generateWidgetArt(const GeneratorContext& context)
     for (const auto& [path, canvas] : pictures)
         if (!canvas.writeZar(path))
             return fail("cannot write " + path.string());
+    // Asked for with its extension.
+    if (!gameBarFill().writePng(gui / "back/game_bar_fill.png"))
+        return fail("cannot write " + (gui / "back/game_bar_fill.png").string());
     return 0;
 }
 

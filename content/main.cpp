@@ -129,7 +129,10 @@ const Generator generators[] = {
     {"music", "the music: end screens, mission tracks and overlays, battle music (core/music/...)", kyvcontent::generateMusic},
     {"rolls", "the credits, quotes and caption texts (core/locale/gui, core/tables, core/gui/back)",
      kyvcontent::generateFrontEndTexts},
-    {"intro", "the intro movies (core/movie/intro.bik, core/movie/ss00.bik)", kyvcontent::generateIntroMovies},
+    {"intro",
+     "the intro movies (core/movie/intro.bik, core/movie/ss00.bik) and the briefing cards "
+     "(core/locale/missions/tutorial2)",
+     kyvcontent::generateIntroMovies},
     {"tiles", "the map tiles with the stand-ins for missing and damaged tiles (core/tiles/*.til), the floor tile "
                 "sets (core/tile sets/floors/*.tse), the editor's clips (core/editor/clips/*.clp) and the file browsers' "
                 "folder and file icons (core/gui/misc)",

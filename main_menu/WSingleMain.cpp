@@ -5,11 +5,11 @@
 #include "campaign/CampaignData.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
-#include "game/gui/WCharacterSelection.h"
 #include "main_menu/WSaveLoad.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"
 #include "main_menu/FrontEnd.h"
+#include "main_menu/WCharacterSelection.h"
 #include "main_menu/MenuColumn.h"
 #include "main_menu/WMainMenu.h"
 #include "main_menu/WMenuManager.h"
@@ -73,7 +73,7 @@ void WSingleMain::startNewCampaign()
         return;
     }
     campaignData->startNew();
-    new WCharacterSelection(menuManager, [] { new WSingleMain(menuManager); }); // replaces this menu
+    new WCharacterSelection(menuManager); // replaces this menu
 }
 
 void WSingleMain::onLoad(const halcyx::Event&)

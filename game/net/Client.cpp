@@ -566,6 +566,9 @@ void Client::spawnPlayers()
                 participant.squad.assign(squad.files.begin(), squad.files.end());
                 break;
             }
+        // A campaign mission's squad is the one the campaign stored; the spawn empties the store.
+        if (localSession_ && participant.squad.empty() && campaignData && !campaignData->isEmpty())
+            participant.squad.assign(campaignData->squadStore.begin(), campaignData->squadStore.end());
         participants.push_back(std::move(participant));
     }
     SpawnDriver::seatAll(world, participants);

@@ -1,5 +1,6 @@
 // The single-player and tutorial menus: their button columns, the way back
 // menu by menu, Alt+L, the tutorials, a new campaign and Load.
+#include "main_menu/WCharacterSelection.h"
 #include "main_menu/WSaveLoad.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
@@ -231,11 +232,9 @@ TEST_F(SinglePlayerMenuTest, NewCampaignOnTheBuiltInCampaignBeginsItAndOpensChar
     auto* screen = dynamic_cast<WSingleMain*>(open("single"));
     ASSERT_NE(screen, nullptr);
     bed.input().click(middleOf(buttons(screen)[1]));
-    answerNextBox();
     bed.play(3);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Not available yet.") << "the character selection stand-in's box, no error";
-    EXPECT_EQ(boxes[0].screen, "blank") << "over the character selection, no longer the menu";
+    EXPECT_TRUE(boxes.empty()) << "no error";
+    EXPECT_NE(dynamic_cast<WCharacterSelection*>(menuManager->firstChild()), nullptr) << "in place of the menu";
     ASSERT_FALSE(campaignData->isEmpty());
     EXPECT_EQ(campaignData->gridColumns, 10u);
     EXPECT_EQ(campaignData->variables.get(WideString("QUARROWBY_EXISTS")), WideString("FALSE")) << "begun";
