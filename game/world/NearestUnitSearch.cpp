@@ -84,7 +84,10 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
                 const size_t end = std::min(start + batch, memberCount);
                 size_t count = 0;
                 for (size_t i = start; i < end; ++i) {
-                    const halcyx::Vector3 d = members[i].get()->position - from;
+                    Entity* unit = members[i].get();
+                    if (unit == nullptr) [[unlikely]]
+                        continue;
+                    const halcyx::Vector3 d = unit->position - from;
                     const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
                     inside[count] = static_cast<uint32_t>(i);
                     distances[count] = distance;
