@@ -84,7 +84,9 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
                 const size_t end = std::min(start + batch, memberCount);
                 size_t count = 0;
                 for (size_t i = start; i < end; ++i) {
-                    Entity* unit = members[i].get();
+                    // A copy: resolving a stale handle clears it, and the member list stays as it is.
+                    EntityHandle handle = members[i];
+                    Entity* unit = handle.get();
                     if (unit == nullptr) [[unlikely]]
                         continue;
                     const halcyx::Vector3 d = unit->position - from;

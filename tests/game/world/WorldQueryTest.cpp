@@ -270,6 +270,45 @@ TEST_F(WorldQueryTest, NearestUnitSearchListsUnitsInsideTheRadiusAndTheNearestAn
     EXPECT_EQ(own.inRange, std::vector<EntityHandle>{observer.handle()});
 }
 
+// The search without the nearest measures the members in batches: the units inside keep the member
+// order across batch boundaries; a member whose entity is gone is passed over and left in the list.
+TEST_F(WorldQueryTest, NearestUnitSearchInRangeOnlyKeepsTheMemberOrderAcrossManyMembers)
+{
+    addPlayer(0, 0);
+    const int32_t human = addPlayer(1, Player::ControlHuman);
+    const int32_t enemy = addPlayer(2, Player::ControlComputer);
+    world().setPlayerAlignment(-10, enemy, human);
+    ActorStatus living;
+    living.hitPoints = 10;
+    Actor& observer = addAt<Actor>(Vector3(10.0f, 0.0f, 10.0f));
+    observer.setStatus(living);
+    observer.setPlayerIndex(human);
+    world().players[static_cast<size_t>(human)].members.push_back(observer.handle());
+    std::vector<EntityHandle> inside;
+    EntityHandle gone;
+    for (int32_t i = 0; i < 70; ++i) {
+        // Every third unit stands inside the radius of 5; the others at 20.
+        const float distance = i % 3 == 0 ? static_cast<float>(i % 5) : 20.0f;
+        Actor& unit = addAt<Actor>(Vector3(10.0f + distance, 0.0f, 10.0f));
+        unit.setStatus(living);
+        unit.setPlayerIndex(enemy);
+        world().players[static_cast<size_t>(enemy)].members.push_back(unit.handle());
+        if (i == 33)
+            gone = unit.handle();
+        else if (i % 3 == 0)
+            inside.push_back(unit.handle());
+    }
+    gone.get()->destroy();
+    world().entities().purgeDestroyedEntities();
+    ASSERT_FALSE(gone.isValid());
+
+    const Vector3 from(10.0f, 0.0f, 10.0f);
+    NearestUnitSearch search(observer.handle(), from, 5.0f, true, NearestUnitSearch::Enemies, false);
+    EXPECT_EQ(search.inRange, inside);
+    EXPECT_TRUE(search.nearest.isNull());
+    EXPECT_EQ(world().players[static_cast<size_t>(enemy)].members[33], gone) << "the member list is left as it was";
+}
+
 TEST_F(WorldQueryTest, AnExitGridCountsOnlyUnderTheUnitsFeet)
 {
     Actor& unit = addAt<Actor>(Vector3(20.0f, 0.0f, 20.0f));
