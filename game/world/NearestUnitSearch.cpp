@@ -1,5 +1,7 @@
 #include "game/world/NearestUnitSearch.h"
 
+#include <algorithm>
+
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 
@@ -69,13 +71,32 @@ NearestUnitSearch::NearestUnitSearch(EntityHandle observerHandle, const halcyx::
         // The distance test inline: most units are neither nearer nor inside, and only those that
         // could count pay for the call.
         if (inRangeOnly != 0) {
+            // The units inside are noted first and weighed in batches afterwards, in the order met: with no
+            // call in the measuring loop the point and the limit stay in registers.
             const float limit = radiusSquared;
             const halcyx::Vector3 from = position;
-            for (EntityHandle unit : player.members) {
-                const halcyx::Vector3 d = unit.get()->position - from;
-                const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
-                if (distance < limit)
-                    consider(unit, distance);
+            constexpr size_t batch = 32;
+            uint32_t inside[batch];
+            float distances[batch];
+            EntityHandle* members = player.members.data();
+            const size_t memberCount = player.members.size();
+            for (size_t start = 0; start < memberCount; start += batch) {
+                const size_t end = std::min(start + batch, memberCount);
+                size_t count = 0;
+                for (size_t i = start; i < end; ++i) {
+                    // A copy: resolving a stale handle clears it, and the member list stays as it is.
+                    EntityHandle handle = members[i];
+                    Entity* unit = handle.get();
+                    if (unit == nullptr) [[unlikely]]
+                        continue;
+                    const halcyx::Vector3 d = unit->position - from;
+                    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+                    inside[count] = static_cast<uint32_t>(i);
+                    distances[count] = distance;
+                    count += distance < limit ? 1 : 0;
+                }
+                for (size_t k = 0; k < count; ++k)
+                    consider(members[inside[k]], distances[k]);
             }
             continue;
         }

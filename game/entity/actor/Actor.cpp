@@ -66,7 +66,12 @@ halcyx::Random& Actor::worldRandom()
 
 int32_t Actor::worldMode()
 {
-    auto* world = dynamic_cast<World*>(EntityWorld::current());
+    EntityWorld* current = EntityWorld::current();
+    // The game's world is nearly always the current one: the cast's type search only for another.
+    World* game = World::current.get();
+    if (game != nullptr && current == static_cast<EntityWorld*>(game))
+        return game->mode;
+    auto* world = dynamic_cast<World*>(current);
     return world != nullptr ? world->mode : 0;
 }
 

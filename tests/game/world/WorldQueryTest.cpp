@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/entity/Entity.h"
@@ -55,6 +56,26 @@ protected:
     {
         WorldFixture::SetUp();
         world().map().buildGrid(IntegerBox{{0, -256, 0}, {1024, 256, 1024}});
+    }
+    // The scenery, a human player and a computer player hostile to it: the human's and the computer's indices.
+    std::pair<int32_t, int32_t> addHumanAndEnemy()
+    {
+        addPlayer(0, 0);
+        const int32_t human = addPlayer(1, Player::ControlHuman);
+        const int32_t enemy = addPlayer(2, Player::ControlComputer);
+        world().setPlayerAlignment(-10, enemy, human);
+        return {human, enemy};
+    }
+    // A living actor (it has hit points) at a place, a member of a player's squad.
+    Actor& addMember(const Vector3& at, int32_t player)
+    {
+        ActorStatus living;
+        living.hitPoints = 10;
+        Actor& unit = addAt<Actor>(at);
+        unit.setStatus(living);
+        unit.setPlayerIndex(player);
+        world().players[static_cast<size_t>(player)].members.push_back(unit.handle());
+        return unit;
     }
     void TearDown() override
     {
@@ -226,26 +247,12 @@ TEST_F(WorldQueryTest, ADroppedItemMergesIntoAStackLyingThere)
 
 TEST_F(WorldQueryTest, NearestUnitSearchListsUnitsInsideTheRadiusAndTheNearestAnyway)
 {
-    addPlayer(0, 0);
-    const int32_t human = addPlayer(1, Player::ControlHuman);
-    const int32_t enemy = addPlayer(2, Player::ControlComputer);
-    world().setPlayerAlignment(-10, enemy, human);
+    const auto [human, enemy] = addHumanAndEnemy();
 
-    // The actors live: they have hit points.
-    ActorStatus living;
-    living.hitPoints = 10;
-    Actor& observer = addAt<Actor>(Vector3(10.0f, 0.0f, 10.0f));
-    observer.setStatus(living);
-    observer.setPlayerIndex(human);
-    world().players[static_cast<size_t>(human)].members.push_back(observer.handle());
+    Actor& observer = addMember(Vector3(10.0f, 0.0f, 10.0f), human);
     std::vector<EntityHandle> enemies;
-    for (const float distance : {12.0f, 5.0f, 8.0f}) {
-        Actor& unit = addAt<Actor>(Vector3(10.0f + distance, 0.0f, 10.0f));
-        unit.setStatus(living);
-        unit.setPlayerIndex(enemy);
-        world().players[static_cast<size_t>(enemy)].members.push_back(unit.handle());
-        enemies.push_back(unit.handle());
-    }
+    for (const float distance : {12.0f, 5.0f, 8.0f})
+        enemies.push_back(addMember(Vector3(10.0f + distance, 0.0f, 10.0f), enemy).handle());
     Entity& dead = addAt(Vector3(11.0f, 0.0f, 10.0f)); // not alive
     dead.setPlayerIndex(enemy);
     world().players[static_cast<size_t>(enemy)].members.push_back(dead.handle());
@@ -268,6 +275,34 @@ TEST_F(WorldQueryTest, NearestUnitSearchListsUnitsInsideTheRadiusAndTheNearestAn
 
     NearestUnitSearch own(observer.handle(), from, 0.0f, true, NearestUnitSearch::Own);
     EXPECT_EQ(own.inRange, std::vector<EntityHandle>{observer.handle()});
+}
+
+// The search without the nearest measures the members in batches: the units inside keep the member
+// order across batch boundaries; a member whose entity is gone is passed over and left in the list.
+TEST_F(WorldQueryTest, NearestUnitSearchInRangeOnlyKeepsTheMemberOrderAcrossManyMembers)
+{
+    const auto [human, enemy] = addHumanAndEnemy();
+    Actor& observer = addMember(Vector3(10.0f, 0.0f, 10.0f), human);
+    std::vector<EntityHandle> inside;
+    EntityHandle gone;
+    for (int32_t i = 0; i < 70; ++i) {
+        // Every third unit stands inside the radius of 5; the others at 20.
+        const float distance = i % 3 == 0 ? static_cast<float>(i % 5) : 20.0f;
+        Actor& unit = addMember(Vector3(10.0f + distance, 0.0f, 10.0f), enemy);
+        if (i == 33)
+            gone = unit.handle();
+        else if (i % 3 == 0)
+            inside.push_back(unit.handle());
+    }
+    gone.get()->destroy();
+    world().entities().purgeDestroyedEntities();
+    ASSERT_FALSE(gone.isValid());
+
+    const Vector3 from(10.0f, 0.0f, 10.0f);
+    NearestUnitSearch search(observer.handle(), from, 5.0f, true, NearestUnitSearch::Enemies, false);
+    EXPECT_EQ(search.inRange, inside);
+    EXPECT_TRUE(search.nearest.isNull());
+    EXPECT_EQ(world().players[static_cast<size_t>(enemy)].members[33], gone) << "the member list is left as it was";
 }
 
 TEST_F(WorldQueryTest, AnExitGridCountsOnlyUnderTheUnitsFeet)
