@@ -40,6 +40,16 @@ void removeFirst(std::vector<MapObjectCore*>& list, const MapObjectCore* object)
 
 constexpr uint8_t FloorType = 1;
 
+// How far ahead a pass over the tile list fetches tile objects.
+constexpr size_t TilesAhead = 4;
+
+// Fetches the tile object some places after i early.
+void fetchAhead(const std::vector<std::unique_ptr<MapObjectCore>>& tiles, size_t i)
+{
+    if (i + TilesAhead < tiles.size() && tiles[i + TilesAhead])
+        __builtin_prefetch(tiles[i + TilesAhead].get());
+}
+
 } // namespace
 
 MapRegion::MapRegion(MapManager* manager, const Integer3& origin) : manager_(manager), origin_(origin)
@@ -297,6 +307,8 @@ template <class F> void MapRegion::forMatching(const Serials& records, F&& f)
     for (const int32_t serial : records) {
         while (cursor < tiles_.size() && !tiles_[cursor])
             ++cursor;
+        // The tiles a few ahead of the cursor are fetched early: each is its own allocation.
+        fetchAhead(tiles_, cursor);
         if (cursor < tiles_.size() && tiles_[cursor]->serial == serial &&
             manager_->isSerialUnique(serial)) {
             f(tiles_[cursor]);
@@ -479,7 +491,9 @@ int32_t MapRegion::collectInBox(const IntegerBox& box, std::vector<MapObjectCore
 int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors) const
 {
     int32_t count = 0;
-    for (const std::unique_ptr<MapObjectCore>& tile : tiles_) {
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        fetchAhead(tiles_, i);
+        const std::unique_ptr<MapObjectCore>& tile = tiles_[i];
         if (!tile || !collectable(*tile, skipFloors))
             continue;
         out.emplace_back().assign(*tile);
@@ -492,7 +506,9 @@ void MapRegion::copySelected(std::vector<MapObjectCore>& out) const
 {
     if (selectedCount_ == 0)
         return;
-    for (const std::unique_ptr<MapObjectCore>& tile : tiles_) {
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        fetchAhead(tiles_, i);
+        const std::unique_ptr<MapObjectCore>& tile = tiles_[i];
         if (!tile || !tile->isPlacedTile() || !tile->isSelected())
             continue;
         out.emplace_back().assign(*tile);
