@@ -19,18 +19,6 @@ namespace halcyx {
 
 namespace {
 
-// The first cell of a minimum and the end cell of a maximum relative to an
-// origin, with division truncating toward zero.
-int64_t firstCell(int64_t minimum, int32_t origin)
-{
-    return (minimum - origin) / MapRegion::CellSize;
-}
-
-int64_t endCell(int64_t maximum, int32_t origin)
-{
-    return (maximum - origin + MapRegion::CellSize - 1) / MapRegion::CellSize;
-}
-
 void removeFirst(std::vector<MapObjectCore*>& list, const MapObjectCore* object)
 {
     const auto it = std::find(list.begin(), list.end(), object);
@@ -59,21 +47,6 @@ MapRegion::MapRegion(MapManager* manager, const Integer3& origin) : manager_(man
 MapRegion::~MapRegion()
 {
     clear();
-}
-
-bool MapRegion::cellRange(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, CellRange& range) const
-{
-    const int64_t fx = firstCell(minX, origin_.x);
-    const int64_t ex = endCell(maxX, origin_.x);
-    const int64_t fz = firstCell(minZ, origin_.z);
-    const int64_t ez = endCell(maxZ, origin_.z);
-    if (fx >= CellsPerSide || ex < 0 || fz >= CellsPerSide || ez < 0)
-        return false;
-    range.firstX = static_cast<int32_t>(std::max<int64_t>(fx, 0));
-    range.endX = static_cast<int32_t>(std::min<int64_t>(ex, CellsPerSide));
-    range.firstZ = static_cast<int32_t>(std::max<int64_t>(fz, 0));
-    range.endZ = static_cast<int32_t>(std::min<int64_t>(ez, CellsPerSide));
-    return true;
 }
 
 void MapRegion::clear()
