@@ -577,7 +577,22 @@ std::vector<MapRegion::Serials> MapManager::recordsByRegion(const std::vector<Ma
     // Records of one region mostly follow each other.
     const MapRegion* lastRegion = nullptr;
     size_t lastSlot = regions_.size();
-    for (const MapObjectCore& record : records) {
+    // The records are large and read once: the ones a few steps ahead are fetched early.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i + ahead < records.size())
+            __builtin_prefetch(&records[i + ahead].serial);
+        const MapObjectCore& record = records[i];
+        // Mostly a serial held by one tile: straight into its region's list.
+        if (const MapRegion* sole = tileOwners_.soleOwner(record.serial)) {
+            if (sole != lastRegion) {
+                lastRegion = sole;
+                lastSlot = slotOf(sole);
+            }
+            if (lastSlot < regions_.size())
+                buckets[lastSlot].push_back(record.serial);
+            continue;
+        }
         owners.clear();
         tileOwners_.forEachOwner(record.serial, [&](const MapRegion* region) {
             if (region != lastRegion) {

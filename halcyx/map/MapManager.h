@@ -108,7 +108,10 @@ public:
     void indexTile(int32_t serial, MapRegion* region);
     void unindexTile(int32_t serial, MapRegion* region);
     // True when exactly one placed tile of the map has the serial.
-    bool isSerialUnique(int32_t serial) const { return tileOwners_.unique(serial); }
+    bool isSerialUnique(int32_t serial) const
+    {
+        return tileOwners_.soleOwner(serial) != nullptr || tileOwners_.unique(serial);
+    }
     // A blank placed-tile object, reused from the tiles taken off the map when there are any.
     std::unique_ptr<MapObjectCore> newTileObject();
     // Keeps a tile object taken off the map (unlinked from every cell) for the next newTileObject.
@@ -490,6 +493,14 @@ private:
         void add(int32_t serial, MapRegion* region);
         void remove(int32_t serial, MapRegion* region);
         bool unique(int32_t serial) const;
+        // The owner of a serial with a flat slot and one tile; null otherwise (none, shared or no slot).
+        MapRegion* soleOwner(int32_t serial) const
+        {
+            if (!flat(serial) || static_cast<size_t>(serial) >= slots_.size())
+                return nullptr;
+            const Slot& slot = slots_[static_cast<size_t>(serial)];
+            return slot.shared ? nullptr : slot.owner;
+        }
         // Calls the function once per owning entry (a region owning two tiles of the serial comes twice).
         template <class F> void forEachOwner(int32_t serial, F&& f) const;
         // The number of entries, one per placed tile.

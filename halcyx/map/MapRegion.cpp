@@ -19,18 +19,6 @@ namespace halcyx {
 
 namespace {
 
-// The first cell of a minimum and the end cell of a maximum relative to an
-// origin, with division truncating toward zero.
-int64_t firstCell(int64_t minimum, int32_t origin)
-{
-    return (minimum - origin) / MapRegion::CellSize;
-}
-
-int64_t endCell(int64_t maximum, int32_t origin)
-{
-    return (maximum - origin + MapRegion::CellSize - 1) / MapRegion::CellSize;
-}
-
 void removeFirst(std::vector<MapObjectCore*>& list, const MapObjectCore* object)
 {
     const auto it = std::find(list.begin(), list.end(), object);
@@ -39,6 +27,16 @@ void removeFirst(std::vector<MapObjectCore*>& list, const MapObjectCore* object)
 }
 
 constexpr uint8_t FloorType = 1;
+
+// How far ahead a pass over the tile list fetches tile objects.
+constexpr size_t TilesAhead = 4;
+
+// Fetches the tile object some places after i early.
+void fetchAhead(const std::vector<std::unique_ptr<MapObjectCore>>& tiles, size_t i)
+{
+    if (i + TilesAhead < tiles.size() && tiles[i + TilesAhead])
+        __builtin_prefetch(tiles[i + TilesAhead].get());
+}
 
 } // namespace
 
@@ -49,21 +47,6 @@ MapRegion::MapRegion(MapManager* manager, const Integer3& origin) : manager_(man
 MapRegion::~MapRegion()
 {
     clear();
-}
-
-bool MapRegion::cellRange(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, CellRange& range) const
-{
-    const int64_t fx = firstCell(minX, origin_.x);
-    const int64_t ex = endCell(maxX, origin_.x);
-    const int64_t fz = firstCell(minZ, origin_.z);
-    const int64_t ez = endCell(maxZ, origin_.z);
-    if (fx >= CellsPerSide || ex < 0 || fz >= CellsPerSide || ez < 0)
-        return false;
-    range.firstX = static_cast<int32_t>(std::max<int64_t>(fx, 0));
-    range.endX = static_cast<int32_t>(std::min<int64_t>(ex, CellsPerSide));
-    range.firstZ = static_cast<int32_t>(std::max<int64_t>(fz, 0));
-    range.endZ = static_cast<int32_t>(std::min<int64_t>(ez, CellsPerSide));
-    return true;
 }
 
 void MapRegion::clear()
@@ -297,6 +280,8 @@ template <class F> void MapRegion::forMatching(const Serials& records, F&& f)
     for (const int32_t serial : records) {
         while (cursor < tiles_.size() && !tiles_[cursor])
             ++cursor;
+        // The tiles a few ahead of the cursor are fetched early: each is its own allocation.
+        fetchAhead(tiles_, cursor);
         if (cursor < tiles_.size() && tiles_[cursor]->serial == serial &&
             manager_->isSerialUnique(serial)) {
             f(tiles_[cursor]);
@@ -479,7 +464,9 @@ int32_t MapRegion::collectInBox(const IntegerBox& box, std::vector<MapObjectCore
 int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors) const
 {
     int32_t count = 0;
-    for (const std::unique_ptr<MapObjectCore>& tile : tiles_) {
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        fetchAhead(tiles_, i);
+        const std::unique_ptr<MapObjectCore>& tile = tiles_[i];
         if (!tile || !collectable(*tile, skipFloors))
             continue;
         out.emplace_back().assign(*tile);
@@ -492,7 +479,9 @@ void MapRegion::copySelected(std::vector<MapObjectCore>& out) const
 {
     if (selectedCount_ == 0)
         return;
-    for (const std::unique_ptr<MapObjectCore>& tile : tiles_) {
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        fetchAhead(tiles_, i);
+        const std::unique_ptr<MapObjectCore>& tile = tiles_[i];
         if (!tile || !tile->isPlacedTile() || !tile->isSelected())
             continue;
         out.emplace_back().assign(*tile);

@@ -2,6 +2,7 @@
 // One 256 x 256 square of the map's ground, full height: the placed tiles it
 // owns, the entities that stand in it and its 32 x 32 cells of 8 x 8 map
 // units, each listing the map objects whose ground rectangle covers it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -49,7 +50,22 @@ public:
     // The manager that owns the region.
     MapManager* manager() const { return manager_; }
     // The cells a ground rectangle covers, limited to the region; false when it covers none.
-    bool cellRange(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, CellRange& range) const;
+    // (Inline: every tile placed, taken away or searched for asks for its cells.)
+    bool cellRange(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, CellRange& range) const
+    {
+        // The first cell of a minimum and the end cell of a maximum, division truncating toward zero.
+        const int64_t fx = (minX - origin_.x) / CellSize;
+        const int64_t ex = (maxX - origin_.x + CellSize - 1) / CellSize;
+        const int64_t fz = (minZ - origin_.z) / CellSize;
+        const int64_t ez = (maxZ - origin_.z + CellSize - 1) / CellSize;
+        if (fx >= CellsPerSide || ex < 0 || fz >= CellsPerSide || ez < 0)
+            return false;
+        range.firstX = static_cast<int32_t>(std::max<int64_t>(fx, 0));
+        range.endX = static_cast<int32_t>(std::min<int64_t>(ex, CellsPerSide));
+        range.firstZ = static_cast<int32_t>(std::max<int64_t>(fz, 0));
+        range.endZ = static_cast<int32_t>(std::min<int64_t>(ez, CellsPerSide));
+        return true;
+    }
     // The objects listed in a cell (0..31 each), in list order.
     const std::vector<MapObjectCore*>& cell(int32_t cx, int32_t cz) const
     {
