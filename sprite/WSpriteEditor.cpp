@@ -907,59 +907,63 @@ void WSpriteEditor::checkSequenceNames()
 
 void WSpriteEditor::onKeyFrameMenu(const WindowEvent& event)
 {
-    const auto found = menuCommands_.find(event.source);
-    if (found == menuCommands_.end())
-        return;
-    const int32_t kind = found->second;
-    menuCommands_.clear();
-    insertKeyFrame(kind);
+    const int32_t kind = takeMenuCommand(event);
+    if (kind >= 0)
+        insertKeyFrame(kind);
 }
 
 void WSpriteEditor::showKeyFrameMenu()
 {
+    openCommandMenu(Rect{width() - 400, height() / 2, width() - 200, height() / 2 + 10},
+                    {{"Left Footstep", KeyLeftFootstep}, {"Right Footstep", KeyRightFootstep},
+                     {"Sound start", KeySoundStart}, {"Weapon Fire", KeyWeaponFire},
+                     {"Weapon Release", KeyWeaponRelease}, {"Anim Repeat", KeyAnimRepeat}, {"Anim Goto", KeyAnimGoto},
+                     {"Anim Delay", KeyAnimDelay}, {"Anim Rate", KeyAnimRate}, {"Start Overlay", KeyStartOverlay},
+                     {"Pickup", KeyPickup}, {"Special Key", KeySpecial}},
+                    &WSpriteEditor::onKeyFrameMenu);
+}
+
+void WSpriteEditor::openCommandMenu(const Rect& at, std::initializer_list<std::pair<const char*, int32_t>> entries,
+                                    MenuHandler handler)
+{
     menuCommands_.clear();
-    static const char* const captions[keyFrameKindCount] = {
-        "Left Footstep", "Right Footstep", "Sound start", "Weapon Fire",   "Weapon Release", "Anim Repeat",
-        "Anim Goto",     "Anim Delay",     "Anim Rate",   "Start Overlay", "Pickup",         "Special Key"};
-    auto* menu = new WPullDown(this, Rect{width() - 400, height() / 2, width() - 200, height() / 2 + 10});
-    for (int32_t i = 0; i < keyFrameKindCount; ++i) {
-        auto* item = new WPullDownItem(Point{0, 18}, nullptr, WideString(captions[i]), EventCallback(),
-                                       EventCallback(this, &WSpriteEditor::onKeyFrameMenu), true);
-        menuCommands_[item] = i;
+    auto* menu = new WPullDown(this, at);
+    for (const auto& [caption, command] : entries) {
+        if (*caption == 0) {
+            menu->addItem(new WPullDownSeperator(Point{0, 8}));
+            continue;
+        }
+        auto* item = new WPullDownItem(Point{0, 18}, nullptr, WideString(caption), EventCallback(),
+                                       EventCallback(this, handler), true);
+        menuCommands_[item] = command;
         menu->addItem(item);
     }
+}
+
+int32_t WSpriteEditor::takeMenuCommand(const WindowEvent& event)
+{
+    const auto found = menuCommands_.find(event.source);
+    if (found == menuCommands_.end())
+        return -1;
+    const int32_t command = found->second;
+    menuCommands_.clear();
+    return command;
 }
 
 // ---- Menus and keys
 
 void WSpriteEditor::onFileButton(const ButtonPressEvent&)
 {
-    menuCommands_.clear();
     const Rect& under = fileButton_->rect();
-    auto* menu = new WPullDown(this, Rect{under.left, under.bottom, under.left + 120, under.bottom + 10});
-    const std::pair<const char*, int32_t> entries[] = {{"New", SpriteNew},   {"", SpriteNone},         {"Open", SpriteOpen},
-                                                       {"Save", SpriteSave}, {"Save As", SpriteSaveAs}, {"", SpriteNone},
-                                                       {"Quit", SpriteQuit}};
-    for (const auto& [caption, command] : entries) {
-        if (command == SpriteNone) {
-            menu->addItem(new WPullDownSeperator(Point{0, 8}));
-            continue;
-        }
-        auto* item = new WPullDownItem(Point{0, 18}, nullptr, WideString(caption), EventCallback(),
-                                       EventCallback(this, &WSpriteEditor::onMenuCommand), true);
-        menuCommands_[item] = command;
-        menu->addItem(item);
-    }
+    openCommandMenu(Rect{under.left, under.bottom, under.left + 120, under.bottom + 10},
+                    {{"New", SpriteNew}, {"", SpriteNone}, {"Open", SpriteOpen}, {"Save", SpriteSave},
+                     {"Save As", SpriteSaveAs}, {"", SpriteNone}, {"Quit", SpriteQuit}},
+                    &WSpriteEditor::onMenuCommand);
 }
 
 void WSpriteEditor::onMenuCommand(const WindowEvent& event)
 {
-    const auto found = menuCommands_.find(event.source);
-    if (found == menuCommands_.end())
-        return;
-    const int32_t command = found->second;
-    menuCommands_.clear();
-    switch (command) {
+    switch (takeMenuCommand(event)) {
     case SpriteNew: onNew(); break;
     case SpriteOpen: open(); break;
     case SpriteSave: saveCommand(false); break;
@@ -976,27 +980,16 @@ void WSpriteEditor::onAnimationsButton(const ButtonPressEvent&)
 
 void WSpriteEditor::onSequencesButton(const ButtonPressEvent&)
 {
-    menuCommands_.clear();
-    auto* menu = new WPullDown(this, Rect{width() - 196, height() / 2 + 18, width() - 4, height() / 2 + 28});
-    const char* const captions[] = {"Add Sequence",  "Delete Sequence", "Edit Sequence",       "Add to Sequence",
-                                    "Rename Sequence", "Find Sequence", "Sort Sequences",      "Add Dodge Sequences",
-                                    "Check Sequence Names", "Insert Key Frame"};
-    for (int32_t i = 0; i < 10; ++i) {
-        auto* item = new WPullDownItem(Point{0, 18}, nullptr, WideString(captions[i]), EventCallback(),
-                                       EventCallback(this, &WSpriteEditor::onSequenceMenu), true);
-        menuCommands_[item] = i;
-        menu->addItem(item);
-    }
+    openCommandMenu(Rect{width() - 196, height() / 2 + 18, width() - 4, height() / 2 + 28},
+                    {{"Add Sequence", 0}, {"Delete Sequence", 1}, {"Edit Sequence", 2}, {"Add to Sequence", 3},
+                     {"Rename Sequence", 4}, {"Find Sequence", 5}, {"Sort Sequences", 6}, {"Add Dodge Sequences", 7},
+                     {"Check Sequence Names", 8}, {"Insert Key Frame", 9}},
+                    &WSpriteEditor::onSequenceMenu);
 }
 
 void WSpriteEditor::onSequenceMenu(const WindowEvent& event)
 {
-    const auto found = menuCommands_.find(event.source);
-    if (found == menuCommands_.end())
-        return;
-    const int32_t entry = found->second;
-    menuCommands_.clear();
-    switch (entry) {
+    switch (takeMenuCommand(event)) {
     case 0: addSequence(); break;
     case 1: deleteSequence(); break;
     case 2: editSequence(); break;

@@ -5,7 +5,9 @@
 // the step size of each entry. Closing it runs what its starter handed it.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "halcyx/memory/RefCount.h"
@@ -202,6 +204,13 @@ private:
     void onSequencesButton(const halcyx::ButtonPressEvent& event);
     void onMenuCommand(const halcyx::WindowEvent& event);
     void onAnimationMenu(const halcyx::WindowEvent& event);
+    // A pull-down at the rectangle whose entries run the handler; an entry
+    // with an empty caption is a separator. takeMenuCommand gives the chosen
+    // entry's command (-1 for none) and forgets the menu.
+    using MenuHandler = void (WSpriteEditor::*)(const halcyx::WindowEvent&);
+    void openCommandMenu(const halcyx::Rect& at, std::initializer_list<std::pair<const char*, int32_t>> entries,
+                         MenuHandler handler);
+    int32_t takeMenuCommand(const halcyx::WindowEvent& event);
     // The import dialog on the path (its folder made first); true when a file was chosen.
     bool askImportPath(halcyx::WideString& path, const halcyx::WideString& caption);
 

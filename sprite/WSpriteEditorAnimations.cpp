@@ -84,27 +84,17 @@ int32_t askOverwriteBox(WWindow* window, const WideString& name)
 
 void WSpriteEditor::showAnimationsMenu()
 {
-    menuCommands_.clear();
-    auto* menu = new WPullDown(this, Rect{width() - 196, 62, width() - 4, 72});
-    const char* const captions[] = {"Import Animation",  "Import Single Frame",      "Import Sprite Cfg",
-                                    "Replace Animation", "Delete Animation",         "Delete Unused Animations",
-                                    "Rename Animation",  "Dir of Single frame sprites"};
-    for (int32_t i = 0; i < 8; ++i) {
-        auto* item = new WPullDownItem(Point{0, 18}, nullptr, WideString(captions[i]), EventCallback(),
-                                       EventCallback(this, &WSpriteEditor::onAnimationMenu), true);
-        menuCommands_[item] = i;
-        menu->addItem(item);
-    }
+    openCommandMenu(Rect{width() - 196, 62, width() - 4, 72},
+                    {{"Import Animation", AnimImport}, {"Import Single Frame", AnimImportSingle},
+                     {"Import Sprite Cfg", AnimImportConfig}, {"Replace Animation", AnimReplace},
+                     {"Delete Animation", AnimDelete}, {"Delete Unused Animations", AnimDeleteUnused},
+                     {"Rename Animation", AnimRename}, {"Dir of Single frame sprites", AnimImportDirectory}},
+                    &WSpriteEditor::onAnimationMenu);
 }
 
 void WSpriteEditor::onAnimationMenu(const WindowEvent& event)
 {
-    const auto found = menuCommands_.find(event.source);
-    if (found == menuCommands_.end())
-        return;
-    const int32_t command = found->second;
-    menuCommands_.clear();
-    switch (command) {
+    switch (takeMenuCommand(event)) {
     case AnimImport: onImportAnimation(); break;
     case AnimImportSingle: onImportSingleFrame(); break;
     case AnimImportConfig: onImportConfig(); break;
