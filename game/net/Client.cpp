@@ -1,5 +1,6 @@
 #include "game/net/Client.h"
 
+#include <memory>
 #include <utility>
 
 #include "campaign/CampaignData.h"
@@ -428,10 +429,10 @@ bool Client::chooseSquad()
     }
     if (!squadScreenFactory())
         return runUnavailableScreen() == halcyx::kExitOk;
-    WKYVStatus* wait = manager() && !closed_ ? new WKYVStatus(this) : nullptr;
-    std::vector<EntityHandle> offered = loadOfferedCharacters(wait);
-    if (wait != nullptr)
-        wait->close(halcyx::kExitCancel);
+    // The wait window is the caller's to delete: closing it only takes it off the screen.
+    auto wait = manager() && !closed_ ? std::make_unique<WKYVStatus>(this) : nullptr;
+    std::vector<EntityHandle> offered = loadOfferedCharacters(wait.get());
+    wait.reset();
     halcyx::WWindow* screen = manager() && !closed_ ? squadScreenFactory()(*this, offered) : nullptr;
     if (screen == nullptr) {
         // No screen could run: the characters go as they would with it.

@@ -1,5 +1,6 @@
 #include "game/gui/character/WMultiEquip.h"
 
+#include <memory>
 #include <vector>
 
 #include "common/Language.h"
@@ -219,7 +220,9 @@ void WMultiEquip::buildCatalogue(halcyx::WWindow* progressParent, const char* ta
     table.load(WideString(tablePath));
     std::vector<WideString> paths;
     halcyx::tokenize(table.get(WideString(kCatalogueKey)), paths);
-    WKYVStatus* wait = progressParent != nullptr && progressParent->manager() ? new WKYVStatus(progressParent) : nullptr;
+    // The wait window is the caller's to delete: closing it only takes it off the screen.
+    auto wait = progressParent != nullptr && progressParent->manager() ? std::make_unique<WKYVStatus>(progressParent)
+                                                                       : nullptr;
     for (size_t i = 0; i < paths.size(); ++i) {
         if (wait != nullptr)
             wait->setFraction(static_cast<float>(i) / static_cast<float>(paths.size()));
@@ -231,8 +234,7 @@ void WMultiEquip::buildCatalogue(halcyx::WWindow* progressParent, const char* ta
         EntityHandle holder;
         stock->addItem(item, holder, 1, true);
     }
-    if (wait != nullptr)
-        wait->close(halcyx::kExitCancel);
+    wait.reset();
 }
 
 WMultiEquip::WMultiEquip(halcyx::WWindow* parent, EntityHandle character)
