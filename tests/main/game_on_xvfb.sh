@@ -6,8 +6,11 @@
 work="$(mktemp -d)"
 xvfb_pid=""
 kyv_pid=""
+kyv1_pid=""
+kyv2_pid=""
 cleanup() {
-  [ -n "$kyv_pid" ] && kill -KILL "$kyv_pid" 2>/dev/null
+  local pid
+  for pid in "$kyv_pid" "$kyv1_pid" "$kyv2_pid"; do [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -17,7 +20,8 @@ cp -r "$data/core" "$work/" || { echo "no built-in content in $data"; exit 1; }
 cd "$work"
 
 # A screen of its own: Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt >/dev/null 2>&1 &
+# A script that runs two games sets $screen_size wide enough for both side by side.
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -nolisten tcp 3>display.txt >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }
@@ -35,11 +39,21 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 # The game's window may be made again after the first one was found (a display
-# mode change): move_to <x> <y> moves the pointer over the visible one.
+# mode change): move_to <x> <y> moves the pointer over the visible one. Without
+# a window manager the windows lie where the game put them, and a game takes the
+# keyboard when its window opens; with two games ($window_left set) move_to
+# also moves the window to x $window_left, so that it lies beside the other,
+# and gives it the keyboard (keys go to the focused window).
+window_left=""
 move_to() {
   local visible
   visible="$(xdotool search --onlyvisible --pid "$kyv_pid" 2>/dev/null | head -n1)"
   [ -n "$visible" ] && window="$visible"
+  if [ -n "$window_left" ]; then
+    [ "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | sed -n 's/^X=//p')" != "$window_left" ] &&
+      xdotool windowmove --sync "$window" "$window_left" 0 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+  fi
   xdotool mousemove --window "$window" "$1" "$2"
 }
 # Screenshots: Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg,
@@ -116,12 +130,12 @@ wait_screen() {
 
 # click_until <name> <x> <y> <shown> <next>: clicks a button of the screen whose
 # points are in the array named <shown> until the screen of the array <next>
-# shows (30 seconds at the most); a click that lands while the screen is still
+# shows ($step_seconds, else 30 seconds at the most); a click that lands while the screen is still
 # settling is given again, but only while that screen is still there.
 click_until() {
   local name="$1" x="$2" y="$3"
   local -n shown="$4" next="$5"
-  local deadline=$((SECONDS + 30)) clicks=0 again=$SECONDS
+  local deadline=$((SECONDS + ${step_seconds:-30})) clicks=0 again=$SECONDS
   while [ "$SECONDS" -lt "$deadline" ]; do
     alive "$name"
     if [ "$SECONDS" -ge "$again" ] && [ "$clicks" -lt 3 ]; then
@@ -164,4 +178,46 @@ enter_second_tutorial() {
   click_until "wrist computer" 680 119 tutorial_menu kadlet
   briefing_shot="$last"
   click_until "map view" 500 425 kadlet in_game
+}
+
+# Two games on one screen. start_second moves the first game's window to the
+# screen's left edge and starts another game beside it (x 820), with its own copy of the content and its own runtime folder (the
+# single-instance lock lives there), in $work/second. use_game 1|2 makes the
+# helpers above (move_to, click, shoot, wait_screen, escape_out, ...) speak to
+# that game: it swaps the game's process, window, screenshot count and folder,
+# puts the pointer over its window and gives it the keyboard (a game takes the
+# focus when its window opens: keys go to the focused window, not to the one
+# under the pointer).
+declare -A game_state
+save_game() {
+  game_state[$current_game]="$kyv_pid|$window|$taken|$last|$window_left|$PWD"
+  [ "$current_game" = 2 ] && kyv2_pid="$kyv_pid"
+  [ "$current_game" = 1 ] && kyv1_pid="$kyv_pid"
+}
+current_game=1
+start_second() {
+  window_left=0
+  save_game
+  mkdir -p "$work/second"
+  cp -r "$data/core" "$work/second/" || fail "no built-in content in $data"
+  (cd "$work/second" && XDG_RUNTIME_DIR="$work/second" LD_PRELOAD="${KYV_PRELOAD:-}" exec "$kyv" -window 2>debug.txt) &
+  kyv2_pid=$!
+  local found=""
+  for _ in $(seq 1 600); do
+    found="$(xdotool search --onlyvisible --pid "$kyv2_pid" 2>/dev/null | head -n1)"
+    [ -n "$found" ] && break
+    kill -0 "$kyv2_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$found" ] || { echo "the second game's window did not come up"; tail -n 30 "$work/second/debug.txt"; exit 1; }
+  game_state[2]="$kyv2_pid|$found|0||820|$work/second"
+  use_game 2
+}
+use_game() {
+  save_game
+  local pwd_
+  IFS='|' read -r kyv_pid window taken last window_left pwd_ <<<"${game_state[$1]}"
+  current_game="$1"
+  cd "$pwd_" || exit 1
+  move_to 400 300
 }
