@@ -29,15 +29,21 @@ export DISPLAY=":$(head -n1 display.txt)"
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
+# find_window <pid> [--onlyvisible]: prints the game's first window once it is
+# there (nothing when the game ends first or none came in 60 seconds).
+find_window() {
+  local found=""
+  for _ in $(seq 1 600); do
+    found="$(xdotool search ${2:-} --pid "$1" 2>/dev/null | head -n1)"
+    [ -n "$found" ] && break
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$found"
+}
 LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" -window 2>debug.txt &
 kyv_pid=$!
-window=""
-for _ in $(seq 1 600); do
-  window="$(xdotool search --pid "$kyv_pid" 2>/dev/null | head -n1)"
-  [ -n "$window" ] && break
-  kill -0 "$kyv_pid" 2>/dev/null || break
-  sleep 0.1
-done
+window="$(find_window "$kyv_pid")"
 # The game's window may be made again after the first one was found (a display
 # mode change): move_to <x> <y> moves the pointer over the visible one. Without
 # a window manager the windows lie where the game put them, and a game takes the
@@ -202,13 +208,8 @@ start_second() {
   cp -r "$data/core" "$work/second/" || fail "no built-in content in $data"
   (cd "$work/second" && XDG_RUNTIME_DIR="$work/second" LD_PRELOAD="${KYV_PRELOAD:-}" exec "$kyv" -window 2>debug.txt) &
   kyv2_pid=$!
-  local found=""
-  for _ in $(seq 1 600); do
-    found="$(xdotool search --onlyvisible --pid "$kyv2_pid" 2>/dev/null | head -n1)"
-    [ -n "$found" ] && break
-    kill -0 "$kyv2_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local found
+  found="$(find_window "$kyv2_pid" --onlyvisible)"
   [ -n "$found" ] || { echo "the second game's window did not come up"; tail -n 30 "$work/second/debug.txt"; exit 1; }
   game_state[2]="$kyv2_pid|$found|0||820|$work/second"
   use_game 2
