@@ -468,8 +468,12 @@ std::vector<EntityHandle> Client::loadOfferedCharacters(halcyx::WWindow* progres
         halcyx::WideString folder;
         halcyx::WideString name;
         halcyx::splitPath(file, &folder, &name, nullptr);
-        EntityHandle unit = loadCharacterFile(halcyx::makePath(folder, name, halcyx::WideString("chr")), 1);
+        const halcyx::WideString path = halcyx::makePath(folder, name, halcyx::WideString("chr"));
+        EntityHandle unit = loadCharacterFile(path, 1);
         if (unit.isValid()) {
+            // A stock character travels to the server as the file it came
+            // from (a character file names no file of its own).
+            unit.get()->setEntPath(path);
             unit.get()->markStockCharacter();
             if (unit.get()->isActor())
                 offered.push_back(unit);
