@@ -498,6 +498,74 @@ TEST_F(MapGroupBuildTest, ADamagedPictureSizeTakesNoPartInTheVisibilityBuild)
     EXPECT_LT(render->hitTests, 100000);
 }
 
+// A render whose pictures cover unevenly: tenths that change from pixel to
+// pixel, so that the sums over several layers meet the thresholds in many ways.
+class PatternRender : public Render {
+public:
+    explicit PatternRender(MapManager& map) : Render(nullptr), map_(map) {}
+    void drawTile(TileRenderInfo&) override {}
+    void preloadTiles(Status*) override {}
+    float tileHitTest(uint16_t tile, const Point& p) override
+    {
+        const Tile* t = map_.tile(tile);
+        if (t == nullptr || p.x < 0 || p.y < 0 || p.x >= t->imageSize.x || p.y >= t->imageSize.y)
+            return 0.0f;
+        if (tile == Roof)
+            return p.x % 7 == 0 && p.y % 23 == 0 ? 0.2f : 0.9f;
+        if (tile == Floor)
+            return (p.x * 3 + p.y * 5) % 9 == 0 ? 0.8f : (p.x + p.y) % 2 == 0 ? 0.3f : 0.1f;
+        return static_cast<float>((p.x + p.y) % 3) / 10.0f + 0.3f;
+    }
+    void drawSprite(SpriteRenderInfo&) override {}
+    float spriteHitTest(const SpriteRenderInfo&, const Point&) override { return 0.0f; }
+    void drawBox3D(const IntegerBox&, const IsoProjection&, const ColorVector&, bool) override {}
+    void drawString(DrawContext&, Style*, const WideString&, const Point&, const ColorVector&) override {}
+    void drawSpriteTinted(DrawContext&, SpriteRenderInfo&) override {}
+    void purge() override {}
+
+private:
+    MapManager& map_;
+};
+
+TEST_F(MapGroupBuildTest, VisibilityOfAVillageStaysAsBuiltBefore)
+{
+    // A 12 x 12 ground with houses of one and two storeys, posts, strips and
+    // slabs, some kept out of the build; the hiding groups of every tile and
+    // the group states the build leaves are compared with a recorded build.
+    GroupMap m;
+    for (int32_t x = 0; x < 12; ++x)
+        for (int32_t z = 0; z < 12; ++z)
+            m.place(Floor, {60 + x * 6, 0, 60 + z * 6}, (x * 5 + z * 3) % 17 == 0 ? 0x0080 : 0);
+    for (int32_t h = 0; h < 6; ++h) {
+        const int32_t hx = 66 + (h % 3) * 24 - (h == 4 ? 2 : 0);
+        const int32_t hz = 66 + (h / 3) * 30;
+        const int32_t level = 4 + (h % 2) * 10;
+        for (int32_t x = 0; x < 2; ++x)
+            for (int32_t z = 0; z < 2; ++z)
+                m.place(Roof, {hx + x * 6, level, hz + z * 6});
+        if (h % 2 == 0)
+            m.place(Roof, {hx + 3, level + 5, hz + 3});
+        m.place(Post, {hx - 2, 1, hz + 1 + h});
+        m.place(Strip, {hx + 1, level + 1, hz + 13});
+        m.place(Slab, {hx + 4 + h, level + 3, hz - 3});
+    }
+    RefPtr<PatternRender> render = makeRef<PatternRender>(m.map);
+    m.map.forEachTile([](MapObjectCore& t) { t.pvsGroup = 5; });
+    m.map.buildVisibility(nullptr, render.get());
+    std::string built;
+    m.map.forEachTile([&](MapObjectCore& t) { built += std::to_string(t.pvsGroup) + " "; });
+    built += "|";
+    for (const MapGroup& g : m.map.groups)
+        built += " " + std::to_string(g.state) + ":" + std::to_string(g.expiry);
+    EXPECT_EQ(built,
+              "5 0 0 0 0 0 0 0 0 0 0 0 0 2 2 0 5 0 0 0 0 0 0 0 0 2 2 0 0 0 0 0 5 0 0 0 0 0 0 8 0 0 0 0 12 12 0 "
+              "0 0 0 0 0 0 0 0 0 12 12 0 0 0 0 0 5 0 0 4 4 0 0 0 0 0 0 0 0 0 0 0 5 0 0 0 0 0 0 0 11 11 0 0 0 0 "
+              "0 0 5 0 0 0 11 11 0 0 0 0 0 0 0 0 3 5 0 0 0 0 0 0 0 0 0 0 3 3 0 0 0 5 0 0 0 0 0 0 0 0 9 0 0 0 0 "
+              "13 13 5 0 0 0 0 0 0 0 0 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+              "0 0 |"
+              " 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0");
+}
+
 TEST_F(MapGroupBuildTest, VisibilityWithoutARenderBuildsOnlyTheGroups)
 {
     GroupMap m;
