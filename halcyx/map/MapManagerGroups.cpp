@@ -25,6 +25,12 @@ constexpr int32_t GroupLevels = 256;
 // The candidate scan of the visibility build stops this far away in depth.
 constexpr double VisibilityDepthReach = 131.0;
 constexpr double VisibilityDepthFactor = 0.7072;
+// The depth is that factor times the difference of x + z in map units: the
+// least whole difference that reaches the limit. The rounding of the depth
+// (millionths for the largest coordinates) stays far from either side.
+constexpr int64_t VisibilityDepthSumReach = 186;
+static_assert(185 * VisibilityDepthFactor < VisibilityDepthReach - 0.1 &&
+              186 * VisibilityDepthFactor >= VisibilityDepthReach + 0.1);
 // A tile counts as seen where its own coverage exceeds this while the
 // tiles in front of it cover less than the second value.
 constexpr float VisibilityOwnCoverage = 0.3f;
@@ -183,25 +189,56 @@ int64_t pvsPixelCount(const Rect& r)
     return (static_cast<int64_t>(r.right) - r.left) * (static_cast<int64_t>(r.bottom) - r.top);
 }
 
+// A tile's coverage over a screen rectangle of its size, row by row, with
+// two aids that let the visibility build step over runs of pixels:
+// `coverEnd` gives for each pixel the end (exclusive, within its row) of the
+// run from there of pixels that cover alone, the pixel itself where it does
+// not; `nextOwn` gives the first pixel from there on in its row that counts
+// as the tile's own, the row's width for none.
+struct PvsCoverage {
+    std::vector<float> values;
+    std::vector<int32_t> coverEnd;
+    std::vector<int32_t> nextOwn;
+    // No value below zero: sums over layers only grow then.
+    bool nonNegative = true;
+};
+
 // The coverage of a tile over a screen rectangle of its size, asked of the
 // render once per tile number and size.
 class PvsCoverageCache {
 public:
     explicit PvsCoverageCache(Render& render) : render_(render) {}
 
-    // Coverage values, row by row, of a tile's image over w x h pixels.
-    const std::vector<float>& coverage(uint16_t tile, int32_t w, int32_t h)
+    const PvsCoverage& coverage(uint16_t tile, int32_t w, int32_t h)
     {
-        std::vector<float>& values = cache_[std::make_tuple(tile, w, h)];
-        if (values.empty() && w > 0 && h > 0) {
-            values.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-            held_ += values.size();
-            for (int32_t v = 0; v < h; ++v)
+        PvsCoverage& c = cache_[std::make_tuple(tile, w, h)];
+        if (c.values.empty() && w > 0 && h > 0) {
+            const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+            c.values.resize(n);
+            c.coverEnd.resize(n);
+            c.nextOwn.resize(n);
+            held_ += n;
+            for (int32_t v = 0; v < h; ++v) {
+                const size_t row = static_cast<size_t>(v) * static_cast<size_t>(w);
                 for (int32_t u = 0; u < w; ++u)
-                    values[static_cast<size_t>(v) * static_cast<size_t>(w) + static_cast<size_t>(u)] =
-                        render_.tileHitTest(tile, Point{u, v});
+                    c.values[row + static_cast<size_t>(u)] = render_.tileHitTest(tile, Point{u, v});
+                int32_t coverEnd = w;
+                int32_t nextOwn = w;
+                for (int32_t u = w; u-- > 0;) {
+                    const float value = c.values[row + static_cast<size_t>(u)];
+                    // Alone it covers as the first term of a pixel's sum would (a NaN too).
+                    if (value < VisibilityCovered)
+                        coverEnd = u;
+                    c.coverEnd[row + static_cast<size_t>(u)] = coverEnd;
+                    if (value > VisibilityOwnCoverage)
+                        nextOwn = u;
+                    c.nextOwn[row + static_cast<size_t>(u)] = nextOwn;
+                    if (value < 0.0f)
+                        c.nonNegative = false;
+                }
+            }
         }
-        return values;
+        return c;
     }
     // Forgets every value once more than a limit are held (pictures of many
     // odd sizes); the values handed out before are gone then.
@@ -216,42 +253,75 @@ public:
 private:
     Render& render_;
     size_t held_ = 0;
-    std::map<std::tuple<uint16_t, int32_t, int32_t>, std::vector<float>> cache_;
+    std::map<std::tuple<uint16_t, int32_t, int32_t>, PvsCoverage> cache_;
 };
 
 // A tile in front with its picture's rectangle and coverage.
 struct PvsCoverLayer {
     Rect rect;
-    const std::vector<float>* coverage = nullptr;
+    const PvsCoverage* coverage = nullptr;
 };
 
+// True when the pixel (x, y) is covered little by the layers in front. It
+// sums the layers that hold it in their order, as a coverage buffer over the
+// tile would, and stops once it is covered.
+bool pvsPixelSeen(int32_t x, int32_t y, const std::vector<const PvsCoverLayer*>& layers)
+{
+    float sum = 0.0f;
+    for (const PvsCoverLayer* layer : layers) {
+        const Rect& r = layer->rect;
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+            continue;
+        const int64_t lw = static_cast<int64_t>(r.right) - r.left;
+        sum += layer->coverage->values[static_cast<size_t>((static_cast<int64_t>(y) - r.top) * lw +
+                                                           (static_cast<int64_t>(x) - r.left))];
+        if (!(sum < VisibilityCovered))
+            break;
+    }
+    return sum < VisibilityCovered;
+}
+
 // True when some pixel that the tile covers well is covered little by the
-// layers in front. Each pixel sums the layers in their order, as a coverage
-// buffer over the tile would, and stops once it is covered: the values are
-// never negative, so the sum only grows.
-bool pvsSeenThrough(const Rect& g, const std::vector<float>& own, const std::vector<PvsCoverLayer>& layers)
+// layers in front (see pvsPixelSeen). Where no value is negative a sum only
+// grows, so a pixel that one layer covers alone is covered whatever the
+// others add: such runs are stepped over, and only the remaining pixels summed.
+bool pvsSeenThrough(const Rect& g, const PvsCoverage& own, const std::vector<PvsCoverLayer>& layers,
+                    std::vector<const PvsCoverLayer*>& rowLayers)
 {
     const int64_t w = static_cast<int64_t>(g.right) - g.left;
     const int64_t h = static_cast<int64_t>(g.bottom) - g.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    bool runs = true;
+    for (const PvsCoverLayer& layer : layers)
+        runs = runs && layer.coverage->nonNegative;
     for (int64_t v = 0; v < h; ++v) {
         const int32_t y = static_cast<int32_t>(g.top + v);
-        for (int64_t u = 0; u < w; ++u) {
-            if (!(own[static_cast<size_t>(v * w + u)] > VisibilityOwnCoverage))
-                continue;
+        rowLayers.clear();
+        for (const PvsCoverLayer& layer : layers)
+            if (y >= layer.rect.top && y < layer.rect.bottom)
+                rowLayers.push_back(&layer);
+        const int32_t* nextOwn = own.nextOwn.data() + v * w;
+        for (int64_t u = nextOwn[0]; u < w;) {
             const int32_t x = static_cast<int32_t>(g.left + u);
-            float sum = 0.0f;
-            for (const PvsCoverLayer& layer : layers) {
-                const Rect& r = layer.rect;
-                if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
-                    continue;
-                const int64_t lw = static_cast<int64_t>(r.right) - r.left;
-                sum += (*layer.coverage)[static_cast<size_t>((static_cast<int64_t>(y) - r.top) * lw +
-                                                             (static_cast<int64_t>(x) - r.left))];
-                if (!(sum < VisibilityCovered))
-                    break;
+            int64_t reach = u;
+            if (runs)
+                for (const PvsCoverLayer* layer : rowLayers) {
+                    const Rect& r = layer->rect;
+                    if (x < r.left || x >= r.right)
+                        continue;
+                    const int64_t lw = static_cast<int64_t>(r.right) - r.left;
+                    const int64_t lu = static_cast<int64_t>(x) - r.left;
+                    const int64_t end = layer->coverage->coverEnd[static_cast<size_t>(
+                        (static_cast<int64_t>(y) - r.top) * lw + lu)];
+                    reach = std::max(reach, u + (end - lu));
+                }
+            if (reach == u) {
+                if (pvsPixelSeen(x, y, rowLayers))
+                    return true;
+                ++reach;
             }
-            if (sum < VisibilityCovered)
-                return true;
+            u = reach < w ? nextOwn[reach] : w;
         }
     }
     return false;
@@ -603,9 +673,23 @@ void MapManager::buildVisibility(Status* status, Render* render)
     if (list.size() < 2)
         return;
 
+    // The fields the candidate scan reads, side by side.
+    std::vector<int64_t> depthSums(list.size());
+    std::vector<int16_t> groupOf(list.size());
+    std::vector<bool> fits(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        depthSums[i] = static_cast<int64_t>(list[i]->box.minimum.x) + list[i]->box.minimum.z;
+        groupOf[i] = list[i]->group;
+        fits[i] = pvsPixelCount(screens[i]) <= VisibilityMaxPixels;
+    }
+
     PvsCoverageCache coverage(*render);
     std::vector<size_t> candidates;
+    std::vector<const PvsCoverage*> candidateCoverage;
     std::vector<PvsCoverLayer> layers;
+    std::vector<const PvsCoverLayer*> rowLayers;
+    std::vector<int32_t> hiddenGroups;
+    bool statesReset = false;
     bool warnedLarge = false;
     const size_t last = list.size() - 1;
     for (size_t g = 0; g < last; ++g) {
@@ -615,18 +699,15 @@ void MapManager::buildVisibility(Status* status, Render* render)
         const Rect& gRect = screens[g];
         // The tiles near enough in depth whose pictures overlap this one's.
         candidates.clear();
+        const int64_t reach = depthSums[g] - VisibilityDepthSumReach;
+        const int16_t frontGroup = groupOf[g];
         for (size_t t = g + 1; t < last; ++t) {
-            const MapObjectCore& other = *list[t];
-            const double depth =
-                (static_cast<double>(front.box.minimum.x) - other.box.minimum.x) * VisibilityDepthFactor +
-                (static_cast<double>(front.box.minimum.z) - other.box.minimum.z) * VisibilityDepthFactor;
-            if (depth >= VisibilityDepthReach)
+            if (depthSums[t] <= reach)
                 break;
-            if (other.group != front.group && Region::overlaps(screens[t], gRect) &&
-                pvsPixelCount(screens[t]) <= VisibilityMaxPixels)
+            if (groupOf[t] != frontGroup && Region::overlaps(screens[t], gRect) && fits[t])
                 candidates.push_back(t);
         }
-        if (candidates.empty() || pvsPixelCount(gRect) > VisibilityMaxPixels) {
+        if (candidates.empty() || !fits[g]) {
             if (!candidates.empty() && !warnedLarge) {
                 HX_WARNING("A tile's picture is too large for the visibility build");
                 warnedLarge = true;
@@ -637,30 +718,46 @@ void MapManager::buildVisibility(Status* status, Render* render)
         const int32_t w = gRect.width();
         const int32_t h = gRect.height();
         coverage.trim(VisibilityCacheValues);
-        const std::vector<float>& own = coverage.coverage(front.tileIndex, w, h);
-        resetGroupStates();
+        const PvsCoverage& own = coverage.coverage(front.tileIndex, w, h);
+        // Every group shown again: all of them the first time, after that
+        // only those the tile before hid.
+        if (!statesReset) {
+            resetGroupStates();
+            statesReset = true;
+        } else {
+            for (int32_t group : hiddenGroups) {
+                MapGroup& reset = groups[static_cast<size_t>(group)];
+                reset.state = 0;
+                reset.previousState = 0;
+                reset.expiry = 0;
+            }
+        }
+        hiddenGroups.clear();
         // Lowest first; equal heights keep their draw order.
         std::stable_sort(candidates.begin(), candidates.end(),
                          [&](size_t a, size_t b) { return list[a]->box.minimum.y < list[b]->box.minimum.y; });
+        candidateCoverage.clear();
+        for (size_t c : candidates)
+            candidateCoverage.push_back(&coverage.coverage(list[c]->tileIndex, screens[c].width(), screens[c].height()));
         // Hide the highest shown group in front, one at a time, until the tile shows through.
         int32_t hidden = 0;
         int32_t answer = 0;
         for (;;) {
             layers.clear();
             int32_t topGroup = 0;
-            for (size_t c : candidates) {
-                const MapObjectCore& s = *list[c];
-                if (getGroupState(s.group, true) != 0)
+            for (size_t i = 0; i < candidates.size(); ++i) {
+                const int16_t group = groupOf[candidates[i]];
+                if (getGroupState(group, true) != 0)
                     continue;
-                topGroup = s.group;
-                const Rect& sRect = screens[c];
-                layers.push_back(PvsCoverLayer{sRect, &coverage.coverage(s.tileIndex, sRect.width(), sRect.height())});
+                topGroup = group;
+                layers.push_back(PvsCoverLayer{screens[candidates[i]], candidateCoverage[i]});
             }
-            if (layers.empty() || pvsSeenThrough(gRect, own, layers))
+            if (layers.empty() || pvsSeenThrough(gRect, own, layers, rowLayers))
                 break;
             setGroupState(topGroup, 1, true, false, 0, 0);
             if (getGroupState(topGroup, true) != 1)
                 break; // not a group of the table: nothing more can be hidden
+            hiddenGroups.push_back(topGroup);
             ++hidden;
             answer = topGroup;
         }
