@@ -499,10 +499,11 @@ TEST_F(MapGroupBuildTest, ADamagedPictureSizeTakesNoPartInTheVisibilityBuild)
 }
 
 // A render whose pictures cover unevenly: tenths that change from pixel to
-// pixel, so that the sums over several layers meet the thresholds in many ways.
+// pixel, so that the sums over several layers meet the thresholds in many
+// ways; slabs may take coverage away from the layers above them.
 class PatternRender : public Render {
 public:
-    explicit PatternRender(MapManager& map) : Render(nullptr), map_(map) {}
+    PatternRender(MapManager& map, bool negativeSlabs) : Render(nullptr), map_(map), negativeSlabs_(negativeSlabs) {}
     void drawTile(TileRenderInfo&) override {}
     void preloadTiles(Status*) override {}
     float tileHitTest(uint16_t tile, const Point& p) override
@@ -514,6 +515,8 @@ public:
             return p.x % 7 == 0 && p.y % 23 == 0 ? 0.2f : 0.9f;
         if (tile == Floor)
             return (p.x * 3 + p.y * 5) % 9 == 0 ? 0.8f : (p.x + p.y) % 2 == 0 ? 0.3f : 0.1f;
+        if (tile == Slab && negativeSlabs_)
+            return -0.8f;
         return static_cast<float>((p.x + p.y) % 3) / 10.0f + 0.3f;
     }
     void drawSprite(SpriteRenderInfo&) override {}
@@ -525,6 +528,7 @@ public:
 
 private:
     MapManager& map_;
+    bool negativeSlabs_ = false;
 };
 
 TEST_F(MapGroupBuildTest, VisibilityOfAVillageStaysAsBuiltBefore)
@@ -547,23 +551,35 @@ TEST_F(MapGroupBuildTest, VisibilityOfAVillageStaysAsBuiltBefore)
             m.place(Roof, {hx + 3, level + 5, hz + 3});
         m.place(Post, {hx - 2, 1, hz + 1 + h});
         m.place(Strip, {hx + 1, level + 1, hz + 13});
-        m.place(Slab, {hx + 4 + h, level + 3, hz - 3});
+        m.place(Slab, {hx + 4 + h, level + 3, hz + 3});
     }
-    RefPtr<PatternRender> render = makeRef<PatternRender>(m.map);
-    m.map.forEachTile([](MapObjectCore& t) { t.pvsGroup = 5; });
-    m.map.buildVisibility(nullptr, render.get());
-    std::string built;
-    m.map.forEachTile([&](MapObjectCore& t) { built += std::to_string(t.pvsGroup) + " "; });
-    built += "|";
-    for (const MapGroup& g : m.map.groups)
-        built += " " + std::to_string(g.state) + ":" + std::to_string(g.expiry);
+    const auto build = [&](bool negativeSlabs) {
+        RefPtr<PatternRender> render = makeRef<PatternRender>(m.map, negativeSlabs);
+        m.map.forEachTile([](MapObjectCore& t) { t.pvsGroup = 5; });
+        m.map.buildVisibility(nullptr, render.get());
+        std::string built;
+        m.map.forEachTile([&](MapObjectCore& t) { built += std::to_string(t.pvsGroup) + " "; });
+        built += "|";
+        for (const MapGroup& g : m.map.groups)
+            built += " " + std::to_string(g.state) + ":" + std::to_string(g.expiry);
+        return built;
+    };
+    const std::string built = build(false);
     EXPECT_EQ(built,
-              "5 0 0 0 0 0 0 0 0 0 0 0 0 2 2 0 5 0 0 0 0 0 0 0 0 2 2 0 0 0 0 0 5 0 0 0 0 0 0 8 0 0 0 0 12 12 0 "
-              "0 0 0 0 0 0 0 0 0 12 12 0 0 0 0 0 5 0 0 4 4 0 0 0 0 0 0 0 0 0 0 0 5 0 0 0 0 0 0 0 11 11 0 0 0 0 "
-              "0 0 5 0 0 0 11 11 0 0 0 0 0 0 0 0 3 5 0 0 0 0 0 0 0 0 0 0 3 3 0 0 0 5 0 0 0 0 0 0 0 0 9 0 0 0 0 "
-              "13 13 5 0 0 0 0 0 0 0 0 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
-              "0 0 |"
-              " 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0");
+              "5 0 0 0 0 0 0 0 0 0 0 0 0 2 2 0 5 0 0 0 0 0 0 0 0 2 2 0 0 0 0 0 5 0 0 0 0 0 0 8 0 0 0 0 "
+              "12 12 0 0 0 0 0 0 0 0 0 0 12 12 0 0 0 0 0 5 0 0 4 4 0 0 0 0 0 0 0 0 0 0 0 5 0 0 0 0 0 0 0 "
+              "11 11 0 0 0 0 0 0 5 0 0 0 11 11 0 0 0 0 0 0 0 0 3 5 0 0 0 0 0 0 0 0 0 0 3 3 0 0 0 5 0 0 0 "
+              "0 0 0 0 0 9 0 0 0 0 13 13 5 0 0 0 0 0 0 5 0 8 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+              "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 |"
+              " 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 1:2000 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0");
+    // A layer below that takes coverage away lets the tile show where the layers above cover.
+    EXPECT_EQ(build(true),
+              "5 0 0 0 0 0 0 0 0 0 0 0 0 2 2 0 5 0 0 0 0 0 0 0 0 2 2 0 0 0 0 0 5 0 0 0 0 0 0 8 0 0 0 0 "
+              "12 12 0 0 0 0 0 0 0 0 0 0 12 12 0 0 0 0 0 5 0 0 4 4 0 0 0 0 0 0 0 0 0 0 0 5 0 0 0 0 0 0 0 "
+              "11 11 0 0 0 0 0 0 5 0 0 0 11 11 0 0 0 0 0 0 0 0 3 5 0 0 0 0 0 0 0 0 0 0 3 3 0 0 0 5 0 0 0 "
+              "0 0 0 0 0 0 0 0 0 0 13 13 5 0 0 0 0 0 0 5 0 8 0 0 0 0 0 0 0 0 0 0 0 0 0 0 9 0 0 0 0 0 0 0 "
+              "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 |"
+              " 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0 1:2000 0:0 0:0 0:0 0:0 0:0 0:0 0:0 0:0");
 }
 
 TEST_F(MapGroupBuildTest, VisibilityWithoutARenderBuildsOnlyTheGroups)
