@@ -50,30 +50,35 @@ struct GroupRect {
     int32_t group = 0;
 };
 
-// The group rectangles by ground cells, so that a look-up visits only the
+// Rectangles (ground or screen) by cells, so that a look-up visits only the
 // rectangles near an area; each cell lists rectangle numbers in order.
-class GroupRectIndex {
+class RectIndex {
 public:
-    explicit GroupRectIndex(const std::vector<GroupRect>& rects)
+    // Indexes rectOf(items[i]) as rectangle i; empty ones are left out.
+    // Cells are at least `minCell` units wide, at most 256 along an axis.
+    template <class Item, class RectOf>
+    RectIndex(const std::vector<Item>& items, RectOf&& rectOf, int64_t minCell = 8)
     {
-        if (rects.empty())
-            return;
         int64_t maxX = INT64_MIN;
         int64_t maxZ = INT64_MIN;
-        for (const GroupRect& r : rects) {
-            minX_ = std::min<int64_t>(minX_, r.rect.left);
-            minZ_ = std::min<int64_t>(minZ_, r.rect.top);
-            maxX = std::max<int64_t>(maxX, r.rect.right);
-            maxZ = std::max<int64_t>(maxZ, r.rect.bottom);
+        for (const Item& item : items) {
+            const Rect r = rectOf(item);
+            if (r.isEmpty())
+                continue;
+            minX_ = std::min<int64_t>(minX_, r.left);
+            minZ_ = std::min<int64_t>(minZ_, r.top);
+            maxX = std::max<int64_t>(maxX, r.right);
+            maxZ = std::max<int64_t>(maxZ, r.bottom);
         }
-        // Cells of at least 8 map units, at most 256 along an axis.
-        sizeX_ = std::max<int64_t>(8, (maxX - minX_ + 255) / 256);
-        sizeZ_ = std::max<int64_t>(8, (maxZ - minZ_ + 255) / 256);
+        if (maxX == INT64_MIN)
+            return;
+        sizeX_ = std::max<int64_t>(minCell, (maxX - minX_ + 255) / 256);
+        sizeZ_ = std::max<int64_t>(minCell, (maxZ - minZ_ + 255) / 256);
         cols_ = std::max<int64_t>(1, (maxX - minX_ + sizeX_ - 1) / sizeX_);
         rows_ = std::max<int64_t>(1, (maxZ - minZ_ + sizeZ_ - 1) / sizeZ_);
         cells_.resize(static_cast<size_t>(cols_ * rows_));
-        for (size_t i = 0; i < rects.size(); ++i) {
-            const Rect& r = rects[i].rect;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Rect r = rectOf(items[i]);
             const Span c = span(r.left, r.top, r.right, r.bottom);
             for (int64_t z = c.firstRow; z < c.endRow; ++z)
                 for (int64_t x = c.firstColumn; x < c.endColumn; ++x)
@@ -81,17 +86,19 @@ public:
         }
     }
 
-    // The numbers, ascending, of the rectangles from `first` on that may
-    // share ground with the area (left and top inclusive, right and bottom exclusive).
-    void query(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t first,
-               std::vector<uint32_t>& out) const
+    // The numbers, ascending, of the rectangles from `first` on and before
+    // `end` that may share ground with the area (left and top inclusive,
+    // right and bottom exclusive).
+    void query(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t first, std::vector<uint32_t>& out,
+               uint32_t end = UINT32_MAX) const
     {
         out.clear();
         const Span c = span(left, top, right, bottom);
         for (int64_t z = c.firstRow; z < c.endRow; ++z)
             for (int64_t x = c.firstColumn; x < c.endColumn; ++x) {
                 const std::vector<uint32_t>& cell = cells_[static_cast<size_t>(z * cols_ + x)];
-                out.insert(out.end(), std::lower_bound(cell.begin(), cell.end(), first), cell.end());
+                const auto from = std::lower_bound(cell.begin(), cell.end(), first);
+                out.insert(out.end(), from, std::lower_bound(from, cell.end(), end));
             }
         if (c.endRow - c.firstRow > 1 || c.endColumn - c.firstColumn > 1) {
             std::sort(out.begin(), out.end());
@@ -349,7 +356,7 @@ bool buildLevelGroups(const Region& level, int32_t levelIndex, std::vector<Group
         working.push_back(GroupRect{Rect{groupEdgeOut(r.left, -1), groupEdgeOut(r.top, -1), groupEdgeOut(r.right, 1),
                                          groupEdgeOut(r.bottom, 1)},
                                     levelIndex, 0});
-    const GroupRectIndex index(working);
+    const RectIndex index(working, [](const GroupRect& r) { return r.rect; });
     std::vector<bool> taken(working.size(), false);
     size_t waiting = working.size();
     size_t nextFree = 0;
@@ -592,7 +599,7 @@ void MapManager::buildGroups(Status* status)
 
     // Each tile's group is the highest group under it; its floor group the
     // first group at least two levels below that holds the tile's centre.
-    const GroupRectIndex index(rects);
+    const RectIndex index(rects, [](const GroupRect& r) { return r.rect; });
     for (const std::unique_ptr<MapRegion>& region : regions_) {
         if (!region)
             continue;
@@ -673,7 +680,10 @@ void MapManager::buildVisibility(Status* status, Render* render)
     if (list.size() < 2)
         return;
 
-    // The fields the candidate scan reads, side by side.
+    // The candidates of a tile are the tiles after it in draw order up to
+    // the first one beyond the depth reach, whose pictures overlap its own.
+    // The end of that run is found over blocks of depth sums, the
+    // overlapping pictures through an index of the screen rectangles.
     std::vector<int64_t> depthSums(list.size());
     std::vector<int16_t> groupOf(list.size());
     std::vector<bool> fits(list.size());
@@ -682,8 +692,31 @@ void MapManager::buildVisibility(Status* status, Render* render)
         groupOf[i] = list[i]->group;
         fits[i] = pvsPixelCount(screens[i]) <= VisibilityMaxPixels;
     }
+    const size_t last = list.size() - 1;
+    constexpr size_t DepthBlock = 32;
+    std::vector<int64_t> blockLeast((last + DepthBlock - 1) / DepthBlock, INT64_MAX);
+    for (size_t i = 0; i < last; ++i)
+        blockLeast[i / DepthBlock] = std::min(blockLeast[i / DepthBlock], depthSums[i]);
+    const auto depthEnd = [&](size_t from, int64_t reach) {
+        size_t t = from;
+        while (t < last) {
+            if (t % DepthBlock == 0 && blockLeast[t / DepthBlock] > reach) {
+                t += DepthBlock;
+                continue;
+            }
+            if (depthSums[t] <= reach)
+                return t;
+            ++t;
+        }
+        return last;
+    };
+    std::vector<Rect> fitting(last);
+    for (size_t i = 0; i < last; ++i)
+        fitting[i] = fits[i] ? screens[i] : Rect{};
+    const RectIndex screenIndex(fitting, [](const Rect& r) { return r; }, 128);
 
     PvsCoverageCache coverage(*render);
+    std::vector<uint32_t> near;
     std::vector<size_t> candidates;
     std::vector<const PvsCoverage*> candidateCoverage;
     std::vector<PvsCoverLayer> layers;
@@ -691,7 +724,6 @@ void MapManager::buildVisibility(Status* status, Render* render)
     std::vector<int32_t> hiddenGroups;
     bool statesReset = false;
     bool warnedLarge = false;
-    const size_t last = list.size() - 1;
     for (size_t g = 0; g < last; ++g) {
         if (g % VisibilityProgressStep == 0)
             progress(status, static_cast<int32_t>(std::min<size_t>(g / VisibilityProgressStep, INT32_MAX)), steps);
@@ -699,14 +731,12 @@ void MapManager::buildVisibility(Status* status, Render* render)
         const Rect& gRect = screens[g];
         // The tiles near enough in depth whose pictures overlap this one's.
         candidates.clear();
-        const int64_t reach = depthSums[g] - VisibilityDepthSumReach;
-        const int16_t frontGroup = groupOf[g];
-        for (size_t t = g + 1; t < last; ++t) {
-            if (depthSums[t] <= reach)
-                break;
-            if (groupOf[t] != frontGroup && Region::overlaps(screens[t], gRect) && fits[t])
+        const size_t end = depthEnd(g + 1, depthSums[g] - VisibilityDepthSumReach);
+        screenIndex.query(gRect.left, gRect.top, gRect.right, gRect.bottom, static_cast<uint32_t>(g + 1), near,
+                          static_cast<uint32_t>(end));
+        for (const uint32_t t : near)
+            if (groupOf[t] != groupOf[g] && Region::overlaps(screens[t], gRect) && fits[t])
                 candidates.push_back(t);
-        }
         if (candidates.empty() || !fits[g]) {
             if (!candidates.empty() && !warnedLarge) {
                 HX_WARNING("A tile's picture is too large for the visibility build");
