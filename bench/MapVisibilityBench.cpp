@@ -4,8 +4,8 @@
 // the rooms below.
 // Measured: the group build alone and the whole build (groups, draw order,
 // coverage), against the draw-order sort of the same tiles that the build
-// starts with. Goal: the whole build of such a map in a few seconds, so the
-// editor's "New Occlusion Data" stays a short wait.
+// starts with. Goal: the whole build of such a map within half a second, so
+// the editor's "New Occlusion Data" stays a short wait.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

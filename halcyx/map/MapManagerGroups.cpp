@@ -38,7 +38,8 @@ constexpr float VisibilityCovered = 0.4f;
 // Screen rectangles larger than this many pixels take no part in the
 // visibility build (no tile image comes near it; a damaged record might).
 constexpr int64_t VisibilityMaxPixels = int64_t(1) << 20;
-// Coverage values kept between tiles before the cache starts afresh.
+// Coverage values and their aids (one each a pixel, all four bytes) kept
+// between tiles before the cache starts afresh: at most 64 MB.
 constexpr size_t VisibilityCacheValues = size_t(1) << 24;
 // Tiles per progress step of the visibility build.
 constexpr int32_t VisibilityProgressStep = 200;
@@ -224,7 +225,7 @@ public:
             c.values.resize(n);
             c.coverEnd.resize(n);
             c.nextOwn.resize(n);
-            held_ += n;
+            held_ += 3 * n;
             for (int32_t v = 0; v < h; ++v) {
                 const size_t row = static_cast<size_t>(v) * static_cast<size_t>(w);
                 for (int32_t u = 0; u < w; ++u)
