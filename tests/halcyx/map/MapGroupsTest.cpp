@@ -501,16 +501,17 @@ TEST_F(MapGroupBuildTest, ADamagedPictureSizeTakesNoPartInTheVisibilityBuild)
 // A render whose pictures cover unevenly: tenths that change from pixel to
 // pixel, so that the sums over several layers meet the thresholds in many
 // ways; slabs may take coverage away from the layers above them.
-class PatternRender : public Render {
+class PatternRender : public CoverageRender {
 public:
-    PatternRender(MapManager& map, bool negativeSlabs) : Render(nullptr), map_(map), negativeSlabs_(negativeSlabs) {}
-    void drawTile(TileRenderInfo&) override {}
-    void preloadTiles(Status*) override {}
+    PatternRender(MapManager& map, bool negativeSlabs)
+        : CoverageRender(map, {{Floor, 1.0f}, {Roof, 1.0f}, {Post, 1.0f}, {Strip, 1.0f}, {Slab, 1.0f}}),
+          negativeSlabs_(negativeSlabs)
+    {
+    }
     float tileHitTest(uint16_t tile, const Point& p) override
     {
-        const Tile* t = map_.tile(tile);
-        if (t == nullptr || p.x < 0 || p.y < 0 || p.x >= t->imageSize.x || p.y >= t->imageSize.y)
-            return 0.0f;
+        if (CoverageRender::tileHitTest(tile, p) == 0.0f)
+            return 0.0f; // outside the picture
         if (tile == Roof)
             return p.x % 7 == 0 && p.y % 23 == 0 ? 0.2f : 0.9f;
         if (tile == Floor)
@@ -519,15 +520,8 @@ public:
             return -0.8f;
         return static_cast<float>((p.x + p.y) % 3) / 10.0f + 0.3f;
     }
-    void drawSprite(SpriteRenderInfo&) override {}
-    float spriteHitTest(const SpriteRenderInfo&, const Point&) override { return 0.0f; }
-    void drawBox3D(const IntegerBox&, const IsoProjection&, const ColorVector&, bool) override {}
-    void drawString(DrawContext&, Style*, const WideString&, const Point&, const ColorVector&) override {}
-    void drawSpriteTinted(DrawContext&, SpriteRenderInfo&) override {}
-    void purge() override {}
 
 private:
-    MapManager& map_;
     bool negativeSlabs_ = false;
 };
 
