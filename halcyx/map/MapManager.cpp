@@ -75,6 +75,17 @@ MapRegion::Serials serialsOf(const std::vector<MapObjectCore>& records)
     return serials;
 }
 
+// Fetches the taken tile some places after i early: its start and its serial, on the next cache line.
+void fetchTaken(const std::vector<TakenTile>& tiles, size_t i)
+{
+    constexpr size_t ahead = 8;
+    if (i + ahead < tiles.size()) {
+        const MapObjectCore* t = tiles[i + ahead].tile.get();
+        __builtin_prefetch(t);
+        __builtin_prefetch(&t->serial);
+    }
+}
+
 // A coordinate plus an offset held to the 32-bit range.
 int32_t shifted(int32_t v, int64_t offset)
 {
@@ -277,14 +288,20 @@ MapRegion* MapManager::regionAt(int32_t x, int32_t z) const
 template <class F>
 void MapManager::forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const
 {
+    // As regionAt for each grid entry of the range, its checks made once.
+    if (regions_.empty() || grid_.minY > 0 || grid_.maxY <= 0)
+        return;
     const int64_t x0 = std::max<int64_t>(regionFloor(minX), grid_.minX);
     const int64_t x1 = std::min<int64_t>(regionCeil(maxX), grid_.maxX);
     const int64_t z0 = std::max<int64_t>(regionFloor(minZ), grid_.minZ);
     const int64_t z1 = std::min<int64_t>(regionCeil(maxZ), grid_.maxZ);
+    const int64_t width = grid_.maxX - grid_.minX;
     for (int64_t x = x0; x < x1; ++x)
-        for (int64_t z = z0; z < z1; ++z)
-            if (MapRegion* region = regionAt(static_cast<int32_t>(x), static_cast<int32_t>(z)))
-                f(*region);
+        for (int64_t z = z0; z < z1; ++z) {
+            const size_t i = static_cast<size_t>(width * (z - grid_.minZ) + (x - grid_.minX));
+            if (i < regions_.size() && regions_[i])
+                f(*regions_[i]);
+        }
 }
 
 // Objects on the map ---------------------------------------------------------------
@@ -442,6 +459,7 @@ void MapManager::moveTiles(const MapRegion::Serials& serials, const Integer3& of
     size_t a = 0;
     size_t b = 0;
     while (a < outside.size() || b < taken.size()) {
+        fetchTaken(taken, b);
         TakenTile& t = b == taken.size() || (a < outside.size() && outside[a].index <= taken[b].index)
                            ? outside[a++]
                            : taken[b++];
@@ -456,6 +474,7 @@ void MapManager::moveTiles(const MapRegion::Serials& serials, const Integer3& of
 void MapManager::takeTiles(const MapRegion::Serials& serials, std::vector<TakenTile>& taken)
 {
     taken.clear();
+    taken.reserve(serials.size());
     std::vector<MapRegion::Serials> buckets(regions_.size());
     std::vector<std::vector<uint32_t>> places(regions_.size());
     splitByOwner(
@@ -491,8 +510,10 @@ void MapManager::takeTiles(const MapRegion::Serials& serials, std::vector<TakenT
 
 void MapManager::placeTakenTiles(std::vector<TakenTile>& tiles, bool select)
 {
-    for (TakenTile& t : tiles)
-        recycleTileObject(placeTakenTile(std::move(t.tile), select));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        fetchTaken(tiles, i);
+        recycleTileObject(placeTakenTile(std::move(tiles[i].tile), select));
+    }
     tiles.clear();
 }
 

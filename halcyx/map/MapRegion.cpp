@@ -29,13 +29,15 @@ void removeFirst(std::vector<MapObjectCore*>& list, const MapObjectCore* object)
 constexpr uint8_t FloorType = 1;
 
 // How far ahead a pass over the tile list fetches tile objects.
-constexpr size_t TilesAhead = 4;
+constexpr size_t TilesAhead = 8;
 
-// Fetches the tile object some places after i early.
+// Fetches the tile object some places after i early: its start and its serial, which lies on the next cache line.
 void fetchAhead(const std::vector<std::unique_ptr<MapObjectCore>>& tiles, size_t i)
 {
-    if (i + TilesAhead < tiles.size() && tiles[i + TilesAhead])
+    if (i + TilesAhead < tiles.size() && tiles[i + TilesAhead]) {
         __builtin_prefetch(tiles[i + TilesAhead].get());
+        __builtin_prefetch(&tiles[i + TilesAhead]->serial);
+    }
 }
 
 } // namespace
