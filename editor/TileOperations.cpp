@@ -1,5 +1,7 @@
 #include "editor/TileOperations.h"
 
+#include <algorithm>
+
 #include "game/world/World.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewOptions.h"
@@ -232,23 +234,34 @@ void OperationPlaceTiles::undo()
 
 // ---- Deleting and moving
 
-OperationDeleteTiles::OperationDeleteTiles() : deleted_(selectedSerials()) {}
+size_t selectedCount()
+{
+    return static_cast<size_t>(std::max(editorMap().countSelected(), 0));
+}
+
+OperationDeleteTiles::OperationDeleteTiles() : count_(selectedCount()) {}
 
 halcyx::WideString OperationDeleteTiles::description() const
 {
-    return halcyx::WideString(deleted_.size() == 1 ? "Delete Tile" : "Delete Tiles");
+    return halcyx::WideString(count_ == 1 ? "Delete Tile" : "Delete Tiles");
 }
 
 int32_t OperationDeleteTiles::sizeInBytes() const
 {
     // The same whether the tiles are held or on the map: the stack adds and subtracts it.
-    return static_cast<int32_t>(sizeof(*this)) + serialBytes(deleted_.size()) + recordBytes(deleted_.size());
+    return static_cast<int32_t>(sizeof(*this)) + serialBytes(count_) + recordBytes(count_);
 }
 
 void OperationDeleteTiles::redo()
 {
-    // The tiles themselves are kept for undo, nothing copied.
-    editorMap().takeTiles(deleted_, taken_);
+    // The tiles themselves are kept for undo, nothing copied. The stack runs
+    // the first redo as the operation is made: the selection is still the one it was made for.
+    if (done_) {
+        editorMap().takeTiles(deleted_, taken_);
+        return;
+    }
+    done_ = true;
+    editorMap().takeSelectedTiles(deleted_, taken_);
 }
 
 void OperationDeleteTiles::undo()
@@ -256,23 +269,30 @@ void OperationDeleteTiles::undo()
     editorMap().placeTakenTiles(taken_, true);
 }
 
-OperationMoveTiles::OperationMoveTiles(const halcyx::Integer3& offset) : moved_(selectedSerials()), offset_(offset)
-{
-}
+OperationMoveTiles::OperationMoveTiles(const halcyx::Integer3& offset) : count_(selectedCount()), offset_(offset) {}
 
 halcyx::WideString OperationMoveTiles::description() const
 {
-    return halcyx::WideString(moved_.size() == 1 ? "Move Tile" : "Move Tiles");
+    return halcyx::WideString(count_ == 1 ? "Move Tile" : "Move Tiles");
 }
 
 int32_t OperationMoveTiles::sizeInBytes() const
 {
-    return static_cast<int32_t>(sizeof(*this)) + serialBytes(moved_.size());
+    return static_cast<int32_t>(sizeof(*this)) + serialBytes(count_);
 }
 
 void OperationMoveTiles::redo()
 {
-    editorMap().moveTiles(moved_, offset_, outside_);
+    halcyx::MapManager& map = editorMap();
+    if (done_) {
+        map.moveTiles(moved_, offset_, outside_);
+        return;
+    }
+    // As the delete: the first redo takes the selected tiles.
+    done_ = true;
+    std::vector<halcyx::TakenTile> taken;
+    map.takeSelectedTiles(moved_, taken);
+    map.moveTakenTiles(taken, offset_, outside_);
 }
 
 void OperationMoveTiles::undo()

@@ -108,7 +108,11 @@ public:
     void undo() override;
 
 private:
+    // The number of tiles selected when the operation was made.
+    size_t count_;
+    // The deleted tiles' serials, known from the first redo on, which takes the selected tiles.
     TileSerials deleted_;
+    bool done_ = false;
     // The deleted tiles while they are off the map.
     std::vector<halcyx::TakenTile> taken_;
 };
@@ -124,7 +128,10 @@ public:
     void undo() override;
 
 private:
+    size_t count_;
+    // The moved tiles' serials, known from the first redo on, which takes the selected tiles.
     TileSerials moved_;
+    bool done_ = false;
     halcyx::Integer3 offset_;
     // Moved tiles that ended outside the map, kept for the move back.
     std::vector<halcyx::TakenTile> outside_;

@@ -454,6 +454,11 @@ void MapManager::moveTiles(const MapRegion::Serials& serials, const Integer3& of
 {
     std::vector<TakenTile> taken;
     takeTiles(serials, taken);
+    moveTakenTiles(taken, offset, outside);
+}
+
+void MapManager::moveTakenTiles(std::vector<TakenTile>& taken, const Integer3& offset, std::vector<TakenTile>& outside)
+{
     std::vector<TakenTile> left;
     // The tiles kept outside and the ones taken, merged in the serials' order.
     size_t a = 0;
@@ -469,6 +474,18 @@ void MapManager::moveTiles(const MapRegion::Serials& serials, const Integer3& of
             left.push_back(TakenTile{t.index, std::move(back)});
     }
     outside = std::move(left);
+    taken.clear();
+}
+
+void MapManager::takeSelectedTiles(MapRegion::Serials& serials, std::vector<TakenTile>& taken)
+{
+    taken.clear();
+    const size_t count = static_cast<size_t>(std::max(countSelected(), 0));
+    serials.reserve(serials.size() + count);
+    taken.reserve(count);
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->takeSelected(serials, taken);
 }
 
 void MapManager::takeTiles(const MapRegion::Serials& serials, std::vector<TakenTile>& taken)

@@ -137,9 +137,14 @@ public:
     // in that order; the ones already there move too and come back when they
     // land inside the map, in their place.
     void moveTiles(const MapRegion::Serials& serials, const Integer3& offset, std::vector<TakenTile>& outside);
+    // The placing step of that move, for tiles taken already (the list ends empty).
+    void moveTakenTiles(std::vector<TakenTile>& taken, const Integer3& offset, std::vector<TakenTile>& outside);
     // Takes the placed tiles of the serials off the map, as forEachRegion
     // removes them, into a list in the serials' order (each with its place).
     void takeTiles(const MapRegion::Serials& serials, std::vector<TakenTile>& taken);
+    // Takes the selected tiles off the map into a list in the order
+    // copySelectedTiles lists them, appending their serials in that order.
+    void takeSelectedTiles(MapRegion::Serials& serials, std::vector<TakenTile>& taken);
     // Places taken tiles again in their order, each as placeTile places a
     // record equal to it; the ones outside the map are recycled. The list ends empty.
     void placeTakenTiles(std::vector<TakenTile>& tiles, bool select);

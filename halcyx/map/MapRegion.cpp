@@ -339,6 +339,22 @@ void MapRegion::takeMatching(const Serials& records, std::vector<TakenTile>& tak
     compactTiles();
 }
 
+void MapRegion::takeSelected(Serials& serials, std::vector<TakenTile>& taken)
+{
+    if (selectedCount_ == 0)
+        return;
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        fetchAhead(tiles_, i);
+        std::unique_ptr<MapObjectCore>& tile = tiles_[i];
+        if (!tile || !tile->isPlacedTile() || !tile->isSelected())
+            continue;
+        --selectedCount_;
+        serials.push_back(tile->serial);
+        taken.push_back(TakenTile{serials.size() - 1, liftTile(tile)});
+    }
+    compactTiles();
+}
+
 struct MapRegion::Twins {
     using Key = std::array<int32_t, 6>;
     static Key key(const MapObjectCore& t)

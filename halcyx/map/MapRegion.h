@@ -107,6 +107,9 @@ public:
     // (unlinked from the cells, no render link) and appends them, each with
     // the position of its record, in the order removeMatching frees them.
     void takeMatching(const Serials& records, std::vector<TakenTile>& taken);
+    // Takes the selected tiles off the map as takeMatching does, in list
+    // order, appending their serials; each taken tile's place is its serial's.
+    void takeSelected(Serials& serials, std::vector<TakenTile>& taken);
     // Sets (or toggles) the selection of the tiles whose serials match;
     // returns the count changed without toggle, 0 with it.
     int32_t setSelection(const Serials& records, bool value, bool toggle);
