@@ -36,6 +36,12 @@ TileSerials selectedSerials()
     return serials;
 }
 
+// The number of selected tiles.
+size_t selectedCount()
+{
+    return static_cast<size_t>(std::max(editorMap().countSelected(), 0));
+}
+
 TileRecords displacedTiles()
 {
     TileRecords records;
@@ -233,11 +239,6 @@ void OperationPlaceTiles::undo()
 }
 
 // ---- Deleting and moving
-
-size_t selectedCount()
-{
-    return static_cast<size_t>(std::max(editorMap().countSelected(), 0));
-}
 
 OperationDeleteTiles::OperationDeleteTiles() : count_(selectedCount()) {}
 
