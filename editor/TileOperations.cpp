@@ -1,5 +1,7 @@
 #include "editor/TileOperations.h"
 
+#include <algorithm>
+
 #include "game/world/World.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewOptions.h"
@@ -15,11 +17,29 @@ int32_t recordBytes(size_t count)
     return static_cast<int32_t>(count) * kRecordBytes;
 }
 
+int32_t serialBytes(size_t count)
+{
+    return static_cast<int32_t>(count * sizeof(int32_t));
+}
+
 TileRecords selectedTiles()
 {
     TileRecords records;
     editorMap().copySelectedTiles(records);
     return records;
+}
+
+TileSerials selectedSerials()
+{
+    TileSerials serials;
+    editorMap().copySelectedTiles(serials);
+    return serials;
+}
+
+// The number of selected tiles.
+size_t selectedCount()
+{
+    return static_cast<size_t>(std::max(editorMap().countSelected(), 0));
 }
 
 TileRecords displacedTiles()
@@ -53,7 +73,7 @@ halcyx::MapManager& editorMap()
 
 void deselectAllTiles(halcyx::MapManager& map)
 {
-    TileRecords selected;
+    TileSerials selected;
     map.copySelectedTiles(selected);
     map.deselect(selected);
 }
@@ -62,6 +82,12 @@ void selectTileRecords(halcyx::MapManager& map, const TileRecords& records)
 {
     deselectAllTiles(map);
     map.toggleSelection(records);
+}
+
+void selectTileRecords(halcyx::MapManager& map, const TileSerials& serials)
+{
+    deselectAllTiles(map);
+    map.toggleSelection(serials);
 }
 
 // ---- Render flags
@@ -104,7 +130,7 @@ void OperationSetRenderObjectFlag::undo()
 
 // ---- Selection
 
-OperationSelectTiles::OperationSelectTiles(int16_t group, bool automatic, bool noDeselect) : before_(selectedTiles())
+OperationSelectTiles::OperationSelectTiles(int16_t group, bool automatic, bool noDeselect) : before_(selectedSerials())
 {
     halcyx::MapManager& map = editorMap();
     map.clearDisplacedTiles();
@@ -117,25 +143,26 @@ OperationSelectTiles::OperationSelectTiles(int16_t group, bool automatic, bool n
     undo();
 }
 
-OperationSelectTiles::OperationSelectTiles(const halcyx::IntegerBox& box, bool add) : before_(selectedTiles())
+OperationSelectTiles::OperationSelectTiles(const halcyx::IntegerBox& box, bool add) : before_(selectedSerials())
 {
     if (add)
         after_ = before_;
-    editorMap().collectInBox(box, after_, halcyx::mapViewOptions.floorHiding);
+    TileRecords inBox;
+    editorMap().collectInBox(box, inBox, halcyx::mapViewOptions.floorHiding);
+    for (const halcyx::MapObjectCore& r : inBox)
+        after_.push_back(r.serial);
 }
 
-OperationSelectTiles::OperationSelectTiles() : before_(selectedTiles())
+OperationSelectTiles::OperationSelectTiles() : before_(selectedSerials())
 {
     editorMap().collectVisible(after_, halcyx::mapViewOptions.floorHiding);
 }
 
-OperationSelectTiles::OperationSelectTiles(const halcyx::MapObjectCore& record, bool add) : before_(selectedTiles())
+OperationSelectTiles::OperationSelectTiles(const halcyx::MapObjectCore& record, bool add) : before_(selectedSerials())
 {
     if (add)
         after_ = before_;
-    halcyx::MapObjectCore copy;
-    copy.assign(record);
-    after_.push_back(copy);
+    after_.push_back(record.serial);
 }
 
 halcyx::WideString OperationSelectTiles::description() const
@@ -145,7 +172,8 @@ halcyx::WideString OperationSelectTiles::description() const
 
 int32_t OperationSelectTiles::sizeInBytes() const
 {
-    return static_cast<int32_t>(sizeof(*this)) + recordBytes(before_.size() + after_.size() + replaced_.size());
+    return static_cast<int32_t>(sizeof(*this)) + serialBytes(before_.size() + after_.size()) +
+           recordBytes(replaced_.size());
 }
 
 void OperationSelectTiles::redo()
@@ -166,7 +194,7 @@ void OperationSelectTiles::undo()
 // ---- Placing
 
 OperationPlaceTiles::OperationPlaceTiles(uint16_t tileIndex, const halcyx::Integer3& point)
-    : selectionBefore_(selectedTiles())
+    : selectionBefore_(selectedSerials())
 {
     halcyx::MapObjectCore record;
     record.tileIndex = tileIndex;
@@ -178,7 +206,7 @@ OperationPlaceTiles::OperationPlaceTiles(uint16_t tileIndex, const halcyx::Integ
 }
 
 OperationPlaceTiles::OperationPlaceTiles(const TileRecords& records)
-    : placed_(withNewIds(records)), selectionBefore_(selectedTiles())
+    : placed_(withNewIds(records)), selectionBefore_(selectedSerials())
 {
 }
 
@@ -189,8 +217,8 @@ halcyx::WideString OperationPlaceTiles::description() const
 
 int32_t OperationPlaceTiles::sizeInBytes() const
 {
-    return static_cast<int32_t>(sizeof(*this)) +
-           recordBytes(placed_.size() + replaced_.size() + selectionBefore_.size());
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(placed_.size() + replaced_.size()) +
+           serialBytes(selectionBefore_.size());
 }
 
 void OperationPlaceTiles::redo()
@@ -212,48 +240,65 @@ void OperationPlaceTiles::undo()
 
 // ---- Deleting and moving
 
-OperationDeleteTiles::OperationDeleteTiles() : deleted_(selectedTiles()) {}
+OperationDeleteTiles::OperationDeleteTiles() : count_(selectedCount()) {}
 
 halcyx::WideString OperationDeleteTiles::description() const
 {
-    return halcyx::WideString(deleted_.size() == 1 ? "Delete Tile" : "Delete Tiles");
+    return halcyx::WideString(count_ == 1 ? "Delete Tile" : "Delete Tiles");
 }
 
 int32_t OperationDeleteTiles::sizeInBytes() const
 {
-    return static_cast<int32_t>(sizeof(*this)) + recordBytes(deleted_.size());
+    // The same whether the tiles are held or on the map: the stack adds and subtracts it.
+    return static_cast<int32_t>(sizeof(*this)) + serialBytes(count_) + recordBytes(count_);
 }
 
 void OperationDeleteTiles::redo()
 {
-    editorMap().forEachRegion(deleted_);
+    // The tiles themselves are kept for undo, nothing copied. The stack runs
+    // the first redo as the operation is made: the selection is still the one it was made for.
+    if (done_) {
+        editorMap().takeTiles(deleted_, taken_);
+        return;
+    }
+    done_ = true;
+    editorMap().takeSelectedTiles(deleted_, taken_);
 }
 
 void OperationDeleteTiles::undo()
 {
-    editorMap().forEachRecordCall(deleted_, halcyx::Integer3(), true);
+    editorMap().placeTakenTiles(taken_, true);
 }
 
-OperationMoveTiles::OperationMoveTiles(const halcyx::Integer3& offset) : moved_(selectedTiles()), offset_(offset) {}
+OperationMoveTiles::OperationMoveTiles(const halcyx::Integer3& offset) : count_(selectedCount()), offset_(offset) {}
 
 halcyx::WideString OperationMoveTiles::description() const
 {
-    return halcyx::WideString(moved_.size() == 1 ? "Move Tile" : "Move Tiles");
+    return halcyx::WideString(count_ == 1 ? "Move Tile" : "Move Tiles");
 }
 
 int32_t OperationMoveTiles::sizeInBytes() const
 {
-    return static_cast<int32_t>(sizeof(*this)) + recordBytes(moved_.size());
+    return static_cast<int32_t>(sizeof(*this)) + serialBytes(count_);
 }
 
 void OperationMoveTiles::redo()
 {
-    editorMap().moveTiles(moved_, offset_);
+    halcyx::MapManager& map = editorMap();
+    if (done_) {
+        map.moveTiles(moved_, offset_, outside_);
+        return;
+    }
+    // As the delete: the first redo takes the selected tiles.
+    done_ = true;
+    std::vector<halcyx::TakenTile> taken;
+    map.takeSelectedTiles(moved_, taken);
+    map.moveTakenTiles(taken, offset_, outside_);
 }
 
 void OperationMoveTiles::undo()
 {
-    editorMap().moveTiles(moved_, halcyx::Integer3(-offset_.x, -offset_.y, -offset_.z));
+    editorMap().moveTiles(moved_, halcyx::Integer3(-offset_.x, -offset_.y, -offset_.z), outside_);
 }
 
 // ---- Clip buffer
@@ -304,7 +349,7 @@ void OperationCopy::undo()
     editorMap().setClipBuffer(clipBefore_);
 }
 
-OperationPaste::OperationPaste(const halcyx::Integer3& point) : selectionBefore_(selectedTiles()), point_(point)
+OperationPaste::OperationPaste(const halcyx::Integer3& point) : selectionBefore_(selectedSerials()), point_(point)
 {
     TileRecords clip;
     editorMap().getClipBuffer(clip);
@@ -313,7 +358,7 @@ OperationPaste::OperationPaste(const halcyx::Integer3& point) : selectionBefore_
 
 int32_t OperationPaste::sizeInBytes() const
 {
-    return static_cast<int32_t>(sizeof(*this)) + recordBytes(pasted_.size() + selectionBefore_.size());
+    return static_cast<int32_t>(sizeof(*this)) + recordBytes(pasted_.size()) + serialBytes(selectionBefore_.size());
 }
 
 void OperationPaste::redo()

@@ -1,14 +1,16 @@
 #pragma once
 // The world editor's undo operations on placed tiles, their selection and
-// the map's clip buffer. Each keeps copies of the placed-tile records it
-// needs and finds tiles again by their serial (the map object id), never by
-// position, so that later moves and re-creations keep them apart. Tiles
-// removed as twins of a deselected tile (the map's displaced tiles) are
-// collected so that undo can put them back.
+// the map's clip buffer. Each keeps what it needs of the placed tiles (their
+// serials, copies of their records, or the tiles themselves while they are
+// off the map) and finds tiles again by their serial (the map object id),
+// never by position, so that later moves and re-creations keep them apart.
+// Tiles removed as twins of a deselected tile (the map's displaced tiles)
+// are collected so that undo can put them back.
 #include <cstdint>
 #include <vector>
 
 #include "halcyx/map/MapObjectCore.h"
+#include "halcyx/map/MapRegion.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/IntegerBox.h"
 #include "halcyx/undo/UndoOperation.h"
@@ -20,12 +22,15 @@ class MapManager;
 namespace kyv {
 
 using TileRecords = std::vector<halcyx::MapObjectCore>;
+// Placed tiles by serial, in the map's order.
+using TileSerials = std::vector<int32_t>;
 
 // The current world's map.
 halcyx::MapManager& editorMap();
 // Deselects every tile (removing twins), then flips each tile once for every
 // occurrence of its serial in the records: one listed twice ends unselected.
 void selectTileRecords(halcyx::MapManager& map, const TileRecords& records);
+void selectTileRecords(halcyx::MapManager& map, const TileSerials& serials);
 // Deselects every tile, removing twins.
 void deselectAllTiles(halcyx::MapManager& map);
 
@@ -63,11 +68,11 @@ public:
     void redo() override;
     void undo() override;
 
-    const TileRecords& after() const { return after_; }
+    const TileSerials& after() const { return after_; }
 
 private:
-    TileRecords before_;
-    TileRecords after_;
+    TileSerials before_;
+    TileSerials after_;
     TileRecords replaced_;
 };
 
@@ -89,7 +94,7 @@ public:
 private:
     TileRecords placed_;
     TileRecords replaced_;
-    TileRecords selectionBefore_;
+    TileSerials selectionBefore_;
 };
 
 // Removes the selected tiles.
@@ -103,7 +108,13 @@ public:
     void undo() override;
 
 private:
-    TileRecords deleted_;
+    // The number of tiles selected when the operation was made.
+    size_t count_;
+    // The deleted tiles' serials, known from the first redo on, which takes the selected tiles.
+    TileSerials deleted_;
+    bool done_ = false;
+    // The deleted tiles while they are off the map.
+    std::vector<halcyx::TakenTile> taken_;
 };
 
 // Moves the selected tiles by an offset.
@@ -117,8 +128,13 @@ public:
     void undo() override;
 
 private:
-    TileRecords moved_;
+    size_t count_;
+    // The moved tiles' serials, known from the first redo on, which takes the selected tiles.
+    TileSerials moved_;
+    bool done_ = false;
     halcyx::Integer3 offset_;
+    // Moved tiles that ended outside the map, kept for the move back.
+    std::vector<halcyx::TakenTile> outside_;
 };
 
 // Moves the selected tiles into the clip buffer.
@@ -162,7 +178,7 @@ public:
     void undo() override;
 
 private:
-    TileRecords selectionBefore_;
+    TileSerials selectionBefore_;
     TileRecords pasted_;
     halcyx::Integer3 point_;
 };

@@ -65,6 +65,27 @@ bool gridOf(const Integer3& minimum, const Integer3& maximum, MapManager::Grid& 
     return true;
 }
 
+// The serials of records, in order.
+MapRegion::Serials serialsOf(const std::vector<MapObjectCore>& records)
+{
+    MapRegion::Serials serials;
+    serials.reserve(records.size());
+    for (const MapObjectCore& r : records)
+        serials.push_back(r.serial);
+    return serials;
+}
+
+// Fetches the taken tile some places after i early: its start and its serial, on the next cache line.
+void fetchTaken(const std::vector<TakenTile>& tiles, size_t i)
+{
+    constexpr size_t ahead = 8;
+    if (i + ahead < tiles.size()) {
+        const MapObjectCore* t = tiles[i + ahead].tile.get();
+        __builtin_prefetch(t);
+        __builtin_prefetch(&t->serial);
+    }
+}
+
 // A coordinate plus an offset held to the 32-bit range.
 int32_t shifted(int32_t v, int64_t offset)
 {
@@ -267,14 +288,20 @@ MapRegion* MapManager::regionAt(int32_t x, int32_t z) const
 template <class F>
 void MapManager::forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const
 {
+    // As regionAt for each grid entry of the range, its checks made once.
+    if (regions_.empty() || grid_.minY > 0 || grid_.maxY <= 0)
+        return;
     const int64_t x0 = std::max<int64_t>(regionFloor(minX), grid_.minX);
     const int64_t x1 = std::min<int64_t>(regionCeil(maxX), grid_.maxX);
     const int64_t z0 = std::max<int64_t>(regionFloor(minZ), grid_.minZ);
     const int64_t z1 = std::min<int64_t>(regionCeil(maxZ), grid_.maxZ);
+    const int64_t width = grid_.maxX - grid_.minX;
     for (int64_t x = x0; x < x1; ++x)
-        for (int64_t z = z0; z < z1; ++z)
-            if (MapRegion* region = regionAt(static_cast<int32_t>(x), static_cast<int32_t>(z)))
-                f(*region);
+        for (int64_t z = z0; z < z1; ++z) {
+            const size_t i = static_cast<size_t>(width * (z - grid_.minZ) + (x - grid_.minX));
+            if (i < regions_.size() && regions_[i])
+                f(*regions_[i]);
+        }
 }
 
 // Objects on the map ---------------------------------------------------------------
@@ -331,29 +358,54 @@ void MapManager::unlinkFromCells(MapObjectCore& object)
 
 // Placed tiles -----------------------------------------------------------------------
 
-void MapManager::placeTile(const MapObjectCore& record, const Integer3& offset, bool select)
+bool MapManager::placementOf(const MapObjectCore& record, const Integer3& offset, Integer3& at,
+                             MapRegion*& region) const
 {
     const int64_t x = static_cast<int64_t>(record.box.minimum.x) + offset.x;
     const int64_t y = static_cast<int64_t>(record.box.minimum.y) + offset.y;
     const int64_t z = static_cast<int64_t>(record.box.minimum.z) + offset.z;
     if (x < bounds_.minimum.x || x >= bounds_.maximum.x || y < bounds_.minimum.y || y >= bounds_.maximum.y ||
         z < bounds_.minimum.z || z >= bounds_.maximum.z)
-        return;
+        return false;
     const int64_t cx = std::clamp<int64_t>(x, 0, 65536);
     const int64_t cz = std::clamp<int64_t>(z, 0, 65536);
-    MapRegion* region = regionAt(static_cast<int32_t>(cx >> 8), static_cast<int32_t>(cz >> 8));
-    if (region == nullptr)
-        return;
-    std::unique_ptr<MapObjectCore> placed = newTileObject();
+    region = regionAt(static_cast<int32_t>(cx >> 8), static_cast<int32_t>(cz >> 8));
+    at = Integer3(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z));
+    return region != nullptr;
+}
+
+void MapManager::addPlacedTile(std::unique_ptr<MapObjectCore> placed, const MapObjectCore& record, const Integer3& at,
+                               bool select, MapRegion& region)
+{
     // Without its tile the box is the point itself, never one reaching back to the map's origin.
-    placed->box.maximum = Integer3(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z));
-    placed->initFromTile(record.tileIndex, tile(record.tileIndex),
-                         Integer3(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)),
-                         record.userGroup, record.group, record.serial);
+    placed->box.maximum = at;
+    placed->initFromTile(record.tileIndex, tile(record.tileIndex), at, record.userGroup, record.group, record.serial);
     placed->flags = record.flags;
     if (select)
         placed->kind |= MapObjectCore::KindSelected;
-    region->addTile(std::move(placed));
+    region.addTile(std::move(placed));
+}
+
+void MapManager::placeTile(const MapObjectCore& record, const Integer3& offset, bool select)
+{
+    Integer3 at;
+    MapRegion* region = nullptr;
+    if (placementOf(record, offset, at, region))
+        addPlacedTile(newTileObject(), record, at, select, *region);
+}
+
+std::unique_ptr<MapObjectCore> MapManager::placeTakenTile(std::unique_ptr<MapObjectCore> tile, bool select)
+{
+    Integer3 at;
+    MapRegion* region = nullptr;
+    if (!placementOf(*tile, Integer3(), at, region))
+        return tile;
+    // The object starts afresh as a new one would; what placing reads of it is kept aside.
+    MapObjectCore record;
+    record.assign(*tile);
+    *tile = MapObjectCore();
+    addPlacedTile(std::move(tile), record, at, select, *region);
+    return nullptr;
 }
 
 void MapManager::forEachRecordCall(const std::vector<MapObjectCore>& records, const Integer3& offset, bool select)
@@ -396,6 +448,90 @@ void MapManager::moveTiles(std::vector<MapObjectCore>& records, const Integer3& 
         r.box.minimum.z = shifted(r.box.minimum.z, offset.z);
         placeTile(r, Integer3(), true);
     }
+}
+
+void MapManager::moveTiles(const MapRegion::Serials& serials, const Integer3& offset, std::vector<TakenTile>& outside)
+{
+    std::vector<TakenTile> taken;
+    takeTiles(serials, taken);
+    moveTakenTiles(taken, offset, outside);
+}
+
+void MapManager::moveTakenTiles(std::vector<TakenTile>& taken, const Integer3& offset, std::vector<TakenTile>& outside)
+{
+    std::vector<TakenTile> left;
+    // The tiles kept outside and the ones taken, merged in the serials' order.
+    size_t a = 0;
+    size_t b = 0;
+    while (a < outside.size() || b < taken.size()) {
+        fetchTaken(taken, b);
+        TakenTile& t = b == taken.size() || (a < outside.size() && outside[a].index <= taken[b].index)
+                           ? outside[a++]
+                           : taken[b++];
+        Integer3& m = t.tile->box.minimum;
+        m = Integer3(shifted(m.x, offset.x), shifted(m.y, offset.y), shifted(m.z, offset.z));
+        if (std::unique_ptr<MapObjectCore> back = placeTakenTile(std::move(t.tile), true))
+            left.push_back(TakenTile{t.index, std::move(back)});
+    }
+    outside = std::move(left);
+    taken.clear();
+}
+
+void MapManager::takeSelectedTiles(MapRegion::Serials& serials, std::vector<TakenTile>& taken)
+{
+    taken.clear();
+    const size_t count = static_cast<size_t>(std::max(countSelected(), 0));
+    serials.reserve(serials.size() + count);
+    taken.reserve(count);
+    for (const std::unique_ptr<MapRegion>& region : regions_)
+        if (region)
+            region->takeSelected(serials, taken);
+}
+
+void MapManager::takeTiles(const MapRegion::Serials& serials, std::vector<TakenTile>& taken)
+{
+    taken.clear();
+    taken.reserve(serials.size());
+    std::vector<MapRegion::Serials> buckets(regions_.size());
+    std::vector<std::vector<uint32_t>> places(regions_.size());
+    splitByOwner(
+        serials.size(), [&](size_t i) -> const int32_t& { return serials[i]; },
+        [&](size_t slot, size_t i) {
+            buckets[slot].push_back(serials[i]);
+            places[slot].push_back(static_cast<uint32_t>(i));
+        });
+    bool ordered = true;
+    for (size_t r = 0; r < regions_.size(); ++r) {
+        if (!regions_[r] || buckets[r].empty())
+            continue;
+        const size_t from = taken.size();
+        regions_[r]->takeMatching(buckets[r], taken);
+        for (size_t j = from; j < taken.size(); ++j) {
+            taken[j].index = places[r][taken[j].index];
+            ordered = ordered && (j == 0 || taken[j - 1].index <= taken[j].index);
+        }
+    }
+    if (ordered)
+        return;
+    // Into the serials' order, keeping the order of tiles of the same place.
+    std::vector<size_t> start(serials.size() + 1, 0);
+    for (const TakenTile& t : taken)
+        ++start[t.index + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<TakenTile> sorted(taken.size());
+    for (TakenTile& t : taken)
+        sorted[start[t.index]++] = std::move(t);
+    taken = std::move(sorted);
+}
+
+void MapManager::placeTakenTiles(std::vector<TakenTile>& tiles, bool select)
+{
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        fetchTaken(tiles, i);
+        recycleTileObject(placeTakenTile(std::move(tiles[i].tile), select));
+    }
+    tiles.clear();
 }
 
 void MapManager::moveSelection(const Integer3& offset)
@@ -556,13 +692,13 @@ void MapManager::recycleTileObject(std::unique_ptr<MapObjectCore> tile)
     spareTiles_.push_back(std::move(tile));
 }
 
-std::vector<MapRegion::Serials> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+template <class SerialAt, class Emit>
+void MapManager::splitByOwner(size_t count, SerialAt serialAt, Emit emit) const
 {
     // Each region only looks at the records of its own tiles, in the records'
     // order; the owners come from the lasting index, never a walk over the map.
-    std::vector<MapRegion::Serials> buckets(regions_.size());
-    if (records.empty())
-        return buckets;
+    if (count == 0)
+        return;
     const int64_t width = grid_.maxX - grid_.minX;
     // The grid entry of a region, from its origin; regions_.size() for one not in the grid.
     const auto slotOf = [&](const MapRegion* region) {
@@ -577,24 +713,24 @@ std::vector<MapRegion::Serials> MapManager::recordsByRegion(const std::vector<Ma
     // Records of one region mostly follow each other.
     const MapRegion* lastRegion = nullptr;
     size_t lastSlot = regions_.size();
-    // The records are large and read once: the ones a few steps ahead are fetched early.
+    // Large records are read once: the ones a few steps ahead are fetched early.
     constexpr size_t ahead = 8;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (i + ahead < records.size())
-            __builtin_prefetch(&records[i + ahead].serial);
-        const MapObjectCore& record = records[i];
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(&serialAt(i + ahead));
+        const int32_t serial = serialAt(i);
         // Mostly a serial held by one tile: straight into its region's list.
-        if (const MapRegion* sole = tileOwners_.soleOwner(record.serial)) {
+        if (const MapRegion* sole = tileOwners_.soleOwner(serial)) {
             if (sole != lastRegion) {
                 lastRegion = sole;
                 lastSlot = slotOf(sole);
             }
             if (lastSlot < regions_.size())
-                buckets[lastSlot].push_back(record.serial);
+                emit(lastSlot, i);
             continue;
         }
         owners.clear();
-        tileOwners_.forEachOwner(record.serial, [&](const MapRegion* region) {
+        tileOwners_.forEachOwner(serial, [&](const MapRegion* region) {
             if (region != lastRegion) {
                 lastRegion = region;
                 lastSlot = slotOf(region);
@@ -609,9 +745,21 @@ std::vector<MapRegion::Serials> MapManager::recordsByRegion(const std::vector<Ma
             owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
         }
         for (const size_t r : owners)
-            buckets[r].push_back(record.serial);
+            emit(r, i);
     }
+}
+
+template <class SerialAt>
+std::vector<MapRegion::Serials> MapManager::serialsByRegion(size_t count, SerialAt serialAt) const
+{
+    std::vector<MapRegion::Serials> buckets(regions_.size());
+    splitByOwner(count, serialAt, [&](size_t slot, size_t i) { buckets[slot].push_back(serialAt(i)); });
     return buckets;
+}
+
+std::vector<MapRegion::Serials> MapManager::recordsByRegion(const std::vector<MapObjectCore>& records) const
+{
+    return serialsByRegion(records.size(), [&](size_t i) -> const int32_t& { return records[i].serial; });
 }
 
 int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
@@ -625,21 +773,33 @@ int32_t MapManager::selectOnly(const std::vector<MapObjectCore>& records)
 
 int32_t MapManager::toggleSelection(const std::vector<MapObjectCore>& records)
 {
-    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
+    return toggleSelection(serialsOf(records));
+}
+
+int32_t MapManager::toggleSelection(const MapRegion::Serials& serials)
+{
+    const std::vector<MapRegion::Serials> buckets =
+        serialsByRegion(serials.size(), [&](size_t i) -> const int32_t& { return serials[i]; });
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             regions_[r]->toggleSelection(buckets[r]);
     return 0;
 }
 
-int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
+int32_t MapManager::deselect(const MapRegion::Serials& serials)
 {
-    const std::vector<MapRegion::Serials> buckets = recordsByRegion(records);
+    const std::vector<MapRegion::Serials> buckets =
+        serialsByRegion(serials.size(), [&](size_t i) -> const int32_t& { return serials[i]; });
     int32_t count = 0;
     for (size_t r = 0; r < regions_.size(); ++r)
         if (regions_[r] && !buckets[r].empty())
             count += regions_[r]->deselect(buckets[r]);
     return count;
+}
+
+int32_t MapManager::deselect(const std::vector<MapObjectCore>& records)
+{
+    return deselect(serialsOf(records));
 }
 
 void MapManager::clearSelection()
@@ -658,7 +818,7 @@ int32_t MapManager::collectInBox(const IntegerBox& box, std::vector<MapObjectCor
     return count;
 }
 
-int32_t MapManager::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors)
+template <class Out> int32_t MapManager::collectVisibleInto(Out& out, bool skipFloors)
 {
     // At most every placed tile: the records are copied once, never again as the list grows.
     out.reserve(out.size() + tileOwners_.size());
@@ -667,6 +827,16 @@ int32_t MapManager::collectVisible(std::vector<MapObjectCore>& out, bool skipFlo
         if (region)
             count += region->collectVisible(out, skipFloors);
     return count;
+}
+
+int32_t MapManager::collectVisible(MapRegion::Serials& out, bool skipFloors)
+{
+    return collectVisibleInto(out, skipFloors);
+}
+
+int32_t MapManager::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors)
+{
+    return collectVisibleInto(out, skipFloors);
 }
 
 void MapManager::removeSelected()
@@ -721,12 +891,22 @@ int32_t MapManager::countSelected() const
     return count;
 }
 
-void MapManager::copySelectedTiles(std::vector<MapObjectCore>& records) const
+template <class Out> void MapManager::copySelectedInto(Out& out) const
 {
-    records.reserve(records.size() + static_cast<size_t>(std::max(countSelected(), 0)));
+    out.reserve(out.size() + static_cast<size_t>(std::max(countSelected(), 0)));
     for (const std::unique_ptr<MapRegion>& region : regions_)
         if (region)
-            region->copySelected(records);
+            region->copySelected(out);
+}
+
+void MapManager::copySelectedTiles(std::vector<MapObjectCore>& records) const
+{
+    copySelectedInto(records);
+}
+
+void MapManager::copySelectedTiles(MapRegion::Serials& serials) const
+{
+    copySelectedInto(serials);
 }
 
 void MapManager::cutSelectedTiles(std::vector<MapObjectCore>& records)

@@ -130,6 +130,24 @@ public:
     void pasteAt(const std::vector<MapObjectCore>& records, const Integer3& position, bool select);
     // Moves the placed tiles of the records by an offset, keeping their serials (records shifted too).
     void moveTiles(std::vector<MapObjectCore>& records, const Integer3& offset);
+    // As moveTiles with records of the tiles of the serials, without copying
+    // them: each tile keeps its object and is placed again, in the serials'
+    // order, as placeTile places its record moved by the offset (selected).
+    // Tiles that end outside the map are kept in `outside` with their place
+    // in that order; the ones already there move too and come back when they
+    // land inside the map, in their place.
+    void moveTiles(const MapRegion::Serials& serials, const Integer3& offset, std::vector<TakenTile>& outside);
+    // The placing step of that move, for tiles taken already (the list ends empty).
+    void moveTakenTiles(std::vector<TakenTile>& taken, const Integer3& offset, std::vector<TakenTile>& outside);
+    // Takes the placed tiles of the serials off the map, as forEachRegion
+    // removes them, into a list in the serials' order (each with its place).
+    void takeTiles(const MapRegion::Serials& serials, std::vector<TakenTile>& taken);
+    // Takes the selected tiles off the map into a list in the order
+    // copySelectedTiles lists them, appending their serials in that order.
+    void takeSelectedTiles(MapRegion::Serials& serials, std::vector<TakenTile>& taken);
+    // Places taken tiles again in their order, each as placeTile places a
+    // record equal to it; the ones outside the map are recycled. The list ends empty.
+    void placeTakenTiles(std::vector<TakenTile>& tiles, bool select);
     // Moves the selected tiles by an offset, still selected.
     void moveSelection(const Integer3& offset);
     // The paste step for x and z (1 at first; NoSnap: none).
@@ -155,14 +173,17 @@ public:
     int32_t selectOnly(const std::vector<MapObjectCore>& records);
     // Flips the selection of the matching tiles; 0.
     int32_t toggleSelection(const std::vector<MapObjectCore>& records);
+    int32_t toggleSelection(const MapRegion::Serials& serials);
     // Deselects the matching tiles; returns the count.
     int32_t deselect(const std::vector<MapObjectCore>& records);
+    int32_t deselect(const MapRegion::Serials& serials);
     // Deselects every tile.
     void clearSelection();
     // Appends copies of the tiles overlapping a box on visible levels; returns the count.
     int32_t collectInBox(const IntegerBox& box, std::vector<MapObjectCore>& out, bool skipFloors);
-    // Appends copies of the tiles on visible levels; returns the count.
+    // Appends copies (or the serials) of the tiles on visible levels; returns the count.
     int32_t collectVisible(std::vector<MapObjectCore>& out, bool skipFloors);
+    int32_t collectVisible(MapRegion::Serials& out, bool skipFloors);
     // Removes the selected tiles.
     void removeSelected();
     // Gives the selected tiles a building group (building) or user group.
@@ -177,8 +198,9 @@ public:
     void setSelectedFlags(uint16_t mask, bool set);
     // The number of selected tiles.
     int32_t countSelected() const;
-    // Appends copies of the selected tiles.
+    // Appends copies (or the serials) of the selected tiles.
     void copySelectedTiles(std::vector<MapObjectCore>& records) const;
+    void copySelectedTiles(MapRegion::Serials& serials) const;
     // copySelectedTiles, then removes the selected tiles.
     void cutSelectedTiles(std::vector<MapObjectCore>& records);
 
@@ -456,8 +478,22 @@ private:
     template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
     // Deletes the regions (their entities leave the map).
     void deleteRegions();
-    // The records split by the regions that own tiles of their serials (one list per grid entry).
+    // Calls emit(grid entry, i) once for every region that owns a tile of the
+    // i-th of count serials, i rising; owners from the lasting index.
+    template <class SerialAt, class Emit> void splitByOwner(size_t count, SerialAt serialAt, Emit emit) const;
+    // The serials split by the regions that own tiles of them (one list per grid entry).
+    template <class SerialAt> std::vector<MapRegion::Serials> serialsByRegion(size_t count, SerialAt serialAt) const;
     std::vector<MapRegion::Serials> recordsByRegion(const std::vector<MapObjectCore>& records) const;
+    // The visible (or selected) tiles appended to a list of records or of serials.
+    template <class Out> int32_t collectVisibleInto(Out& out, bool skipFloors);
+    template <class Out> void copySelectedInto(Out& out) const;
+    // Where placeTile puts a record moved by an offset: the corner and the owning region; false for none.
+    bool placementOf(const MapObjectCore& record, const Integer3& offset, Integer3& at, MapRegion*& region) const;
+    // Makes a blank object the placed tile of a record at the corner and hands it to the region.
+    void addPlacedTile(std::unique_ptr<MapObjectCore> placed, const MapObjectCore& record, const Integer3& at,
+                       bool select, MapRegion& region);
+    // Places a taken tile as placeTile places a record equal to it; gives it back when outside the map.
+    std::unique_ptr<MapObjectCore> placeTakenTile(std::unique_ptr<MapObjectCore> tile, bool select);
     // Reads the group tables of a block version.
     void readGroupTables(BIStream& in, int32_t version);
     // Reads n group records onto the end of a table; false when n cannot fit.

@@ -29,13 +29,15 @@ void removeFirst(std::vector<MapObjectCore*>& list, const MapObjectCore* object)
 constexpr uint8_t FloorType = 1;
 
 // How far ahead a pass over the tile list fetches tile objects.
-constexpr size_t TilesAhead = 4;
+constexpr size_t TilesAhead = 8;
 
-// Fetches the tile object some places after i early.
+// Fetches the tile object some places after i early: its start and its serial, which lies on the next cache line.
 void fetchAhead(const std::vector<std::unique_ptr<MapObjectCore>>& tiles, size_t i)
 {
-    if (i + TilesAhead < tiles.size() && tiles[i + TilesAhead])
+    if (i + TilesAhead < tiles.size() && tiles[i + TilesAhead]) {
         __builtin_prefetch(tiles[i + TilesAhead].get());
+        __builtin_prefetch(&tiles[i + TilesAhead]->serial);
+    }
 }
 
 } // namespace
@@ -59,13 +61,19 @@ void MapRegion::clear()
     selectedCount_ = 0;
 }
 
-void MapRegion::dropTile(std::unique_ptr<MapObjectCore>& tile)
+std::unique_ptr<MapObjectCore> MapRegion::liftTile(std::unique_ptr<MapObjectCore>& tile)
 {
     // A tile is listed in the cells of every region its box covers: no cell
-    // may keep pointing at it once it is freed.
+    // may keep pointing at it once it leaves the region.
     manager_->unlinkFromCells(*tile);
     manager_->unindexTile(tile->serial, this);
-    manager_->recycleTileObject(std::move(tile));
+    tile->clearRenderLink();
+    return std::move(tile);
+}
+
+void MapRegion::dropTile(std::unique_ptr<MapObjectCore>& tile)
+{
+    manager_->recycleTileObject(liftTile(tile));
 }
 
 void MapRegion::compactTiles()
@@ -277,14 +285,15 @@ template <class F> void MapRegion::forMatching(const Serials& records, F&& f)
     std::vector<std::pair<int32_t, size_t>> bySerial;
     bool sorted = false;
     size_t cursor = 0;
-    for (const int32_t serial : records) {
+    for (size_t k = 0; k < records.size(); ++k) {
+        const int32_t serial = records[k];
         while (cursor < tiles_.size() && !tiles_[cursor])
             ++cursor;
         // The tiles a few ahead of the cursor are fetched early: each is its own allocation.
         fetchAhead(tiles_, cursor);
         if (cursor < tiles_.size() && tiles_[cursor]->serial == serial &&
             manager_->isSerialUnique(serial)) {
-            f(tiles_[cursor]);
+            f(tiles_[cursor], k);
             ++cursor;
             continue;
         }
@@ -301,7 +310,7 @@ template <class F> void MapRegion::forMatching(const Serials& records, F&& f)
             // A tile dropped by an earlier call leaves its slot empty until the region compacts.
             std::unique_ptr<MapObjectCore>& tile = tiles_[at->second];
             if (tile && tile->serial == serial)
-                f(tile);
+                f(tile, k);
         }
     }
 }
@@ -310,11 +319,39 @@ void MapRegion::removeMatching(const Serials& records)
 {
     if (tiles_.empty())
         return;
-    forMatching(records, [this](std::unique_ptr<MapObjectCore>& tile) {
+    forMatching(records, [this](std::unique_ptr<MapObjectCore>& tile, size_t) {
         if (tile->isSelected())
             --selectedCount_;
         dropTile(tile);
     });
+    compactTiles();
+}
+
+void MapRegion::takeMatching(const Serials& records, std::vector<TakenTile>& taken)
+{
+    if (tiles_.empty())
+        return;
+    forMatching(records, [&](std::unique_ptr<MapObjectCore>& tile, size_t k) {
+        if (tile->isSelected())
+            --selectedCount_;
+        taken.push_back(TakenTile{k, liftTile(tile)});
+    });
+    compactTiles();
+}
+
+void MapRegion::takeSelected(Serials& serials, std::vector<TakenTile>& taken)
+{
+    if (selectedCount_ == 0)
+        return;
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        fetchAhead(tiles_, i);
+        std::unique_ptr<MapObjectCore>& tile = tiles_[i];
+        if (!tile || !tile->isPlacedTile() || !tile->isSelected())
+            continue;
+        --selectedCount_;
+        serials.push_back(tile->serial);
+        taken.push_back(TakenTile{serials.size() - 1, liftTile(tile)});
+    }
     compactTiles();
 }
 
@@ -325,20 +362,32 @@ struct MapRegion::Twins {
         return Key{t.box.minimum.x, t.box.minimum.y, t.box.minimum.z,
                    t.box.maximum.x, t.box.maximum.y, t.box.maximum.z};
     }
+    static uint64_t hash(const MapObjectCore& t)
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (const int32_t v : key(t)) {
+            h ^= static_cast<uint32_t>(v);
+            h *= 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        return h;
+    }
     void add(const MapObjectCore& t, size_t index)
     {
-        if (built)
+        if (built && !none)
             byBox[key(t)].insert(index);
     }
     void remove(const MapObjectCore& t, size_t index)
     {
-        if (!built)
+        if (!built || none)
             return;
         const auto found = byBox.find(key(t));
         if (found != byBox.end())
             found->second.erase(index);
     }
     bool built = false;
+    // No two tiles of the region share a box: there is no twin to find.
+    bool none = false;
     // The list positions of the unselected tiles of each box, in list order.
     std::map<Key, std::set<size_t>> byBox;
 };
@@ -347,7 +396,7 @@ int32_t MapRegion::setSelection(const Serials& records, bool value, bool toggle)
 {
     int32_t count = 0;
     Twins twins;
-    forMatching(records, [&](std::unique_ptr<MapObjectCore>& tile) {
+    forMatching(records, [&](std::unique_ptr<MapObjectCore>& tile, size_t) {
         const size_t index = static_cast<size_t>(&tile - tiles_.data());
         if (toggle) {
             if (tile->isSelected()) {
@@ -384,10 +433,22 @@ void MapRegion::dropDuplicate(const MapObjectCore& tile, Twins& twins)
 {
     if (!twins.built) {
         twins.built = true;
-        for (size_t i = 0; i < tiles_.size(); ++i)
+        // Mostly no two tiles lie on the same box (boxes stay as they are
+        // while the selection changes): then the index is not needed at all.
+        // Boxes are compared by a hash: equal hashes build the index.
+        std::vector<uint64_t> boxes;
+        boxes.reserve(tiles_.size());
+        for (const std::unique_ptr<MapObjectCore>& t : tiles_)
+            if (t)
+                boxes.push_back(Twins::hash(*t));
+        std::sort(boxes.begin(), boxes.end());
+        twins.none = std::adjacent_find(boxes.begin(), boxes.end()) == boxes.end();
+        for (size_t i = 0; i < tiles_.size() && !twins.none; ++i)
             if (tiles_[i] && !tiles_[i]->isSelected())
                 twins.byBox[Twins::key(*tiles_[i])].insert(i);
     }
+    if (twins.none)
+        return;
     const auto found = twins.byBox.find(Twins::key(tile));
     if (found == twins.byBox.end())
         return;
@@ -461,7 +522,21 @@ int32_t MapRegion::collectInBox(const IntegerBox& box, std::vector<MapObjectCore
     return count;
 }
 
-int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors) const
+namespace {
+
+void appendTile(std::vector<MapObjectCore>& out, const MapObjectCore& tile)
+{
+    out.emplace_back().assign(tile);
+}
+
+void appendTile(MapRegion::Serials& out, const MapObjectCore& tile)
+{
+    out.push_back(tile.serial);
+}
+
+} // namespace
+
+template <class Out> int32_t MapRegion::collectVisibleInto(Out& out, bool skipFloors) const
 {
     int32_t count = 0;
     for (size_t i = 0; i < tiles_.size(); ++i) {
@@ -469,13 +544,23 @@ int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloo
         const std::unique_ptr<MapObjectCore>& tile = tiles_[i];
         if (!tile || !collectable(*tile, skipFloors))
             continue;
-        out.emplace_back().assign(*tile);
+        appendTile(out, *tile);
         ++count;
     }
     return count;
 }
 
-void MapRegion::copySelected(std::vector<MapObjectCore>& out) const
+int32_t MapRegion::collectVisible(std::vector<MapObjectCore>& out, bool skipFloors) const
+{
+    return collectVisibleInto(out, skipFloors);
+}
+
+int32_t MapRegion::collectVisible(Serials& out, bool skipFloors) const
+{
+    return collectVisibleInto(out, skipFloors);
+}
+
+template <class Out> void MapRegion::copySelectedInto(Out& out) const
 {
     if (selectedCount_ == 0)
         return;
@@ -484,8 +569,18 @@ void MapRegion::copySelected(std::vector<MapObjectCore>& out) const
         const std::unique_ptr<MapObjectCore>& tile = tiles_[i];
         if (!tile || !tile->isPlacedTile() || !tile->isSelected())
             continue;
-        out.emplace_back().assign(*tile);
+        appendTile(out, *tile);
     }
+}
+
+void MapRegion::copySelected(std::vector<MapObjectCore>& out) const
+{
+    copySelectedInto(out);
+}
+
+void MapRegion::copySelected(Serials& out) const
+{
+    copySelectedInto(out);
 }
 
 void MapRegion::removeSelected()

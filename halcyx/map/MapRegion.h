@@ -22,6 +22,12 @@ class MapManager;
 class MapSearch;
 class Render;
 
+// A placed tile taken off the map, with the place of its serial in the list it was taken by.
+struct TakenTile {
+    size_t index = 0;
+    std::unique_ptr<MapObjectCore> tile;
+};
+
 class MapRegion {
 public:
     static constexpr int32_t Size = 256;        // map units along x and z
@@ -97,6 +103,13 @@ public:
     void addTile(std::unique_ptr<MapObjectCore> tile);
     // Removes and frees the owned tiles whose serials match the records.
     void removeMatching(const Serials& records);
+    // Takes the owned tiles whose serials match the records off the map
+    // (unlinked from the cells, no render link) and appends them, each with
+    // the position of its record, in the order removeMatching frees them.
+    void takeMatching(const Serials& records, std::vector<TakenTile>& taken);
+    // Takes the selected tiles off the map as takeMatching does, in list
+    // order, appending their serials; each taken tile's place is its serial's.
+    void takeSelected(Serials& serials, std::vector<TakenTile>& taken);
     // Sets (or toggles) the selection of the tiles whose serials match;
     // returns the count changed without toggle, 0 with it.
     int32_t setSelection(const Serials& records, bool value, bool toggle);
@@ -113,8 +126,12 @@ public:
     int32_t collectInBox(const IntegerBox& box, std::vector<MapObjectCore>& out, bool skipFloors) const;
     // As collectInBox without the box; returns the count.
     int32_t collectVisible(std::vector<MapObjectCore>& out, bool skipFloors) const;
+    // As collectVisible, appending the serials only.
+    int32_t collectVisible(Serials& out, bool skipFloors) const;
     // Appends copies of the selected placed tiles.
     void copySelected(std::vector<MapObjectCore>& out) const;
+    // Appends the serials of the selected placed tiles, in the same order.
+    void copySelected(Serials& out) const;
     // Removes and frees the selected tiles.
     void removeSelected();
     // Sets or clears mask bits in the flags of the selected tiles.
@@ -156,6 +173,12 @@ private:
     bool markIntersections(MapObjectCore& tile);
     // Frees an owned tile after unlinking it from the cells; leaves its entry empty.
     void dropTile(std::unique_ptr<MapObjectCore>& tile);
+    // Unlinks an owned tile from the cells and the serial index and hands it
+    // over without a render link; leaves its entry empty.
+    std::unique_ptr<MapObjectCore> liftTile(std::unique_ptr<MapObjectCore>& tile);
+    // The visible (or selected) tiles appended to a list of records or of serials.
+    template <class Out> int32_t collectVisibleInto(Out& out, bool skipFloors) const;
+    template <class Out> void copySelectedInto(Out& out) const;
     // Removes the empty entries of the tile list, order kept.
     void compactTiles();
     // The unselected tiles by box, indexed at a selection change's first
@@ -166,7 +189,7 @@ private:
     void dropDuplicate(const MapObjectCore& tile, Twins& twins);
     // The tile is on a visible level and not a floor skipped on request.
     bool collectable(const MapObjectCore& tile, bool skipFloors) const;
-    // Every owned tile whose serial matches one of the records.
+    // Every owned tile whose serial matches one of the records, with the record's position.
     template <class F> void forMatching(const Serials& records, F&& f);
     // Runs the action on the list of every cell the box's ground covers.
     template <class Action> void forEachCellUnder(const IntegerBox& box, Action action);

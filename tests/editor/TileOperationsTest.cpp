@@ -174,6 +174,38 @@ TEST_F(TileOperationsTest, MoveKeepsIdsAndUndoReturnsEveryTile)
     EXPECT_EQ(tiles(), before);
 }
 
+TEST_F(TileOperationsTest, ATileMovedOffTheMapAndADeleteAfterItComeBackWithTwoUndos)
+{
+    // The ids in the map's own order: undo puts tiles back where a placement puts them.
+    const auto order = [] {
+        std::vector<int32_t> ids;
+        map().forEachTile([&](halcyx::MapObjectCore& t) { ids.push_back(t.serial); });
+        return ids;
+    };
+    select({a, b});
+    const std::vector<Placed> before = tiles();
+    stack().execute(std::make_unique<OperationMoveTiles>(Integer3(-6, 0, 0)));
+    const std::vector<Placed> moved = tiles();
+    ASSERT_EQ(moved.size(), 2u) << "a left the map";
+    EXPECT_EQ(order(), (std::vector<int32_t>{c, b}));
+    stack().execute(std::make_unique<OperationDeleteTiles>());
+    const std::vector<Placed> deleted = tiles();
+    ASSERT_EQ(deleted.size(), 1u);
+    stack().undo();
+    EXPECT_EQ(tiles(), moved);
+    stack().undo();
+    EXPECT_EQ(tiles(), before);
+    EXPECT_EQ(order(), (std::vector<int32_t>{c, a, b})) << "the moved tiles after the others, in selection order";
+    stack().redo();
+    EXPECT_EQ(tiles(), moved);
+    stack().redo();
+    EXPECT_EQ(tiles(), deleted);
+    stack().undo();
+    stack().undo();
+    EXPECT_EQ(tiles(), before);
+    EXPECT_EQ(order(), (std::vector<int32_t>{c, a, b}));
+}
+
 TEST_F(TileOperationsTest, PasteLandsTheClipsSmallestCornerOnTheSnappedPoint)
 {
     const uint16_t block = addTile("block", 6, 13, 6, 0);
