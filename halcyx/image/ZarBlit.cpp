@@ -178,6 +178,24 @@ uint8_t channelOf(const Color32& c, int channel)
     return channel == 0 ? c.r : channel == 1 ? c.g : c.b;
 }
 
+// Division by a fixed positive divisor d, cut toward zero, as one
+// multiplication: exact for |n| x d < 2^32, which the light's sides and
+// values keep (sides up to quickLightSide, numerators below 2^20).
+struct QuickDivisor {
+    uint64_t magic = 0;
+
+    void set(uint32_t d) { magic = (uint64_t{1} << 32) / d + 1; }
+    int32_t divide(int32_t n) const
+    {
+        const uint64_t size = n < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(n)) : uint64_t(n);
+        const int32_t q = static_cast<int32_t>((size * magic) >> 32);
+        return n < 0 ? -q : q;
+    }
+};
+
+// Longest side of a light rectangle the quick light serves.
+constexpr int64_t quickLightSide = 4096;
+
 // Everything one call needs, fixed before the lines are walked.
 struct BlitJob {
     const uint8_t* runs;
@@ -194,23 +212,47 @@ struct BlitJob {
     uint32_t threshold;
     bool halfLines;
     int32_t checkerParity; // drawn where (x + y) % 2 equals this
-    Color32 corners[4];
+    // The corner lights' channels (red, green, blue) and the light rectangle's
+    // sides (at least 1), with their dividers when both sides fit quickLight.
+    int32_t cornerChannels[4][3];
+    int64_t lightHeight;
+    int64_t lightWidth;
+    bool quickLight;
+    QuickDivisor byHeight;
+    QuickDivisor byWidth;
 };
 
 // The light of source line y at source column x0: the corners interpolated
 // down the light rectangle's left and right edges, then across the line.
 LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
 {
-    const int64_t h = std::max<int64_t>(1, static_cast<int64_t>(job.light.bottom) - job.light.top);
-    const int64_t w = std::max<int64_t>(1, static_cast<int64_t>(job.light.right) - job.light.left);
+    const int64_t h = job.lightHeight;
+    const int64_t w = job.lightWidth;
     const int64_t dy = static_cast<int64_t>(y) - job.light.top;
     const int64_t dx = static_cast<int64_t>(x0) - job.light.left;
     LineLight light;
+    if (job.quickLight && dy >= 0 && dy <= h) {
+        // The same sums with small numbers: the edges' values stay within
+        // 0..255, so every numerator is below 2^20.
+        const int32_t lineY = static_cast<int32_t>(dy);
+        for (int c = 0; c < 3; ++c) {
+            const int32_t c0 = job.cornerChannels[0][c];
+            const int32_t c1 = job.cornerChannels[1][c];
+            const int32_t c2 = job.cornerChannels[2][c];
+            const int32_t c3 = job.cornerChannels[3][c];
+            const int32_t left = c0 + job.byHeight.divide((c3 - c0) * lineY);
+            const int32_t right = c1 + job.byHeight.divide((c2 - c1) * lineY);
+            const int32_t step = job.byWidth.divide(right * 256 - left * 256);
+            light.step[c] = step;
+            light.value[c] = static_cast<int32_t>(int64_t{left} * 256 + int64_t{step} * dx);
+        }
+        return light;
+    }
     for (int c = 0; c < 3; ++c) {
-        const int64_t c0 = channelOf(job.corners[0], c);
-        const int64_t c1 = channelOf(job.corners[1], c);
-        const int64_t c2 = channelOf(job.corners[2], c);
-        const int64_t c3 = channelOf(job.corners[3], c);
+        const int64_t c0 = job.cornerChannels[0][c];
+        const int64_t c1 = job.cornerChannels[1][c];
+        const int64_t c2 = job.cornerChannels[2][c];
+        const int64_t c3 = job.cornerChannels[3][c];
         const int64_t left = c0 + ((c3 - c0) * dy) / h;
         const int64_t right = c1 + ((c2 - c1) * dy) / h;
         const int64_t step = (right * 256 - left * 256) / w;
@@ -429,7 +471,18 @@ void blit(const ImageZAR& zar, const Rect& source, const Rect& light, Image& des
     job.threshold = state.alphaThreshold;
     job.halfLines = state.halfLines;
     job.checkerParity = state.checkerOdd ? 1 : 0;
-    std::copy(std::begin(state.cornerLight), std::end(state.cornerLight), job.corners);
+    for (int k = 0; k < 4; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            job.cornerChannels[k][c] = channelOf(state.cornerLight[k], c);
+        }
+    }
+    job.lightHeight = std::max<int64_t>(1, static_cast<int64_t>(light.bottom) - light.top);
+    job.lightWidth = std::max<int64_t>(1, static_cast<int64_t>(light.right) - light.left);
+    job.quickLight = job.lightHeight <= quickLightSide && job.lightWidth <= quickLightSide;
+    if (job.quickLight) {
+        job.byHeight.set(static_cast<uint32_t>(job.lightHeight));
+        job.byWidth.set(static_cast<uint32_t>(job.lightWidth));
+    }
 
     if (state.opacity < 255 || state.halfLines) {
         drawMode<F, Lit, Mode::Faded>(job, state.checker);
