@@ -262,6 +262,66 @@ LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
     return light;
 }
 
+// Lit opaque pixels of a 32-bit line, stored rounded as putOpaque stores
+// them: per channel ((c x L) >> 16) & 255, the light stepping every pixel;
+// leaves the light after the last pixel.
+void copyOpaqueLit32(uint8_t* d, const uint8_t* indices, int32_t n, const uint8_t* table, LineLight& light)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // While every light value of the run fits 16 bits, (c x L) >> 16 is the
+    // high half of a 16-bit product: two pixels a register, four a store.
+    bool fits = n >= 4;
+    for (int c = 0; c < 3 && fits; ++c) {
+        const int64_t first = light.value[c];
+        const int64_t last = first + int64_t{light.step[c]} * (n - 1);
+        fits = first >= 0 && first <= 0xFFFF && last >= 0 && last <= 0xFFFF;
+    }
+    if (fits) {
+        // Lanes blue, green, red, alpha (light 0, so alpha comes out 0);
+        // the sums wrap at 16 bits, but every value they stand for fits.
+        auto lanes = [&](int32_t k, int32_t times) {
+            return _mm_setr_epi16(static_cast<int16_t>(k * light.value[2] + times * light.step[2]),
+                                  static_cast<int16_t>(k * light.value[1] + times * light.step[1]),
+                                  static_cast<int16_t>(k * light.value[0] + times * light.step[0]), 0,
+                                  static_cast<int16_t>(k * light.value[2] + (times + k) * light.step[2]),
+                                  static_cast<int16_t>(k * light.value[1] + (times + k) * light.step[1]),
+                                  static_cast<int16_t>(k * light.value[0] + (times + k) * light.step[0]), 0);
+        };
+        __m128i light01 = lanes(1, 0);
+        __m128i light23 = lanes(1, 2);
+        const __m128i four = lanes(0, 4);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4, d += 16) {
+            uint32_t q;
+            std::memcpy(&q, indices + i, 4);
+            const __m128i p0 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * (q & 0xFF))));
+            const __m128i p1 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * ((q >> 8) & 0xFF))));
+            const __m128i p2 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * ((q >> 16) & 0xFF))));
+            const __m128i p3 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * (q >> 24))));
+            const __m128i pixels = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+            const __m128i lit01 = _mm_mulhi_epu16(_mm_unpacklo_epi8(pixels, zero), light01);
+            const __m128i lit23 = _mm_mulhi_epu16(_mm_unpackhi_epi8(pixels, zero), light23);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lit01, lit23));
+            light01 = _mm_add_epi16(light01, four);
+            light23 = _mm_add_epi16(light23, four);
+        }
+        light.advance(i);
+    }
+#endif
+    for (; i < n; ++i, d += 4) {
+        const uint32_t s = load32(table + 4 * static_cast<size_t>(indices[i]));
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const uint64_t channel = (s >> shift) & 0xFFu;
+            out |= static_cast<uint32_t>(((channel * static_cast<uint32_t>(light.value[c])) >> 16) & 0xFFu) << shift;
+        }
+        store32(d, out);
+        light.advance(1);
+    }
+}
+
 template <class F, bool Lit, Mode M> void putOpaque(uint8_t* d, uint32_t s, const LineLight& light, uint32_t opacity)
 {
     if constexpr (Lit) {
@@ -358,6 +418,9 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
             case ZarRunType::Opaque:
                 if constexpr (!Lit && !Checker && M != Mode::Faded) {
                     copyOpaque<F>(d, p, n, job.table);
+                    d += static_cast<ptrdiff_t>(n) * bytes;
+                } else if constexpr (Lit && !Checker && M != Mode::Faded && F::bytes == 4) {
+                    copyOpaqueLit32(d, p, n, job.table, light);
                     d += static_cast<ptrdiff_t>(n) * bytes;
                 } else {
                     for (int32_t i = 0; i < n; ++i, d += bytes) {
