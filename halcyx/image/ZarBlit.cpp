@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -125,6 +126,15 @@ template <class F> void copyOpaque(uint8_t* d, const uint8_t* indices, int32_t n
 
 enum class Mode { Plain, AlphaTest, Faded };
 
+// Calls fn with the channel numbers 0, 1, 2 as constants: arrays indexed by
+// them can live in registers, which the per-pixel light needs.
+template <class Fn> [[gnu::always_inline]] inline void eachChannel(Fn fn)
+{
+    fn(std::integral_constant<int, 0>());
+    fn(std::integral_constant<int, 1>());
+    fn(std::integral_constant<int, 2>());
+}
+
 // Light along one line: per channel (red, green, blue) a fixed-point value
 // with 8 fractional bits (255 x 256 is full light) and its step per pixel.
 struct LineLight {
@@ -133,9 +143,7 @@ struct LineLight {
 
     void advance(int32_t pixels)
     {
-        for (int c = 0; c < 3; ++c) {
-            value[c] += step[c] * pixels;
-        }
+        eachChannel([&](auto c) { value[c] += step[c] * pixels; });
     }
 };
 
@@ -148,9 +156,9 @@ struct LitColour {
 template <class F> LitColour lightUp(uint32_t s, const LineLight& light)
 {
     LitColour l;
-    for (int c = 0; c < 3; ++c) {
+    eachChannel([&](auto c) {
         l.channel[c] = (static_cast<uint64_t>(s & F::masks[c]) * static_cast<uint32_t>(light.value[c])) >> 16;
-    }
+    });
     return l;
 }
 
@@ -166,10 +174,10 @@ template <class F> uint32_t blendLit(const LitColour& l, uint32_t d, uint32_t k)
 {
     const uint64_t inv = 255 - k;
     uint64_t out = 0;
-    for (int c = 0; c < 3; ++c) {
+    eachChannel([&](auto c) {
         const uint64_t m = F::masks[c];
         out |= (((d & m) * inv + l.channel[c] * k) >> 8) & m;
-    }
+    });
     return static_cast<uint32_t>(out);
 }
 
@@ -224,7 +232,7 @@ struct BlitJob {
 
 // The light of source line y at source column x0: the corners interpolated
 // down the light rectangle's left and right edges, then across the line.
-LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
+[[gnu::always_inline]] inline LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
 {
     const int64_t h = job.lightHeight;
     const int64_t w = job.lightWidth;
@@ -235,7 +243,7 @@ LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
         // The same sums with small numbers: the edges' values stay within
         // 0..255, so every numerator is below 2^20.
         const int32_t lineY = static_cast<int32_t>(dy);
-        for (int c = 0; c < 3; ++c) {
+        eachChannel([&](auto c) {
             const int32_t c0 = job.cornerChannels[0][c];
             const int32_t c1 = job.cornerChannels[1][c];
             const int32_t c2 = job.cornerChannels[2][c];
@@ -245,10 +253,10 @@ LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
             const int32_t step = job.byWidth.divide(right * 256 - left * 256);
             light.step[c] = step;
             light.value[c] = static_cast<int32_t>(int64_t{left} * 256 + int64_t{step} * dx);
-        }
+        });
         return light;
     }
-    for (int c = 0; c < 3; ++c) {
+    eachChannel([&](auto c) {
         const int64_t c0 = job.cornerChannels[0][c];
         const int64_t c1 = job.cornerChannels[1][c];
         const int64_t c2 = job.cornerChannels[2][c];
@@ -258,14 +266,16 @@ LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
         const int64_t step = (right * 256 - left * 256) / w;
         light.step[c] = static_cast<int32_t>(step);
         light.value[c] = static_cast<int32_t>(left * 256 + step * dx);
-    }
+    });
     return light;
 }
 
 // Lit opaque pixels of a 32-bit line, stored rounded as putOpaque stores
 // them: per channel ((c x L) >> 16) & 255, the light stepping every pixel;
 // leaves the light after the last pixel.
-void copyOpaqueLit32(uint8_t* d, const uint8_t* indices, int32_t n, const uint8_t* table, LineLight& light)
+// Inlined, so that the line's light stays in registers.
+[[gnu::always_inline]] inline void copyOpaqueLit32(uint8_t* d, const uint8_t* indices, int32_t n,
+                                                   const uint8_t* table, LineLight& light)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
@@ -312,11 +322,11 @@ void copyOpaqueLit32(uint8_t* d, const uint8_t* indices, int32_t n, const uint8_
     for (; i < n; ++i, d += 4) {
         const uint32_t s = load32(table + 4 * static_cast<size_t>(indices[i]));
         uint32_t out = 0;
-        for (int c = 0; c < 3; ++c) {
+        eachChannel([&](auto c) {
             const int shift = 16 - 8 * c;
             const uint64_t channel = (s >> shift) & 0xFFu;
             out |= static_cast<uint32_t>(((channel * static_cast<uint32_t>(light.value[c])) >> 16) & 0xFFu) << shift;
-        }
+        });
         store32(d, out);
         light.advance(1);
     }
