@@ -20,8 +20,8 @@ using namespace halcyx::test;
 
 namespace {
 
-using imagetest::k565;
 using imagetest::k555;
+using imagetest::k565;
 
 // Destination colour (40, 80, 120) before each draw.
 constexpr uint32_t D = 0xFF285078;
@@ -441,8 +441,8 @@ TEST_F(ZarBlit, LitOpaquePixelsFollowTheExactLight)
 {
     std::vector<Color32> colours(256);
     for (uint32_t i = 0; i < 256; ++i)
-        colours[i] = Color32::rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                                  static_cast<uint8_t>((i * 37) & 0xFF));
+        colours[i] =
+            Color32::rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 0xFF));
     const Color32 corners[4] = {Color32::fromValue(0x00FF2010), Color32::fromValue(0x0010FF80),
                                 Color32::fromValue(0x00FFFFFF), Color32::fromValue(0x00000040)};
     struct Case {
