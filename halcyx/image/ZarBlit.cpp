@@ -274,8 +274,8 @@ struct BlitJob {
 // them: per channel ((c x L) >> 16) & 255, the light stepping every pixel;
 // leaves the light after the last pixel.
 // Inlined, so that the line's light stays in registers.
-[[gnu::always_inline]] inline void copyOpaqueLit32(uint8_t* d, const uint8_t* indices, int32_t n,
-                                                   const uint8_t* table, LineLight& light)
+[[gnu::always_inline]] inline void copyOpaqueLit32(uint8_t* d, const uint8_t* indices, int32_t n, const uint8_t* table,
+                                                   LineLight& light)
 {
     int32_t i = 0;
 #if defined(__SSE2__)
@@ -408,7 +408,10 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
         }
         uint8_t* d = job.pixels + dy * job.pitch + static_cast<ptrdiff_t>(job.destinationLeft) * bytes;
 
-        const ZarRunCursor start = seekZarRun(job.runs + job.offsets[sy], job.source.left);
+        // A line drawn from its first pixel starts at its first run, as it is.
+        const uint8_t* line = job.runs + job.offsets[sy];
+        const ZarRunCursor start = job.source.left == 0 ? ZarRunCursor{line + 1, zarRunType(*line), zarRunCount(*line)}
+                                                        : seekZarRun(line, job.source.left);
         const uint8_t* p = start.payload;
         ZarRunType type = start.type;
         int32_t count = start.count;
