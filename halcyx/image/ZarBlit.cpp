@@ -221,7 +221,8 @@ struct BlitJob {
     bool halfLines;
     int32_t checkerParity; // drawn where (x + y) % 2 equals this
     // The corner lights' channels (red, green, blue) and the light rectangle's
-    // sides (at least 1), with their dividers when both sides fit quickLight.
+    // sides (at least 1), with their dividers when both sides are within
+    // quickLightSide (quickLight).
     int32_t cornerChannels[4][3];
     int64_t lightHeight;
     int64_t lightWidth;
