@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "halcyx/image/Image16.h"
 #include "halcyx/image/Image32.h"
@@ -38,20 +42,34 @@ inline uint8_t blendChannel(uint8_t old, uint8_t value, uint32_t a)
 void fill32(Image& image, const Rect& area, const Color32& colour)
 {
     const uint32_t a = colour.a;
+    if (a == 255) {
+        // Bytes blue, green, red, alpha: one word a pixel, stored along the row.
+        const uint32_t value = uint32_t{colour.b} | uint32_t{colour.g} << 8 | uint32_t{colour.r} << 16 | a << 24;
+        const size_t width = static_cast<size_t>(area.right - area.left);
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+#endif
+        for (int32_t y = area.top; y < area.bottom; ++y) {
+            uint8_t* p = image.row(y) + static_cast<ptrdiff_t>(area.left) * 4;
+            size_t x = 0;
+#if defined(__SSE2__)
+            for (; x + 4 <= width; x += 4) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x), four);
+            }
+#endif
+            for (; x < width; ++x) {
+                std::memcpy(p + 4 * x, &value, 4);
+            }
+        }
+        return;
+    }
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint8_t* p = image.row(y) + static_cast<ptrdiff_t>(area.left) * 4;
         for (int32_t x = area.left; x < area.right; ++x, p += 4) {
-            if (a == 255) {
-                p[0] = colour.b;
-                p[1] = colour.g;
-                p[2] = colour.r;
-                p[3] = colour.a;
-            } else {
-                p[0] = blendChannel(p[0], colour.b, a);
-                p[1] = blendChannel(p[1], colour.g, a);
-                p[2] = blendChannel(p[2], colour.r, a);
-                p[3] = 255;
-            }
+            p[0] = blendChannel(p[0], colour.b, a);
+            p[1] = blendChannel(p[1], colour.g, a);
+            p[2] = blendChannel(p[2], colour.r, a);
+            p[3] = 255;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -125,6 +126,15 @@ template <class F> void copyOpaque(uint8_t* d, const uint8_t* indices, int32_t n
 
 enum class Mode { Plain, AlphaTest, Faded };
 
+// Calls fn with the channel numbers 0, 1, 2 as constants: arrays indexed by
+// them can live in registers, which the per-pixel light needs.
+template <class Fn> [[gnu::always_inline]] inline void eachChannel(Fn fn)
+{
+    fn(std::integral_constant<int, 0>());
+    fn(std::integral_constant<int, 1>());
+    fn(std::integral_constant<int, 2>());
+}
+
 // Light along one line: per channel (red, green, blue) a fixed-point value
 // with 8 fractional bits (255 x 256 is full light) and its step per pixel.
 struct LineLight {
@@ -133,9 +143,7 @@ struct LineLight {
 
     void advance(int32_t pixels)
     {
-        for (int c = 0; c < 3; ++c) {
-            value[c] += step[c] * pixels;
-        }
+        eachChannel([&](auto c) { value[c] += step[c] * pixels; });
     }
 };
 
@@ -148,9 +156,9 @@ struct LitColour {
 template <class F> LitColour lightUp(uint32_t s, const LineLight& light)
 {
     LitColour l;
-    for (int c = 0; c < 3; ++c) {
+    eachChannel([&](auto c) {
         l.channel[c] = (static_cast<uint64_t>(s & F::masks[c]) * static_cast<uint32_t>(light.value[c])) >> 16;
-    }
+    });
     return l;
 }
 
@@ -166,10 +174,10 @@ template <class F> uint32_t blendLit(const LitColour& l, uint32_t d, uint32_t k)
 {
     const uint64_t inv = 255 - k;
     uint64_t out = 0;
-    for (int c = 0; c < 3; ++c) {
+    eachChannel([&](auto c) {
         const uint64_t m = F::masks[c];
         out |= (((d & m) * inv + l.channel[c] * k) >> 8) & m;
-    }
+    });
     return static_cast<uint32_t>(out);
 }
 
@@ -177,6 +185,24 @@ uint8_t channelOf(const Color32& c, int channel)
 {
     return channel == 0 ? c.r : channel == 1 ? c.g : c.b;
 }
+
+// Division by a fixed positive divisor d, cut toward zero, as one
+// multiplication: exact for |n| x d < 2^32, which the light's sides and
+// values keep (sides up to quickLightSide, numerators below 2^20).
+struct QuickDivisor {
+    uint64_t magic = 0;
+
+    void set(uint32_t d) { magic = (uint64_t{1} << 32) / d + 1; }
+    int32_t divide(int32_t n) const
+    {
+        const uint64_t size = n < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(n)) : uint64_t(n);
+        const int32_t q = static_cast<int32_t>((size * magic) >> 32);
+        return n < 0 ? -q : q;
+    }
+};
+
+// Longest side of a light rectangle the quick light serves.
+constexpr int64_t quickLightSide = 4096;
 
 // Everything one call needs, fixed before the lines are walked.
 struct BlitJob {
@@ -194,30 +220,117 @@ struct BlitJob {
     uint32_t threshold;
     bool halfLines;
     int32_t checkerParity; // drawn where (x + y) % 2 equals this
-    Color32 corners[4];
+    // The corner lights' channels (red, green, blue) and the light rectangle's
+    // sides (at least 1), with their dividers when both sides are within
+    // quickLightSide (quickLight).
+    int32_t cornerChannels[4][3];
+    int64_t lightHeight;
+    int64_t lightWidth;
+    bool quickLight;
+    QuickDivisor byHeight;
+    QuickDivisor byWidth;
 };
 
 // The light of source line y at source column x0: the corners interpolated
 // down the light rectangle's left and right edges, then across the line.
-LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
+[[gnu::always_inline]] inline LineLight lineLight(const BlitJob& job, int32_t y, int32_t x0)
 {
-    const int64_t h = std::max<int64_t>(1, static_cast<int64_t>(job.light.bottom) - job.light.top);
-    const int64_t w = std::max<int64_t>(1, static_cast<int64_t>(job.light.right) - job.light.left);
+    const int64_t h = job.lightHeight;
+    const int64_t w = job.lightWidth;
     const int64_t dy = static_cast<int64_t>(y) - job.light.top;
     const int64_t dx = static_cast<int64_t>(x0) - job.light.left;
     LineLight light;
-    for (int c = 0; c < 3; ++c) {
-        const int64_t c0 = channelOf(job.corners[0], c);
-        const int64_t c1 = channelOf(job.corners[1], c);
-        const int64_t c2 = channelOf(job.corners[2], c);
-        const int64_t c3 = channelOf(job.corners[3], c);
+    if (job.quickLight && dy >= 0 && dy <= h) {
+        // The same sums with small numbers: the edges' values stay within
+        // 0..255, so every numerator is below 2^20.
+        const int32_t lineY = static_cast<int32_t>(dy);
+        eachChannel([&](auto c) {
+            const int32_t c0 = job.cornerChannels[0][c];
+            const int32_t c1 = job.cornerChannels[1][c];
+            const int32_t c2 = job.cornerChannels[2][c];
+            const int32_t c3 = job.cornerChannels[3][c];
+            const int32_t left = c0 + job.byHeight.divide((c3 - c0) * lineY);
+            const int32_t right = c1 + job.byHeight.divide((c2 - c1) * lineY);
+            const int32_t step = job.byWidth.divide(right * 256 - left * 256);
+            light.step[c] = step;
+            light.value[c] = static_cast<int32_t>(int64_t{left} * 256 + int64_t{step} * dx);
+        });
+        return light;
+    }
+    eachChannel([&](auto c) {
+        const int64_t c0 = job.cornerChannels[0][c];
+        const int64_t c1 = job.cornerChannels[1][c];
+        const int64_t c2 = job.cornerChannels[2][c];
+        const int64_t c3 = job.cornerChannels[3][c];
         const int64_t left = c0 + ((c3 - c0) * dy) / h;
         const int64_t right = c1 + ((c2 - c1) * dy) / h;
         const int64_t step = (right * 256 - left * 256) / w;
         light.step[c] = static_cast<int32_t>(step);
         light.value[c] = static_cast<int32_t>(left * 256 + step * dx);
-    }
+    });
     return light;
+}
+
+// Lit opaque pixels of a 32-bit line, stored rounded as putOpaque stores
+// them: per channel ((c x L) >> 16) & 255, the light stepping every pixel;
+// leaves the light after the last pixel.
+// Inlined, so that the line's light stays in registers.
+[[gnu::always_inline]] inline void copyOpaqueLit32(uint8_t* d, const uint8_t* indices, int32_t n, const uint8_t* table,
+                                                   LineLight& light)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // While every light value of the run fits 16 bits, (c x L) >> 16 is the
+    // high half of a 16-bit product: two pixels a register, four a store.
+    bool fits = n >= 4;
+    for (int c = 0; c < 3 && fits; ++c) {
+        const int64_t first = light.value[c];
+        const int64_t last = first + int64_t{light.step[c]} * (n - 1);
+        fits = first >= 0 && first <= 0xFFFF && last >= 0 && last <= 0xFFFF;
+    }
+    if (fits) {
+        // Lanes blue, green, red, alpha (light 0, so alpha comes out 0);
+        // the sums wrap at 16 bits, but every value they stand for fits.
+        auto lanes = [&](int32_t k, int32_t times) {
+            return _mm_setr_epi16(static_cast<int16_t>(k * light.value[2] + times * light.step[2]),
+                                  static_cast<int16_t>(k * light.value[1] + times * light.step[1]),
+                                  static_cast<int16_t>(k * light.value[0] + times * light.step[0]), 0,
+                                  static_cast<int16_t>(k * light.value[2] + (times + k) * light.step[2]),
+                                  static_cast<int16_t>(k * light.value[1] + (times + k) * light.step[1]),
+                                  static_cast<int16_t>(k * light.value[0] + (times + k) * light.step[0]), 0);
+        };
+        __m128i light01 = lanes(1, 0);
+        __m128i light23 = lanes(1, 2);
+        const __m128i four = lanes(0, 4);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4, d += 16) {
+            uint32_t q;
+            std::memcpy(&q, indices + i, 4);
+            const __m128i p0 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * (q & 0xFF))));
+            const __m128i p1 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * ((q >> 8) & 0xFF))));
+            const __m128i p2 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * ((q >> 16) & 0xFF))));
+            const __m128i p3 = _mm_cvtsi32_si128(static_cast<int>(load32(table + 4 * (q >> 24))));
+            const __m128i pixels = _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+            const __m128i lit01 = _mm_mulhi_epu16(_mm_unpacklo_epi8(pixels, zero), light01);
+            const __m128i lit23 = _mm_mulhi_epu16(_mm_unpackhi_epi8(pixels, zero), light23);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lit01, lit23));
+            light01 = _mm_add_epi16(light01, four);
+            light23 = _mm_add_epi16(light23, four);
+        }
+        light.advance(i);
+    }
+#endif
+    for (; i < n; ++i, d += 4) {
+        const uint32_t s = load32(table + 4 * static_cast<size_t>(indices[i]));
+        uint32_t out = 0;
+        eachChannel([&](auto c) {
+            const int shift = 16 - 8 * c;
+            const uint64_t channel = (s >> shift) & 0xFFu;
+            out |= static_cast<uint32_t>(((channel * static_cast<uint32_t>(light.value[c])) >> 16) & 0xFFu) << shift;
+        });
+        store32(d, out);
+        light.advance(1);
+    }
 }
 
 template <class F, bool Lit, Mode M> void putOpaque(uint8_t* d, uint32_t s, const LineLight& light, uint32_t opacity)
@@ -296,7 +409,10 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
         }
         uint8_t* d = job.pixels + dy * job.pitch + static_cast<ptrdiff_t>(job.destinationLeft) * bytes;
 
-        const ZarRunCursor start = seekZarRun(job.runs + job.offsets[sy], job.source.left);
+        // A line drawn from its first pixel starts at its first run, as it is.
+        const uint8_t* line = job.runs + job.offsets[sy];
+        const ZarRunCursor start = job.source.left == 0 ? ZarRunCursor{line + 1, zarRunType(*line), zarRunCount(*line)}
+                                                        : seekZarRun(line, job.source.left);
         const uint8_t* p = start.payload;
         ZarRunType type = start.type;
         int32_t count = start.count;
@@ -316,6 +432,9 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
             case ZarRunType::Opaque:
                 if constexpr (!Lit && !Checker && M != Mode::Faded) {
                     copyOpaque<F>(d, p, n, job.table);
+                    d += static_cast<ptrdiff_t>(n) * bytes;
+                } else if constexpr (Lit && !Checker && M != Mode::Faded && F::bytes == 4) {
+                    copyOpaqueLit32(d, p, n, job.table, light);
                     d += static_cast<ptrdiff_t>(n) * bytes;
                 } else {
                     for (int32_t i = 0; i < n; ++i, d += bytes) {
@@ -429,7 +548,18 @@ void blit(const ImageZAR& zar, const Rect& source, const Rect& light, Image& des
     job.threshold = state.alphaThreshold;
     job.halfLines = state.halfLines;
     job.checkerParity = state.checkerOdd ? 1 : 0;
-    std::copy(std::begin(state.cornerLight), std::end(state.cornerLight), job.corners);
+    for (int k = 0; k < 4; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            job.cornerChannels[k][c] = channelOf(state.cornerLight[k], c);
+        }
+    }
+    job.lightHeight = std::max<int64_t>(1, static_cast<int64_t>(light.bottom) - light.top);
+    job.lightWidth = std::max<int64_t>(1, static_cast<int64_t>(light.right) - light.left);
+    job.quickLight = job.lightHeight <= quickLightSide && job.lightWidth <= quickLightSide;
+    if (job.quickLight) {
+        job.byHeight.set(static_cast<uint32_t>(job.lightHeight));
+        job.byWidth.set(static_cast<uint32_t>(job.lightWidth));
+    }
 
     if (state.opacity < 255 || state.halfLines) {
         drawMode<F, Lit, Mode::Faded>(job, state.checker);

@@ -178,6 +178,7 @@ TEST(ImageRect, OutlinesAndFills)
         {"outline", {1, 0, 5, 3}, false, nullptr, {".####", ".#..#", ".####"}},
         {"outline partly outside", {2, -1, 9, 2}, false, nullptr, {"..#..", "..###", "....."}},
         {"filled", {1, 1, 3, 9}, true, nullptr, {".....", ".##..", ".##.."}},
+        {"filled across a row", {-2, 1, 7, 2}, true, nullptr, {".....", "#####", "....."}},
         {"filled and clipped", {1, 1, 4, 3}, true, &clip, {".....", ".##..", "....."}},
         {"clip of four zeros", {0, 0, 5, 3}, true, &zeros, {".....", ".....", "....."}},
         {"rectangle of four zeros", {0, 0, 0, 0}, true, nullptr, {".....", ".....", "....."}},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "halcyx/image/Image16.h"
@@ -19,8 +20,8 @@ using namespace halcyx::test;
 
 namespace {
 
-using imagetest::k565;
 using imagetest::k555;
+using imagetest::k565;
 
 // Destination colour (40, 80, 120) before each draw.
 constexpr uint32_t D = 0xFF285078;
@@ -426,6 +427,83 @@ TEST_F(ZarBlit, ClippedEqualsUnclipped)
                 for (int y = 0; y < 6; ++y)
                     for (int x = 0; x < 9; ++x)
                         ASSERT_EQ(raw(*pieces, x, y), raw(*whole, x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Lit opaque pictures of every size a game draws, whole, by a quadrant and
+// clipped, against the light worked out pixel by pixel with 64-bit sums: the
+// edges interpolated down the light rectangle, the step across the line cut
+// toward zero, each channel (c x L) >> 16. Widths that are not a multiple of
+// four and lights past 4096 pixels are included.
+TEST_F(ZarBlit, LitOpaquePixelsFollowTheExactLight)
+{
+    std::vector<Color32> colours(256);
+    for (uint32_t i = 0; i < 256; ++i)
+        colours[i] =
+            Color32::rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 37) & 0xFF));
+    const Color32 corners[4] = {Color32::fromValue(0x00FF2010), Color32::fromValue(0x0010FF80),
+                                Color32::fromValue(0x00FFFFFF), Color32::fromValue(0x00000040)};
+    struct Case {
+        const char* what;
+        int32_t w, h;
+        std::optional<Rect> source; // also the light's rectangle
+        std::optional<Rect> clip;
+        bool alphaTest;
+    };
+    const Case cases[] = {
+        {"a ground tile", 64, 32, std::nullopt, std::nullopt, false},
+        {"its lower right quadrant", 64, 32, Rect{32, 16, 64, 32}, std::nullopt, false},
+        {"clipped inside, odd width", 37, 9, std::nullopt, Rect{3, 2, 30, 8}, false},
+        {"under the alpha test", 23, 5, std::nullopt, std::nullopt, true},
+        {"a light wider than 4096", 4101, 2, std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rest();
+        std::vector<uint8_t> indices(static_cast<size_t>(c.w) * c.h);
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<uint8_t>((i * 151 + i / 7) & 0xFF);
+        auto zar = ImageZAR::constructFromImageWithPalette(
+            indexedImage(c.w, c.h, indices, colours).get(),
+            grayImage(c.w, c.h, std::vector<uint8_t>(indices.size(), 255)).get(), 0);
+        zarDrawState.alphaTest = c.alphaTest;
+        zarDrawState.alphaThreshold = 128;
+        ImageZAR::setCornerLight(corners[0], corners[1], corners[2], corners[3]);
+        auto target = makeRef<Image32>(Size{c.w, c.h});
+        fill(*target, 0x00336699);
+        const Rect* source = c.source ? &*c.source : nullptr;
+        zar->copyTo(target.get(), Point{source ? source->left : 0, source ? source->top : 0}, source,
+                    c.clip ? &*c.clip : nullptr);
+
+        const Rect light = c.source ? *c.source : Rect{0, 0, c.w, c.h};
+        Rect drawn = light;
+        if (c.clip)
+            drawn = drawn.intersected(*c.clip);
+        const int64_t h = light.bottom - light.top;
+        const int64_t w = light.right - light.left;
+        for (int32_t y = 0; y < c.h; ++y) {
+            for (int32_t x = 0; x < c.w; ++x) {
+                uint32_t want = 0x00336699;
+                if (x >= drawn.left && x < drawn.right && y >= drawn.top && y < drawn.bottom) {
+                    const Color32 s = colours[indices[static_cast<size_t>(y * c.w + x)]];
+                    const uint8_t channels[3] = {s.r, s.g, s.b};
+                    want = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        auto corner = [&](int n) -> int64_t {
+                            return k == 0 ? corners[n].r : k == 1 ? corners[n].g : corners[n].b;
+                        };
+                        const int64_t dy = y - light.top;
+                        const int64_t left = corner(0) + ((corner(3) - corner(0)) * dy) / h;
+                        const int64_t right = corner(1) + ((corner(2) - corner(1)) * dy) / h;
+                        const int64_t step = (right * 256 - left * 256) / w;
+                        const int64_t value = left * 256 + step * (x - light.left);
+                        const uint64_t lit = (uint64_t{channels[k]} * static_cast<uint64_t>(value)) >> 16;
+                        want |= static_cast<uint32_t>(lit & 0xFF) << (16 - 8 * k);
+                    }
+                }
+                ASSERT_EQ(raw(*target, x, y), want) << x << ", " << y;
             }
         }
     }
