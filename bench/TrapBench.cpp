@@ -10,12 +10,15 @@
 #include <memory>
 #include <vector>
 
+#include "common/Language.h"
+#include "game/core/GameData.h"
 #include "game/core/combat/DamageResolution.h"
 #include "game/entity/EntityLinkService.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/Trap.h"
 #include "game/world/World.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/SphereSearch.h"
 #include "halcyx/math/Vector3.h"
@@ -39,6 +42,12 @@ public:
     TrapScene(int32_t units, int32_t mines, const char* kind, float mineSpacing)
     {
         kyv::registerEntityClasses();
+        halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(KYV_BENCH_DATA_DIR "/core"));
+        // Read once for all scenes (another benchmark may have released the race table since).
+        if (kyv::language.combat().get(halcyx::WideString(kyv::Language::sentinelKey)).isEmpty())
+            kyv::language.load(halcyx::WideString("locale"));
+        if (kyv::gameData.natures.empty())
+            kyv::gameData.load();
         previousLinks_ = kyv::EntityLinks::install(&kyv::EntityLinkService::standard());
         kyv::World::current = std::make_unique<kyv::World>();
         world().reset();
@@ -81,6 +90,7 @@ public:
     {
         kyv::World::current.reset();
         kyv::EntityLinks::install(previousLinks_);
+        halcyx::fileManager.setSearchPath(halcyx::WideString());
     }
     TrapScene(const TrapScene&) = delete;
     TrapScene& operator=(const TrapScene&) = delete;
