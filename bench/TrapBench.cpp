@@ -62,6 +62,8 @@ public:
             actor->init();
             const int32_t player = 1 + i % 2;
             actor->setPlayerIndex(player);
+            // Named as a game's units are, so that their combat lines are whole.
+            actor->setDisplayName(halcyx::WideString("Raider"));
             actor->attributes_.final.derived.values[kyv::Derived::MaxHitPoints] = 100000;
             actor->status_.hitPoints = 100000;
             actor->box = halcyx::IntegerBox{{0, 0, 0}, {3, 8, 3}};
