@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/Language.h"
@@ -73,9 +74,13 @@ public:
             world().players[static_cast<size_t>(player)].members.push_back(actor->handle());
             unitList.push_back(actor);
         }
+        const bool isTimer = std::string(kind) == "Timer Mine";
         for (int32_t i = 0; i < mines; ++i) {
             auto* mine = static_cast<kyv::Trap*>(kyv::Trap::ClassTypeTrap.create(true));
             mine->setKind(kind);
+            // Named and with the blast picture of the game's mine templates.
+            mine->setDisplayName(halcyx::WideString(isTimer ? "timerMine" : "antiPersonnelMine"));
+            mine->setImpactFx("sprites/impactfx/explosionSmall.spr");
             mine->setCriticalChance(0);
             mine->setDamage(100, 100);
             mine->setDamageRadius(mineSpacing * 1.5f);
