@@ -697,6 +697,7 @@ void EntityStream::readHeader(BIStream& input)
     const uint32_t count = input.readUInt();
     if (!input.fits(count * smallestEntryBytes))
         return;
+    entries_.reserve(count < 1024 ? count : 1024);
     // Stops at the first failure instead of running out the count on a dead stream.
     for (uint32_t i = 0; i < count && !input.failed(); ++i) {
         WideString key;
