@@ -230,8 +230,12 @@ EntityHandle loadEntityFile(const WideString& path, int32_t level)
     return readFileRecord(path, [&](halcyx::BIStream& in) { return readEntityAs(in, path, true, level); });
 }
 
-EntityHandle loadKeptEntityFile(const WideString& path, int32_t /*level*/)
+EntityHandle loadKeptEntityFile(const WideString& path, int32_t level)
 {
+    // A path the template re-read would change is read the plain way.
+    WideString stripped = path;
+    if (Entity::stripCorePrefix(stripped))
+        return loadEntityFile(path, level);
     std::map<WideString, halcyx::String>& files = keptEntityFiles().files;
     auto kept = files.find(path);
     if (kept == files.end()) {
@@ -241,7 +245,8 @@ EntityHandle loadKeptEntityFile(const WideString& path, int32_t /*level*/)
             return EntityHandle();
         kept = files.emplace(path, std::move(bytes)).first;
     }
-    const halcyx::String& bytes = kept->second;
+    // A shared copy: the kept one may be dropped while the record is read (a file written meanwhile).
+    const halcyx::String bytes = kept->second;
     halcyx::RefPtr<halcyx::RamFile> memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
     memory->open(bytes.length() > 0 ? const_cast<char*>(bytes.c_str()) : nullptr, static_cast<int32_t>(bytes.length()));
     halcyx::BIStream in(memory.get(), true);

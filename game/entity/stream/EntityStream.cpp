@@ -685,6 +685,7 @@ void EntityStream::readHeader(BIStream& input)
     entries_.clear();
     sortedEntries_.clear();
     nextEntry_ = 0;
+    keyLengths_ = 0;
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, input);
     if (std::strcmp(header.tag.c_str(), "<esh>") != 0)
@@ -726,6 +727,8 @@ void EntityStream::readHeader(BIStream& input)
         else
             sortedEntries_.push_back(index);
     }
+    for (const uint32_t index : sortedEntries_)
+        keyLengths_ |= uint64_t{1} << (entries_[index].key.length() & 63u);
 }
 
 // ---- Helpers.
@@ -778,6 +781,8 @@ const EntityStream::KeyEntry* EntityStream::findEntry(const char* name)
             return &next.entry;
         }
     }
+    if ((keyLengths_ & (uint64_t{1} << (std::strlen(name) & 63u))) == 0)
+        return nullptr;
     const auto found = std::lower_bound(sortedEntries_.begin(), sortedEntries_.end(), name,
                                         [this](uint32_t index, const char* key) {
                                             return compareKey(entries_[index].key, key) < 0;

@@ -187,6 +187,8 @@ private:
     // The entry after the one found last: the properties are read in the order they were written, so the
     // next one asked is mostly there.
     size_t nextEntry_ = 0;
+    // Bit n set when a key of a length n modulo 64 is stored: most names asked are not, and go at once.
+    uint64_t keyLengths_ = 0;
     std::vector<ToolBarParam>* params_ = nullptr;
     const ToolBarParam* newValue_ = nullptr;
     ToolBarParam* oldValue_ = nullptr;
