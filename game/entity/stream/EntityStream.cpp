@@ -33,6 +33,8 @@ constexpr int32_t kindEntityFile = 10;
 constexpr int32_t kindReference = 12;
 // Smallest entry: an empty key (4), the kind (4) and the length (4).
 constexpr uint64_t smallestEntryBytes = 12;
+// Blocks of up to this many keys are sorted in place (no buffer); longer ones by a merge sort.
+constexpr size_t insertionSortLimit = 64;
 constexpr int cellWidth = 15;
 
 // ---- Per-type behaviour of the property template: comparison with the
@@ -713,19 +715,34 @@ void EntityStream::readHeader(BIStream& input)
         if (!input.failed())
             entries_.push_back(BlockEntry{std::move(key), entry, false});
     }
-    // Sorted by key, equal keys in block order: the first of each run answers, the others are shadowed.
-    std::vector<uint32_t> order(entries_.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-        return compareKey(entries_[a].key, entries_[b].key) < 0;
-    });
-    sortedEntries_.reserve(order.size());
-    for (const uint32_t index : order) {
-        if (!sortedEntries_.empty() && compareKey(entries_[sortedEntries_.back()].key, entries_[index].key) == 0)
-            entries_[index].shadowed = true;
-        else
-            sortedEntries_.push_back(index);
+    // Sorted by key, equal keys in block order; the first of each run answers, the others are shadowed.
+    sortedEntries_.reserve(entries_.size());
+    if (entries_.size() <= insertionSortLimit) {
+        // An insertion sort without a buffer for the common block of tens of keys, mostly in order.
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            size_t at = sortedEntries_.size();
+            int order = 1;
+            while (at > 0 && (order = compareKey(entries_[sortedEntries_[at - 1]].key, entries_[i].key)) > 0)
+                --at;
+            if (at > 0 && order == 0)
+                entries_[i].shadowed = true;
+            else
+                sortedEntries_.insert(sortedEntries_.begin() + static_cast<std::ptrdiff_t>(at), i);
+        }
+    } else {
+        std::vector<uint32_t> order(entries_.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+            return compareKey(entries_[a].key, entries_[b].key) < 0;
+        });
+        for (const uint32_t index : order) {
+            if (!sortedEntries_.empty() &&
+                compareKey(entries_[sortedEntries_.back()].key, entries_[index].key) == 0)
+                entries_[index].shadowed = true;
+            else
+                sortedEntries_.push_back(index);
+        }
     }
     for (const uint32_t index : sortedEntries_)
         keyLengths_ |= uint64_t{1} << (entries_[index].key.length() & 63u);

@@ -308,7 +308,15 @@ TEST(PropertyBlock, EntriesAreFoundInAnyOrderAndTheFirstOfARepeatedKeyAnswers)
                                                 .entry("count", 3, 4, putInt(7))
                                                 .bytes()},
     };
-    for (const Case& c : cases) {
+    // A long block (sorted another way) with the repeated key among many others.
+    BlockBuilder many;
+    many.entry("count", 3, 4, putInt(7));
+    for (int i = 0; i < 80; ++i)
+        many.entry(("k" + std::to_string(79 - i)).c_str(), 3, 4, putInt(i));
+    many.entry("count", 3, 4, putInt(8)).entry("flag", 1, 1, putFlag);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"many keys", many.bytes()});
+    for (const Case& c : all) {
         Pair pair;
         pair.count = 0;
         EXPECT_TRUE(streamtest::readBlock(pair, c.bytes)) << c.what;
@@ -316,6 +324,7 @@ TEST(PropertyBlock, EntriesAreFoundInAnyOrderAndTheFirstOfARepeatedKeyAnswers)
         EXPECT_EQ(pair.count, 7) << c.what;
     }
     EXPECT_EQ(entriesOf(cases[2].bytes).size(), 2u) << "a repeated key counts once";
+    EXPECT_EQ(entriesOf(all.back().bytes).size(), 82u);
 }
 
 TEST(PropertyBlock, RenamedPropertyTakesItsDefault)
