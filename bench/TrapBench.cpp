@@ -8,14 +8,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "common/Language.h"
+#include "game/core/GameData.h"
 #include "game/core/combat/DamageResolution.h"
 #include "game/entity/EntityLinkService.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/Trap.h"
 #include "game/world/World.h"
+#include "halcyx/file/FileManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/SphereSearch.h"
 #include "halcyx/math/Vector3.h"
@@ -39,6 +43,12 @@ public:
     TrapScene(int32_t units, int32_t mines, const char* kind, float mineSpacing)
     {
         kyv::registerEntityClasses();
+        halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(KYV_BENCH_DATA_DIR "/core"));
+        // Read once for all scenes (another benchmark may have released the race table since).
+        if (kyv::language.combat().get(halcyx::WideString(kyv::Language::sentinelKey)).isEmpty())
+            kyv::language.load(halcyx::WideString("locale"));
+        if (kyv::gameData.natures.empty())
+            kyv::gameData.load();
         previousLinks_ = kyv::EntityLinks::install(&kyv::EntityLinkService::standard());
         kyv::World::current = std::make_unique<kyv::World>();
         world().reset();
@@ -53,6 +63,8 @@ public:
             actor->init();
             const int32_t player = 1 + i % 2;
             actor->setPlayerIndex(player);
+            // Named as a game's units are, so that their combat lines are whole.
+            actor->setDisplayName(halcyx::WideString("Raider"));
             actor->attributes_.final.derived.values[kyv::Derived::MaxHitPoints] = 100000;
             actor->status_.hitPoints = 100000;
             actor->box = halcyx::IntegerBox{{0, 0, 0}, {3, 8, 3}};
@@ -62,9 +74,13 @@ public:
             world().players[static_cast<size_t>(player)].members.push_back(actor->handle());
             unitList.push_back(actor);
         }
+        const bool isTimer = std::string(kind) == "Timer Mine";
         for (int32_t i = 0; i < mines; ++i) {
             auto* mine = static_cast<kyv::Trap*>(kyv::Trap::ClassTypeTrap.create(true));
             mine->setKind(kind);
+            // Named and with the blast picture of the game's mine templates.
+            mine->setDisplayName(halcyx::WideString(isTimer ? "timerMine" : "antiPersonnelMine"));
+            mine->setImpactFx("sprites/impactfx/explosionSmall.spr");
             mine->setCriticalChance(0);
             mine->setDamage(100, 100);
             mine->setDamageRadius(mineSpacing * 1.5f);
@@ -81,6 +97,7 @@ public:
     {
         kyv::World::current.reset();
         kyv::EntityLinks::install(previousLinks_);
+        halcyx::fileManager.setSearchPath(halcyx::WideString());
     }
     TrapScene(const TrapScene&) = delete;
     TrapScene& operator=(const TrapScene&) = delete;

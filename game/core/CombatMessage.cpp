@@ -69,6 +69,16 @@ struct Token {
     bool use;
 };
 
+// The length of the token when the text holds it at the position, else 0.
+uint32_t tokenMatch(const WideString& text, uint32_t at, const char* token)
+{
+    uint32_t n = 0;
+    for (; token[n] != 0; ++n)
+        if (at + n >= text.length() || text[at + n] != static_cast<char16_t>(static_cast<unsigned char>(token[n])))
+            return 0;
+    return n;
+}
+
 // The text with each used token replaced, in one pass: what was put in is never searched again.
 WideString fillTokens(const WideString& text, const Token* tokens, size_t count)
 {
@@ -81,10 +91,10 @@ WideString fillTokens(const WideString& text, const Token* tokens, size_t count)
             for (size_t t = 0; t < count && !replaced; ++t) {
                 if (!tokens[t].use)
                     continue;
-                const WideString name(tokens[t].name);
-                if (text.compare(i, name.length(), name) == 0) {
+                const uint32_t length = tokenMatch(text, i, tokens[t].name);
+                if (length != 0) {
                     out.append(tokens[t].replacement);
-                    i += name.length();
+                    i += length;
                     replaced = true;
                 }
             }
@@ -104,9 +114,11 @@ WideString combatAmountText(int32_t amount)
     key = key + WideString(amount == 0 ? "NoDamage" : amount == 1 ? "SingleDamage" : "MultipleDamage");
     lookupCombatText(MessageWorld::current().combatTable(), key, -1.0f);
     if (amount > 1) {
-        WideString number;
-        number.format("%d", amount);
-        key.replaceAll(WideString("<amount>"), number);
+        char16_t digits[16];
+        uint32_t at = 16;
+        for (auto v = static_cast<uint32_t>(amount); v != 0; v /= 10)
+            digits[--at] = static_cast<char16_t>(u'0' + v % 10);
+        key.replaceAll(WideString("<amount>"), WideString(digits + at, 16 - at));
     }
     return key;
 }
@@ -161,6 +173,16 @@ WideString criticalText(const CombatEffects& effects, EntityHandle attacker, Ent
 // turret word, one character per byte; a line without it keeps its characters. Lines of any length.
 WideString withTurretWord(const WideString& line)
 {
+    static constexpr char turret[] = "Turret";
+    bool found = false;
+    for (uint32_t i = 0; !found && i + 6 <= line.length(); ++i) {
+        uint32_t n = 0;
+        while (n < 6 && static_cast<char>(line[i + n] & 0xFF) == turret[n])
+            ++n;
+        found = n == 6;
+    }
+    if (!found)
+        return line;
     std::string bytes;
     bytes.reserve(line.length());
     for (const char16_t c : line)

@@ -131,7 +131,13 @@ WideString& lookupCombatText(const halcyx::Dictionary& table, WideString& key, f
             const float drawn = seededGenerator().range(1.0f, static_cast<float>(count));
             n = halcyx::toIntChecked(drawn + 0.5f, 1, count, 1);
         }
-        suffix.format("_%d", n);
+        // "_<n>", written without a format pass: a line or two of text for every hit.
+        char16_t digits[16];
+        uint32_t at = 16;
+        for (uint32_t v = static_cast<uint32_t>(n); at == 16 || v != 0; v /= 10)
+            digits[--at] = static_cast<char16_t>(u'0' + v % 10);
+        digits[--at] = u'_';
+        suffix.appendText(digits + at, 16 - at);
     }
 
     WideString text = table.value(key + suffix);

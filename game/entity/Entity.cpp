@@ -22,6 +22,7 @@
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -1207,6 +1208,16 @@ bool Entity::stripCorePrefix(halcyx::WideString& path)
 
 void Entity::reloadEntPath()
 {
+    reloadTemplate(nullptr);
+}
+
+void Entity::reloadEntPath(const halcyx::String& fileBytes)
+{
+    reloadTemplate(&fileBytes);
+}
+
+void Entity::reloadTemplate(const halcyx::String* fileBytes)
+{
     if (entPath_.isEmpty())
         return;
     EntityReadFlags::Scoped reload(EntityReadFlags::templateReload, true);
@@ -1224,7 +1235,15 @@ void Entity::reloadEntPath()
     halcyx::splitPath(entPath_, &folder, nullptr, nullptr);
     if (folder.substr(0, 8).compare(halcyx::WideString("entities")) != 0)
         debugMessage("Invalid entity path: %s", entPath_.toUtf8().c_str());
-    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(entPath_, halcyx::openRead);
+    halcyx::RefPtr<halcyx::File> file;
+    if (fileBytes != nullptr) {
+        auto memory = halcyx::makeRef<halcyx::RamFile>();
+        memory->open(fileBytes->length() > 0 ? const_cast<char*>(fileBytes->c_str()) : nullptr,
+                     static_cast<int32_t>(fileBytes->length()));
+        file = memory;
+    } else {
+        file = halcyx::fileManager.open(entPath_, halcyx::openRead);
+    }
     if (!file) {
         reportProblem("File does not exist: %s", entPath_.toUtf8().c_str());
         return;

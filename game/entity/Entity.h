@@ -268,6 +268,9 @@ public:
     bool writeStreamRecord(halcyx::BOStream& out, bool deep);
     // Re-reads the entity's template file ("EntPath"), keeping the placement values.
     void reloadEntPath();
+    // The same, with the file's bytes already read by the caller (a kept copy of the file at the
+    // entity path); the path's checks still apply.
+    void reloadEntPath(const halcyx::String& fileBytes);
     // Drops the drive and core folder a path saved from the editor may carry ("/c:/kyv/core/entities/a.ent"
     // becomes "entities/a.ent", letter case aside); true when it did.
     static bool stripCorePrefix(halcyx::WideString& path);
@@ -1674,6 +1677,8 @@ protected:
     static float currentWorldTime();
 
 private:
+    // reloadEntPath's work, from the given bytes of the file or (null) from the file opened.
+    void reloadTemplate(const halcyx::String* fileBytes);
     // advanceSequence's step itself.
     void stepSequence();
     // Takes a read position: the box follows it, and the map is told when the entity is or was bound to it.

@@ -1,5 +1,6 @@
 #include "game/entity/EntityRecords.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -105,7 +106,11 @@ bool writeEntity(halcyx::BOStream& out, EntityHandle handle)
     return entity.writeProperties(out, true);
 }
 
-EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool reloadTemplate, int32_t /*level*/)
+namespace {
+
+// readEntityAs; the template is re-read from the given bytes of the file at path when they are given.
+EntityHandle readEntityRecord(halcyx::BIStream& in, const WideString& path, bool reloadTemplate,
+                              const halcyx::String* fileBytes)
 {
     const NestingGuard nesting(in);
     if (!nesting.entered())
@@ -134,11 +139,37 @@ EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool rel
     entity->setEntPath(path.isEmpty() ? entity->entPath() : path);
     if (reloadTemplate) {
         EntityReadFlags::Scoped reload(EntityReadFlags::templateReload, true);
-        entity->reloadEntPath();
+        if (fileBytes != nullptr)
+            entity->reloadEntPath(*fileBytes);
+        else
+            entity->reloadEntPath();
     }
     // (An actor's pending hand-slot items and its level are the actor's own, once it exists.)
     entity->postLoad();
     return handle;
+}
+
+// The entity files kept by loadKeptEntityFile, for as long as the current world stands.
+struct KeptEntityFiles {
+    uint64_t generation = 0;
+    std::map<WideString, halcyx::String> files;
+};
+
+KeptEntityFiles& keptEntityFiles()
+{
+    static KeptEntityFiles kept;
+    if (kept.generation != EntityWorld::currentGeneration()) {
+        kept.files.clear();
+        kept.generation = EntityWorld::currentGeneration();
+    }
+    return kept;
+}
+
+} // namespace
+
+EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool reloadTemplate, int32_t /*level*/)
+{
+    return readEntityRecord(in, path, reloadTemplate, nullptr);
 }
 
 EntityHandle readEntity(halcyx::BIStream& in, bool reloadTemplate)
@@ -189,12 +220,37 @@ bool writeFileRecord(const WideString& path, const std::function<bool(halcyx::BO
         return false;
     const halcyx::String& bytes = memory->text();
     const int32_t length = static_cast<int32_t>(bytes.length());
+    // A kept copy of the file is the old one now.
+    keptEntityFiles().files.erase(path);
     return length == 0 || file->write(bytes.c_str(), length) == length;
 }
 
 EntityHandle loadEntityFile(const WideString& path, int32_t level)
 {
     return readFileRecord(path, [&](halcyx::BIStream& in) { return readEntityAs(in, path, true, level); });
+}
+
+EntityHandle loadKeptEntityFile(const WideString& path, int32_t level)
+{
+    // A path the template re-read would change is read the plain way.
+    WideString stripped = path;
+    if (Entity::stripCorePrefix(stripped))
+        return loadEntityFile(path, level);
+    std::map<WideString, halcyx::String>& files = keptEntityFiles().files;
+    auto kept = files.find(path);
+    if (kept == files.end()) {
+        halcyx::String bytes;
+        // A file that cannot be read is not kept: it is asked for again next time.
+        if (path.isEmpty() || !readWholeFile(path, bytes))
+            return EntityHandle();
+        kept = files.emplace(path, std::move(bytes)).first;
+    }
+    // A shared copy: the kept one may be dropped while the record is read (a file written meanwhile).
+    const halcyx::String bytes = kept->second;
+    halcyx::RefPtr<halcyx::RamFile> memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
+    memory->open(bytes.length() > 0 ? const_cast<char*>(bytes.c_str()) : nullptr, static_cast<int32_t>(bytes.length()));
+    halcyx::BIStream in(memory.get(), true);
+    return readEntityRecord(in, path, true, &bytes);
 }
 
 bool saveEntityFile(const WideString& path, EntityHandle handle)

@@ -44,6 +44,9 @@ EntityHandle readEntityAs(halcyx::BIStream& in, const halcyx::WideString& path, 
 EntityHandle readEntity(halcyx::BIStream& in, bool reloadTemplate);
 // Reads an entity file (template reloaded); the null handle when it is missing or fails.
 EntityHandle loadEntityFile(const halcyx::WideString& path, int32_t level);
+// loadEntityFile for an entity made again and again (an effect's light): the file is read once and its
+// bytes kept while the current world stands, each entity made from them as loadEntityFile makes it.
+EntityHandle loadKeptEntityFile(const halcyx::WideString& path, int32_t level);
 // Writes an entity file; false, the file untouched, when the entity cannot be written.
 bool saveEntityFile(const halcyx::WideString& path, EntityHandle handle);
 // Reads the whole content file into memory and runs the reader over it; null when it cannot be read.

@@ -187,6 +187,18 @@ BIStream& BIStream::readWideString(WideString& out)
                 chars[i] = static_cast<char16_t>(raw[2 * i] | raw[2 * i + 1] << 8);
         }
         out = text;
+    } else if (n <= ShortTextBytes) {
+        // Short texts (keys, names, paths) are widened from a buffer on the stack.
+        char raw[ShortTextBytes];
+        char16_t chars[ShortTextBytes];
+        read(raw, static_cast<int32_t>(n));
+        if (failed()) {
+            out = WideString();
+            return *this;
+        }
+        for (uint32_t i = 0; i < n; ++i)
+            chars[i] = static_cast<unsigned char>(raw[i]);
+        out = WideString::fromChars(chars, n);
     } else {
         String text;
         text.resize(n);

@@ -14,6 +14,8 @@ class BIStream : public virtual Stream {
 public:
     // Largest character count of a string in a binary file.
     static constexpr uint32_t MaxStringCount = 0x1000000;
+    // Byte texts up to this long are read without a heap buffer.
+    static constexpr uint32_t ShortTextBytes = 128;
 
     // No file: state Bad.
     BIStream();

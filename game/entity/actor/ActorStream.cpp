@@ -277,7 +277,7 @@ void Actor::describeProperties(EntityStream& stream)
         int32_t count = 0;
         stream.intProperty("effectsSz", count, 0, actorKindInt, 0);
         // Each effect has an entry of its own: a count past the block's entries cannot be right.
-        if (count > 0 && static_cast<size_t>(count) <= stream.keyMap().size()) {
+        if (count > 0 && static_cast<size_t>(count) <= stream.keyCount()) {
             for (int32_t i = 0; i < count; ++i) {
                 char name[32];
                 std::snprintf(name, sizeof name, "effectLink_%d", i);

@@ -742,7 +742,7 @@ void Trap::detonate()
     if (Unusable* effect = Unusable::createInWorld()) {
         effect->playEffect(halcyx::Matrix34(orientation, position), itemContentName(impactFx_),
                            WideString("default"), 1);
-        EntityHandle light = loadEntityFile(WideString(ExplosionLightFile), -1);
+        EntityHandle light = loadKeptEntityFile(WideString(ExplosionLightFile), -1);
         if (light.isValid())
             light.get()->setAttached(effect->handle());
     }

@@ -331,7 +331,7 @@ void Inventory::readItemLinks(EntityStream& stream)
     int32_t size = 0;
     stream.intProperty("IListSz", size, 0, 3, 0);
     // Every entry has a key of its own in the block: a size beyond them is damage.
-    const auto entries = static_cast<int32_t>(stream.keyMap().size());
+    const auto entries = static_cast<int32_t>(stream.keyCount());
     if (size < 0 || size > entries)
         size = size < 0 ? 0 : entries;
     for (int32_t number = 0; number < size; ++number) {

@@ -1,5 +1,6 @@
 #include "game/entity/stream/EntityStream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,6 +33,8 @@ constexpr int32_t kindEntityFile = 10;
 constexpr int32_t kindReference = 12;
 // Smallest entry: an empty key (4), the kind (4) and the length (4).
 constexpr uint64_t smallestEntryBytes = 12;
+// Blocks of up to this many keys are sorted in place (no buffer); longer ones by a merge sort.
+constexpr size_t insertionSortLimit = 64;
 constexpr int cellWidth = 15;
 
 // ---- Per-type behaviour of the property template: comparison with the
@@ -650,9 +653,41 @@ void EntityStream::listColumns(EntityStreamStruct& object, std::vector<uint8_t>&
     object.describeProperties(*this);
 }
 
+namespace {
+
+// Orders keys by their code units; a name's bytes are its code units.
+int compareKey(const WideString& key, const char* name)
+{
+    const char16_t* chars = key.chars();
+    const uint32_t length = key.length();
+    uint32_t i = 0;
+    for (; i < length && name[i] != 0; ++i) {
+        const auto c = static_cast<char16_t>(static_cast<unsigned char>(name[i]));
+        if (chars[i] != c)
+            return chars[i] < c ? -1 : 1;
+    }
+    if (i < length)
+        return 1;
+    return name[i] != 0 ? -1 : 0;
+}
+
+int compareKey(const WideString& a, const WideString& b)
+{
+    const uint32_t length = a.length() < b.length() ? a.length() : b.length();
+    for (uint32_t i = 0; i < length; ++i)
+        if (a.chars()[i] != b.chars()[i])
+            return a.chars()[i] < b.chars()[i] ? -1 : 1;
+    return a.length() == b.length() ? 0 : (a.length() < b.length() ? -1 : 1);
+}
+
+} // namespace
+
 void EntityStream::readHeader(BIStream& input)
 {
-    keyMap_.clear();
+    entries_.clear();
+    sortedEntries_.clear();
+    nextEntry_ = 0;
+    keyLengths_ = 0;
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, input);
     if (std::strcmp(header.tag.c_str(), "<esh>") != 0)
@@ -665,6 +700,7 @@ void EntityStream::readHeader(BIStream& input)
     const uint32_t count = input.readUInt();
     if (!input.fits(count * smallestEntryBytes))
         return;
+    entries_.reserve(count < 1024 ? count : 1024);
     // Stops at the first failure instead of running out the count on a dead stream.
     for (uint32_t i = 0; i < count && !input.failed(); ++i) {
         WideString key;
@@ -677,8 +713,39 @@ void EntityStream::readHeader(BIStream& input)
             break;
         input.skip(static_cast<int32_t>(entry.length));
         if (!input.failed())
-            keyMap_.emplace(key, entry);
+            entries_.push_back(BlockEntry{std::move(key), entry, false});
     }
+    // Sorted by key, equal keys in block order; the first of each run answers, the others are shadowed.
+    sortedEntries_.reserve(entries_.size());
+    if (entries_.size() <= insertionSortLimit) {
+        // An insertion sort without a buffer for the common block of tens of keys, mostly in order.
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            size_t at = sortedEntries_.size();
+            int order = 1;
+            while (at > 0 && (order = compareKey(entries_[sortedEntries_[at - 1]].key, entries_[i].key)) > 0)
+                --at;
+            if (at > 0 && order == 0)
+                entries_[i].shadowed = true;
+            else
+                sortedEntries_.insert(sortedEntries_.begin() + static_cast<std::ptrdiff_t>(at), i);
+        }
+    } else {
+        std::vector<uint32_t> order(entries_.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+            return compareKey(entries_[a].key, entries_[b].key) < 0;
+        });
+        for (const uint32_t index : order) {
+            if (!sortedEntries_.empty() &&
+                compareKey(entries_[sortedEntries_.back()].key, entries_[index].key) == 0)
+                entries_[index].shadowed = true;
+            else
+                sortedEntries_.push_back(index);
+        }
+    }
+    for (const uint32_t index : sortedEntries_)
+        keyLengths_ |= uint64_t{1} << (entries_[index].key.length() & 63u);
 }
 
 // ---- Helpers.
@@ -705,13 +772,42 @@ bool EntityStream::seekEntry(const char* name, int32_t kind, uint32_t& length, i
 {
     if (input_->failed())
         return false;
-    const auto found = keyMap_.find(WideString(name));
-    if (found == keyMap_.end() || found->second.kind != kind)
+    const KeyEntry* found = findEntry(name);
+    if (found == nullptr || found->kind != kind)
         return false;
-    input_->seek(found->second.position);
+    input_->seek(found->position);
     length = input_->readUInt();
     payloadStart = input_->tell();
     return !input_->failed();
+}
+
+std::map<WideString, EntityStream::KeyEntry> EntityStream::keyMap() const
+{
+    std::map<WideString, KeyEntry> keys;
+    for (const uint32_t index : sortedEntries_)
+        keys.emplace(entries_[index].key, entries_[index].entry);
+    return keys;
+}
+
+const EntityStream::KeyEntry* EntityStream::findEntry(const char* name)
+{
+    if (nextEntry_ < entries_.size()) {
+        BlockEntry& next = entries_[nextEntry_];
+        if (!next.shadowed && compareKey(next.key, name) == 0) {
+            ++nextEntry_;
+            return &next.entry;
+        }
+    }
+    if ((keyLengths_ & (uint64_t{1} << (std::strlen(name) & 63u))) == 0)
+        return nullptr;
+    const auto found = std::lower_bound(sortedEntries_.begin(), sortedEntries_.end(), name,
+                                        [this](uint32_t index, const char* key) {
+                                            return compareKey(entries_[index].key, key) < 0;
+                                        });
+    if (found == sortedEntries_.end() || compareKey(entries_[*found].key, name) != 0)
+        return nullptr;
+    nextEntry_ = *found + 1;
+    return &entries_[*found].entry;
 }
 
 String EntityStream::readNestedBytes(const char* name)
@@ -1149,10 +1245,10 @@ EntityStream::EntryRead EntityStream::readRecordEntry(const char* name, String& 
 {
     if (input_->failed())
         return EntryRead::Damaged;
-    const auto found = keyMap_.find(WideString(name));
-    if (found == keyMap_.end())
+    const KeyEntry* found = findEntry(name);
+    if (found == nullptr)
         return EntryRead::Missing;
-    if (found->second.kind != kindText)
+    if (found->kind != kindText)
         return EntryRead::OtherKind;
     uint32_t length = 0;
     int32_t start = 0;

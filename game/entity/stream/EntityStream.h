@@ -135,8 +135,10 @@ public:
     // The entity whose block is read or written (null for other records).
     EntityHandle owner() const { return owner_; }
     void setOwner(EntityHandle owner) { owner_ = owner; }
-    // The entries of the last block header read.
-    const std::map<halcyx::WideString, KeyEntry>& keyMap() const { return keyMap_; }
+    // The number of distinct keys of the last block header read.
+    size_t keyCount() const { return sortedEntries_.size(); }
+    // The entries of the last block header read, the first of each key (for inspection).
+    std::map<halcyx::WideString, KeyEntry> keyMap() const;
 
     // Helpers for property kinds built on the stream elsewhere.
     // True when a property of these flags takes part in apply and collect passes.
@@ -152,6 +154,8 @@ private:
     void alwaysStored(const char* name, T& field, const T& defaultValue, int32_t kind, int32_t flags);
     // Finds a stored entry of this name and kind and positions input after its length field.
     bool seekEntry(const char* name, int32_t kind, uint32_t& length, int32_t& payloadStart);
+    // The first entry of the last block header read under the name; null when it has none.
+    const KeyEntry* findEntry(const char* name);
     // Reads a kind-11 entry's string (empty when missing, of another kind or too long).
     halcyx::String readNestedBytes(const char* name);
     void header(const char* name, int32_t headerKind);
@@ -171,7 +175,20 @@ private:
     // Shows an inline-shown linked entity's properties as a nested record under the name.
     void linkedRecordView(const char* name, EntityHandle& link);
 
-    std::map<halcyx::WideString, KeyEntry> keyMap_;
+    // An entry of the block header read, in the block's order; a key met before is shadowed by its first entry.
+    struct BlockEntry {
+        halcyx::WideString key;
+        KeyEntry entry;
+        bool shadowed = false;
+    };
+    std::vector<BlockEntry> entries_;
+    // The entries that are not shadowed, by key: the look-up of a name the reads ask out of the block's order.
+    std::vector<uint32_t> sortedEntries_;
+    // The entry after the one found last: the properties are read in the order they were written, so the
+    // next one asked is mostly there.
+    size_t nextEntry_ = 0;
+    // Bit n set when a key of a length n modulo 64 is stored: most names asked are not, and go at once.
+    uint64_t keyLengths_ = 0;
     std::vector<ToolBarParam>* params_ = nullptr;
     const ToolBarParam* newValue_ = nullptr;
     ToolBarParam* oldValue_ = nullptr;

@@ -42,6 +42,9 @@ TEST(CombatTextLookup, ChoiceSelectsTheVariant)
     for (const auto& c : cases)
         EXPECT_EQ(lookUp(world, "K", c.choice), c.text) << c.choice;
     EXPECT_EQ(lookUp(world, "H", 1.0f), "hex three");
+    fill(world.combat, {{"L_Size", "12"}, {"L_1", "one"}, {"L_10", "ten"}, {"L_12", "twelve"}});
+    EXPECT_EQ(lookUp(world, "L", 0.8f), "ten") << "variants past 9 have two digits";
+    EXPECT_EQ(lookUp(world, "L", 1.0f), "twelve");
     EXPECT_TRUE(world.shown.empty());
 }
 

@@ -80,6 +80,42 @@ TEST_F(EntityRecordTest, EntityFileRoundTripKeepsPropertiesAndRemembersItsPath)
     EXPECT_EQ(again->entPath().toUtf8(), "entities/items/stored.ent");
 }
 
+TEST_F(EntityRecordTest, AKeptEntityFileIsReadOnceForTheWorldAndMakesWhatTheFileMakes)
+{
+    const char* path = "entities/lights/flash.ent";
+    const auto serve = [&](int32_t quantity) {
+        ASSERT_TRUE(kyv::saveEntityFile(WideString(path), item(path, quantity)->handle()));
+        files->files[path] = filetest::engineBytes(files->writtenBytes(path));
+    };
+    EXPECT_TRUE(kyv::loadKeptEntityFile(WideString(path), -1).isNull()) << "nothing to keep yet";
+    serve(7);
+    const int opensBefore = files->openCount(path);
+    EntityHandle first = kyv::loadKeptEntityFile(WideString(path), -1);
+    EntityHandle second = kyv::loadKeptEntityFile(WideString(path), -1);
+    EXPECT_EQ(files->openCount(path) - opensBefore, 1) << "one read serves both, template re-read included";
+    EntityHandle fromFile = kyv::loadEntityFile(WideString(path), -1);
+    ASSERT_NE(as<TestItem>(first), nullptr);
+    ASSERT_NE(as<TestItem>(second), nullptr);
+    ASSERT_NE(as<TestItem>(fromFile), nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_GT(second.get()->serial, first.get()->serial);
+    EXPECT_EQ(as<TestItem>(second)->quantity, 7);
+    EXPECT_EQ(second.get()->entPath().toUtf8(), path);
+    EXPECT_EQ(whole(*second.get()), whole(*fromFile.get())) << "the same entity as the file makes";
+
+    // Changed behind the world's back: the kept bytes stand; written through the game: read afresh.
+    files->files[path] = halcyx::String("damaged");
+    EXPECT_EQ(as<TestItem>(kyv::loadKeptEntityFile(WideString(path), -1))->quantity, 7);
+    serve(3);
+    EXPECT_EQ(as<TestItem>(kyv::loadKeptEntityFile(WideString(path), -1))->quantity, 3);
+
+    // A new world reads the file again.
+    world.reset();
+    world = std::make_unique<filetest::FileTestWorld>();
+    files->files[path] = halcyx::String("damaged");
+    EXPECT_TRUE(kyv::loadKeptEntityFile(WideString(path), -1).isNull());
+}
+
 TEST_F(EntityRecordTest, VersionOneIsReadAsTheLegacyFormat)
 {
     Bytes record;

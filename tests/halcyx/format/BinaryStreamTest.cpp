@@ -108,6 +108,23 @@ TEST(BinaryStreams, StringBytes)
     eightIn.readWideString(wideText);
     EXPECT_TRUE(eightIn.good());
     EXPECT_TRUE(wideText == WideString(u"ab"));
+    // Each byte widens to its own code unit, on either side of the short-text limit.
+    for (const uint32_t length : {0u, BIStream::ShortTextBytes, BIStream::ShortTextBytes + 1}) {
+        std::string bytes("\0\0\0\0", 4);
+        bytes[0] = static_cast<char>(length & 0xFF);
+        std::u16string chars;
+        for (uint32_t i = 0; i < length; ++i) {
+            const auto b = static_cast<unsigned char>(i % 2 == 0 ? 0xE9 : 'a' + i % 26);
+            bytes.push_back(static_cast<char>(b));
+            chars.push_back(static_cast<char16_t>(b));
+        }
+        auto file = fileWith(bytes);
+        BIStream in(file.get(), true);
+        WideString read(u"old");
+        in.readWideString(read);
+        EXPECT_TRUE(in.good()) << length;
+        EXPECT_TRUE(read == WideString::fromChars(chars.data(), length)) << length;
+    }
 }
 
 TEST(BinaryStreams, ImpossibleStringCountsAreRefused)

@@ -280,6 +280,53 @@ TEST(PropertyBlock, UnusableEntriesGiveDefaultsAndTheNextEntryIsRead)
     EXPECT_EQ(damaged.count, 99);
 }
 
+TEST(PropertyBlock, EntriesAreFoundInAnyOrderAndTheFirstOfARepeatedKeyAnswers)
+{
+    auto putInt = [](int32_t v) { return [v](halcyx::BOStream& o) { o.writeInt(v); }; };
+    auto putFlag = [](halcyx::BOStream& o) { o.writeByte(1); };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"in order", BlockBuilder().entry("flag", 1, 1, putFlag).entry("count", 3, 4, putInt(7)).bytes()},
+        {"reversed", BlockBuilder().entry("count", 3, 4, putInt(7)).entry("flag", 1, 1, putFlag).bytes()},
+        {"repeated after", BlockBuilder()
+                               .entry("flag", 1, 1, putFlag)
+                               .entry("count", 3, 4, putInt(7))
+                               .entry("count", 3, 4, putInt(8))
+                               .bytes()},
+        {"repeated next in order", BlockBuilder()
+                                       .entry("count", 3, 4, putInt(7))
+                                       .entry("flag", 1, 1, putFlag)
+                                       .entry("count", 3, 4, putInt(8))
+                                       .bytes()},
+        {"longer and shorter names around", BlockBuilder()
+                                                .entry("countX", 3, 4, putInt(1))
+                                                .entry("flag", 1, 1, putFlag)
+                                                .entry("coun", 3, 4, putInt(2))
+                                                .entry("count", 3, 4, putInt(7))
+                                                .bytes()},
+    };
+    // A long block (sorted another way) with the repeated key among many others.
+    BlockBuilder many;
+    many.entry("count", 3, 4, putInt(7));
+    for (int i = 0; i < 80; ++i)
+        many.entry(("k" + std::to_string(79 - i)).c_str(), 3, 4, putInt(i));
+    many.entry("count", 3, 4, putInt(8)).entry("flag", 1, 1, putFlag);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"many keys", many.bytes()});
+    for (const Case& c : all) {
+        Pair pair;
+        pair.count = 0;
+        EXPECT_TRUE(streamtest::readBlock(pair, c.bytes)) << c.what;
+        EXPECT_TRUE(pair.flag) << c.what;
+        EXPECT_EQ(pair.count, 7) << c.what;
+    }
+    EXPECT_EQ(entriesOf(cases[2].bytes).size(), 2u) << "a repeated key counts once";
+    EXPECT_EQ(entriesOf(all.back().bytes).size(), 82u);
+}
+
 TEST(PropertyBlock, RenamedPropertyTakesItsDefault)
 {
     Pair a;
