@@ -237,8 +237,7 @@ bool CampaignData::loadGame(const WideString& path, halcyx::Status* /*progress*/
         // A member left from the running game is written over and cut to its new size:
         // its blocks are reused instead of freed and taken again.
         const WideString unpacked = folder + fileName;
-        halcyx::RefPtr<halcyx::File> member =
-            halcyx::fileManager.open(unpacked, halcyx::openWrite | halcyx::openKeep);
+        halcyx::RefPtr<halcyx::File> member = halcyx::fileManager.open(unpacked, halcyx::openWrite | halcyx::openKeep);
         if (!member) {
             warnSave(__LINE__, "campaign read - could not create file %s", stored);
             return false;

@@ -41,8 +41,8 @@ int openNativeFile(const char* path, NativeOpenMode mode)
     // Only a regular file is read: a folder, a FIFO, a socket or a device
     // fails as a missing file does. Output may also go to a character device
     // (/dev/null, a terminal).
-    const bool writeOnly = mode == NativeOpenMode::writeTruncate || mode == NativeOpenMode::writeKeep ||
-        mode == NativeOpenMode::append;
+    const bool writeOnly =
+        mode == NativeOpenMode::writeTruncate || mode == NativeOpenMode::writeKeep || mode == NativeOpenMode::append;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (writeOnly && S_ISCHR(st.st_mode)))) {
         ::close(fd);

@@ -142,8 +142,7 @@ TEST_F(Win32FileDeviceTest, CopiesKeepEveryByteAndBothPositions)
         EXPECT_EQ(source->copyBytesTo(*target, 100000), 200000 - 150004) << "a copy stops at the source's end";
         EXPECT_EQ(source->copyBytesTo(*target, 10), 0);
         target = nullptr;
-        EXPECT_EQ(readBytes(folder / "target.bin"),
-                  "<<" + bytes.substr(3, 150000) + ">>" + bytes.substr(150004));
+        EXPECT_EQ(readBytes(folder / "target.bin"), "<<" + bytes.substr(3, 150000) + ">>" + bytes.substr(150004));
     }
 }
 
