@@ -516,9 +516,9 @@ bool CampaignData::writeToFile(const WideString& path, halcyx::Status* progress,
 {
     // The reference form is the current-game folder's copy, which every start
     // of the game clears: it is written over in place and cut to its length,
-    // with no writtenPath file and no sync; a failed write fails the store that
+    // with no temporary file and no sync; a failed write fails the store that
     // made it, and the next store writes it whole. A campaign file is written
-    // under a writtenPath name, synced and renamed into place only when every
+    // under a temporary name, synced and renamed into place only when every
     // write went through, so a failed write keeps the old file.
     const WideString writtenPath = referenceForm ? path : path + WideString(".tmp");
     bool written = false;
