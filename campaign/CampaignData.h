@@ -139,8 +139,9 @@ public:
     // map-only read keeps the running campaign.
     bool readFromFile(const halcyx::WideString& path, halcyx::Status* progress, bool mapOnly, bool editing,
                       bool withProgress);
-    // Writes the campaign file (full form, or the reference form naming campaignFileName) through a
-    // temporary file renamed into place; false, logged, and the old file kept, when it fails.
+    // Writes the campaign file (full form, or the reference form naming campaignFileName); false, logged,
+    // when it fails. The full form goes through a temporary file synced and renamed into place (the
+    // old file kept on failure); the reference form, the current-game folder's copy, is written in place.
     bool writeToFile(const halcyx::WideString& path, halcyx::Status* progress, bool referenceForm);
     // Reads a campaign stream, versions 1 to 21, both forms; true when the whole read went through.
     bool read(halcyx::BIStream& in, halcyx::Status* progress, bool mapOnly, bool editing, bool withProgress);

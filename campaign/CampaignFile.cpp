@@ -514,12 +514,17 @@ bool CampaignData::readFromFile(const WideString& path, halcyx::Status* progress
 
 bool CampaignData::writeToFile(const WideString& path, halcyx::Status* progress, bool referenceForm)
 {
-    // Written under a temporary name and renamed into place only when every
+    // The reference form is the current-game folder's copy, which every start
+    // of the game clears: it is written over in place and cut to its length,
+    // with no temporary file and no sync; a failed write fails the store that
+    // made it, and the next store writes it whole. A campaign file is written
+    // under a temporary name, synced and renamed into place only when every
     // write went through, so a failed write keeps the old file.
-    const WideString temporary = path + WideString(".tmp");
+    const WideString writtenPath = referenceForm ? path : path + WideString(".tmp");
     bool written = false;
     {
-        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(temporary, halcyx::openWrite);
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(
+            writtenPath, referenceForm ? halcyx::openWrite | halcyx::openKeep : halcyx::openWrite);
         if (!file) {
             warn(__LINE__, "Failed to open file (%s) for write", path);
             return false;
@@ -530,12 +535,13 @@ bool CampaignData::writeToFile(const WideString& path, halcyx::Status* progress,
             out.clearLookahead();
             written = written && out.good();
         }
-        written = written && file->flush() == 0;
+        written = written && (referenceForm ? file->truncate() : file->flush()) == 0;
     }
-    if (written)
-        written = halcyx::fileManager.commitFile(temporary, path);
+    if (written && !referenceForm)
+        written = halcyx::fileManager.commitFile(writtenPath, path);
     if (!written) {
-        halcyx::fileManager.removeFile(temporary);
+        if (!referenceForm)
+            halcyx::fileManager.removeFile(writtenPath);
         halcyx::reportErrorAt(halcyx::warningChannel, kSource, __LINE__, "Failed Campaign Write");
         return false;
     }

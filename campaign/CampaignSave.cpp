@@ -26,8 +26,6 @@ namespace {
 const char* const kSaveSource = "campaign/campaign";
 const char* const kSaveTag = "<campaign_save>";
 constexpr int32_t kSaveVersion = 1;
-// Bytes moved per read while packing and unpacking.
-constexpr uint32_t kCopyBlock = 64 * 1024;
 
 void warnSave(long line, const char* format, const WideString& text)
 {
@@ -160,7 +158,6 @@ bool CampaignData::saveGame(const WideString& target, halcyx::Status* progress, 
         halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(kSaveTag), kSaveVersion}, out);
         out.writeUInt(static_cast<uint32_t>(packed.size()));
         ok = out.good();
-        std::vector<uint8_t> block(kCopyBlock);
         size_t handled = 0;
         for (size_t i = 0; ok && i < listing.names.size(); ++i) {
             const WideString path = folder + listing.names[i];
@@ -179,14 +176,7 @@ bool CampaignData::saveGame(const WideString& target, halcyx::Status* progress, 
                 }
                 out.writeWideString(path);
                 out.writeUInt(static_cast<uint32_t>(length));
-                for (int32_t left = length; ok && left > 0;) {
-                    const int32_t want = std::min<int32_t>(left, static_cast<int32_t>(kCopyBlock));
-                    ok = member->read(block.data(), want) == want;
-                    if (ok)
-                        out.write(block.data(), want);
-                    left -= want;
-                }
-                ok = ok && out.good();
+                ok = out.good() && member->copyBytesTo(*file, length) == length;
             }
             ++handled;
             if (withProgress && progress != nullptr)
@@ -230,7 +220,6 @@ bool CampaignData::loadGame(const WideString& path, halcyx::Status* /*progress*/
         return false;
     }
     const WideString folder = currentGameFolder();
-    std::vector<uint8_t> block(kCopyBlock);
     for (uint32_t i = 0; i < count; ++i) {
         WideString stored;
         in.readWideString(stored);
@@ -245,20 +234,18 @@ bool CampaignData::loadGame(const WideString& path, halcyx::Status* /*progress*/
             warnSave(__LINE__, "campaign read - packed file too large %s", stored);
             return false;
         }
+        // A member left from the running game is written over and cut to its new size:
+        // its blocks are reused instead of freed and taken again.
         const WideString unpacked = folder + fileName;
-        halcyx::RefPtr<halcyx::File> member = halcyx::fileManager.open(unpacked, halcyx::openWrite);
+        halcyx::RefPtr<halcyx::File> member = halcyx::fileManager.open(unpacked, halcyx::openWrite | halcyx::openKeep);
         if (!member) {
             warnSave(__LINE__, "campaign read - could not create file %s", stored);
             return false;
         }
-        for (uint32_t left = size; left > 0;) {
-            const uint32_t want = std::min(left, kCopyBlock);
-            in.read(block.data(), static_cast<int32_t>(want));
-            if (in.failed() || member->write(block.data(), static_cast<int32_t>(want)) != static_cast<int32_t>(want)) {
-                warnSave(__LINE__, "campaign read - could not unpack file %s", stored);
-                return false;
-            }
-            left -= want;
+        if (in.file()->copyBytesTo(*member, static_cast<int32_t>(size)) != static_cast<int32_t>(size) ||
+            member->truncate() != 0) {
+            warnSave(__LINE__, "campaign read - could not unpack file %s", stored);
+            return false;
         }
     }
 

@@ -1,6 +1,8 @@
 #include "platform/NativeFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -23,6 +25,9 @@ int openNativeFile(const char* path, NativeOpenMode mode)
     case NativeOpenMode::readWriteTruncate:
         flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
+    case NativeOpenMode::writeKeep:
+        flags |= O_WRONLY | O_CREAT;
+        break;
     case NativeOpenMode::append:
         flags |= O_WRONLY | O_CREAT | O_APPEND;
         break;
@@ -36,7 +41,8 @@ int openNativeFile(const char* path, NativeOpenMode mode)
     // Only a regular file is read: a folder, a FIFO, a socket or a device
     // fails as a missing file does. Output may also go to a character device
     // (/dev/null, a terminal).
-    const bool writeOnly = mode == NativeOpenMode::writeTruncate || mode == NativeOpenMode::append;
+    const bool writeOnly =
+        mode == NativeOpenMode::writeTruncate || mode == NativeOpenMode::writeKeep || mode == NativeOpenMode::append;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (writeOnly && S_ISCHR(st.st_mode)))) {
         ::close(fd);
@@ -107,6 +113,52 @@ int64_t nativeFileLength(int fd)
 int syncNativeFile(int fd)
 {
     return ::fsync(fd) == 0 ? 0 : -1;
+}
+
+int setNativeFileLength(int fd, int64_t length)
+{
+    if (length < 0)
+        return -1;
+    int result;
+    do {
+        result = ::ftruncate(fd, static_cast<off_t>(length));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : -1;
+}
+
+int64_t copyNativeFileRange(int from, int to, int64_t n)
+{
+    if (n < 0)
+        return -1;
+    int64_t done = 0;
+    // The kernel moves the bytes from page to page without a copy through this
+    // process. Where it cannot (descriptors on two file systems, an appending
+    // target, a file system without the call) or stops at once, reads and
+    // writes take over: they tell the source's end from a failure.
+    bool inKernel = true;
+    while (inKernel && done < n) {
+        const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(n - done), 0);
+        if (moved > 0)
+            done += moved;
+        else if (moved == 0 || errno != EINTR)
+            inKernel = false;
+    }
+    constexpr int32_t block = 64 * 1024;
+    std::unique_ptr<char[]> buffer;
+    while (done < n) {
+        if (!buffer)
+            buffer = std::make_unique<char[]>(block);
+        const int32_t want = static_cast<int32_t>(std::min<int64_t>(n - done, block));
+        const int32_t got = readNativeFile(from, buffer.get(), want);
+        if (got <= 0)
+            return got < 0 && done == 0 ? -1 : done;
+        const int32_t written = writeNativeFile(to, buffer.get(), got);
+        if (written > 0)
+            done += written;
+        if (written != got)
+            return done > 0 ? done : -1;
+    }
+    return done;
 }
 
 void* mapNativeFile(int fd, size_t size)

@@ -11,6 +11,7 @@ enum class NativeOpenMode {
     read,              // read only
     writeTruncate,     // write only, emptied
     readWriteTruncate, // read and write, emptied
+    writeKeep,         // write only, the old bytes kept until overwritten or cut
     append,            // write only, every write at the end
 };
 
@@ -33,6 +34,13 @@ int64_t seekNativeFile(int fd, int64_t offset, SeekOrigin origin);
 int64_t nativeFileLength(int fd);
 // Commits the file's data to the disk; 0 or -1.
 int syncNativeFile(int fd);
+// Sets the file's length, cutting or extending it with zeros; 0 or -1.
+int setNativeFileLength(int fd, int64_t length);
+// Copies n bytes from one descriptor's position to the other's, both moving
+// on, inside the kernel where it can (else through reads and writes). The
+// count copied, short of n at the source's end or on a failure; -1 when a
+// failure came before any byte.
+int64_t copyNativeFileRange(int from, int to, int64_t n);
 
 // Maps `size` bytes of the file read-only; the view, or null.
 void* mapNativeFile(int fd, size_t size);

@@ -220,4 +220,34 @@ int32_t BufferedFile::flush()
     return writeOut() ? 0 : -1;
 }
 
+int32_t BufferedFile::truncate()
+{
+    if (!inner_ || position_ < 0 || !writeOut())
+        return -1;
+    // Bytes read ahead past the cut are gone with it.
+    emptyWindowAt(position_);
+    return innerAt_ == position_ ? inner_->truncate() : -1;
+}
+
+int BufferedFile::directDescriptor()
+{
+    if (!inner_ || position_ < 0 || !writeOut())
+        return -1;
+    const int descriptor = inner_->directDescriptor();
+    if (descriptor < 0)
+        return -1;
+    // Bytes read ahead are dropped: the copy reads them again from the inner file.
+    emptyWindowAt(position_);
+    return innerAt_ == position_ ? descriptor : -1;
+}
+
+void BufferedFile::movedDirectly(int32_t n)
+{
+    position_ = addPositions(position_, n);
+    innerAt_ = innerAt_ < 0 ? -1 : addPositions(innerAt_, n);
+    windowStart_ = position_;
+    windowEnd_ = position_;
+    inner_->movedDirectly(n);
+}
+
 } // namespace halcyx

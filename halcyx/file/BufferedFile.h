@@ -35,6 +35,13 @@ public:
     int32_t tell() override;
     // Writes out pending changes; 0 on success, -1 on failure.
     int32_t flush() override;
+    // Writes out pending changes and cuts the inner file at the position; 0 or -1.
+    int32_t truncate() override;
+    // The inner file's descriptor, after pending changes are written out and the
+    // inner file is moved to the position (the window emptied); -1 when it has none.
+    int directDescriptor() override;
+    // The position and the inner file's moved on by n bytes.
+    void movedDirectly(int32_t n) override;
 
 private:
     // Writes a changed window to the inner file and clears the changed flag;

@@ -1,7 +1,11 @@
 #include "halcyx/file/File.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
+
+#include "platform/NativeFile.h"
 
 namespace halcyx {
 
@@ -28,6 +32,61 @@ int32_t File::seekFromEnd(int32_t offset)
 int32_t File::flush()
 {
     return 0;
+}
+
+int32_t File::truncate()
+{
+    return -1;
+}
+
+int File::directDescriptor()
+{
+    return -1;
+}
+
+void File::movedDirectly(int32_t)
+{
+}
+
+int32_t File::copyBytesTo(File& target, int32_t n)
+{
+    if (n <= 0)
+        return n == 0 ? 0 : -1;
+    int32_t copied = 0;
+    // A byte read ahead but not delivered comes first: the position stands past it.
+    if (lookAhead_ != -1) {
+        const auto byte = static_cast<uint8_t>(lookAhead_);
+        lookAhead_ = -1;
+        if (target.write(&byte, 1) != 1)
+            return -1;
+        copied = 1;
+    }
+    const int from = copied < n ? directDescriptor() : -1;
+    const int to = from >= 0 ? target.directDescriptor() : -1;
+    if (from >= 0 && to >= 0) {
+        const int64_t moved = platform::copyNativeFileRange(from, to, n - copied);
+        if (moved > 0) {
+            movedDirectly(static_cast<int32_t>(moved));
+            target.movedDirectly(static_cast<int32_t>(moved));
+            copied += static_cast<int32_t>(moved);
+        }
+        return copied == 0 && moved < 0 ? -1 : copied;
+    }
+    constexpr int32_t block = 64 * 1024;
+    std::unique_ptr<uint8_t[]> buffer;
+    while (copied < n) {
+        if (!buffer)
+            buffer = std::make_unique<uint8_t[]>(block);
+        const int32_t got = read(buffer.get(), std::min(n - copied, block));
+        if (got <= 0)
+            return got < 0 && copied == 0 ? -1 : copied;
+        const int32_t written = target.write(buffer.get(), got);
+        if (written > 0)
+            copied += written;
+        if (written != got)
+            return copied > 0 ? copied : -1;
+    }
+    return copied;
 }
 
 int32_t File::rawGetChar()

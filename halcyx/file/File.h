@@ -36,6 +36,19 @@ public:
     virtual int32_t tell() = 0;
     // Pushes pending data to the layer below; 0 on success, -1 on failure.
     virtual int32_t flush();
+    // Cuts the file at the current position; 0, or -1 (-1 here: cannot).
+    virtual int32_t truncate();
+
+    // Copies n bytes from this file's position into the target at its position, both
+    // moving on; between two native files inside the kernel, else through a buffer.
+    // The count copied, short of n at this file's end or on a failure; -1 when a
+    // failure came before any byte.
+    int32_t copyBytesTo(File& target, int32_t n);
+    // For copyBytesTo: the native descriptor that holds this file's bytes, standing at
+    // this file's position with nothing pending in between; -1 when there is none (here).
+    virtual int directDescriptor();
+    // For copyBytesTo: the descriptor returned by directDescriptor moved on by n bytes.
+    virtual void movedDirectly(int32_t n);
 
     // Character layer. The operations above never look at the look-ahead;
     // whoever moves the position of a file that a stream reads clears it.

@@ -70,4 +70,15 @@ int32_t Win32File::flush()
     return platform::syncNativeFile(descriptor_);
 }
 
+int32_t Win32File::truncate()
+{
+    const int32_t position = tell();
+    return position < 0 ? -1 : platform::setNativeFileLength(descriptor_, position);
+}
+
+int Win32File::directDescriptor()
+{
+    return descriptor_;
+}
+
 } // namespace halcyx

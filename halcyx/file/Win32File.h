@@ -36,6 +36,10 @@ public:
     int32_t tell() override;
     // Commits the file's data to the disk; 0 or -1.
     int32_t flush() override;
+    // Cuts the file at the descriptor's position; 0 or -1.
+    int32_t truncate() override;
+    // The descriptor.
+    int directDescriptor() override;
 
 private:
     int descriptor_;

@@ -142,6 +142,9 @@ RefPtr<File> Win32FileDevice::open(const String& path, OpenMode mode)
     case 6:
         nativeMode = platform::NativeOpenMode::append;
         break;
+    case openWrite | openKeep:
+        nativeMode = platform::NativeOpenMode::writeKeep;
+        break;
     default:
         HX_WARNING("Bad open flags");
         return nullptr;

@@ -24,7 +24,7 @@ public:
 
     // Class name ("Win32FileDevice").
     WideString className() const override;
-    // Opens a native file: modes 1, 2, 3, 4 and 6, with 8 asking for a mapping.
+    // Opens a native file: modes 1, 2, 3, 4, 6 and 18, with 8 asking for a mapping.
     RefPtr<File> open(const String& path, OpenMode mode) override;
     // Removes a file.
     bool removeFile(const String& path) override;

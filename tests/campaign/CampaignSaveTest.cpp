@@ -170,6 +170,30 @@ TEST_F(CampaignSaveTest, ASaveGamePacksTheCampaignFilesAndALoadRestoresThemByteF
     EXPECT_EQ(loaded.leaderName, WideString("Ash"));
 }
 
+// The folder's files are written over in place: a longer file left from the
+// running game keeps none of its bytes past the new end.
+TEST_F(CampaignSaveTest, StoringAndLoadingOverLongerFilesLeaveNoOldBytes)
+{
+    campaign_.pendingKind = MissionCore;
+    campaign_.pendingMission = WideString("campaigns/missions/b.mis");
+    SaveHeader header;
+    ASSERT_TRUE(campaign_.saveGame(WideString("user/save/a.sav"), nullptr, header, nullptr, false));
+    const std::string mission = halcyx::test::readBytes(current("b.sav"));
+    const std::string data = halcyx::test::readBytes(current("save.cam"));
+    const std::string longer(mission.size() + data.size() + 5000, 'z');
+    halcyx::test::writeBytes(current("b.sav"), longer);
+    halcyx::test::writeBytes(current("save.cam"), longer);
+    CampaignData loaded;
+    ASSERT_TRUE(loaded.loadGame(WideString("user/save/a.sav"), nullptr)) << warnings_.text();
+    EXPECT_EQ(halcyx::test::readBytes(current("b.sav")), mission);
+    EXPECT_EQ(halcyx::test::readBytes(current("save.cam")), data);
+
+    halcyx::test::writeBytes(current("save.cam"), longer);
+    ASSERT_TRUE(campaign_.storeCurrentGame(nullptr, nullptr));
+    EXPECT_EQ(halcyx::test::readBytes(current("save.cam")), data);
+    EXPECT_FALSE(fs::exists(current("save.cam.tmp")));
+}
+
 TEST_F(CampaignSaveTest, WithProgressTheSaveReachesTheWholeListing)
 {
     struct Recording : halcyx::Status {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FileSystemTestSupport.h"
+#include "halcyx/file/StringFile.h"
 #include "halcyx/file/Win32FileDevice.h"
 
 namespace halcyx {
@@ -47,6 +48,7 @@ TEST_F(Win32FileDeviceTest, OpenModesWriteTruncateAppendAndRead)
         {2, "new", "new", false},          {3, "rw", "rw", true},
         {4, "+a", "old content+a", false}, {6, "+b", "old content+b", false},
         {10, "mapped?", "mapped?", false}, // a mapping request with write opens buffered
+        {18, "new", "new content", false}, // kept: written over in place
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -74,6 +76,74 @@ TEST_F(Win32FileDeviceTest, OpenModesWriteTruncateAppendAndRead)
     EXPECT_FALSE(device->open(String("missing.bin"), openRead));
     EXPECT_TRUE(device->open(String("created.bin"), openWrite));
     EXPECT_TRUE(fs::exists(folder / "created.bin"));
+    EXPECT_TRUE(device->open(String("kept.bin"), openWrite | openKeep)) << "a kept write creates a missing file";
+    EXPECT_TRUE(fs::exists(folder / "kept.bin"));
+}
+
+// A cut drops everything past the position, pending bytes written first and
+// bytes read ahead forgotten.
+TEST_F(Win32FileDeviceTest, TruncateCutsTheFileAtThePosition)
+{
+    writeBytes(folder / "f.bin", "old content");
+    RefPtr<File> kept = device->open(String("f.bin"), openWrite | openKeep);
+    ASSERT_TRUE(kept);
+    kept->write("new", 3);
+    EXPECT_EQ(kept->truncate(), 0);
+    kept = nullptr;
+    EXPECT_EQ(readBytes(folder / "f.bin"), "new");
+
+    RefPtr<File> both = device->open(String("g.bin"), openRead | openWrite);
+    ASSERT_TRUE(both);
+    both->write("abcdef", 6);
+    both->seek(0);
+    char two[2];
+    ASSERT_EQ(both->read(two, 2), 2); // the window now holds all six
+    both->seek(4);
+    EXPECT_EQ(both->truncate(), 0);
+    EXPECT_EQ(both->length(), 4);
+    EXPECT_EQ(both->read(two, 2), 0) << "nothing lies past the cut";
+    both->seek(0);
+    EXPECT_EQ(readAll(both.get()), "abcd");
+    EXPECT_EQ(RefPtr<File>(makeRef<StringFile>(String("x")))->truncate(), -1) << "a memory file cannot be cut";
+}
+
+// A copy between two native files goes through the kernel; any other pair, or
+// an appending target the kernel refuses, through reads and writes. Each keeps
+// the byte read ahead, the bytes still buffered and both positions.
+TEST_F(Win32FileDeviceTest, CopiesKeepEveryByteAndBothPositions)
+{
+    const std::string bytes = textPattern(200000);
+    writeBytes(folder / "source.bin", bytes);
+    const struct {
+        const char* name;
+        bool nativeSource;
+        OpenMode targetMode;
+    } cases[] = {
+        {"native to native", true, openWrite},
+        {"native to appended", true, openAppend},
+        {"memory to native", false, openWrite},
+        {"native to kept", true, openWrite | openKeep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder / "target.bin", "");
+        RefPtr<File> source = c.nativeSource ? device->open(String("source.bin"), openRead)
+                                             : RefPtr<File>(makeRef<StringFile>(String(bytes.c_str())));
+        RefPtr<File> target = device->open(String("target.bin"), c.targetMode);
+        ASSERT_TRUE(source && target);
+        char first[3];
+        ASSERT_EQ(source->read(first, 3), 3);
+        ASSERT_EQ(source->peekChar(), bytes[3]); // read ahead, not yet delivered
+        target->write("<<", 2);                  // still in the target's window
+        EXPECT_EQ(source->copyBytesTo(*target, 150000), 150000);
+        EXPECT_EQ(source->getChar(), static_cast<uint8_t>(bytes[150003])) << "the source goes on after the copy";
+        EXPECT_EQ(target->tell(), 150002);
+        target->write(">>", 2);
+        EXPECT_EQ(source->copyBytesTo(*target, 100000), 200000 - 150004) << "a copy stops at the source's end";
+        EXPECT_EQ(source->copyBytesTo(*target, 10), 0);
+        target = nullptr;
+        EXPECT_EQ(readBytes(folder / "target.bin"), "<<" + bytes.substr(3, 150000) + ">>" + bytes.substr(150004));
+    }
 }
 
 // Only regular files open, and the open of a FIFO never waits for its other
