@@ -8,6 +8,7 @@
 #include "game/entity/EntityWorld.h"
 #include "game/search/DirSearch.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/IntegerBox.h"
 
@@ -52,6 +53,15 @@ bool searchable(const Integer3& cell, const Integer3& size)
     auto inside = [](int64_t v) { return v >= int64_t(INT32_MIN) + 2 && v <= int64_t(INT32_MAX) - 2; };
     return inside(cell.x) && inside(cell.y) && inside(cell.z) && inside(int64_t(cell.x) + size.x) &&
         inside(int64_t(cell.y) + size.y) && inside(int64_t(cell.z) + size.z);
+}
+
+// The copies of the cells' boxes the neighbour searches of one slice share:
+// the map does not change while a slice runs, and cells near each other are
+// walked again and again. One per thread, cleared by each slice.
+halcyx::MapBoxCache& sliceBoxes()
+{
+    thread_local halcyx::MapBoxCache cache;
+    return cache;
 }
 
 } // namespace
@@ -216,6 +226,8 @@ void PathPlanner::search()
     finished = true;
     int32_t count = 1;
     halcyx::MapManager* map = searchedMap();
+    halcyx::MapBoxCache& boxes = sliceBoxes();
+    boxes.clear();
     while (openCount_ != 0) {
         PathNode* n = popOpen();
         if (n->cell == goalCell || distanceSq(n->cell, goalCell) < stopDistanceSq) {
@@ -239,8 +251,9 @@ void PathPlanner::search()
         const Integer3 top(n->cell.x + unitSize.x, n->cell.y + unitSize.y, n->cell.z + unitSize.z);
         DirSearch around(halcyx::IntegerBox{n->cell, top}, ignoreObject, solidActors ? 1 : 0, useLadders ? 1 : 0,
                          passDoors ? 1 : 0);
+        // The neighbour search passes over every object whose box misses its own.
         if (map)
-            map->runSearch(around);
+            map->runSearch(around, boxes);
         around.finish();
         if (around.firstReachable >= DirSearch::NeighbourCount) {
             if (noMove())

@@ -1,5 +1,7 @@
 #include "game/search/DirSearch.h"
 
+#include <bit>
+
 #include "game/entity/MapObjectEntity.h"
 #include "halcyx/map/MapObjectCore.h"
 
@@ -48,13 +50,24 @@ void DirSearch::visit(MapObjectCore& object)
     // only read, never written).
     if (!meets(object.box) || !admit(object))
         return;
-    const bool isTile = object.isPlacedTile();
+    occupy(object, object.box, object.flags, object.isPlacedTile());
+}
+
+void DirSearch::visitCopy(const halcyx::MapBoxCache::Entry& entry)
+{
+    if (!admitCopy(entry))
+        return;
+    occupy(*entry.object, entry.box, entry.flags, (entry.kind & MapObjectCore::KindPlacedTile) != 0);
+}
+
+void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t flags, bool isTile)
+{
     bool actorOrVehicle = false;
     if (!isTile) {
         Entity& entity = entityOfMapObject(object);
         actorOrVehicle = entity.isActor() || entity.isVehicle();
         if (!ignoreEntities) {
-            const int64_t width = static_cast<int64_t>(object.box.maximum.x) - object.box.minimum.x;
+            const int64_t width = static_cast<int64_t>(ob.maximum.x) - ob.minimum.x;
             if (entity.isActor() && width < SmallActorWidth)
                 return;
             if (doorsPassable && entity.isDoor() && !entity.isLocked() && entity.isUsable())
@@ -62,13 +75,12 @@ void DirSearch::visit(MapObjectCore& object)
         }
     }
     const int lowestLayer = -2;
-    const int highestLayer = halcyx::boxesOverlap(object.box, outerBox) ? 1 : -1;
-    const bool solid = (object.flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
+    const int highestLayer = halcyx::boxesOverlap(ob, outerBox) ? 1 : -1;
+    const bool solid = (flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
     // The neighbours' boxes differ only by their displacement, so a box
     // overlaps a neighbour exactly when it overlaps that neighbour's extent
     // on each axis: one bit per displacement and axis, then only the
     // neighbours whose three bits are set are visited, in the same order.
-    const IntegerBox& ob = object.box;
     unsigned xs = 0;
     unsigned ys = 0;
     unsigned zs = 0;
@@ -87,35 +99,45 @@ void DirSearch::visit(MapObjectCore& object)
     }
     if (xs == 0 || ys == 0 || zs == 0)
         return;
-    for (int dx = -1; dx <= 1; ++dx) {
-        if (!(xs & (1u << (dx + 1))))
+    // The neighbours met as bits of their indices (x outer, then the layer,
+    // z inner): the z bits on each layer met, those twelve bits on each x met.
+    uint64_t layers = 0;
+    for (int dy = lowestLayer; dy <= highestLayer; ++dy)
+        if (ys & (1u << (dy + 2)))
+            layers |= uint64_t(zs) << ((dy + 2) * 3);
+    uint64_t met = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        if (xs & (1u << (dx + 1)))
+            met |= layers << ((dx + 1) * 12);
+    const uint64_t fresh = met & ~occupiedMask_;
+    if (fresh == 0)
+        return;
+    occupiedMask_ |= fresh;
+    // The layers one below and level (dy -1 and 0) on each x.
+    constexpr uint64_t footingLayers = 0770ull | (0770ull << 12) | (0770ull << 24);
+    if (fresh & footingLayers)
+        hasFooting = 1;
+    const bool climbable = allowClimb && (flags & FlagClimbable);
+    // In index order, as a ladder found stops the looking.
+    for (uint64_t bits = fresh; bits != 0; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
+        Neighbour& n = neighbours[static_cast<size_t>(i)];
+        n.occupied = 1;
+        n.object = &object;
+        n.solid = solid ? 1 : 0;
+        const int dx = i / 12 - 1;
+        const int dy = i % 12 / 3 - 2;
+        const int dz = i % 3 - 1;
+        if (dy == -2 || ladderFound || !climbable)
             continue;
-        for (int dy = lowestLayer; dy <= highestLayer; ++dy) {
-            if (!(ys & (1u << (dy + 2))))
-                continue;
-            for (int dz = -1; dz <= 1; ++dz) {
-                if (!(zs & (1u << (dz + 1))))
-                    continue;
-                Neighbour& n = neighbours[index(dx, dy, dz)];
-                if (n.occupied)
-                    continue;
-                n.occupied = 1;
-                n.object = &object;
-                n.solid = solid ? 1 : 0;
-                if (dy == -1 || dy == 0)
-                    hasFooting = 1;
-                if (dy == -2 || ladderFound || !allowClimb || !(object.flags & FlagClimbable))
-                    continue;
-                // A ladder wider in x than deep in z is climbed from its -z
-                // side (the +z neighbour), any other from its -x side.
-                const bool wideInX = static_cast<int64_t>(object.box.maximum.x) - object.box.minimum.x >
-                    static_cast<int64_t>(object.box.maximum.z) - object.box.minimum.z;
-                if (wideInX && dx == 0 && dz == 1)
-                    ladderFound = n.box.minimum.x < object.box.maximum.x && n.box.maximum.x > n.box.minimum.x;
-                else if (!wideInX && dx == 1 && dz == 0)
-                    ladderFound = n.box.minimum.z < object.box.maximum.z && n.box.maximum.z > n.box.minimum.z;
-            }
-        }
+        // A ladder wider in x than deep in z is climbed from its -z
+        // side (the +z neighbour), any other from its -x side.
+        const bool wideInX =
+            static_cast<int64_t>(ob.maximum.x) - ob.minimum.x > static_cast<int64_t>(ob.maximum.z) - ob.minimum.z;
+        if (wideInX && dx == 0 && dz == 1)
+            ladderFound = n.box.minimum.x < ob.maximum.x && n.box.maximum.x > n.box.minimum.x;
+        else if (!wideInX && dx == 1 && dz == 0)
+            ladderFound = n.box.minimum.z < ob.maximum.z && n.box.maximum.z > n.box.minimum.z;
     }
 }
 
