@@ -1,5 +1,6 @@
 #include "game/search/DirSearch.h"
 
+#include <array>
 #include <bit>
 
 #include "game/entity/MapObjectEntity.h"
@@ -74,41 +75,46 @@ void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t fla
                 return;
         }
     }
-    const int lowestLayer = -2;
-    const int highestLayer = halcyx::boxesOverlap(ob, outerBox) ? 1 : -1;
     const bool solid = (flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
     // The neighbours' boxes differ only by their displacement, so a box
     // overlaps a neighbour exactly when it overlaps that neighbour's extent
-    // on each axis: one bit per displacement and axis, then only the
-    // neighbours whose three bits are set are visited, in the same order.
-    unsigned xs = 0;
-    unsigned ys = 0;
-    unsigned zs = 0;
-    for (int d = -1; d <= 1; ++d) {
-        const IntegerBox& bx = neighbours[index(d, 0, 0)].box;
-        if (ob.maximum.x > bx.minimum.x && ob.minimum.x < bx.maximum.x)
-            xs |= 1u << (d + 1);
-        const IntegerBox& bz = neighbours[index(0, 0, d)].box;
-        if (ob.maximum.z > bz.minimum.z && ob.minimum.z < bz.maximum.z)
-            zs |= 1u << (d + 1);
-    }
-    for (int dy = lowestLayer; dy <= highestLayer; ++dy) {
-        const IntegerBox& by = neighbours[index(0, dy, 0)].box;
-        if (ob.maximum.y > by.minimum.y && ob.minimum.y < by.maximum.y)
-            ys |= 1u << (dy + 2);
-    }
+    // on each axis: one bit per displacement and axis (tested without
+    // branches), then the neighbours whose three bits are set. The layers
+    // above the subject's own count only when the box meets the outer box.
+    auto meetsX = [&ob](const IntegerBox& b) {
+        return static_cast<unsigned>(ob.maximum.x > b.minimum.x && ob.minimum.x < b.maximum.x);
+    };
+    auto meetsY = [&ob](const IntegerBox& b) {
+        return static_cast<unsigned>(ob.maximum.y > b.minimum.y && ob.minimum.y < b.maximum.y);
+    };
+    auto meetsZ = [&ob](const IntegerBox& b) {
+        return static_cast<unsigned>(ob.maximum.z > b.minimum.z && ob.minimum.z < b.maximum.z);
+    };
+    const unsigned xs = meetsX(neighbours[index(-1, 0, 0)].box) | meetsX(neighbours[index(0, 0, 0)].box) << 1 |
+        meetsX(neighbours[index(1, 0, 0)].box) << 2;
+    const unsigned zs = meetsZ(neighbours[index(0, 0, -1)].box) | meetsZ(neighbours[index(0, 0, 0)].box) << 1 |
+        meetsZ(neighbours[index(0, 0, 1)].box) << 2;
+    const unsigned layersMet = halcyx::boxesOverlap(ob, outerBox) ? 0xFu : 0x3u;
+    const unsigned ys = (meetsY(neighbours[index(0, -2, 0)].box) | meetsY(neighbours[index(0, -1, 0)].box) << 1 |
+                         meetsY(neighbours[index(0, 0, 0)].box) << 2 | meetsY(neighbours[index(0, 1, 0)].box) << 3) &
+        layersMet;
     if (xs == 0 || ys == 0 || zs == 0)
         return;
     // The neighbours met as bits of their indices (x outer, then the layer,
-    // z inner): the z bits on each layer met, those twelve bits on each x met.
-    uint64_t layers = 0;
-    for (int dy = lowestLayer; dy <= highestLayer; ++dy)
-        if (ys & (1u << (dy + 2)))
-            layers |= uint64_t(zs) << ((dy + 2) * 3);
-    uint64_t met = 0;
-    for (int dx = -1; dx <= 1; ++dx)
-        if (xs & (1u << (dx + 1)))
-            met |= layers << ((dx + 1) * 12);
+    // z inner): the z bits repeated on each layer met, those twelve bits on
+    // each x met (products of bit masks whose fields never carry).
+    static constexpr std::array<uint64_t, 16> layerSpread = [] {
+        std::array<uint64_t, 16> spread{};
+        for (unsigned m = 0; m < 16; ++m)
+            for (unsigned k = 0; k < 4; ++k)
+                if (m & (1u << k))
+                    spread[m] |= uint64_t(1) << (3 * k);
+        return spread;
+    }();
+    static constexpr std::array<uint64_t, 8> columnSpread = {
+        0, 1, uint64_t(1) << 12, 1 | uint64_t(1) << 12, uint64_t(1) << 24, 1 | uint64_t(1) << 24,
+        uint64_t(1) << 12 | uint64_t(1) << 24, 1 | uint64_t(1) << 12 | uint64_t(1) << 24};
+    const uint64_t met = uint64_t(zs) * layerSpread[ys] * columnSpread[xs];
     const uint64_t fresh = met & ~occupiedMask_;
     if (fresh == 0)
         return;
@@ -117,18 +123,23 @@ void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t fla
     constexpr uint64_t footingLayers = 0770ull | (0770ull << 12) | (0770ull << 24);
     if (fresh & footingLayers)
         hasFooting = 1;
-    const bool climbable = allowClimb && (flags & FlagClimbable);
-    // In index order, as a ladder found stops the looking.
     for (uint64_t bits = fresh; bits != 0; bits &= bits - 1) {
-        const int i = std::countr_zero(bits);
-        Neighbour& n = neighbours[static_cast<size_t>(i)];
+        Neighbour& n = neighbours[static_cast<size_t>(std::countr_zero(bits))];
         n.occupied = 1;
         n.object = &object;
         n.solid = solid ? 1 : 0;
+    }
+    if (ladderFound || !allowClimb || !(flags & FlagClimbable))
+        return;
+    // The neighbours newly occupied in index order until a ladder is found,
+    // the lowest layer left out.
+    for (uint64_t bits = fresh; bits != 0 && !ladderFound; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
+        const Neighbour& n = neighbours[static_cast<size_t>(i)];
         const int dx = i / 12 - 1;
         const int dy = i % 12 / 3 - 2;
         const int dz = i % 3 - 1;
-        if (dy == -2 || ladderFound || !climbable)
+        if (dy == -2)
             continue;
         // A ladder wider in x than deep in z is climbed from its -z
         // side (the +z neighbour), any other from its -x side.
