@@ -111,9 +111,14 @@ void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t fla
                     spread[m] |= uint64_t(1) << (3 * k);
         return spread;
     }();
-    static constexpr std::array<uint64_t, 8> columnSpread = {
-        0, 1, uint64_t(1) << 12, 1 | uint64_t(1) << 12, uint64_t(1) << 24, 1 | uint64_t(1) << 24,
-        uint64_t(1) << 12 | uint64_t(1) << 24, 1 | uint64_t(1) << 12 | uint64_t(1) << 24};
+    static constexpr std::array<uint64_t, 8> columnSpread = {0,
+                                                             1,
+                                                             uint64_t(1) << 12,
+                                                             1 | uint64_t(1) << 12,
+                                                             uint64_t(1) << 24,
+                                                             1 | uint64_t(1) << 24,
+                                                             uint64_t(1) << 12 | uint64_t(1) << 24,
+                                                             1 | uint64_t(1) << 12 | uint64_t(1) << 24};
     const uint64_t met = uint64_t(zs) * layerSpread[ys] * columnSpread[xs];
     const uint64_t fresh = met & ~occupiedMask_;
     if (fresh == 0)

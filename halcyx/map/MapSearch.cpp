@@ -4,6 +4,7 @@
 #include "halcyx/map/MapSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 #include <utility>
@@ -139,16 +140,32 @@ void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
     const IntegerBox& box = search.box;
     forEachSearchedRegion(*this, search, [&](const MapRegion& region) {
         MapRegion::CellRange r;
-        if (!regionMeets(region, box) || !region.cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
+        if (!regionMeets(region, box) ||
+            !region.cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
             return;
         for (int32_t x = r.firstX; x < r.endX; ++x) {
             for (int32_t z = r.firstZ; z < r.endZ; ++z) {
-                for (const MapBoxCache::Entry& entry : cache.cell(region, x, z)) {
-                    // A copy that no longer matches its object means the map
-                    // changed since the cache was cleared.
-                    assert(entry.box.minimum == entry.object->box.minimum && entry.box.maximum == entry.object->box.maximum);
-                    if (boxesOverlap(entry.box, box))
+                const std::span<const MapBoxCache::Entry> list = cache.cell(region, x, z);
+                // The copies that meet the box as bits, up to 64 at a time,
+                // tested without branches; then those in list order.
+                for (size_t first = 0; first < list.size(); first += 64) {
+                    const size_t count = std::min<size_t>(64, list.size() - first);
+                    uint64_t met = 0;
+                    for (size_t i = 0; i < count; ++i) {
+                        const IntegerBox& b = list[first + i].box;
+                        const bool meets = (b.maximum.x > box.minimum.x) & (b.minimum.x < box.maximum.x) &
+                            (b.maximum.y > box.minimum.y) & (b.minimum.y < box.maximum.y) &
+                            (b.maximum.z > box.minimum.z) & (b.minimum.z < box.maximum.z);
+                        met |= uint64_t(meets) << i;
+                    }
+                    for (; met != 0; met &= met - 1) {
+                        const MapBoxCache::Entry& entry = list[first + static_cast<size_t>(std::countr_zero(met))];
+                        // A copy that no longer matches its object means the
+                        // map changed since the cache was cleared.
+                        assert(entry.box.minimum == entry.object->box.minimum &&
+                               entry.box.maximum == entry.object->box.maximum);
                         search.visitCopy(entry);
+                    }
                 }
                 if (search.done)
                     return;
@@ -156,6 +173,9 @@ void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
         }
     });
 }
+
+// The box cache keeps a copy slot for each cell of a region.
+static_assert(MapRegion::CellsPerSide == 32);
 
 void MapBoxCache::clear()
 {
@@ -171,8 +191,6 @@ void MapBoxCache::clear()
 
 MapBoxCache::RegionCopies& MapBoxCache::copiesOf(const MapRegion& region)
 {
-    if (lastRegion_ < regions_.size() && regions_[lastRegion_].region == &region)
-        return regions_[lastRegion_];
     for (size_t i = 0; i < regions_.size(); ++i) {
         if (regions_[i].region == &region) {
             lastRegion_ = i;
@@ -186,18 +204,14 @@ MapBoxCache::RegionCopies& MapBoxCache::copiesOf(const MapRegion& region)
     return added;
 }
 
-std::span<const MapBoxCache::Entry> MapBoxCache::cell(const MapRegion& region, int32_t cx, int32_t cz)
+void MapBoxCache::copyCell(const MapRegion& region, int32_t cx, int32_t cz, CellCopy& copy)
 {
-    CellCopy& copy = copiesOf(region).cells[static_cast<size_t>(cx * MapRegion::CellsPerSide + cz)];
-    if (copy.generation != generation_) {
-        const std::vector<MapObjectCore*>& list = region.cell(cx, cz);
-        copy.generation = generation_;
-        copy.first = static_cast<uint32_t>(entries_.size());
-        copy.count = static_cast<uint32_t>(list.size());
-        for (MapObjectCore* object : list)
-            entries_.push_back(Entry{object->box, object, object->flags, object->kind});
-    }
-    return std::span<const Entry>(entries_.data() + copy.first, copy.count);
+    const std::vector<MapObjectCore*>& list = region.cell(cx, cz);
+    copy.generation = generation_;
+    copy.first = static_cast<uint32_t>(entries_.size());
+    copy.count = static_cast<uint32_t>(list.size());
+    for (MapObjectCore* object : list)
+        entries_.push_back(Entry{object->box, object, object->flags, object->kind});
 }
 
 void MapRegion::search(MapSearch& search)

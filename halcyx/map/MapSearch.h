@@ -38,7 +38,16 @@ public:
     void clear();
     // The copy of a region's cell list (cx and cz 0..31), in list order;
     // made on the first ask since the last clear.
-    std::span<const Entry> cell(const MapRegion& region, int32_t cx, int32_t cz);
+    std::span<const Entry> cell(const MapRegion& region, int32_t cx, int32_t cz)
+    {
+        RegionCopies& copies = lastRegion_ < regions_.size() && regions_[lastRegion_].region == &region
+            ? regions_[lastRegion_]
+            : copiesOf(region);
+        CellCopy& copy = copies.cells[static_cast<size_t>(cx * CellsPerSide + cz)];
+        if (copy.generation != generation_)
+            copyCell(region, cx, cz, copy);
+        return std::span<const Entry>(entries_.data() + copy.first, copy.count);
+    }
 
 private:
     // Where a cell's copy lies in the entries, and the clear it was made after.
@@ -51,8 +60,12 @@ private:
         const MapRegion* region = nullptr;
         std::vector<CellCopy> cells;
     };
+    // Cells along each side of a region (as the region has them).
+    static constexpr int32_t CellsPerSide = 32;
     // The cell copies of a region, found or added.
     RegionCopies& copiesOf(const MapRegion& region);
+    // Copies a region's cell list to the end of the entries.
+    void copyCell(const MapRegion& region, int32_t cx, int32_t cz, CellCopy& copy);
 
     std::vector<RegionCopies> regions_;
     size_t lastRegion_ = 0; // the region asked last, asked first next time
