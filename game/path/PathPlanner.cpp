@@ -108,11 +108,6 @@ PathPlanner::~PathPlanner()
     releasePool();
 }
 
-bool PathPlanner::expandsLater(const OpenEntry& a, const OpenEntry& b)
-{
-    return a.total != b.total ? a.total > b.total : a.order > b.order;
-}
-
 halcyx::MapManager* PathPlanner::searchedMap()
 {
     EntityWorld* world = EntityWorld::current();
@@ -203,7 +198,7 @@ void PathPlanner::open(PathNode* node, int32_t total)
     node->set = PathNode::Set::Open;
     cells_.insert(PathNode::cellKey(node->cell), node);
     ++openCount_;
-    order_.push_back(OpenEntry{total, nextOrder_++, node});
+    order_.push_back(OpenEntry{rankOf(total, nextOrder_++), node});
     // Through a function object, so that the heap's calls inline the order.
     std::push_heap(order_.begin(), order_.end(),
                    [](const OpenEntry& a, const OpenEntry& b) { return expandsLater(a, b); });
