@@ -2,8 +2,9 @@
 // A question asked of the map: the space it asks about (a box, or a segment
 // inside that box) and the test it applies to each map object the walk
 // meets (MapManager::runSearch). Each object is tested at most once per
-// search: the walk stamps it with the search's id. Built on the caller's
-// stack, run once, its results read afterwards.
+// search: the walk stamps it with the search's id (a search that takes copies
+// from a box cache may choose to test an object once per cell instead). Built
+// on the caller's stack, run once, its results read afterwards.
 #include <cstdint>
 #include <span>
 #include <vector>
