@@ -3,6 +3,7 @@
 #include "game/path/PathPlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "game/entity/EntityWorld.h"
@@ -255,10 +256,9 @@ void PathPlanner::search()
                 return;
             continue;
         }
-        for (int i = around.firstReachable; i < DirSearch::NeighbourCount; ++i) {
-            const DirSearch::Neighbour& entry = around.neighbours[i];
-            if (!entry.reachable)
-                continue;
+        // The reachable neighbours in index order.
+        for (uint64_t reachable = around.reachableMask(); reachable != 0; reachable &= reachable - 1) {
+            const DirSearch::Neighbour& entry = around.neighbours[static_cast<size_t>(std::countr_zero(reachable))];
             const Integer3& m = entry.box.minimum;
             const int32_t g = n->costSoFar + PathNode::stepCost(n->cell, m);
             if (PathNode* known = cells_.find(PathNode::cellKey(m))) {

@@ -124,6 +124,8 @@ void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t fla
     if (fresh == 0)
         return;
     occupiedMask_ |= fresh;
+    if (solid)
+        solidMask_ |= fresh;
     // The layers one below and level (dy -1 and 0) on each x.
     constexpr uint64_t footingLayers = 0770ull | (0770ull << 12) | (0770ull << 24);
     if (fresh & footingLayers)
@@ -159,55 +161,43 @@ void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t fla
 
 void DirSearch::finish()
 {
+    // The rules on the masks of occupied neighbours and of those occupied by
+    // something that bears weight, a bit per neighbour index.
+    const uint64_t occupied = occupiedMask_;
+    auto has = [](uint64_t mask, int n) { return ((mask >> n) & 1) != 0; };
     const Neighbour& twoDown = neighbours[TwoDown];
     const bool ladderBelow =
-        ladderFound && twoDown.occupied && twoDown.object && (twoDown.object->flags & FlagClimbable);
-    Neighbour& oneDown = neighbours[OneDown];
-    if (!oneDown.occupied && (twoDown.occupied || ladderFound))
-        oneDown.reachable = 1;
-    Neighbour& oneUp = neighbours[OneUp];
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dz = -1; dz <= 1; ++dz) {
-            if (dx == 0 && dz == 0)
-                continue;
-            Neighbour& level = neighbours[index(dx, 0, dz)];
-            const Neighbour& below = neighbours[index(dx, -1, dz)];
-            const Neighbour& twoBelow = neighbours[index(dx, -2, dz)];
-            if (!level.reachable && !level.occupied && hasFooting &&
-                ((below.occupied && below.solid) || (twoBelow.occupied && twoBelow.solid) || ladderBelow))
-                level.reachable = 1;
-            // A step: the unit stands on something, beside it is an obstacle
-            // one unit high with free space above it.
-            if (!oneUp.reachable && !oneUp.occupied &&
-                (ladderFound || (!neighbours[index(dx, 1, dz)].occupied && oneDown.occupied && level.occupied)))
-                oneUp.reachable = 1;
-        }
-    }
+        ladderFound && has(occupied, TwoDown) && twoDown.object && (twoDown.object->flags & FlagClimbable);
+    // The eight neighbours on the unit's level (layer dy 0 of each x, the
+    // unit's own place left out).
+    constexpr uint64_t level = ((0700ull) | (0700ull << 12) | (0700ull << 24)) & ~(uint64_t(1) << Here);
+    uint64_t reach = 0;
+    if (!has(occupied, OneDown) && (has(occupied, TwoDown) || ladderFound))
+        reach |= uint64_t(1) << OneDown;
+    // A level neighbour with something solid one or two units below it.
+    const uint64_t bearing = occupied & solidMask_;
+    const uint64_t footing = ladderBelow ? ~uint64_t(0) : (bearing << 3) | (bearing << 6);
+    if (hasFooting)
+        reach |= level & ~occupied & footing;
+    // A step: the unit stands on something, beside it is an obstacle one unit
+    // high with free space above it.
+    const uint64_t steps = level & occupied & ~(occupied >> 3);
+    if (!has(occupied, OneUp) && (ladderFound || (has(occupied, OneDown) && steps != 0)))
+        reach |= uint64_t(1) << OneUp;
     // A diagonal move needs both orthogonal moves beside it.
-    auto unreachable = [this](int n) { neighbours[n].reachable = 0; };
-    if (!neighbours[index(-1, 0, 0)].reachable) {
-        unreachable(index(-1, 0, -1));
-        unreachable(index(-1, 0, 1));
-    }
-    if (!neighbours[index(0, 0, 1)].reachable) {
-        unreachable(index(-1, 0, 1));
-        unreachable(index(1, 0, 1));
-    }
-    if (!neighbours[index(0, 0, -1)].reachable) {
-        unreachable(index(-1, 0, -1));
-        unreachable(index(1, 0, -1));
-    }
-    if (!neighbours[index(1, 0, 0)].reachable) {
-        unreachable(index(1, 0, -1));
-        unreachable(index(1, 0, 1));
-    }
-    firstReachable = NeighbourCount;
-    for (int n = 0; n < NeighbourCount; ++n) {
-        if (neighbours[n].reachable) {
-            firstReachable = n;
-            break;
-        }
-    }
+    auto bit = [](int n) { return uint64_t(1) << n; };
+    if (!has(reach, index(-1, 0, 0)))
+        reach &= ~(bit(index(-1, 0, -1)) | bit(index(-1, 0, 1)));
+    if (!has(reach, index(0, 0, 1)))
+        reach &= ~(bit(index(-1, 0, 1)) | bit(index(1, 0, 1)));
+    if (!has(reach, index(0, 0, -1)))
+        reach &= ~(bit(index(-1, 0, -1)) | bit(index(1, 0, -1)));
+    if (!has(reach, index(1, 0, 0)))
+        reach &= ~(bit(index(1, 0, -1)) | bit(index(1, 0, 1)));
+    reachableMask_ = reach;
+    for (uint64_t bits = reach; bits != 0; bits &= bits - 1)
+        neighbours[static_cast<size_t>(std::countr_zero(bits))].reachable = 1;
+    firstReachable = reach != 0 ? std::countr_zero(reach) : NeighbourCount;
 }
 
 } // namespace kyv

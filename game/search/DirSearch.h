@@ -50,6 +50,8 @@ public:
     // Decides which neighbours are reachable and the first of them; once,
     // after the walk.
     void finish();
+    // The reachable neighbours as bits of their indices (after finish).
+    uint64_t reachableMask() const { return reachableMask_; }
 
     std::array<Neighbour, NeighbourCount> neighbours{};
     halcyx::IntegerBox outerBox;             // the subject's box grown by 1 on the ground and 2 upward
@@ -65,7 +67,9 @@ private:
     // kind occupies (the rest of visit).
     void occupy(halcyx::MapObjectCore& object, const halcyx::IntegerBox& box, uint16_t flags, bool isTile);
 
-    uint64_t occupiedMask_ = 0; // bit i: neighbours[i] is occupied
+    uint64_t occupiedMask_ = 0;  // bit i: neighbours[i] is occupied
+    uint64_t solidMask_ = 0;     // bit i: neighbours[i] is occupied by something solid
+    uint64_t reachableMask_ = 0; // bit i: neighbours[i] is reachable (after finish)
 };
 
 } // namespace kyv
