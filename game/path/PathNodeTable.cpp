@@ -1,80 +1,78 @@
 #include "game/path/PathNodeTable.h"
 
+#include <utility>
+
 namespace kyv {
-
-size_t PathNodeTable::home(int64_t key) const
-{
-    // Cells of one 4 x 4 square on a level share a run of 16 slots, so the
-    // lookups around an expanded cell stay in a few cache lines; the squares
-    // themselves are scattered.
-    const auto k = static_cast<uint64_t>(key);
-    const uint64_t within = (((k >> 16) & 3) << 2) | (k & 3);
-    const uint64_t square = k & ~((uint64_t(3) << 16) | 3);
-    const uint64_t mixed = square * 0x9E3779B97F4A7C15ull;
-    return (static_cast<size_t>(mixed >> 20) << 4 | static_cast<size_t>(within)) & (slots_.size() - 1);
-}
-
-PathNode* PathNodeTable::find(int64_t key) const
-{
-    if (slots_.empty())
-        return nullptr;
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = home(key);; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.node == nullptr)
-            return nullptr;
-        if (slot.key == key)
-            return slot.node;
-    }
-}
 
 void PathNodeTable::insert(int64_t key, PathNode* node)
 {
-    if ((size_ + 1) * 2 > slots_.size())
-        grow();
-    const size_t mask = slots_.size() - 1;
-    size_t i = home(key);
-    while (slots_[i].node != nullptr)
-        i = (i + 1) & mask;
-    slots_[i] = Slot{key, node};
+    const uint64_t square = squareOf(key);
+    int32_t b = findBlock(square);
+    if (b < 0) {
+        if ((blocks_.size() + 1) * 2 > index_.size())
+            grow();
+        if (blocks_.empty() && blocks_.capacity() == 0) {
+            // The thread's spare blocks, so that a large search neither
+            // allocates nor faults its pages in again.
+            std::vector<Block>& spare = spareBlocks();
+            blocks_.swap(spare);
+            blocks_.clear();
+        }
+        b = static_cast<int32_t>(blocks_.size());
+        blocks_.emplace_back();
+        const size_t mask = index_.size() - 1;
+        size_t i = home(square);
+        while (index_[i].block >= 0)
+            i = (i + 1) & mask;
+        index_[i] = Slot{square, b};
+    }
+    blocks_[static_cast<size_t>(b)][placeOf(key)] = node;
     ++size_;
 }
 
 void PathNodeTable::clear()
 {
-    // The slots go back to the thread's spare, which keeps the largest, so
-    // the next large search neither allocates nor faults its pages in again.
-    std::vector<Slot>& spare = spareSlots();
-    if (slots_.capacity() > spare.capacity() && slots_.capacity() <= SpareSlotLimit)
-        spare.swap(slots_);
-    slots_.clear();
-    slots_.shrink_to_fit();
+    // The storage goes back to the thread's spares, which keep the largest.
+    auto keep = [](auto& mine, auto& spare, size_t limit) {
+        if (mine.capacity() > spare.capacity() && mine.capacity() <= limit)
+            spare.swap(mine);
+        mine.clear();
+        mine.shrink_to_fit();
+    };
+    keep(index_, spareIndex(), SpareSlotLimit);
+    keep(blocks_, spareBlocks(), SpareBlockLimit);
     size_ = 0;
 }
 
-std::vector<PathNodeTable::Slot>& PathNodeTable::spareSlots()
+std::vector<PathNodeTable::Slot>& PathNodeTable::spareIndex()
 {
     thread_local std::vector<Slot> spare;
+    return spare;
+}
+
+std::vector<PathNodeTable::Block>& PathNodeTable::spareBlocks()
+{
+    thread_local std::vector<Block> spare;
     return spare;
 }
 
 void PathNodeTable::grow()
 {
     std::vector<Slot> old;
-    old.swap(slots_);
-    const size_t count = old.empty() ? 256 : old.size() * 2;
-    std::vector<Slot>& spare = spareSlots();
+    old.swap(index_);
+    const size_t count = old.empty() ? 64 : old.size() * 2;
+    std::vector<Slot>& spare = spareIndex();
     if (spare.capacity() >= count)
-        slots_.swap(spare);
-    slots_.assign(count, Slot{});
-    const size_t mask = slots_.size() - 1;
+        index_.swap(spare);
+    index_.assign(count, Slot{});
+    const size_t mask = index_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.node == nullptr)
+        if (slot.block < 0)
             continue;
-        size_t i = home(slot.key);
-        while (slots_[i].node != nullptr)
+        size_t i = home(slot.square);
+        while (index_[i].block >= 0)
             i = (i + 1) & mask;
-        slots_[i] = slot;
+        index_[i] = slot;
     }
     if (old.capacity() > spare.capacity() && old.capacity() <= SpareSlotLimit)
         spare.swap(old);

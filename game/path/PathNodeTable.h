@@ -2,6 +2,7 @@
 // The search's cells by key: every node found so far, open or closed, looked
 // up by its 64-bit cell key. Only looked up, never walked, so its layout
 // never decides an order.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,11 @@ class PathNode;
 class PathNodeTable {
 public:
     // The node stored under the key, or null.
-    PathNode* find(int64_t key) const;
+    PathNode* find(int64_t key) const
+    {
+        const int32_t b = findBlock(squareOf(key));
+        return b < 0 ? nullptr : blocks_[static_cast<size_t>(b)][placeOf(key)];
+    }
     // Stores a node under a key not yet present.
     void insert(int64_t key, PathNode* node);
     // Forgets every node.
@@ -21,20 +26,50 @@ public:
     size_t size() const { return size_; }
 
 private:
+    // The nodes of the cells of one 4 x 4 square on a level, by their place
+    // in the square: the lookups around an expanded cell read one block.
+    using Block = std::array<PathNode*, 16>;
+    // An entry of the index of blocks by square.
     struct Slot {
-        int64_t key = 0;
-        PathNode* node = nullptr; // null: the slot is free
+        uint64_t square = 0;
+        int32_t block = -1; // -1: the slot is free
     };
-    // Where the key's probe starts.
-    size_t home(int64_t key) const;
-    // Doubles the slots and stores every node again.
+    // The key bits of a cell's place in its square: the two low bits of x and of z.
+    static constexpr uint64_t PlaceBits = (uint64_t(3) << 16) | 3;
+    static uint64_t squareOf(int64_t key) { return static_cast<uint64_t>(key) & ~PlaceBits; }
+    static size_t placeOf(int64_t key)
+    {
+        const auto k = static_cast<uint64_t>(key);
+        return static_cast<size_t>((((k >> 16) & 3) << 2) | (k & 3));
+    }
+    // Where a square's probe starts in the index.
+    size_t home(uint64_t square) const
+    {
+        return static_cast<size_t>((square * 0x9E3779B97F4A7C15ull) >> 20) & (index_.size() - 1);
+    }
+    // The block of a square, or -1.
+    int32_t findBlock(uint64_t square) const
+    {
+        if (index_.empty())
+            return -1;
+        const size_t mask = index_.size() - 1;
+        for (size_t i = home(square);; i = (i + 1) & mask) {
+            const Slot& slot = index_[i];
+            if (slot.block < 0 || slot.square == square)
+                return slot.block;
+        }
+    }
+    // Doubles the index and enters every block again.
     void grow();
-    // The thread's unused slot storage, kept for the next search.
-    static std::vector<Slot>& spareSlots();
-    // The most slots the spare keeps.
-    static constexpr size_t SpareSlotLimit = size_t(1) << 20;
+    // The thread's unused storage, kept for the next search.
+    static std::vector<Slot>& spareIndex();
+    static std::vector<Block>& spareBlocks();
+    // The most index slots and blocks the spares keep (8 MB each).
+    static constexpr size_t SpareSlotLimit = size_t(1) << 19;
+    static constexpr size_t SpareBlockLimit = size_t(1) << 16;
 
-    std::vector<Slot> slots_;
+    std::vector<Slot> index_; // open addressing, at most half full
+    std::vector<Block> blocks_;
     size_t size_ = 0;
 };
 

@@ -3,11 +3,13 @@
 #include "game/path/PathPlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "game/entity/EntityWorld.h"
 #include "game/search/DirSearch.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/IntegerBox.h"
 
@@ -54,6 +56,15 @@ bool searchable(const Integer3& cell, const Integer3& size)
         inside(int64_t(cell.y) + size.y) && inside(int64_t(cell.z) + size.z);
 }
 
+// The copies of the cells' boxes the neighbour searches of one slice share:
+// the map does not change while a slice runs, and cells near each other are
+// walked again and again. One per thread, cleared by each slice.
+halcyx::MapBoxCache& sliceBoxes()
+{
+    thread_local halcyx::MapBoxCache cache;
+    return cache;
+}
+
 } // namespace
 
 PathPlanner::PathPlanner(const Integer3& start, const Integer3& goal, const Integer3& unitSize_,
@@ -96,11 +107,6 @@ PathPlanner::~PathPlanner()
     if (!finished)
         reset();
     releasePool();
-}
-
-bool PathPlanner::expandsLater(const OpenEntry& a, const OpenEntry& b)
-{
-    return a.total != b.total ? a.total > b.total : a.order > b.order;
 }
 
 halcyx::MapManager* PathPlanner::searchedMap()
@@ -193,7 +199,7 @@ void PathPlanner::open(PathNode* node, int32_t total)
     node->set = PathNode::Set::Open;
     cells_.insert(PathNode::cellKey(node->cell), node);
     ++openCount_;
-    order_.push_back(OpenEntry{total, nextOrder_++, node});
+    order_.push_back(OpenEntry{rankOf(total, nextOrder_++), node});
     // Through a function object, so that the heap's calls inline the order.
     std::push_heap(order_.begin(), order_.end(),
                    [](const OpenEntry& a, const OpenEntry& b) { return expandsLater(a, b); });
@@ -216,6 +222,8 @@ void PathPlanner::search()
     finished = true;
     int32_t count = 1;
     halcyx::MapManager* map = searchedMap();
+    halcyx::MapBoxCache& boxes = sliceBoxes();
+    boxes.clear();
     while (openCount_ != 0) {
         PathNode* n = popOpen();
         if (n->cell == goalCell || distanceSq(n->cell, goalCell) < stopDistanceSq) {
@@ -239,18 +247,18 @@ void PathPlanner::search()
         const Integer3 top(n->cell.x + unitSize.x, n->cell.y + unitSize.y, n->cell.z + unitSize.z);
         DirSearch around(halcyx::IntegerBox{n->cell, top}, ignoreObject, solidActors ? 1 : 0, useLadders ? 1 : 0,
                          passDoors ? 1 : 0);
+        // The neighbour search passes over every object whose box misses its own.
         if (map)
-            map->runSearch(around);
+            map->runSearch(around, boxes);
         around.finish();
         if (around.firstReachable >= DirSearch::NeighbourCount) {
             if (noMove())
                 return;
             continue;
         }
-        for (int i = around.firstReachable; i < DirSearch::NeighbourCount; ++i) {
-            const DirSearch::Neighbour& entry = around.neighbours[i];
-            if (!entry.reachable)
-                continue;
+        // The reachable neighbours in index order.
+        for (uint64_t reachable = around.reachableMask(); reachable != 0; reachable &= reachable - 1) {
+            const DirSearch::Neighbour& entry = around.neighbours[static_cast<size_t>(std::countr_zero(reachable))];
             const Integer3& m = entry.box.minimum;
             const int32_t g = n->costSoFar + PathNode::stepCost(n->cell, m);
             if (PathNode* known = cells_.find(PathNode::cellKey(m))) {

@@ -128,14 +128,20 @@ public:
     halcyx::Integer3 goalCell; // the running search's goal
 
 private:
-    // An entry of the expansion order: lowest total first, then the earliest inserted.
+    // An entry of the expansion order: lowest total first, then the earliest
+    // inserted, as one key (the total's bits above the insertion count's; a
+    // search makes fewer than 2^31 nodes, so the count fits its 32 bits).
     struct OpenEntry {
-        int32_t total;
-        uint64_t order;
+        uint64_t rank;
         PathNode* node;
     };
+    // The rank of an entry of a total and an insertion count.
+    static uint64_t rankOf(int32_t total, uint64_t order)
+    {
+        return uint64_t(static_cast<uint32_t>(total) ^ 0x80000000u) << 32 | (order & 0xFFFFFFFFu);
+    }
     // Heap order of the expansion order: true when a is expanded after b.
-    static bool expandsLater(const OpenEntry& a, const OpenEntry& b);
+    static bool expandsLater(const OpenEntry& a, const OpenEntry& b) { return a.rank > b.rank; }
     // The map searched: the current world's; null without a world.
     static halcyx::MapManager* searchedMap();
     // Makes the start node of a search and puts it in the open set.

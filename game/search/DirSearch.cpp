@@ -1,5 +1,8 @@
 #include "game/search/DirSearch.h"
 
+#include <array>
+#include <bit>
+
 #include "game/entity/MapObjectEntity.h"
 #include "halcyx/map/MapObjectCore.h"
 
@@ -48,128 +51,153 @@ void DirSearch::visit(MapObjectCore& object)
     // only read, never written).
     if (!meets(object.box) || !admit(object))
         return;
-    const bool isTile = object.isPlacedTile();
+    occupy(object, object.box, object.flags, object.isPlacedTile());
+}
+
+void DirSearch::visitCopy(const halcyx::MapBoxCache::Entry& entry)
+{
+    if (!admitCopy(entry))
+        return;
+    occupy(*entry.object, entry.box, entry.flags, (entry.kind & MapObjectCore::KindPlacedTile) != 0);
+}
+
+void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t flags, bool isTile)
+{
     bool actorOrVehicle = false;
     if (!isTile) {
         Entity& entity = entityOfMapObject(object);
         actorOrVehicle = entity.isActor() || entity.isVehicle();
         if (!ignoreEntities) {
-            const int64_t width = static_cast<int64_t>(object.box.maximum.x) - object.box.minimum.x;
+            const int64_t width = static_cast<int64_t>(ob.maximum.x) - ob.minimum.x;
             if (entity.isActor() && width < SmallActorWidth)
                 return;
             if (doorsPassable && entity.isDoor() && !entity.isLocked() && entity.isUsable())
                 return;
         }
     }
-    const int lowestLayer = -2;
-    const int highestLayer = halcyx::boxesOverlap(object.box, outerBox) ? 1 : -1;
-    const bool solid = (object.flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
+    const bool solid = (flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
     // The neighbours' boxes differ only by their displacement, so a box
     // overlaps a neighbour exactly when it overlaps that neighbour's extent
-    // on each axis: one bit per displacement and axis, then only the
-    // neighbours whose three bits are set are visited, in the same order.
-    const IntegerBox& ob = object.box;
-    unsigned xs = 0;
-    unsigned ys = 0;
-    unsigned zs = 0;
-    for (int d = -1; d <= 1; ++d) {
-        const IntegerBox& bx = neighbours[index(d, 0, 0)].box;
-        if (ob.maximum.x > bx.minimum.x && ob.minimum.x < bx.maximum.x)
-            xs |= 1u << (d + 1);
-        const IntegerBox& bz = neighbours[index(0, 0, d)].box;
-        if (ob.maximum.z > bz.minimum.z && ob.minimum.z < bz.maximum.z)
-            zs |= 1u << (d + 1);
-    }
-    for (int dy = lowestLayer; dy <= highestLayer; ++dy) {
-        const IntegerBox& by = neighbours[index(0, dy, 0)].box;
-        if (ob.maximum.y > by.minimum.y && ob.minimum.y < by.maximum.y)
-            ys |= 1u << (dy + 2);
-    }
+    // on each axis: one bit per displacement and axis (tested without
+    // branches), then the neighbours whose three bits are set. The layers
+    // above the subject's own count only when the box meets the outer box.
+    auto meetsX = [&ob](const IntegerBox& b) {
+        return static_cast<unsigned>(ob.maximum.x > b.minimum.x && ob.minimum.x < b.maximum.x);
+    };
+    auto meetsY = [&ob](const IntegerBox& b) {
+        return static_cast<unsigned>(ob.maximum.y > b.minimum.y && ob.minimum.y < b.maximum.y);
+    };
+    auto meetsZ = [&ob](const IntegerBox& b) {
+        return static_cast<unsigned>(ob.maximum.z > b.minimum.z && ob.minimum.z < b.maximum.z);
+    };
+    const unsigned xs = meetsX(neighbours[index(-1, 0, 0)].box) | meetsX(neighbours[index(0, 0, 0)].box) << 1 |
+        meetsX(neighbours[index(1, 0, 0)].box) << 2;
+    const unsigned zs = meetsZ(neighbours[index(0, 0, -1)].box) | meetsZ(neighbours[index(0, 0, 0)].box) << 1 |
+        meetsZ(neighbours[index(0, 0, 1)].box) << 2;
+    const unsigned layersMet = halcyx::boxesOverlap(ob, outerBox) ? 0xFu : 0x3u;
+    const unsigned ys = (meetsY(neighbours[index(0, -2, 0)].box) | meetsY(neighbours[index(0, -1, 0)].box) << 1 |
+                         meetsY(neighbours[index(0, 0, 0)].box) << 2 | meetsY(neighbours[index(0, 1, 0)].box) << 3) &
+        layersMet;
     if (xs == 0 || ys == 0 || zs == 0)
         return;
-    for (int dx = -1; dx <= 1; ++dx) {
-        if (!(xs & (1u << (dx + 1))))
+    // The neighbours met as bits of their indices (x outer, then the layer,
+    // z inner): the z bits repeated on each layer met, those twelve bits on
+    // each x met (products of bit masks whose fields never carry).
+    static constexpr std::array<uint64_t, 16> layerSpread = [] {
+        std::array<uint64_t, 16> spread{};
+        for (unsigned m = 0; m < 16; ++m)
+            for (unsigned k = 0; k < 4; ++k)
+                if (m & (1u << k))
+                    spread[m] |= uint64_t(1) << (3 * k);
+        return spread;
+    }();
+    static constexpr std::array<uint64_t, 8> columnSpread = {0,
+                                                             1,
+                                                             uint64_t(1) << 12,
+                                                             1 | uint64_t(1) << 12,
+                                                             uint64_t(1) << 24,
+                                                             1 | uint64_t(1) << 24,
+                                                             uint64_t(1) << 12 | uint64_t(1) << 24,
+                                                             1 | uint64_t(1) << 12 | uint64_t(1) << 24};
+    const uint64_t met = uint64_t(zs) * layerSpread[ys] * columnSpread[xs];
+    const uint64_t fresh = met & ~occupiedMask_;
+    if (fresh == 0)
+        return;
+    occupiedMask_ |= fresh;
+    if (solid)
+        solidMask_ |= fresh;
+    // The layers one below and level (dy -1 and 0) on each x.
+    constexpr uint64_t footingLayers = 0770ull | (0770ull << 12) | (0770ull << 24);
+    if (fresh & footingLayers)
+        hasFooting = 1;
+    for (uint64_t bits = fresh; bits != 0; bits &= bits - 1) {
+        Neighbour& n = neighbours[static_cast<size_t>(std::countr_zero(bits))];
+        n.occupied = 1;
+        n.object = &object;
+        n.solid = solid ? 1 : 0;
+    }
+    if (ladderFound || !allowClimb || !(flags & FlagClimbable))
+        return;
+    // The neighbours newly occupied in index order until a ladder is found,
+    // the lowest layer left out.
+    for (uint64_t bits = fresh; bits != 0 && !ladderFound; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
+        const Neighbour& n = neighbours[static_cast<size_t>(i)];
+        const int dx = i / 12 - 1;
+        const int dy = i % 12 / 3 - 2;
+        const int dz = i % 3 - 1;
+        if (dy == -2)
             continue;
-        for (int dy = lowestLayer; dy <= highestLayer; ++dy) {
-            if (!(ys & (1u << (dy + 2))))
-                continue;
-            for (int dz = -1; dz <= 1; ++dz) {
-                if (!(zs & (1u << (dz + 1))))
-                    continue;
-                Neighbour& n = neighbours[index(dx, dy, dz)];
-                if (n.occupied)
-                    continue;
-                n.occupied = 1;
-                n.object = &object;
-                n.solid = solid ? 1 : 0;
-                if (dy == -1 || dy == 0)
-                    hasFooting = 1;
-                if (dy == -2 || ladderFound || !allowClimb || !(object.flags & FlagClimbable))
-                    continue;
-                // A ladder wider in x than deep in z is climbed from its -z
-                // side (the +z neighbour), any other from its -x side.
-                const bool wideInX = static_cast<int64_t>(object.box.maximum.x) - object.box.minimum.x >
-                    static_cast<int64_t>(object.box.maximum.z) - object.box.minimum.z;
-                if (wideInX && dx == 0 && dz == 1)
-                    ladderFound = n.box.minimum.x < object.box.maximum.x && n.box.maximum.x > n.box.minimum.x;
-                else if (!wideInX && dx == 1 && dz == 0)
-                    ladderFound = n.box.minimum.z < object.box.maximum.z && n.box.maximum.z > n.box.minimum.z;
-            }
-        }
+        // A ladder wider in x than deep in z is climbed from its -z
+        // side (the +z neighbour), any other from its -x side.
+        const bool wideInX =
+            static_cast<int64_t>(ob.maximum.x) - ob.minimum.x > static_cast<int64_t>(ob.maximum.z) - ob.minimum.z;
+        if (wideInX && dx == 0 && dz == 1)
+            ladderFound = n.box.minimum.x < ob.maximum.x && n.box.maximum.x > n.box.minimum.x;
+        else if (!wideInX && dx == 1 && dz == 0)
+            ladderFound = n.box.minimum.z < ob.maximum.z && n.box.maximum.z > n.box.minimum.z;
     }
 }
 
 void DirSearch::finish()
 {
+    // The rules on the masks of occupied neighbours and of those occupied by
+    // something that bears weight, a bit per neighbour index.
+    const uint64_t occupied = occupiedMask_;
+    auto has = [](uint64_t mask, int n) { return ((mask >> n) & 1) != 0; };
     const Neighbour& twoDown = neighbours[TwoDown];
     const bool ladderBelow =
-        ladderFound && twoDown.occupied && twoDown.object && (twoDown.object->flags & FlagClimbable);
-    Neighbour& oneDown = neighbours[OneDown];
-    if (!oneDown.occupied && (twoDown.occupied || ladderFound))
-        oneDown.reachable = 1;
-    Neighbour& oneUp = neighbours[OneUp];
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dz = -1; dz <= 1; ++dz) {
-            if (dx == 0 && dz == 0)
-                continue;
-            Neighbour& level = neighbours[index(dx, 0, dz)];
-            const Neighbour& below = neighbours[index(dx, -1, dz)];
-            const Neighbour& twoBelow = neighbours[index(dx, -2, dz)];
-            if (!level.reachable && !level.occupied && hasFooting &&
-                ((below.occupied && below.solid) || (twoBelow.occupied && twoBelow.solid) || ladderBelow))
-                level.reachable = 1;
-            // A step: the unit stands on something, beside it is an obstacle
-            // one unit high with free space above it.
-            if (!oneUp.reachable && !oneUp.occupied &&
-                (ladderFound || (!neighbours[index(dx, 1, dz)].occupied && oneDown.occupied && level.occupied)))
-                oneUp.reachable = 1;
-        }
-    }
+        ladderFound && has(occupied, TwoDown) && twoDown.object && (twoDown.object->flags & FlagClimbable);
+    // The eight neighbours on the unit's level (layer dy 0 of each x, the
+    // unit's own place left out).
+    constexpr uint64_t level = ((0700ull) | (0700ull << 12) | (0700ull << 24)) & ~(uint64_t(1) << Here);
+    uint64_t reach = 0;
+    if (!has(occupied, OneDown) && (has(occupied, TwoDown) || ladderFound))
+        reach |= uint64_t(1) << OneDown;
+    // A level neighbour with something solid one or two units below it.
+    const uint64_t bearing = occupied & solidMask_;
+    const uint64_t footing = ladderBelow ? ~uint64_t(0) : (bearing << 3) | (bearing << 6);
+    if (hasFooting)
+        reach |= level & ~occupied & footing;
+    // A step: the unit stands on something, beside it is an obstacle one unit
+    // high with free space above it.
+    const uint64_t steps = level & occupied & ~(occupied >> 3);
+    if (!has(occupied, OneUp) && (ladderFound || (has(occupied, OneDown) && steps != 0)))
+        reach |= uint64_t(1) << OneUp;
     // A diagonal move needs both orthogonal moves beside it.
-    auto unreachable = [this](int n) { neighbours[n].reachable = 0; };
-    if (!neighbours[index(-1, 0, 0)].reachable) {
-        unreachable(index(-1, 0, -1));
-        unreachable(index(-1, 0, 1));
-    }
-    if (!neighbours[index(0, 0, 1)].reachable) {
-        unreachable(index(-1, 0, 1));
-        unreachable(index(1, 0, 1));
-    }
-    if (!neighbours[index(0, 0, -1)].reachable) {
-        unreachable(index(-1, 0, -1));
-        unreachable(index(1, 0, -1));
-    }
-    if (!neighbours[index(1, 0, 0)].reachable) {
-        unreachable(index(1, 0, -1));
-        unreachable(index(1, 0, 1));
-    }
-    firstReachable = NeighbourCount;
-    for (int n = 0; n < NeighbourCount; ++n) {
-        if (neighbours[n].reachable) {
-            firstReachable = n;
-            break;
-        }
-    }
+    auto bit = [](int n) { return uint64_t(1) << n; };
+    if (!has(reach, index(-1, 0, 0)))
+        reach &= ~(bit(index(-1, 0, -1)) | bit(index(-1, 0, 1)));
+    if (!has(reach, index(0, 0, 1)))
+        reach &= ~(bit(index(-1, 0, 1)) | bit(index(1, 0, 1)));
+    if (!has(reach, index(0, 0, -1)))
+        reach &= ~(bit(index(-1, 0, -1)) | bit(index(1, 0, -1)));
+    if (!has(reach, index(1, 0, 0)))
+        reach &= ~(bit(index(1, 0, -1)) | bit(index(1, 0, 1)));
+    reachableMask_ = reach;
+    for (uint64_t bits = reach; bits != 0; bits &= bits - 1)
+        neighbours[static_cast<size_t>(std::countr_zero(bits))].reachable = 1;
+    firstReachable = reach != 0 ? std::countr_zero(reach) : NeighbourCount;
 }
 
 } // namespace kyv

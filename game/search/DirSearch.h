@@ -42,9 +42,16 @@ public:
 
     // Marks the neighbours the object occupies; notes footing and ladders.
     void visit(halcyx::MapObjectCore& object) override;
+    // The same on a copy of the object's box, flags and kind (a walk over a
+    // box cache): the object's own record is read only for an entity.
+    // Unstamped, an object may be met once per cell that lists it; meeting it
+    // again changes nothing, as every neighbour it occupies is occupied already.
+    void visitCopy(const halcyx::MapBoxCache::Entry& entry) override;
     // Decides which neighbours are reachable and the first of them; once,
     // after the walk.
     void finish();
+    // The reachable neighbours as bits of their indices (after finish).
+    uint64_t reachableMask() const { return reachableMask_; }
 
     std::array<Neighbour, NeighbourCount> neighbours{};
     halcyx::IntegerBox outerBox;             // the subject's box grown by 1 on the ground and 2 upward
@@ -54,6 +61,15 @@ public:
     uint8_t ladderFound = 0;                 // a climbable object stands against the +x or +z side
     uint8_t allowClimb = 0;                  // ladders are looked for
     uint8_t doorsPassable = 0;               // unlocked usable doors do not block
+
+private:
+    // Marks the neighbours an admitted object with this box, flag word and
+    // kind occupies (the rest of visit).
+    void occupy(halcyx::MapObjectCore& object, const halcyx::IntegerBox& box, uint16_t flags, bool isTile);
+
+    uint64_t occupiedMask_ = 0;  // bit i: neighbours[i] is occupied
+    uint64_t solidMask_ = 0;     // bit i: neighbours[i] is occupied by something solid
+    uint64_t reachableMask_ = 0; // bit i: neighbours[i] is reachable (after finish)
 };
 
 } // namespace kyv

@@ -32,6 +32,7 @@ namespace halcyx {
 class BOStream;
 class Image32;
 class MapEntity;
+class MapBoxCache;
 class MapLightManager;
 class MapSearch;
 class MapViewState;
@@ -360,6 +361,12 @@ public:
     // Searches.
     // Walks a search over the regions its box covers until every one is visited or the search is done.
     void runSearch(MapSearch& search);
+    // The same walk for a box-mode search whose visit passes over every
+    // object whose box misses the search's box: such objects are passed over
+    // on the cache's copies of their boxes without a visit. The cache must
+    // have been cleared since the map last changed. (A segment-mode search
+    // takes the plain walk.)
+    void runSearch(MapSearch& search, MapBoxCache& cache);
     // The next id of the program's search counter; when the counter wraps,
     // every map's stamps are cleared and the ids start again.
     static int32_t nextSearchId();

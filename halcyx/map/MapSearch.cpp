@@ -4,6 +4,8 @@
 #include "halcyx/map/MapSearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstdlib>
 #include <utility>
 
@@ -22,6 +24,7 @@ MapSearch::MapSearch(const Integer3& cornerA, const Integer3& cornerB, MapObject
     box.maximum =
         Integer3(std::max(cornerA.x, cornerB.x), std::max(cornerA.y, cornerB.y), std::max(cornerA.z, cornerB.z));
     searchId = MapManager::nextSearchId();
+    subject_ = subject;
     if (subject)
         subject->stamp = searchId;
 }
@@ -52,6 +55,39 @@ bool MapSearch::commonTest(MapObjectCore& object, bool windowRule)
 }
 
 namespace {
+
+// True when the region's cube meets the box strictly on every axis.
+bool regionMeets(const MapRegion& region, const IntegerBox& box)
+{
+    const int64_t ox = region.origin().x;
+    const int64_t oy = region.origin().y;
+    const int64_t oz = region.origin().z;
+    constexpr int64_t size = MapRegion::Size;
+    return oy + size > box.minimum.y && oy < box.maximum.y && ox + size > box.minimum.x && ox < box.maximum.x &&
+        oz + size > box.minimum.z && oz < box.maximum.z;
+}
+
+// Calls f for each region the search's box covers, x outer and z inner,
+// until the search is done. Region indices are formed wide and limited to
+// the grid: a region outside the grid is never searched, so the order of the
+// searched ones and where `done` stops the walk stay those of the full range.
+template <class F> void forEachSearchedRegion(const MapManager& map, const MapSearch& search, F&& f)
+{
+    const MapManager::Grid& g = map.grid();
+    const IntegerBox& box = search.box;
+    const int64_t firstX = std::max<int64_t>(static_cast<int64_t>(box.minimum.x) >> 8, g.minX);
+    const int64_t endX = std::min<int64_t>((static_cast<int64_t>(box.maximum.x) + 255) >> 8, g.maxX);
+    const int64_t firstZ = std::max<int64_t>(static_cast<int64_t>(box.minimum.z) >> 8, g.minZ);
+    const int64_t endZ = std::min<int64_t>((static_cast<int64_t>(box.maximum.z) + 255) >> 8, g.maxZ);
+    for (int64_t x = firstX; x < endX; ++x) {
+        for (int64_t z = firstZ; z < endZ; ++z) {
+            if (MapRegion* region = map.regionAt(static_cast<int32_t>(x), static_cast<int32_t>(z)))
+                f(*region);
+            if (search.done)
+                return;
+        }
+    }
+}
 
 // Visits every object of one cell in list order.
 void searchCell(const MapRegion& region, MapSearch& search, int32_t cx, int32_t cz)
@@ -92,33 +128,96 @@ void searchCells(const MapRegion& region, MapSearch& search)
 // region out of that region's cell 0.
 void MapManager::runSearch(MapSearch& search)
 {
-    const Grid& g = grid();
-    // Region indices are formed wide and limited to the grid: a region
-    // outside the grid is never searched, so the order of the searched ones
-    // and where `done` stops the walk stay those of the full range.
+    forEachSearchedRegion(*this, search, [&search](MapRegion& region) { region.search(search); });
+}
+
+void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
+{
+    if (!search.boxMode) {
+        runSearch(search);
+        return;
+    }
     const IntegerBox& box = search.box;
-    const int64_t firstX = std::max<int64_t>(static_cast<int64_t>(box.minimum.x) >> 8, g.minX);
-    const int64_t endX = std::min<int64_t>((static_cast<int64_t>(box.maximum.x) + 255) >> 8, g.maxX);
-    const int64_t firstZ = std::max<int64_t>(static_cast<int64_t>(box.minimum.z) >> 8, g.minZ);
-    const int64_t endZ = std::min<int64_t>((static_cast<int64_t>(box.maximum.z) + 255) >> 8, g.maxZ);
-    for (int64_t x = firstX; x < endX; ++x) {
-        for (int64_t z = firstZ; z < endZ; ++z) {
-            if (MapRegion* region = regionAt(static_cast<int32_t>(x), static_cast<int32_t>(z)))
-                region->search(search);
-            if (search.done)
-                return;
+    forEachSearchedRegion(*this, search, [&](const MapRegion& region) {
+        MapRegion::CellRange r;
+        if (!regionMeets(region, box) ||
+            !region.cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
+            return;
+        for (int32_t x = r.firstX; x < r.endX; ++x) {
+            for (int32_t z = r.firstZ; z < r.endZ; ++z) {
+                const std::span<const MapBoxCache::Entry> list = cache.cell(region, x, z);
+                // The copies that meet the box as bits, up to 64 at a time,
+                // tested without branches; then those in list order.
+                for (size_t first = 0; first < list.size(); first += 64) {
+                    const size_t count = std::min<size_t>(64, list.size() - first);
+                    uint64_t met = 0;
+                    for (size_t i = 0; i < count; ++i) {
+                        const IntegerBox& b = list[first + i].box;
+                        const bool meets = (b.maximum.x > box.minimum.x) & (b.minimum.x < box.maximum.x) &
+                            (b.maximum.y > box.minimum.y) & (b.minimum.y < box.maximum.y) &
+                            (b.maximum.z > box.minimum.z) & (b.minimum.z < box.maximum.z);
+                        met |= uint64_t(meets) << i;
+                    }
+                    for (; met != 0; met &= met - 1) {
+                        const MapBoxCache::Entry& entry = list[first + static_cast<size_t>(std::countr_zero(met))];
+                        // A copy that no longer matches its object means the
+                        // map changed since the cache was cleared.
+                        assert(entry.box.minimum == entry.object->box.minimum &&
+                               entry.box.maximum == entry.object->box.maximum);
+                        search.visitCopy(entry);
+                    }
+                }
+                if (search.done)
+                    return;
+            }
+        }
+    });
+}
+
+// The box cache keeps a copy slot for each cell of a region.
+static_assert(MapRegion::CellsPerSide == 32);
+
+void MapBoxCache::clear()
+{
+    entries_.clear();
+    // Regions are remembered by address: a long run of maps leaves many behind.
+    if (regions_.size() > 64)
+        regions_.clear();
+    if (++generation_ == 0) {
+        regions_.clear();
+        generation_ = 1;
+    }
+}
+
+MapBoxCache::RegionCopies& MapBoxCache::copiesOf(const MapRegion& region)
+{
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        if (regions_[i].region == &region) {
+            lastRegion_ = i;
+            return regions_[i];
         }
     }
+    lastRegion_ = regions_.size();
+    RegionCopies& added = regions_.emplace_back();
+    added.region = &region;
+    added.cells.resize(static_cast<size_t>(MapRegion::CellsPerSide * MapRegion::CellsPerSide));
+    return added;
+}
+
+void MapBoxCache::copyCell(const MapRegion& region, int32_t cx, int32_t cz, CellCopy& copy)
+{
+    const std::vector<MapObjectCore*>& list = region.cell(cx, cz);
+    copy.generation = generation_;
+    copy.first = static_cast<uint32_t>(entries_.size());
+    copy.count = static_cast<uint32_t>(list.size());
+    for (MapObjectCore* object : list)
+        entries_.push_back(Entry{object->box, object, object->flags, object->kind});
 }
 
 void MapRegion::search(MapSearch& search)
 {
     const IntegerBox& box = search.box;
-    const int64_t ox = origin_.x;
-    const int64_t oy = origin_.y;
-    const int64_t oz = origin_.z;
-    if (!(oy + Size > box.minimum.y && oy < box.maximum.y && ox + Size > box.minimum.x && ox < box.maximum.x &&
-          oz + Size > box.minimum.z && oz < box.maximum.z))
+    if (!regionMeets(*this, box))
         return;
     if (search.boxMode) {
         searchCells(*this, search);

@@ -2,9 +2,12 @@
 // A question asked of the map: the space it asks about (a box, or a segment
 // inside that box) and the test it applies to each map object the walk
 // meets (MapManager::runSearch). Each object is tested at most once per
-// search: the walk stamps it with the search's id. Built on the caller's
-// stack, run once, its results read afterwards.
+// search: the walk stamps it with the search's id (a search that takes copies
+// from a box cache may choose to test an object once per cell instead). Built
+// on the caller's stack, run once, its results read afterwards.
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "halcyx/map/MapObjectCore.h"
 #include "halcyx/math/Integer3.h"
@@ -12,6 +15,64 @@
 #include "halcyx/math/Segment3.h"
 
 namespace halcyx {
+
+class MapRegion;
+
+// Copies of the boxes of the objects listed in the cells a run of box
+// searches walks, each cell copied the first time the run walks it, so that
+// searches asked one after another over a map that does not change between
+// them test boxes in contiguous memory instead of in each object's record.
+// Valid only while no object listed in a copied cell is placed, moved,
+// resized or removed: forget the copies (clear) whenever the map may have
+// changed. Storage is kept across clears.
+class MapBoxCache {
+public:
+    // One object of a cell's list with its box, flag word and kind bits when copied.
+    struct Entry {
+        IntegerBox box;
+        MapObjectCore* object = nullptr;
+        uint16_t flags = 0;
+        uint8_t kind = 0;
+    };
+
+    // Forgets every copy; the next walk copies the cells it meets again.
+    void clear();
+    // The copy of a region's cell list (cx and cz 0..31), in list order;
+    // made on the first ask since the last clear.
+    std::span<const Entry> cell(const MapRegion& region, int32_t cx, int32_t cz)
+    {
+        RegionCopies& copies = lastRegion_ < regions_.size() && regions_[lastRegion_].region == &region
+            ? regions_[lastRegion_]
+            : copiesOf(region);
+        CellCopy& copy = copies.cells[static_cast<size_t>(cx * CellsPerSide + cz)];
+        if (copy.generation != generation_)
+            copyCell(region, cx, cz, copy);
+        return std::span<const Entry>(entries_.data() + copy.first, copy.count);
+    }
+
+private:
+    // Where a cell's copy lies in the entries, and the clear it was made after.
+    struct CellCopy {
+        uint32_t generation = 0; // 0: never copied
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    struct RegionCopies {
+        const MapRegion* region = nullptr;
+        std::vector<CellCopy> cells;
+    };
+    // Cells along each side of a region (as the region has them).
+    static constexpr int32_t CellsPerSide = 32;
+    // The cell copies of a region, found or added.
+    RegionCopies& copiesOf(const MapRegion& region);
+    // Copies a region's cell list to the end of the entries.
+    void copyCell(const MapRegion& region, int32_t cx, int32_t cz, CellCopy& copy);
+
+    std::vector<RegionCopies> regions_;
+    size_t lastRegion_ = 0; // the region asked last, asked first next time
+    std::vector<Entry> entries_;
+    uint32_t generation_ = 1; // the copies made since the last clear carry this
+};
 
 class MapSearch {
 public:
@@ -33,6 +94,10 @@ public:
     // Tests one object the walk meets (once per cell that lists it) and
     // records what it finds; sets `done` to end the walk.
     virtual void visit(MapObjectCore& object) = 0;
+    // Tests an object the walk over a box cache meets whose copied box meets
+    // the search's box (MapManager::runSearch with a cache); by default the
+    // plain visit.
+    virtual void visitCopy(const MapBoxCache::Entry& entry) { visit(*entry.object); }
 
     uint8_t includeTrellis = 1;  // 0: objects with the trellis flag are skipped
     uint8_t includeEthereal = 0; // 0: ethereal objects skipped, windows count with their lower 5/12
@@ -61,6 +126,17 @@ protected:
         object.stamp = searchId;
         return true;
     }
+    // The filters of admit on a copy, and the subject left out by address
+    // instead of by its stamp; nothing is stamped, so an object listed in
+    // several cells the box covers passes once for each.
+    bool admitCopy(const MapBoxCache::Entry& entry) const
+    {
+        if (!includeEthereal && (entry.flags & FlagEthereal))
+            return false;
+        if (!includeTrellis && (entry.flags & FlagTrellis))
+            return false;
+        return entry.object != subject_;
+    }
     // The box the object is tested with: its own, a window's cut to the lower
     // 5/12 of its height when windowRule is set and ethereal objects are not included.
     IntegerBox testBox(const MapObjectCore& object, bool windowRule) const;
@@ -69,6 +145,7 @@ protected:
     bool meets(const IntegerBox& testBox) const;
 
 private:
+    MapObjectCore* subject_ = nullptr; // the asker, never met
     // The segment test of meets.
     bool meetsSegment(const IntegerBox& testBox) const;
 };

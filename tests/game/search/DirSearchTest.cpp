@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "game/search/DirSearch.h"
 #include "tests/game/search/SearchEntities.h"
@@ -41,6 +42,8 @@ protected:
     // The floor under and around the unit.
     void floor() { tile({0, 0, 0}, {60, 1, 60}); }
     // Searches around the unit (on the map as a small actor), then finishes.
+    // The same search over a box cache (as the route planner runs it) must
+    // come to the same neighbours.
     DirSearch& expand(const IntegerBox& box = standing, uint8_t ignoreEntities = 0, uint8_t allowClimb = 0,
                       uint8_t doorsPassable = 0)
     {
@@ -49,11 +52,25 @@ protected:
         search = std::make_unique<DirSearch>(box, unit, ignoreEntities, allowClimb, doorsPassable);
         map.runSearch(*search);
         search->finish();
+        cache.clear();
+        DirSearch cached(box, unit, ignoreEntities, allowClimb, doorsPassable);
+        map.runSearch(cached, cache);
+        cached.finish();
+        for (int n = 0; n < DirSearch::NeighbourCount; ++n) {
+            const DirSearch::Neighbour& a = search->neighbours[n];
+            const DirSearch::Neighbour& b = cached.neighbours[n];
+            EXPECT_EQ(std::tuple(a.occupied, a.reachable, a.solid, a.object),
+                      std::tuple(b.occupied, b.reachable, b.solid, b.object))
+                << "neighbour " << n << " over the box cache";
+        }
+        EXPECT_EQ(std::tuple(search->hasFooting, search->ladderFound, search->firstReachable),
+                  std::tuple(cached.hasFooting, cached.ladderFound, cached.firstReachable));
         return *search;
     }
 
     TestActor* unit = nullptr;
     std::unique_ptr<DirSearch> search;
+    halcyx::MapBoxCache cache;
 };
 
 TEST_F(DirSearchTest, NeighboursAreNumberedXThenYThenZ)

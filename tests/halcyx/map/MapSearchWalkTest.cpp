@@ -147,3 +147,46 @@ TEST_F(MapSearchWalk, AnIdThatWrapsClearsTheOldStamps)
     EXPECT_EQ(list.results, (std::vector<MapObjectCore*>{&t}));
     MapManager::setSearchCounter(saved);
 }
+
+// The walk over a box cache hands over, in the plain walk's order, only the
+// objects whose boxes meet the search's box (once per cell that lists them),
+// ends after the cell where the search is done, and reads the map again
+// only after the cache is cleared.
+TEST_F(MapSearchWalk, TheCachedWalkSkipsBoxesThatMissAndSeesTheMapAgainAfterAClear)
+{
+    MapObjectCore& wide = tile({0, 0, 0}, {16, 8, 4}); // two cells along x
+    tile({4, 10, 0}, {6, 12, 2});                      // above the box
+    MapObjectCore& inside = tile({2, 0, 2}, {3, 4, 3});
+    tile({12, 0, 12}, {14, 4, 14}); // beside the box, in a cell it covers
+    MapObjectCore& far = tile({300, 0, 0}, {304, 8, 4});
+    halcyx::MapBoxCache cache;
+    cache.clear();
+    auto cached = [&](const IntegerBox& box, MapObjectCore* stopAt) {
+        RecordingSearch walk(box.minimum, box.maximum, nullptr);
+        walk.stopAt = stopAt;
+        map.runSearch(walk, cache);
+        return walk.seen;
+    };
+    const IntegerBox box{{0, 0, 0}, {10, 8, 10}};
+    EXPECT_EQ(cached(box, nullptr), (std::vector<MapObjectCore*>{&wide, &inside, &wide}));
+    EXPECT_EQ(cached({{0, 0, 0}, {400, 8, 10}}, &wide), (std::vector<MapObjectCore*>{&wide, &inside}))
+        << "done after the first cell";
+
+    // Moved and linked again: the cache still holds the old lists until cleared.
+    map.unlinkFromCells(far);
+    far.box = IntegerBox{{5, 0, 5}, {6, 4, 6}};
+    map.linkToCells(far);
+    cache.clear();
+    EXPECT_EQ(cached(box, nullptr), (std::vector<MapObjectCore*>{&wide, &inside, &far, &wide}));
+
+    // A segment-mode search takes the plain walk.
+    RecordingSearch segment({0, 0, 0}, {10, 8, 10}, nullptr);
+    segment.boxMode = 0;
+    segment.segment = halcyx::Segment3{{1, 4, 1}, {1, 4, 9}};
+    map.runSearch(segment, cache);
+    RecordingSearch plain({0, 0, 0}, {10, 8, 10}, nullptr);
+    plain.boxMode = 0;
+    plain.segment = segment.segment;
+    map.runSearch(plain);
+    EXPECT_EQ(segment.seen, plain.seen);
+}
