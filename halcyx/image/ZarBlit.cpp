@@ -229,6 +229,12 @@ struct BlitJob {
     bool quickLight;
     QuickDivisor byHeight;
     QuickDivisor byWidth;
+    // Plain draws onto 32 bits: the image's pixels already expanded through
+    // the table (null: look each one up), its width, and its lines that are
+    // opaque from edge to edge.
+    const uint32_t* expanded;
+    int32_t expandedWidth;
+    const uint8_t* opaqueLines;
 };
 
 // The light of source line y at source column x0: the corners interpolated
@@ -408,6 +414,17 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
             light = lineLight(job, sy, job.source.left);
         }
         uint8_t* d = job.pixels + dy * job.pitch + static_cast<ptrdiff_t>(job.destinationLeft) * bytes;
+        // The expanded pixels of the line, at the source's left edge.
+        const uint32_t* expandedLine = nullptr;
+        if constexpr (!Lit && !Checker && M == Mode::Plain && F::bytes == 4) {
+            if (job.expanded != nullptr) {
+                expandedLine = job.expanded + static_cast<ptrdiff_t>(sy) * job.expandedWidth + job.source.left;
+                if (job.opaqueLines[sy] != 0) {
+                    std::memcpy(d, expandedLine, static_cast<size_t>(width) * 4);
+                    continue;
+                }
+            }
+        }
 
         // A line drawn from its first pixel starts at its first run, as it is.
         const uint8_t* line = job.runs + job.offsets[sy];
@@ -430,7 +447,10 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
                 }
                 break;
             case ZarRunType::Opaque:
-                if constexpr (!Lit && !Checker && M != Mode::Faded) {
+                if (expandedLine != nullptr) {
+                    std::memcpy(d, expandedLine + (width - left), static_cast<size_t>(n) * 4);
+                    d += static_cast<ptrdiff_t>(n) * bytes;
+                } else if constexpr (!Lit && !Checker && M != Mode::Faded) {
                     copyOpaque<F>(d, p, n, job.table);
                     d += static_cast<ptrdiff_t>(n) * bytes;
                 } else if constexpr (Lit && !Checker && M != Mode::Faded && F::bytes == 4) {
@@ -559,6 +579,17 @@ void blit(const ImageZAR& zar, const Rect& source, const Rect& light, Image& des
     if (job.quickLight) {
         job.byHeight.set(static_cast<uint32_t>(job.lightHeight));
         job.byWidth.set(static_cast<uint32_t>(job.lightWidth));
+    }
+
+    job.expanded = nullptr;
+    job.expandedWidth = zar.width();
+    job.opaqueLines = nullptr;
+    const bool plain = state.opacity == 255 && !state.halfLines && !state.alphaTest && !state.checker;
+    if constexpr (!Lit && F::bytes == 4) {
+        if (plain) {
+            job.expanded = zar.expandedPixels(table);
+            job.opaqueLines = zar.expandedOpaqueLines();
+        }
     }
 
     if (state.opacity < 255 || state.halfLines) {
