@@ -544,14 +544,14 @@ const uint32_t* ImageZAR::expandedPixels(const uint8_t* table) const
         }
         dropExpansion();
     }
+    const uint64_t pixelCount = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (list.limit < static_cast<uint64_t>(h) || pixelCount > (list.limit - static_cast<uint64_t>(h)) / 4) {
+        return nullptr;
+    }
     // Made on the second draw in a row with the same table.
     const uint64_t fingerprint = tableFingerprint(table);
     if (fingerprint != expansionCandidate_) {
         expansionCandidate_ = fingerprint;
-        return nullptr;
-    }
-    const uint64_t pixelCount = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
-    if (list.limit < static_cast<uint64_t>(h) || pixelCount > (list.limit - static_cast<uint64_t>(h)) / 4) {
         return nullptr;
     }
     auto expansion = std::make_unique<ZarExpansion>();

@@ -395,8 +395,10 @@ void putShadow(uint8_t* d, uint32_t s, const LitColour& lit, uint32_t a, const B
     }
 }
 
-template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob& job)
+// Expanded: plain opaque pixels onto 32 bits come from job.expanded.
+template <class F, bool Lit, Mode M, bool Checker, bool Expanded = false> void drawLines(const BlitJob& job)
 {
+    static_assert(!Expanded || (!Lit && !Checker && M == Mode::Plain && F::bytes == 4));
     constexpr int32_t bytes = F::bytes;
     const int32_t width = job.source.right - job.source.left;
     int32_t dy = job.destinationTop;
@@ -415,14 +417,12 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
         }
         uint8_t* d = job.pixels + dy * job.pitch + static_cast<ptrdiff_t>(job.destinationLeft) * bytes;
         // The expanded pixels of the line, at the source's left edge.
-        const uint32_t* expandedLine = nullptr;
-        if constexpr (!Lit && !Checker && M == Mode::Plain && F::bytes == 4) {
-            if (job.expanded != nullptr) {
-                expandedLine = job.expanded + static_cast<ptrdiff_t>(sy) * job.expandedWidth + job.source.left;
-                if (job.opaqueLines[sy] != 0) {
-                    std::memcpy(d, expandedLine, static_cast<size_t>(width) * 4);
-                    continue;
-                }
+        [[maybe_unused]] const uint32_t* expandedLine = nullptr;
+        if constexpr (Expanded) {
+            expandedLine = job.expanded + static_cast<ptrdiff_t>(sy) * job.expandedWidth + job.source.left;
+            if (job.opaqueLines[sy] != 0) {
+                std::memcpy(d, expandedLine, static_cast<size_t>(width) * 4);
+                continue;
             }
         }
 
@@ -447,7 +447,7 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
                 }
                 break;
             case ZarRunType::Opaque:
-                if (expandedLine != nullptr) {
+                if constexpr (Expanded) {
                     std::memcpy(d, expandedLine + (width - left), static_cast<size_t>(n) * 4);
                     d += static_cast<ptrdiff_t>(n) * bytes;
                 } else if constexpr (!Lit && !Checker && M != Mode::Faded) {
@@ -596,6 +596,12 @@ void blit(const ImageZAR& zar, const Rect& source, const Rect& light, Image& des
         drawMode<F, Lit, Mode::Faded>(job, state.checker);
     } else if (state.alphaTest) {
         drawMode<F, Lit, Mode::AlphaTest>(job, state.checker);
+    } else if constexpr (!Lit && F::bytes == 4) {
+        if (job.expanded != nullptr) {
+            drawLines<F, false, Mode::Plain, false, true>(job);
+        } else {
+            drawMode<F, Lit, Mode::Plain>(job, state.checker);
+        }
     } else {
         drawMode<F, Lit, Mode::Plain>(job, state.checker);
     }
