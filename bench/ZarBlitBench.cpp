@@ -1,7 +1,8 @@
 // Drawing ZAR images onto a 32-bit image against memcpy of the same
-// destination bytes (n x n x 4): an opaque image (goal: within 3x of
-// memcpy), and a sprite-shaped picture with every run kind drawn with the
-// alpha test and with corner light.
+// destination bytes (n x n x 4): an opaque image drawn again and again as a
+// game draws it (goal: within 2x of memcpy at 512 and 4x at 64), the same
+// with no expanded pixels kept (every pixel looked up), and a sprite-shaped
+// picture with every run kind drawn with the alpha test and with corner light.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -100,6 +101,13 @@ void BM_ZarOpaque32(benchmark::State& state)
     drawLoop(state, false, [] {});
 }
 
+void BM_ZarOpaqueLookedUp32(benchmark::State& state)
+{
+    ImageZAR::setExpansionLimit(0);
+    drawLoop(state, false, [] {});
+    ImageZAR::setExpansionLimit(ImageZAR::DefaultExpansionLimit);
+}
+
 void BM_ZarAlphaTest32(benchmark::State& state)
 {
     drawLoop(state, true, [] {
@@ -128,6 +136,7 @@ void BM_ZarOpaqueCornerLit32(benchmark::State& state)
 
 BENCHMARK(BM_Memcpy32)->Arg(64)->Arg(256)->Arg(512);
 BENCHMARK(BM_ZarOpaque32)->Arg(64)->Arg(256)->Arg(512);
+BENCHMARK(BM_ZarOpaqueLookedUp32)->Arg(64)->Arg(256)->Arg(512);
 BENCHMARK(BM_ZarAlphaTest32)->Arg(64)->Arg(256)->Arg(512);
 BENCHMARK(BM_ZarCornerLit32)->Arg(64)->Arg(256)->Arg(512);
 BENCHMARK(BM_ZarOpaqueCornerLit32)->Arg(64)->Arg(256)->Arg(512);

@@ -1,8 +1,10 @@
 #include "halcyx/image/ImageZAR.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <list>
 
 #include "halcyx/file/ByteReader.h"
 #include "halcyx/format/BIStream.h"
@@ -51,7 +53,10 @@ ImageZAR::ImageZAR() : Image(PixelFormat(), Size{0, 0})
 {
 }
 
-ImageZAR::~ImageZAR() = default;
+ImageZAR::~ImageZAR()
+{
+    dropExpansion();
+}
 
 RefPtr<ImageZAR> ImageZAR::constructFromImage(Image* image, uint8_t flags)
 {
@@ -91,6 +96,7 @@ void ImageZAR::makeEmpty()
     runData_.clear();
     lineOffsets_.clear();
     runsValid_ = false;
+    dropExpansion();
     shadowIndex_ = 0;
     finishFormat();
 }
@@ -158,6 +164,7 @@ bool ImageZAR::encodeWithAlpha(Image* colour, Image* alpha, uint8_t flags)
 bool ImageZAR::encodeIndexed(Image* image, Image* alpha)
 {
     runsValid_ = false;
+    dropExpansion();
     runData_.clear();
     lineOffsets_.clear();
     if (image == nullptr || image->depth() != 8 ||
@@ -427,6 +434,160 @@ void ImageZAR::copyTo(Image* destination, const Point& at, const Rect* source, c
     blitter(*this, sourceRect, light, *destination, destinationRect, runData_, lineOffsets_, shadowIndex_);
 }
 
+// Expanded opaque pixels ----------------------------------------------------------
+
+// Bytes of a 256-entry table of 32-bit destination values.
+constexpr size_t expansionTableBytes = 256 * 4;
+
+struct ZarExpansion {
+    std::array<uint8_t, expansionTableBytes> table{};
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> opaqueLines;
+    std::list<const ImageZAR*>::iterator place;
+
+    size_t bytes() const { return pixels.size() * 4 + opaqueLines.size(); }
+};
+
+// Every image holding an expansion, least recently used first, with the
+// bytes they hold together. Never destroyed, so that images released at
+// exit still find it.
+struct ZarExpansionList {
+    std::list<const ImageZAR*> order;
+    size_t bytes = 0;
+    size_t limit = ImageZAR::DefaultExpansionLimit;
+    uint64_t dropped = 0;
+
+    static ZarExpansionList& get()
+    {
+        static ZarExpansionList* list = new ZarExpansionList;
+        return *list;
+    }
+    // Drops the oldest expansions other than keep's until the bytes fit the limit.
+    void trim(const ImageZAR* keep)
+    {
+        while (bytes > limit && !order.empty() && order.front() != keep) {
+            order.front()->dropExpansion();
+            ++dropped;
+        }
+    }
+};
+
+namespace {
+
+// A cheap fingerprint of a table: enough to notice the same table drawn
+// twice in a row (the expansion itself keeps and compares the whole table).
+uint64_t tableFingerprint(const uint8_t* table)
+{
+    uint64_t lanes[4] = {1, 2, 3, 4};
+    for (size_t at = 0; at < expansionTableBytes; at += 32) {
+        for (size_t k = 0; k < 4; ++k) {
+            uint64_t v;
+            std::memcpy(&v, table + at + 8 * k, 8);
+            lanes[k] = (lanes[k] ^ v) * 0x9E3779B97F4A7C15u;
+        }
+    }
+    const uint64_t f = lanes[0] ^ (lanes[1] >> 7) ^ (lanes[2] << 11) ^ (lanes[3] >> 23);
+    return f | 1; // never 0, which stands for no candidate
+}
+
+} // namespace
+
+void ImageZAR::dropExpansion() const
+{
+    expansionCandidate_ = 0;
+    if (expansion_) {
+        ZarExpansionList& list = ZarExpansionList::get();
+        list.bytes -= expansion_->bytes();
+        list.order.erase(expansion_->place);
+        expansion_.reset();
+    }
+}
+
+void ImageZAR::expand(ZarExpansion& expansion) const
+{
+    const int32_t w = width();
+    for (int32_t y = 0; y < height(); ++y) {
+        const uint8_t* p = runData_.data() + lineOffsets_[static_cast<size_t>(y)];
+        uint32_t* out = expansion.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        uint8_t opaque = 1;
+        for (int32_t x = 0; x < w;) {
+            const uint8_t header = *p++;
+            const ZarRunType type = zarRunType(header);
+            const int32_t count = zarRunCount(header);
+            if (type == ZarRunType::Opaque) {
+                for (int32_t i = 0; i < count; ++i) {
+                    std::memcpy(out + x + i, expansion.table.data() + 4 * static_cast<size_t>(p[i]), 4);
+                }
+            } else {
+                std::fill(out + x, out + x + count, 0u);
+                opaque = count == 0 ? opaque : 0;
+            }
+            p += zarPayloadSize(type, count);
+            x += count;
+        }
+        expansion.opaqueLines[static_cast<size_t>(y)] = opaque;
+    }
+}
+
+const uint32_t* ImageZAR::expandedPixels(const uint8_t* table) const
+{
+    const int32_t w = width();
+    const int32_t h = height();
+    if (!runsValid_ || w <= 0 || h <= 0 || lineOffsets_.size() < static_cast<size_t>(h)) {
+        return nullptr;
+    }
+    ZarExpansionList& list = ZarExpansionList::get();
+    if (expansion_) {
+        if (std::memcmp(expansion_->table.data(), table, expansionTableBytes) == 0) {
+            list.order.splice(list.order.end(), list.order, expansion_->place);
+            return expansion_->pixels.data();
+        }
+        dropExpansion();
+    }
+    const uint64_t pixelCount = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (list.limit < static_cast<uint64_t>(h) || pixelCount > (list.limit - static_cast<uint64_t>(h)) / 4) {
+        return nullptr;
+    }
+    // Made on the second draw in a row with the same table.
+    const uint64_t fingerprint = tableFingerprint(table);
+    if (fingerprint != expansionCandidate_) {
+        expansionCandidate_ = fingerprint;
+        return nullptr;
+    }
+    auto expansion = std::make_unique<ZarExpansion>();
+    std::memcpy(expansion->table.data(), table, expansionTableBytes);
+    expansion->pixels.resize(static_cast<size_t>(pixelCount));
+    expansion->opaqueLines.resize(static_cast<size_t>(h));
+    expand(*expansion);
+    expansion->place = list.order.insert(list.order.end(), this);
+    list.bytes += expansion->bytes();
+    expansion_ = std::move(expansion);
+    list.trim(this);
+    return expansion_->pixels.data();
+}
+
+const uint8_t* ImageZAR::expandedOpaqueLines() const
+{
+    return expansion_ ? expansion_->opaqueLines.data() : nullptr;
+}
+
+void ImageZAR::setExpansionLimit(size_t bytes)
+{
+    ZarExpansionList& list = ZarExpansionList::get();
+    list.limit = bytes;
+    list.trim(nullptr);
+}
+
+size_t ImageZAR::expansionBytes()
+{
+    return ZarExpansionList::get().bytes;
+}
+
+uint64_t ImageZAR::expansionsDropped()
+{
+    return ZarExpansionList::get().dropped;
+}
+
 // Streams and memory blocks --------------------------------------------------------
 
 bool ImageZAR::acceptRuns(const std::vector<int32_t>* offsets)
@@ -499,6 +660,7 @@ bool ImageZAR::read(BIStream& in)
     setPalette(pal.get());
     shadowIndex_ = 0;
     runsValid_ = false;
+    dropExpansion();
     lineOffsets_.clear();
     runData_.clear();
 
@@ -622,6 +784,7 @@ bool ImageZAR::readFromMemory(std::span<const uint8_t> buffer, size_t& offset)
     setPalette(pal.get());
     shadowIndex_ = 0;
     runsValid_ = false;
+    dropExpansion();
     lineOffsets_.clear();
     runData_.clear();
     mutableFormat().setMasks(0, 0, 0);

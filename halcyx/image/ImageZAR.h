@@ -8,6 +8,7 @@
 // checked when it is read, so every reader can trust the runs.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace halcyx {
 class BIStream;
 class BOStream;
 struct ZarRunCursor;
+struct ZarExpansion;
 
 class ImageZAR : public Image {
 public:
@@ -75,6 +77,25 @@ public:
     // Stores the corner lights (top-left, top-right, bottom-right, bottom-left) and turns light on.
     static void setCornerLight(const Color32& topLeft, const Color32& topRight, const Color32& bottomRight,
                                const Color32& bottomLeft);
+
+    // The opaque pixels expanded for plain draws onto 32-bit images.
+
+    // The image's pixels through a table of 256 32-bit destination values
+    // (width x height values, row by row; only opaque pixels are meaningful),
+    // or null while none is kept for exactly this table. Made on the second
+    // draw in a row with the same table, dropped when the image is refilled or
+    // another table comes, and the least recently used ones dropped while all
+    // together exceed the byte limit. Drawing is single-threaded; so is this.
+    const uint32_t* expandedPixels(const uint8_t* table) const;
+    // Per line of the expansion: 1 when the line is opaque from edge to edge.
+    const uint8_t* expandedOpaqueLines() const;
+    // The byte limit of all expansions at start.
+    static constexpr size_t DefaultExpansionLimit = size_t{32} << 20;
+    // Sets the byte limit of all expansions; lowering it drops the oldest.
+    static void setExpansionLimit(size_t bytes);
+    // Bytes all expansions hold now, and how many were dropped for the limit so far.
+    static size_t expansionBytes();
+    static uint64_t expansionsDropped();
 
     // Streams and memory blocks.
 
@@ -130,12 +151,21 @@ private:
     // line: visit(line, column, cursor), counted from the rectangle's corner.
     // Nothing without a palette or when the lines cannot be read.
     template <class Visit> void walkRect(const Rect& rect, Visit visit) const;
+    // Forgets the expansion, e.g. when the runs are refilled.
+    void dropExpansion() const;
+    // Fills the expansion's pixels and line flags from the runs.
+    void expand(ZarExpansion& expansion) const;
+    friend struct ZarExpansionList;
 
     uint8_t shadowIndex_ = 0;
     mutable std::vector<int32_t> lineOffsets_;
     std::vector<uint8_t> runData_;
     // The runs cover every line exactly (a finished encode or a checked read).
     bool runsValid_ = false;
+    // The opaque pixels expanded for the last table drawn with (null until a draw).
+    mutable std::unique_ptr<ZarExpansion> expansion_;
+    // Fingerprint of the table of the last draw that found no expansion (0: none).
+    mutable uint64_t expansionCandidate_ = 0;
 };
 
 } // namespace halcyx

@@ -229,6 +229,12 @@ struct BlitJob {
     bool quickLight;
     QuickDivisor byHeight;
     QuickDivisor byWidth;
+    // Plain draws onto 32 bits: the image's pixels already expanded through
+    // the table (null: look each one up), its width, and its lines that are
+    // opaque from edge to edge.
+    const uint32_t* expanded;
+    int32_t expandedWidth;
+    const uint8_t* opaqueLines;
 };
 
 // The light of source line y at source column x0: the corners interpolated
@@ -389,8 +395,10 @@ void putShadow(uint8_t* d, uint32_t s, const LitColour& lit, uint32_t a, const B
     }
 }
 
-template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob& job)
+// Expanded: plain opaque pixels onto 32 bits come from job.expanded.
+template <class F, bool Lit, Mode M, bool Checker, bool Expanded = false> void drawLines(const BlitJob& job)
 {
+    static_assert(!Expanded || (!Lit && !Checker && M == Mode::Plain && F::bytes == 4));
     constexpr int32_t bytes = F::bytes;
     const int32_t width = job.source.right - job.source.left;
     int32_t dy = job.destinationTop;
@@ -408,6 +416,15 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
             light = lineLight(job, sy, job.source.left);
         }
         uint8_t* d = job.pixels + dy * job.pitch + static_cast<ptrdiff_t>(job.destinationLeft) * bytes;
+        // The expanded pixels of the line, at the source's left edge.
+        [[maybe_unused]] const uint32_t* expandedLine = nullptr;
+        if constexpr (Expanded) {
+            expandedLine = job.expanded + static_cast<ptrdiff_t>(sy) * job.expandedWidth + job.source.left;
+            if (job.opaqueLines[sy] != 0) {
+                std::memcpy(d, expandedLine, static_cast<size_t>(width) * 4);
+                continue;
+            }
+        }
 
         // A line drawn from its first pixel starts at its first run, as it is.
         const uint8_t* line = job.runs + job.offsets[sy];
@@ -430,7 +447,10 @@ template <class F, bool Lit, Mode M, bool Checker> void drawLines(const BlitJob&
                 }
                 break;
             case ZarRunType::Opaque:
-                if constexpr (!Lit && !Checker && M != Mode::Faded) {
+                if constexpr (Expanded) {
+                    std::memcpy(d, expandedLine + (width - left), static_cast<size_t>(n) * 4);
+                    d += static_cast<ptrdiff_t>(n) * bytes;
+                } else if constexpr (!Lit && !Checker && M != Mode::Faded) {
                     copyOpaque<F>(d, p, n, job.table);
                     d += static_cast<ptrdiff_t>(n) * bytes;
                 } else if constexpr (Lit && !Checker && M != Mode::Faded && F::bytes == 4) {
@@ -561,10 +581,27 @@ void blit(const ImageZAR& zar, const Rect& source, const Rect& light, Image& des
         job.byWidth.set(static_cast<uint32_t>(job.lightWidth));
     }
 
+    job.expanded = nullptr;
+    job.expandedWidth = zar.width();
+    job.opaqueLines = nullptr;
+    const bool plain = state.opacity == 255 && !state.halfLines && !state.alphaTest && !state.checker;
+    if constexpr (!Lit && F::bytes == 4) {
+        if (plain) {
+            job.expanded = zar.expandedPixels(table);
+            job.opaqueLines = zar.expandedOpaqueLines();
+        }
+    }
+
     if (state.opacity < 255 || state.halfLines) {
         drawMode<F, Lit, Mode::Faded>(job, state.checker);
     } else if (state.alphaTest) {
         drawMode<F, Lit, Mode::AlphaTest>(job, state.checker);
+    } else if constexpr (!Lit && F::bytes == 4) {
+        if (job.expanded != nullptr) {
+            drawLines<F, false, Mode::Plain, false, true>(job);
+        } else {
+            drawMode<F, Lit, Mode::Plain>(job, state.checker);
+        }
     } else {
         drawMode<F, Lit, Mode::Plain>(job, state.checker);
     }

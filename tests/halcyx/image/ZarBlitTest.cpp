@@ -4,6 +4,7 @@
 // (d x (255 - k) + s x k) / 256 per channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -507,4 +508,117 @@ TEST_F(ZarBlit, LitOpaquePixelsFollowTheExactLight)
             }
         }
     }
+}
+
+// Plain draws onto 32 bits copy opaque pixels from an expansion made on the
+// second draw with the same table. Each draw must equal the first draw of a
+// fresh twin (which looks every pixel up), whole, from a source rectangle
+// starting inside runs and clipped, also right after the palette's colours
+// are edited, the palette is replaced or adjusted, and the image is refilled.
+TEST_F(ZarBlit, ExpandedOpaquePixelsEqualLookedUpOnes)
+{
+    const int w = 70, h = 5; // lines of two opaque runs, and lines with gaps
+    auto indicesOf = [&](int salt) {
+        std::vector<uint8_t> indices;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                indices.push_back(static_cast<uint8_t>(x * 13 + y * 29 + salt));
+        return indexedImage(w, h, indices);
+    };
+    std::vector<uint8_t> alphaValues;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            alphaValues.push_back(y % 2 == 0 ? 255 : x % 9 < 5 ? 255 : x % 9 == 5 ? 0 : 90);
+    auto alpha = grayImage(w, h, alphaValues);
+    auto indices = indicesOf(0);
+    std::vector<Color32> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = Color32::rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i));
+    auto zar = ImageZAR::constructFromImageWithPalette(indices.get(), alpha.get(), 0);
+    zar->palette()->setColors(colours);
+
+    struct Draw {
+        Point at;
+        std::optional<Rect> source;
+        std::optional<Rect> clip;
+    };
+    const Draw draws[] = {
+        {{1, 1}, {}, {}},
+        {{-3, 2}, Rect{5, 1, 67, 5}, {}},
+        {{0, 0}, {}, Rect{10, 1, 40, 4}},
+    };
+    auto drawWith = [&](ImageZAR& image, const Draw& d) {
+        auto target = makeRef<Image32>(Size{w + 4, h + 3});
+        fill(*target, 0x00336699);
+        image.copyTo(target.get(), d.at, d.source ? &*d.source : nullptr, d.clip ? &*d.clip : nullptr);
+        return target;
+    };
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (const Draw& d : draws) {
+            for (int pass = 0; pass < 3; ++pass) {
+                auto drawn = drawWith(*zar, d);
+                auto twin = ImageZAR::constructFromImageWithPalette(indices.get(), alpha.get(), 0);
+                twin->setPalette(zar->palette());
+                auto lookedUp = drawWith(*twin, d);
+                for (int y = 0; y < lookedUp->height(); ++y)
+                    for (int x = 0; x < lookedUp->width(); ++x)
+                        ASSERT_EQ(raw(*drawn, x, y), raw(*lookedUp, x, y)) << pass << ": " << x << ", " << y;
+            }
+        }
+        EXPECT_GE(ImageZAR::expansionBytes(), size_t{w} * h * 4);
+    };
+
+    check("first palette");
+    std::reverse(colours.begin(), colours.end());
+    zar->palette()->setColors(colours);
+    check("colours edited");
+    auto replaced = makeRef<Palette>();
+    replaced->setColors(testPalette());
+    zar->setPalette(replaced.get());
+    check("palette replaced");
+    zar->palette()->setModulation(ColorVector(0.5f, 1.0f, 0.25f));
+    check("palette adjusted");
+    indices = indicesOf(101);
+    ASSERT_TRUE(zar->encodeWithAlpha(indices.get(), alpha.get(), 0));
+    zar->setPalette(replaced.get());
+    check("refilled");
+}
+
+// The expansions keep to the byte limit, the least recently used dropped
+// first and counted; an image larger than the limit is drawn without one.
+TEST_F(ZarBlit, ExpansionsKeepToTheirLimit)
+{
+    auto opaque = [] {
+        const std::vector<uint8_t> indices(64 * 64, 7), alpha(64 * 64, 255);
+        return ImageZAR::constructFromImageWithPalette(indexedImage(64, 64, indices).get(),
+                                                       grayImage(64, 64, alpha).get(), 0);
+    };
+    const size_t one = 64 * 64 * 4 + 64;
+    auto target = makeRef<Image32>(Size{64, 64});
+    const size_t bytesBefore = ImageZAR::expansionBytes();
+    const uint64_t droppedBefore = ImageZAR::expansionsDropped();
+    EXPECT_EQ(bytesBefore, 0u) << "an image of an earlier test kept its expansion";
+    ImageZAR::setExpansionLimit(bytesBefore + one + one / 2);
+    {
+        auto a = opaque();
+        auto b = opaque();
+        for (int i = 0; i < 2; ++i)
+            a->copyTo(target.get(), Point{0, 0}, nullptr, nullptr);
+        EXPECT_EQ(ImageZAR::expansionBytes(), bytesBefore + one);
+        for (int i = 0; i < 2; ++i)
+            b->copyTo(target.get(), Point{0, 0}, nullptr, nullptr);
+        EXPECT_EQ(ImageZAR::expansionBytes(), bytesBefore + one);
+        EXPECT_EQ(ImageZAR::expansionsDropped(), droppedBefore + 1);
+        EXPECT_EQ(raw(*target, 63, 63), b->getPixel(Point{63, 63}).value());
+    }
+    EXPECT_EQ(ImageZAR::expansionBytes(), bytesBefore);
+    ImageZAR::setExpansionLimit(bytesBefore + one - 1);
+    {
+        auto a = opaque();
+        for (int i = 0; i < 3; ++i)
+            a->copyTo(target.get(), Point{0, 0}, nullptr, nullptr);
+        EXPECT_EQ(ImageZAR::expansionBytes(), bytesBefore);
+    }
+    ImageZAR::setExpansionLimit(ImageZAR::DefaultExpansionLimit);
 }
