@@ -27,11 +27,28 @@ void stopVideo()
 
 // The renderer of a new window: presents wait for the refresh where the
 // driver has one, so that a screen drawn over and over (the title screen)
-// does not hold a core busy; any renderer at all rather than none.
-SDL_Renderer* createRenderer(SDL_Window* window)
+// does not hold a core busy; any renderer at all rather than none. Where the
+// graphics library draws on the processor, drawing the frame as a texture
+// costs many times copying it into the window's own pixels: such a window
+// takes the plain software renderer on the window's pixels (its hardware
+// canvases then draw on a renderer of their own).
+SDL_Renderer* createRenderer(SDL_Window* window, bool& softwareScreen)
 {
     const Uint32 inStep =
         DesktopWindow::driverPacesPresents(SDL_GetCurrentVideoDriver()) ? SDL_RENDERER_PRESENTVSYNC : 0;
+    softwareScreen = false;
+    const CanvasCaps& canvas = HardwareCanvas::probe();
+    if (canvas.available && !canvas.accelerated && canvas.rendererName.rfind("opengl", 0) == 0) {
+        // The window's pixels themselves, not a texture of the graphics library.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | inStep);
+        if (!renderer && inStep)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer) {
+            softwareScreen = true;
+            return renderer;
+        }
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, inStep);
     if (!renderer && inStep)
         renderer = SDL_CreateRenderer(window, -1, 0);
@@ -69,7 +86,7 @@ bool DesktopWindow::create(const char* title, int32_t width, int32_t height, Win
         native->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                           height, flags);
         if (native->window)
-            native->renderer = createRenderer(native->window);
+            native->renderer = createRenderer(native->window, native->softwareScreen);
         if (!native->renderer) {
             if (native->window)
                 SDL_DestroyWindow(native->window);
@@ -135,8 +152,10 @@ void DesktopWindow::destroy()
 
 bool DesktopWindow::presentsInStepWithRefresh() const
 {
+    // The window's own pixels are put on the screen at once, whatever the
+    // software renderer says of itself.
     SDL_RendererInfo info{};
-    return native_ && SDL_GetRendererInfo(native_->renderer, &info) == 0 &&
+    return native_ && !native_->softwareScreen && SDL_GetRendererInfo(native_->renderer, &info) == 0 &&
         (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 

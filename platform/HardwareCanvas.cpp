@@ -14,6 +14,10 @@ struct HardwareCanvas::Native {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;
     DesktopWindow::Native* window = nullptr;
+    // A window shown by the software renderer lends no renderer: the canvas
+    // then draws on a hidden window of its own, with the renderer the probe found.
+    SDL_Window* ownWindow = nullptr;
+    SDL_Renderer* ownRenderer = nullptr;
 };
 
 namespace {
@@ -109,21 +113,32 @@ CanvasCaps describeRenderer(SDL_Renderer* renderer)
     return caps;
 }
 
+// A hidden window with the renderer a canvas of this process draws with.
+SDL_Renderer* createHiddenRenderer(SDL_Window*& window)
+{
+    window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16, SDL_WINDOW_HIDDEN);
+    if (!window)
+        return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    return renderer;
+}
+
 CanvasCaps probeOnce()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return CanvasCaps{};
     CanvasCaps caps;
-    if (SDL_Window* window =
-            SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16, SDL_WINDOW_HIDDEN)) {
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-        if (!renderer)
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) {
-            caps = describeRenderer(renderer);
-            SDL_DestroyRenderer(renderer);
-        }
+    SDL_Window* window = nullptr;
+    if (SDL_Renderer* renderer = createHiddenRenderer(window)) {
+        caps = describeRenderer(renderer);
+        SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -220,15 +235,31 @@ bool HardwareCanvas::open(DesktopWindow& window, int32_t width, int32_t height)
     if (!window.native_ || width < 1 || height < 1 || width > PixelSurface::kMaxSide || height > PixelSurface::kMaxSide)
         return false;
     SDL_Renderer* renderer = window.native_->renderer;
+    SDL_Window* ownWindow = nullptr;
+    SDL_Renderer* ownRenderer = nullptr;
+    if (window.native_->softwareScreen) {
+        ownRenderer = createHiddenRenderer(ownWindow);
+        renderer = ownRenderer;
+    }
+    const auto dropOwn = [&] {
+        if (ownRenderer) {
+            SDL_DestroyRenderer(ownRenderer);
+            SDL_DestroyWindow(ownWindow);
+        }
+    };
     CanvasCaps caps = describeRenderer(renderer);
-    if (!caps.available)
+    SDL_Texture* frame =
+        caps.available ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)
+                       : nullptr;
+    if (!frame) {
+        dropOwn();
         return false;
-    SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!frame)
-        return false;
+    }
     native_ = std::make_unique<Native>();
     native_->renderer = renderer;
     native_->frame = frame;
+    native_->ownWindow = ownWindow;
+    native_->ownRenderer = ownRenderer;
     native_->window = window.native_.get();
     native_->window->canvases.push_back(this);
     width_ = width;
@@ -256,6 +287,10 @@ void HardwareCanvas::close()
     auto& canvases = native_->window->canvases;
     canvases.erase(std::remove(canvases.begin(), canvases.end(), this), canvases.end());
     SDL_DestroyTexture(native_->frame);
+    if (native_->ownRenderer) {
+        SDL_DestroyRenderer(native_->ownRenderer);
+        SDL_DestroyWindow(native_->ownWindow);
+    }
     native_.reset();
     width_ = height_ = 0;
     caps_ = CanvasCaps{};

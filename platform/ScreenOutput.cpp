@@ -123,8 +123,13 @@ bool ScreenOutput::upload(const PixelSurface& frame, const PixelRect& rect)
 
 bool ScreenOutput::draw()
 {
-    SDL_SetRenderDrawColor(native_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(native_->renderer);
+    // The texture, drawn opaque, covers an output of the frame's size: only
+    // a scaled picture leaves bars that need clearing to black.
+    int32_t w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(native_->renderer, &w, &h) != 0 || w != width_ || h != height_) {
+        SDL_SetRenderDrawColor(native_->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(native_->renderer);
+    }
     return SDL_RenderCopy(native_->renderer, native_->texture, nullptr, nullptr) == 0;
 }
 

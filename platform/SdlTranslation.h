@@ -20,6 +20,7 @@ struct DesktopWindow::Native {
     SDL_Renderer* renderer = nullptr;
     std::vector<ScreenOutput*> outputs;    // closed when the window goes
     std::vector<HardwareCanvas*> canvases; // closed when the window goes
+    bool softwareScreen = false;           // shown by the software renderer: canvases draw on their own
     bool held = false;                     // an event taken off the queue while waiting, handled first
     SDL_Event heldEvent{};
 };

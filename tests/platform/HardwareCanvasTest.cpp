@@ -94,6 +94,9 @@ TEST_F(HardwareCanvasTest, EveryTexelLayoutComesBackFromTheFrameAsItsWidenedColo
 TEST_F(HardwareCanvasTest, WhatTheRendererLacksIsReportedAndRefusedByValidation)
 {
     const CanvasCaps& caps = canvas.caps();
+    // The canvas draws with the renderer the probe described, whatever shows its window.
+    EXPECT_EQ(caps.rendererName, HardwareCanvas::probe().rendererName);
+    EXPECT_EQ(caps.additiveBlend, HardwareCanvas::probe().additiveBlend);
     EXPECT_FALSE(caps.depthBuffer);
     EXPECT_FALSE(caps.alphaTest);
     EXPECT_EQ(caps.textureStages, 1);
