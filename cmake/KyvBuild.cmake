@@ -165,9 +165,17 @@ if(KYV_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# intercept_tls_get_addr=0: the address checker's runtime of this compiler
+# guesses the extent of a thread-local block that the C library allocated on
+# first use (the JIT library of the software GL renderer has one in the main
+# thread) from a header older C libraries put before it; when the block starts
+# 16 bytes past a page, it takes the allocator's own chunk header for one and
+# the leak check at exit reads a made-up range ("Tracer caught signal 11").
+# This C library allocates those blocks with malloc, so the leak check still
+# finds what they point to through the thread's block table.
 set(KYV_TEST_ENV
     "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy"
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1:intercept_tls_get_addr=0"
     "LSAN_OPTIONS=suppressions=${KYV_ROOT}/tests/lsan.supp"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 # Seconds one executable's label may run (all its cases in one process).

@@ -20,8 +20,14 @@ cp -r "$data/core" "$work/" || { echo "no built-in content in $data"; exit 1; }
 cd "$work"
 
 # A screen of its own: Xvfb picks a free display number and writes it to fd 3.
-# A script that runs two games sets $screen_size wide enough for both side by side.
-Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" -nolisten tcp 3>display.txt >/dev/null 2>&1 &
+# A script that runs two games sets $screen_size wide enough for both side by side;
+# one that reads the screen without a key press sets $keep_screen_file: the
+# screen then lies in the work folder as the file Xvfb_screen0 (X window dump format).
+# -noreset: the game closes its first connection (the renderer probe) before it
+# opens the one its window lives on; a server that resets when its last client
+# leaves can refuse that one, and the game then runs on without a window.
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" ${keep_screen_file:+-fbdir "$work"} \
+  -noreset -nolisten tcp 3>display.txt >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do [ -s display.txt ] && break; sleep 0.1; done
 [ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }

@@ -1,6 +1,7 @@
 // The minimap: zoom limits and steps, tile and unit colours, which units get
 // which circle, jamming, markers and clicks while paused.
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "game/gui/ingame/BuildMiniMapTiles.h"
@@ -8,7 +9,12 @@
 #include "game/gui/ingame/WGameBar.h"
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WMinimap.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/gui/WButton.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/proxy/ProxyMapCache.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
 namespace ingametest {
@@ -134,6 +140,60 @@ TEST_F(MinimapTest, AUnitJustOutsideTheBoxGetsTheOutsideCircle)
     EXPECT_EQ(image.markers()[1].unit, outside->handle());
     EXPECT_EQ(image.markers()[1].inside, 0);
     EXPECT_FALSE(image.isDirty());
+}
+
+TEST_F(MinimapTest, OnlyAPictureThatChangedIsShownAgain)
+{
+    if (!halcyx::imageFormatManager.isCreated()) {
+        halcyx::imageFormatManager.setCreated(true);
+        halcyx::imageFormatManager.create();
+    }
+    // Both unit circles: plain white squares.
+    for (const char* name : {"gui/misc/mmap/circle1.zar", "gui/misc/mmap/circle5.zar"}) {
+        auto circle = halcyx::makeRef<halcyx::Image32>(halcyx::Size{6, 6});
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 6; ++x)
+                circle->setPixel(halcyx::Point{x, y}, halcyx::Color32{255, 255, 255, 255});
+        std::filesystem::create_directories(folder / "gui/misc/mmap");
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString(name), halcyx::openWrite);
+        ASSERT_TRUE(file);
+        halcyx::BOStream out(file.get(), true);
+        ASSERT_TRUE(halcyx::ImageZAR::constructFromImage(circle.get(), 0)->write(out));
+    }
+    halcyx::imageProxyCache.clear();
+    options.minimapZoom = 1.0f;
+
+    // The window's picture is centred on the main view; a member stands in the middle of it.
+    WMinimap& map = minimap();
+    TestUnit* member = addUnit(Local);
+    const halcyx::IntegerBox shown = map.image().box();
+    const int32_t x = (shown.minimum.x + shown.maximum.x) / 2;
+    const int32_t z = (shown.minimum.z + shown.maximum.z) / 2;
+    member->box.minimum = Integer3(x, 0, z);
+    member->box.maximum = Integer3(x + 4, 8, z + 4);
+    member->position = halcyx::Vector3(member->box.minimum.x / 4.0f, 0.5f, member->box.minimum.z / 4.0f);
+    map.refresh();
+    ASSERT_EQ(map.image().markers().size(), 1u);
+    bed.frames(1);
+    // The bar's periodic refresh of an unchanged scene paints nothing; a moved unit repaints the minimap.
+    map.refresh();
+    EXPECT_TRUE(bed.manager().dirtyRegion().isEmpty());
+    member->box.minimum.x += 16;
+    member->box.maximum.x += 16;
+    map.refresh();
+    EXPECT_FALSE(bed.manager().dirtyRegion().isEmpty());
+    bed.frames(1);
+    map.refresh();
+    EXPECT_TRUE(bed.manager().dirtyRegion().isEmpty());
+
+    // A new picture of the same size is shown whatever it holds.
+    MinimapImage image;
+    image.create(214, 100);
+    EXPECT_TRUE(image.build(nullptr, world().map(), nullptr));
+    EXPECT_FALSE(image.build(nullptr, world().map(), nullptr));
+    image.create(214, 100);
+    EXPECT_TRUE(image.build(nullptr, world().map(), nullptr));
+    halcyx::imageProxyCache.clear();
 }
 
 TEST_F(MinimapTest, JammingShowsNoiseFramesInTurnAndSurvivesTheWindow)
