@@ -183,10 +183,9 @@ bool CampaignData::saveGame(const WideString& target, halcyx::Status* progress, 
                 progress->setProgress(static_cast<int32_t>(handled), static_cast<int32_t>(listing.names.size()));
         }
         out.clearLookahead();
-        ok = ok && out.good() && file->flush() == 0;
+        // Synced through the open file, then renamed into place.
+        ok = ok && out.good() && halcyx::fileManager.commitFile(*file, temporary, target);
     }
-    if (ok)
-        ok = halcyx::fileManager.commitFile(temporary, target);
     if (!ok)
         halcyx::fileManager.removeFile(temporary);
     return ok;
@@ -242,8 +241,9 @@ bool CampaignData::loadGame(const WideString& path, halcyx::Status* /*progress*/
             warnSave(__LINE__, "campaign read - could not create file %s", stored);
             return false;
         }
+        // A member as long as before needs no cut.
         if (in.file()->copyBytesTo(*member, static_cast<int32_t>(size)) != static_cast<int32_t>(size) ||
-            member->truncate() != 0) {
+            (member->length() != static_cast<int32_t>(size) && member->truncate() != 0)) {
             warnSave(__LINE__, "campaign read - could not unpack file %s", stored);
             return false;
         }

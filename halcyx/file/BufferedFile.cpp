@@ -229,6 +229,13 @@ int32_t BufferedFile::truncate()
     return innerAt_ == position_ ? inner_->truncate() : -1;
 }
 
+int32_t BufferedFile::sync()
+{
+    if (!inner_ || !writeOut())
+        return -1;
+    return inner_->sync();
+}
+
 int BufferedFile::directDescriptor()
 {
     if (!inner_ || position_ < 0 || !writeOut())

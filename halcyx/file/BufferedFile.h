@@ -37,6 +37,8 @@ public:
     int32_t flush() override;
     // Writes out pending changes and cuts the inner file at the position; 0 or -1.
     int32_t truncate() override;
+    // Writes out pending changes and syncs the inner file; 0 or -1.
+    int32_t sync() override;
     // The inner file's descriptor, after pending changes are written out and the
     // inner file is moved to the position (the window emptied); -1 when it has none.
     int directDescriptor() override;

@@ -39,6 +39,11 @@ int32_t File::truncate()
     return -1;
 }
 
+int32_t File::sync()
+{
+    return flush();
+}
+
 int File::directDescriptor()
 {
     return -1;

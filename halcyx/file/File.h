@@ -38,6 +38,8 @@ public:
     virtual int32_t flush();
     // Cuts the file at the current position; 0, or -1 (-1 here: cannot).
     virtual int32_t truncate();
+    // Pushes pending data down to the disk; 0 on success, -1 on failure (here: flush).
+    virtual int32_t sync();
 
     // Copies n bytes from this file's position into the target at its position, both
     // moving on; between two native files inside the kernel, else through a buffer.

@@ -201,6 +201,12 @@ bool FileManager::commitFile(const WideString& written, const WideString& target
     return syncAndRename(getRealPath(written).toUtf8(), getRealPath(target).toUtf8());
 }
 
+bool FileManager::commitFile(File& written, const WideString& writtenPath, const WideString& target)
+{
+    return written.sync() == 0 &&
+        platform::renameNativeFile(getRealPath(writtenPath).toUtf8().c_str(), getRealPath(target).toUtf8().c_str());
+}
+
 bool FileManager::commitFileNative(const WideString& written, const WideString& target)
 {
     String from;

@@ -43,6 +43,8 @@ public:
     // Commits a file written under a temporary name to the disk and renames it to the
     // target, replacing the target in one step; false (both files left) when it cannot.
     bool commitFile(const WideString& written, const WideString& target);
+    // commitFile for a written file still open: synced through its own descriptor.
+    bool commitFile(File& written, const WideString& writtenPath, const WideString& target);
     // commitFile for two trusted native paths.
     bool commitFileNative(const WideString& written, const WideString& target);
     // Information of the path from the first device that has it.

@@ -176,6 +176,28 @@ TEST_F(FileManagerTest, FoldersAndFilesAreMadeAndRemovedOnTheFirstDeviceThatCan)
     EXPECT_FALSE(manager.removeFile(WideString("saves/game.sav")));
 }
 
+// A file still open with bytes waiting in its buffer is committed whole: the
+// bytes reach the target, which is replaced in one step; a rename that cannot
+// happen keeps the written file.
+TEST_F(FileManagerTest, AnOpenFileIsCommittedWithTheBytesItStillHolds)
+{
+    writeBytes(folder / "saves" / "game.sav", "the old save");
+    manager.setSearchPath(WideString(""));
+    RefPtr<File> file = manager.open(WideString("saves/game.sav.tmp"), openWrite);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->write("new", 3), 3);
+    EXPECT_TRUE(manager.commitFile(*file, WideString("saves/game.sav.tmp"), WideString("saves/game.sav")));
+    EXPECT_EQ(readBytes(folder / "saves" / "game.sav"), "new");
+    file = nullptr;
+    EXPECT_FALSE(fs::exists(folder / "saves" / "game.sav.tmp"));
+
+    file = manager.open(WideString("saves/other.tmp"), openWrite);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(manager.commitFile(*file, WideString("saves/other.tmp"), WideString("missing/other.sav")));
+    file = nullptr;
+    EXPECT_TRUE(fs::exists(folder / "saves" / "other.tmp"));
+}
+
 TEST_F(FileManagerTest, RealAndRelativePaths)
 {
     writeBytes(folder / "core" / "Sprites" / "a.spr", "a");
