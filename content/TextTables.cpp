@@ -394,6 +394,9 @@ void addGameMenuTexts(std::vector<Table>& list)
         {"gameMenu_options", "Options"},
         {"gameMenu_exit", "Leave Mission"},
         {"gameMenu_done", "Back to Game"},
+        // The pause window's title and hint.
+        {"paused", "Paused"},
+        {"pressAnyKey", "Press any key to go on"},
         {"worldMap_menu", "Menu"},
         // Character selection at the start of a campaign, and the movies its archive offers from the start.
         {"charSelectMenu_select", "Select"},

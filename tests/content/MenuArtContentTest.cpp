@@ -50,7 +50,8 @@ TEST_F(MenuArtContentTest, TheSkillSoundAndEveryTextKeyAreThere)
     } tables[] = {
         {"locale/gui/gui_text.txt",
          {"mainMenu_menu", "gameMenu_keysHelp", "gameMenu_saveGame", "gameMenu_loadGame", "gameMenu_options",
-          "gameMenu_exit", "gameMenu_done", "menu_load", "menu_quit", "talentrix", "genericGui_close", "misc_observer"}},
+          "gameMenu_exit", "gameMenu_done", "menu_load", "menu_quit", "talentrix", "genericGui_close", "misc_observer",
+          "paused", "pressAnyKey"}},
         {"locale/gui/help_text.txt", {"useskill"}},
         {"locale/game/misc.txt",
          {"name_poisoned", "desc_poisoned", "name_unconcious", "desc_immobile", "name_withdrawl", "desc_bandaged",
