@@ -1,5 +1,7 @@
 #include "halcyx/file/ChecksumFile.h"
 
+#include <cstring>
+
 namespace halcyx {
 
 ChecksumFile::ChecksumFile(uint32_t seed)
@@ -9,6 +11,8 @@ ChecksumFile::ChecksumFile(uint32_t seed)
 
 void ChecksumFile::reset(uint32_t seed)
 {
+    // Bytes not yet summed would only have changed the sums being replaced.
+    pendingCount_ = 0;
     s0_ = static_cast<uint8_t>(seed);
     s1_ = static_cast<uint8_t>(seed >> 8);
     s2_ = static_cast<uint8_t>(seed >> 16);
@@ -17,7 +21,82 @@ void ChecksumFile::reset(uint32_t seed)
 
 uint32_t ChecksumFile::value() const
 {
-    return uint32_t(s0_) | uint32_t(s1_) << 8 | uint32_t(s2_) << 16 | uint32_t(s3_) << 24;
+    uint32_t sums[4] = {s0_, s1_, s2_, s3_};
+    sumBytes(sums, pending_, pendingCount_);
+    return (sums[0] & 0xFFu) | (sums[1] & 0xFFu) << 8 | (sums[2] & 0xFFu) << 16 | (sums[3] & 0xFFu) << 24;
+}
+
+namespace {
+
+// Weight of the byte at position i of a block in each sum after the block:
+// s0 counts it once, s1 (N - i) times, s2 C(N - i + 1, 2) times and s3
+// C(N - i + 2, 3) times (all mod 256).
+struct BlockWeights {
+    uint16_t w1[ChecksumFile::BlockSize];
+    uint16_t w2[ChecksumFile::BlockSize];
+    uint16_t w3[ChecksumFile::BlockSize];
+};
+
+constexpr BlockWeights makeBlockWeights()
+{
+    BlockWeights weights{};
+    constexpr uint32_t n = ChecksumFile::BlockSize;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t k = n - i;
+        weights.w1[i] = static_cast<uint16_t>(k & 0xFFu);
+        weights.w2[i] = static_cast<uint16_t>((k * (k + 1) / 2) & 0xFFu);
+        weights.w3[i] = static_cast<uint16_t>((k * (k + 1) * (k + 2) / 6) & 0xFFu);
+    }
+    return weights;
+}
+
+constexpr BlockWeights blockWeights = makeBlockWeights();
+
+} // namespace
+
+void ChecksumFile::sumBlock(uint32_t sums[4], const uint8_t* bytes)
+{
+    constexpr uint32_t n = BlockSize;
+    // Only the low 8 bits of the sums count, so 16-bit lanes that wrap are
+    // enough (and twice as many fit in a vector).
+    uint16_t a0 = 0;
+    uint16_t a1 = 0;
+    uint16_t a2 = 0;
+    uint16_t a3 = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint16_t b = bytes[i];
+        a0 = static_cast<uint16_t>(a0 + b);
+        a1 = static_cast<uint16_t>(a1 + b * blockWeights.w1[i]);
+        a2 = static_cast<uint16_t>(a2 + b * blockWeights.w2[i]);
+        a3 = static_cast<uint16_t>(a3 + b * blockWeights.w3[i]);
+    }
+    // Each starting sum feeds the later ones once per byte of the block.
+    const uint32_t s0 = sums[0];
+    const uint32_t s1 = sums[1];
+    const uint32_t s2 = sums[2];
+    const uint32_t s3 = sums[3];
+    sums[0] = s0 + a0;
+    sums[1] = s1 + n * s0 + a1;
+    sums[2] = s2 + n * s1 + (n * (n + 1) / 2) * s0 + a2;
+    sums[3] = s3 + n * s2 + (n * (n + 1) / 2) * s1 + (n * (n + 1) * (n + 2) / 6) * s0 + a3;
+}
+
+void ChecksumFile::sumBytes(uint32_t sums[4], const uint8_t* bytes, int32_t n)
+{
+    uint32_t s0 = sums[0];
+    uint32_t s1 = sums[1];
+    uint32_t s2 = sums[2];
+    uint32_t s3 = sums[3];
+    for (int32_t i = 0; i < n; ++i) {
+        s0 += bytes[i];
+        s1 += s0;
+        s2 += s1;
+        s3 += s2;
+    }
+    sums[0] = s0;
+    sums[1] = s1;
+    sums[2] = s2;
+    sums[3] = s3;
 }
 
 WideString ChecksumFile::className() const
@@ -37,26 +116,33 @@ int32_t ChecksumFile::read(void*, int32_t)
 
 int32_t ChecksumFile::write(const void* buffer, int32_t n)
 {
-    if (n < 0)
-        return -1;
-    // The sums run in locals: the bytes may alias the members, so summing
-    // into them would store and reload each one at every byte.
+    if (n <= 0)
+        return n == 0 ? 0 : -1;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    uint32_t s0 = s0_;
-    uint32_t s1 = s1_;
-    uint32_t s2 = s2_;
-    uint32_t s3 = s3_;
-    for (int32_t i = 0; i < n; ++i) {
-        s0 += bytes[i];
-        s1 += s0;
-        s2 += s1;
-        s3 += s2;
-    }
-    s0_ = static_cast<uint8_t>(s0);
-    s1_ = static_cast<uint8_t>(s1);
-    s2_ = static_cast<uint8_t>(s2);
-    s3_ = static_cast<uint8_t>(s3);
     byteCount_ = addPositions(byteCount_, n);
+    // Short writes only fill the pending block.
+    if (n < BlockSize - pendingCount_) {
+        std::memcpy(pending_ + pendingCount_, bytes, static_cast<size_t>(n));
+        pendingCount_ += n;
+        return n;
+    }
+    // The sums run in locals: the bytes may alias the members.
+    uint32_t sums[4] = {s0_, s1_, s2_, s3_};
+    int32_t done = 0;
+    if (pendingCount_ > 0) {
+        done = BlockSize - pendingCount_;
+        std::memcpy(pending_ + pendingCount_, bytes, static_cast<size_t>(done));
+        sumBlock(sums, pending_);
+        pendingCount_ = 0;
+    }
+    for (; n - done >= BlockSize; done += BlockSize)
+        sumBlock(sums, bytes + done);
+    pendingCount_ = n - done;
+    std::memcpy(pending_, bytes + done, static_cast<size_t>(pendingCount_));
+    s0_ = static_cast<uint8_t>(sums[0]);
+    s1_ = static_cast<uint8_t>(sums[1]);
+    s2_ = static_cast<uint8_t>(sums[2]);
+    s3_ = static_cast<uint8_t>(sums[3]);
     return n;
 }
 

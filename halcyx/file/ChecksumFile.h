@@ -1,6 +1,7 @@
 #pragma once
 // A write-only sink that keeps four running 8-bit sums of the bytes written
-// to it and stores nothing.
+// to it and stores nothing. Small writes are gathered into blocks that are
+// summed in one step (same sums as byte by byte).
 #include <cstdint>
 
 #include "halcyx/file/File.h"
@@ -30,7 +31,17 @@ public:
     // Bytes written so far.
     int32_t tell() override;
 
+    // Block length summed in one step.
+    static constexpr int32_t BlockSize = 64;
+
 private:
+    // Sums a whole block into the running sums.
+    static void sumBlock(uint32_t sums[4], const uint8_t* bytes);
+    // Sums n bytes one by one into the running sums.
+    static void sumBytes(uint32_t sums[4], const uint8_t* bytes, int32_t n);
+
+    uint8_t pending_[BlockSize] = {};
+    int32_t pendingCount_ = 0;
     uint8_t s0_ = 0;
     uint8_t s1_ = 0;
     uint8_t s2_ = 0;

@@ -133,6 +133,12 @@ BOStream& BOStream::writeWideString(const WideString& text)
         return *this;
     }
     writeUInt(0x80000000u + n);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The characters are already in file order: one write, no copy.
+        if (n > 0)
+            write(text.chars(), static_cast<int32_t>(2 * n));
+        return *this;
+    }
     // The characters go out in pieces through a buffer on the stack: no
     // allocation per string.
     constexpr uint32_t pieceCount = 128;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,65 @@ TEST(ChecksumFile, OneLongWriteSumsAsByteByByte)
     EXPECT_EQ(whole->value(), single->value());
     EXPECT_EQ(whole->value(), uint32_t(s0) | uint32_t(s1) << 8 | uint32_t(s2) << 16 | uint32_t(s3) << 24);
     EXPECT_EQ(whole->length(), 5000);
+}
+
+// The running sums of the bytes after the seed, one byte at a time.
+uint32_t plainSums(uint32_t seed, const uint8_t* bytes, size_t n)
+{
+    auto s0 = static_cast<uint8_t>(seed), s1 = static_cast<uint8_t>(seed >> 8);
+    auto s2 = static_cast<uint8_t>(seed >> 16), s3 = static_cast<uint8_t>(seed >> 24);
+    for (size_t i = 0; i < n; ++i) {
+        s0 = static_cast<uint8_t>(s0 + bytes[i]);
+        s1 = static_cast<uint8_t>(s1 + s0);
+        s2 = static_cast<uint8_t>(s2 + s1);
+        s3 = static_cast<uint8_t>(s3 + s2);
+    }
+    return uint32_t(s0) | uint32_t(s1) << 8 | uint32_t(s2) << 16 | uint32_t(s3) << 24;
+}
+
+TEST(ChecksumFile, PiecesOfAnySizeSumAsByteByByte)
+{
+    std::vector<uint8_t> bytes(400);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 151 + (i >> 3) * 7 + 200);
+    const uint32_t seed = 0xC3A51E77u;
+    // Piece sizes cycled through: 0 means the rest in one write.
+    const std::vector<std::vector<int32_t>> patterns = {{0}, {1}, {3}, {2, 4, 1}, {63}, {64}, {65}, {7, 0}, {130, 5}, {1, 128}};
+    for (const std::vector<int32_t>& pattern : patterns) {
+        for (size_t start = 0; start < 4; ++start) {
+            for (const size_t length : {size_t(0), size_t(1), size_t(31), size_t(63), size_t(64), size_t(65), size_t(67),
+                                        size_t(128), size_t(129), size_t(300)}) {
+                SCOPED_TRACE(testing::Message() << "pattern " << pattern.front() << " start " << start << " length " << length);
+                auto file = makeRef<ChecksumFile>(seed);
+                const uint8_t* data = bytes.data() + start;
+                size_t done = 0;
+                for (size_t piece = 0; done < length; ++piece) {
+                    const int32_t want = pattern[piece % pattern.size()];
+                    const size_t count = want == 0 ? length - done : std::min(length - done, size_t(want));
+                    ASSERT_EQ(file->write(data + done, static_cast<int32_t>(count)), static_cast<int32_t>(count));
+                    done += count;
+                    // The value holds every byte written so far, even mid-block.
+                    ASSERT_EQ(file->value(), plainSums(seed, data, done));
+                }
+                EXPECT_EQ(file->value(), plainSums(seed, data, length));
+                EXPECT_EQ(file->length(), static_cast<int32_t>(length));
+            }
+        }
+    }
+}
+
+TEST(ChecksumFile, ResetDropsBytesNotYetSummed)
+{
+    std::vector<uint8_t> bytes(100, 0x5A);
+    auto file = makeRef<ChecksumFile>(0u);
+    file->write(bytes.data(), 10);
+    file->reset(0x11223344u);
+    EXPECT_EQ(file->value(), 0x11223344u);
+    file->write(bytes.data(), 100);
+    EXPECT_EQ(file->value(), plainSums(0x11223344u, bytes.data(), 100));
+    EXPECT_EQ(file->length(), 110);
+    EXPECT_EQ(file->write(nullptr, 0), 0);
+    EXPECT_EQ(file->write(bytes.data(), -1), -1);
 }
 
 TEST(ChecksumFile, RefusesReadingAndSeeking)
