@@ -1,17 +1,25 @@
 #pragma once
 // A vector as a record field: three floats, x then y then z.
+#include <bit>
+#include <cstdint>
+
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/math/Vector3.h"
 
 namespace kyv {
 
-// Writes x, y and z.
+// Writes x, y and z (little-endian, in one write).
 inline void writeVector(halcyx::BOStream& out, const halcyx::Vector3& v)
 {
-    out.writeFloat(v.x);
-    out.writeFloat(v.y);
-    out.writeFloat(v.z);
+    uint8_t bytes[12];
+    const float values[3] = {v.x, v.y, v.z};
+    for (int i = 0; i < 3; ++i) {
+        const auto bits = std::bit_cast<uint32_t>(values[i]);
+        for (int b = 0; b < 4; ++b)
+            bytes[4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
+    }
+    out.write(bytes, 12);
 }
 
 // Reads x, y and z (zeros once the stream has failed, as its readers give).

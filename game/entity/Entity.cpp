@@ -1013,10 +1013,18 @@ bool Entity::writeChecksumState(halcyx::BOStream& out)
 {
     writeVector(out, position);
     out.writeWideString(spriteName_);
-    out.writeUShort(sequenceIndex);
-    out.writeUShort(sequenceFrame);
-    out.writeInt(playerIndex_);
-    out.writeInt(getStatus()->bandageLevel);
+    // The sequence, frame, player and bandage level in one write: this runs
+    // for every entity at every tick.
+    uint8_t bytes[12];
+    const auto putLittleEndian = [&bytes](int at, uint32_t value, int size) {
+        for (int b = 0; b < size; ++b)
+            bytes[at + b] = static_cast<uint8_t>(value >> (8 * b));
+    };
+    putLittleEndian(0, sequenceIndex, 2);
+    putLittleEndian(2, sequenceFrame, 2);
+    putLittleEndian(4, static_cast<uint32_t>(playerIndex_), 4);
+    putLittleEndian(8, static_cast<uint32_t>(getStatus()->bandageLevel), 4);
+    out.write(bytes, 12);
     return true;
 }
 
