@@ -82,8 +82,10 @@ int32_t Sprite::findSequence(const WideString& name) const
     const String narrow = name.toNarrow();
     if (narrow.isEmpty())
         return -1;
+    // Names of another length never match: the length test spares the
+    // character by character comparison of most names.
     for (size_t i = 0; i < sequences_.size(); ++i)
-        if (sameIgnoringCase(sequences_[i].name, narrow))
+        if (sequences_[i].name.length() == narrow.length() && sameIgnoringCase(sequences_[i].name, narrow))
             return static_cast<int32_t>(i);
     return -1;
 }
