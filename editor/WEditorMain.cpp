@@ -1281,7 +1281,7 @@ void WEditorMain::runCommand(int32_t command)
     case CmdDumpActors: dumpActors(); break;
     case CmdShowMiniMap: showMiniMap(); break;
     default:
-        if (command >= CmdViewFirst && command < CmdViewFirst + ViewSwitchCount)
+        if (command >= CmdViewFirst && command < CmdViewFirst + static_cast<int32_t>(ViewSwitchCount))
             toggleView(command - CmdViewFirst);
         else if (command >= CmdRenderFlagFirst && command < CmdRenderFlagFirst + 14)
             setRenderFlag(kRenderFlagEntries[command - CmdRenderFlagFirst].flag,

@@ -29,10 +29,6 @@ WideString critterPath(const WideString& name)
 {
     return spritePath("sprites/critters/", name);
 }
-WideString robotPath(const WideString& name)
-{
-    return spritePath("sprites/robots/", name);
-}
 
 // The races whose sprite is one file under a fixed name, whatever gender or armour.
 struct FixedSprite {

@@ -57,15 +57,6 @@ WideString missionText(const WideString& key)
     return world != nullptr ? world->speechText.get(key) : WideString();
 }
 
-halcyx::Color32 toBytes(const ColorVector& colour)
-{
-    const auto byte = [](float v) {
-        const float c = std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f;
-        return static_cast<uint8_t>(c);
-    };
-    return halcyx::Color32{byte(colour.r), byte(colour.g), byte(colour.b), 255};
-}
-
 } // namespace
 
 // ---- Completed mission row
