@@ -250,6 +250,20 @@ int32_t writeNativeBlocks(int fd, const void* buffer, int32_t n, int64_t offset)
     });
 }
 
+int32_t writeNativeFileAt(int fd, const void* buffer, int32_t n, int64_t offset)
+{
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1)
+        return -1;
+    const bool bypassed = (status & O_DIRECT) != 0;
+    if (bypassed && ::fcntl(fd, F_SETFL, status & ~O_DIRECT) != 0)
+        return -1;
+    const int32_t written = writeNativeBlocks(fd, buffer, n, offset);
+    if (bypassed)
+        ::fcntl(fd, F_SETFL, status);
+    return written;
+}
+
 void* mapNativeFile(int fd, size_t size)
 {
     if (size == 0)

@@ -63,6 +63,9 @@ int32_t readNativeBlocks(int fd, void* buffer, int32_t n, int64_t offset);
 // Writes n bytes at the offset, the position unmoved, on the same terms; the
 // count or -1.
 int32_t writeNativeBlocks(int fd, const void* buffer, int32_t n, int64_t offset);
+// Writes n bytes at the offset through the cache, whatever the descriptor's
+// bypass (for the part of a block that ends a file); the count or -1.
+int32_t writeNativeFileAt(int fd, const void* buffer, int32_t n, int64_t offset);
 
 // Maps `size` bytes of the file read-only; the view, or null.
 void* mapNativeFile(int fd, size_t size);

@@ -29,11 +29,6 @@ int32_t toPosition(int64_t position)
     return (position < 0 || position > INT32_MAX) ? -1 : static_cast<int32_t>(position);
 }
 
-int32_t wholeBlocks(int32_t n)
-{
-    return (n + platform::nativeBlockSize - 1) / platform::nativeBlockSize * platform::nativeBlockSize;
-}
-
 } // namespace
 
 void UncachedFile::Release::operator()(uint8_t* memory) const
@@ -80,7 +75,11 @@ bool UncachedFile::windowAtPosition()
     if (writing_ || !window_ || position_ >= length_)
         return false;
     windowStart_ = position_ / platform::nativeBlockSize * platform::nativeBlockSize;
-    windowBytes_ = std::max(platform::readNativeBlocks(descriptor_, window_.get(), windowSize, windowStart_), 0);
+    // Up to the block that holds the end: past it the disk would only fill the window with zeros.
+    const auto blocksLeft = static_cast<int32_t>(std::min<int64_t>(
+        (length_ - windowStart_ + platform::nativeBlockSize - 1) / platform::nativeBlockSize, windowSize / platform::nativeBlockSize));
+    windowBytes_ = std::max(
+        platform::readNativeBlocks(descriptor_, window_.get(), blocksLeft * platform::nativeBlockSize, windowStart_), 0);
     return position_ < windowStart_ + windowBytes_;
 }
 
@@ -174,12 +173,13 @@ int32_t UncachedFile::flush()
         return 0;
     if (!window_)
         return -1;
-    // The last block goes whole, zeros after the bytes, and the length then cuts them off;
-    // the window keeps that block for the writes that follow.
-    const int32_t blocks = wholeBlocks(windowBytes_);
-    std::memset(window_.get() + windowBytes_, 0, static_cast<size_t>(blocks - windowBytes_));
-    if (platform::writeNativeBlocks(descriptor_, window_.get(), blocks, windowStart_) != blocks ||
-        (blocks != windowBytes_ && platform::setNativeFileLength(descriptor_, windowStart_ + windowBytes_) != 0))
+    // The whole blocks pass the cache; the part of a block that ends the file goes through
+    // it, so the file gets its length without a block to cut (which the file system would
+    // read back from the disk first). The window keeps that part for the writes that follow.
+    const int32_t blocks = windowBytes_ / platform::nativeBlockSize * platform::nativeBlockSize;
+    const int32_t rest = windowBytes_ - blocks;
+    if ((blocks > 0 && platform::writeNativeBlocks(descriptor_, window_.get(), blocks, windowStart_) != blocks) ||
+        (rest > 0 && platform::writeNativeFileAt(descriptor_, window_.get() + blocks, rest, windowStart_ + blocks) != rest))
         return -1;
     pending_ = false;
     return 0;
