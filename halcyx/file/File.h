@@ -42,7 +42,8 @@ public:
     virtual int32_t sync();
 
     // Copies n bytes from this file's position into the target at its position, both
-    // moving on; between two native files inside the kernel, else through a buffer.
+    // moving on; between two native files inside the kernel, else straight out of the
+    // bytes one side holds in memory (heldBytes, writeRoom), else through a buffer.
     // The count copied, short of n at this file's end or on a failure; -1 when a
     // failure came before any byte.
     int32_t copyBytesTo(File& target, int32_t n);
