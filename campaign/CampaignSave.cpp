@@ -147,7 +147,8 @@ bool CampaignData::saveGame(const WideString& target, halcyx::Status* progress, 
     const WideString temporary = target + WideString(".tmp");
     bool ok = false;
     {
-        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(temporary, halcyx::openWrite);
+        // Written once and synced, then not read until a load: kept out of the file cache.
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(temporary, halcyx::openWrite | halcyx::openUncached);
         if (!file) {
             warnSave(__LINE__, "campaign save - could not open file %s", target);
             return false;
@@ -193,7 +194,8 @@ bool CampaignData::saveGame(const WideString& target, halcyx::Status* progress, 
 
 bool CampaignData::loadGame(const WideString& path, halcyx::Status* /*progress*/)
 {
-    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead);
+    // Read once from start to end: kept out of the file cache.
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(path, halcyx::openRead | halcyx::openUncached);
     if (!file) {
         warnSave(__LINE__, "Failed to open file (%s) for read", path);
         return false;

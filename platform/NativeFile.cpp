@@ -161,6 +161,109 @@ int64_t copyNativeFileRange(int from, int to, int64_t n)
     return done;
 }
 
+namespace {
+
+constexpr size_t largePageSize = 2 * 1024 * 1024;
+
+} // namespace
+
+void* allocateBlockMemory(size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    // Mapped with a large page's room to spare, then cut to a large-page boundary.
+    const size_t mapped = size + largePageSize;
+    void* view = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (view == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(view);
+    const uintptr_t aligned = (start + largePageSize - 1) & ~(uintptr_t(largePageSize) - 1);
+    if (aligned > start)
+        ::munmap(view, aligned - start);
+    const uintptr_t end = aligned + size;
+    if (start + mapped > end)
+        ::munmap(reinterpret_cast<void*>(end), start + mapped - end);
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void releaseBlockMemory(void* memory, size_t size)
+{
+    if (memory != nullptr)
+        ::munmap(memory, size);
+}
+
+bool bypassNativeFileCache(int fd)
+{
+    const int status = ::fcntl(fd, F_GETFL);
+    return status != -1 && ::fcntl(fd, F_SETFL, status | O_DIRECT) == 0;
+}
+
+namespace {
+
+// A refused transfer of whole blocks past the cache (a disk of larger
+// sectors, a file system that takes the flag and not the transfer) is
+// retried through the cache: true when the descriptor bypassed it.
+bool useNativeFileCacheAgain(int fd)
+{
+    const int status = ::fcntl(fd, F_GETFL);
+    return status != -1 && (status & O_DIRECT) != 0 && ::fcntl(fd, F_SETFL, status & ~O_DIRECT) == 0;
+}
+
+// Runs transfer(done) until n bytes have moved, the end comes (0, or a short
+// read: a regular file reads short only at its end) or it fails.
+template <class Transfer> int32_t allBlocks(int fd, int32_t n, bool reading, Transfer transfer)
+{
+    if (n < 0)
+        return -1;
+    int32_t done = 0;
+    while (done < n) {
+        const ssize_t result = transfer(done);
+        if (result < 0) {
+            if (errno == EINTR || (errno == EINVAL && useNativeFileCacheAgain(fd)))
+                continue;
+            return done > 0 ? done : -1;
+        }
+        const bool shortRead = reading && result < n - done;
+        done += static_cast<int32_t>(result);
+        if (result == 0 || shortRead)
+            break;
+    }
+    return done;
+}
+
+} // namespace
+
+int32_t readNativeBlocks(int fd, void* buffer, int32_t n, int64_t offset)
+{
+    char* bytes = static_cast<char*>(buffer);
+    return allBlocks(fd, n, true, [&](int32_t done) {
+        return ::pread(fd, bytes + done, static_cast<size_t>(n - done), static_cast<off_t>(offset + done));
+    });
+}
+
+int32_t writeNativeBlocks(int fd, const void* buffer, int32_t n, int64_t offset)
+{
+    const char* bytes = static_cast<const char*>(buffer);
+    return allBlocks(fd, n, false, [&](int32_t done) {
+        return ::pwrite(fd, bytes + done, static_cast<size_t>(n - done), static_cast<off_t>(offset + done));
+    });
+}
+
+int32_t writeNativeFileAt(int fd, const void* buffer, int32_t n, int64_t offset)
+{
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1)
+        return -1;
+    const bool bypassed = (status & O_DIRECT) != 0;
+    if (bypassed && ::fcntl(fd, F_SETFL, status & ~O_DIRECT) != 0)
+        return -1;
+    const int32_t written = writeNativeBlocks(fd, buffer, n, offset);
+    if (bypassed)
+        ::fcntl(fd, F_SETFL, status);
+    return written;
+}
+
 void* mapNativeFile(int fd, size_t size)
 {
     if (size == 0)

@@ -42,6 +42,31 @@ int setNativeFileLength(int fd, int64_t length);
 // failure came before any byte.
 int64_t copyNativeFileRange(int from, int to, int64_t n);
 
+// Whole blocks of this size (and memory aligned to it) move between the disk and a
+// descriptor whose cache is bypassed.
+constexpr int32_t nativeBlockSize = 4096;
+// Memory for whole-block transfers, `size` bytes on a block boundary, in large
+// pages where the system has them: physically contiguous, a transfer reaches
+// the disk in few pieces. Null on a failure.
+void* allocateBlockMemory(size_t size);
+// Releases memory of allocateBlockMemory.
+void releaseBlockMemory(void* memory, size_t size);
+// Asks that the descriptor's reads and writes bypass the system's file cache;
+// false (the descriptor unchanged) when the file system cannot. Such reads and
+// writes must then move whole blocks: see readNativeBlocks, writeNativeBlocks.
+bool bypassNativeFileCache(int fd);
+// Reads up to n bytes at the offset, the position unmoved; the count (short
+// only at the end) or -1. A descriptor whose cache is bypassed takes buffers,
+// offsets and counts in whole blocks; where the disk refuses them, the cache
+// is used again.
+int32_t readNativeBlocks(int fd, void* buffer, int32_t n, int64_t offset);
+// Writes n bytes at the offset, the position unmoved, on the same terms; the
+// count or -1.
+int32_t writeNativeBlocks(int fd, const void* buffer, int32_t n, int64_t offset);
+// Writes n bytes at the offset through the cache, whatever the descriptor's
+// bypass (for the part of a block that ends a file); the count or -1.
+int32_t writeNativeFileAt(int fd, const void* buffer, int32_t n, int64_t offset);
+
 // Maps `size` bytes of the file read-only; the view, or null.
 void* mapNativeFile(int fd, size_t size);
 // Removes a view made by mapNativeFile.

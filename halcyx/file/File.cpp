@@ -49,6 +49,16 @@ int File::directDescriptor()
     return -1;
 }
 
+const uint8_t* File::heldBytes(int32_t, int32_t&)
+{
+    return nullptr;
+}
+
+uint8_t* File::writeRoom(int32_t, int32_t&)
+{
+    return nullptr;
+}
+
 void File::movedDirectly(int32_t)
 {
 }
@@ -80,6 +90,26 @@ int32_t File::copyBytesTo(File& target, int32_t n)
     constexpr int32_t block = 64 * 1024;
     std::unique_ptr<uint8_t[]> buffer;
     while (copied < n) {
+        // Bytes one side holds in memory move without a copy in between.
+        int32_t count = 0;
+        if (const uint8_t* held = heldBytes(n - copied, count)) {
+            const int32_t written = target.write(held, count);
+            if (written > 0) {
+                movedDirectly(written);
+                copied += written;
+            }
+            if (written != count)
+                return copied > 0 ? copied : -1;
+            continue;
+        }
+        if (uint8_t* room = target.writeRoom(n - copied, count)) {
+            const int32_t got = read(room, count);
+            if (got <= 0)
+                return got < 0 && copied == 0 ? -1 : copied;
+            target.movedDirectly(got);
+            copied += got;
+            continue;
+        }
         if (!buffer)
             buffer = std::make_unique<uint8_t[]>(block);
         const int32_t got = read(buffer.get(), std::min(n - copied, block));

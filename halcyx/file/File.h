@@ -42,14 +42,22 @@ public:
     virtual int32_t sync();
 
     // Copies n bytes from this file's position into the target at its position, both
-    // moving on; between two native files inside the kernel, else through a buffer.
+    // moving on; between two native files inside the kernel, else straight out of the
+    // bytes one side holds in memory (heldBytes, writeRoom), else through a buffer.
     // The count copied, short of n at this file's end or on a failure; -1 when a
     // failure came before any byte.
     int32_t copyBytesTo(File& target, int32_t n);
     // For copyBytesTo: the native descriptor that holds this file's bytes, standing at
     // this file's position with nothing pending in between; -1 when there is none (here).
     virtual int directDescriptor();
-    // For copyBytesTo: the descriptor returned by directDescriptor moved on by n bytes.
+    // For copyBytesTo: up to n bytes of this file held in memory from its position on, their
+    // count in `count`; null when there are none (here).
+    virtual const uint8_t* heldBytes(int32_t n, int32_t& count);
+    // For copyBytesTo: memory for up to n bytes that this file takes in at its position,
+    // its size in `count`; null when there is none (here).
+    virtual uint8_t* writeRoom(int32_t n, int32_t& count);
+    // For copyBytesTo: the position moved on by n bytes that went through the
+    // descriptor of directDescriptor, came from heldBytes or were put into writeRoom.
     virtual void movedDirectly(int32_t n);
 
     // Character layer. The operations above never look at the look-ahead;

@@ -9,13 +9,16 @@
 
 namespace halcyx {
 
-// Open mode bits; the accepted combinations (the map bit aside) are 1, 2, 3, 4, 6 and 18.
+// Open mode bits; the accepted combinations (the map and uncached bits aside) are 1, 2, 3, 4, 6 and 18.
 using OpenMode = uint32_t;
 constexpr OpenMode openRead = 1;
 constexpr OpenMode openWrite = 2;
 constexpr OpenMode openAppend = 4;
 constexpr OpenMode openKeep = 16; // with openWrite alone: the old bytes stay until overwritten or cut (File::truncate)
 constexpr OpenMode openMemoryMap = 8; // a request: read-only files may come back mapped
+// A request with openRead or openWrite alone: a native file read, or written, once from start
+// to end comes back past the system's file cache (UncachedFile).
+constexpr OpenMode openUncached = 32;
 
 // What a device tells about a path or a listed entry.
 struct FileInfo {

@@ -7,6 +7,7 @@
 
 #include "halcyx/file/BufferedFile.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/file/UncachedFile.h"
 #include "halcyx/file/Win32File.h"
 #include "halcyx/file/Win32MmapFile.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -128,7 +129,7 @@ String Win32FileDevice::findNativePath(const String& path, bool forCreate) const
 RefPtr<File> Win32FileDevice::open(const String& path, OpenMode mode)
 {
     platform::NativeOpenMode nativeMode;
-    switch (mode & ~openMemoryMap) {
+    switch (mode & ~(openMemoryMap | openUncached)) {
     case 1:
         nativeMode = platform::NativeOpenMode::read;
         break;
@@ -153,6 +154,8 @@ RefPtr<File> Win32FileDevice::open(const String& path, OpenMode mode)
     const int descriptor = platform::openNativeFile(native.c_str(), nativeMode);
     if (descriptor < 0)
         return nullptr;
+    if (mode == (openRead | openUncached) || mode == (openWrite | openUncached))
+        return makeRef<UncachedFile>(descriptor, (mode & openWrite) != 0);
     if (mode & openMemoryMap) {
         auto mapped = makeRef<Win32MmapFile>();
         if (mapped->open(descriptor, mode))

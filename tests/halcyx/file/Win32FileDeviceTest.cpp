@@ -2,6 +2,8 @@
 // to case, listings, queries and native paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FileSystemTestSupport.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/file/Win32FileDevice.h"
@@ -108,27 +110,31 @@ TEST_F(Win32FileDeviceTest, TruncateCutsTheFileAtThePosition)
 }
 
 // A copy between two native files goes through the kernel; any other pair, or
-// an appending target the kernel refuses, through reads and writes. Each keeps
-// the byte read ahead, the bytes still buffered and both positions.
+// an appending target the kernel refuses, through reads and writes, straight
+// out of or into an uncached file's window. Each keeps the byte read ahead, the
+// bytes still buffered and both positions.
 TEST_F(Win32FileDeviceTest, CopiesKeepEveryByteAndBothPositions)
 {
     const std::string bytes = textPattern(200000);
     writeBytes(folder / "source.bin", bytes);
     const struct {
         const char* name;
-        bool nativeSource;
+        OpenMode sourceMode; // 0: a memory file
         OpenMode targetMode;
     } cases[] = {
-        {"native to native", true, openWrite},
-        {"native to appended", true, openAppend},
-        {"memory to native", false, openWrite},
-        {"native to kept", true, openWrite | openKeep},
+        {"native to native", openRead, openWrite},
+        {"native to appended", openRead, openAppend},
+        {"memory to native", 0, openWrite},
+        {"native to kept", openRead, openWrite | openKeep},
+        {"uncached to kept", openRead | openUncached, openWrite | openKeep},
+        {"native to uncached", openRead, openWrite | openUncached},
+        {"memory to uncached", 0, openWrite | openUncached},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(folder / "target.bin", "");
-        RefPtr<File> source = c.nativeSource ? device->open(String("source.bin"), openRead)
-                                             : RefPtr<File>(makeRef<StringFile>(String(bytes.c_str())));
+        RefPtr<File> source = c.sourceMode != 0 ? device->open(String("source.bin"), c.sourceMode)
+                                                : RefPtr<File>(makeRef<StringFile>(String(bytes.c_str())));
         RefPtr<File> target = device->open(String("target.bin"), c.targetMode);
         ASSERT_TRUE(source && target);
         char first[3];
@@ -144,6 +150,53 @@ TEST_F(Win32FileDeviceTest, CopiesKeepEveryByteAndBothPositions)
         target = nullptr;
         EXPECT_EQ(readBytes(folder / "target.bin"), "<<" + bytes.substr(3, 150000) + ">>" + bytes.substr(150004));
     }
+}
+
+// An uncached file moves whole blocks through its window: written in pieces of
+// any size, synced halfway and read back with seeks across the window's edge,
+// it holds every byte and its exact length. Other modes with the bit open buffered.
+TEST_F(Win32FileDeviceTest, UncachedFilesKeepEveryByteAcrossBlocksAndWindows)
+{
+    constexpr int32_t window = 2 * 1024 * 1024;
+    for (const int32_t size : {0, 1, 4097, window + 4097}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = textPattern(static_cast<size_t>(size), size);
+        RefPtr<File> out = device->open(String("u.bin"), openWrite | openUncached);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(nameOf(out.get()), "UncachedFile");
+        int32_t done = 0;
+        for (int32_t piece = 1; done < size; piece = piece * 7 % 300007 + 1) {
+            const int32_t n = std::min(piece, size - done);
+            ASSERT_EQ(out->write(bytes.data() + done, n), n);
+            done += n;
+            if (done > size / 2 && done - n <= size / 2) {
+                ASSERT_EQ(out->sync(), 0);
+                EXPECT_EQ(static_cast<int32_t>(fs::file_size(folder / "u.bin")), done) << "synced to its exact length";
+            }
+        }
+        EXPECT_EQ(out->length(), size);
+        EXPECT_EQ(out->seek(0), size == 0 ? 0 : -1) << "written only at the end";
+        char byte = 0;
+        EXPECT_EQ(out->read(&byte, 1), -1);
+        out = nullptr;
+        ASSERT_EQ(readBytes(folder / "u.bin"), bytes);
+
+        RefPtr<File> in = device->open(String("u.bin"), openRead | openUncached);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(in->length(), size);
+        EXPECT_EQ(in->write("x", 1), -1);
+        EXPECT_EQ(readAll(in.get(), 3001), bytes);
+        for (const int32_t at : {size - 1, size / 2, 0, size}) {
+            if (at < 0)
+                continue;
+            ASSERT_EQ(in->seek(at), at);
+            EXPECT_EQ(readAll(in.get(), 65536), bytes.substr(static_cast<size_t>(at)));
+        }
+        EXPECT_EQ(in->seek(size + 1), -1);
+    }
+    RefPtr<File> both = device->open(String("u.bin"), openRead | openWrite | openUncached);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(nameOf(both.get()), "BufferedFile");
 }
 
 // Only regular files open, and the open of a FIFO never waits for its other
