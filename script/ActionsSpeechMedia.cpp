@@ -15,13 +15,6 @@ using namespace triggerfields;
 
 namespace {
 
-// True when a multiplayer world is current: waiting for a window or a sound would split the peers.
-bool multiplayerWorld()
-{
-    TriggerWorld* world = TriggerWorld::current();
-    return world != nullptr && world->isMultiplayerSession();
-}
-
 std::vector<WideString> speechNames(int32_t kind)
 {
     std::vector<WideString> names;
