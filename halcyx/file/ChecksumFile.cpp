@@ -99,6 +99,52 @@ void ChecksumFile::sumBytes(uint32_t sums[4], const uint8_t* bytes, int32_t n)
     sums[3] = s3;
 }
 
+ChecksumSpan ChecksumFile::span() const
+{
+    ChecksumSpan span;
+    span.length = byteCount_;
+    const uint32_t sums = value();
+    for (int i = 0; i < 4; ++i)
+        span.sums[i] = static_cast<uint8_t>(sums >> (8 * i));
+    // The binomials mod 256 without overflow: the factors 2 and 3 come out
+    // of the product before the rest is reduced.
+    const auto n = static_cast<uint64_t>(static_cast<uint32_t>(byteCount_));
+    uint64_t a = n;
+    uint64_t b = n + 1;
+    uint64_t c = n + 2;
+    span.weights[0] = static_cast<uint8_t>(a);
+    span.weights[1] = static_cast<uint8_t>((a % 2 == 0 ? (a / 2) * b : a * (b / 2)) & 0xFFu);
+    if (a % 3 == 0)
+        a /= 3;
+    else if (b % 3 == 0)
+        b /= 3;
+    else
+        c /= 3;
+    if (a % 2 == 0)
+        a /= 2;
+    else
+        b /= 2;
+    span.weights[2] = static_cast<uint8_t>(((a & 0xFFu) * (b & 0xFFu) * (c & 0xFFu)) & 0xFFu);
+    return span;
+}
+
+void ChecksumFile::writeSpan(const ChecksumSpan& span)
+{
+    byteCount_ = addPositions(byteCount_, span.length);
+    // The bytes waiting in the block come first.
+    uint32_t sums[4] = {s0_, s1_, s2_, s3_};
+    sumBytes(sums, pending_, pendingCount_);
+    pendingCount_ = 0;
+    // Each sum before the span feeds the later ones by the length's weights.
+    const uint32_t w1 = span.weights[0];
+    const uint32_t w2 = span.weights[1];
+    const uint32_t w3 = span.weights[2];
+    s0_ = static_cast<uint8_t>(sums[0] + span.sums[0]);
+    s1_ = static_cast<uint8_t>(sums[1] + w1 * sums[0] + span.sums[1]);
+    s2_ = static_cast<uint8_t>(sums[2] + w1 * sums[1] + w2 * sums[0] + span.sums[2]);
+    s3_ = static_cast<uint8_t>(sums[3] + w1 * sums[2] + w2 * sums[1] + w3 * sums[0] + span.sums[3]);
+}
+
 WideString ChecksumFile::className() const
 {
     return WideString("ChecksumFile");
