@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "halcyx/file/ChecksumFile.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/math/Matrix3.h"
 #include "halcyx/math/Point.h"
@@ -22,6 +23,36 @@ class SpriteAnimation;
 } // namespace halcyx
 
 namespace kyv {
+
+// A name kept with what its wide-string record adds to a checksum, worked out
+// on first use after each change: the world checksum writes every entity's
+// sprite name at every tick, and names rarely change. Only assignment changes
+// the text, so the span cannot go stale.
+class ChecksumName {
+public:
+    ChecksumName& operator=(const halcyx::WideString& text)
+    {
+        text_ = text;
+        spanKnown_ = false;
+        return *this;
+    }
+    operator const halcyx::WideString&() const { return text_; }
+    const halcyx::WideString& text() const { return text_; }
+    // What writing the name as a wide string adds to the sums.
+    const halcyx::ChecksumSpan& span()
+    {
+        if (!spanKnown_)
+            findSpan();
+        return span_;
+    }
+
+private:
+    void findSpan();
+
+    halcyx::WideString text_;
+    halcyx::ChecksumSpan span_;
+    bool spanKnown_ = false;
+};
 
 class BaseEntity : public halcyx::MapEntity {
 public:
@@ -131,7 +162,7 @@ protected:
 
     friend class EntityTable;
     uint16_t spriteIndex_ = 0;
-    halcyx::WideString spriteName_;
+    ChecksumName spriteName_;
     halcyx::WideString sequenceName_;
     halcyx::WideString sequenceRecordName_;
     uint16_t animationIndex_ = 0;

@@ -1637,6 +1637,8 @@ public:
     virtual bool writePropertyBlock(halcyx::BOStream& out);
     // Plain entity: position, sprite name, sequence, frame, player and bandage level, keyless; true (Actor override).
     virtual bool writeChecksumState(halcyx::BOStream& out);
+    // Adds the record of writeChecksumState to the sums, the sprite name by its span (Actor override).
+    virtual void sumChecksumState(halcyx::ChecksumFile& sums);
     // Plain entity: reads or writes the binary record of version 1 (items, usables, Actor, BaseAI and 20 more override).
     virtual void stream(StreamContext& context);
     // Plain entity: reports the text and posts it as the entity's game message.
@@ -1645,6 +1647,9 @@ public:
     virtual const ClassType& getClassType();
 
 protected:
+    // The checksum record's sequence, frame, player and bandage level (after the sprite name).
+    void putChecksumTail(uint8_t bytes[12]);
+
     halcyx::WideString className_;
     halcyx::WideString customName_;
     halcyx::WideString displayName_;
