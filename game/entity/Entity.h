@@ -1639,6 +1639,14 @@ public:
     virtual bool writeChecksumState(halcyx::BOStream& out);
     // Adds the record of writeChecksumState to the sums, the sprite name by its span (Actor override).
     virtual void sumChecksumState(halcyx::ChecksumFile& sums);
+    // The lines of the entity that sumChecksumState reads, asked for ahead of the walk over the table.
+    void prefetchChecksumState() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&position);
+        __builtin_prefetch(&spriteName_);
+        __builtin_prefetch(&playerIndex_);
+    }
     // Plain entity: reads or writes the binary record of version 1 (items, usables, Actor, BaseAI and 20 more override).
     virtual void stream(StreamContext& context);
     // Plain entity: reports the text and posts it as the entity's game message.

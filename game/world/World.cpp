@@ -1602,10 +1602,15 @@ void World::computeChecksums(std::vector<uint32_t>& out)
         }
     } else {
         // The state records go straight to the sums (a stream over them never
-        // fails).
+        // fails). The walk waits on memory, not on summing: the entities a few
+        // slots on are asked for while this one is summed.
+        constexpr uint32_t ahead = 8;
         const uint8_t zero[4] = {};
         sink->write(zero, 4);
         for (uint32_t i = 0; i < slotCount; ++i) {
+            if (i + ahead < slotCount)
+                if (const Entity* later = entities_.slot(i + ahead).entity)
+                    later->prefetchChecksumState();
             Entity* entity = entities_.slot(i).entity;
             if (entity != nullptr && entity != nullEntity)
                 entity->sumChecksumState(*sink);
