@@ -133,13 +133,22 @@ public:
     // Replaces the sequence without a sprite (tools and tests); entries past the longest list are dropped.
     void setFrameList(const std::vector<int16_t>& frames, const std::vector<float>& values);
 
+    // The fields the world checksum reads of every entity at every tick come
+    // first and share a cache line: the walk over thousands of entities waits
+    // on memory, not on summing.
+    halcyx::Vector3 position;   // world position in world units
+    uint16_t sequenceIndex = 0; // the sequence in the sprite; NoSequence for none
+    uint16_t sequenceFrame = 0; // position in the frame list; BeforeFirstFrame right after a set
+
+protected:
+    int32_t playerIndex_ = 0; // the owning player's index (Entity::playerIndex)
+    ChecksumName spriteName_;
+
+public:
     halcyx::Matrix3 orientation;                   // the entity's frame; the third row is its forward axis
-    halcyx::Vector3 position;                      // world position in world units
     halcyx::Vector3 offset;                        // from the position to the map box's near corner
     int32_t selectionStamp = 0;                    // world frame number + 1 at the last change of selection
     halcyx::SpriteTints tints;                     // base, skin, hair and team colours
-    uint16_t sequenceIndex = 0;                    // the sequence in the sprite; NoSequence for none
-    uint16_t sequenceFrame = 0;                    // position in the frame list; BeforeFirstFrame right after a set
     uint16_t sequenceDelay = DefaultSequenceDelay; // milliseconds between frames
     uint16_t animationFrame = 0;                   // the animation frame shown
     int8_t animationRotation = 0;                  // the direction picture shown
@@ -162,7 +171,6 @@ protected:
 
     friend class EntityTable;
     uint16_t spriteIndex_ = 0;
-    ChecksumName spriteName_;
     halcyx::WideString sequenceName_;
     halcyx::WideString sequenceRecordName_;
     uint16_t animationIndex_ = 0;

@@ -1644,8 +1644,7 @@ public:
     {
         __builtin_prefetch(this);
         __builtin_prefetch(&position);
-        __builtin_prefetch(&spriteName_);
-        __builtin_prefetch(&playerIndex_);
+        __builtin_prefetch(&spriteName_ + 1);
     }
     // Plain entity: reads or writes the binary record of version 1 (items, usables, Actor, BaseAI and 20 more override).
     virtual void stream(StreamContext& context);
@@ -1667,7 +1666,6 @@ protected:
     EntityHandle ownHandle_;
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one
-    int32_t playerIndex_ = 0;
     halcyx::WideString errorLog_;
     uint8_t broken_ = 0;
     uint8_t removalRequested_ = 0;
