@@ -1011,9 +1011,14 @@ bool Entity::writePropertyBlock(halcyx::BOStream& out)
 
 void Entity::putChecksumTail(uint8_t bytes[12])
 {
+    // Spelt out byte by byte: the compiler joins them into plain stores.
     const auto putLittleEndian = [bytes](int at, uint32_t value, int size) {
-        for (int b = 0; b < size; ++b)
-            bytes[at + b] = static_cast<uint8_t>(value >> (8 * b));
+        bytes[at] = static_cast<uint8_t>(value);
+        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+        if (size == 4) {
+            bytes[at + 2] = static_cast<uint8_t>(value >> 16);
+            bytes[at + 3] = static_cast<uint8_t>(value >> 24);
+        }
     };
     putLittleEndian(0, sequenceIndex, 2);
     putLittleEndian(2, sequenceFrame, 2);

@@ -160,6 +160,28 @@ int32_t ChecksumFile::read(void*, int32_t)
     return -1;
 }
 
+namespace {
+
+// Copies fewer than a block's bytes in a few fixed-size moves: most writes
+// to the sums are a handful of bytes, too short to pay for a library call.
+void copyShort(uint8_t* to, const uint8_t* from, int32_t n)
+{
+    if (n >= 8) {
+        for (int32_t i = 0; i < n - 8; i += 8)
+            std::memcpy(to + i, from + i, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+} // namespace
+
 int32_t ChecksumFile::write(const void* buffer, int32_t n)
 {
     if (n <= 0)
@@ -168,7 +190,7 @@ int32_t ChecksumFile::write(const void* buffer, int32_t n)
     byteCount_ = addPositions(byteCount_, n);
     // Short writes only fill the pending block.
     if (n < BlockSize - pendingCount_) {
-        std::memcpy(pending_ + pendingCount_, bytes, static_cast<size_t>(n));
+        copyShort(pending_ + pendingCount_, bytes, n);
         pendingCount_ += n;
         return n;
     }
