@@ -87,12 +87,22 @@ void ChecksumFile::sumBytes(uint32_t sums[4], const uint8_t* bytes, int32_t n)
     uint32_t s1 = sums[1];
     uint32_t s2 = sums[2];
     uint32_t s3 = sums[3];
-    for (int32_t i = 0; i < n; ++i) {
-        s0 += bytes[i];
+    const auto add = [&](uint8_t b) {
+        s0 += b;
         s1 += s0;
         s2 += s1;
         s3 += s2;
+    };
+    // Four bytes a turn: the loop's own count and test cost as much as a byte's sums.
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        add(bytes[i]);
+        add(bytes[i + 1]);
+        add(bytes[i + 2]);
+        add(bytes[i + 3]);
     }
+    for (; i < n; ++i)
+        add(bytes[i]);
     sums[0] = s0;
     sums[1] = s1;
     sums[2] = s2;
