@@ -134,8 +134,8 @@ public:
     void setFrameList(const std::vector<int16_t>& frames, const std::vector<float>& values);
 
     // The fields the world checksum reads of every entity at every tick come
-    // first and share a cache line: the walk over thousands of entities waits
-    // on memory, not on summing.
+    // first, side by side (one or two cache lines instead of four): the walk
+    // over thousands of entities waits on memory, not on summing.
     halcyx::Vector3 position;   // world position in world units
     uint16_t sequenceIndex = 0; // the sequence in the sprite; NoSequence for none
     uint16_t sequenceFrame = 0; // position in the frame list; BeforeFirstFrame right after a set
