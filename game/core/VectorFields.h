@@ -9,16 +9,24 @@
 
 namespace kyv {
 
+// Puts x, y and z as the record holds them (little-endian).
+inline void putVector(uint8_t bytes[12], const halcyx::Vector3& v)
+{
+    const float values[3] = {v.x, v.y, v.z};
+    for (int i = 0; i < 3; ++i) {
+        const auto bits = std::bit_cast<uint32_t>(values[i]);
+        bytes[4 * i] = static_cast<uint8_t>(bits);
+        bytes[4 * i + 1] = static_cast<uint8_t>(bits >> 8);
+        bytes[4 * i + 2] = static_cast<uint8_t>(bits >> 16);
+        bytes[4 * i + 3] = static_cast<uint8_t>(bits >> 24);
+    }
+}
+
 // Writes x, y and z (little-endian, in one write).
 inline void writeVector(halcyx::BOStream& out, const halcyx::Vector3& v)
 {
     uint8_t bytes[12];
-    const float values[3] = {v.x, v.y, v.z};
-    for (int i = 0; i < 3; ++i) {
-        const auto bits = std::bit_cast<uint32_t>(values[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
-    }
+    putVector(bytes, v);
     out.write(bytes, 12);
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/entity/EntityWorld.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
@@ -60,6 +61,18 @@ void BaseEntity::init()
     destroyed_ = 0;
 }
 
+void ChecksumName::findSpan()
+{
+    // Written by the stream itself: the record is the one the checksum would sum.
+    auto sums = halcyx::makeRef<halcyx::ChecksumFile>(0u);
+    {
+        halcyx::BOStream out(sums.get(), true);
+        out.writeWideString(text_);
+    }
+    span_ = sums->span();
+    spanKnown_ = true;
+}
+
 halcyx::Sprite* BaseEntity::sprite() const
 {
     EntityWorld* world = EntityWorld::current();
@@ -106,7 +119,7 @@ bool BaseEntity::setSequence(const halcyx::WideString& name)
     const int32_t index = current->findSequence(name);
     if (index < 0) {
         if (name == halcyx::WideString("default"))
-            HX_WARNING("No default sequence for sprite: Entity:%s", spriteName_.toUtf8().c_str());
+            HX_WARNING("No default sequence for sprite: Entity:%s", spriteName().toUtf8().c_str());
         return false;
     }
     return takeSequence(index, name);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "halcyx/file/ChecksumFile.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/math/Matrix3.h"
 #include "halcyx/math/Point.h"
@@ -22,6 +23,36 @@ class SpriteAnimation;
 } // namespace halcyx
 
 namespace kyv {
+
+// A name kept with what its wide-string record adds to a checksum, worked out
+// on first use after each change: the world checksum writes every entity's
+// sprite name at every tick, and names rarely change. Only assignment changes
+// the text, so the span cannot go stale.
+class ChecksumName {
+public:
+    ChecksumName& operator=(const halcyx::WideString& text)
+    {
+        text_ = text;
+        spanKnown_ = false;
+        return *this;
+    }
+    operator const halcyx::WideString&() const { return text_; }
+    const halcyx::WideString& text() const { return text_; }
+    // What writing the name as a wide string adds to the sums.
+    const halcyx::ChecksumSpan& span()
+    {
+        if (!spanKnown_)
+            findSpan();
+        return span_;
+    }
+
+private:
+    void findSpan();
+
+    halcyx::WideString text_;
+    halcyx::ChecksumSpan span_;
+    bool spanKnown_ = false;
+};
 
 class BaseEntity : public halcyx::MapEntity {
 public:
@@ -102,13 +133,22 @@ public:
     // Replaces the sequence without a sprite (tools and tests); entries past the longest list are dropped.
     void setFrameList(const std::vector<int16_t>& frames, const std::vector<float>& values);
 
+    // The fields the world checksum reads of every entity at every tick come
+    // first, side by side (one or two cache lines instead of four): the walk
+    // over thousands of entities waits on memory, not on summing.
+    halcyx::Vector3 position;   // world position in world units
+    uint16_t sequenceIndex = 0; // the sequence in the sprite; NoSequence for none
+    uint16_t sequenceFrame = 0; // position in the frame list; BeforeFirstFrame right after a set
+
+protected:
+    int32_t playerIndex_ = 0; // the owning player's index (Entity::playerIndex)
+    ChecksumName spriteName_;
+
+public:
     halcyx::Matrix3 orientation;                   // the entity's frame; the third row is its forward axis
-    halcyx::Vector3 position;                      // world position in world units
     halcyx::Vector3 offset;                        // from the position to the map box's near corner
     int32_t selectionStamp = 0;                    // world frame number + 1 at the last change of selection
     halcyx::SpriteTints tints;                     // base, skin, hair and team colours
-    uint16_t sequenceIndex = 0;                    // the sequence in the sprite; NoSequence for none
-    uint16_t sequenceFrame = 0;                    // position in the frame list; BeforeFirstFrame right after a set
     uint16_t sequenceDelay = DefaultSequenceDelay; // milliseconds between frames
     uint16_t animationFrame = 0;                   // the animation frame shown
     int8_t animationRotation = 0;                  // the direction picture shown
@@ -131,7 +171,6 @@ protected:
 
     friend class EntityTable;
     uint16_t spriteIndex_ = 0;
-    halcyx::WideString spriteName_;
     halcyx::WideString sequenceName_;
     halcyx::WideString sequenceRecordName_;
     uint16_t animationIndex_ = 0;

@@ -1009,23 +1009,43 @@ bool Entity::writePropertyBlock(halcyx::BOStream& out)
     return true;
 }
 
-bool Entity::writeChecksumState(halcyx::BOStream& out)
+void Entity::putChecksumTail(uint8_t bytes[12])
 {
-    writeVector(out, position);
-    out.writeWideString(spriteName_);
-    // The sequence, frame, player and bandage level in one write: this runs
-    // for every entity at every tick.
-    uint8_t bytes[12];
-    const auto putLittleEndian = [&bytes](int at, uint32_t value, int size) {
-        for (int b = 0; b < size; ++b)
-            bytes[at + b] = static_cast<uint8_t>(value >> (8 * b));
+    // Spelt out byte by byte: the compiler joins them into plain stores.
+    const auto putLittleEndian = [bytes](int at, uint32_t value, int size) {
+        bytes[at] = static_cast<uint8_t>(value);
+        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+        if (size == 4) {
+            bytes[at + 2] = static_cast<uint8_t>(value >> 16);
+            bytes[at + 3] = static_cast<uint8_t>(value >> 24);
+        }
     };
     putLittleEndian(0, sequenceIndex, 2);
     putLittleEndian(2, sequenceFrame, 2);
     putLittleEndian(4, static_cast<uint32_t>(playerIndex_), 4);
     putLittleEndian(8, static_cast<uint32_t>(getStatus()->bandageLevel), 4);
-    out.write(bytes, 12);
+}
+
+bool Entity::writeChecksumState(halcyx::BOStream& out)
+{
+    writeVector(out, position);
+    out.writeWideString(spriteName_);
+    uint8_t tail[12];
+    putChecksumTail(tail);
+    out.write(tail, 12);
     return true;
+}
+
+void Entity::sumChecksumState(halcyx::ChecksumFile& sums)
+{
+    // The record of writeChecksumState with the name's span for its bytes:
+    // this runs for every entity at every tick.
+    uint8_t bytes[12];
+    putVector(bytes, position);
+    sums.write(bytes, 12);
+    sums.writeSpan(spriteName_.span());
+    putChecksumTail(bytes);
+    sums.write(bytes, 12);
 }
 
 // ---- The binary record

@@ -1637,6 +1637,15 @@ public:
     virtual bool writePropertyBlock(halcyx::BOStream& out);
     // Plain entity: position, sprite name, sequence, frame, player and bandage level, keyless; true (Actor override).
     virtual bool writeChecksumState(halcyx::BOStream& out);
+    // Adds the record of writeChecksumState to the sums, the sprite name by its span (Actor override).
+    virtual void sumChecksumState(halcyx::ChecksumFile& sums);
+    // The lines of the entity that sumChecksumState reads, asked for ahead of the walk over the table.
+    void prefetchChecksumState() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&position);
+        __builtin_prefetch(&spriteName_ + 1);
+    }
     // Plain entity: reads or writes the binary record of version 1 (items, usables, Actor, BaseAI and 20 more override).
     virtual void stream(StreamContext& context);
     // Plain entity: reports the text and posts it as the entity's game message.
@@ -1645,6 +1654,9 @@ public:
     virtual const ClassType& getClassType();
 
 protected:
+    // The checksum record's sequence, frame, player and bandage level (after the sprite name).
+    void putChecksumTail(uint8_t bytes[12]);
+
     halcyx::WideString className_;
     halcyx::WideString customName_;
     halcyx::WideString displayName_;
@@ -1654,7 +1666,6 @@ protected:
     EntityHandle ownHandle_;
     EntityHandle attached_; // the Attached link
     EntityHandle trap_;     // the Trap link: an entity owned by this one
-    int32_t playerIndex_ = 0;
     halcyx::WideString errorLog_;
     uint8_t broken_ = 0;
     uint8_t removalRequested_ = 0;

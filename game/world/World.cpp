@@ -1590,18 +1590,30 @@ void World::resizePlayers(uint32_t count)
 void World::computeChecksums(std::vector<uint32_t>& out)
 {
     auto sink = halcyx::makeRef<halcyx::ChecksumFile>(0u);
-    {
+    const Entity* nullEntity = &entities_.nullEntity();
+    const uint32_t slotCount = entities_.slotCount();
+    if (checksumMode == ChecksumProperties) {
         halcyx::BOStream stream(sink.get(), true);
         stream.writeUInt(0);
-        const Entity* nullEntity = &entities_.nullEntity();
-        for (uint32_t i = 0; i < entities_.slotCount(); ++i) {
+        for (uint32_t i = 0; i < slotCount; ++i) {
             Entity* entity = entities_.slot(i).entity;
-            if (entity == nullptr || entity == nullEntity)
-                continue;
-            if (checksumMode == ChecksumProperties)
+            if (entity != nullptr && entity != nullEntity)
                 entity->writeChecksumProperties(stream);
-            else
-                entity->writeChecksumState(stream);
+        }
+    } else {
+        // The state records go straight to the sums (a stream over them never
+        // fails). The walk waits on memory, not on summing: the entities a few
+        // slots on are asked for while this one is summed.
+        constexpr uint32_t ahead = 8;
+        const uint8_t zero[4] = {};
+        sink->write(zero, 4);
+        for (uint32_t i = 0; i < slotCount; ++i) {
+            if (i + ahead < slotCount)
+                if (const Entity* later = entities_.slot(i + ahead).entity)
+                    later->prefetchChecksumState();
+            Entity* entity = entities_.slot(i).entity;
+            if (entity != nullptr && entity != nullEntity)
+                entity->sumChecksumState(*sink);
         }
     }
     out.push_back(sink->value());

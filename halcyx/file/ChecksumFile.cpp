@@ -87,16 +87,72 @@ void ChecksumFile::sumBytes(uint32_t sums[4], const uint8_t* bytes, int32_t n)
     uint32_t s1 = sums[1];
     uint32_t s2 = sums[2];
     uint32_t s3 = sums[3];
-    for (int32_t i = 0; i < n; ++i) {
-        s0 += bytes[i];
+    const auto add = [&](uint8_t b) {
+        s0 += b;
         s1 += s0;
         s2 += s1;
         s3 += s2;
+    };
+    // Four bytes a turn: the loop's own count and test cost as much as a byte's sums.
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        add(bytes[i]);
+        add(bytes[i + 1]);
+        add(bytes[i + 2]);
+        add(bytes[i + 3]);
     }
+    for (; i < n; ++i)
+        add(bytes[i]);
     sums[0] = s0;
     sums[1] = s1;
     sums[2] = s2;
     sums[3] = s3;
+}
+
+ChecksumSpan ChecksumFile::span() const
+{
+    ChecksumSpan span;
+    span.length = byteCount_;
+    const uint32_t sums = value();
+    for (int i = 0; i < 4; ++i)
+        span.sums[i] = static_cast<uint8_t>(sums >> (8 * i));
+    // The binomials mod 256 without overflow: the factors 2 and 3 come out
+    // of the product before the rest is reduced.
+    const auto n = static_cast<uint64_t>(static_cast<uint32_t>(byteCount_));
+    uint64_t a = n;
+    uint64_t b = n + 1;
+    uint64_t c = n + 2;
+    span.weights[0] = static_cast<uint8_t>(a);
+    span.weights[1] = static_cast<uint8_t>((a % 2 == 0 ? (a / 2) * b : a * (b / 2)) & 0xFFu);
+    if (a % 3 == 0)
+        a /= 3;
+    else if (b % 3 == 0)
+        b /= 3;
+    else
+        c /= 3;
+    if (a % 2 == 0)
+        a /= 2;
+    else
+        b /= 2;
+    span.weights[2] = static_cast<uint8_t>(((a & 0xFFu) * (b & 0xFFu) * (c & 0xFFu)) & 0xFFu);
+    return span;
+}
+
+void ChecksumFile::writeSpan(const ChecksumSpan& span)
+{
+    byteCount_ = addPositions(byteCount_, span.length);
+    // The bytes waiting in the block come first.
+    uint32_t sums[4] = {s0_, s1_, s2_, s3_};
+    sumBytes(sums, pending_, pendingCount_);
+    pendingCount_ = 0;
+    // Each sum before the span feeds the later ones by the length's weights.
+    const uint32_t w1 = span.weights[0];
+    const uint32_t w2 = span.weights[1];
+    const uint32_t w3 = span.weights[2];
+    s0_ = static_cast<uint8_t>(sums[0] + span.sums[0]);
+    s1_ = static_cast<uint8_t>(sums[1] + w1 * sums[0] + span.sums[1]);
+    s2_ = static_cast<uint8_t>(sums[2] + w1 * sums[1] + w2 * sums[0] + span.sums[2]);
+    s3_ = static_cast<uint8_t>(sums[3] + w1 * sums[2] + w2 * sums[1] + w3 * sums[0] + span.sums[3]);
 }
 
 WideString ChecksumFile::className() const
@@ -114,6 +170,28 @@ int32_t ChecksumFile::read(void*, int32_t)
     return -1;
 }
 
+namespace {
+
+// Copies fewer than a block's bytes in a few fixed-size moves: most writes
+// to the sums are a handful of bytes, too short to pay for a library call.
+void copyShort(uint8_t* to, const uint8_t* from, int32_t n)
+{
+    if (n >= 8) {
+        for (int32_t i = 0; i < n - 8; i += 8)
+            std::memcpy(to + i, from + i, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+} // namespace
+
 int32_t ChecksumFile::write(const void* buffer, int32_t n)
 {
     if (n <= 0)
@@ -122,7 +200,7 @@ int32_t ChecksumFile::write(const void* buffer, int32_t n)
     byteCount_ = addPositions(byteCount_, n);
     // Short writes only fill the pending block.
     if (n < BlockSize - pendingCount_) {
-        std::memcpy(pending_ + pendingCount_, bytes, static_cast<size_t>(n));
+        copyShort(pending_ + pendingCount_, bytes, n);
         pendingCount_ += n;
         return n;
     }

@@ -8,7 +8,16 @@
 
 namespace halcyx {
 
-class ChecksumFile : public File {
+// What a run of bytes adds to the sums wherever it is written: its length,
+// the sums it leaves from a zero seed, and the length's weights in the sums
+// that follow. Worked out once, it stands for bytes that rarely change.
+struct ChecksumSpan {
+    int32_t length = 0;
+    uint8_t sums[4] = {};
+    uint8_t weights[3] = {}; // n, n(n+1)/2 and n(n+1)(n+2)/6 mod 256
+};
+
+class ChecksumFile final : public File {
 public:
     // Sums from the seed, byte count 0.
     explicit ChecksumFile(uint32_t seed);
@@ -30,6 +39,11 @@ public:
     int32_t length() override;
     // Bytes written so far.
     int32_t tell() override;
+
+    // What the bytes written since a zero seed add to any sums (a fresh file's bytes).
+    ChecksumSpan span() const;
+    // Adds the bytes a span stands for, as writing them would.
+    void writeSpan(const ChecksumSpan& span);
 
     // Block length summed in one step.
     static constexpr int32_t BlockSize = 64;

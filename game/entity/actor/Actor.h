@@ -509,6 +509,7 @@ public:
     bool isOverwatch() override { return overwatch_ != 0; }
     // The entity's state record, then the hit points.
     bool writeChecksumState(halcyx::BOStream& out) override;
+    void sumChecksumState(halcyx::ChecksumFile& sums) override;
     // ---- End of accessors
 
     // ---- Equipment places and inventory (ActorInventory.cpp)

@@ -160,4 +160,13 @@ bool Actor::writeChecksumState(halcyx::BOStream& out)
     return true;
 }
 
+void Actor::sumChecksumState(halcyx::ChecksumFile& sums)
+{
+    Entity::sumChecksumState(sums);
+    const auto hitPoints = static_cast<uint32_t>(status_.hitPoints);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(hitPoints), static_cast<uint8_t>(hitPoints >> 8),
+                              static_cast<uint8_t>(hitPoints >> 16), static_cast<uint8_t>(hitPoints >> 24)};
+    sums.write(bytes, 4);
+}
+
 } // namespace kyv

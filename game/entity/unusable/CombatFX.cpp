@@ -290,7 +290,7 @@ void CombatFX::launchProjectile(const CombatMessage& launched, bool collide)
         fireWeapon(message, WideString("Cone"));
         if (message.target.isValid())
             message.post();
-    } else if (spriteName_.find(WideString("Guass")) >= 0) {
+    } else if (spriteName().find(WideString("Guass")) >= 0) {
         type = TypeGauss;
     }
     targetPoint = message.impact;

@@ -121,7 +121,7 @@ void Deathtrap::scheduleNextActivation()
 
 void Deathtrap::playActivationSound()
 {
-    if (spriteName_.find(WideString("BrainExtractor")) >= 0) {
+    if (spriteName().find(WideString("BrainExtractor")) >= 0) {
         FixtureSound::playTyped(WideString("BrainExtractActivated"), position, tableIndex(), trapActivationChannel,
                                 false);
         return;

@@ -106,7 +106,7 @@ void StateScenary::init()
 void StateScenary::think()
 {
     advanceSequence();
-    if (spriteName_.find(WideString("BrainExtractor")) < 0)
+    if (spriteName().find(WideString("BrainExtractor")) < 0)
         return;
     const int32_t key = handle().index();
     if (halcyx::soundManager.isSoundPlaying(key))

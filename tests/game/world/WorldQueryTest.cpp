@@ -14,6 +14,8 @@
 #include "game/world/NearestUnitSearch.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
+#include "halcyx/file/ChecksumFile.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -373,6 +375,55 @@ TEST_F(WorldQueryTest, TheChecksumFollowsTheGeneratorButNotTheLocalSelection)
     world().checksumMode = World::ChecksumProperties;
     world().computeChecksums(selected);
     EXPECT_EQ(selected, first);
+}
+
+// The state checksum summed over the records the entities write to a stream.
+uint32_t checksumOfWrittenStates(World& world)
+{
+    auto sums = halcyx::makeRef<halcyx::ChecksumFile>(0u);
+    halcyx::BOStream out(sums.get(), true);
+    out.writeUInt(0);
+    std::vector<EntityHandle> handles;
+    world.collectEntityHandles(handles);
+    for (EntityHandle handle : handles)
+        handle.get()->writeChecksumState(out);
+    return sums->value();
+}
+
+TEST_F(WorldQueryTest, TheStateChecksumSumsTheWrittenRecordsAndFollowsRenames)
+{
+    world().checksumMode = World::ChecksumState;
+    const std::vector<std::string> names = {"", "a", "sprites/impactfx/BloodPools.spr",
+                                            "sprites/characters/a-name-long-enough-to-fill-more-than-one-block.spr"};
+    std::vector<Entity*> made;
+    for (size_t i = 0; i < 12; ++i) {
+        Entity* entity = i % 3 == 0 ? Actor::createInWorld() : world().entities().addEntity(std::make_unique<Entity>());
+        entity->position = Vector3(static_cast<float>(i) * 1.5f, 0.25f, 7.0f - static_cast<float>(i));
+        entity->setSprite(halcyx::WideString(names[i % names.size()].c_str()));
+        entity->sequenceFrame = static_cast<uint16_t>(i * 3);
+        made.push_back(entity);
+    }
+    ActorStatus status = *made[3]->getStatus();
+    status.hitPoints = 0x2345;
+    status.bandageLevel = 2;
+    static_cast<Actor*>(made[3])->setStatus(status);
+    const auto expectWritten = [&](const char* step) {
+        std::vector<uint32_t> sums;
+        world().computeChecksums(sums);
+        EXPECT_EQ(sums.at(0), checksumOfWrittenStates(world())) << step;
+        return sums.at(0);
+    };
+    uint32_t last = expectWritten("as made");
+    // Each change of a name shows: the name's summary is not kept past it.
+    for (const char* name : {"sprites/fixtures/door.spr", "", "sprites/fixtures/door.spr"}) {
+        made[5]->setSprite(halcyx::WideString(name));
+        const uint32_t now = expectWritten(name);
+        EXPECT_NE(now, last) << name;
+        last = now;
+    }
+    made[0]->setSprite(made[7]->spriteName());
+    made[1]->init();
+    EXPECT_NE(expectWritten("renamed by copy and cleared"), last);
 }
 
 } // namespace

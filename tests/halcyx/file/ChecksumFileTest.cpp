@@ -103,6 +103,66 @@ TEST(ChecksumFile, PiecesOfAnySizeSumAsByteByByte)
     }
 }
 
+// The span of bytes, from a fresh file.
+ChecksumSpan spanOf(const uint8_t* bytes, size_t n)
+{
+    auto file = makeRef<ChecksumFile>(0u);
+    file->write(bytes, static_cast<int32_t>(n));
+    return file->span();
+}
+
+TEST(ChecksumFile, SpanAddsWhatItsBytesWould)
+{
+    std::vector<uint8_t> bytes(400);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 97 + (i >> 2) * 13 + 5);
+    for (const uint32_t seed : {0u, 0xC3A51E77u}) {
+        for (size_t length = 0; length <= 130; ++length) {
+            const ChecksumSpan span = spanOf(bytes.data() + 200, length);
+            ASSERT_EQ(span.length, static_cast<int32_t>(length));
+            for (size_t pending = 0; pending < 64; ++pending) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << " length " << length << " pending " << pending);
+                // Bytes, the span, a few bytes, the span again and a second span at once.
+                auto summed = makeRef<ChecksumFile>(seed);
+                std::vector<uint8_t> written(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(pending));
+                summed->write(written.data(), static_cast<int32_t>(pending));
+                const auto addSpan = [&](const ChecksumSpan& part, size_t from, size_t count) {
+                    summed->writeSpan(part);
+                    written.insert(written.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
+                };
+                addSpan(span, 200, length);
+                ASSERT_EQ(summed->value(), plainSums(seed, written.data(), written.size()));
+                summed->write(bytes.data() + 7, 3);
+                written.insert(written.end(), bytes.begin() + 7, bytes.begin() + 10);
+                addSpan(span, 200, length);
+                addSpan(spanOf(bytes.data() + 11, 70), 11, 70);
+                summed->write(bytes.data(), 64);
+                written.insert(written.end(), bytes.begin(), bytes.begin() + 64);
+                EXPECT_EQ(summed->value(), plainSums(seed, written.data(), written.size()));
+                EXPECT_EQ(summed->length(), static_cast<int32_t>(written.size()));
+            }
+        }
+    }
+}
+
+TEST(ChecksumFile, SpanOfManyBytesKeepsItsWeights)
+{
+    // Long enough that n(n+1)(n+2) overflows 64 bits.
+    std::vector<uint8_t> bytes(3000017);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
+    const uint8_t before[5] = {9, 8, 7, 6, 5};
+    auto summed = makeRef<ChecksumFile>(0x01020304u);
+    auto written = makeRef<ChecksumFile>(0x01020304u);
+    summed->write(before, 5);
+    written->write(before, 5);
+    summed->writeSpan(spanOf(bytes.data(), bytes.size()));
+    written->write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(summed->value(), written->value());
+    EXPECT_EQ(summed->length(), written->length());
+}
+
 TEST(ChecksumFile, ResetDropsBytesNotYetSummed)
 {
     std::vector<uint8_t> bytes(100, 0x5A);
