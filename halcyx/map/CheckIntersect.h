@@ -19,6 +19,12 @@ public:
 
     MapObjectCore* subject = nullptr; // the object whose overlaps are counted
     int32_t count = 0;                // the overlapping objects met
+    // Set while a move places its tiles again one by one (0 otherwise): the
+    // first search id of the move. A selected placed tile stamped before it
+    // is a moving tile not placed yet, off the map until then: passed by,
+    // unstamped. (Stamps never run ahead of the search counter, and the move
+    // runs only where the counter cannot wrap before it ends.)
+    uint32_t moveStart = 0;
 };
 
 } // namespace halcyx

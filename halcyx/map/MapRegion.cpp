@@ -101,6 +101,18 @@ void MapRegion::removeFromCells(MapObjectCore& object, const IntegerBox& box)
     forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) { removeFirst(cell, &object); });
 }
 
+void MapRegion::relinkInCells(MapObjectCore& object, const IntegerBox& box)
+{
+    forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) {
+        const auto it = std::find(cell.begin(), cell.end(), &object);
+        if (it != cell.end() && it + 1 == cell.end())
+            return;
+        if (it != cell.end())
+            cell.erase(it);
+        cell.push_back(&object);
+    });
+}
+
 void MapRegion::linkObject(MapEntity& entity, const MapObject::Footprint& f)
 {
     addToCells(entity, IntegerBox{{f.minX, 0, f.minZ}, {f.maxX, 0, f.maxZ}});
@@ -138,7 +150,23 @@ void MapRegion::addTile(std::unique_ptr<MapObjectCore> tile)
     markIntersections(added);
 }
 
-bool MapRegion::markIntersections(MapObjectCore& tile)
+void MapRegion::addMovedTile(std::unique_ptr<MapObjectCore> tile, MapRegion& from, int32_t serial,
+                             const IntegerBox& listed, uint32_t moveStart)
+{
+    MapObjectCore& added = *tile;
+    tiles_.push_back(std::move(tile));
+    if (added.isSelected())
+        ++selectedCount_;
+    // A tile staying in its region under its serial keeps its index entry.
+    if (&from != this || added.serial != serial) {
+        manager_->unindexTile(serial, &from);
+        manager_->indexTile(added.serial, this);
+    }
+    manager_->relinkToCells(added, listed);
+    markIntersections(added, moveStart);
+}
+
+bool MapRegion::markIntersections(MapObjectCore& tile, uint32_t moveStart)
 {
     tile.kind &= static_cast<uint8_t>(~MapObjectCore::KindIntersects);
     CheckIntersect check(tile.box.minimum, tile.box.maximum, &tile);
@@ -146,6 +174,7 @@ bool MapRegion::markIntersections(MapObjectCore& tile)
     check.includeTrellis = 1;
     check.boxMode = 1;
     check.subject = &tile;
+    check.moveStart = moveStart;
     manager_->runSearch(check);
     return check.count > 0;
 }
@@ -351,6 +380,22 @@ void MapRegion::takeSelected(Serials& serials, std::vector<TakenTile>& taken)
         --selectedCount_;
         serials.push_back(tile->serial);
         taken.push_back(TakenTile{serials.size() - 1, liftTile(tile)});
+    }
+    compactTiles();
+}
+
+void MapRegion::moveSelected(size_t end, const Integer3& offset, uint32_t moveStart, Serials& serials,
+                             std::vector<TakenTile>& outside)
+{
+    for (size_t i = 0; i < end; ++i) {
+        fetchAhead(tiles_, i);
+        std::unique_ptr<MapObjectCore>& tile = tiles_[i];
+        if (!tile || !tile->isPlacedTile() || !tile->isSelected())
+            continue;
+        --selectedCount_;
+        serials.push_back(tile->serial);
+        if (std::unique_ptr<MapObjectCore> back = manager_->relocateTile(std::move(tile), *this, offset, moveStart))
+            outside.push_back(TakenTile{serials.size() - 1, std::move(back)});
     }
     compactTiles();
 }

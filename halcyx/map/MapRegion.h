@@ -94,6 +94,8 @@ public:
     void addToCells(MapObjectCore& object, const IntegerBox& box);
     // Removes the first entry of the object from every cell the box covers.
     void removeFromCells(MapObjectCore& object, const IntegerBox& box);
+    // removeFromCells then addToCells over the same box: an entry already last in its cell stays.
+    void relinkInCells(MapObjectCore& object, const IntegerBox& box);
     // Walks a search over the cells of the region its box or segment covers.
     void search(MapSearch& search);
     // Sets every listed and owned object's search stamp to 0.
@@ -110,6 +112,18 @@ public:
     // Takes the selected tiles off the map as takeMatching does, in list
     // order, appending their serials; each taken tile's place is its serial's.
     void takeSelected(Serials& serials, std::vector<TakenTile>& taken);
+    // The region's step of MapManager::moveSelectedTiles: each selected tile
+    // among the first `end` of the list, in list order, has its serial
+    // appended and is placed again by the manager (a tile landing outside the
+    // map is appended to `outside` with its serial's place).
+    void moveSelected(size_t end, const Integer3& offset, uint32_t moveStart, Serials& serials,
+                      std::vector<TakenTile>& outside);
+    // Owns a tile of a move from now on: as addTile, for a tile still listed
+    // in the cells (by `listed`) and the serial index (under `from` and
+    // `serial`) where it was; the overlap search passes by the moving tiles
+    // not placed yet (see CheckIntersect::moveStart).
+    void addMovedTile(std::unique_ptr<MapObjectCore> tile, MapRegion& from, int32_t serial, const IntegerBox& listed,
+                      uint32_t moveStart);
     // Sets (or toggles) the selection of the tiles whose serials match;
     // returns the count changed without toggle, 0 with it.
     int32_t setSelection(const Serials& records, bool value, bool toggle);
@@ -169,8 +183,9 @@ public:
     bool read(BIStream& in);
 
 private:
-    // Runs the intersection marking for one owned tile; true when it overlaps anything.
-    bool markIntersections(MapObjectCore& tile);
+    // Runs the intersection marking for one owned tile; true when it overlaps
+    // anything. During a move the tiles waiting to be placed are passed by.
+    bool markIntersections(MapObjectCore& tile, uint32_t moveStart = 0);
     // Frees an owned tile after unlinking it from the cells; leaves its entry empty.
     void dropTile(std::unique_ptr<MapObjectCore>& tile);
     // Unlinks an owned tile from the cells and the serial index and hands it
