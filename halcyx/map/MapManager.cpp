@@ -275,16 +275,6 @@ void MapManager::resizeGrid(const IntegerBox& bounds)
     resetView();
 }
 
-MapRegion* MapManager::regionAt(int32_t x, int32_t z) const
-{
-    if (regions_.empty() || grid_.minY > 0 || grid_.maxY <= 0)
-        return nullptr;
-    if (x < grid_.minX || x >= grid_.maxX || z < grid_.minZ || z >= grid_.maxZ)
-        return nullptr;
-    const size_t i = static_cast<size_t>((grid_.maxX - grid_.minX) * (z - grid_.minZ) + (x - grid_.minX));
-    return i < regions_.size() ? regions_[i].get() : nullptr;
-}
-
 template <class F>
 void MapManager::forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const
 {

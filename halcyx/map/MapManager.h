@@ -91,7 +91,16 @@ public:
     // The region grid.
     const Grid& grid() const { return grid_; }
     // The region at grid column x and row z, or null outside the grid or where none exists.
-    MapRegion* regionAt(int32_t x, int32_t z) const;
+    // (Inline: every tile placed and every search asks it.)
+    MapRegion* regionAt(int32_t x, int32_t z) const
+    {
+        if (regions_.empty() || grid_.minY > 0 || grid_.maxY <= 0)
+            return nullptr;
+        if (x < grid_.minX || x >= grid_.maxX || z < grid_.minZ || z >= grid_.maxZ)
+            return nullptr;
+        const size_t i = static_cast<size_t>((grid_.maxX - grid_.minX) * (z - grid_.minZ) + (x - grid_.minX));
+        return i < regions_.size() ? regions_[i].get() : nullptr;
+    }
     // Every grid entry in order (x fastest), null where no region exists.
     const std::vector<std::unique_ptr<MapRegion>>& regions() const { return regions_; }
 
