@@ -128,7 +128,13 @@ void searchCells(const MapRegion& region, MapSearch& search)
 // region out of that region's cell 0.
 void MapManager::runSearch(MapSearch& search)
 {
-    forEachSearchedRegion(*this, search, [&search](MapRegion& region) { region.search(search); });
+    // A box search goes straight to the cells of each region it meets.
+    forEachSearchedRegion(*this, search, [&search](MapRegion& region) {
+        if (!search.boxMode)
+            region.search(search);
+        else if (regionMeets(region, search.box))
+            searchCells(region, search);
+    });
 }
 
 void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
