@@ -10,6 +10,7 @@
 #include "halcyx/map/TileData.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/imageformat/Status.h"
+#include "halcyx/map/CheckIntersect.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapViewState.h"
 #include "halcyx/map/Tile.h"
@@ -363,6 +364,25 @@ void MapManager::relinkToCells(MapObjectCore& object, const IntegerBox& listedBo
     forEachRegionOver(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z,
                       [&](MapRegion& region) { region.relinkInCells(object, box); });
     viewMoved_ = true;
+}
+
+bool MapManager::relinkAndCheck(MapObjectCore& tile, const IntegerBox& listedBox, uint32_t moveStart)
+{
+    const IntegerBox& box = tile.box;
+    if (listedBox.minimum.x != box.minimum.x || listedBox.minimum.z != box.minimum.z ||
+        listedBox.maximum.x != box.maximum.x || listedBox.maximum.z != box.maximum.z ||
+        box.minimum.x > box.maximum.x || box.minimum.y > box.maximum.y || box.minimum.z > box.maximum.z)
+        return false;
+    // The check's box is the tile's and its walk covers the regions and cells
+    // the tile is listed in, in the same order, the regions it meets only;
+    // moving the tile's own entries first changes nothing it finds.
+    tile.stamp = 0;
+    tile.kind &= static_cast<uint8_t>(~MapObjectCore::KindIntersects);
+    CheckIntersect check(tile, moveStart);
+    forEachRegionOver(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z,
+                      [&](MapRegion& region) { region.relinkAndCheck(tile, box, check, region.meets(box)); });
+    viewMoved_ = true;
+    return true;
 }
 
 // Placed tiles -----------------------------------------------------------------------

@@ -118,6 +118,11 @@ public:
     // unlinkFromCells by the box the object was listed by, then linkToCells;
     // over the same ground an entry already last in its cell stays.
     void relinkToCells(MapObjectCore& object, const IntegerBox& listedBox);
+    // For a placed tile of a move whose ground stays (and whose box has no
+    // side reversed): relinkToCells, then the overlap marking of a tile
+    // placed (see MapRegion::markIntersections), in one walk over its cells;
+    // false, with nothing done, for any other tile.
+    bool relinkAndCheck(MapObjectCore& tile, const IntegerBox& listedBox, uint32_t moveStart);
     // Notes that a region owns a placed tile with the serial from now on, or no longer.
     void indexTile(int32_t serial, MapRegion* region);
     void unindexTile(int32_t serial, MapRegion* region);

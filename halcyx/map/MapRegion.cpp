@@ -101,15 +101,34 @@ void MapRegion::removeFromCells(MapObjectCore& object, const IntegerBox& box)
     forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) { removeFirst(cell, &object); });
 }
 
+namespace {
+
+// removeFirst then an entry appended, leaving an entry already last where it is.
+void moveToEnd(std::vector<MapObjectCore*>& cell, MapObjectCore* object)
+{
+    const auto it = std::find(cell.begin(), cell.end(), object);
+    if (it != cell.end() && it + 1 == cell.end())
+        return;
+    if (it != cell.end())
+        cell.erase(it);
+    cell.push_back(object);
+}
+
+} // namespace
+
 void MapRegion::relinkInCells(MapObjectCore& object, const IntegerBox& box)
 {
+    forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) { moveToEnd(cell, &object); });
+}
+
+void MapRegion::relinkAndCheck(MapObjectCore& object, const IntegerBox& box, CheckIntersect& check, bool search)
+{
     forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) {
-        const auto it = std::find(cell.begin(), cell.end(), &object);
-        if (it != cell.end() && it + 1 == cell.end())
+        moveToEnd(cell, &object);
+        if (!search)
             return;
-        if (it != cell.end())
-            cell.erase(it);
-        cell.push_back(&object);
+        for (size_t i = 0; i < cell.size(); ++i)
+            check.visit(*cell[i]);
     });
 }
 
@@ -162,6 +181,8 @@ void MapRegion::addMovedTile(std::unique_ptr<MapObjectCore> tile, MapRegion& fro
         manager_->unindexTile(serial, &from);
         manager_->indexTile(added.serial, this);
     }
+    if (manager_->relinkAndCheck(added, listed, moveStart))
+        return;
     manager_->relinkToCells(added, listed);
     markIntersections(added, moveStart);
 }
@@ -169,12 +190,7 @@ void MapRegion::addMovedTile(std::unique_ptr<MapObjectCore> tile, MapRegion& fro
 bool MapRegion::markIntersections(MapObjectCore& tile, uint32_t moveStart)
 {
     tile.kind &= static_cast<uint8_t>(~MapObjectCore::KindIntersects);
-    CheckIntersect check(tile.box.minimum, tile.box.maximum, &tile);
-    check.includeEthereal = 1;
-    check.includeTrellis = 1;
-    check.boxMode = 1;
-    check.subject = &tile;
-    check.moveStart = moveStart;
+    CheckIntersect check(tile, moveStart);
     manager_->runSearch(check);
     return check.count > 0;
 }

@@ -17,6 +17,7 @@ namespace halcyx {
 
 class BIStream;
 class BOStream;
+class CheckIntersect;
 class MapEntity;
 class MapManager;
 class MapSearch;
@@ -72,6 +73,15 @@ public:
         range.endZ = static_cast<int32_t>(std::min<int64_t>(ez, CellsPerSide));
         return true;
     }
+    // True when the region's cube meets the box strictly on every axis.
+    bool meets(const IntegerBox& box) const
+    {
+        const int64_t ox = origin_.x;
+        const int64_t oy = origin_.y;
+        const int64_t oz = origin_.z;
+        return oy + Size > box.minimum.y && oy < box.maximum.y && ox + Size > box.minimum.x && ox < box.maximum.x &&
+            oz + Size > box.minimum.z && oz < box.maximum.z;
+    }
     // The objects listed in a cell (0..31 each), in list order.
     const std::vector<MapObjectCore*>& cell(int32_t cx, int32_t cz) const
     {
@@ -96,6 +106,9 @@ public:
     void removeFromCells(MapObjectCore& object, const IntegerBox& box);
     // removeFromCells then addToCells over the same box: an entry already last in its cell stays.
     void relinkInCells(MapObjectCore& object, const IntegerBox& box);
+    // relinkInCells, and the overlap check visiting each of those cells right
+    // after (when `search`): what the check's walk over this region finds.
+    void relinkAndCheck(MapObjectCore& object, const IntegerBox& box, CheckIntersect& check, bool search);
     // Walks a search over the cells of the region its box or segment covers.
     void search(MapSearch& search);
     // Sets every listed and owned object's search stamp to 0.
