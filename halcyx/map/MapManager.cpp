@@ -415,12 +415,10 @@ void MapManager::fillPlacedTile(MapObjectCore& placed, const MapObjectCore& reco
 
 void MapManager::restartTile(MapObjectCore& tile, const Integer3& at, bool select)
 {
-    // The object starts afresh as a new one would (copied from one blank
-    // record, made once); what placing reads of it is kept aside.
-    static const MapObjectCore blank;
+    // The object starts afresh as a new one would; what placing reads of it is kept aside.
     MapObjectCore record;
     record.assign(tile);
-    tile = blank;
+    tile = MapObjectCore();
     fillPlacedTile(tile, record, at, select);
 }
 

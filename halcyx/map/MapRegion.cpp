@@ -384,24 +384,7 @@ void MapRegion::takeMatching(const Serials& records, std::vector<TakenTile>& tak
     compactTiles();
 }
 
-void MapRegion::takeSelected(Serials& serials, std::vector<TakenTile>& taken)
-{
-    if (selectedCount_ == 0)
-        return;
-    for (size_t i = 0; i < tiles_.size(); ++i) {
-        fetchAhead(tiles_, i);
-        std::unique_ptr<MapObjectCore>& tile = tiles_[i];
-        if (!tile || !tile->isPlacedTile() || !tile->isSelected())
-            continue;
-        --selectedCount_;
-        serials.push_back(tile->serial);
-        taken.push_back(TakenTile{serials.size() - 1, liftTile(tile)});
-    }
-    compactTiles();
-}
-
-void MapRegion::moveSelected(size_t end, const Integer3& offset, uint32_t moveStart, Serials& serials,
-                             std::vector<TakenTile>& outside)
+template <class F> void MapRegion::forEachSelectedLeaving(size_t end, Serials& serials, F&& f)
 {
     for (size_t i = 0; i < end; ++i) {
         fetchAhead(tiles_, i);
@@ -410,10 +393,27 @@ void MapRegion::moveSelected(size_t end, const Integer3& offset, uint32_t moveSt
             continue;
         --selectedCount_;
         serials.push_back(tile->serial);
-        if (std::unique_ptr<MapObjectCore> back = manager_->relocateTile(std::move(tile), *this, offset, moveStart))
-            outside.push_back(TakenTile{serials.size() - 1, std::move(back)});
+        f(tile, serials.size() - 1);
     }
     compactTiles();
+}
+
+void MapRegion::takeSelected(Serials& serials, std::vector<TakenTile>& taken)
+{
+    if (selectedCount_ == 0)
+        return;
+    forEachSelectedLeaving(tiles_.size(), serials, [&](std::unique_ptr<MapObjectCore>& tile, size_t k) {
+        taken.push_back(TakenTile{k, liftTile(tile)});
+    });
+}
+
+void MapRegion::moveSelected(size_t end, const Integer3& offset, uint32_t moveStart, Serials& serials,
+                             std::vector<TakenTile>& outside)
+{
+    forEachSelectedLeaving(end, serials, [&](std::unique_ptr<MapObjectCore>& tile, size_t k) {
+        if (std::unique_ptr<MapObjectCore> back = manager_->relocateTile(std::move(tile), *this, offset, moveStart))
+            outside.push_back(TakenTile{k, std::move(back)});
+    });
 }
 
 struct MapRegion::Twins {

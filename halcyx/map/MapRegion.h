@@ -217,6 +217,10 @@ private:
     void dropDuplicate(const MapObjectCore& tile, Twins& twins);
     // The tile is on a visible level and not a floor skipped on request.
     bool collectable(const MapObjectCore& tile, bool skipFloors) const;
+    // Each selected tile among the first `end` of the list, in list order:
+    // uncounted, its serial appended, handed to f with the serial's place
+    // to leave its entry (left empty); the list compacted after.
+    template <class F> void forEachSelectedLeaving(size_t end, Serials& serials, F&& f);
     // Every owned tile whose serial matches one of the records, with the record's position.
     template <class F> void forMatching(const Serials& records, F&& f);
     // Runs the action on the list of every cell the box's ground covers.
