@@ -192,6 +192,8 @@ TEST_F(TileOperationsTest, AMoveListsTilesCellsMarksAndIdsAsTakingEveryTileOffFi
         {4, floor, {252, 127, 12}, false}, {8, floor, {100, 127, 100}, true}, {7, floor, {3, 127, 3}, true},
         // A row of two: moved by one tile's width, the first lands where the second was.
         {10, floor, {400, 127, 400}, true}, {11, floor, {406, 127, 400}, true},
+        // Alone and unselected in the next region: a move by a cell brings the tile at 250 in.
+        {12, floor, {300, 127, 20}, false},
     };
     const auto build = [&] {
         TileRecords all;
@@ -225,7 +227,7 @@ TEST_F(TileOperationsTest, AMoveListsTilesCellsMarksAndIdsAsTakingEveryTileOffFi
                         out += "\n";
                     }
         }
-        for (int32_t id = 9001; id <= 9011; ++id)
+        for (int32_t id = 9001; id <= 9012; ++id)
             out += map().isSerialUnique(id) ? "u" : "-";
         return out;
     };
