@@ -291,9 +291,7 @@ void OperationMoveTiles::redo()
     }
     // As the delete: the first redo takes the selected tiles.
     done_ = true;
-    std::vector<halcyx::TakenTile> taken;
-    map.takeSelectedTiles(moved_, taken);
-    map.moveTakenTiles(taken, offset_, outside_);
+    map.moveSelectedTiles(moved_, offset_, outside_);
 }
 
 void OperationMoveTiles::undo()

@@ -10,6 +10,7 @@
 #include "halcyx/map/TileData.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/imageformat/Status.h"
+#include "halcyx/map/CheckIntersect.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapViewState.h"
 #include "halcyx/map/Tile.h"
@@ -275,16 +276,6 @@ void MapManager::resizeGrid(const IntegerBox& bounds)
     resetView();
 }
 
-MapRegion* MapManager::regionAt(int32_t x, int32_t z) const
-{
-    if (regions_.empty() || grid_.minY > 0 || grid_.maxY <= 0)
-        return nullptr;
-    if (x < grid_.minX || x >= grid_.maxX || z < grid_.minZ || z >= grid_.maxZ)
-        return nullptr;
-    const size_t i = static_cast<size_t>((grid_.maxX - grid_.minX) * (z - grid_.minZ) + (x - grid_.minX));
-    return i < regions_.size() ? regions_[i].get() : nullptr;
-}
-
 template <class F>
 void MapManager::forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const
 {
@@ -350,10 +341,48 @@ void MapManager::linkToCells(MapObjectCore& object)
 
 void MapManager::unlinkFromCells(MapObjectCore& object)
 {
-    const IntegerBox& box = object.box;
+    unlinkFromCells(object, object.box);
+}
+
+void MapManager::unlinkFromCells(MapObjectCore& object, const IntegerBox& box)
+{
     forEachRegionOver(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z,
                       [&](MapRegion& region) { region.removeFromCells(object, box); });
     viewMoved_ = true;
+}
+
+void MapManager::relinkToCells(MapObjectCore& object, const IntegerBox& listedBox)
+{
+    const IntegerBox& box = object.box;
+    if (listedBox.minimum.x != box.minimum.x || listedBox.minimum.z != box.minimum.z ||
+        listedBox.maximum.x != box.maximum.x || listedBox.maximum.z != box.maximum.z) {
+        unlinkFromCells(object, listedBox);
+        linkToCells(object);
+        return;
+    }
+    object.stamp = 0;
+    forEachRegionOver(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z,
+                      [&](MapRegion& region) { region.relinkInCells(object, box); });
+    viewMoved_ = true;
+}
+
+bool MapManager::relinkAndCheck(MapObjectCore& tile, const IntegerBox& listedBox, uint32_t moveStart)
+{
+    const IntegerBox& box = tile.box;
+    if (listedBox.minimum.x != box.minimum.x || listedBox.minimum.z != box.minimum.z ||
+        listedBox.maximum.x != box.maximum.x || listedBox.maximum.z != box.maximum.z ||
+        box.minimum.x > box.maximum.x || box.minimum.y > box.maximum.y || box.minimum.z > box.maximum.z)
+        return false;
+    // The check's box is the tile's and its walk covers the regions and cells
+    // the tile is listed in, in the same order, the regions it meets only;
+    // moving the tile's own entries first changes nothing it finds.
+    tile.stamp = 0;
+    tile.kind &= static_cast<uint8_t>(~MapObjectCore::KindIntersects);
+    CheckIntersect check(tile, moveStart);
+    forEachRegionOver(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z,
+                      [&](MapRegion& region) { region.relinkAndCheck(tile, box, check, region.meets(box)); });
+    viewMoved_ = true;
+    return true;
 }
 
 // Placed tiles -----------------------------------------------------------------------
@@ -374,15 +403,29 @@ bool MapManager::placementOf(const MapObjectCore& record, const Integer3& offset
     return region != nullptr;
 }
 
+void MapManager::fillPlacedTile(MapObjectCore& placed, const MapObjectCore& record, const Integer3& at, bool select)
+{
+    // Without its tile the box is the point itself, never one reaching back to the map's origin.
+    placed.box.maximum = at;
+    placed.initFromTile(record.tileIndex, tile(record.tileIndex), at, record.userGroup, record.group, record.serial);
+    placed.flags = record.flags;
+    if (select)
+        placed.kind |= MapObjectCore::KindSelected;
+}
+
+void MapManager::restartTile(MapObjectCore& tile, const Integer3& at, bool select)
+{
+    // The object starts afresh as a new one would; what placing reads of it is kept aside.
+    MapObjectCore record;
+    record.assign(tile);
+    tile = MapObjectCore();
+    fillPlacedTile(tile, record, at, select);
+}
+
 void MapManager::addPlacedTile(std::unique_ptr<MapObjectCore> placed, const MapObjectCore& record, const Integer3& at,
                                bool select, MapRegion& region)
 {
-    // Without its tile the box is the point itself, never one reaching back to the map's origin.
-    placed->box.maximum = at;
-    placed->initFromTile(record.tileIndex, tile(record.tileIndex), at, record.userGroup, record.group, record.serial);
-    placed->flags = record.flags;
-    if (select)
-        placed->kind |= MapObjectCore::KindSelected;
+    fillPlacedTile(*placed, record, at, select);
     region.addTile(std::move(placed));
 }
 
@@ -400,11 +443,8 @@ std::unique_ptr<MapObjectCore> MapManager::placeTakenTile(std::unique_ptr<MapObj
     MapRegion* region = nullptr;
     if (!placementOf(*tile, Integer3(), at, region))
         return tile;
-    // The object starts afresh as a new one would; what placing reads of it is kept aside.
-    MapObjectCore record;
-    record.assign(*tile);
-    *tile = MapObjectCore();
-    addPlacedTile(std::move(tile), record, at, select, *region);
+    restartTile(*tile, at, select);
+    region->addTile(std::move(tile));
     return nullptr;
 }
 
@@ -475,6 +515,51 @@ void MapManager::moveTakenTiles(std::vector<TakenTile>& taken, const Integer3& o
     }
     outside = std::move(left);
     taken.clear();
+}
+
+void MapManager::moveSelectedTiles(MapRegion::Serials& serials, const Integer3& offset, std::vector<TakenTile>& outside)
+{
+    const size_t count = static_cast<size_t>(std::max(countSelected(), 0));
+    // Tiles placed during the walk are told from the ones waiting by their
+    // stamps: every search id of the walk must follow its first one.
+    const uint64_t lastId = static_cast<uint64_t>(static_cast<uint32_t>(searchCounter())) + count + 1;
+    if (!outside.empty() || lastId > UINT32_MAX) {
+        std::vector<TakenTile> taken;
+        takeSelectedTiles(serials, taken);
+        moveTakenTiles(taken, offset, outside);
+        return;
+    }
+    const uint32_t moveStart = static_cast<uint32_t>(searchCounter()) + 1;
+    serials.reserve(serials.size() + count);
+    // Each region walks the tiles it had before the walk began: tiles moved
+    // into it are appended behind them.
+    std::vector<size_t> ends(regions_.size(), 0);
+    for (size_t r = 0; r < regions_.size(); ++r)
+        if (regions_[r] && regions_[r]->selectedCount() != 0)
+            ends[r] = regions_[r]->tiles().size();
+    for (size_t r = 0; r < regions_.size(); ++r)
+        if (ends[r] != 0)
+            regions_[r]->moveSelected(ends[r], offset, moveStart, serials, outside);
+}
+
+std::unique_ptr<MapObjectCore> MapManager::relocateTile(std::unique_ptr<MapObjectCore> tile, MapRegion& from,
+                                                        const Integer3& offset, uint32_t moveStart)
+{
+    const IntegerBox listed = tile->box;
+    const int32_t serial = tile->serial;
+    tile->clearRenderLink();
+    Integer3& m = tile->box.minimum;
+    m = Integer3(shifted(m.x, offset.x), shifted(m.y, offset.y), shifted(m.z, offset.z));
+    Integer3 at;
+    MapRegion* region = nullptr;
+    if (!placementOf(*tile, Integer3(), at, region)) {
+        unlinkFromCells(*tile, listed);
+        unindexTile(serial, &from);
+        return tile;
+    }
+    restartTile(*tile, at, true);
+    region->addMovedTile(std::move(tile), from, serial, listed, moveStart);
+    return nullptr;
 }
 
 void MapManager::takeSelectedTiles(MapRegion::Serials& serials, std::vector<TakenTile>& taken)

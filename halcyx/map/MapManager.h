@@ -91,7 +91,16 @@ public:
     // The region grid.
     const Grid& grid() const { return grid_; }
     // The region at grid column x and row z, or null outside the grid or where none exists.
-    MapRegion* regionAt(int32_t x, int32_t z) const;
+    // (Inline: every tile placed and every search asks it.)
+    MapRegion* regionAt(int32_t x, int32_t z) const
+    {
+        if (regions_.empty() || grid_.minY > 0 || grid_.maxY <= 0)
+            return nullptr;
+        if (x < grid_.minX || x >= grid_.maxX || z < grid_.minZ || z >= grid_.maxZ)
+            return nullptr;
+        const size_t i = static_cast<size_t>((grid_.maxX - grid_.minX) * (z - grid_.minZ) + (x - grid_.minX));
+        return i < regions_.size() ? regions_[i].get() : nullptr;
+    }
     // Every grid entry in order (x fastest), null where no region exists.
     const std::vector<std::unique_ptr<MapRegion>>& regions() const { return regions_; }
 
@@ -103,8 +112,17 @@ public:
     void removeObject(MapEntity& object);
     // Lists an object in the cells its box covers, in every region.
     void linkToCells(MapObjectCore& object);
-    // Removes the object's first entry from every cell its box covers.
+    // Removes the object's first entry from every cell its box (or the box given) covers.
     void unlinkFromCells(MapObjectCore& object);
+    void unlinkFromCells(MapObjectCore& object, const IntegerBox& box);
+    // unlinkFromCells by the box the object was listed by, then linkToCells;
+    // over the same ground an entry already last in its cell stays.
+    void relinkToCells(MapObjectCore& object, const IntegerBox& listedBox);
+    // For a placed tile of a move whose ground stays (and whose box has no
+    // side reversed): relinkToCells, then the overlap marking of a tile
+    // placed (see MapRegion::markIntersections), in one walk over its cells;
+    // false, with nothing done, for any other tile.
+    bool relinkAndCheck(MapObjectCore& tile, const IntegerBox& listedBox, uint32_t moveStart);
     // Notes that a region owns a placed tile with the serial from now on, or no longer.
     void indexTile(int32_t serial, MapRegion* region);
     void unindexTile(int32_t serial, MapRegion* region);
@@ -146,6 +164,16 @@ public:
     // Takes the selected tiles off the map into a list in the order
     // copySelectedTiles lists them, appending their serials in that order.
     void takeSelectedTiles(MapRegion::Serials& serials, std::vector<TakenTile>& taken);
+    // takeSelectedTiles then moveTakenTiles with no tiles outside yet, in one
+    // walk: each selected tile in turn leaves its cells and is placed again,
+    // while the overlap search passes by the tiles still waiting, so that
+    // each tile object is read once, its cells while they are at hand.
+    void moveSelectedTiles(MapRegion::Serials& serials, const Integer3& offset, std::vector<TakenTile>& outside);
+    // One tile's step of that walk, for its region: the tile, still listed
+    // where it was as a tile of `from`, moves by the offset and is placed
+    // again; given back (off the map) when it lands outside.
+    std::unique_ptr<MapObjectCore> relocateTile(std::unique_ptr<MapObjectCore> tile, MapRegion& from,
+                                                const Integer3& offset, uint32_t moveStart);
     // Places taken tiles again in their order, each as placeTile places a
     // record equal to it; the ones outside the map are recycled. The list ends empty.
     void placeTakenTiles(std::vector<TakenTile>& tiles, bool select);
@@ -496,7 +524,11 @@ private:
     template <class Out> void copySelectedInto(Out& out) const;
     // Where placeTile puts a record moved by an offset: the corner and the owning region; false for none.
     bool placementOf(const MapObjectCore& record, const Integer3& offset, Integer3& at, MapRegion*& region) const;
-    // Makes a blank object the placed tile of a record at the corner and hands it to the region.
+    // Makes a blank object the placed tile of a record at the corner.
+    void fillPlacedTile(MapObjectCore& placed, const MapObjectCore& record, const Integer3& at, bool select);
+    // Makes a taken tile afresh the placed tile of a record equal to it, at the corner.
+    void restartTile(MapObjectCore& tile, const Integer3& at, bool select);
+    // fillPlacedTile, then hands the object to the region.
     void addPlacedTile(std::unique_ptr<MapObjectCore> placed, const MapObjectCore& record, const Integer3& at,
                        bool select, MapRegion& region);
     // Places a taken tile as placeTile places a record equal to it; gives it back when outside the map.

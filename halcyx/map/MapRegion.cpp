@@ -101,6 +101,37 @@ void MapRegion::removeFromCells(MapObjectCore& object, const IntegerBox& box)
     forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) { removeFirst(cell, &object); });
 }
 
+namespace {
+
+// removeFirst then an entry appended, leaving an entry already last where it is.
+void moveToEnd(std::vector<MapObjectCore*>& cell, MapObjectCore* object)
+{
+    const auto it = std::find(cell.begin(), cell.end(), object);
+    if (it != cell.end() && it + 1 == cell.end())
+        return;
+    if (it != cell.end())
+        cell.erase(it);
+    cell.push_back(object);
+}
+
+} // namespace
+
+void MapRegion::relinkInCells(MapObjectCore& object, const IntegerBox& box)
+{
+    forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) { moveToEnd(cell, &object); });
+}
+
+void MapRegion::relinkAndCheck(MapObjectCore& object, const IntegerBox& box, CheckIntersect& check, bool search)
+{
+    forEachCellUnder(box, [&](std::vector<MapObjectCore*>& cell) {
+        moveToEnd(cell, &object);
+        if (!search)
+            return;
+        for (size_t i = 0; i < cell.size(); ++i)
+            check.visit(*cell[i]);
+    });
+}
+
 void MapRegion::linkObject(MapEntity& entity, const MapObject::Footprint& f)
 {
     addToCells(entity, IntegerBox{{f.minX, 0, f.minZ}, {f.maxX, 0, f.maxZ}});
@@ -138,14 +169,28 @@ void MapRegion::addTile(std::unique_ptr<MapObjectCore> tile)
     markIntersections(added);
 }
 
-bool MapRegion::markIntersections(MapObjectCore& tile)
+void MapRegion::addMovedTile(std::unique_ptr<MapObjectCore> tile, MapRegion& from, int32_t serial,
+                             const IntegerBox& listed, uint32_t moveStart)
+{
+    MapObjectCore& added = *tile;
+    tiles_.push_back(std::move(tile));
+    if (added.isSelected())
+        ++selectedCount_;
+    // A tile staying in its region under its serial keeps its index entry.
+    if (&from != this || added.serial != serial) {
+        manager_->unindexTile(serial, &from);
+        manager_->indexTile(added.serial, this);
+    }
+    if (manager_->relinkAndCheck(added, listed, moveStart))
+        return;
+    manager_->relinkToCells(added, listed);
+    markIntersections(added, moveStart);
+}
+
+bool MapRegion::markIntersections(MapObjectCore& tile, uint32_t moveStart)
 {
     tile.kind &= static_cast<uint8_t>(~MapObjectCore::KindIntersects);
-    CheckIntersect check(tile.box.minimum, tile.box.maximum, &tile);
-    check.includeEthereal = 1;
-    check.includeTrellis = 1;
-    check.boxMode = 1;
-    check.subject = &tile;
+    CheckIntersect check(tile, moveStart);
     manager_->runSearch(check);
     return check.count > 0;
 }
@@ -339,20 +384,36 @@ void MapRegion::takeMatching(const Serials& records, std::vector<TakenTile>& tak
     compactTiles();
 }
 
-void MapRegion::takeSelected(Serials& serials, std::vector<TakenTile>& taken)
+template <class F> void MapRegion::forEachSelectedLeaving(size_t end, Serials& serials, F&& f)
 {
-    if (selectedCount_ == 0)
-        return;
-    for (size_t i = 0; i < tiles_.size(); ++i) {
+    for (size_t i = 0; i < end; ++i) {
         fetchAhead(tiles_, i);
         std::unique_ptr<MapObjectCore>& tile = tiles_[i];
         if (!tile || !tile->isPlacedTile() || !tile->isSelected())
             continue;
         --selectedCount_;
         serials.push_back(tile->serial);
-        taken.push_back(TakenTile{serials.size() - 1, liftTile(tile)});
+        f(tile, serials.size() - 1);
     }
     compactTiles();
+}
+
+void MapRegion::takeSelected(Serials& serials, std::vector<TakenTile>& taken)
+{
+    if (selectedCount_ == 0)
+        return;
+    forEachSelectedLeaving(tiles_.size(), serials, [&](std::unique_ptr<MapObjectCore>& tile, size_t k) {
+        taken.push_back(TakenTile{k, liftTile(tile)});
+    });
+}
+
+void MapRegion::moveSelected(size_t end, const Integer3& offset, uint32_t moveStart, Serials& serials,
+                             std::vector<TakenTile>& outside)
+{
+    forEachSelectedLeaving(end, serials, [&](std::unique_ptr<MapObjectCore>& tile, size_t k) {
+        if (std::unique_ptr<MapObjectCore> back = manager_->relocateTile(std::move(tile), *this, offset, moveStart))
+            outside.push_back(TakenTile{k, std::move(back)});
+    });
 }
 
 struct MapRegion::Twins {

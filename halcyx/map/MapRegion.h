@@ -17,6 +17,7 @@ namespace halcyx {
 
 class BIStream;
 class BOStream;
+class CheckIntersect;
 class MapEntity;
 class MapManager;
 class MapSearch;
@@ -72,6 +73,15 @@ public:
         range.endZ = static_cast<int32_t>(std::min<int64_t>(ez, CellsPerSide));
         return true;
     }
+    // True when the region's cube meets the box strictly on every axis.
+    bool meets(const IntegerBox& box) const
+    {
+        const int64_t ox = origin_.x;
+        const int64_t oy = origin_.y;
+        const int64_t oz = origin_.z;
+        return oy + Size > box.minimum.y && oy < box.maximum.y && ox + Size > box.minimum.x && ox < box.maximum.x &&
+            oz + Size > box.minimum.z && oz < box.maximum.z;
+    }
     // The objects listed in a cell (0..31 each), in list order.
     const std::vector<MapObjectCore*>& cell(int32_t cx, int32_t cz) const
     {
@@ -94,6 +104,11 @@ public:
     void addToCells(MapObjectCore& object, const IntegerBox& box);
     // Removes the first entry of the object from every cell the box covers.
     void removeFromCells(MapObjectCore& object, const IntegerBox& box);
+    // removeFromCells then addToCells over the same box: an entry already last in its cell stays.
+    void relinkInCells(MapObjectCore& object, const IntegerBox& box);
+    // relinkInCells, and the overlap check visiting each of those cells right
+    // after (when `search`): what the check's walk over this region finds.
+    void relinkAndCheck(MapObjectCore& object, const IntegerBox& box, CheckIntersect& check, bool search);
     // Walks a search over the cells of the region its box or segment covers.
     void search(MapSearch& search);
     // Sets every listed and owned object's search stamp to 0.
@@ -110,6 +125,18 @@ public:
     // Takes the selected tiles off the map as takeMatching does, in list
     // order, appending their serials; each taken tile's place is its serial's.
     void takeSelected(Serials& serials, std::vector<TakenTile>& taken);
+    // The region's step of MapManager::moveSelectedTiles: each selected tile
+    // among the first `end` of the list, in list order, has its serial
+    // appended and is placed again by the manager (a tile landing outside the
+    // map is appended to `outside` with its serial's place).
+    void moveSelected(size_t end, const Integer3& offset, uint32_t moveStart, Serials& serials,
+                      std::vector<TakenTile>& outside);
+    // Owns a tile of a move from now on: as addTile, for a tile still listed
+    // in the cells (by `listed`) and the serial index (under `from` and
+    // `serial`) where it was; the overlap search passes by the moving tiles
+    // not placed yet (see CheckIntersect::moveStart).
+    void addMovedTile(std::unique_ptr<MapObjectCore> tile, MapRegion& from, int32_t serial, const IntegerBox& listed,
+                      uint32_t moveStart);
     // Sets (or toggles) the selection of the tiles whose serials match;
     // returns the count changed without toggle, 0 with it.
     int32_t setSelection(const Serials& records, bool value, bool toggle);
@@ -169,8 +196,9 @@ public:
     bool read(BIStream& in);
 
 private:
-    // Runs the intersection marking for one owned tile; true when it overlaps anything.
-    bool markIntersections(MapObjectCore& tile);
+    // Runs the intersection marking for one owned tile; true when it overlaps
+    // anything. During a move the tiles waiting to be placed are passed by.
+    bool markIntersections(MapObjectCore& tile, uint32_t moveStart = 0);
     // Frees an owned tile after unlinking it from the cells; leaves its entry empty.
     void dropTile(std::unique_ptr<MapObjectCore>& tile);
     // Unlinks an owned tile from the cells and the serial index and hands it
@@ -189,6 +217,10 @@ private:
     void dropDuplicate(const MapObjectCore& tile, Twins& twins);
     // The tile is on a visible level and not a floor skipped on request.
     bool collectable(const MapObjectCore& tile, bool skipFloors) const;
+    // Each selected tile among the first `end` of the list, in list order:
+    // uncounted, its serial appended, handed to f with the serial's place
+    // to leave its entry (left empty); the list compacted after.
+    template <class F> void forEachSelectedLeaving(size_t end, Serials& serials, F&& f);
     // Every owned tile whose serial matches one of the records, with the record's position.
     template <class F> void forMatching(const Serials& records, F&& f);
     // Runs the action on the list of every cell the box's ground covers.

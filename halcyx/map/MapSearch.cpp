@@ -56,17 +56,6 @@ bool MapSearch::commonTest(MapObjectCore& object, bool windowRule)
 
 namespace {
 
-// True when the region's cube meets the box strictly on every axis.
-bool regionMeets(const MapRegion& region, const IntegerBox& box)
-{
-    const int64_t ox = region.origin().x;
-    const int64_t oy = region.origin().y;
-    const int64_t oz = region.origin().z;
-    constexpr int64_t size = MapRegion::Size;
-    return oy + size > box.minimum.y && oy < box.maximum.y && ox + size > box.minimum.x && ox < box.maximum.x &&
-        oz + size > box.minimum.z && oz < box.maximum.z;
-}
-
 // Calls f for each region the search's box covers, x outer and z inner,
 // until the search is done. Region indices are formed wide and limited to
 // the grid: a region outside the grid is never searched, so the order of the
@@ -128,7 +117,13 @@ void searchCells(const MapRegion& region, MapSearch& search)
 // region out of that region's cell 0.
 void MapManager::runSearch(MapSearch& search)
 {
-    forEachSearchedRegion(*this, search, [&search](MapRegion& region) { region.search(search); });
+    // A box search goes straight to the cells of each region it meets.
+    forEachSearchedRegion(*this, search, [&search](MapRegion& region) {
+        if (!search.boxMode)
+            region.search(search);
+        else if (region.meets(search.box))
+            searchCells(region, search);
+    });
 }
 
 void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
@@ -140,7 +135,7 @@ void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
     const IntegerBox& box = search.box;
     forEachSearchedRegion(*this, search, [&](const MapRegion& region) {
         MapRegion::CellRange r;
-        if (!regionMeets(region, box) ||
+        if (!region.meets(box) ||
             !region.cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
             return;
         for (int32_t x = r.firstX; x < r.endX; ++x) {
@@ -217,7 +212,7 @@ void MapBoxCache::copyCell(const MapRegion& region, int32_t cx, int32_t cz, Cell
 void MapRegion::search(MapSearch& search)
 {
     const IntegerBox& box = search.box;
-    if (!regionMeets(*this, box))
+    if (!meets(box))
         return;
     if (search.boxMode) {
         searchCells(*this, search);

@@ -174,6 +174,90 @@ TEST_F(TileOperationsTest, MoveKeepsIdsAndUndoReturnsEveryTile)
     EXPECT_EQ(tiles(), before);
 }
 
+TEST_F(TileOperationsTest, AMoveListsTilesCellsMarksAndIdsAsTakingEveryTileOffFirstWould)
+{
+    // Overlapping tiles of two sizes across a region edge (x 256), two of
+    // them stacked alike, selected and not, placed out of id order. Moves by
+    // less than a cell, a tile, a cell, across regions and off the map.
+    const uint16_t big = addTile("big_block", 12, 4, 12, 0);
+    struct Laid {
+        int32_t id;
+        uint16_t tile;
+        Integer3 at;
+        bool selected;
+    };
+    const std::vector<Laid> scene = {
+        {5, big, {244, 124, 4}, true},  {1, floor, {0, 127, 0}, true},   {9, floor, {8, 127, 0}, false},
+        {3, floor, {250, 127, 10}, true}, {2, big, {4, 125, 2}, false},  {6, floor, {3, 127, 3}, true},
+        {4, floor, {252, 127, 12}, false}, {8, floor, {100, 127, 100}, true}, {7, floor, {3, 127, 3}, true},
+        // A row of two: moved by one tile's width, the first lands where the second was.
+        {10, floor, {400, 127, 400}, true}, {11, floor, {406, 127, 400}, true},
+        // Alone and unselected in the next region: a move by a cell brings the tile at 250 in.
+        {12, floor, {300, 127, 20}, false},
+    };
+    const auto build = [&] {
+        TileRecords all;
+        map().forEachTile([&](halcyx::MapObjectCore& t) { all.push_back(t); });
+        map().forEachRegion(all);
+        for (const Laid& l : scene) {
+            halcyx::MapObjectCore r;
+            r.tileIndex = l.tile;
+            r.box.minimum = l.at;
+            r.serial = 9000 + l.id;
+            map().placeTile(r, Integer3(), l.selected);
+        }
+    };
+    // The regions' tile lists with the marks, every listed cell, and which ids the index holds once.
+    const auto state = [] {
+        std::string out;
+        const auto& regions = map().regions();
+        for (size_t i = 0; i < regions.size(); ++i) {
+            if (!regions[i])
+                continue;
+            for (const auto& t : regions[i]->tiles())
+                out += "r" + std::to_string(i) + " " + std::to_string(t->serial) + " " +
+                    std::to_string(t->box.minimum.x) + "," + std::to_string(t->box.minimum.y) + "," +
+                    std::to_string(t->box.minimum.z) + " k" + std::to_string(t->kind) + "\n";
+            for (int32_t x = 0; x < halcyx::MapRegion::CellsPerSide; ++x)
+                for (int32_t z = 0; z < halcyx::MapRegion::CellsPerSide; ++z)
+                    if (!regions[i]->cell(x, z).empty()) {
+                        out += "c" + std::to_string(i) + "/" + std::to_string(x) + "/" + std::to_string(z) + ":";
+                        for (const halcyx::MapObjectCore* o : regions[i]->cell(x, z))
+                            out += " " + std::to_string(o->serial);
+                        out += "\n";
+                    }
+        }
+        for (int32_t id = 9001; id <= 9012; ++id)
+            out += map().isSerialUnique(id) ? "u" : "-";
+        return out;
+    };
+    const Integer3 offsets[] = {{0, 1, 0}, {3, 0, 0}, {6, 0, 0}, {8, 0, 0}, {0, 0, -8}, {10, 0, 250}, {-5, 0, 2}};
+    for (const Integer3& offset : offsets) {
+        SCOPED_TRACE(testing::Message() << offset.x << "," << offset.y << "," << offset.z);
+        // What taking every selected tile off and placing records of them gives.
+        build();
+        TileRecords records;
+        map().copySelectedTiles(records);
+        map().moveSelection(offset);
+        const std::string moved = state();
+        for (halcyx::MapObjectCore& r : records)
+            r.box.minimum = Integer3(r.box.minimum.x + offset.x, r.box.minimum.y + offset.y, r.box.minimum.z + offset.z);
+        map().moveTiles(records, Integer3(-offset.x, -offset.y, -offset.z));
+        const std::string back = state();
+        map().moveTiles(records, offset);
+        const std::string again = state();
+
+        build();
+        stack().execute(std::make_unique<OperationMoveTiles>(offset));
+        EXPECT_EQ(state(), moved);
+        stack().undo();
+        EXPECT_EQ(state(), back);
+        stack().redo();
+        EXPECT_EQ(state(), again);
+        stack().undo();
+    }
+}
+
 TEST_F(TileOperationsTest, ATileMovedOffTheMapAndADeleteAfterItComeBackWithTwoUndos)
 {
     // The ids in the map's own order: undo puts tiles back where a placement puts them.
