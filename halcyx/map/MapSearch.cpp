@@ -133,7 +133,8 @@ void MapManager::runSearch(MapSearch& search)
 
 void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
 {
-    if (!search.boxMode) {
+    // A search that would see objects the copies leave out walks the map itself.
+    if (!search.boxMode || (cache.leftOutFlags() & ~search.filteredFlags()) != 0) {
         runSearch(search);
         return;
     }
@@ -177,9 +178,10 @@ void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
 // The box cache keeps a copy slot for each cell of a region.
 static_assert(MapRegion::CellsPerSide == 32);
 
-void MapBoxCache::clear()
+void MapBoxCache::clear(uint16_t leftOut)
 {
     entries_.clear();
+    leftOut_ = leftOut;
     // Regions are remembered by address: a long run of maps leaves many behind.
     if (regions_.size() > 64)
         regions_.clear();
@@ -209,9 +211,10 @@ void MapBoxCache::copyCell(const MapRegion& region, int32_t cx, int32_t cz, Cell
     const std::vector<MapObjectCore*>& list = region.cell(cx, cz);
     copy.generation = generation_;
     copy.first = static_cast<uint32_t>(entries_.size());
-    copy.count = static_cast<uint32_t>(list.size());
     for (MapObjectCore* object : list)
-        entries_.push_back(Entry{object->box, object, object->flags, object->kind});
+        if ((object->flags & leftOut_) == 0)
+            entries_.push_back(Entry{object->box, object, object->flags, object->kind});
+    copy.count = static_cast<uint32_t>(entries_.size() - copy.first);
 }
 
 void MapRegion::search(MapSearch& search)

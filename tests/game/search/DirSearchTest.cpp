@@ -52,7 +52,7 @@ protected:
         search = std::make_unique<DirSearch>(box, unit, ignoreEntities, allowClimb, doorsPassable);
         map.runSearch(*search);
         search->finish();
-        cache.clear();
+        cache.clear(MapSearch::FlagEthereal); // as the route planner's slices leave them out
         DirSearch cached(box, unit, ignoreEntities, allowClimb, doorsPassable);
         map.runSearch(cached, cache);
         cached.finish();
@@ -127,6 +127,15 @@ TEST_F(DirSearchTest, AWallEastClosesTheEasternNeighbours)
     EXPECT_TRUE(s.neighbours[31].occupied);
     EXPECT_TRUE(s.neighbours[31].solid);
     EXPECT_EQ(reachable(s), without(level, {30, 31, 32}));
+}
+
+TEST_F(DirSearchTest, AnEtherealWallClosesNothing)
+{
+    floor();
+    tile({28, 1, 18}, {34, 20, 34}, MapSearch::FlagEthereal);
+    DirSearch& s = expand();
+    EXPECT_FALSE(s.neighbours[31].occupied);
+    EXPECT_EQ(reachable(s), level);
 }
 
 // A hole east of the unit: the diagonals beside it have floor, but a
