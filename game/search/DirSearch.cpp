@@ -63,19 +63,6 @@ void DirSearch::visitCopy(const halcyx::MapBoxCache::Entry& entry)
 
 void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t flags, bool isTile)
 {
-    bool actorOrVehicle = false;
-    if (!isTile) {
-        Entity& entity = entityOfMapObject(object);
-        actorOrVehicle = entity.isActor() || entity.isVehicle();
-        if (!ignoreEntities) {
-            const int64_t width = static_cast<int64_t>(ob.maximum.x) - ob.minimum.x;
-            if (entity.isActor() && width < SmallActorWidth)
-                return;
-            if (doorsPassable && entity.isDoor() && !entity.isLocked() && entity.isUsable())
-                return;
-        }
-    }
-    const bool solid = (flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
     // The neighbours' boxes differ only by their displacement, so a box
     // overlaps a neighbour exactly when it overlaps that neighbour's extent
     // on each axis: one bit per displacement and axis (tested without
@@ -120,9 +107,24 @@ void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t fla
                                                              uint64_t(1) << 12 | uint64_t(1) << 24,
                                                              1 | uint64_t(1) << 12 | uint64_t(1) << 24};
     const uint64_t met = uint64_t(zs) * layerSpread[ys] * columnSpread[xs];
+    // An object that would occupy nothing new changes nothing: its entity
+    // (a record elsewhere in memory) is read only when it would.
     const uint64_t fresh = met & ~occupiedMask_;
     if (fresh == 0)
         return;
+    bool actorOrVehicle = false;
+    if (!isTile) {
+        Entity& entity = entityOfMapObject(object);
+        actorOrVehicle = entity.isActor() || entity.isVehicle();
+        if (!ignoreEntities) {
+            const int64_t width = static_cast<int64_t>(ob.maximum.x) - ob.minimum.x;
+            if (entity.isActor() && width < SmallActorWidth)
+                return;
+            if (doorsPassable && entity.isDoor() && !entity.isLocked() && entity.isUsable())
+                return;
+        }
+    }
+    const bool solid = (flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
     occupiedMask_ |= fresh;
     if (solid)
         solidMask_ |= fresh;

@@ -89,6 +89,24 @@ template <class F> void forEachSearchedRegion(const MapManager& map, const MapSe
     }
 }
 
+// The copies among `count` (at most 64) whose boxes meet the box, as bits,
+// tested without branches. Apart from the walk, so that its loop keeps the
+// box in registers.
+[[gnu::noinline]] uint64_t copiesMeeting(const MapBoxCache::Entry* entries, size_t count, const IntegerBox& box)
+{
+    const int32_t x0 = box.minimum.x, x1 = box.maximum.x;
+    const int32_t y0 = box.minimum.y, y1 = box.maximum.y;
+    const int32_t z0 = box.minimum.z, z1 = box.maximum.z;
+    uint64_t met = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const IntegerBox& b = entries[i].box;
+        const uint64_t meets = static_cast<uint64_t>((b.maximum.x > x0) & (b.minimum.x < x1) & (b.maximum.y > y0) &
+                                                     (b.minimum.y < y1) & (b.maximum.z > z0) & (b.minimum.z < z1));
+        met |= meets << i;
+    }
+    return met;
+}
+
 // Visits every object of one cell in list order.
 void searchCell(const MapRegion& region, MapSearch& search, int32_t cx, int32_t cz)
 {
@@ -150,15 +168,7 @@ void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
                 // The copies that meet the box as bits, up to 64 at a time,
                 // tested without branches; then those in list order.
                 for (size_t first = 0; first < list.size(); first += 64) {
-                    const size_t count = std::min<size_t>(64, list.size() - first);
-                    uint64_t met = 0;
-                    for (size_t i = 0; i < count; ++i) {
-                        const IntegerBox& b = list[first + i].box;
-                        const bool meets = (b.maximum.x > box.minimum.x) & (b.minimum.x < box.maximum.x) &
-                            (b.maximum.y > box.minimum.y) & (b.minimum.y < box.maximum.y) &
-                            (b.maximum.z > box.minimum.z) & (b.minimum.z < box.maximum.z);
-                        met |= uint64_t(meets) << i;
-                    }
+                    uint64_t met = copiesMeeting(list.data() + first, std::min<size_t>(64, list.size() - first), box);
                     for (; met != 0; met &= met - 1) {
                         const MapBoxCache::Entry& entry = list[first + static_cast<size_t>(std::countr_zero(met))];
                         // A copy that no longer matches its object means the
