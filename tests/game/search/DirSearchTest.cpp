@@ -89,6 +89,35 @@ TEST_F(DirSearchTest, NeighboursAreNumberedXThenYThenZ)
     EXPECT_EQ(s.outerBox.maximum, Integer3(29, 15, 29));
 }
 
+// Boxes of a few shapes at every offset around the unit: each occupies the
+// neighbours whose boxes it overlaps (the layers above the unit's lowest
+// two only when it meets the outer box), and no others.
+TEST_F(DirSearchTest, ABoxOccupiesExactlyTheNeighboursItOverlaps)
+{
+    const Integer3 shapes[] = {{1, 1, 1}, {2, 3, 1}, {6, 14, 5}, {1, 20, 9}};
+    int wrong = 0;
+    for (const Integer3& shape : shapes)
+        for (int32_t x = 18; x <= 32; ++x)
+            for (int32_t y = -24; y <= 18; ++y)
+                for (int32_t z = 18; z <= 32; ++z) {
+                    MapObjectCore object;
+                    object.kind = MapObjectCore::KindPlacedTile;
+                    object.box = IntegerBox{{x, y, z}, {x + shape.x, y + shape.y, z + shape.z}};
+                    DirSearch s(standing, nullptr, 0, 0, 0);
+                    s.visit(object);
+                    const bool meetsOuter = halcyx::boxesOverlap(object.box, s.outerBox);
+                    for (int n = 0; n < DirSearch::NeighbourCount; ++n) {
+                        const bool lowLayer = n % 12 / 3 < 2;
+                        const bool expected =
+                            halcyx::boxesOverlap(object.box, s.neighbours[n].box) && (lowLayer || meetsOuter);
+                        if (s.neighbours[n].occupied != expected && ++wrong <= 5)
+                            ADD_FAILURE() << "box at " << x << "," << y << "," << z << " shape " << shape.x << ","
+                                          << shape.y << "," << shape.z << ": neighbour " << n;
+                    }
+                }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DirSearchTest, OnAFloorTheEightLevelNeighboursAreReachable)
 {
     floor();
