@@ -1,5 +1,8 @@
 #include "game/core/Perks.h"
 
+#include <array>
+#include <cstring>
+
 #include "game/core/AttributeProperties.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/string/WideString.h"
@@ -8,7 +11,16 @@ namespace kyv {
 
 int32_t Perks::indexOf(const halcyx::WideString& name)
 {
+    // The names' lengths, so that only names of the asked length are compared.
+    static const std::array<uint32_t, Count> lengths = [] {
+        std::array<uint32_t, Count> out{};
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<uint32_t>(std::strlen(perkTable[i].name));
+        return out;
+    }();
     for (int32_t i = 0; i < Count; ++i) {
+        if (lengths[static_cast<std::size_t>(i)] != name.length())
+            continue;
         const char* perk = perkTable[static_cast<std::size_t>(i)].name;
         uint32_t at = 0;
         while (perk[at] != 0 && at < name.length() &&

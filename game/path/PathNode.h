@@ -21,14 +21,37 @@ public:
 
     // The cost of one move between two cells: 1 for a change of level only,
     // 8 along x or z, 10 diagonally.
-    static int32_t stepCost(const halcyx::Integer3& a, const halcyx::Integer3& b);
+    static int32_t stepCost(const halcyx::Integer3& a, const halcyx::Integer3& b)
+    {
+        const bool dx = a.x != b.x;
+        const bool dz = a.z != b.z;
+        if (dx && dz)
+            return 10;
+        if (dx || dz)
+            return 8;
+        return 1;
+    }
     // The 64-bit key the search orders cells by.
-    static int64_t cellKey(const halcyx::Integer3& cell);
+    static int64_t cellKey(const halcyx::Integer3& cell)
+    {
+        // ((y x 65536) + x) x 65536 + z, wrapping as two's complement would.
+        const uint64_t y = static_cast<uint64_t>(static_cast<int64_t>(cell.y));
+        const uint64_t x = static_cast<uint64_t>(static_cast<int64_t>(cell.x));
+        const uint64_t z = static_cast<uint64_t>(static_cast<int64_t>(cell.z));
+        return static_cast<int64_t>(((y * 65536u) + x) * 65536u + z);
+    }
 
     // Fills the record afresh: cell, costs and parent; no neighbours.
     void assign(const halcyx::Integer3& cell, int32_t costSoFar, int32_t estimate, PathNode* parent);
     // Appends a node met beside this one (duplicates allowed).
-    void addNeighbour(PathNode* node);
+    void addNeighbour(PathNode* node)
+    {
+        if (count_ < inline_.size())
+            inline_[count_] = node;
+        else
+            overflow_.push_back(node);
+        ++count_;
+    }
     // The number of neighbours recorded and the i-th of them, in the order met.
     size_t neighbourCount() const { return count_; }
     PathNode* neighbour(size_t i) const { return i < inline_.size() ? inline_[i] : overflow_[i - inline_.size()]; }

@@ -58,7 +58,8 @@ bool searchable(const Integer3& cell, const Integer3& size)
 
 // The copies of the cells' boxes the neighbour searches of one slice share:
 // the map does not change while a slice runs, and cells near each other are
-// walked again and again. One per thread, cleared by each slice.
+// walked again and again. One per thread, cleared by each slice; ethereal
+// objects, which the neighbour search passes over, are not copied.
 halcyx::MapBoxCache& sliceBoxes()
 {
     thread_local halcyx::MapBoxCache cache;
@@ -223,7 +224,7 @@ void PathPlanner::search()
     int32_t count = 1;
     halcyx::MapManager* map = searchedMap();
     halcyx::MapBoxCache& boxes = sliceBoxes();
-    boxes.clear();
+    boxes.clear(halcyx::MapSearch::FlagEthereal);
     while (openCount_ != 0) {
         PathNode* n = popOpen();
         if (n->cell == goalCell || distanceSq(n->cell, goalCell) < stopDistanceSq) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <utility>
 
 #include "game/entity/MapObjectEntity.h"
 #include "halcyx/map/MapObjectCore.h"
@@ -23,12 +24,25 @@ IntegerBox moved(const IntegerBox& box, int dx, int dy, int dz)
                       Integer3(box.maximum.x + dx, box.maximum.y + dy, box.maximum.z + dz)};
 }
 
+// The neighbours around a box, each made once: the box moved by the
+// displacement of the neighbour's index, nothing found yet.
+template <size_t... I>
+std::array<DirSearch::Neighbour, sizeof...(I)> neighboursAround(const IntegerBox& box, std::index_sequence<I...>)
+{
+    constexpr auto dx = [](size_t i) { return static_cast<int>(i / 12) - 1; };
+    constexpr auto dy = [](size_t i) { return static_cast<int>(i % 12 / 3) - 2; };
+    constexpr auto dz = [](size_t i) { return static_cast<int>(i % 3) - 1; };
+    static_assert(((DirSearch::index(dx(I), dy(I), dz(I)) == static_cast<int>(I)) && ...));
+    return {DirSearch::Neighbour{moved(box, dx(I), dy(I), dz(I))}...};
+}
+
 } // namespace
 
 DirSearch::DirSearch(const IntegerBox& subjectBox, MapObjectCore* subject, uint8_t ignoreEntities_, uint8_t allowClimb_,
                      uint8_t doorsPassable_)
     : MapSearch(Integer3(subjectBox.minimum.x - 1, subjectBox.minimum.y - 2, subjectBox.minimum.z - 1),
                 Integer3(subjectBox.maximum.x + 1, subjectBox.maximum.y + 2, subjectBox.maximum.z + 1), subject),
+      neighbours(neighboursAround(subjectBox, std::make_index_sequence<NeighbourCount>())),
       ignoreEntities(ignoreEntities_),
       allowClimb(allowClimb_),
       doorsPassable(doorsPassable_)
@@ -38,10 +52,6 @@ DirSearch::DirSearch(const IntegerBox& subjectBox, MapObjectCore* subject, uint8
     boxMode = 1;
     outerBox = IntegerBox{Integer3(subjectBox.minimum.x - 1, subjectBox.minimum.y, subjectBox.minimum.z - 1),
                           Integer3(subjectBox.maximum.x + 1, subjectBox.maximum.y + 2, subjectBox.maximum.z + 1)};
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -2; dy <= 1; ++dy)
-            for (int dz = -1; dz <= 1; ++dz)
-                neighbours[index(dx, dy, dz)].box = moved(subjectBox, dx, dy, dz);
 }
 
 void DirSearch::visit(MapObjectCore& object)
@@ -63,19 +73,6 @@ void DirSearch::visitCopy(const halcyx::MapBoxCache::Entry& entry)
 
 void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t flags, bool isTile)
 {
-    bool actorOrVehicle = false;
-    if (!isTile) {
-        Entity& entity = entityOfMapObject(object);
-        actorOrVehicle = entity.isActor() || entity.isVehicle();
-        if (!ignoreEntities) {
-            const int64_t width = static_cast<int64_t>(ob.maximum.x) - ob.minimum.x;
-            if (entity.isActor() && width < SmallActorWidth)
-                return;
-            if (doorsPassable && entity.isDoor() && !entity.isLocked() && entity.isUsable())
-                return;
-        }
-    }
-    const bool solid = (flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
     // The neighbours' boxes differ only by their displacement, so a box
     // overlaps a neighbour exactly when it overlaps that neighbour's extent
     // on each axis: one bit per displacement and axis (tested without
@@ -120,9 +117,24 @@ void DirSearch::occupy(MapObjectCore& object, const IntegerBox& ob, uint16_t fla
                                                              uint64_t(1) << 12 | uint64_t(1) << 24,
                                                              1 | uint64_t(1) << 12 | uint64_t(1) << 24};
     const uint64_t met = uint64_t(zs) * layerSpread[ys] * columnSpread[xs];
+    // An object that would occupy nothing new changes nothing: its entity
+    // (a record elsewhere in memory) is read only when it would.
     const uint64_t fresh = met & ~occupiedMask_;
     if (fresh == 0)
         return;
+    bool actorOrVehicle = false;
+    if (!isTile) {
+        Entity& entity = entityOfMapObject(object);
+        actorOrVehicle = entity.isActor() || entity.isVehicle();
+        if (!ignoreEntities) {
+            const int64_t width = static_cast<int64_t>(ob.maximum.x) - ob.minimum.x;
+            if (entity.isActor() && width < SmallActorWidth)
+                return;
+            if (doorsPassable && entity.isDoor() && !entity.isLocked() && entity.isUsable())
+                return;
+        }
+    }
+    const bool solid = (flags & (FlagEthereal | MapObjectCore::FlagOutsideCamera)) == 0 && !actorOrVehicle;
     occupiedMask_ |= fresh;
     if (solid)
         solidMask_ |= fresh;

@@ -392,8 +392,9 @@ public:
     // The same walk for a box-mode search whose visit passes over every
     // object whose box misses the search's box: such objects are passed over
     // on the cache's copies of their boxes without a visit. The cache must
-    // have been cleared since the map last changed. (A segment-mode search
-    // takes the plain walk.)
+    // have been cleared since the map last changed. (A segment-mode search,
+    // and one whose filters keep objects the cache leaves out, takes the
+    // plain walk.)
     void runSearch(MapSearch& search, MapBoxCache& cache);
     // The next id of the program's search counter; when the counter wraps,
     // every map's stamps are cleared and the ids start again.

@@ -78,6 +78,24 @@ template <class F> void forEachSearchedRegion(const MapManager& map, const MapSe
     }
 }
 
+// The copies among `count` (at most 64) whose boxes meet the box, as bits,
+// tested without branches. Apart from the walk, so that its loop keeps the
+// box in registers.
+[[gnu::noinline]] uint64_t copiesMeeting(const MapBoxCache::Entry* entries, size_t count, const IntegerBox& box)
+{
+    const int32_t x0 = box.minimum.x, x1 = box.maximum.x;
+    const int32_t y0 = box.minimum.y, y1 = box.maximum.y;
+    const int32_t z0 = box.minimum.z, z1 = box.maximum.z;
+    uint64_t met = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const IntegerBox& b = entries[i].box;
+        const uint64_t meets = static_cast<uint64_t>((b.maximum.x > x0) & (b.minimum.x < x1) & (b.maximum.y > y0) &
+                                                     (b.minimum.y < y1) & (b.maximum.z > z0) & (b.minimum.z < z1));
+        met |= meets << i;
+    }
+    return met;
+}
+
 // Visits every object of one cell in list order.
 void searchCell(const MapRegion& region, MapSearch& search, int32_t cx, int32_t cz)
 {
@@ -128,7 +146,8 @@ void MapManager::runSearch(MapSearch& search)
 
 void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
 {
-    if (!search.boxMode) {
+    // A search that would see objects the copies leave out walks the map itself.
+    if (!search.boxMode || (cache.leftOutFlags() & ~search.filteredFlags()) != 0) {
         runSearch(search);
         return;
     }
@@ -144,15 +163,7 @@ void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
                 // The copies that meet the box as bits, up to 64 at a time,
                 // tested without branches; then those in list order.
                 for (size_t first = 0; first < list.size(); first += 64) {
-                    const size_t count = std::min<size_t>(64, list.size() - first);
-                    uint64_t met = 0;
-                    for (size_t i = 0; i < count; ++i) {
-                        const IntegerBox& b = list[first + i].box;
-                        const bool meets = (b.maximum.x > box.minimum.x) & (b.minimum.x < box.maximum.x) &
-                            (b.maximum.y > box.minimum.y) & (b.minimum.y < box.maximum.y) &
-                            (b.maximum.z > box.minimum.z) & (b.minimum.z < box.maximum.z);
-                        met |= uint64_t(meets) << i;
-                    }
+                    uint64_t met = copiesMeeting(list.data() + first, std::min<size_t>(64, list.size() - first), box);
                     for (; met != 0; met &= met - 1) {
                         const MapBoxCache::Entry& entry = list[first + static_cast<size_t>(std::countr_zero(met))];
                         // A copy that no longer matches its object means the
@@ -172,9 +183,10 @@ void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
 // The box cache keeps a copy slot for each cell of a region.
 static_assert(MapRegion::CellsPerSide == 32);
 
-void MapBoxCache::clear()
+void MapBoxCache::clear(uint16_t leftOut)
 {
     entries_.clear();
+    leftOut_ = leftOut;
     // Regions are remembered by address: a long run of maps leaves many behind.
     if (regions_.size() > 64)
         regions_.clear();
@@ -204,9 +216,10 @@ void MapBoxCache::copyCell(const MapRegion& region, int32_t cx, int32_t cz, Cell
     const std::vector<MapObjectCore*>& list = region.cell(cx, cz);
     copy.generation = generation_;
     copy.first = static_cast<uint32_t>(entries_.size());
-    copy.count = static_cast<uint32_t>(list.size());
     for (MapObjectCore* object : list)
-        entries_.push_back(Entry{object->box, object, object->flags, object->kind});
+        if ((object->flags & leftOut_) == 0)
+            entries_.push_back(Entry{object->box, object, object->flags, object->kind});
+    copy.count = static_cast<uint32_t>(entries_.size() - copy.first);
 }
 
 void MapRegion::search(MapSearch& search)

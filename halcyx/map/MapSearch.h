@@ -24,7 +24,10 @@ class MapRegion;
 // them test boxes in contiguous memory instead of in each object's record.
 // Valid only while no object listed in a copied cell is placed, moved,
 // resized or removed: forget the copies (clear) whenever the map may have
-// changed. Storage is kept across clears.
+// changed. Storage is kept across clears. A cache may leave out of its
+// copies the objects whose flag word has any of a set of bits (those a run
+// of searches filters out anyway): a search that does not filter them takes
+// the plain walk instead.
 class MapBoxCache {
 public:
     // One object of a cell's list with its box, flag word and kind bits when copied.
@@ -35,8 +38,11 @@ public:
         uint8_t kind = 0;
     };
 
-    // Forgets every copy; the next walk copies the cells it meets again.
-    void clear();
+    // Forgets every copy; the next walk copies the cells it meets again,
+    // leaving out the objects with any of the flag bits `leftOut`.
+    void clear(uint16_t leftOut = 0);
+    // The flag bits of the objects left out of the copies.
+    uint16_t leftOutFlags() const { return leftOut_; }
     // The copy of a region's cell list (cx and cz 0..31), in list order;
     // made on the first ask since the last clear.
     std::span<const Entry> cell(const MapRegion& region, int32_t cx, int32_t cz)
@@ -72,6 +78,7 @@ private:
     size_t lastRegion_ = 0; // the region asked last, asked first next time
     std::vector<Entry> entries_;
     uint32_t generation_ = 1; // the copies made since the last clear carry this
+    uint16_t leftOut_ = 0;    // flag bits of the objects not copied
 };
 
 class MapSearch {
@@ -106,6 +113,12 @@ public:
     Segment3 segment;            // the segment asked about when boxMode is 0
     int32_t searchId = 0;        // stamped on every object tested
     uint8_t boxMode = 1;         // 1: the box is asked about; 0: the segment
+
+    // The flag bits whose objects the filters of admit and admitCopy pass over.
+    uint16_t filteredFlags() const
+    {
+        return static_cast<uint16_t>((includeEthereal ? 0 : FlagEthereal) | (includeTrellis ? 0 : FlagTrellis));
+    }
 
 protected:
     // The common test every kind but the sphere search applies: the ethereal

@@ -222,5 +222,24 @@ TEST(PerkTableRows, IndicesNamesAndRecords)
     EXPECT_STREQ(stuntMan.excludedRaces, "Hornmaw Dog");
 }
 
+// A name finds its row only when it is the whole key: not a part of one,
+// nor one with more after it, nor one in another case.
+TEST(PerkTableRows, NamesFindTheirRows)
+{
+    const struct {
+        const char* name;
+        int32_t row;
+    } cases[] = {{"awareness", PerkIndex::Awareness}, {"hthEvade", PerkIndex::HthEvade},
+                 {"divineFavour", PerkIndex::DivineFavour}, {"stat", PerkIndex::Stat},
+                 {"divineFavou", -1}, {"divineFavours", -1}, {"Awareness", -1}, {"noSuchPerk", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Perks::indexOf(WideString(c.name)), c.row) << c.name;
+    for (int32_t i = 0; i < kPerkCount; ++i) {
+        const char* name = perkTable[static_cast<size_t>(i)].name;
+        if (*name != 0)
+            EXPECT_TRUE(perkIsNamed(Perks::indexOf(WideString(name)), WideString(name))) << name;
+    }
+}
+
 } // namespace
 } // namespace kyv

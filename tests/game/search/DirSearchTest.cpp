@@ -52,7 +52,7 @@ protected:
         search = std::make_unique<DirSearch>(box, unit, ignoreEntities, allowClimb, doorsPassable);
         map.runSearch(*search);
         search->finish();
-        cache.clear();
+        cache.clear(MapSearch::FlagEthereal); // as the route planner's slices leave them out
         DirSearch cached(box, unit, ignoreEntities, allowClimb, doorsPassable);
         map.runSearch(cached, cache);
         cached.finish();
@@ -87,6 +87,35 @@ TEST_F(DirSearchTest, NeighboursAreNumberedXThenYThenZ)
     EXPECT_EQ(s.box.maximum, Integer3(29, 15, 29));
     EXPECT_EQ(s.outerBox.minimum, Integer3(23, 1, 23));
     EXPECT_EQ(s.outerBox.maximum, Integer3(29, 15, 29));
+}
+
+// Boxes of a few shapes at every offset around the unit: each occupies the
+// neighbours whose boxes it overlaps (the layers above the unit's lowest
+// two only when it meets the outer box), and no others.
+TEST_F(DirSearchTest, ABoxOccupiesExactlyTheNeighboursItOverlaps)
+{
+    const Integer3 shapes[] = {{1, 1, 1}, {2, 3, 1}, {6, 14, 5}, {1, 20, 9}};
+    int wrong = 0;
+    for (const Integer3& shape : shapes)
+        for (int32_t x = 18; x <= 32; ++x)
+            for (int32_t y = -24; y <= 18; ++y)
+                for (int32_t z = 18; z <= 32; ++z) {
+                    MapObjectCore object;
+                    object.kind = MapObjectCore::KindPlacedTile;
+                    object.box = IntegerBox{{x, y, z}, {x + shape.x, y + shape.y, z + shape.z}};
+                    DirSearch s(standing, nullptr, 0, 0, 0);
+                    s.visit(object);
+                    const bool meetsOuter = halcyx::boxesOverlap(object.box, s.outerBox);
+                    for (int n = 0; n < DirSearch::NeighbourCount; ++n) {
+                        const bool lowLayer = n % 12 / 3 < 2;
+                        const bool expected =
+                            halcyx::boxesOverlap(object.box, s.neighbours[n].box) && (lowLayer || meetsOuter);
+                        if (s.neighbours[n].occupied != expected && ++wrong <= 5)
+                            ADD_FAILURE() << "box at " << x << "," << y << "," << z << " shape " << shape.x << ","
+                                          << shape.y << "," << shape.z << ": neighbour " << n;
+                    }
+                }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(DirSearchTest, OnAFloorTheEightLevelNeighboursAreReachable)
@@ -127,6 +156,15 @@ TEST_F(DirSearchTest, AWallEastClosesTheEasternNeighbours)
     EXPECT_TRUE(s.neighbours[31].occupied);
     EXPECT_TRUE(s.neighbours[31].solid);
     EXPECT_EQ(reachable(s), without(level, {30, 31, 32}));
+}
+
+TEST_F(DirSearchTest, AnEtherealWallClosesNothing)
+{
+    floor();
+    tile({28, 1, 18}, {34, 20, 34}, MapSearch::FlagEthereal);
+    DirSearch& s = expand();
+    EXPECT_FALSE(s.neighbours[31].occupied);
+    EXPECT_EQ(reachable(s), level);
 }
 
 // A hole east of the unit: the diagonals beside it have floor, but a

@@ -11,6 +11,7 @@
 
 using namespace searchtest;
 using halcyx::ListCollision;
+using halcyx::MapSearch;
 
 using MapSearchWalk = SearchMap;
 
@@ -189,4 +190,27 @@ TEST_F(MapSearchWalk, TheCachedWalkSkipsBoxesThatMissAndSeesTheMapAgainAfterACle
     plain.segment = segment.segment;
     map.runSearch(plain);
     EXPECT_EQ(segment.seen, plain.seen);
+}
+
+// A cache that leaves out ethereal objects serves the searches that filter
+// them out; one that includes them walks the map and meets them.
+TEST_F(MapSearchWalk, ACacheLeavesOutFlaggedObjectsOnlyForSearchesThatFilterThem)
+{
+    MapObjectCore& solid = tile({0, 0, 0}, {4, 4, 4});
+    MapObjectCore& ghost = tile({1, 0, 1}, {3, 4, 3}, MapSearch::FlagEthereal);
+    MapObjectCore& after = tile({2, 0, 2}, {4, 4, 4});
+    halcyx::MapBoxCache cache;
+    cache.clear(MapSearch::FlagEthereal);
+    EXPECT_EQ(cache.leftOutFlags(), MapSearch::FlagEthereal);
+    RecordingSearch filtering({0, 0, 0}, {8, 8, 8}, nullptr);
+    map.runSearch(filtering, cache);
+    EXPECT_EQ(filtering.seen, (std::vector<MapObjectCore*>{&solid, &after}));
+    RecordingSearch including({0, 0, 0}, {8, 8, 8}, nullptr);
+    including.includeEthereal = 1;
+    map.runSearch(including, cache);
+    EXPECT_EQ(including.seen, (std::vector<MapObjectCore*>{&solid, &ghost, &after}));
+    cache.clear();
+    RecordingSearch again({0, 0, 0}, {8, 8, 8}, nullptr);
+    map.runSearch(again, cache);
+    EXPECT_EQ(again.seen, (std::vector<MapObjectCore*>{&solid, &ghost, &after})) << "a plain clear copies every object";
 }
