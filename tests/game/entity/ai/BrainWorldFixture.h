@@ -253,7 +253,7 @@ public:
     void performWaypointAction(bool arrival) override { waypointActions.push_back(arrival); }
     bool moveWithGuard(const Vector3& destination, bool run, float stopDistance, float tolerance) override
     {
-        moves.push_back({destination, run, stopDistance, tolerance});
+        moves.push_back({destination, run, stopDistance, tolerance, {}});
         return moveGiven;
     }
 
