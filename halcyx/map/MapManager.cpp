@@ -351,11 +351,21 @@ void MapManager::unlinkFromCells(MapObjectCore& object, const IntegerBox& box)
     viewMoved_ = true;
 }
 
+namespace {
+
+// The two boxes cover the same ground (x and z): the same cells.
+bool sameGround(const IntegerBox& a, const IntegerBox& b)
+{
+    return a.minimum.x == b.minimum.x && a.minimum.z == b.minimum.z && a.maximum.x == b.maximum.x &&
+        a.maximum.z == b.maximum.z;
+}
+
+} // namespace
+
 void MapManager::relinkToCells(MapObjectCore& object, const IntegerBox& listedBox)
 {
     const IntegerBox& box = object.box;
-    if (listedBox.minimum.x != box.minimum.x || listedBox.minimum.z != box.minimum.z ||
-        listedBox.maximum.x != box.maximum.x || listedBox.maximum.z != box.maximum.z) {
+    if (!sameGround(listedBox, box)) {
         unlinkFromCells(object, listedBox);
         linkToCells(object);
         return;
@@ -369,9 +379,8 @@ void MapManager::relinkToCells(MapObjectCore& object, const IntegerBox& listedBo
 bool MapManager::relinkAndCheck(MapObjectCore& tile, const IntegerBox& listedBox, uint32_t moveStart)
 {
     const IntegerBox& box = tile.box;
-    if (listedBox.minimum.x != box.minimum.x || listedBox.minimum.z != box.minimum.z ||
-        listedBox.maximum.x != box.maximum.x || listedBox.maximum.z != box.maximum.z ||
-        box.minimum.x > box.maximum.x || box.minimum.y > box.maximum.y || box.minimum.z > box.maximum.z)
+    if (!sameGround(listedBox, box) || box.minimum.x > box.maximum.x || box.minimum.y > box.maximum.y ||
+        box.minimum.z > box.maximum.z)
         return false;
     // The check's box is the tile's and its walk covers the regions and cells
     // the tile is listed in, in the same order, the regions it meets only;
