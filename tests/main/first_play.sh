@@ -7,7 +7,9 @@
 # runs until both sides have lost hit points; quick save (F6), quick load (F9)
 # and a quick save again list the same units, a screenshot (Print Screen), the
 # game menu's exit (Yes) back to the tutorial menu, and Escape menu by menu
-# until the game ends with exit code 0.
+# until the game ends with exit code 0. A tutorial the squad loses (its
+# commander falls) is played again from the tutorial menu, three times at the
+# most.
 #   first_play.sh <kyv> <data-folder> <kyvtool> <shot_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -30,27 +32,43 @@ quick_save() {
   for _ in $(seq 1 50); do [ -s "$save" ] && return 0; sleep 0.1; done
   return 1
 }
-# settle <report>: quick saves a second apart until two list the same units
-# (15 seconds at the most), the last one's units in <report>; answers 1 when
-# the world did not settle.
+# The tutorial is lost when its commander falls: the mission's end text shows
+# (console glass, the panel below it, the Done button's arrow) and the game
+# saves no more; its Done button (or a key that reaches it) leads back to the
+# tutorial menu. lost_mission answers 0 when the game has gone back there.
+mission_over=(300,100=0c1a10 400,380=26292d 430,440=aa7426 tolerance=32)
+lost_mission() {
+  shoot || return 1
+  if "$probe" "$last" "${mission_over[@]}" >probe.txt 2>&1; then
+    click_until "tutorial menu after the lost mission" 478 440 mission_over tutorial_menu
+  else
+    "$probe" "$last" "${tutorial_menu[@]}" >probe.txt 2>&1 || return 1
+  fi
+  echo "the squad lost the mission at ${SECONDS}s"
+}
+# settle <report> <seconds> [places]: quick saves a second apart until two list
+# the same units (for the given seconds at the most), the last one's units in
+# <report>; answers 1 when the world did not settle, 2 when the mission was
+# lost. With "places" only the squad members' places are compared: a walk has
+# ended when nobody of the squad moves any more, even while shots still fall
+# (in continuous time the raiders fire until combat starts).
 settle() {
-  local previous=""
-  for _ in $(seq 1 15); do
+  local previous="" until=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$until" ]; do
     sleep 1
     alive "settling"
-    quick_save || continue
+    if ! quick_save; then lost_mission && return 2; continue; fi
     report >"$1.next"
-    if [ -n "$previous" ] && cmp -s "$1.next" "$1"; then mv "$1.next" "$1"; return 0; fi
+    if [ -n "$previous" ] && cmp -s <(places "${3:-}" "$1.next") <(places "${3:-}" "$1"); then mv "$1.next" "$1"; return 0; fi
     mv "$1.next" "$1"
     previous=1
   done
   return 1
 }
-deadline=$((SECONDS + 20))
-until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
-report >start.txt
-awk '{ split($15, h, "/"); if (h[1] + 0 != h[2] + 0 || h[2] + 0 <= 0) short = 1 } END { exit !(NR > 0 && !short) }' start.txt ||
-  { cat start.txt; fail "a unit does not start the mission at full hit points"; }
+# places <what> <report>: the report whole, or with "places" each squad member's tag and place.
+places() {
+  if [ "$1" = places ]; then awk '$7 == 2 { print $2, $11, $12, $13 }' "$2"; else cat "$2"; fi
+}
 # The view stays on the squad's entry (6, 0, 14.75), which the map projects near
 # (400, 233) with a standing body under the pointer; a world unit along x
 # moves 24 pixels right and 12 up, along z 24 left and 12 up, a unit of height
@@ -69,39 +87,6 @@ squad_box() {
              if (x0 < 0) x0 = 0; if (y0 < 0) y0 = 0; if (x1 > 799) x1 = 799; if (y1 > 539) y1 = 539
              printf "%d,%d,%d,%d\n", x0, y0, x1, y1 }' "$1"
 }
-box="$(squad_box start.txt)"
-[ -n "$box" ] || { cat start.txt; fail "the mission has no squad"; }
-move_to 320 160
-sleep 0.1
-xdotool mousedown 1
-for point in "360 190" "400 220" "440 250" "490 290"; do sleep 0.05; move_to $point; done
-sleep 0.15
-xdotool mouseup 1
-sleep 0.2
-# The raiders wait before the house's front, out of the squad's sight: the
-# squad goes round the house's west side until they see each other. The map
-# where the squad stood (the pointer already over the destination, so that
-# only the map's drawing differs) is compared before and after the walk.
-move_to $(screen_of 6.0 0 8.0)
-sleep 0.3
-shoot || fail "no screenshot before the walk"
-standing="$last"
-press $(screen_of 6.0 0 8.0)
-# The walk has ended once two quick saves a second apart list the same units.
-settle walked.txt || { cat walked.txt; fail "the squad's walk did not end"; }
-echo "walked at ${SECONDS}s"
-shoot || fail "no screenshot after the walk"
-"$probe" "$last" --changed "$standing" "$box" 400 >probe.txt 2>&1 ||
-  { cat probe.txt; fail "the map where the squad stood looks the same after its walk"; }
-# Return starts turn-based combat from the selected member, so the squad has the
-# first turn and the raiders stand still while they are aimed at; the quick save
-# after it is the state before the fight.
-xdotool key Return
-sleep 0.5
-quick_save || fail "no quick save at the start of combat"
-report >before.txt
-grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
-
 # Where a raider is on the screen (see screen_of). A crouching body is lower,
 # a lying one lower still (the report's posture).
 raider_on_screen() {
@@ -110,12 +95,6 @@ raider_on_screen() {
          low = $17 == "Prone" ? 18 : ($17 == "Crouch" ? 8 : 0)
          at[n++] = sprintf("%d %d", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy + low) } }
        END { if (n > 0) print at[round % n] }' "$1"
-}
-# hurt <report> <control>: a unit of that control has fewer hit points than before the fight.
-hurt() {
-  awk -v c="$2" 'NR == FNR { if ($7 == c) hp[$2] = $15; next }
-                 $7 == c && ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/"); if (b[1] + 0 < a[1] + 0) found = 1 }
-                 END { exit !found }' before.txt "$1"
 }
 # struck <aimed> <struck>: between the two reports a raider lost hit points
 # while no squad member did. The first report is taken in the squad's turn
@@ -128,52 +107,108 @@ struck() {
                     if (b[1] + 0 < a[1] + 0) { if ($7 == 1) raider = 1; else if ($7 == 2) member = 1 } }
        END { exit !(raider && !member) }' "$1" "$2"
 }
-# Each squad turn the right button sends the squad at a raider twice, the raiders
-# in turn (one may stand where another thing covers it); a quick save before
-# the end-turn key tells whether the squad's attack hurt a raider; the end-turn
-# key (Shift+Space) lets the raiders answer, and the world settles; until a
-# raider has lost hit points to the squad's attack and both sides have lost hit
-# points.
-cp before.txt during.txt
-# The loop ends as soon as both sides have lost hit points; the bound only
-# stops a fight that never comes.
-deadline=$((SECONDS + 240))
-fought=""
-squad_hit=""
-calm=1
-round=0
-while [ "$SECONDS" -lt "$deadline" ]; do
-  alive "fight"
-  for _ in 1 2; do
-    target="$(raider_on_screen during.txt "$round")"
-    round=$((round + 1))
-    [ -n "$target" ] || break 2
-    press $target 3
-    sleep 1.5
+# below <report> <control>: a unit of that control has fewer hit points than it started with.
+below() { awk -v c="$2" '$7 == c { split($15, h, "/"); if (h[1] + 0 < h[2] + 0) found = 1 } END { exit !found }' "$1"; }
+# fought <report>: a raider has lost hit points to the squad's attack and both sides are hurt.
+fought() { [ -n "$squad_hit" ] && below "$1" 1 && below "$1" 2; }
+# play_mission: the tutorial from its start to the end of the fight; answers 2
+# when the squad lost it (back in the tutorial menu), so that it can be played
+# again: the fight's course is the dice's.
+play_mission() {
+  deadline=$((SECONDS + 20))
+  until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
+  report >start.txt
+  awk '{ split($15, h, "/"); if (h[1] + 0 != h[2] + 0 || h[2] + 0 <= 0) short = 1 } END { exit !(NR > 0 && !short) }' start.txt ||
+    { cat start.txt; fail "a unit does not start the mission at full hit points"; }
+  box="$(squad_box start.txt)"
+  [ -n "$box" ] || { cat start.txt; fail "the mission has no squad"; }
+  move_to 320 160
+  sleep 0.1
+  xdotool mousedown 1
+  for point in "360 190" "400 220" "440 250" "490 290"; do sleep 0.05; move_to $point; done
+  sleep 0.15
+  xdotool mouseup 1
+  sleep 0.2
+  # The raiders wait before the house's front, out of the squad's sight: the
+  # squad goes round the house's west side until they see each other. The map
+  # where the squad stood (the pointer already over the destination, so that
+  # only the map's drawing differs) is compared before and after the walk.
+  move_to $(screen_of 6.0 0 8.0)
+  sleep 0.3
+  shoot || fail "no screenshot before the walk"
+  standing="$last"
+  press $(screen_of 6.0 0 8.0)
+  # The walk has ended once two quick saves a second apart list the squad in the
+  # same places.
+  settle walked.txt 30 places
+  case $? in 1) cat walked.txt; fail "the squad's walk did not end" ;; 2) return 2 ;; esac
+  echo "walked at ${SECONDS}s"
+  shoot || fail "no screenshot after the walk"
+  "$probe" "$last" --changed "$standing" "$box" 400 >probe.txt 2>&1 ||
+    { cat probe.txt; fail "the map where the squad stood looks the same after its walk"; }
+  # Return starts turn-based combat from the selected member, so the squad has the
+  # first turn and the raiders stand still while they are aimed at; the quick save
+  # after it is the state before the fight.
+  xdotool key Return
+  sleep 0.5
+  if ! quick_save; then lost_mission && return 2; fail "no quick save at the start of combat"; fi
+  report >before.txt
+  grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
+
+  # Each squad turn the right button sends the squad at a raider twice, the raiders
+  # in turn (one may stand where another thing covers it); a quick save before
+  # the end-turn key tells whether the squad's attack hurt a raider; the end-turn
+  # key (Shift+Space) lets the raiders answer, and the world settles; until a
+  # raider has lost hit points to the squad's attack and both sides have lost hit
+  # points.
+  cp before.txt during.txt
+  # The loop ends as soon as both sides have lost hit points (the squad may
+  # already have been hit on its walk); the bound only stops a fight that never
+  # comes.
+  deadline=$((SECONDS + 150))
+  squad_hit=""
+  calm=1
+  round=0
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive "fight"
+    for _ in 1 2; do
+      target="$(raider_on_screen during.txt "$round")"
+      round=$((round + 1))
+      [ -n "$target" ] || break 2
+      press $target 3
+      sleep 1.5
+    done
+    if [ -z "$squad_hit" ] && [ -n "$calm" ] && quick_save; then
+      report >aimed.txt
+      struck during.txt aimed.txt && squad_hit=1
+      if fought aimed.txt; then cp aimed.txt during.txt; break; fi
+    fi
+    xdotool key shift+space
+    calm=""
+    settle during.txt 15
+    case $? in 0) calm=1 ;; 2) return 2 ;; esac
+    echo "round $round at ${SECONDS}s: squad hit ${squad_hit:-no}, settled ${calm:-no}"
+    fought during.txt && break
   done
-  if [ -z "$squad_hit" ] && [ -n "$calm" ] && quick_save; then
-    report >aimed.txt
-    struck during.txt aimed.txt && squad_hit=1
-  fi
-  xdotool key shift+space
-  calm=""
-  settle during.txt && calm=1
-  echo "round $round at ${SECONDS}s: squad hit ${squad_hit:-no}, settled ${calm:-no}"
-  if [ -n "$squad_hit" ] && hurt during.txt 1 && hurt during.txt 2; then fought=1; break; fi
+  [ -n "$squad_hit" ] || { cat during.txt; fail "no raider lost hit points to the squad's attack within the squad's turn"; }
+  fought during.txt || { cat during.txt; fail "no shots were exchanged between the squad and the computer units"; }
+}
+attempt=1
+until play_mission; do
+  [ "$attempt" -lt 3 ] || fail "the squad lost the tutorial $attempt times"
+  attempt=$((attempt + 1))
+  click_until "mission" 680 71 tutorial_menu in_game
 done
-[ -n "$squad_hit" ] || { cat during.txt; fail "no raider lost hit points to the squad's attack within the squad's turn"; }
-[ -n "$fought" ] || { cat during.txt; fail "no shots were exchanged between the squad and the computer units"; }
 
 # The quick save starts with its header and lists both sides below full hit points.
 [ "$(head -c 7 "$save")" = "<saveh>" ] || fail "the quick save does not start with <saveh>"
-below() { awk -v c="$1" '$7 == c { split($15, h, "/"); if (h[1] + 0 < h[2] + 0) found = 1 } END { exit !found }' during.txt; }
-below 1 && below 2 || fail "the report lists no hurt computer unit or no hurt squad member"
+below during.txt 1 && below during.txt 2 || fail "the report lists no hurt computer unit or no hurt squad member"
 
 # Once the world has settled (two quick saves a second apart list the same
 # units), quick load and quick save again at once: the game goes on as it was
 # saved, so both saves list the same units, players and fixtures (the tick
 # line, with the world's time and checksums, may move on).
-settle settled.txt || fail "the world did not settle after the fight"
+settle settled.txt 15 || fail "the world did not settle after the fight"
 cp "$save" saved.sav
 xdotool key F9
 sleep 0.5
