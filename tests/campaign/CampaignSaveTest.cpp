@@ -250,8 +250,9 @@ TEST_F(CampaignSaveTest, MembersAreUnpackedByBaseNameAndBadOnesFailTheLoad)
         CampaignData loaded;
         const bool ok = loaded.loadGame(WideString("user/save/built.sav"), nullptr);
         EXPECT_EQ(ok, c.unpacked != nullptr) << "'" << c.stored << "'";
-        if (c.unpacked != nullptr)
+        if (c.unpacked != nullptr) {
             EXPECT_EQ(halcyx::test::readBytes(current(c.unpacked)), c.bytes) << c.stored;
+        }
         EXPECT_FALSE(fs::exists(folder_ / "user/save" / "e")) << "nothing lands outside the folder";
     }
 }

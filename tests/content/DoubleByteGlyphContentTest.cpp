@@ -50,8 +50,9 @@ TEST(DoubleByteGlyphContent, TheGeneratedSourcesBuildEveryGlyph)
                     ink.push_back(c.a != 0);
                     inked += c.a != 0;
                     // The last row and column stay clear: glyphs side by side do not touch.
-                    if (x == size - 1 || y == size - 1)
+                    if (x == size - 1 || y == size - 1) {
                         EXPECT_EQ(c.a, 0) << x << "," << y;
+                    }
                 }
             }
             EXPECT_GT(inked, size);

@@ -96,9 +96,10 @@ protected:
         EXPECT_TRUE(item->isCollectable());
         const halcyx::RefPtr<halcyx::Sprite> picture = itemSprite(item->spriteName());
         EXPECT_TRUE(picture) << item->spriteName().toUtf8();
-        if (picture)
+        if (picture) {
             for (const char* sequence : {"default", "guibig", "guismall"})
                 EXPECT_GE(picture->findSequence(WideString(sequence)), 0) << sequence;
+        }
         const std::string name = item->getDisplayName().toUtf8();
         EXPECT_TRUE(itemTextFound(items, "name_" + name)) << name;
         EXPECT_TRUE(itemTextFound(items, "desc_" + name)) << name;
@@ -187,8 +188,9 @@ TEST_F(ItemContent, EveryWeaponLoadsWithItsPicturesSoundsLightsAndHandSlotWords)
             // Rounds of its caliber exist, so it can be loaded.
             EXPECT_NE(weapon->getAmmoType().toUtf8(), "None");
         }
-        if (!weapon->getProjectileSprite().isEmpty())
+        if (!weapon->getProjectileSprite().isEmpty()) {
             EXPECT_TRUE(itemSprite(weapon->getProjectileSprite())) << weapon->getProjectileSprite().toUtf8();
+        }
     }
     // The natural weapons of an empty hand sound as the actor names them.
     for (const char* blow : {"PunchLight", "PunchHeavy", "Kick"})
@@ -216,13 +218,15 @@ TEST_F(ItemContent, RoundsOfEveryCaliberFitTheWeaponsThatTakeThem)
     std::vector<WideString> all;
     kyv::Ammo::calibreNames(all);
     for (const WideString& calibre : all)
-        if (calibre.toUtf8() != "None")
+        if (calibre.toUtf8() != "None") {
             EXPECT_EQ(calibres.count(calibre.toUtf8()), 1u) << "no rounds of " << calibre.toUtf8();
+        }
     for (const std::string& path : templatesBelow("entities/weapons")) {
         kyv::EntityHandle weapon = kyv::loadEntityFile(WideString::fromUtf8(path.c_str()), -1);
         const std::string calibre = weapon->getAmmoType().toUtf8();
-        if (calibre != "None" && weapon->isWeapon())
+        if (calibre != "None" && weapon->isWeapon()) {
             EXPECT_EQ(calibres.count(calibre), 1u) << path << " takes " << calibre;
+        }
     }
 }
 
@@ -290,8 +294,9 @@ TEST_F(ItemContent, SuppliesAndTrapsLoadAsTheirClassesWithTheirWordsSoundsAndTex
         EXPECT_EQ(item->className().toUtf8(), c.className);
         EXPECT_EQ(item->getName().toUtf8(), c.modeWord);
         EXPECT_TRUE(itemTextFound(weaponWords, std::string("mode_") + c.modeWord)) << c.modeWord;
-        if (dynamic_cast<kyv::Trap*>(item) != nullptr)
+        if (dynamic_cast<kyv::Trap*>(item) != nullptr) {
             EXPECT_TRUE(itemSprite(item->getImpactFx())) << "the blast's effect sprite";
+        }
     }
     auto* kit = dynamic_cast<kyv::SkillConsumable*>(
         kyv::loadEntityFile(WideString("entities/items/Enhancers/firstAidKit.ent"), -1).get());

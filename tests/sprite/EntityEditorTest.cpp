@@ -260,8 +260,9 @@ TEST_F(EntityEditorTest, AnEntSavedOpenedAndSavedAgainIsByteIdentical)
         writeFile(path, "");
         editor->setDocumentPath(WideString(path.c_str()));
         ASSERT_TRUE(editor->saveEntity(false));
-        if (!previous.empty())
+        if (!previous.empty()) {
             EXPECT_EQ(bytes(path), previous);
+        }
         previous = bytes(path);
     }
     EXPECT_EQ(editor->documentPath(), WideString("entities/third.ent"));

@@ -184,8 +184,9 @@ TEST(SpriteBoxTest, MalformedSequencesEndInsideTheirEntries)
                 ASSERT_GE(position, 0) << c.what;
                 ASSERT_LT(position, static_cast<int32_t>(c.entries.size())) << c.what;
                 // Either no figure, or the frame number standing at the position.
-                if (frame != -1)
+                if (frame != -1) {
                     EXPECT_EQ(frame, c.entries[static_cast<size_t>(position)]) << c.what;
+                }
             }
         }
     }

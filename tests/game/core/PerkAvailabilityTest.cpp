@@ -236,8 +236,9 @@ TEST(PerkTableRows, NamesFindTheirRows)
         EXPECT_EQ(Perks::indexOf(WideString(c.name)), c.row) << c.name;
     for (int32_t i = 0; i < kPerkCount; ++i) {
         const char* name = perkTable[static_cast<size_t>(i)].name;
-        if (*name != 0)
+        if (*name != 0) {
             EXPECT_TRUE(perkIsNamed(Perks::indexOf(WideString(name)), WideString(name))) << name;
+        }
     }
 }
 

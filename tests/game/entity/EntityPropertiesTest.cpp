@@ -120,8 +120,9 @@ TEST_F(EntityPropertiesTest, NextGameThinkIsStoredAsLowThenHighHalf)
         // A half at its default (0) is not stored.
         ASSERT_EQ(keys.count(WideString("NextGameThinkLo")), c.low != 0 ? 1u : 0u) << c.value;
         ASSERT_EQ(keys.count(WideString("NextGameThinkHi")), 1u) << c.value;
-        if (c.low != 0)
+        if (c.low != 0) {
             EXPECT_EQ(intEntry(bytes, keys.at(WideString("NextGameThinkLo"))), c.low) << c.value;
+        }
         EXPECT_EQ(intEntry(bytes, keys.at(WideString("NextGameThinkHi"))), c.high) << c.value;
         Entity& copy = add();
         ASSERT_TRUE(readInto(copy, bytes, false));

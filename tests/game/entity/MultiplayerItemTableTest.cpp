@@ -115,8 +115,9 @@ TEST_F(MultiplayerItemTableTest, MalformedFileNeverCrashes)
         putTable(file.text);
         MultiplayerItemTable table;
         EXPECT_EQ(table.isMultiplayerItem(scrip), file.allowed) << file.text;
-        if (!file.allowed)
+        if (!file.allowed) {
             EXPECT_TRUE(warnings.saw("multiplayer items.txt")) << file.text << ": " << warnings.text();
+        }
     }
 }
 

@@ -84,8 +84,9 @@ TEST_F(FrameStreamTest, FourPeersReceiveTheSameFramesOfOwnersCommandsOnly)
     kyv::Recording recording;
     for (size_t f = 0; f < frames.size(); ++f) {
         ASSERT_EQ(frames[f].frame(), 1 + 4 * static_cast<int32_t>(f));
-        if (f + 1 < frames.size())
+        if (f + 1 < frames.size()) {
             ASSERT_EQ(frames[f].nextFrame(), frames[f + 1].frame());
+        }
         ASSERT_EQ(static_cast<size_t>(frames[f].count()), expected[f].size()) << "frame " << f;
         for (int32_t c = 0; c < frames[f].count(); ++c)
             ASSERT_EQ(frames[f].command(c), expected[f][static_cast<size_t>(c)]);

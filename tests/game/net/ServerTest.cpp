@@ -30,8 +30,9 @@ protected:
         kyv::LobbyStateMessage lobby;
         const auto all = p.ofType(kyv::kMessageLobbyState);
         EXPECT_FALSE(all.empty());
-        if (!all.empty())
+        if (!all.empty()) {
             EXPECT_TRUE(lobby.fromBytes(all.back().data(), all.back().size()));
+        }
         return lobby;
     }
     // A chat line of the type and target.

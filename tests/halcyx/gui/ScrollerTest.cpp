@@ -63,8 +63,9 @@ TEST_F(Scrollers, ThumbLengthAndFittingRanges)
         EXPECT_EQ(c.thumb, s->thumbLength());
         s->setPosition(c.minimum + 5);
         EXPECT_GE(s->position(), c.minimum);
-        if (c.fits)
+        if (c.fits) {
             EXPECT_EQ(c.minimum, s->position());
+        }
         s->close(0);
     }
 }

@@ -66,8 +66,9 @@ TEST(Exception, CopiesShareTheMessage)
     XRuntime x = XRuntime::XRuntimeFromString(WideString("mission_connect"));
     try {
         throw x;
-    } catch (Exception e) {
-        EXPECT_EQ(e.message(), WideString("mission_connect"));
+    } catch (const Exception& e) {
+        const Exception base(e); // a copy as the base class keeps the message
+        EXPECT_EQ(base.message(), WideString("mission_connect"));
     }
     XRuntime copy(x);
     EXPECT_EQ(copy.message().chars(), x.message().chars());

@@ -30,8 +30,9 @@ TEST(IsoProjectionMap, UnprojectInvertsTheProjection)
                 for (int32_t z = -6; z <= 6; z += 2) {
                     SCOPED_TRACE(testing::Message() << x << "," << h << "," << z);
                     const Point s = p->projectUnscaled(Integer3(x, h, z));
-                    if (h % 2 == 0) // odd heights lose half a pixel of height on the way
+                    if (h % 2 == 0) { // odd heights lose half a pixel of height on the way
                         EXPECT_EQ(p->unproject(s, h), Integer3(x, h, z));
+                    }
                     const Vector3 world(x * 0.25f, h * 0.25f, z * 0.25f);
                     const Vector3 f = p->projectFloat(world);
                     const Point fs{static_cast<int32_t>(f.x), static_cast<int32_t>(f.y)};

@@ -59,8 +59,8 @@ TEST(SpriteDrawCell, LayersLandAtOriginPlusExtentPlusOffsetEachWithItsTint)
     cell->extent = Rect{3, 2, 9, 8};
     RefPtr<ImageZAR> base = solidPicture(2, 2, Color32::rgb(40, 200, 60));
     RefPtr<ImageZAR> tcol = solidPicture(3, 1, Color32::rgb(220, 220, 220));
-    cell->layers[SpriteLayerBase] = SpriteCellLayer{1, 0, base};
-    cell->layers[SpriteLayerTcol] = SpriteCellLayer{0, 3, tcol};
+    cell->layers[SpriteLayerBase] = SpriteCellLayer{1, 0, base, {}};
+    cell->layers[SpriteLayerTcol] = SpriteCellLayer{0, 3, tcol, {}};
     sprite->addAnimation(animation.get());
 
     // An adjustment left over from an earlier draw is reset first.
@@ -97,7 +97,7 @@ TEST(SpriteDrawCell, IndicesOutsideTheAnimationsOrTheGridDrawNothing)
     animation->resize(2, 3);
     for (SpriteFrame& frame : animation->frames())
         for (SpriteCell& cell : frame.cells)
-            cell.layers[SpriteLayerBase] = SpriteCellLayer{0, 0, solidPicture(2, 2, Color32::white)};
+            cell.layers[SpriteLayerBase] = SpriteCellLayer{0, 0, solidPicture(2, 2, Color32::white), {}};
     sprite->addAnimation(animation.get());
     const std::array<ColorVector, 4> colours{ColorVector::white, ColorVector::white, ColorVector::white,
                                              ColorVector::white};

@@ -162,8 +162,9 @@ TEST_F(ActorAfflictionsTest, RadiationMessagesFollowEveryFiftyPoints)
         actor.status_.radPoints = c.from;
         PostedKeys posted;
         actor.addRadiation(c.add);
-        if (*c.key != 0)
+        if (*c.key != 0) {
             EXPECT_TRUE(posted.has(c.key)) << c.from << " " << c.add;
+        }
         EXPECT_FALSE(posted.has(c.absent)) << c.from << " " << c.add;
         EXPECT_GE(actor.status_.radPoints, 0);
     }

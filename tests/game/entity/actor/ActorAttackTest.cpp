@@ -416,8 +416,9 @@ TEST_F(ActorAttackTest, ReloadingRefusesWhatIsNoWeaponAndPaysOnlyOnSuccess)
     EXPECT_EQ(shooter.reloadWeapon(1, EntityHandle()).flags, Reason::BadItem);
     const int32_t cost = Tables::ActionTypes::getCost(WideString("reload"), shooter.attributes_.final);
     shooter.status_.actionPoints = static_cast<float>(cost) - 1.0f;
-    if (cost > 0)
+    if (cost > 0) {
         EXPECT_EQ(shooter.reloadWeapon(0, EntityHandle()).flags, Reason::BadActionPoints);
+    }
 }
 
 TEST_F(ActorAttackTest, RanRecentlyCountsTenSecondsOfWorldTime)

@@ -231,8 +231,9 @@ TEST_F(ActorExperienceTest, AutoDevelopNeverTakesAPerkPastItsRanks)
     for (int32_t perk = 0; perk < kPerkCount; ++perk) {
         const int32_t rank = actor.attributes_.base.perks.value(perk);
         taken += rank;
-        if (rank != 0)
+        if (rank != 0) {
             EXPECT_LE(rank, perkRecord(perk)->ranks) << perkRecord(perk)->name;
+        }
     }
     EXPECT_GE(taken, available);
 

@@ -193,8 +193,9 @@ TEST_F(ActorMovementTest, TurnBasedStepsPayAndStopAtTheReserve)
         EXPECT_FLOAT_EQ(actor.getActionPoints(), c.pointsAfter);
         EXPECT_EQ(!(actor.position == start), c.moved);
         EXPECT_EQ(actor.route() != nullptr, c.stillMoving);
-        if (!c.stillMoving)
+        if (!c.stillMoving) {
             EXPECT_EQ(actor.attackReserve_, 0);
+        }
     }
 }
 
@@ -313,8 +314,9 @@ TEST_F(ActorMovementTest, OneBleedingDrawPerStepWhileViolenceIsOn)
         ASSERT_NE(actor.route(), nullptr);
         EXPECT_EQ(world().random.seed, expected.seed);
         EXPECT_EQ(actor.trails, c.bleeds ? trails : 0);
-        if (c.bleeds)
+        if (c.bleeds) {
             EXPECT_GT(trails, 0);
+        }
     }
 }
 

@@ -315,8 +315,9 @@ TEST_F(AimedLocationTest, OnlyABrightUnitWithAGoodChanceAims)
         gun.aimable = row.aimable;
         const WideString location = brain->chooseAimedLocation(row.chance);
         EXPECT_EQ(!location.isEmpty(), row.aims);
-        if (row.aims)
+        if (row.aims) {
             EXPECT_GT(Tables::bodyLocationIndex(location), 0);
+        }
     }
     // Too few action points for the aimed attack: no aim.
     body->actionPoints = 1.0f;

@@ -269,8 +269,9 @@ TEST(PropertyBlock, UnusableEntriesGiveDefaultsAndTheNextEntryIsRead)
         pair.count = 0;
         EXPECT_TRUE(streamtest::readBlock(pair, c.bytes)) << c.what;
         EXPECT_EQ(pair.count, 99) << c.what;
-        if (std::string(c.what) != "item count beyond its payload")
+        if (std::string(c.what) != "item count beyond its payload") {
             EXPECT_FALSE(pair.flag) << c.what;
+        }
     }
 
     AllKinds damaged;

@@ -257,8 +257,9 @@ TEST_P(DoorPickTest, Lockpicking)
     EXPECT_EQ(reply.experience, c.experience);
     EXPECT_EQ(door.isLocked(), c.lockedAfter);
     EXPECT_EQ(door.chanceToUnlock, c.chanceAfter);
-    if (c.flags == 0)
+    if (c.flags == 0) {
         EXPECT_TRUE(static_cast<XpDoor&>(door).get());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Door, DoorPickTest, ::testing::ValuesIn(kPicks),

@@ -133,8 +133,9 @@ TEST_F(VehicleDrivingTest, ACrashPlaysItsSoundFromAQuarterOfTheTopSpeed)
         v.velocity = Vector3(0.0f, 0.0f, speed);
         v.endDrive();
         EXPECT_EQ(!v.sounds.empty(), speed > 0.75f);
-        if (!v.sounds.empty())
+        if (!v.sounds.empty()) {
             EXPECT_EQ(v.sounds.back(), "sound/game/VehHitWall1.wav");
+        }
     }
 }
 

@@ -179,8 +179,9 @@ TEST_F(GameWorldViewTest, TheAttackReadoutShowsForFoesAndForFriendsOnlyWithCtrl)
         EXPECT_EQ(view->hoverAttack(), c.shows);
         EXPECT_EQ(view->hoverForceAttack(), c.forced);
         EXPECT_TRUE(shown(WGameWorld::NameReadout));
-        if (c.bothSelected)
+        if (c.bothSelected) {
             EXPECT_EQ(text(WGameWorld::AttackReadout), "--%");
+        }
         if (c.shows) {
             const auto& r = view->readout(WGameWorld::AttackReadout);
             EXPECT_TRUE(r.centred);

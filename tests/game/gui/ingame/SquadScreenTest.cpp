@@ -179,10 +179,12 @@ TEST_F(MultiRecruitTest, PointsLimitMarksAndRefuses)
         EXPECT_EQ(s.memberAt(0).isValid(), limit > 0) << "a limit of 0 refuses any positive cost";
         for (halcyx::WListItem* row : s.listBox()->getItems()) {
             auto* item = static_cast<WRecruitItem*>(row);
-            if (item->member() == dear)
+            if (item->member() == dear) {
                 EXPECT_TRUE(item->portrait()->redTint());
-            if (item->member() == cheap && limit > 0)
+            }
+            if (item->member() == cheap && limit > 0) {
                 EXPECT_TRUE(item->portrait()->greyed()) << "taken";
+            }
         }
         s.removeMember(0);
         delete screen;

@@ -273,10 +273,12 @@ TEST_F(Direct3DSideTest, TextureSurfacesFollowTheDeviceRules)
         EXPECT_EQ(t->height, c.pictureHeight);
         // The picture, then nothing right of it and below it.
         EXPECT_EQ(t->surface->argbAt(c.pictureWidth - 1, c.pictureHeight - 1), 0xff40c020u);
-        if (c.pictureWidth < c.surfaceWidth)
+        if (c.pictureWidth < c.surfaceWidth) {
             EXPECT_EQ(t->surface->argbAt(c.pictureWidth, 0), 0u);
-        if (c.pictureHeight < c.surfaceHeight)
+        }
+        if (c.pictureHeight < c.surfaceHeight) {
             EXPECT_EQ(t->surface->argbAt(0, c.surfaceHeight - 1), 0u);
+        }
     }
     EXPECT_GE(d->textureCount(), 5);
 }
@@ -356,8 +358,9 @@ TEST_F(Direct3DSideTest, FontTexturesHoldEveryGlyphCellWithItsRectangle)
             }
     }
     // Neighbouring cells in a row keep an empty column between them.
-    if (rects[1].top == rects[0].top)
+    if (rects[1].top == rects[0].top) {
         EXPECT_GE(rects[1].left, rects[0].right + 1.0f);
+    }
 }
 
 TEST_F(Direct3DSideTest, ALostAndRebuiltDisplayRestoresItsTexturesAndDrawsTheSameFrame)
