@@ -40,6 +40,7 @@
 #include "halcyx/network/LoopbackNetwork.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/game/gui/ingame/MenuKit.h"
 
 namespace ingametest {
 namespace {
@@ -150,7 +151,7 @@ TEST(CharacterRules, PortraitListsAreChosenReadAndSteppedSafely)
 // ---- The screen
 
 // The in-game window's world with the game data, the portrait lists and a character of the local squad.
-class CharacterScreenTest : public InGameFixture {
+class CharacterScreenTest : public MenuFixture {
 protected:
     CharacterScreenTest()
     {
@@ -418,6 +419,12 @@ TEST_F(CharacterScreenTest, TheDescriptionPanelShowsKeysOnceAndItemsWithoutPictu
     WKadloDesc* panel = screen->descPanel();
     EXPECT_FALSE(panel->picture()->isVisible()) << "review opens with the character";
     EXPECT_EQ(panel->descriptionList()->width(), WKadloDesc::WideDescriptionWidth);
+    // A key whose picture does not exist gives the text the whole width.
+    panel->setEntry(WideString("agility"));
+    EXPECT_EQ(panel->pictureName(), WideString("gui/kadlo/agility"));
+    EXPECT_FALSE(panel->picture()->isVisible());
+    EXPECT_EQ(panel->descriptionList()->width(), WKadloDesc::WideDescriptionWidth);
+    writePicture("gui/kadlo/strength", 120, 100);
     panel->setEntry(WideString("strength"));
     EXPECT_EQ(panel->pictureName(), WideString("gui/kadlo/strength"));
     EXPECT_TRUE(panel->picture()->isVisible());
