@@ -131,7 +131,9 @@ TEST(CharacterRules, PortraitListsAreChosenReadAndSteppedSafely)
 {
     EXPECT_EQ(portraitListFor(WideString("Hornmaw"), 0), Hornmaw);
     EXPECT_EQ(portraitListFor(WideString("RobotHumanoid"), 1), Robot);
-    EXPECT_EQ(portraitListFor(WideString("KYV"), 1), NoList);
+    // Humans choose among the portraits of their sex.
+    EXPECT_EQ(portraitListFor(WideString("KYV"), 1), Female);
+    EXPECT_EQ(portraitListFor(WideString("KYV"), 0), Male);
     EXPECT_EQ(portraitListFor(WideString("Critter"), 1), Female);
     EXPECT_EQ(portraitListFor(WideString("Critter"), 0), Male);
     const std::vector<WideString> names = portraitNames(
@@ -324,11 +326,15 @@ TEST_F(CharacterScreenTest, PortraitsComeFromTheRacesListAndWrap)
     EXPECT_TRUE(horn.getDisplayName().isEmpty());
     delete screen;
 
-    // The KYV race has no portraits.
+    // A new human takes the portraits of his sex, and the arrows step through them.
+    writeFile("tables/male.txt", "Member 1\r\nMember 3\r\n");
     Actor& kyv = addBlank("KYV");
     kyv.setDisplayName(WideString("someone"));
     screen = open(kyv, Creation | NewCharacter);
-    EXPECT_TRUE(kyv.getDisplayName().isEmpty());
+    EXPECT_EQ(kyv.getDisplayName(), WideString("Member 1"));
+    EXPECT_EQ(screen->portrait()->imageName(), WideString("gui/char/Member 1"));
+    screen->nextPortrait();
+    EXPECT_EQ(kyv.getDisplayName(), WideString("Member 3"));
     delete screen;
 }
 
