@@ -4,8 +4,11 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignWorld.h"
+#include "common/Language.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/EntityWorld.h"
+#include "game/gui/SaveHeader.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/text/Dictionary.h"
 
@@ -59,6 +62,17 @@ bool CampaignData::importRecruitsPool(const WideString& path)
     for (const auto& line : lines)
         recruitsImport.push_back({line[0], line[2], line[1]});
     return true;
+}
+
+void CampaignData::noteFirstLeader(Entity& leader)
+{
+    const EntityWorld* world = EntityWorld::current();
+    leaderName = language.getEntityName(leader.getCustomName(), leader.getDisplayName(), leader.isActor(),
+                                        world != nullptr ? world->missionText() : nullptr);
+    portraitFiles.fill(halcyx::WideString());
+    portraitHitPoints.fill(0.0f);
+    portraitFiles[0] = SaveHeader::portraitName(leader.getDisplayName());
+    portraitHitPoints[0] = static_cast<float>(leader.getHitPoints());
 }
 
 void CampaignData::addQuarterMasterItem(const WideString& item, int32_t change)

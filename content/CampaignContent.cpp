@@ -207,13 +207,15 @@ void fillCampaign(kyv::CampaignData& campaign)
         for (int32_t r = 0; r < kRows; ++r) {
             kyv::CampaignTile& tile = campaign.cell(static_cast<uint32_t>(c), static_cast<uint32_t>(r));
             tile.image = cellPicture(c, r);
+            // Every cell has its landscapes: pressing the party marker anywhere outside a location
+            // enters one.
+            tile.landscapeWeights = {3, r >= 4 ? 3 : 1};
             // No encounter around the start: a first trip there is quiet.
             if (c >= startColumn - 1 && c <= startColumn + 1 && r >= startRow - 1 && r <= startRow + 1)
                 continue;
             tile.forceWeights = {4 + (c % 3), 2 + (r % 2), c >= 5 ? 2 : 0, 1};
             tile.specialWeights = {(c == kSpecials[0].column && r == kSpecials[0].row) ? 5 : 0,
                                    (c == kSpecials[1].column && r == kSpecials[1].row) ? 5 : 0};
-            tile.landscapeWeights = {3, r >= 4 ? 3 : 1};
         }
     campaign.mapImage = movementPicture();
     campaign.partyX = static_cast<float>(kCores[0].column * kCellSize + kCellSize / 2);

@@ -406,6 +406,7 @@ void WCharacterSelection::start()
         for (const KitItem& item : startingKit(blocks->base.skills.tags))
             giveItem(character, item.file, item.count, item.slot);
     character.setOrderNumber(kLeaderOrder);
+    campaignData->noteFirstLeader(character);
     campaignData->storeSquadMember(current_);
     for (EntityHandle& candidate : candidates_)
         if (candidate.isValid())

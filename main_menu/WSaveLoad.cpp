@@ -179,8 +179,12 @@ WSaveLoad::WSaveLoad(WWindow* parent, bool saveMode, SaveHeaderSource* view, Sav
         }
         newSaveHeader_.name = guiText("saveLoad_newDescription");
     }
-    if (parent != nullptr)
+    if (parent != nullptr) {
         onParentResized(Point{parent->width(), parent->height()});
+        // The keys come here first, not to the window the screen was opened over.
+        previousFocus_ = parent->focusChild();
+        setFocus();
+    }
     refreshList();
 }
 
@@ -193,7 +197,16 @@ void WSaveLoad::close(int32_t code)
 {
     // The pause goes with the screen, not later with its deletion.
     givePauseBack();
+    WWindow* owner = parent();
+    WWindow* previous = previousFocus_;
     WPicture::close(code);
+    // The window the screen was opened over gets the keys back, when it is still there.
+    // (Compared by address among the children only: it may be gone.)
+    for (WWindow* c = owner != nullptr ? owner->firstChild() : nullptr; c != nullptr; c = c->nextSibling())
+        if (c == previous && !c->isClosing()) {
+            owner->setFocusChild(c);
+            break;
+        }
 }
 
 void WSaveLoad::givePauseBack()

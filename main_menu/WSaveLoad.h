@@ -60,13 +60,13 @@ public:
     // The folder of saved games.
     static constexpr const char* SaveFolder = "user/save/";
 
-    // The screen under the parent, centred; pauses the world while it exists. In save mode the
+    // The screen under the parent, centred, with the keys; pauses the world while it exists. In save mode the
     // view fills the new save's header; the link carries the session's record into the save.
     WSaveLoad(halcyx::WWindow* parent, bool saveMode, SaveHeaderSource* view = nullptr,
               SaveStateLink* link = nullptr);
     // Gives the pause back (when closing did not).
     ~WSaveLoad() override;
-    // Gives the pause back and closes.
+    // Gives the pause back, closes and gives the keys back to the window that had them.
     void close(int32_t code) override;
 
     // Save mode: asks the name, checks it and writes the save; load mode: chooses the selected row.
@@ -114,6 +114,7 @@ private:
     bool atWorldMap_ = false;
     bool pausedWorld_ = false;
     SaveStateLink* link_ = nullptr;
+    halcyx::WWindow* previousFocus_ = nullptr;
     halcyx::RefPtr<halcyx::ImageZAR> shownPreview_;
     SaveHeader newSaveHeader_;
     halcyx::WListBox* list_ = nullptr;

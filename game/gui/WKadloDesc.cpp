@@ -45,11 +45,12 @@ void WKadloDesc::fill(const WideString& title, const WideString& description, co
     title_->setText(title);
     note_->setText(note);
     descriptionList_->setText(description);
-    if (picture.isEmpty()) {
+    // A picture that does not load leaves its room to the text, as no picture does.
+    picture_->setImage(picture, false);
+    if (picture_->image() == nullptr) {
         picture_->hide();
         descriptionList_->setWidth(WideDescriptionWidth);
     } else {
-        picture_->setImage(picture, false);
         picture_->show();
         descriptionList_->setWidth(DescriptionWidth);
     }

@@ -272,6 +272,8 @@ TEST_F(CharacterSelectionTest, SelectStoresTheEquippedLeaderRunsTheCampaignAndRe
     const std::string chosen = text(screen->nameText());
     const std::vector<EntityHandle> candidates = screen->candidates();
     size_t storedDuringRun = 0;
+    std::string leaderLine;
+    std::string firstPortrait;
     std::vector<std::string> archive;
     int32_t candidatesLeft = -1;
     WindowLifeline life(screen);
@@ -279,6 +281,8 @@ TEST_F(CharacterSelectionTest, SelectStoresTheEquippedLeaderRunsTheCampaignAndRe
     // Without a world map the client shows its not-available box; the campaign is looked at then.
     bed.input().idle(2).then([&] {
         storedDuringRun = campaignData->squadStoreSize();
+        leaderLine = narrow(campaignData->leaderName);
+        firstPortrait = narrow(campaignData->portraitFiles[0]);
         for (const WideString& key : campaignData->archiveTitleKeys)
             archive.push_back(narrow(key));
         for (const WideString& file : campaignData->archiveBinkFiles)
@@ -291,6 +295,10 @@ TEST_F(CharacterSelectionTest, SelectStoresTheEquippedLeaderRunsTheCampaignAndRe
     });
     bed.play(12);
     EXPECT_EQ(storedDuringRun, 1u) << chosen << " is stored as the squad's leader";
+    // The world map's saves show him before the squad ever left a mission.
+    EXPECT_EQ(leaderLine, chosen);
+    EXPECT_EQ(firstPortrait.rfind("gui/char/", 0), 0u) << firstPortrait;
+    EXPECT_GT(firstPortrait.size(), std::string("gui/char/").size());
     const std::vector<std::string> expected = {"movie_name_tut2a",
                                                "movie_name_tut2b",
                                                "movie_name_tut2c",

@@ -136,8 +136,6 @@ PortraitList portraitListFor(const WideString& race, int32_t sex)
         return Sallowkin;
     if (race == WideString("RobotHumanoid"))
         return Robot;
-    if (race == WideString("KYV"))
-        return NoList;
     return sex == 1 ? Female : Male;
 }
 

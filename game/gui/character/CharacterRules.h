@@ -101,7 +101,8 @@ constexpr int32_t SkillCap = 300;
 enum PortraitList : int32_t { Male, Female, Hornmaw, Dog, Sallowkin, Robot, Hulker, NoList, ListCount = NoList };
 // The list files, in list order.
 extern const char* const portraitListFiles[ListCount];
-// The list of a race ("KYV" and nothing else: NoList) and sex.
+// The list of a race and sex: the races with lists of their own, else (humans, "KYV", included)
+// the female list for sex 1 and the male list otherwise.
 PortraitList portraitListFor(const halcyx::WideString& race, int32_t sex);
 // The simple names among the lines (others skipped).
 std::vector<halcyx::WideString> portraitNames(const std::vector<halcyx::WideString>& lines);

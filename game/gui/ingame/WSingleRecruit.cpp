@@ -188,6 +188,14 @@ void WSingleRecruit::onClose()
         Player* player = localPlayer();
         EntityHandle recruiter = main_.recruiter();
         const halcyx::Vector3 at = recruiter.get()->position;
+        // Without a campaign (a tutorial) there is no pool to take a dismissed member: he stays
+        // with the squad rather than being lost.
+        if (!campaignData && player != nullptr) {
+            for (EntityHandle candidate : candidates_)
+                if (candidate.isValid() && memberCount() < maxMembers())
+                    player->addMember(candidate);
+            candidates_.clear();
+        }
         for (int32_t i = 0; player != nullptr && world != nullptr && i < player->memberCount(); ++i) {
             EntityHandle member = player->getMember(i);
             Entity* entity = member.get();

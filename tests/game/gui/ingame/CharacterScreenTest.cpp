@@ -40,6 +40,7 @@
 #include "halcyx/network/LoopbackNetwork.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/game/gui/ingame/MenuKit.h"
 
 namespace ingametest {
 namespace {
@@ -130,7 +131,9 @@ TEST(CharacterRules, PortraitListsAreChosenReadAndSteppedSafely)
 {
     EXPECT_EQ(portraitListFor(WideString("Hornmaw"), 0), Hornmaw);
     EXPECT_EQ(portraitListFor(WideString("RobotHumanoid"), 1), Robot);
-    EXPECT_EQ(portraitListFor(WideString("KYV"), 1), NoList);
+    // Humans choose among the portraits of their sex.
+    EXPECT_EQ(portraitListFor(WideString("KYV"), 1), Female);
+    EXPECT_EQ(portraitListFor(WideString("KYV"), 0), Male);
     EXPECT_EQ(portraitListFor(WideString("Critter"), 1), Female);
     EXPECT_EQ(portraitListFor(WideString("Critter"), 0), Male);
     const std::vector<WideString> names = portraitNames(
@@ -150,7 +153,7 @@ TEST(CharacterRules, PortraitListsAreChosenReadAndSteppedSafely)
 // ---- The screen
 
 // The in-game window's world with the game data, the portrait lists and a character of the local squad.
-class CharacterScreenTest : public InGameFixture {
+class CharacterScreenTest : public MenuFixture {
 protected:
     CharacterScreenTest()
     {
@@ -323,11 +326,15 @@ TEST_F(CharacterScreenTest, PortraitsComeFromTheRacesListAndWrap)
     EXPECT_TRUE(horn.getDisplayName().isEmpty());
     delete screen;
 
-    // The KYV race has no portraits.
+    // A new human takes the portraits of his sex, and the arrows step through them.
+    writeFile("tables/male.txt", "Member 1\r\nMember 3\r\n");
     Actor& kyv = addBlank("KYV");
     kyv.setDisplayName(WideString("someone"));
     screen = open(kyv, Creation | NewCharacter);
-    EXPECT_TRUE(kyv.getDisplayName().isEmpty());
+    EXPECT_EQ(kyv.getDisplayName(), WideString("Member 1"));
+    EXPECT_EQ(screen->portrait()->imageName(), WideString("gui/char/Member 1"));
+    screen->nextPortrait();
+    EXPECT_EQ(kyv.getDisplayName(), WideString("Member 3"));
     delete screen;
 }
 
@@ -418,6 +425,12 @@ TEST_F(CharacterScreenTest, TheDescriptionPanelShowsKeysOnceAndItemsWithoutPictu
     WKadloDesc* panel = screen->descPanel();
     EXPECT_FALSE(panel->picture()->isVisible()) << "review opens with the character";
     EXPECT_EQ(panel->descriptionList()->width(), WKadloDesc::WideDescriptionWidth);
+    // A key whose picture does not exist gives the text the whole width.
+    panel->setEntry(WideString("agility"));
+    EXPECT_EQ(panel->pictureName(), WideString("gui/kadlo/agility"));
+    EXPECT_FALSE(panel->picture()->isVisible());
+    EXPECT_EQ(panel->descriptionList()->width(), WKadloDesc::WideDescriptionWidth);
+    writePicture("gui/kadlo/strength", 120, 100);
     panel->setEntry(WideString("strength"));
     EXPECT_EQ(panel->pictureName(), WideString("gui/kadlo/strength"));
     EXPECT_TRUE(panel->picture()->isVisible());

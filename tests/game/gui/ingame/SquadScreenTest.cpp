@@ -429,6 +429,29 @@ TEST_F(SingleRecruitTest, ADismissedDriverOrGunnerLeavesItsVehicleAndAPassengerS
     closeMain();
 }
 
+TEST_F(SingleRecruitTest, WithoutACampaignADismissedMemberStaysWithTheSquadOnDone)
+{
+    // A tutorial: no campaign, so no pool that could take him.
+    std::unique_ptr<CampaignData> campaign = std::move(campaignData);
+    TestUnit* leader = addUnit(Local);
+    TestUnit* member = addUnit(Local);
+    const EntityHandle kept = member->handle();
+    WGameMain& m = openMain();
+    m.openRecruit(leader->handle(), leader->handle());
+    WSingleRecruit* panel = m.recruitPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->candidates().empty());
+    panel->removeMember(1);
+    EXPECT_FALSE(player(Local).getActorMember(1).isValid());
+    ASSERT_EQ(panel->candidates().size(), 1u) << "he can still be taken back while the panel is open";
+    panel->finish();
+    bed.frames(1);
+    EXPECT_TRUE(kept.isValid()) << "the dismissed member was destroyed";
+    EXPECT_EQ(player(Local).getActorMember(1), kept);
+    closeMain();
+    campaignData = std::move(campaign);
+}
+
 TEST_F(SingleRecruitTest, LeaderStaysAndSixFillTheSquad)
 {
     std::vector<EntityHandle> members;
