@@ -25,10 +25,10 @@ namespace {
 constexpr const char* kTable = "tables/bench catalogue.txt";
 // The built-in item files, repeated to 100 entries.
 const char* const kItems[] = {
-    "entities/items/money/scrip.ent",        "entities/items/weapons/pistol.ent",
-    "entities/items/weapons/rifle.ent",      "entities/items/weapons/knife.ent",
-    "entities/items/ammo/pistol_rounds.ent", "entities/items/ammo/rifle_rounds.ent",
-    "entities/items/supplies/medkit.ent",    "entities/items/supplies/stimpack.ent",
+    "entities/items/money/scripKYV.ent",    "entities/weapons/pistols/pistol9mm.ent",
+    "entities/weapons/rifles/rifle762.ent", "entities/weapons/melee/knife.ent",
+    "entities/ammo/9mm.ent",                "entities/ammo/762mm.ent",
+    "entities/items/supplies/medkit.ent",   "entities/items/supplies/stimpack.ent",
 };
 constexpr size_t kEntries = 100;
 

@@ -809,6 +809,9 @@ int writeBuiltMission(const GeneratorContext& context, const char* path,
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
+    // A mission takes part with the teams its builder names and enables, no others.
+    for (size_t team = 1; team < world.teams.size(); ++team)
+        world.teams[team].enabled = 0;
     std::string error = build(world);
     kyv::World::missionPath = WideString(path);
     if (error.empty())

@@ -20,14 +20,19 @@ namespace kyvcontent {
 
 namespace {
 
-// The class of the multiplayer item templates: physics objects that fall and
-// roll like a thrown item.
-constexpr const char* itemClass = "Physics";
+// The props the demo yard scatters about: physics objects that fall and roll
+// like a thrown item but are no items a character can carry.
+constexpr const char* propClass = "Physics";
+const char* const propPaths[] = {
+    "entities/items/weapons/knife.ent",
+    "entities/items/weapons/pistol.ent",
+    "entities/items/money/scrip.ent",
+};
 
-// An item's description: its class and a display name after its file ("scrip" for ".../scrip.ent").
-std::string itemDescription(const std::string& path)
+// A prop's description: its class and a display name after its file ("scrip" for ".../scrip.ent").
+std::string propDescription(const std::string& path)
 {
-    return std::string(itemClass) + "; Display Name = " + std::filesystem::path(path).stem().string();
+    return std::string(propClass) + "; Display Name = " + std::filesystem::path(path).stem().string();
 }
 
 // A natural weapon of every actor: a punch ("entities/weapons/Punches/...") or a kick, an unarmed weapon
@@ -115,17 +120,17 @@ int writeTemplate(const GeneratorContext& context, const std::string& descriptio
 // Writes the item, natural weapon, actor and demo squad templates; 0 on success.
 int writeEveryTemplate(const GeneratorContext& context)
 {
-    // A multiplayer item with a template of its own among the items is written there, once.
+    // Every multiplayer item is one of the real items, which a character can carry.
     const auto items = itemTemplates();
     const auto written = [&items](const std::string& path) {
         return std::any_of(items.begin(), items.end(), [&path](const auto& item) { return item.first == path; });
     };
-    for (const std::string& path : multiplayerItemPaths()) {
-        if (written(path))
-            continue;
-        if (const int result = writeTemplate(context, itemDescription(path), path); result != 0)
+    for (const std::string& path : multiplayerItemPaths())
+        if (!written(path))
+            return fail("the multiplayer item " + path + " has no item template");
+    for (const char* path : propPaths)
+        if (const int result = writeTemplate(context, propDescription(path), path); result != 0)
             return result;
-    }
     // The punches and kicks every actor carries as its natural weapons.
     for (const std::string& path : naturalWeaponPaths())
         if (const int result = writeTemplate(context, naturalWeaponDescription(path), path); result != 0)

@@ -9,13 +9,14 @@ namespace kyvcontent {
 namespace {
 
 // The entity files of the items a character keeps in a multiplayer game:
-// money, the basic weapons, their ammunition and the common supplies. Paths
-// are written as the items' entity paths are, one token each (no blanks).
+// money, the basic weapons, their ammunition and the common supplies, each a
+// real item template. Paths are written as the items' entity paths are, one
+// token each (no blanks).
 const char* const multiplayerItems[] = {
-    "entities/items/money/scrip.ent",        "entities/items/weapons/pistol.ent",
-    "entities/items/weapons/rifle.ent",      "entities/items/weapons/knife.ent",
-    "entities/items/ammo/pistol_rounds.ent", "entities/items/ammo/rifle_rounds.ent",
-    "entities/items/supplies/medkit.ent",    "entities/items/supplies/stimpack.ent",
+    "entities/items/money/scripKYV.ent",    "entities/weapons/pistols/pistol9mm.ent",
+    "entities/weapons/rifles/rifle762.ent", "entities/weapons/melee/knife.ent",
+    "entities/ammo/9mm.ent",                "entities/ammo/762mm.ent",
+    "entities/items/supplies/medkit.ent",   "entities/items/supplies/stimpack.ent",
 };
 
 std::string multiplayerItemsText()

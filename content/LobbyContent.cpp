@@ -163,8 +163,17 @@ platform::PcmBuffer readySound(bool on)
 
 // ---- The missions
 
+// A human seat: its name, the team it belongs to (0 in a game where every
+// squad fights for itself) and where its squad enters.
 struct LobbySeat {
     const char* name;
+    int32_t team;
+    Vector3 entry;
+};
+
+// Where a squad of a team enters when its player takes a seat of another team
+// or one the mission does not have.
+struct LobbyTeamEntry {
     int32_t team;
     Vector3 entry;
 };
@@ -177,6 +186,7 @@ struct LobbyMission {
     int32_t maxPlayers;
     const char* teams[2];
     std::vector<LobbySeat> seats;
+    std::vector<LobbyTeamEntry> teamEntries;
 };
 
 const std::vector<LobbyMission>& lobbyMissions()
@@ -189,15 +199,17 @@ const std::vector<LobbyMission>& lobbyMissions()
          {{"Attacker", 1, Vector3(4.0f, 0.25f, 4.0f)},
           {"Defender", 2, Vector3(24.0f, 0.25f, 24.0f)},
           {"Second Attacker", 1, Vector3(6.0f, 0.25f, 4.0f)},
-          {"Second Defender", 2, Vector3(22.0f, 0.25f, 24.0f)}}},
+          {"Second Defender", 2, Vector3(22.0f, 0.25f, 24.0f)}},
+         {{1, Vector3(8.0f, 0.25f, 4.0f)}, {2, Vector3(20.0f, 0.25f, 24.0f)}}},
         {"missions/skirmish/crossroads.mis", "missions/skirmish/crossroads.txt",
          "MISSION_CROSSROADS_NAME = {Crossroads}\nMISSION_CROSSROADS_AUTHOR = {The Skirmark team}\n"
          "MISSION_CROSSROADS_DESC = {Every squad for itself where four roads meet.}\n",
          kyv::MissionHeader::GameSkirmish, 4, {"Red", "Blue"},
-         {{"North", 1, Vector3(14.0f, 0.25f, 4.0f)},
-          {"South", 2, Vector3(14.0f, 0.25f, 24.0f)},
-          {"East", 1, Vector3(24.0f, 0.25f, 14.0f)},
-          {"West", 2, Vector3(4.0f, 0.25f, 14.0f)}}},
+         {{"North", 0, Vector3(14.0f, 0.25f, 4.0f)},
+          {"South", 0, Vector3(14.0f, 0.25f, 24.0f)},
+          {"East", 0, Vector3(24.0f, 0.25f, 14.0f)},
+          {"West", 0, Vector3(4.0f, 0.25f, 14.0f)}},
+         {{1, Vector3(10.0f, 0.25f, 6.0f)}, {2, Vector3(18.0f, 0.25f, 22.0f)}}},
     };
     return missions;
 }
@@ -207,6 +219,19 @@ std::string keyPrefix(const char* texts)
 {
     const std::string all(texts);
     return all.substr(0, all.find("_NAME"));
+}
+
+// A spawn point of the kind for the seat and team at the place.
+bool addSpawnPoint(const char* kind, int32_t seat, int32_t team, const Vector3& position)
+{
+    auto* spawn = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+    if (spawn == nullptr)
+        return false;
+    spawn->type = WideString(kind);
+    spawn->setPlayerIndex(seat);
+    spawn->desiredTeam = team;
+    spawn->position = position;
+    return true;
 }
 
 std::string buildLobbyMission(kyv::World& world, const LobbyMission& mission)
@@ -226,14 +251,15 @@ std::string buildLobbyMission(kyv::World& world, const LobbyMission& mission)
         kyv::Player& player = world.players[static_cast<size_t>(index)];
         player.name = WideString(seat.name);
         player.playerIndex = index;
+        player.setHuman();
         player.info.team = static_cast<uint16_t>(seat.team);
-        auto* spawn = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
-        if (spawn == nullptr)
+        // A seat's search asks for the seat and the team its player plays on.
+        if (!addSpawnPoint("Specific Player", index, seat.team, seat.entry))
             return "a spawn point cannot be made";
-        spawn->type = WideString("Specific Player");
-        spawn->setPlayerIndex(index);
-        spawn->position = seat.entry;
     }
+    for (const LobbyTeamEntry& entry : mission.teamEntries)
+        if (!addSpawnPoint("Specific Team", 0, entry.team, entry.entry))
+            return "a spawn point cannot be made";
     world.initialAlignment.at(1, 2) = -10;
     world.initialAlignment.at(2, 1) = -10;
     world.alignment = world.initialAlignment;

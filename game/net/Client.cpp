@@ -273,9 +273,17 @@ void Client::runMultiplayer()
             chooseSquadAndPlay();
         if (closed_)
             break;
-        runEndScreen(true);
+        finishMultiplayerGame();
     } while (returnToLobby_ && !closed_);
     returnToLobby_ = 0;
+}
+
+void Client::finishMultiplayerGame()
+{
+    // The others learn at once that this player left, not only when he closes his end screen.
+    if (!returnToLobby_)
+        resetSession();
+    runEndScreen(true);
 }
 
 void Client::runEditor()
@@ -542,8 +550,14 @@ int32_t Client::runGameScreen()
 {
     // The screen is built only where a modal loop can run it.
     ClientWindow* screen = gameScreenFactory() && manager() && !closed_ ? gameScreenFactory()(*this) : nullptr;
-    if (World::current && !localSession_)
-        World::current->printMessage("Loading Done... [Observer Mode]");
+    if (World::current && !localSession_) {
+        // Only a player without a squad of his own watches.
+        bool observing = true;
+        for (const Player& player : World::current->players)
+            if (isLocalPlayer(&player) && player.info.observer == 0)
+                observing = false;
+        World::current->printMessage(observing ? "Loading Done... [Observer Mode]" : "Loading Done...");
+    }
     // The mission's start triggers run once per game, in every peer alike,
     // before the first tick and with the in-game window already in place.
     if (World::current) {

@@ -197,6 +197,8 @@ public:
     int32_t runGameScreen();
     // Places every player's squad in three passes; throws XRuntime "mission_spawnpl" when one cannot be placed.
     void spawnPlayers();
+    // After a network game: leaves the session unless the players go back to its lobby, then the end screen.
+    void finishMultiplayerGame();
     // Installs a TCP network with the address; nothing when none can be created.
     void useTcpNetwork(const halcyx::WideString& address);
     // Joins the session an outside lobby set up (hosting it when the network hosts).

@@ -337,7 +337,8 @@ void Client::onChat(const uint8_t* data, size_t length)
 
 void Client::addChatLine(int32_t sender, const halcyx::WideString& text, uint8_t teamFlag)
 {
-    const halcyx::WideString message = halcyx::WideString("<p+>") + text + halcyx::WideString("<p->");
+    // The text comes escaped, so that every "<" and "~" the player typed shows as typed and none starts a tag.
+    const halcyx::WideString& message = text;
     halcyx::WideString prefix;
     if (const PlayerInfo* player = findPlayer(sender)) {
         halcyx::ColorVector c = playerColour(player->colour & 0xF);

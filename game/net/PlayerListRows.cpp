@@ -125,8 +125,7 @@ WPlayerWait::WPlayerWait(halcyx::Style* style, const halcyx::WideString& name, b
     }
     status_ = listText(key);
     if (kickCallback.hasMethod())
-        kick_ = new WKickButton(this, listText("connectList_kick"), style ? style->normalFont() : nullptr,
-                                kickCallback);
+        kick_ = new WKickButton(this, listText("connectList_kick"), style, kickCallback);
 }
 
 void WPlayerWait::draw(halcyx::DrawContext& context)
@@ -148,17 +147,19 @@ void WPlayerWait::layout()
 
 // ---- WKickButton
 
-WKickButton::WKickButton(halcyx::WWindow* parent, const halcyx::WideString& caption, halcyx::Font* font,
+WKickButton::WKickButton(halcyx::WWindow* parent, const halcyx::WideString& caption, halcyx::Style* rowStyle,
                          const halcyx::EventCallback& callback)
-    : WWindow(parent, halcyx::Rect{0, 0, 50, kPlayerRowHeight}), caption_(caption), font_(font), callback_(callback)
+    : WWindow(parent, halcyx::Rect{0, 0, 50, kPlayerRowHeight}), caption_(caption), rowStyle_(rowStyle),
+      callback_(callback)
 {
 }
 
 void WKickButton::draw(halcyx::DrawContext& context)
 {
-    if (halcyx::Style* s = style())
-        s->drawText(context, font_, halcyx::ColorVector(0.8f, 0.8f, 0.8f), halcyx::Rect{0, 0, width(), height()},
-                    caption_, halcyx::Style::AlignLeft, false);
+    halcyx::Style* s = style() ? style() : rowStyle_;
+    if (s != nullptr)
+        s->drawText(context, s->normalFont(), halcyx::ColorVector(0.8f, 0.8f, 0.8f),
+                    halcyx::Rect{0, 0, width(), height()}, caption_, halcyx::Style::AlignLeft, false);
 }
 
 uint8_t WKickButton::onMousePress(const halcyx::Point& point, uint8_t, halcyx::KeyModifiers)

@@ -101,8 +101,9 @@ private:
 
 class WKickButton : public halcyx::WWindow {
 public:
-    // A 50 x 18 button in the row with the caption and the style's font.
-    WKickButton(halcyx::WWindow* parent, const halcyx::WideString& caption, halcyx::Font* font,
+    // A 50 x 18 button in the row with the caption and the style's font; the row's style draws it
+    // while the button has none of its own.
+    WKickButton(halcyx::WWindow* parent, const halcyx::WideString& caption, halcyx::Style* rowStyle,
                 const halcyx::EventCallback& callback);
     // The caption in grey over the whole button.
     void draw(halcyx::DrawContext& context) override;
@@ -114,7 +115,7 @@ public:
 
 private:
     halcyx::WideString caption_;
-    halcyx::Font* font_ = nullptr;
+    halcyx::Style* rowStyle_ = nullptr;
     halcyx::EventCallback callback_;
 };
 

@@ -57,6 +57,9 @@ public:
     // a stream error, a failed group or seat record, or a value out of range.
     bool read(halcyx::BIStream& in);
 
+    // The name of whoever plays the seat, as the lobby record holds it.
+    halcyx::WideString getName() const { return halcyx::WideString(info.nameText()); }
+
     // ---- Squad
     // Number of entries in the squad list.
     int32_t memberCount() const { return static_cast<int32_t>(members.size()); }

@@ -23,7 +23,10 @@ ScoreTable::ScoreTable(World& world) : world_(world)
         if (!player.info.active || !player.isHuman())
             continue;
         ScoreEntry entry;
-        entry.name = player.name;
+        // Who plays the seat; the seat's own name only when nobody gave one.
+        entry.name = player.getName();
+        if (entry.name.isEmpty())
+            entry.name = player.name;
         entry.playerIndex = static_cast<int32_t>(i);
         if (player.info.inGame) {
             entry.team = player.info.team;

@@ -28,9 +28,9 @@ TEST(ItemTableContent, MultiplayerItemsAreEntityFiles)
     fileManager.setSearchPath(WideString());
 
     ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items.front(), "entities/items/money/scrip.ent");
+    EXPECT_EQ(items.front(), "entities/items/money/scripKYV.ent");
     for (const std::string& item : items) {
-        EXPECT_EQ(item.rfind("entities/items/", 0), 0u) << item;
+        EXPECT_EQ(item.rfind("entities/", 0), 0u) << item;
         EXPECT_EQ(item.substr(item.size() - 4), ".ent") << item;
     }
 }

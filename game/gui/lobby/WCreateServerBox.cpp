@@ -16,7 +16,7 @@ namespace kyv {
 
 using namespace halcyx;
 
-WCreateServerBox::WCreateServerBox(WWindow* parent, const WideString& startName)
+WCreateServerBox::WCreateServerBox(WWindow* parent, const WideString& startName, const WideString& startPassword)
     : WPicture(parent, Point{0, 0}, WideString("gui/back/createServer"))
 {
     const EventCallback none(this, &WCreateServerBox::onTextChanged);
@@ -24,7 +24,7 @@ WCreateServerBox::WCreateServerBox(WWindow* parent, const WideString& startName)
     new WKYVMediumText(this, Rect{24, 70, 306, 92}, lobbygui::text("multiplayerHostName"), Style::AlignLeft);
     nameBox = new WKYVEditBox(this, Rect{28, 98, 298, 112}, startName, none);
     new WKYVMediumText(this, Rect{24, 142, 306, 164}, lobbygui::text("multiplayerHostPassword"), Style::AlignLeft);
-    passwordBox = new WKYVEditBox(this, Rect{28, 171, 298, 185}, WideString(), none);
+    passwordBox = new WKYVEditBox(this, Rect{28, 171, 298, 185}, startPassword, none);
     passwordBox->setMasked(true);
     new WKYVMediumText(this, Rect{26, 214, 308, 236}, lobbygui::text("multiplayerHostMaxClients"), Style::AlignLeft);
     maxClientsBox = new WKYVIntBox(this, Rect{28, 244, 298, 258}, options.maxClients,

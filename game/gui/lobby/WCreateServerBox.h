@@ -20,8 +20,10 @@ public:
     static constexpr int32_t MinClients = 2;
     static constexpr int32_t MaxClients = 32;
 
-    // The box centred in the parent, with the start name, an empty password and the settings' maximum.
-    WCreateServerBox(halcyx::WWindow* parent, const halcyx::WideString& startName);
+    // The box centred in the parent, with the start name, the start password (drawn as stars; empty for a
+    // new session) and the settings' maximum.
+    WCreateServerBox(halcyx::WWindow* parent, const halcyx::WideString& startName,
+                     const halcyx::WideString& startPassword = halcyx::WideString());
     ~WCreateServerBox() override;
 
     // The maximum was edited: clamped to 2..32, stored in the settings and shown.

@@ -65,6 +65,20 @@ float sliderFraction(const WKYVSlider* slider)
     return static_cast<float>(slider->value()) / static_cast<float>(WKYVSlider::kLength);
 }
 
+// The knob position nearest to a fraction.
+int32_t sliderPosition(float fraction)
+{
+    return fractionOfLength(clampFraction(fraction) + 0.5f / static_cast<float>(WKYVSlider::kLength),
+                            WKYVSlider::kLength);
+}
+
+// The fraction the slider stands for: the kept one while the knob stands where it puts the knob,
+// so that a value reopened again and again never creeps down by a step.
+float sliderReading(const WKYVSlider* slider, float kept)
+{
+    return slider->value() == sliderPosition(kept) ? kept : sliderFraction(slider);
+}
+
 void showIf(WWindow* window, bool visible)
 {
     if (window != nullptr)
@@ -212,6 +226,9 @@ WGameOptionsWindow::WGameOptionsWindow(WGameSetup* lobby, Server* server, bool t
     tip(squadTimeBox_, "optionsNetHelp_squadTimeLimit");
     new WKYVLiteText(this, Rect{666, 421, 746, 435}, lobbygui::text("abrev_seconds"), Style::AlignLeft);
 
+    // The knobs at the positions nearest to the rules' fractions, which they then keep.
+    friendlyFireSlider_->setValue(sliderPosition(working_.friendlyFire));
+    ctbSpeedSlider_->setValue(sliderPosition((working_.ctbSpeed - kSpeedBase) * kSpeedScale));
     refresh();
 
     const int32_t half = w / 2;
@@ -314,8 +331,8 @@ void WGameOptionsWindow::setDefaults()
     numGamesBox_->setValue(working_.numGames);
     turnTimeBox_->setValue(working_.turnTimeLimit);
     squadTimeBox_->setValue(working_.squadSelectTime);
-    friendlyFireSlider_->setValue(fractionOfLength(working_.friendlyFire, WKYVSlider::kLength));
-    ctbSpeedSlider_->setValue(fractionOfLength((working_.ctbSpeed - kSpeedBase) * kSpeedScale, WKYVSlider::kLength));
+    friendlyFireSlider_->setValue(sliderPosition(working_.friendlyFire));
+    ctbSpeedSlider_->setValue(sliderPosition((working_.ctbSpeed - kSpeedBase) * kSpeedScale));
     gameTimeBox_->setValue(working_.gameTimeLimit * kMinutesPerSecond);
     refresh();
 }
@@ -365,9 +382,11 @@ void WGameOptionsWindow::onTimeOfDayChanged(const Event&)
 
 void WGameOptionsWindow::readSliders()
 {
-    working_.friendlyFire = sliderFraction(friendlyFireSlider_);
+    working_.friendlyFire = sliderReading(friendlyFireSlider_, working_.friendlyFire);
     friendlyFireText_->setText(percentText(working_.friendlyFire));
-    working_.ctbSpeed = sliderFraction(ctbSpeedSlider_) * kSpeedSpan + kSpeedBase;
+    const float speedFraction = sliderReading(ctbSpeedSlider_, (working_.ctbSpeed - kSpeedBase) * kSpeedScale);
+    if (speedFraction != (working_.ctbSpeed - kSpeedBase) * kSpeedScale)
+        working_.ctbSpeed = speedFraction * kSpeedSpan + kSpeedBase;
     ctbSpeedText_->setText(percentText(working_.ctbSpeed));
 }
 

@@ -370,7 +370,8 @@ void WGameSetup::onSessionSettings(const Event&)
 {
     if (server_ == nullptr)
         return;
-    auto* box = new WCreateServerBox(this, server_->sessionName());
+    // The session's password stands in the box: left alone, the game stays as closed as it was.
+    auto* box = new WCreateServerBox(this, server_->sessionName(), server_->password());
     if (box->runModal() != kExitOk)
         return;
     server_->setSessionInfo(box->nameBox->text(), box->maxClientsBox->getValue(), box->passwordBox->text());

@@ -11,8 +11,10 @@
 #include "game/net/MessageWriter.h"
 #include "game/net/Server.h"
 #include "game/net/SquadsMessage.h"
+#include "halcyx/gui/FormattedText.h"
 #include "tests/game/net/ClientFixture.h"
 #include "tests/game/net/ServerFixture.h"
+#include "tests/support/window/TestFont.h"
 
 namespace {
 
@@ -300,7 +302,7 @@ TEST_F(ClientMessageTest, ChatIsShownAsTypedWhateverMarkupItHolds)
     RecordingScreen* screen = new RecordingScreen(client.get());
     deliver(clienttest::chat(kyv::kMessageChatAll, 2, 0, u"<col:-1>red<p-> ~x"));
     ASSERT_EQ(screen->chats.size(), 1u);
-    EXPECT_EQ(narrow(screen->chats[0].message), "<p+><<col:-1>red<<p-> ~~x<p->");
+    EXPECT_EQ(narrow(screen->chats[0].message), "<<col:-1>red<<p-> ~~x");
     const std::string line = narrow(screen->chats[0].line);
     EXPECT_NE(line.find("<<col:9>~~Eve:"), std::string::npos) << line;
     EXPECT_EQ(screen->chats[0].team, 0);
@@ -312,7 +314,19 @@ TEST_F(ClientMessageTest, ChatIsShownAsTypedWhateverMarkupItHolds)
     deliver(clienttest::chat(kyv::kMessageChatPrivate, 2, 0, u"all"));
     ASSERT_EQ(screen->chats.size(), 3u);
     EXPECT_EQ(screen->chats[1].team, 1);
-    EXPECT_EQ(narrow(screen->chats[2].message), "<p+>all<p->");
+    EXPECT_EQ(narrow(screen->chats[2].message), "all");
+
+    // Laid out as the chat boxes lay it out, the line shows exactly the characters typed.
+    const halcyx::RefPtr<windowtest::TestFont> font = halcyx::makeRef<windowtest::TestFont>();
+    for (const char16_t* typed : {u"<b>", u"~", u"a<<b~~c"}) {
+        deliver(clienttest::chat(kyv::kMessageChatAll, 2, 0, typed));
+        halcyx::FormattedText shown;
+        shown.setFont(font.get());
+        shown.setWrapWidth(1000);
+        shown.append(screen->chats.back().message);
+        ASSERT_EQ(shown.lineCount(), 1u) << narrow(typed);
+        EXPECT_EQ(shown.lines()[0].charCount, std::u16string(typed).size()) << narrow(typed);
+    }
 }
 
 TEST_F(ClientMessageTest, AChatOfALiveUnitGoesToTheUnitAndAStaleOrHighIndexOneToTheLog)

@@ -1,0 +1,125 @@
+// What the host of a game meets in the lobby round after round: the rules
+// dialog keeps the friendly fire the host set, however often it is opened,
+// stored and read again, and the session settings keep the password unless
+// the host changes it, and the host's leaving a game reaches the others at
+// once.
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/EndScreenRequest.h"
+#include "common/WKYVEditBox.h"
+#include "common/WKYVLiteText.h"
+#include "game/gui/lobby/WCreateServerBox.h"
+#include "game/gui/lobby/WGameOptionsWindow.h"
+#include "game/gui/lobby/WGameSetup.h"
+#include "game/net/WMultiEndScreen.h"
+#include "halcyx/window/WindowEvent.h"
+#include "tests/game/gui/lobby/LobbyFixture.h"
+
+namespace lobbytest {
+namespace {
+
+constexpr const char* kMission = "missions/assault/uphill battle.mis";
+
+class LobbyRoad : public LobbyFixture {
+protected:
+    // Hosts the game and opens the host's lobby.
+    void open()
+    {
+        writeMission(kMission, headerOf(MissionHeader::GameAssault, {{"Team 1", 1}, {"Team 2", 2}},
+                                        {{"Attacker", 1, 1}, {"Defender", 2, 2}}));
+        hostGame();
+        hostLobby = new WGameSetup(host.get(), &server());
+        pump();
+    }
+    // The open session settings box below the window; null while none is open.
+    static WCreateServerBox* settingsBox(halcyx::WWindow* under)
+    {
+        for (halcyx::WWindow* child = under->firstChild(); child != nullptr; child = child->nextSibling()) {
+            if (auto* box = dynamic_cast<WCreateServerBox*>(child); box != nullptr && !box->isClosing())
+                return box;
+            if (WCreateServerBox* box = settingsBox(child))
+                return box;
+        }
+        return nullptr;
+    }
+    WGameSetup* hostLobby = nullptr;
+    halcyx::WindowEvent event{nullptr};
+};
+
+// The configuration file keeps a fraction with six digits after the point.
+float asStored(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return std::strtof(text, nullptr);
+}
+
+TEST_F(LobbyRoad, FriendlyFireKeepsItsPercentageAcrossGames)
+{
+    open();
+    for (const float set : {0.25f, 0.5f, 0.1f, 1.0f}) {
+        server().options.friendlyFire = set;
+        for (int32_t game = 0; game < 4; ++game) {
+            auto* dialog = new WGameOptionsWindow(hostLobby, &server(), false);
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%d%%", static_cast<int>(set * 100.0f + 0.5f));
+            EXPECT_EQ(narrow(dialog->friendlyFireText()->text()), expected) << set << " in game " << game;
+            dialog->done();
+            server().options.friendlyFire = asStored(server().options.friendlyFire);
+            pump();
+        }
+        EXPECT_NEAR(server().options.friendlyFire, set, 0.5f / 105.0f) << set;
+    }
+}
+
+TEST_F(LobbyRoad, SessionSettingsKeepThePasswordUnlessTheHostChangesIt)
+{
+    open();
+    server().setSessionInfo(server().sessionName(), 8, wide("secret"));
+    struct Case {
+        const char* typed; // null: the password box is left alone
+        const char* kept;
+    };
+    for (const Case& c : {Case{nullptr, "secret"}, Case{"other", "other"}, Case{"", ""}}) {
+        bed.input().idle(2).then([this, &c] {
+            WCreateServerBox* box = settingsBox(host.get());
+            ASSERT_NE(box, nullptr);
+            if (c.typed != nullptr)
+                box->passwordBox->setText(wide(c.typed));
+            box->close(halcyx::kExitOk);
+        });
+        hostLobby->onSessionSettings(event);
+        EXPECT_EQ(narrow(server().password()), c.kept) << (c.typed ? c.typed : "untouched");
+        bed.frames(1);
+    }
+}
+
+TEST_F(LobbyRoad, TheHostsLeavingReachesTheJoinerWhileTheHostsEndScreenShows)
+{
+    writeMission(kMission, headerOf(MissionHeader::GameAssault, {{"Team 1", 1}, {"Team 2", 2}},
+                                    {{"Attacker", 1, 1}, {"Defender", 2, 2}}));
+    hostGame();
+    Client& guest = joinGuest("Guest");
+    ASSERT_TRUE(guest.shownMessages().empty());
+    showWinScreen = true;
+    bool screenShown = false;
+    bool guestTold = false;
+    bed.input().idle(2).then([&] {
+        for (int32_t round = 0; round < 4; ++round)
+            guest.poll();
+        guestTold = !guest.shownMessages().empty();
+        for (halcyx::WWindow* child = host->firstChild(); child != nullptr; child = child->nextSibling())
+            if (auto* screen = dynamic_cast<WMultiEndScreen*>(child); screen != nullptr && !screen->isClosing()) {
+                screenShown = true;
+                screen->close(halcyx::kExitOk);
+            }
+    });
+    host->finishMultiplayerGame();
+    EXPECT_TRUE(screenShown);
+    EXPECT_TRUE(guestTold) << "the joiner learns that the session is gone before the host closes his end screen";
+    EXPECT_FALSE(showWinScreen);
+}
+
+} // namespace
+} // namespace lobbytest
