@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Language.h"
 #include "common/WKYVButton.h"
+#include "common/WKYVMessageBox.h"
 #include "common/WKYVListBox.h"
 #include "common/WKYVSelectText.h"
 #include "common/WKYVSpinner.h"
@@ -31,6 +33,7 @@
 #include "game/gui/character/WPortrait.h"
 #include "game/gui/character/WPortraitWindow.h"
 #include "game/net/CharacterDeltaMessage.h"
+#include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WImageButton.h"
 #include "halcyx/gui/WListItem.h"
 #include "halcyx/gui/WPicture.h"
@@ -288,14 +291,32 @@ TEST_F(CharacterScreenTest, TheCreationCheckComplainsInItsOrder)
 
 TEST_F(CharacterScreenTest, NamesAreRefusedWithTheirMessageAndAgesAreClamped)
 {
+    const std::string sentinel = "sentinel = !\r\n";
+    for (const char* table : {"gui/help_text.txt", "game/combat.txt", "game/ammo.txt", "game/weapon.txt",
+                              "game/taunts.txt", "game/items.txt", "game/characters.txt", "game/reason.txt",
+                              "game/misc.txt"})
+        writeFile(std::string("locale/") + table, sentinel);
+    writeFile("locale/gui/gui_text.txt", sentinel + "char_name_invalid_null = {A name cannot be empty.}\r\n"
+                                                    "char_name_invalid_long = {A name has at most 11 letters.}\r\n");
+    language.load(WideString("locale"));
     Actor& blank = addBlank("KYV");
     WCharacter* screen = open(blank, Creation | NewCharacter);
-    bed.input().idle(2).key(kEscape).idle(2);
+    // The box shows the refusal's text (never its key) and is closed.
+    std::vector<std::string> shown;
+    auto readBox = [&] {
+        std::string text;
+        if (auto* box = dynamic_cast<WKYVMessageBox*>(bed.manager().modalTop()))
+            for (const halcyx::FormattedLine& line : box->textList()->formattedText().lines())
+                text += line.text.toUtf8();
+        shown.push_back(text);
+    };
+    bed.input().idle(2).then(readBox).key(kEscape).idle(2);
     EXPECT_FALSE(screen->applyName(WideString()));
     EXPECT_TRUE(blank.getCustomName().isEmpty());
-    bed.input().idle(2).key(kEscape).idle(2);
+    bed.input().idle(2).then(readBox).key(kEscape).idle(2);
     EXPECT_FALSE(screen->applyName(WideString("Twelve chars")));
     EXPECT_TRUE(blank.getCustomName().isEmpty());
+    EXPECT_EQ(shown, (std::vector<std::string>{"A name cannot be empty.", "A name has at most 11 letters."}));
     EXPECT_TRUE(screen->applyName(WideString("Eleven char")));
     EXPECT_EQ(blank.getCustomName(), WideString("Eleven char"));
 
@@ -582,6 +603,63 @@ TEST_F(CharacterScreenTest, FollowingTheSelectionCommitsTheFirstCharacterBeforeS
     player(Local).clearSelection();
     bed.frames(2);
     EXPECT_EQ(m.mode(), WGameMain::ModeNone);
+}
+
+TEST_F(CharacterScreenTest, DoneAndASwitchWriteBackOnlyWhatThePlayerChangedOverWhatTheWorldDid)
+{
+    WGameMain& m = openMain();
+    Actor& ann = addCharacter();
+    Actor& bo = addCharacter("KYV", "Bo");
+    for (Actor* unit : {&ann, &bo}) {
+        Attributes base = *unit->getBaseAttributes();
+        base.traits.values[Traits::SkillPoints] = 10;
+        unit->setBaseAttributes(base);
+        ActorStatus status = *unit->getStatus();
+        status.hitPoints = 30;
+        unit->setStatus(status);
+    }
+    // The world runs on while the screen is open: the unit is hit and earns experience.
+    auto worldRuns = [](Actor& unit) {
+        ActorStatus status = *unit.getStatus();
+        status.hitPoints = 4;
+        unit.setStatus(status);
+        unit.gainExperience(250);
+    };
+    struct Case {
+        const char* what;
+        bool bySwitch;
+    };
+    for (const Case c : {Case{"Done", false}, Case{"a switch to another member", true}}) {
+        SCOPED_TRACE(c.what);
+        Actor& unit = c.bySwitch ? bo : ann;
+        Actor& other = c.bySwitch ? ann : bo;
+        player(Local).clearSelection();
+        unit.setSelected(true, Player::selectionStamp());
+        m.setMode(WGameMain::ModeCharacter);
+        auto* screen = dynamic_cast<WCharacter*>(m.panels()[0].window);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->character(), unit.handle());
+        const int32_t experience = unit.getBaseAttributes()->traits.value(Traits::Experience);
+        screen->setSelectedSkill(Skills::Sneak);
+        ASSERT_TRUE(screen->spendSkillPoint(+1, true));
+        const int32_t spent = screen->working().base.skills.value(Skills::Sneak);
+        worldRuns(unit);
+        if (c.bySwitch) {
+            player(Local).clearSelection();
+            other.setSelected(true, Player::selectionStamp());
+            bed.frames(1);
+            ASSERT_EQ(screen->character(), other.handle());
+        } else {
+            screen->onDone();
+            bed.frames(1);
+        }
+        EXPECT_EQ(unit.getStatus()->hitPoints, 4) << "the hit taken stays";
+        EXPECT_EQ(unit.getBaseAttributes()->traits.value(Traits::Experience), experience + 250)
+            << "the experience earned stays";
+        EXPECT_EQ(unit.getBaseAttributes()->skills.value(Skills::Sneak), spent) << "the point spent is written";
+        m.setMode(WGameMain::ModeNone);
+        bed.frames(1);
+    }
 }
 
 TEST(CharacterRules, TheReviewNamesEachConditionInItsOrder)
