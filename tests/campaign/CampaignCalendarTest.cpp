@@ -35,6 +35,8 @@ protected:
         halcyx::timeManager.create();
         World::current = std::make_unique<World>();
         WWorldWindow::encounterSchedule = 0;
+        // The frames take the time the test gives them, and no more.
+        bed_.app().setFrameMs(0);
         client_ = std::make_unique<Client>(&bed_.manager());
     }
     ~CampaignCalendarTest() override
