@@ -39,7 +39,7 @@ protected:
     ~ModifyCharacterTest() override { gameData.release(); }
 
     // The tagged skills of a character, in skill order.
-    static std::vector<int32_t> tagsOf(const Entity& character)
+    static std::vector<int32_t> tagsOf(Entity& character)
     {
         std::vector<int32_t> tagged;
         if (const Attributes* base = character.getBaseAttributes())
