@@ -49,10 +49,10 @@ std::string naturalWeaponDescription(const std::string& path)
         (kick ? "H2H (Kick)" : "H2H (Punch)") + "; Impact Sound FX = " + (kick ? "kick" : "punch");
 }
 
-// The character every soldier starts with: its statistics and its hit points, full: the most a soldier
-// of the player's race has is the race's 15 and strength plus twice endurance.
+// The character every soldier starts with: its statistics, its age and its hit points, full: the most a
+// soldier of the player's race has is the race's 15 and strength plus twice endurance.
 constexpr const char* soldierCharacter = "strength = 6; perception = 6; endurance = 6; charisma = 5; "
-                                         "intelligence = 5; agility = 6; luck = 5; hitPoints = 33";
+                                         "intelligence = 5; agility = 6; luck = 5; age = 26; hitPoints = 33";
 
 // The sprite the actor shows: the race's, by gender word and armour type.
 std::string spriteOf(const char* gender, const char* race, const char* armour)

@@ -1,5 +1,6 @@
 #include "content/StockCharacters.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,10 @@
 #include "game/core/ActorAttributes.h"
 #include "game/core/AttributeChanges.h"
 #include "game/core/GameData.h"
+#include "game/core/OTraits.h"
+#include "game/core/Skills.h"
+#include "game/core/Stats.h"
+#include "game/core/Traits.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
@@ -23,7 +28,9 @@ namespace kyvcontent {
 namespace {
 
 // One stock character: its file, the soldier template it is made from, and
-// what the player chose when making it: name, display name, sex and age.
+// what the player chose when making it: name, display name, sex and age, the
+// statistics its five character points went to, its three tagged skills and
+// its traits (null: none).
 struct StockCharacter {
     const char* file;
     const char* soldierTemplate;
@@ -31,21 +38,61 @@ struct StockCharacter {
     const char* displayName;
     int32_t sex;
     int32_t age;
+    std::array<kyv::Stats::Index, 5> points;
+    std::array<const char*, 3> tags;
+    std::array<const char*, 2> traits;
     int32_t experience = 0;
 };
+using S = kyv::Stats;
 const StockCharacter kStockCharacters[] = {
-    {"characters/multiplayer/ashgrove.chr", "entities/actors/soldier_leather.ent", "Ashgrove", "Tamsin Ashgrove", 1,
-     27},
-    {"characters/multiplayer/brandt.chr", "entities/actors/soldier_metal.ent", "Brandt", "Oskar Brandt", 0, 41},
+    // A scout: quick and sharp-eyed, at home in the wastes.
+    {"characters/multiplayer/ashgrove.chr", "entities/actors/soldier_leather.ent", "Ashgrove", "Tamsin Ashgrove", 1, 27,
+     {S::Agility, S::Agility, S::Perception, S::Perception, S::Luck},
+     {"smallGuns", "sneak", "outdoorsman"},
+     {"smallFrame", "finesse"}},
+    // A bruiser: strong and tough, hits hard up close.
+    {"characters/multiplayer/brandt.chr", "entities/actors/soldier_metal.ent", "Brandt", "Oskar Brandt", 0, 41,
+     {S::Strength, S::Strength, S::Endurance, S::Endurance, S::Endurance},
+     {"bigGuns", "meleeWeapons", "repair"},
+     {"bruiser", nullptr}},
+    // A medic and tinkerer: clever, mends people and locks alike.
     {"characters/multiplayer/kestrel.chr", "entities/actors/soldier_environmental.ent", "Kestrel", "Mara Kestrel", 1,
-     23},
-    {"characters/multiplayer/voss.chr", "entities/actors/soldier_power.ent", "Voss", "Ivo Voss", 0, 35},
+     23,
+     {S::Intelligence, S::Intelligence, S::Intelligence, S::Charisma, S::Perception},
+     {"firstAid", "doctor", "lockpick"},
+     {"goodNatured", "skilled"}},
+    {"characters/multiplayer/voss.chr", "entities/actors/soldier_power.ent", "Voss", "Ivo Voss", 0, 35,
+     {S::Strength, S::Perception, S::Endurance, S::Agility, S::Luck},
+     {"smallGuns", "energyWeapons", "science"},
+     {"fastShot", nullptr}},
 };
 // A veteran made as a player makes a custom character, worth far more than
 // the default game points (a test's squad over the points limit); no
 // session offers it.
 const StockCharacter kVeteran = {"characters/test/veteran.chr", "entities/actors/soldier_power.ent", "Veteran",
-                                 "Hale Veteran", 0, 52, 250000};
+                                 "Hale Veteran", 0, 52,
+                                 {S::Strength, S::Strength, S::Endurance, S::Agility, S::Agility},
+                                 {"smallGuns", "bigGuns", "firstAid"},
+                                 {nullptr, nullptr}, 250000};
+
+// Spends the character points, tags the skills and takes the traits, every step checked.
+bool makeChoices(const StockCharacter& stock, kyv::AttributeChanges& changes, kyv::ActorAttributes& made)
+{
+    for (const kyv::Stats::Index stat : stock.points)
+        if (!changes.adjustStat(made, stat, +1, true))
+            return false;
+    if (!changes.setStats(made, made.base.stats, true))
+        return false;
+    for (const char* trait : stock.traits)
+        if (trait != nullptr && !changes.setTrait(made, kyv::OTraits::indexOf(WideString(trait)), true, true))
+            return false;
+    for (const char* skill : stock.tags)
+        if (!changes.setTag(made, kyv::Skills::indexOf(WideString(skill)), true, true))
+            return false;
+    made.recompute();
+    return made.base.traits.value(kyv::Traits::StatsAvailable) == 0 &&
+        made.final.traits.value(kyv::Traits::TagsAvailable) == 0;
+}
 
 // The race every stock character is made of.
 constexpr const char* kStockRace = "KYV";
@@ -56,7 +103,7 @@ bool makeChanges(const StockCharacter& stock, kyv::AttributeChanges& changes)
     kyv::ActorAttributes made;
     return changes.setRace(made, WideString(kStockRace), true) && changes.setName(made, WideString(stock.name), true) &&
         changes.setSex(made, stock.sex, true) && changes.setAge(made, stock.age, true) &&
-        changes.setDisplayName(made, WideString(stock.displayName), true) &&
+        changes.setDisplayName(made, WideString(stock.displayName), true) && makeChoices(stock, changes, made) &&
         (stock.experience == 0 || changes.addExperience(made, stock.experience, true));
 }
 

@@ -32,6 +32,7 @@ constexpr uint16_t Window = 0x0004;
 constexpr uint16_t Cover = 0x0008;
 constexpr uint16_t Climbable = 0x0010;
 constexpr uint16_t Trellis = 0x0800;
+constexpr uint16_t ExitGrid = 0x0100;
 
 enum TileType : uint8_t { Wall = 0, Floor = 1, Object = 2, Stair = 3, Roof = 4 };
 enum Material : uint8_t { Stone = 0, Gravel = 1, Metal = 2, Wood = 3, Water = 4 };
@@ -162,7 +163,7 @@ int generateTiles(const GeneratorContext& context)
         {"trellis.til", 6, 12, 1, Wall, Wood, Trellis, hex(0x5C8C3C), 1, "lattice"},
         {"cover.til", 6, 3, 2, Object, Stone, Cover, hex(0x7C7468), 1, ""},
         {"ladder.til", 4, 12, 1, Object, Wood, Climbable, hex(0x8A6A40), 1, "rungs"},
-        {"exit_grid.til", 6, 1, 6, Floor, Metal, Ethereal, hex(0x40A040), 1, "bars"},
+        {"exit_grid.til", 6, 1, 6, Floor, Metal, Ethereal | ExitGrid, hex(0x40A040), 1, "bars"},
         {"water.til", 6, 1, 6, Floor, Water, 0, hex(0x2A5A9A), 4, ""},
         // The editor's tile palette filters by the direction tag in front of ".til".
         {"floor_slate_NE.til", 6, 1, 6, Floor, Stone, 0, hex(0x6C7480), 1, ""},

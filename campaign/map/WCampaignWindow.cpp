@@ -275,12 +275,12 @@ void WCampaignWindow::openLoadScreen()
     requestClose(halcyx::kExitCancel);
 }
 
-void WCampaignWindow::updateCalendar()
+void WCampaignWindow::updateCalendar(int64_t steps)
 {
     CampaignData* data = campaignData.get();
     if (data == nullptr)
         return;
-    data->gameTime += CalendarStepMs;
+    data->gameTime += steps * CalendarStepMs;
     GameTime time;
     time.setFromMilliseconds(data->gameTime, true);
     time.toCalendar();
@@ -294,8 +294,12 @@ void WCampaignWindow::updateCalendar()
 
 void WCampaignWindow::onCalendarTimer(const halcyx::Event&)
 {
-    if (travelView_->moving() && !travelView_->paused)
-        updateCalendar();
+    // Steps follow the time the party walked, not the frames drawn: a trip costs the same date on every machine.
+    calendarCarry_ += travelView_->takeTravelledMs() * CalendarStepsPerSecond;
+    const int64_t steps = calendarCarry_ / 1000;
+    calendarCarry_ %= 1000;
+    if (steps > 0)
+        updateCalendar(steps);
 }
 
 void WCampaignWindow::onMissionSelected(const halcyx::Event&)

@@ -5,7 +5,7 @@
 // client's campaign loop runs it modally; it closes with 4 when a mission is
 // to be played (the campaign's pending mission and kind are set) and with 16
 // to leave the campaign (the front end loads pendingSaveGame when it is set).
-// The clock advances one step when the screen opens and one per frame of
+// The clock advances one step when the screen opens and thirty a second of
 // travel. Alt+S and Alt+L quick-save and quick-load, Ctrl+S and Ctrl+L open
 // the save and load screen, the arrows scroll, Escape opens the world menu.
 #include <array>
@@ -46,6 +46,8 @@ class WCampaignWindow : public Client::ClientWindow, public WorldWindowOwner {
 public:
     // One calendar step, campaign milliseconds (20 calendar minutes).
     static constexpr int64_t CalendarStepMs = 400000;
+    // Calendar steps per second of travel: the travel view's own rate of steps.
+    static constexpr int64_t CalendarStepsPerSecond = 30;
     // The quick save's cooldown, milliseconds.
     static constexpr int32_t CooldownMs = 100;
 
@@ -76,8 +78,8 @@ public:
     // Ctrl+S and Ctrl+L: the save and load screen.
     void openSaveScreen();
     void openLoadScreen();
-    // One calendar step and the readout.
-    void updateCalendar();
+    // Calendar steps (one by default) and the readout.
+    void updateCalendar(int64_t steps = 1);
     // A row was selected: the party sets out for its mission; the selection is cleared.
     void onMissionSelected(const halcyx::Event& event);
     // The link that carries the session into a save.
@@ -101,7 +103,8 @@ public:
     // The month picture and hour dial shown now (indexes into the picture lists; -1: none).
     int32_t shownMonth() const { return shownMonth_; }
     int32_t shownHour() const { return shownHour_; }
-    // The travel view's frame hook: one calendar step while the party moves.
+    // The travel view's frame hook: the calendar steps for the time the party travelled since the
+    // last call (CalendarStepsPerSecond a second of travel), whatever the frame rate.
     void onCalendarTimer(const halcyx::Event& event);
 
 private:
@@ -121,6 +124,7 @@ private:
     int32_t shownMonth_ = -1;
     int32_t shownHour_ = -1;
     halcyx::Timer calendarTimer_;
+    int64_t calendarCarry_ = 0; // travelled time not yet a whole step (ms x steps per second)
     halcyx::RefPtr<halcyx::Image> background_;
     halcyx::WListBox* missionList_ = nullptr;
     WWorldWindow* travelView_ = nullptr;

@@ -182,10 +182,13 @@ void WWorldWindow::travel()
     if (paused || !campaignData)
         return;
     const uint32_t time = static_cast<uint32_t>(now());
-    const float dt = std::min(static_cast<float>(time - lastUpdateMs_) * 0.001f, 0.1f);
+    const uint32_t elapsedMs = std::min<uint32_t>(time - lastUpdateMs_, 100);
+    const float dt = static_cast<float>(elapsedMs) * 0.001f;
     lastUpdateMs_ = time;
     if (!moving_)
         return;
+    // The calendar counts the time the party travels for, whatever the frame rate.
+    travelledMs_ += elapsedMs;
     CampaignData& data = campaign();
     float dx = destination_[0] - data.partyX;
     float dy = destination_[1] - data.partyY;

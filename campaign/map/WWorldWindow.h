@@ -136,6 +136,14 @@ public:
     bool paused = false;
     bool editorMode() const { return editorMode_; }
     bool moving() const { return moving_; }
+    // The milliseconds the party has travelled since the last ask (each frame's time, as the walk counts
+    // it); the count starts again at 0.
+    int64_t takeTravelledMs()
+    {
+        const int64_t travelled = travelledMs_;
+        travelledMs_ = 0;
+        return travelled;
+    }
     float terrainFactor() const { return terrainFactor_; }
     float destinationX() const { return destination_[0]; }
     float destinationY() const { return destination_[1]; }
@@ -164,6 +172,7 @@ private:
     bool moving_ = false;
     float terrainFactor_ = 1.0f;
     uint32_t lastUpdateMs_ = 0;
+    int64_t travelledMs_ = 0;     // travelled since the calendar last asked (ms)
     std::array<float, 2> destination_{0.0f, 0.0f};
     halcyx::Random random_;
     const SpecialMission* specialCandidate_ = nullptr;

@@ -9,6 +9,7 @@
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
+#include "game/core/VarTable.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
 #include "game/gui/NotAvailable.h"
@@ -520,10 +521,14 @@ void Client::enterMission()
     halcyx::soundManager.setPlaylistMode(false);
     halcyx::soundManager.setWorldMapMode(false);
     loadingMission_ = 1;
+    bool savedGame = false;
     try {
         // A saved game holds the hosted server's record after the world's own.
         SessionLink link(server_.get());
         world.openMission(missionPath_, true, nullptr, &link);
+        halcyx::WideString extension;
+        halcyx::splitPath(missionPath_, nullptr, nullptr, &extension);
+        savedGame = sameTableName(extension, halcyx::WideString("sav"));
         // A saved game goes on from its own tick: the world runs on its own up to the
         // server's next frame, which the server's saved clock sends, instead of waiting
         // at the saved tick for a frame that never comes.
@@ -539,8 +544,20 @@ void Client::enterMission()
     world.setGameOptions(gameOptions_, !localSession_);
     for (const PlayerInfo& player : players_)
         world.acceptPlayer(player);
+    // A campaign mission goes on at the campaign's date (a saved game keeps its own); the clock starts
+    // when the squad has been spawned.
+    const bool campaign = campaignData && !campaignData->isEmpty();
+    if (campaign && !savedGame) {
+        world.gameTimeMs = campaignData->gameTime;
+        world.lastSlowPassMs = campaignData->lastSlowUpdate;
+    }
     sendSquads();
     runGameScreen();
+    // The time the mission took is the campaign's.
+    if (campaign && campaignData && !campaignData->isEmpty() && World::current) {
+        campaignData->gameTime = World::current->gameTimeMs;
+        campaignData->lastSlowUpdate = World::current->lastSlowPassMs;
+    }
     // A game that could not place a squad ends here: its error is shown over the client.
     if (!gameError_.isEmpty())
         showErrorText(language.errorText(gameError_));

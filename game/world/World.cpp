@@ -1642,9 +1642,13 @@ void World::collectTagNames(std::vector<halcyx::WideString>& out)
 bool World::isOnExitGrid(EntityHandle handle)
 {
     Entity& entity = *handle.get();
-    // Only the lowest part of the entity: the floor it stands in, not what it reaches up to.
+    // Only the lowest part of the entity: the floor it stands on, not what it reaches up to. The box
+    // reaches one unit below the feet, so that the floor tile whose top face the feet rest on is met
+    // (boxes that only share a face do not overlap), and exit grids are ethereal: they are looked for too.
+    const halcyx::Integer3 bottom(entity.box.minimum.x, entity.box.minimum.y - 1, entity.box.minimum.z);
     const halcyx::Integer3 top(entity.box.maximum.x, entity.box.maximum.y - 3, entity.box.maximum.z);
-    halcyx::ListCollision search(entity.box.minimum, top, &entity);
+    halcyx::ListCollision search(bottom, top, &entity);
+    search.includeEthereal = 1;
     map_.runSearch(search);
     for (const halcyx::MapObjectCore* object : search.results)
         if ((object->kind & halcyx::MapObjectCore::KindPlacedTile) != 0 && (object->flags & FlagExitGrid) != 0)

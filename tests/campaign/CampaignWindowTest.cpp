@@ -130,7 +130,7 @@ TEST_F(CampaignWindowTest, EnteringAMissionClosesWithOkAndSetsThePendingMission)
     EXPECT_EQ(campaignData->missionEntered, 1);
 }
 
-TEST_F(CampaignWindowTest, OpeningAdvancesOneStepAndEachTravellingFrameAnother)
+TEST_F(CampaignWindowTest, OpeningAdvancesOneStepAndTravelThirtyASecond)
 {
     campaignData->gameTime = 0;
     WCampaignWindow* window = open();
@@ -150,8 +150,23 @@ TEST_F(CampaignWindowTest, OpeningAdvancesOneStepAndEachTravellingFrameAnother)
     window->travelView()->setDestination(500.0f, 100.0f);
     for (int i = 0; i < 10; ++i)
         window->onCalendarTimer(tick);
-    EXPECT_EQ(campaignData->gameTime, 11 * WCampaignWindow::CalendarStepMs) << "ten travelling frames, ten steps";
+    EXPECT_EQ(campaignData->gameTime, WCampaignWindow::CalendarStepMs) << "frames without travelled time: no step";
+    // A third of a second of travel: ten steps.
+    bed_.clock().advance(1);
+    window->travelView()->travel();
+    bed_.clock().advance(100);
+    window->travelView()->travel();
+    bed_.clock().advance(100);
+    window->travelView()->travel();
+    bed_.clock().advance(100);
+    window->travelView()->travel();
+    bed_.clock().advance(34);
+    window->travelView()->travel();
+    window->onCalendarTimer(tick);
+    EXPECT_EQ(campaignData->gameTime, 11 * WCampaignWindow::CalendarStepMs) << "a third of a second, ten steps";
     window->travelView()->paused = true;
+    bed_.clock().advance(100);
+    window->travelView()->travel();
     window->onCalendarTimer(tick);
     EXPECT_EQ(campaignData->gameTime, 11 * WCampaignWindow::CalendarStepMs) << "paused: no step";
     window->close(halcyx::kExitCancel);

@@ -59,12 +59,14 @@ protected:
             throw std::runtime_error("not an actor");
         return *actor;
     }
-    // Tags the skills and sets the traits of the character, named by their words.
+    // Gives the character exactly these tagged skills and traits, named by their words.
     static void tagAndTrait(EntityHandle handle, const std::vector<const char*>& skills,
                             const std::vector<const char*>& traits)
     {
         Actor& actor = actorOf(handle);
         Attributes block = actor.attributeBlocks().base;
+        std::fill(std::begin(block.skills.tags), std::end(block.skills.tags), uint8_t{0});
+        std::fill(std::begin(block.otraits.flags), std::end(block.otraits.flags), uint8_t{0});
         for (const char* skill : skills)
             block.skills.tags[Skills::indexOf(WideString(skill))] = 1;
         for (const char* trait : traits)

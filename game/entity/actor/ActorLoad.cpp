@@ -71,9 +71,13 @@ void Actor::postLoad()
     for (EntityHandle effect : effects_)
         if (effect.isValid())
             effect->setAttached(ownHandle_);
-    // Characters come back healed.
+    // Characters come back healed; nobody has more hit points than the block allows (a template may
+    // state more than its statistics give).
+    const int32_t maxHitPoints = attributes_.final.derived.values[Derived::MaxHitPoints];
     if (load.character)
-        status_.hitPoints = attributes_.final.derived.values[Derived::MaxHitPoints];
+        status_.hitPoints = maxHitPoints;
+    else if (maxHitPoints > 0 && status_.hitPoints > maxHitPoints)
+        status_.hitPoints = maxHitPoints;
     if (!load.savedGame)
         posture_ = startPosture_;
     const int32_t stance = stanceOfPosture(posture_);

@@ -51,6 +51,60 @@ constexpr int32_t kFrameWidth = 800;
 constexpr int32_t kFrameHeight = 600;
 constexpr int32_t kReviewHeight = 472;
 constexpr int32_t kNameLength = 11;
+
+// Puts on each value of `now` what the screen changed of it (`worked` against `opened`); values the
+// screen left alone keep what they are now.
+template <class T, size_t N> void putChanges(T (&now)[N], const T (&opened)[N], const T (&worked)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (worked[i] != opened[i])
+            now[i] = static_cast<T>(now[i] + (worked[i] - opened[i]));
+}
+template <size_t N> void putFlags(uint8_t (&now)[N], const uint8_t (&opened)[N], const uint8_t (&worked)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (worked[i] != opened[i])
+            now[i] = worked[i];
+}
+
+// The entity's base block now with the screen's changes put on it.
+Attributes withScreenChanges(const Attributes& now, const Attributes& opened, const Attributes& worked)
+{
+    Attributes merged;
+    merged.assign(now);
+    putChanges(merged.stats.values, opened.stats.values, worked.stats.values);
+    putChanges(merged.traits.values, opened.traits.values, worked.traits.values);
+    putChanges(merged.derived.values, opened.derived.values, worked.derived.values);
+    putChanges(merged.skills.values, opened.skills.values, worked.skills.values);
+    putFlags(merged.skills.tags, opened.skills.tags, worked.skills.tags);
+    putFlags(merged.otraits.flags, opened.otraits.flags, worked.otraits.flags);
+    putChanges(merged.perks.ranks, opened.perks.ranks, worked.perks.ranks);
+    putChanges(merged.chems.values, opened.chems.values, worked.chems.values);
+    if (worked.levSincePerk != opened.levSincePerk)
+        merged.levSincePerk += worked.levSincePerk - opened.levSincePerk;
+    if (worked.temporaryEffect != opened.temporaryEffect)
+        merged.temporaryEffect = worked.temporaryEffect;
+    return merged;
+}
+
+// The entity's status now with the screen's changes put on it.
+ActorStatus withScreenChanges(const ActorStatus& now, const ActorStatus& opened, const ActorStatus& worked)
+{
+    ActorStatus merged = now;
+    auto put = [](auto& value, auto before, auto after) {
+        if (after != before)
+            value += after - before;
+    };
+    put(merged.hitPoints, opened.hitPoints, worked.hitPoints);
+    put(merged.bandageLevel, opened.bandageLevel, worked.bandageLevel);
+    put(merged.actionPoints, opened.actionPoints, worked.actionPoints);
+    put(merged.radPoints, opened.radPoints, worked.radPoints);
+    put(merged.radLevel, opened.radLevel, worked.radLevel);
+    put(merged.poisonPoints, opened.poisonPoints, worked.poisonPoints);
+    put(merged.poisonLevel, opened.poisonLevel, worked.poisonLevel);
+    put(merged.overdosePoints, opened.overdosePoints, worked.overdosePoints);
+    return merged;
+}
 } // namespace
 
 WideString WCharacter::rules(const WideString& key)
@@ -177,7 +231,13 @@ void WCharacter::loadFromEntity()
     changes_.clearRecords();
     Entity& e = entity();
     if (flags_.creation) {
-        changes_.setRace(working_, e.getRaceType(), false);
+        // A character made in this screen before (a ready-made one, say) is changed, not made anew: its own
+        // history goes on, so that Done replays the choices it was made with followed by the new ones.
+        const AttributeChanges* own = e.getAttributeChanges();
+        if (own != nullptr && own->startsWithNewCharacter())
+            changes_ = *own;
+        else
+            changes_.setRace(working_, e.getRaceType(), false);
     } else if (saveButton_ != nullptr) {
         const AttributeChanges* own = e.getAttributeChanges();
         saveButton_->setVisible(own != nullptr && !own->isEmpty() && own->startsWithNewCharacter());
@@ -193,6 +253,8 @@ void WCharacter::loadFromEntity()
     reloadRaceLimits();
     if (const ActorStatus* status = e.getStatus())
         status_ = *status;
+    openedBase_.assign(working_.base);
+    openedStatus_ = status_;
     recompute();
 }
 
@@ -298,7 +360,7 @@ bool WCharacter::commit()
             return true;
         Client* client = CharacterHost::current->hostClient();
         if (!changesPass()) {
-            WKYVMessageBox::showError(this, WideString("char_invalid"));
+            WKYVMessageBox::ask(this, language.text(WideString("char_invalid")), halcyx::kExitOk);
             return false;
         }
         if (client != nullptr)
@@ -320,7 +382,10 @@ bool WCharacter::commit()
         AttributeChanges* own = actor->getAttributeChanges();
         bool applied = true;
         if (!changes_.isEmpty()) {
-            if (own == nullptr || !own->isEmpty()) {
+            // A record that starts a new character (every record of the creation screen) is the whole
+            // history: the character is replayed from it. Anything else adds level changes to its own.
+            const bool wholeHistory = flags_.creation && changes_.startsWithNewCharacter();
+            if (!wholeHistory && (own == nullptr || !own->isEmpty())) {
                 applied = actor->applyLevelChanges(changes_, false, check);
             } else {
                 changes_.setDisplayName(working_, e.getDisplayName(), false);
@@ -329,13 +394,26 @@ bool WCharacter::commit()
             }
         }
         if (!applied) {
-            WKYVMessageBox::showError(this, WideString("char_invalid"));
+            WKYVMessageBox::ask(this, language.text(WideString("char_invalid")), halcyx::kExitOk);
             return false;
         }
     }
-    actor->setBaseAttributes(working_.base);
     status_.goneUpLevel = 0;
-    actor->setStatus(status_);
+    if (flags_.creation || flags_.multiplayer) {
+        actor->setBaseAttributes(working_.base);
+        actor->setStatus(status_);
+    } else {
+        // The world may have run while the screen was open (hits taken, experience earned): only what
+        // the player changed here is written over it.
+        const Attributes* now = actor->getBaseAttributes();
+        const ActorStatus* nowStatus = actor->getStatus();
+        actor->setBaseAttributes(now != nullptr ? withScreenChanges(*now, openedBase_, working_.base) : working_.base);
+        ActorStatus merged = nowStatus != nullptr ? withScreenChanges(*nowStatus, openedStatus_, status_) : status_;
+        merged.goneUpLevel = 0;
+        actor->setStatus(merged);
+    }
+    openedBase_.assign(working_.base);
+    openedStatus_ = status_;
     e.setItemType(gameData.getRaceType(working_.base.traits.value(Traits::Race)));
     // The commit point: the changes are the entity's now, and are not applied again.
     changes_.clearRecords();
@@ -557,7 +635,8 @@ bool WCharacter::applyName(const WideString& text)
         refreshNameRow();
         return true;
     }
-    WKYVMessageBox::showError(this, WideString(text.isEmpty() ? "char_name_invalid_null" : "char_name_invalid_long"));
+    const WideString key(text.isEmpty() ? "char_name_invalid_null" : "char_name_invalid_long");
+    WKYVMessageBox::ask(this, language.text(key), halcyx::kExitOk);
     refreshNameRow();
     return false;
 }
@@ -715,7 +794,7 @@ void WCharacter::onToughGuy()
         return;
     campaignData->toughGuy = toughGuyBox_->isChecked() ? 1 : 0;
     if (campaignData->toughGuy != 0)
-        WKYVMessageBox::showError(this, WideString("toughguyError"));
+        WKYVMessageBox::ask(this, language.text(WideString("toughguyError")), halcyx::kExitOk);
 }
 
 void WCharacter::onWidget(const halcyx::WindowEvent& event)

@@ -241,6 +241,10 @@ private:
     Attributes withoutModifiers_;
     Attributes committed_;
     ActorStatus status_;
+    // The base block and status as the entity had them at opening or the last commit: a commit writes
+    // back only what the screen changed since, over what the world made of the entity meanwhile.
+    Attributes openedBase_;
+    ActorStatus openedStatus_;
     halcyx::WideString raceName_;
     halcyx::WideString openRace_;
     GameData::RaceStats raceLimits_;

@@ -340,7 +340,7 @@ void WMultiEquip::onSave()
     if (!valid) {
         if (scratch != nullptr)
             scratch->destroy();
-        WKYVMessageBox::showError(this, WideString("char_invalid"));
+        WKYVMessageBox::ask(this, language.text(WideString("char_invalid")), halcyx::kExitOk);
         return;
     }
     auto* saveScreen = new WSaveCharScreen(this, character_, true);

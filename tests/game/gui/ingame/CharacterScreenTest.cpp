@@ -597,6 +597,63 @@ TEST_F(CharacterScreenTest, FollowingTheSelectionCommitsTheFirstCharacterBeforeS
     EXPECT_EQ(m.mode(), WGameMain::ModeNone);
 }
 
+TEST_F(CharacterScreenTest, DoneAndASwitchWriteBackOnlyWhatThePlayerChangedOverWhatTheWorldDid)
+{
+    WGameMain& m = openMain();
+    Actor& ann = addCharacter();
+    Actor& bo = addCharacter("KYV", "Bo");
+    for (Actor* unit : {&ann, &bo}) {
+        Attributes base = *unit->getBaseAttributes();
+        base.traits.values[Traits::SkillPoints] = 10;
+        unit->setBaseAttributes(base);
+        ActorStatus status = *unit->getStatus();
+        status.hitPoints = 30;
+        unit->setStatus(status);
+    }
+    // The world runs on while the screen is open: the unit is hit and earns experience.
+    auto worldRuns = [](Actor& unit) {
+        ActorStatus status = *unit.getStatus();
+        status.hitPoints = 4;
+        unit.setStatus(status);
+        unit.gainExperience(250);
+    };
+    struct Case {
+        const char* what;
+        bool bySwitch;
+    };
+    for (const Case c : {Case{"Done", false}, Case{"a switch to another member", true}}) {
+        SCOPED_TRACE(c.what);
+        Actor& unit = c.bySwitch ? bo : ann;
+        Actor& other = c.bySwitch ? ann : bo;
+        player(Local).clearSelection();
+        unit.setSelected(true, Player::selectionStamp());
+        m.setMode(WGameMain::ModeCharacter);
+        auto* screen = dynamic_cast<WCharacter*>(m.panels()[0].window);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->character(), unit.handle());
+        const int32_t experience = unit.getBaseAttributes()->traits.value(Traits::Experience);
+        screen->setSelectedSkill(Skills::Sneak);
+        ASSERT_TRUE(screen->spendSkillPoint(+1, true));
+        const int32_t spent = screen->working().base.skills.value(Skills::Sneak);
+        worldRuns(unit);
+        if (c.bySwitch) {
+            player(Local).clearSelection();
+            other.setSelected(true, Player::selectionStamp());
+            bed.frames(1);
+            ASSERT_EQ(screen->character(), other.handle());
+        } else {
+            screen->onDone();
+            bed.frames(1);
+        }
+        EXPECT_EQ(unit.getStatus()->hitPoints, 4) << "the hit taken stays";
+        EXPECT_EQ(unit.getBaseAttributes()->traits.value(Traits::Experience), experience + 250)
+            << "the experience earned stays";
+        EXPECT_EQ(unit.getBaseAttributes()->skills.value(Skills::Sneak), spent) << "the point spent is written";
+        m.setMode(WGameMain::ModeNone);
+        bed.frames(1);
+    }
+}
+
 TEST(CharacterRules, TheReviewNamesEachConditionInItsOrder)
 {
     StatusWords::Flags flags;
