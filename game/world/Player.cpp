@@ -168,7 +168,10 @@ void Player::reset()
 
 bool Player::write(halcyx::BOStream& out) const
 {
-    RecordHeader::write(kPlayerTag, RecordVersion, out);
+    // A saved game's record also names the squad's members: a unit that took the player's index without joining
+    // (a boarded vehicle) stays out of the squad when the game is seated again.
+    const bool squad = World::savedGameMode != 0;
+    RecordHeader::write(kPlayerTag, squad ? SavedRecordVersion : RecordVersion, out);
     out.writeWideString(name);
     out.writeUInt(static_cast<uint32_t>(controlType_));
     writeVector(out, viewPosition);
@@ -188,6 +191,11 @@ bool Player::write(halcyx::BOStream& out) const
     writeHandle(out, linkA);
     writeHandle(out, linkB);
     out.writeUInt(static_cast<uint32_t>(extra));
+    if (squad) {
+        out.writeUInt(static_cast<uint32_t>(members.size()));
+        for (EntityHandle member : members)
+            writeHandle(out, member);
+    }
     return !out.failed();
 }
 
@@ -195,7 +203,9 @@ bool Player::read(halcyx::BIStream& in)
 {
     reset();
     int32_t version = 0;
-    if (!RecordHeader::read(kPlayerTag, in, RecordVersion, version))
+    savedMembers.clear();
+    squadSaved = 0;
+    if (!RecordHeader::read(kPlayerTag, in, SavedRecordVersion, version))
         return false;
     in.readWideString(name);
     const uint32_t type = in.readUInt();
@@ -238,6 +248,15 @@ bool Player::read(halcyx::BIStream& in)
     }
     if (version > 6)
         extra = static_cast<int32_t>(in.readUInt());
+    if (version >= SavedRecordVersion) {
+        uint32_t count = 0;
+        if (!readCount(in, 4, count))
+            return false;
+        savedMembers.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            savedMembers.push_back(readHandle(in));
+        squadSaved = 1;
+    }
     return !in.failed();
 }
 

@@ -33,6 +33,8 @@ public:
     static constexpr int32_t GroupCount = 5;
     // Version of the "<Player>" record written.
     static constexpr int32_t RecordVersion = 8;
+    // Version of the record of a saved game, which adds the squad's members.
+    static constexpr int32_t SavedRecordVersion = 9;
     // Control types.
     static constexpr int32_t ControlNone = 0;
     static constexpr int32_t ControlComputer = 1;
@@ -171,6 +173,8 @@ public:
     float pendingExperience = 0.0f;              // earned by kills, not yet handed out
     int32_t extra = 0;                           // kept in the record
     std::vector<EntityHandle> members;           // the squad, in order
+    std::vector<EntityHandle> savedMembers;      // a read saved game's squad: seating it adds no one else
+    uint8_t squadSaved = 0;                      // savedMembers was read
     std::vector<PlayerGroup> groups;             // the hot-key groups
     std::vector<halcyx::Vector3> killPositions;  // where the player's kills fell
     std::vector<halcyx::Vector3> deathPositions; // where its units died

@@ -26,10 +26,17 @@ void TeamRecord::clearRound()
 
 bool TeamRecord::write(halcyx::BOStream& out) const
 {
-    RecordHeader::write(kTeamTag, RecordVersion, out);
+    // A saved game's record also holds the score of the match under way; a mission's stays as it was.
+    const bool scores = World::savedGameMode != 0;
+    RecordHeader::write(kTeamTag, scores ? SavedRecordVersion : RecordVersion, out);
     out.writeWideString(name);
     out.writeByte(enabled);
     out.writeInt(value);
+    if (scores) {
+        out.writeInt(roundCounter);
+        out.writeInt(matchCounter);
+        out.writeByte(wins);
+    }
     return !out.failed();
 }
 
@@ -37,12 +44,17 @@ bool TeamRecord::read(halcyx::BIStream& in)
 {
     reset();
     int32_t version = 0;
-    if (!RecordHeader::read(kTeamTag, in, RecordVersion, version))
+    if (!RecordHeader::read(kTeamTag, in, SavedRecordVersion, version))
         return false;
     in.readWideString(name);
     enabled = in.readByte();
     if (version >= 2)
         value = in.readInt();
+    if (version >= SavedRecordVersion) {
+        roundCounter = in.readInt();
+        matchCounter = in.readInt();
+        wins = in.readByte();
+    }
     return !in.failed();
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr int32_t Count = 9;
     // Version of the "<Team>" record written.
     static constexpr int32_t RecordVersion = 2;
+    // Version of the record of a saved game, which adds the counters and wins.
+    static constexpr int32_t SavedRecordVersion = 3;
 
     // Empty name, enabled, everything else 0.
     TeamRecord() = default;
@@ -40,9 +42,9 @@ public:
 
     halcyx::WideString name;
     uint8_t enabled = 1;      // takes part in automatic team choice
-    int32_t roundCounter = 0; // zeroed by reset and by the next round (not stored)
-    int32_t matchCounter = 0; // zeroed by reset (not stored)
-    uint8_t wins = 0;         // declared winner by a trigger; zeroed by the next round (not stored)
+    int32_t roundCounter = 0; // zeroed by reset and by the next round (stored in a saved game)
+    int32_t matchCounter = 0; // zeroed by reset (stored in a saved game)
+    uint8_t wins = 0;         // declared winner by a trigger; zeroed by the next round (stored in a saved game)
     int32_t value = 0;        // stored from record version 2 on
 };
 

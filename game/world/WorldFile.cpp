@@ -48,9 +48,11 @@ constexpr int32_t kEntityListVersion = 3;
 constexpr const char* kWorldFileTag = "<world>";
 constexpr int32_t kWorldFileVersion = 70;
 constexpr const char* kSaveGameTag = "<sgd>";
-constexpr int32_t kSaveGameVersion = 6;
+constexpr int32_t kSaveGameVersion = 7;
 // The first version that holds the wind, the next alignment drift and the remembered lines of sight.
 constexpr int32_t kSaveGameWeatherVersion = 6;
+// The first version of the saved-game block that holds the debrief lines the triggers added.
+constexpr int32_t kSaveGameDebriefVersion = 7;
 constexpr const char* kSpeechListTag = "<speechList>";
 constexpr int32_t kSpeechListVersion = 1;
 constexpr int32_t kWorldBodyBuffer = 0x10000;
@@ -481,6 +483,11 @@ bool World::writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link)
         out.writeByte(entry.visible);
         out.writeByte(entry.inTick);
     }
+    out.writeUInt(static_cast<uint32_t>(debriefLines.size()));
+    for (const DebriefLine& line : debriefLines) {
+        out.writeInt(line.order);
+        out.writeWideString(line.key);
+    }
     if (!link || !link->hostsServer())
         return false;
     link->writeServerState(out);
@@ -560,6 +567,18 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
             entry.visible = in.readByte() != 0 ? 1 : 0;
             entry.inTick = in.readByte() != 0 ? 1 : 0;
             sightCache[key] = entry;
+        }
+    }
+    debriefLines.clear();
+    if (header.version >= kSaveGameDebriefVersion) {
+        // Each line holds at least its order and an empty key's length.
+        uint32_t lines = 0;
+        if (!RecordHeader::readCount(in, 8, lines))
+            return false;
+        debriefLines.resize(lines);
+        for (DebriefLine& line : debriefLines) {
+            line.order = in.readInt();
+            in.readWideString(line.key);
         }
     }
     if (in.failed() || !link)
@@ -963,6 +982,10 @@ bool World::writeMissionBody(halcyx::BOStream& out, halcyx::Status* status, Save
 bool World::saveMission(const WideString& path, halcyx::Status* status, SaveHeader* saveHeader, SaveStateLink* link)
 {
     savedGameMode = saveHeader ? 1 : 0;
+    // The records ask whether a saved game is being written until the save is done, whether or not it went through.
+    struct WritingEnds {
+        ~WritingEnds() { savedGameMode = 0; }
+    } writingEnds;
     // The whole body is built in memory before anything reaches the disk.
     halcyx::RefPtr<halcyx::StringFile> bodyFile = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
     {
@@ -1016,7 +1039,6 @@ bool World::saveMission(const WideString& path, halcyx::Status* status, SaveHead
     }
     if (saveHeader)
         logMessage(language.text(WideString("log_gameSaved")), 0);
-    savedGameMode = 0;
     return true;
 }
 

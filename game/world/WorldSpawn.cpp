@@ -272,7 +272,13 @@ bool World::finishSpawning()
                     tint.colour.g += tint.colour.g * tintVariation * draw;
                     tint.colour.b += tint.colour.b * tintVariation * draw;
                 }
-                player->addMember(handle, resumedGame != 0);
+                // A resumed game's squad is the one saved.
+                const bool outOfSquad =
+                    resumedGame && player->squadSaved &&
+                    std::find(player->savedMembers.begin(), player->savedMembers.end(), handle) ==
+                        player->savedMembers.end();
+                if (!outOfSquad)
+                    player->addMember(handle, resumedGame != 0);
                 if (!restoringEntities)
                     for (int32_t slot = 0; slot < static_cast<int32_t>(CharacterHandSlots); ++slot) {
                         EntityHandle item = entity->placeItem(slot);
@@ -287,8 +293,11 @@ bool World::finishSpawning()
         }
     }
 
-    for (Player& player : players)
+    for (Player& player : players) {
         player.prepareSquad(resumedGame != 0);
+        player.savedMembers.clear();
+        player.squadSaved = 0;
+    }
     // Seating the players of a resumed game draws from the generator (a spawn point's pick, a tint); the game goes
     // on with it where the save left it, as though it had never stopped.
     if (resumedGame)

@@ -9,7 +9,8 @@
 // --scenario a mission's units get orders at given ticks from a text
 // dictionary, and every tick prints where each tagged unit stands. With
 // --commands a script of game commands is handed to the acting units'
-// doCommand at given ticks, before the tick runs, as the client's frame
+// doCommand at given ticks, before the tick runs (a loaded game takes those
+// from its own tick on), as the client's frame
 // runner hands on a command frame; every tick then also prints the world's
 // generator state and checksums. --brains adds one line per think of a
 // computer brain: its unit, nature and demeanour; --moves adds to it the
@@ -434,8 +435,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: --squad goes with --mission");
     if (!request.scenario.empty() && request.mission.empty())
         return fail("play: --scenario goes with --mission");
-    if (!request.commands.empty() && request.mission.empty())
-        return fail("play: --commands goes with --mission");
+    if (!request.commands.empty() && request.mission.empty() && request.load.empty())
+        return fail("play: --commands goes with --mission or --load");
     if (!request.sound.empty() && (request.mission.empty() || request.peers > 0))
         return fail("play: --sound goes with --mission, without --peers");
     const bool clientOnly = request.extraDrawTick >= 0 || !request.recording.empty();
@@ -985,6 +986,13 @@ int runSession(PlayRequest& request)
         for (const ScenarioOrder& order : request.orders)
             if (scenarioUnit(world, order.unit) == nullptr)
                 result = fail("play: the scenario names no single unit tagged " + order.unit);
+        // A loaded game goes on from its tick: the commands due before it were handed before the save.
+        if (!request.load.empty())
+            request.script.erase(std::remove_if(request.script.begin(), request.script.end(),
+                                                [&world](const ScriptCommand& entry) {
+                                                    return entry.tick < world.tickCount;
+                                                }),
+                                 request.script.end());
         if (result == 0) {
             const std::string refusal = resolveScript(world, request.script, request.commands);
             if (!refusal.empty())

@@ -80,8 +80,9 @@ void Actor::postLoad()
         status_.hitPoints = maxHitPoints;
     if (!load.savedGame)
         posture_ = startPosture_;
+    // A saved game's actor keeps the stance it was ordered into (a crouch under way has not reached the posture).
     const int32_t stance = stanceOfPosture(posture_);
-    if (stance >= 0)
+    if (stance >= 0 && !load.savedGame)
         wantedStance_ = selectedStance_ = stance;
     if (!load.savedGame || load.multiplayer)
         setSprite(halcyx::WideString());
@@ -89,7 +90,9 @@ void Actor::postLoad()
     const bool running = load.inGame || load.multiplayer;
     if (running) {
         if (!isAlive()) {
-            status_.hitPoints = 0;
+            // A saved game's dead keep the hit points they fell to.
+            if (!load.savedGame)
+                status_.hitPoints = 0;
         } else {
             canClimb_ = spriteSupportsStance(itemType_, an::Climb) ? 1 : 0;
             canCrouch_ = spriteSupportsStance(itemType_, an::Crouch) ? 1 : 0;

@@ -406,6 +406,11 @@ void SentryAI::describeProperties(EntityStream& s)
     s.intProperty("location", location_, 1, 3, 0);
     s.entityProperty("currentTarget", currentTarget_, false);
     s.entityProperty("userTarget", userTarget_, false);
+    // A saved game's brain thinks and looks for targets when it would have: a mission's draws its first think.
+    if (World::savedGameMode != 0) {
+        s.floatProperty("Next Engine Think", nextEngineThink_, 0.0f, 2, 0);
+        s.floatProperty("nextTargetCheck", nextTargetCheck_, 0.0f, 2, 0);
+    }
 }
 
 void SentryAI::stream(StreamContext& context)

@@ -55,7 +55,16 @@ void CaptureItem::describeProperties(EntityStream& s)
     s.entityProperty("InvObject", invObject_, false);
     s.intProperty("CaptureTeam", captureTeam_, 0, 3, 1);
     Entity::describeProperties(s);
-    setSequence(WideString("default"));
+    // A saved game's flag keeps its home (it may be carried away from it) and its animation where it stood;
+    // a written list leaves the flag as it is.
+    const bool savedGame = World::savedGameMode != 0;
+    if (savedGame) {
+        s.floatProperty("homex", home_.x, 0.0f, 2, 0);
+        s.floatProperty("homey", home_.y, 0.0f, 2, 0);
+        s.floatProperty("homez", home_.z, 0.0f, 2, 0);
+    }
+    if (s.changesEntity() && !(savedGame && s.mode() == EntityStream::Read))
+        setSequence(WideString("default"));
 }
 
 void CaptureItem::stream(StreamContext& context)
@@ -86,7 +95,8 @@ const Entity::ClassType& CaptureItem::getClassType()
 void CaptureItem::postLoad()
 {
     Entity::postLoad();
-    home_ = position;
+    if (World::savedGameMode == 0)
+        home_ = position;
 }
 
 bool CaptureItem::isAtHome() const

@@ -14,7 +14,6 @@
 #include "game/entity/MapObjectEntity.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/collectable/ItemWorld.h"
-#include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/entity/unusable/Unusable.h"
 #include "game/world/NearestUnitSearch.h"
@@ -185,9 +184,12 @@ void Trap::describeProperties(EntityStream& s)
     s.choiceProperty("Trap Type", itemType_, "Pressure Mine",
                      sheet ? namesOf(trapKinds, kindCount) : std::vector<WideString>(),
                      18 * static_cast<int32_t>(kindCount), 2);
-    if (EntityReadFlags::savedGame) {
+    // Who armed the mine and what holds it, in a saved game only (written and read back alike).
+    if (World::savedGameMode != 0) {
         s.entityProperty("Owner", owner_, false);
         s.entityProperty("Holder", trapHolder_, false);
+        // When it last looked wide for units that might find it.
+        s.floatProperty("lastDetectionPass", lastDetectionPass_, 0.0f, 2, 0);
     }
     s.boolProperty("Activated", activated_, false, 1, 3);
     s.boolProperty("Hidden", hidden_, false, 1, 3);
@@ -289,8 +291,19 @@ void Trap::postLoad()
     if (!isPlacedOnMap() && trapHolder_.isValid() && !holder->isActor() && !isKind("Item Trap"))
         debugMessage("Trap type %s should not be placed on %s", itemType_.toUtf8().c_str(),
                      holder->getDisplayName().toUtf8().c_str());
-    if (activated_)
-        arm(owner_, trapHolder_, false);
+    if (!activated_)
+        return;
+    // A saved game's armed trap goes on as it was: armed again for the lists, its checks due when they were.
+    const bool resumes = World::savedGameMode != 0;
+    const float engineThink = nextEngineThink();
+    const int64_t gameThink = nextGameThink();
+    const int64_t detonation = detonationTime_;
+    arm(owner_, trapHolder_, false);
+    if (resumes) {
+        setNextEngineThink(engineThink);
+        setNextGameThink(gameThink);
+        detonationTime_ = detonation;
+    }
 }
 
 // ---- What the hand slot and the orders ask

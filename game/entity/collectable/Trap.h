@@ -175,7 +175,7 @@ private:
     bool hidden_ = false;
     int64_t detonationTime_ = -1;
     float frequency_ = 0.0f;
-    float lastDetectionPass_ = 0.0f; // not stored
+    float lastDetectionPass_ = 0.0f; // stored in a saved game only
     bool exploding_ = false;         // not stored
     bool reusable_ = false;
     int32_t difficulty_ = 0;

@@ -7,6 +7,7 @@
 #include "game/entity/MapObjectEntity.h"
 #include "game/entity/RecordExchange.h"
 #include "game/entity/stream/EntityStream.h"
+#include "game/world/World.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "halcyx/map/MapSearch.h"
@@ -98,7 +99,9 @@ void Radiation::scheduleFirstPulse()
 void Radiation::postLoad()
 {
     Entity::postLoad();
-    scheduleFirstPulse();
+    // A saved game's field pulses when it was due to.
+    if (World::savedGameMode == 0)
+        scheduleFirstPulse();
 }
 
 void Radiation::onSpawn()

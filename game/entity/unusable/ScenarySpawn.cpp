@@ -96,7 +96,9 @@ void ScenarySpawn::postLoad()
     }
     if (maxToSpawn > 0)
         spawnedCount = std::min(spawnedCount, maxToSpawn);
-    nextEngineThink_ = currentWorldTime() + spawnerFirstRelease;
+    // A mission's spawner releases its first mover a while after the start; a saved game's when it was due.
+    if (World::savedGameMode == 0)
+        nextEngineThink_ = currentWorldTime() + spawnerFirstRelease;
 }
 
 void ScenarySpawn::think()
@@ -191,6 +193,23 @@ void ScenaryMove::init()
     nextGustTime = 0;
     blockedTries = BlockedTries;
     drawingFlags |= DrawingSeen;
+}
+
+void ScenaryMove::describeProperties(EntityStream& s)
+{
+    Entity::describeProperties(s);
+    // A saved game's mover drifts on as it drifted: its heading, speeds, next gust and tries left.
+    if (World::savedGameMode == 0)
+        return;
+    s.group("ScenaryMove");
+    s.floatProperty("driftx", moveDirection.x, 0.0f, 2, 0);
+    s.floatProperty("drifty", moveDirection.y, 0.0f, 2, 0);
+    s.floatProperty("driftz", moveDirection.z, 0.0f, 2, 0);
+    s.floatProperty("baseSpeed", baseSpeed, 1.0f, 2, 0);
+    s.floatProperty("currentSpeed", currentSpeed, 1.0f, 2, 0);
+    s.boolProperty("drifting", drifting, true, 1, 0);
+    s.int64Property("nextGustTime", nextGustTime, 0);
+    s.intProperty("blockedTries", blockedTries, BlockedTries, 3, 0);
 }
 
 void ScenaryMove::startDrift(const halcyx::Vector3& direction, float speed)

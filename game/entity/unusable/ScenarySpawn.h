@@ -75,6 +75,8 @@ public:
     void moveStep() override;
     // Reads or writes the record: version 1, Entity's record (the drift is not kept).
     void stream(StreamContext& context) override;
+    // Entity's properties; in a saved game the drift's too.
+    void describeProperties(EntityStream& s) override;
     const Entity::ClassType& getClassType() override;
 
     // Drifts along the direction at the speed, facing it.

@@ -245,7 +245,9 @@ void PowerNode::describeProperties(EntityStream& s)
     s.floatProperty("hitPoints", hitPoints, maxHitPoints, 2, 0);
     s.textProperty("currentAction", currentAction, "", 0);
     Usable::describeProperties(s);
-    if (s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read) {
+    // A saved game's node goes on as it stood, its think due when it was.
+    const bool resumes = s.mode() == EntityStream::Read && World::savedGameMode != 0;
+    if (!resumes && (s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read)) {
         settleAction();
         nextEngineThink_ = currentWorldTime() + nodeThinkPeriod;
     }

@@ -8,7 +8,6 @@
 #include "game/entity/placed/Inventory.h"
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
-#include "game/entity/stream/EntityReadFlags.h"
 #include "game/entity/stream/EntityStream.h"
 #include "game/entity/unusable/Unusable.h"
 #include "game/world/World.h"
@@ -197,7 +196,8 @@ void Vehicle::postLoad()
         weapon->updateMapPlacement();
         weapon->setVehicle(handle());
     }
-    if (!EntityReadFlags::savedGame)
+    // A saved game's vehicle goes on with what it was doing.
+    if (World::savedGameMode == 0)
         settleState();
 }
 
@@ -455,7 +455,8 @@ void Vehicle::describeProperties(EntityStream& s)
     s.entityFileProperty("Required Repair Object", requiredRepairObject, 3);
     s.boolProperty("Requires Repair Object", requiresRepairObject, false, 1, 3);
     s.textProperty("currentAction", currentAction, "Parked", 0);
-    if (s.changesEntity())
+    // A saved game's vehicle keeps the sequence it was read with, where it stood and with its think when due.
+    if (s.changesEntity() && !(s.mode() == EntityStream::Read && World::savedGameMode != 0))
         setAction(currentAction, false);
     s.floatProperty("destx", destination.x, 0.0f, 2, 0);
     s.floatProperty("desty", destination.y, 0.0f, 2, 0);

@@ -233,6 +233,33 @@ TEST_F(PlayerRoundTrip, WritesAndReadsBackEveryStoredField)
     EXPECT_TRUE(back.groups[0].handles.empty());
 }
 
+// A saved game's player names its squad, so that seating the game again adds no unit that merely took the
+// player's index (a boarded vehicle); a mission's record holds no list and its reader expects none.
+TEST_F(PlayerRoundTrip, ASavedGameKeepsTheSquadItHad)
+{
+    Player player;
+    player.playerIndex = 1;
+    test::SquadUnit* a = test::addUnit(table());
+    test::SquadUnit* b = test::addUnit(table());
+    player.addMember(a->handle());
+    player.addMember(b->handle());
+    for (const uint8_t saved : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(saved ? "saved game" : "mission");
+        World::savedGameMode = saved;
+        Written w;
+        const bool written = player.write(w.out);
+        World::savedGameMode = 0;
+        ASSERT_TRUE(written);
+        BIStream in = readerOf(w.bytes());
+        Player back;
+        ASSERT_TRUE(back.read(in));
+        EXPECT_EQ(back.squadSaved, saved);
+        EXPECT_EQ(back.savedMembers,
+                  saved ? (std::vector<EntityHandle>{a->handle(), b->handle()}) : std::vector<EntityHandle>());
+        EXPECT_EQ(in.tell(), static_cast<int32_t>(w.bytes().size()));
+    }
+}
+
 TEST_F(PlayerRoundTrip, ReadingResetsThePlayerAndDestroysItsController)
 {
     Player player;
@@ -421,7 +448,7 @@ TEST(PlayerInfoRecord, LobbyBytesPutEachFieldInItsPlace)
 
 // ---- Teams
 
-TEST(TeamRecordStream, RoundTripAndTheFirstVersion)
+TEST(TeamRecordStream, RoundTripTheFirstVersionAndASavedGame)
 {
     TeamRecord team;
     team.name = WideString("Blue");
@@ -437,7 +464,7 @@ TEST(TeamRecordStream, RoundTripAndTheFirstVersion)
     EXPECT_EQ(back.name, WideString("Blue"));
     EXPECT_EQ(back.enabled, 0);
     EXPECT_EQ(back.value, 31);
-    EXPECT_EQ(back.roundCounter, 0); // not stored
+    EXPECT_EQ(back.roundCounter, 0); // not stored in a mission
     EXPECT_EQ(back.matchCounter, 0); // the reader resets first
 
     // Version 1 holds no value: the next record's bytes stay unread.
@@ -450,6 +477,21 @@ TEST(TeamRecordStream, RoundTripAndTheFirstVersion)
     ASSERT_TRUE(back.read(oldIn));
     EXPECT_EQ(back.value, 0);
     EXPECT_EQ(oldIn.readUInt(), kMarker);
+
+    // A saved game's record holds the match's score as well; a mission's (above) does not.
+    World::savedGameMode = 1;
+    team.matchCounter = 2;
+    team.wins = 1;
+    Written saved;
+    const bool savedWritten = team.write(saved.out);
+    World::savedGameMode = 0;
+    ASSERT_TRUE(savedWritten);
+    BIStream savedIn = readerOf(saved.bytes());
+    ASSERT_TRUE(back.read(savedIn));
+    EXPECT_EQ(back.value, 31);
+    EXPECT_EQ(back.roundCounter, 5);
+    EXPECT_EQ(back.matchCounter, 2);
+    EXPECT_EQ(back.wins, 1);
 
     BIStream wrong = readerOf(std::string("<Player>\0"
                                           "2\0",

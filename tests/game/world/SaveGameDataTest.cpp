@@ -102,6 +102,8 @@ protected:
         w.enteredFromWorldMap = 1;
         w.kadletPageNames = {WideString("briefing"), WideString("notes")};
         w.kadletPageKeys = {{WideString("b1"), WideString("b2")}, {}};
+        w.addDebriefLine(2, WideString("debrief_found"));
+        w.addDebriefLine(1, WideString("debrief_start"));
     }
 
     // The block as the world writes it through the link, followed by the next section's header.
@@ -127,6 +129,8 @@ protected:
         w.enteredFromWorldMap = 0;
         w.kadletPageNames = {WideString("old")};
         w.kadletPageKeys = {{WideString("x")}};
+        w.debriefLines.clear();
+        w.addDebriefLine(7, WideString("stale"));
         w.windSpeed = 0.5f;
         w.nextWindChange = 99;
         w.nextAlignmentDriftMs = 7;
@@ -198,6 +202,12 @@ TEST_F(SaveGameDataTest, TheCurrentVersionRoundTripsEveryItemTheTurnOrderAndTheS
     ASSERT_EQ(w.kadletPageKeys.size(), 2u);
     EXPECT_EQ(w.kadletPageKeys[0], (std::vector<WideString>{WideString("b1"), WideString("b2")}));
     EXPECT_TRUE(w.kadletPageKeys[1].empty());
+    // The debrief lines the triggers added, in the order added, and no others.
+    ASSERT_EQ(w.debriefLines.size(), 2u);
+    EXPECT_EQ(w.debriefLines[0].order, 2);
+    EXPECT_EQ(w.debriefLines[0].key, WideString("debrief_found"));
+    EXPECT_EQ(w.debriefLines[1].order, 1);
+    EXPECT_EQ(w.debriefLines[1].key, WideString("debrief_start"));
 
     EXPECT_EQ(loaded.elapsed(), 12.5f);
     EXPECT_EQ(loaded.tickLength(), 0.07f);

@@ -4,26 +4,35 @@
 # tick, the tick, generator state and checksums; with a quick save mid-walk
 # and a quick load a few frames later, the ticks the loaded game runs print
 # the same lines as the run without a break did at the same ticks. Once with
-# the state checksum and once with the whole-property one.
+# the state checksum and once with the whole-property one. Another mission
+# may be named, with its squad's files (none: the mission's own squad).
 #   kyvtool_ingame_continuity_test.sh <kyvtool> <data-folder> <work-folder> <whole-script> <quick-script>
+#                                     [<mission> [<squad files>...]]
 set -eu
 kyvtool=$1
 data=$2
 work=$3
 wholeScript=$4
 quickScript=$5
+mission=missions/demo/demo.mis
+squad=(entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entities/squad/demo/soldier_3.ent)
+if [ $# -ge 6 ]; then
+    mission=$6
+    squad=("${@:7}")
+fi
+squadWords=()
+[ ${#squad[@]} -eq 0 ] || squadWords=(--squad "${squad[@]}")
 rm -rf "$work"
 cd "$data/core"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-squad=(entities/squad/demo/soldier_1.ent entities/squad/demo/soldier_2.ent entities/squad/demo/soldier_3.ent)
 for mode in state properties; do
     for run in whole quick; do
         folder="$work/$mode-$run"
         mkdir -p "$folder/files/user/save" "$folder/files/user/char" "$folder/files/user/current"
         script=$wholeScript
         [ "$run" = quick ] && script=$quickScript
-        "$kyvtool" play --mission missions/demo/demo.mis --squad "${squad[@]}" --ingame "$script" --trace \
+        "$kyvtool" play --mission "$mission" "${squadWords[@]}" --ingame "$script" --trace \
             --checksum "$mode" --data "$folder/files;$data/core" >"$folder/log.txt"
     done
     whole="$work/$mode-whole/log.txt"
