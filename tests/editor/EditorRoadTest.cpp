@@ -79,7 +79,7 @@ TEST_F(EditorRoadTest, APickNamesTheSameTileAfterNewAndAfterOpen)
         const char* step;
         std::function<void()> run;
     } steps[] = {
-        {"after New", [&] { editor->resetDocument(map().bounds()); }},
+        {"after New", [&] { editor->resetDocument(halcyx::IntegerBox(map().bounds())); }},
         {"after Open", [&] { ASSERT_TRUE(editor->load(WideString("missions/road.mis"), false)); }},
     };
     for (const auto& s : steps) {
@@ -112,7 +112,7 @@ TEST_F(EditorRoadTest, AnOpenedMissionShowsAtItsOwnGround)
         int32_t ground;
     } cases[] = {{0, 1}, {127, 128}, {40, 41}};
     for (const auto& c : cases) {
-        editor->resetDocument(map().bounds());
+        editor->resetDocument(halcyx::IntegerBox(map().bounds())); // a copy: the map goes
         const uint16_t f = map().addTileName(halcyx::String(floor.c_str()));
         const uint16_t w = map().addTileName(halcyx::String(wall.c_str()));
         for (int32_t x = 60; x < 96; x += 6)
@@ -125,7 +125,7 @@ TEST_F(EditorRoadTest, AnOpenedMissionShowsAtItsOwnGround)
         EXPECT_FLOAT_EQ(view().viewOrigin().y, static_cast<float>(c.ground) * 0.25f) << c.floorAt;
     }
     // A mission without floor opens at the editor's ground.
-    editor->resetDocument(map().bounds());
+    editor->resetDocument(halcyx::IntegerBox(map().bounds())); // a copy: the map goes
     ASSERT_TRUE(editor->writeTo(WideString("missions/bare.mis")));
     ASSERT_TRUE(editor->load(WideString("missions/bare.mis"), false));
     EXPECT_EQ(editor->heightSlider()->getHeight(), 128);
