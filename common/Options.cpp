@@ -171,7 +171,9 @@ bool Options::readSettingsFile(const WideString& nativePath)
     }
     exchange();
     table_.clear();
-    applyRenderSwitches();
+    // The render reads the game's own settings, not those of a copy.
+    if (this == &options)
+        applyRenderSwitches();
     return opened;
 }
 

@@ -52,7 +52,6 @@
 #include "halcyx/display/Display.h"
 #include "halcyx/window/WWindowManager.h"
 #include "halcyx/map/MapManager.h"
-#include "halcyx/map/Tile.h"
 #include "halcyx/map/MapViewOptions.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/string/Exception.h"
@@ -833,26 +832,6 @@ void WEditorMain::chooseEntityFile()
 
 // ---- Document
 
-int32_t WEditorMain::groundOf(halcyx::MapManager& map)
-{
-    // The top of the floor height most floor tiles share (the lower one of equals); a map
-    // without floor stands at the editor's ground.
-    std::map<int32_t, int32_t> floors;
-    map.forEachTile([&](halcyx::MapObjectCore& t) {
-        const halcyx::Tile* tile = map.tile(t.tileIndex);
-        if (tile != nullptr && tile->type == halcyx::Tile::TypeFloor)
-            ++floors[t.box.minimum.y + tile->size[1]];
-    });
-    int32_t ground = kGroundHeight;
-    int32_t most = 0;
-    for (const auto& [height, count] : floors)
-        if (count > most) {
-            most = count;
-            ground = height;
-        }
-    return ground;
-}
-
 std::vector<halcyx::String> WEditorMain::pickNames()
 {
     std::vector<halcyx::String> names;
@@ -984,8 +963,6 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
     mapView_->centerOn(centreOf(world.map().bounds(), static_cast<float>((world.map().bounds().minimum.y +
                                                                           world.map().bounds().maximum.y) / 2) *
                                                            0.25f));
-    // The view opens at the mission's own ground, wherever its floor lies, so its map shows at once.
-    heightSlider_->showHeight(groundOf(world.map()));
     documentPath_ = path;
     undoStack_->reset(false);
     showTitle();

@@ -16,7 +16,6 @@
 #include "halcyx/window/WWindow.h"
 
 namespace halcyx {
-class MapManager;
 class MapObjectCore;
 class ButtonPressEvent;
 class ColorChangedEvent;
@@ -279,9 +278,6 @@ private:
     // The file names of the tile picks, and the picks pointed at those names in the current map's tile list.
     static std::vector<halcyx::String> pickNames();
     static void repointPicks(const std::vector<halcyx::String>& names);
-    // The height a map's floor stands at: where most floor tiles have their top (ground when none).
-    static int32_t groundOf(halcyx::MapManager& map);
-    static constexpr int32_t kGroundHeight = 128;
     // The menu's items: caption, key text and command number (0: separator).
     struct MenuEntry {
         const char* caption;

@@ -20,9 +20,6 @@ public:
     int32_t getHeight() const { return bottom_ + currentRow_; }
     // Selects the row of a height (the nearest end row outside the window); callback and redraw.
     void setHeight(int32_t height);
-    // Moves the window of heights so that a height outside it shows (at the row the ground has
-    // in the starting window), then selects it.
-    void showHeight(int32_t height);
     // The lowest height shown and the number of rows.
     int32_t bottomHeight() const { return bottom_; }
     int32_t rowCount() const { return rows_; }

@@ -103,34 +103,6 @@ TEST_F(EditorRoadTest, APickNamesTheSameTileAfterNewAndAfterOpen)
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string("tiles/other_floor.til")), 1);
 }
 
-TEST_F(EditorRoadTest, AnOpenedMissionShowsAtItsOwnGround)
-{
-    const std::string floor = writeTile("low_floor");
-    const std::string wall = writeTile("low_wall", 1, 20, 6, 0);
-    const struct {
-        int32_t floorAt;
-        int32_t ground;
-    } cases[] = {{0, 1}, {127, 128}, {40, 41}};
-    for (const auto& c : cases) {
-        editor->resetDocument(halcyx::IntegerBox(map().bounds())); // a copy: the map goes
-        const uint16_t f = map().addTileName(halcyx::String(floor.c_str()));
-        const uint16_t w = map().addTileName(halcyx::String(wall.c_str()));
-        for (int32_t x = 60; x < 96; x += 6)
-            place(f, Integer3(x, c.floorAt, 60));
-        place(w, Integer3(60, std::max(0, c.floorAt - 20), 66)); // a wall reaching below: no floor
-        ASSERT_TRUE(editor->writeTo(WideString("missions/ground.mis")));
-        editor->heightSlider()->setHeight(128);
-        ASSERT_TRUE(editor->load(WideString("missions/ground.mis"), false));
-        EXPECT_EQ(editor->heightSlider()->getHeight(), c.ground) << c.floorAt;
-        EXPECT_FLOAT_EQ(view().viewOrigin().y, static_cast<float>(c.ground) * 0.25f) << c.floorAt;
-    }
-    // A mission without floor opens at the editor's ground.
-    editor->resetDocument(halcyx::IntegerBox(map().bounds())); // a copy: the map goes
-    ASSERT_TRUE(editor->writeTo(WideString("missions/bare.mis")));
-    ASSERT_TRUE(editor->load(WideString("missions/bare.mis"), false));
-    EXPECT_EQ(editor->heightSlider()->getHeight(), 128);
-}
-
 TEST_F(EditorRoadTest, InFullScreenTheMouseOnAScreenEdgeScrollsTheMap)
 {
     using D = WMapWindow::Direction;

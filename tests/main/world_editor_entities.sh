@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Entity placement in the world editor on a virtual X screen, driven by
-# synthetic input: the demo mission opened in the editor (at its ground), the
-# "Entity" mode box, "actors", the "soldier_leather" template,
+# synthetic input: the demo mission opened in the editor, the view lowered to
+# the ground, the "Entity" mode box, "actors", the "soldier_leather" template,
 # a click in the map, the "Entity Edit" box, a click on the placed soldier,
 # "Player Index" set to 1 in the property bar, File > Save As
 # "missions/xvfb_entity.mis", File > Quit back to the title screen and Escape
@@ -20,8 +20,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 open_demo_in_editor
-# The demo opens at its own ground: the spot where the soldier goes shows its stone floor.
-wait_screen "demo's ground" 30 "" 420,220=9a9a90 tolerance=32
+# The spot where the soldier goes shows the demo's stone floor.
+view_ground_in_editor 420,220=9a9a90 tolerance=32
 
 # The panel column (x 0..200 from y 52): the palette lists the folders of
 # "entities/" in 18-pixel rows from y 96, "actors" first; in "actors" the
