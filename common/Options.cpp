@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Language.h"
+#include "common/RenderSwitches.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/Win32FileDevice.h"
@@ -170,6 +171,9 @@ bool Options::readSettingsFile(const WideString& nativePath)
     }
     exchange();
     table_.clear();
+    // The render reads the game's own settings, not those of a copy.
+    if (this == &options)
+        applyRenderSwitches();
     return opened;
 }
 

@@ -49,6 +49,8 @@
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WUndoOptionsDialog.h"
 #include "halcyx/gui/WidgetEvents.h"
+#include "halcyx/display/Display.h"
+#include "halcyx/window/WWindowManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapViewOptions.h"
 #include "halcyx/math/Conversion.h"
@@ -357,6 +359,15 @@ void WEditorMain::onUpdate()
     if (World::current && World::current->map().levelsChanged) {
         World::current->map().levelsChanged = 0;
         mapView_->invalidate();
+    }
+    // In full screen the mouse resting on a screen edge scrolls the map, as in the game.
+    const halcyx::Display* display = manager() != nullptr ? manager()->display() : nullptr;
+    if (display != nullptr && display->isFullscreen()) {
+        const halcyx::Point m = mousePos();
+        mapView_->setEdgeLeft(m.x <= 0);
+        mapView_->setEdgeUp(m.y <= 0);
+        mapView_->setEdgeRight(m.x >= width() - 1);
+        mapView_->setEdgeDown(m.y >= height() - 1);
     }
 }
 
@@ -821,28 +832,41 @@ void WEditorMain::chooseEntityFile()
 
 // ---- Document
 
+std::vector<halcyx::String> WEditorMain::pickNames()
+{
+    std::vector<halcyx::String> names;
+    if (World::current)
+        for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i)
+            names.push_back(World::current->map().getTileName(tilePlacementList[i]));
+    return names;
+}
+
+void WEditorMain::repointPicks(const std::vector<halcyx::String>& names)
+{
+    halcyx::MapManager& map = World::current->map();
+    for (size_t i = 0; i < names.size(); ++i) {
+        uint16_t index = names[i].isEmpty() ? 0 : map.findTileName(names[i]);
+        if (index == 0 && !names[i].isEmpty())
+            index = map.addTileName(names[i]);
+        tilePlacementList[i] = index;
+    }
+}
+
 void WEditorMain::resetDocument(const halcyx::IntegerBox& bounds)
 {
     // The picks name tiles of the old map's tile list; the new map lists them afresh.
-    std::vector<halcyx::String> picks;
-    if (World::current)
-        for (int32_t i = 0; i <= tilePlacementLast && i < kTilePlacementSlots; ++i)
-            picks.push_back(World::current->map().getTileName(tilePlacementList[i]));
+    const std::vector<halcyx::String> picks = pickNames();
     // The preview belongs to the world that goes.
     WEditorEntityWindow::dropPreview();
     recreateWorld();
     World& world = *World::current;
-    for (size_t i = 0; i < picks.size(); ++i) {
-        uint16_t index = picks[i].isEmpty() ? 0 : world.map().findTileName(picks[i]);
-        if (index == 0 && !picks[i].isEmpty())
-            index = world.map().addTileName(picks[i]);
-        tilePlacementList[i] = index;
-    }
     tilePlacementCurrent = 0;
     if (bounds.maximum.x - bounds.minimum.x >= 1 && bounds.maximum.z - bounds.minimum.z >= 1) {
         world.map().setBounds(bounds.minimum, bounds.maximum);
         world.map().rebuildGrid();
     }
+    // Building the grid empties the tile list, so the picks are listed once it stands.
+    repointPicks(picks);
     setGridResolution(world.map().snapStep());
     selectedEntities.clear();
     if (tilePanel_)
@@ -922,6 +946,7 @@ int32_t WEditorMain::modeFromMap() const
 
 bool WEditorMain::load(const WideString& path, bool tilesOnly)
 {
+    const std::vector<halcyx::String> picks = pickNames();
     resetDocument(defaultBounds());
     try {
         std::unique_ptr<WKYVStatus> wait = manager() ? std::make_unique<WKYVStatus>(this) : nullptr;
@@ -932,6 +957,8 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
         return false;
     }
     World& world = *World::current;
+    // The mission brings its own tile list: the picks are found in it (or added to it) by name.
+    repointPicks(picks);
     world.loadSelectionSprite();
     mapView_->centerOn(centreOf(world.map().bounds(), static_cast<float>((world.map().bounds().minimum.y +
                                                                           world.map().bounds().maximum.y) / 2) *

@@ -275,6 +275,9 @@ public:
     void setBrowsePath(const halcyx::WideString& path) { browsePath_ = path; }
 
 private:
+    // The file names of the tile picks, and the picks pointed at those names in the current map's tile list.
+    static std::vector<halcyx::String> pickNames();
+    static void repointPicks(const std::vector<halcyx::String>& names);
     // The menu's items: caption, key text and command number (0: separator).
     struct MenuEntry {
         const char* caption;

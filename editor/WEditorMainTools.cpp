@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Options.h"
+#include "common/RenderSwitches.h"
 #include "common/WKYVStatus.h"
 #include "editor/EditorState.h"
 #include "editor/TileOperations.h"
@@ -225,6 +226,7 @@ void WEditorMain::applyViewOptions()
     map.selectionWeight = view.alphaHL;
     map.dynamicLighting = options.render.dynamicLight;
     map.dynamicShadows = options.render.dynamicShadow;
+    applyRenderSwitches();
 }
 
 WMinimapDlg* WEditorMain::showMiniMap()

@@ -1,7 +1,11 @@
 #include "editor/WEditorMap.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "common/Options.h"
 #include "editor/CursorMoveEvent.h"
@@ -13,6 +17,8 @@
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "halcyx/format/BIStream.h"
 #include "halcyx/gui/WMessageBox.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
@@ -71,7 +77,18 @@ WEditorMap::WEditorMap(halcyx::WWindow* parent, Client* client, const halcyx::Re
     random.seed = 2531011u;
 }
 
-WEditorMap::~WEditorMap() = default;
+WEditorMap::~WEditorMap()
+{
+    hoverTimer.stop();
+}
+
+void WEditorMap::onHover(const halcyx::Event&)
+{
+    if (isMouseInside() && options.editor.viewTileInfo) {
+        detailsShown = true;
+        invalidate();
+    }
+}
 
 void WEditorMap::record(std::unique_ptr<halcyx::UndoOperation> operation)
 {
@@ -106,6 +123,11 @@ void WEditorMap::resetInteraction()
 
 uint8_t WEditorMap::onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers)
 {
+    hoverTimer.start(halcyx::EventCallback(this, &WEditorMap::onHover), kHoverMs, false);
+    if (detailsShown) {
+        detailsShown = false;
+        invalidate();
+    }
     // The map gathers the objects under the pointer in coordinates relative to the view origin.
     const halcyx::Point c = centreOffset();
     if (World::current)
@@ -131,6 +153,8 @@ uint8_t WEditorMap::onMouseMove(const halcyx::Point& point, halcyx::KeyModifiers
 
 uint8_t WEditorMap::onMousePress(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers)
 {
+    hoverTimer.stop();
+    detailsShown = false;
     buttonHeld = true;
     const bool shift = (modifiers & halcyx::kModShift) != 0;
     const bool ctrl = (modifiers & halcyx::kModCtrl) != 0;
@@ -414,26 +438,244 @@ void WEditorMap::drawBox(halcyx::DrawContext& context, const Integer3& a, const 
     }
 }
 
+void WEditorMap::drawGrids(halcyx::DrawContext& context)
+{
+    if (!World::current)
+        return;
+    const halcyx::MapManager& map = World::current->map();
+    const halcyx::IntegerBox& bounds = map.bounds();
+    const int32_t h = dragStart.y;
+    if (options.editor.viewRegion) {
+        // The regions the view's corners reach, within the map.
+        int32_t minX = INT32_MAX, minZ = INT32_MAX, maxX = INT32_MIN, maxZ = INT32_MIN;
+        for (const halcyx::Point& corner :
+             {halcyx::Point{0, 0}, halcyx::Point{width(), 0}, halcyx::Point{0, height()}, halcyx::Point{width(), height()}}) {
+            const Integer3 at = screenToWorld(corner);
+            minX = std::min(minX, at.x >> 8);
+            maxX = std::max(maxX, at.x >> 8);
+            minZ = std::min(minZ, at.z >> 8);
+            maxZ = std::max(maxZ, at.z >> 8);
+        }
+        minX = std::max(minX, bounds.minimum.x >> 8);
+        minZ = std::max(minZ, bounds.minimum.z >> 8);
+        maxX = std::min(maxX, (bounds.maximum.x - 1) >> 8);
+        maxZ = std::min(maxZ, (bounds.maximum.z - 1) >> 8);
+        const halcyx::Color32 blue = halcyx::Color32::rgb(0, 0, 255);
+        for (int32_t i = minX; i <= maxX; ++i)
+            for (int32_t j = minZ; j <= maxZ; ++j) {
+                const halcyx::Point from = worldToScreen(Integer3(i * 256, h, j * 256));
+                if (i != minX)
+                    context.line(from, worldToScreen(Integer3((i - 1) * 256, h, j * 256)), blue);
+                if (j != minZ)
+                    context.line(from, worldToScreen(Integer3(i * 256, h, (j - 1) * 256)), blue);
+            }
+    }
+    if (options.editor.viewOrigin) {
+        const Integer3 centre((bounds.minimum.x + bounds.maximum.x) / 2, h,
+                              (bounds.minimum.z + bounds.maximum.z) / 2);
+        const halcyx::Color32 red = halcyx::Color32::rgb(255, 0, 0, 128);
+        const auto up = [this](const Integer3& at) {
+            const halcyx::Point p = worldToScreen(at);
+            return halcyx::Point{p.x, p.y - 1};
+        };
+        const halcyx::Point c = up(centre);
+        context.line(c, up(Integer3(centre.x - 255, h, centre.z)), red);
+        context.line(c, up(Integer3(centre.x, h, centre.z - 255)), red);
+        context.line(c, up(Integer3(centre.x + 255, h, centre.z)), red);
+        context.line(c, up(Integer3(centre.x, h, centre.z + 255)), red);
+    }
+    if (options.editor.viewTileGrid) {
+        const halcyx::Vector3 focus = viewOrigin();
+        const auto onGrid = [](float v) {
+            const int32_t units = halcyx::toIntChecked(static_cast<double>(v) * 4.0);
+            return units / kTileGridSpacing * kTileGridSpacing;
+        };
+        const int32_t x = onGrid(focus.x);
+        const int32_t z = onGrid(focus.z);
+        const int32_t y = h + 1;
+        const halcyx::Color32 green = halcyx::Color32::rgb(0, 255, 0, 128);
+        for (int32_t d = -120; d < 120; d += kTileGridSpacing) {
+            context.line(worldToScreen(Integer3(x + d, y, z - 120)), worldToScreen(Integer3(x + d, y, z + 120)), green);
+            context.line(worldToScreen(Integer3(x - 120, y, z + d)), worldToScreen(Integer3(x + 120, y, z + d)), green);
+        }
+    }
+}
+
+void WEditorMap::drawTilePreview(halcyx::DrawContext& context)
+{
+    if (!World::current || currentTile() == 0)
+        return;
+    halcyx::MapManager& map = World::current->map();
+    const uint16_t index = currentTile();
+    if (index >= map.tileCount())
+        return;
+    if (index != previewIndex_ || !previewTile_) {
+        // The tile's picture comes from its file; kept until another tile is previewed.
+        previewIndex_ = index;
+        previewTile_ = halcyx::makeRef<halcyx::Tile>();
+        previewData_ = halcyx::makeRef<halcyx::TileData>();
+        halcyx::BIStream in = map.openTileStream(index);
+        if (in.file() == nullptr || previewTile_->read(in) < 0 || !previewData_->read(in) || in.failed()) {
+            previewTile_ = nullptr;
+            previewData_ = nullptr;
+        }
+    }
+    if (!previewTile_)
+        return;
+    const halcyx::Tile& tile = *previewTile_;
+    const Integer3 a(std::min(dragStart.x, dragEnd.x), std::min(dragStart.y, dragEnd.y),
+                     std::min(dragStart.z, dragEnd.z));
+    const Integer3 b(a.x + tile.size[0], a.y + tile.size[1], a.z + tile.size[2]);
+    if (previewData_ && !previewData_->images().empty() && previewData_->images().front()) {
+        const halcyx::Point corner = worldToScreen(a);
+        const halcyx::Point offset = previewData_->offsets().empty() ? halcyx::Point{0, 0} : previewData_->offsets().front();
+        context.drawImage(*previewData_->images().front().get(),
+                          halcyx::Point{corner.x - tile.anchor.x + offset.x, corner.y - tile.anchor.y + offset.y});
+    }
+    if (options.editor.viewPlaceHeight) {
+        constexpr int32_t ground = 128;
+        int32_t from = 0;
+        int32_t to = 0;
+        if (a.y > ground) {
+            from = ground;
+            to = a.y;
+        } else if (b.y < ground) {
+            from = b.y;
+            to = ground;
+        } else if (a.y < ground) {
+            from = a.y;
+            to = ground;
+        }
+        if (from != to)
+            drawBox(context, Integer3(a.x, from, a.z), Integer3(b.x, to, b.z), halcyx::ColorVector(0.0f, 1.0f, 1.0f));
+    }
+    if (options.editor.viewPlacementBB)
+        drawBox(context, a, b, halcyx::ColorVector(0.0f, 1.0f, 0.0f));
+}
+
+void WEditorMap::drawZones(halcyx::DrawContext& context)
+{
+    if (!World::current || (mode != ZonePoint && !options.editor.viewZones))
+        return;
+    const auto units = [](float v) { return halcyx::toIntChecked(static_cast<double>(v) * 4.0); };
+    halcyx::Font* font = style() != nullptr ? style()->normalFont() : nullptr;
+    for (const WorldZone& zone : World::current->zones) {
+        const Integer3 a(units(zone.minimum.x), units(zone.minimum.y), units(zone.minimum.z));
+        const Integer3 b(units(zone.maximum.x) + 1, units(zone.maximum.y) + 1, units(zone.maximum.z) + 1);
+        drawBox(context, a, b, zone.colour);
+        if (font != nullptr) {
+            const halcyx::Point at = worldToScreen(a);
+            style()->drawText(context, font, zone.colour, halcyx::Rect{at.x, at.y, at.x + 400, at.y + 20}, zone.name,
+                              0, false);
+        }
+    }
+}
+
+void WEditorMap::drawPreviewEntityBox(halcyx::DrawContext& context)
+{
+    if (!options.editor.viewPlacementBB || !palettePreview.isValid())
+        return;
+    Entity* entity = EntityHandle(palettePreview).get();
+    if (entity == nullptr || !entity->isPlacedOnMap())
+        return;
+    drawBox(context, entity->box.minimum, entity->box.maximum, halcyx::ColorVector(0.0f, 1.0f, 0.0f));
+}
+
+std::vector<halcyx::WideString> WEditorMap::detailLines(const halcyx::MapObjectCore& object)
+{
+    char line[256];
+    std::vector<halcyx::WideString> lines;
+    const halcyx::IntegerBox& box = object.box;
+    if (!object.isPlacedTile()) {
+        lines.push_back(halcyx::WideString("Entity Details:"));
+        std::snprintf(line, sizeof line, "Ycoord: %d", static_cast<int>(box.minimum.y - 128));
+        lines.push_back(halcyx::WideString(line));
+        std::snprintf(line, sizeof line, "Origin: %d %d %d", static_cast<int>(box.minimum.x),
+                      static_cast<int>(box.minimum.y), static_cast<int>(box.minimum.z));
+        lines.push_back(halcyx::WideString(line));
+        return lines;
+    }
+    const halcyx::MapManager* map = World::current ? &World::current->map() : nullptr;
+    halcyx::WideString name;
+    if (map != nullptr)
+        halcyx::splitPath(halcyx::WideString(map->getTileName(object.tileIndex).c_str()), nullptr, &name, nullptr);
+    lines.push_back(halcyx::WideString("Tile Details:  ") + name);
+    std::snprintf(line, sizeof line, "Bounding Box v1: %d %d %d,  Bounding Box v2: %d %d %d",
+                  static_cast<int>(box.minimum.x), static_cast<int>(box.minimum.y), static_cast<int>(box.minimum.z),
+                  static_cast<int>(box.maximum.x), static_cast<int>(box.maximum.y), static_cast<int>(box.maximum.z));
+    lines.push_back(halcyx::WideString(line));
+    // Ten flag places: the low byte's eight bits, then bits 0 and 3 of the high byte.
+    static constexpr struct {
+        uint16_t bit;
+        char letter;
+    } letters[] = {{0x001, 'E'}, {0x002, 'A'}, {0x004, 'W'}, {0x008, 'V'}, {0x010, 'C'},
+                   {0x020, 'S'}, {0x040, 'P'}, {0x080, 'I'}, {0x100, 'X'}, {0x800, 'T'}};
+    std::string flags = "Flags:---------------";
+    for (size_t i = 0; i < std::size(letters); ++i)
+        if ((object.flags & letters[i].bit) != 0)
+            flags[6 + i] = letters[i].letter;
+    std::snprintf(line, sizeof line, "Ycoord: %d  %s", static_cast<int>(box.minimum.y - 128), flags.c_str());
+    lines.push_back(halcyx::WideString(line));
+    return lines;
+}
+
+void WEditorMap::drawDetails(halcyx::DrawContext& context)
+{
+    if (!World::current || style() == nullptr)
+        return;
+    const halcyx::MapManager& map = World::current->map();
+    if (map.pickList.empty() || map.pickList.back() == nullptr)
+        return;
+    const halcyx::MapObjectCore& object = *map.pickList.back();
+    const bool atBottom = mousePos().y < height() / 2;
+    const halcyx::Rect strip{0, atBottom ? height() - kDetailsHeight : 0, width(),
+                             atBottom ? height() : kDetailsHeight};
+    style()->fillArea(context, strip, style()->panelFaceColor(), true);
+    halcyx::Font* font = this->font() != nullptr ? this->font() : style()->normalFont();
+    const halcyx::ColorVector& ink = style()->windowTextColor();
+    const auto text = [&](int32_t x, int32_t line, const halcyx::WideString& words) {
+        const int32_t y = strip.top + 10 + line * 12;
+        style()->drawText(context, font, ink, halcyx::Rect{strip.left + x, y, strip.right, y + 12}, words, 0, false);
+    };
+    const std::vector<halcyx::WideString> lines = detailLines(object);
+    for (size_t i = 0; i < lines.size(); ++i)
+        text(10, static_cast<int32_t>(i), lines[i]);
+    if (!object.isPlacedTile())
+        return;
+    // The groups, occlusion and id follow the flags on the third line.
+    char item[128];
+    int32_t x = 10 + 230;
+    const halcyx::WideString group = object.userGroup > 0 && static_cast<size_t>(object.userGroup) < map.userGroups.size() &&
+                                             !map.userGroups[static_cast<size_t>(object.userGroup)].name.isEmpty()
+                                         ? map.userGroups[static_cast<size_t>(object.userGroup)].name
+                                         : halcyx::WideString("None");
+    text(x, 2, halcyx::WideString("MGrp: ") + group);
+    std::snprintf(item, sizeof item, "AGrp:%d", static_cast<int>(object.group));
+    text(x += 95, 2, halcyx::WideString(item));
+    std::snprintf(item, sizeof item, "UGrp:%d", static_cast<int>(object.userGroup));
+    text(x += 65, 2, halcyx::WideString(item));
+    std::snprintf(item, sizeof item, "Occl:%d", static_cast<int>(object.pvsGroup));
+    text(x += 50, 2, halcyx::WideString(item));
+    std::snprintf(item, sizeof item, "Id:%d", static_cast<int>(object.serial));
+    text(x += 50, 2, halcyx::WideString(item));
+}
+
 void WEditorMap::draw(halcyx::DrawContext& context)
 {
     context.rect(halcyx::Rect{0, 0, width(), height()},
                  halcyx::Color32::rgb(channel(mapBackgroundColor.r), channel(mapBackgroundColor.g),
                                       channel(mapBackgroundColor.b)),
                  true);
+    drawGrids(context);
     WMapWindow::draw(context);
     if (isMouseInside()) {
         const halcyx::ColorVector green(0.0f, 1.0f, 0.0f);
         const bool bigDrag = std::abs(dragStart.x - dragEnd.x) > 1 || std::abs(dragStart.z - dragEnd.z) > 1;
         if ((mode == TileSelect && selectionTestMode == 0) || (mode == EntitySelect && rubberBand) ||
-            (mode == TilePlace && bigDrag)) {
+            (mode == TilePlace && bigDrag))
             drawBox(context, dragStart, dragEnd, green);
-        } else if (mode == TilePlace && World::current) {
-            if (const halcyx::Tile* tile = World::current->map().tile(currentTile())) {
-                const Integer3 a(std::min(dragStart.x, dragEnd.x), std::min(dragStart.y, dragEnd.y),
-                                 std::min(dragStart.z, dragEnd.z));
-                drawBox(context, a, Integer3(a.x + tile->size[0], a.y + tile->size[1], a.z + tile->size[2]), green);
-            }
-        }
+        else if (mode == TilePlace)
+            drawTilePreview(context);
     }
     const halcyx::Color32 red = halcyx::Color32::rgb(255, 0, 0, 90);
     context.line(halcyx::Point{3, 3}, halcyx::Point{43, 23}, red);
@@ -455,6 +697,10 @@ void WEditorMap::draw(halcyx::DrawContext& context)
         context.line(worldToScreen(p2), worldToScreen(p3), yellow);
         context.line(worldToScreen(p3), worldToScreen(p0), yellow);
     }
+    drawZones(context);
+    drawPreviewEntityBox(context);
+    if (isMouseInside() && detailsShown)
+        drawDetails(context);
 }
 
 } // namespace kyv

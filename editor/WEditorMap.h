@@ -12,13 +12,18 @@
 #include "game/entity/handle/EntityHandle.h"
 #include "game/gui/ingame/WMapWindow.h"
 #include "halcyx/event/EventCallback.h"
+#include "halcyx/map/Tile.h"
+#include "halcyx/map/TileData.h"
 #include "halcyx/math/Integer3.h"
 #include "halcyx/math/Random.h"
 #include "halcyx/math/Vector3.h"
+#include "halcyx/time/Timer.h"
 
 namespace halcyx {
+class Event;
+class MapObjectCore;
 class UndoOperation;
-}
+} // namespace halcyx
 
 namespace kyv {
 
@@ -36,6 +41,10 @@ public:
     // The floor tile's size, and the area one scattered tile stands for.
     static constexpr int32_t kFloorStep = 6;
     static constexpr int32_t kScatterArea = 300;
+    // The rest before the details strip shows, the tile grid's spacing and the strip's height.
+    static constexpr int32_t kHoverMs = 700;
+    static constexpr int32_t kTileGridSpacing = 6;
+    static constexpr int32_t kDetailsHeight = 52;
 
     WEditorMap(halcyx::WWindow* parent, Client* client, const halcyx::Rect& rect,
                const halcyx::EventCallback& cursorMoved);
@@ -61,7 +70,15 @@ public:
     // Resets the interaction state for a new mode.
     void resetInteraction();
 
+    // The hover timer's callback: shows the details strip when the tile info switch is on.
+    void onHover(const halcyx::Event& event);
+    // The three lines of the details strip for an object.
+    static std::vector<halcyx::WideString> detailLines(const halcyx::MapObjectCore& object);
+
     int32_t mode = TilePlace;
+    // The details strip is up (set by the hover timer, cleared by any mouse move).
+    bool detailsShown = false;
+    halcyx::Timer hoverTimer;
     bool buttonHeld = false;
     bool rubberBand = false;
     bool entityDrag = false;
@@ -80,6 +97,17 @@ private:
     void placeOneTile(uint8_t button);
     void drawBox(halcyx::DrawContext& context, const halcyx::Integer3& a, const halcyx::Integer3& b,
                  const halcyx::ColorVector& colour);
+    // The drawing steps: the grids under the map, the tile preview, the zones, the palette entity's
+    // box and the details strip.
+    void drawGrids(halcyx::DrawContext& context);
+    void drawTilePreview(halcyx::DrawContext& context);
+    void drawZones(halcyx::DrawContext& context);
+    void drawPreviewEntityBox(halcyx::DrawContext& context);
+    void drawDetails(halcyx::DrawContext& context);
+    // The picture of the tile last previewed (read from its file once).
+    uint16_t previewIndex_ = 0;
+    halcyx::RefPtr<halcyx::Tile> previewTile_;
+    halcyx::RefPtr<halcyx::TileData> previewData_;
 
     halcyx::EventCallback cursorMoved_;
 };

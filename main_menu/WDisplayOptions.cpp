@@ -2,6 +2,7 @@
 
 #include "common/Language.h"
 #include "common/Options.h"
+#include "common/RenderSwitches.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVCheckBox.h"
 #include "game/gui/WOptionTitle.h"
@@ -165,6 +166,7 @@ void WDisplayOptions::onModeSelected(const Event&)
 void WDisplayOptions::onAntiAliasedTiles(const Event&)
 {
     options.render.aaTiles = tiles_->isChecked();
+    applyRenderSwitches();
     if (game_)
         game_->repaintGameScreen();
 }
@@ -172,6 +174,7 @@ void WDisplayOptions::onAntiAliasedTiles(const Event&)
 void WDisplayOptions::onAntiAliasedSprites(const Event&)
 {
     options.render.aaSprites = sprites_->isChecked();
+    applyRenderSwitches();
     if (game_)
         game_->repaintGameScreen();
 }
@@ -188,6 +191,7 @@ void WDisplayOptions::onCursorMode(const Event&)
 void WDisplayOptions::onDefault(const Event&)
 {
     options.setRenderDefaults();
+    applyRenderSwitches();
     options.setDisplayDefaults();
     if (host_)
         options.applyDisplay(*host_);

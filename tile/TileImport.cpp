@@ -143,6 +143,21 @@ bool buildTile(const TileConfig& config, std::span<Image* const> frames, TilePai
     }
     if (cropped.empty())
         return false;
+    // The foot may lie outside the frame (a tile standing below its picture), but no further
+    // than one frame's size from it: a value beyond that is a typing error, and far enough
+    // out it would not even fit the anchor.
+    int64_t reachX = 0;
+    int64_t reachY = 0;
+    for (Image* frame : frames) {
+        reachX = std::max<int64_t>(reachX, frame->width());
+        reachY = std::max<int64_t>(reachY, frame->height());
+    }
+    if (config.foot.x < -reachX || config.foot.x > 2 * reachX || config.foot.y < -reachY ||
+        config.foot.y > 2 * reachY) {
+        reportErrorAt(warningChannel, ReportSource, 0, "foot position (%d,%d) lies beyond the image",
+                      static_cast<int>(config.foot.x), static_cast<int>(config.foot.y));
+        return false;
+    }
 
     std::vector<Image*> images;
     for (const CroppedFrame& frame : cropped)
