@@ -5,7 +5,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignWorld.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/Random.h"

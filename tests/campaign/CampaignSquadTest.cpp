@@ -6,7 +6,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/GameTime.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "halcyx/format/BIStream.h"

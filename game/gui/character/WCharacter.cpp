@@ -17,7 +17,7 @@
 #include "game/core/Experience.h"
 #include "game/core/PerkTable.h"
 #include "game/core/Tables.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "game/entity/actor/Actor.h"
 #include "game/gui/WSaveCharScreen.h"

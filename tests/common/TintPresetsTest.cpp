@@ -2,7 +2,7 @@
 // wrapping of team and encounter indices.
 #include <gtest/gtest.h>
 
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 
 namespace kyv {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 
 namespace kyv {
 
