@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/FileProcessor.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Language.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVEditBox.h"

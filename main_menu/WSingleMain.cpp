@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
 #include "main_menu/WSaveLoad.h"

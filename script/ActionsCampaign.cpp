@@ -1,7 +1,7 @@
 #include "script/ActionsCampaign.h"
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
 #include "game/entity/stream/EntityStream.h"
 #include "script/TriggerFieldKind.h"
 #include "script/TriggerFields.h"

@@ -1,6 +1,6 @@
 #include "campaign/map/WWorldMenu.h"
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WCampaignWindow.h"
 #include "campaign/map/WWorldWindow.h"
 #include "common/Language.h"

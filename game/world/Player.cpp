@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/Attributes.h"
 #include "game/core/Reason.h"
 #include "game/core/Stats.h"

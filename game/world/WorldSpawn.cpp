@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Options.h"
 #include "common/TintPresets.h"
 #include "game/entity/CharacterRecords.h"

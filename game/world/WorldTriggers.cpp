@@ -3,8 +3,8 @@
 // what the conditions ask of the units, players, teams and tables.
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "game/entity/Entity.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/VarTable.h"
 #include "game/world/World.h"
 #include "halcyx/gui/WButton.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WCampaignWindow.h"
 #include "campaign/map/WWorldMenu.h"
 #include "common/WKYVMessageBox.h"
@@ -24,7 +24,7 @@
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/time/TimerTickEvent.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/imageformat/ImageFormatManager.h"

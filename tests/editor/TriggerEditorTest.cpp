@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "editor/toolbar/WToolBar.h"
 #include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WListBox.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DemoSupport.h"
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WWorldWindow.h"
 #include "common/Language.h"
 #include "game/gui/SaveHeader.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "DemoSupport.h"
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Language.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/net/Client.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WMovieWindow.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/CampaignGameWindow.h"
+#include "game/campaign/CampaignGameWindow.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/gui/ingame/PanelRecord.h"
 #include "game/gui/ingame/SquadSelection.h"

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
 #include "script/ActionsAIControl.h"
 #include "script/ActionsCampaign.h"
 #include "script/ActionsItemsMinimap.h"

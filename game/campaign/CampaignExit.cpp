@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignGameWindow.h"
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignGameWindow.h"
+#include "game/campaign/CampaignWorld.h"
 #include "common/Language.h"
 #include "game/core/Attributes.h"
 #include "game/core/Experience.h"

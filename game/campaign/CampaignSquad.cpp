@@ -2,8 +2,8 @@
 // ids and the player's unit groups kept between missions.
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignWorld.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "halcyx/format/BOStream.h"

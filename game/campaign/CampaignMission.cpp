@@ -1,4 +1,4 @@
-#include "campaign/CampaignMission.h"
+#include "game/campaign/CampaignMission.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageConvert.h"

@@ -1,8 +1,8 @@
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 
 #include <algorithm>
 
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignWorld.h"
 #include "game/entity/EntityRecords.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"

@@ -1,6 +1,6 @@
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignWorld.h"
 
-#include "campaign/CampaignGameWindow.h"
+#include "game/campaign/CampaignGameWindow.h"
 
 #include "halcyx/math/Random.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignGameWindow.h"
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignGameWindow.h"
+#include "game/campaign/CampaignWorld.h"
 #include "common/StartupFlags.h"
 #include "game/gui/SaveHeader.h"
 #include "halcyx/file/FileManager.h"

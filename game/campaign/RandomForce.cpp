@@ -1,4 +1,4 @@
-#include "campaign/RandomForce.h"
+#include "game/campaign/RandomForce.h"
 
 #include "game/core/RecordHeader.h"
 #include "halcyx/format/BIStream.h"

@@ -3,8 +3,8 @@
 // each member once it stands in the world.
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignWorld.h"
 #include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "halcyx/math/Conversion.h"

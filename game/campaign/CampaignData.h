@@ -22,9 +22,9 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/CampaignMission.h"
-#include "campaign/CampaignTile.h"
-#include "campaign/RandomForce.h"
+#include "game/campaign/CampaignMission.h"
+#include "game/campaign/CampaignTile.h"
+#include "game/campaign/RandomForce.h"
 #include "game/core/VarTable.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/file/StringFile.h"

@@ -1,4 +1,4 @@
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "campaign/CampaignTile.h"
+#include "game/campaign/CampaignTile.h"
 
 #include "game/core/RecordHeader.h"
 #include "halcyx/format/BIStream.h"

@@ -1,7 +1,7 @@
 // The campaign file: reading versions 1 to 21 of both forms, writing version 21.
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/RecordHeader.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/file/FileManager.h"
