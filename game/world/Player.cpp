@@ -17,7 +17,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/math/Conversion.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

@@ -48,8 +48,8 @@
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerWorld.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerWorld.h"
 
 namespace halcyx {
 class BIStream;

@@ -14,7 +14,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/sound/SoundManager.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

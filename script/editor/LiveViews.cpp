@@ -13,8 +13,8 @@
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/style/Style.h"
-#include "script/Trigger.h"
-#include "script/TriggerManager.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerManager.h"
 #include "script/editor/WTriggerMenu.h"
 
 namespace kyv {

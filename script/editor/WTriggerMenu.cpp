@@ -17,10 +17,10 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
-#include "script/Trigger.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerProperty.h"
-#include "script/TriggerFile.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerProperty.h"
+#include "game/script/TriggerFile.h"
 
 namespace kyv {
 
