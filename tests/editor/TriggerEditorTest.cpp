@@ -13,9 +13,9 @@
 #include "game/script/TriggerAction.h"
 #include "game/script/TriggerManager.h"
 #include "game/script/TriggerProperty.h"
-#include "script/editor/LiveViews.h"
+#include "editor/trigger/LiveViews.h"
 #include "game/script/TriggerFile.h"
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/WTriggerMenu.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace editortest {

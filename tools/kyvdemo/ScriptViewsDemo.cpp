@@ -25,8 +25,8 @@
 #include "game/script/TriggerAction.h"
 #include "game/script/TriggerManager.h"
 #include "game/script/TriggerProperty.h"
-#include "script/editor/LiveViews.h"
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/LiveViews.h"
+#include "editor/trigger/WTriggerMenu.h"
 
 using namespace halcyx;
 

@@ -1,4 +1,4 @@
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/WTriggerMenu.h"
 
 #include "common/ContentPath.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"

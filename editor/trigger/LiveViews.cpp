@@ -1,4 +1,4 @@
-#include "script/editor/LiveViews.h"
+#include "editor/trigger/LiveViews.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@
 #include "halcyx/style/Style.h"
 #include "game/script/Trigger.h"
 #include "game/script/TriggerManager.h"
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/WTriggerMenu.h"
 
 namespace kyv {
 
