@@ -28,8 +28,8 @@
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindowManager.h"
 #include "main_menu/FrontEnd.h"
-#include "main_menu/QuickSaveFile.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/QuickSaveFile.h"
+#include "game/gui/saveload/WSaveLoad.h"
 
 namespace kyv {
 

@@ -7,10 +7,10 @@
 #include "common/WKYVButton.h"
 #include "common/WKYVLargeText.h"
 #include "common/WKYVMessageBox.h"
-#include "main_menu/WOptionsWindow.h"
+#include "game/gui/options/WOptionsWindow.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 
 namespace kyv {
 

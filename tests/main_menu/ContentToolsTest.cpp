@@ -10,7 +10,7 @@
 
 #include "common/LogList.h"
 #include "common/WLog.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WButton.h"

@@ -22,7 +22,7 @@
 #include "game/world/WorldHandler.h"
 #include "halcyx/text/Dictionary.h"
 #include "halcyx/time/Timer.h"
-#include "main_menu/GameScreenLink.h"
+#include "game/gui/options/GameScreenLink.h"
 
 namespace halcyx {
 class ButtonPressEvent;

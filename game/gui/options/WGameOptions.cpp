@@ -1,4 +1,4 @@
-#include "main_menu/WGameOptions.h"
+#include "game/gui/options/WGameOptions.h"
 
 #include <string>
 #include <vector>

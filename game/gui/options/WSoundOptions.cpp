@@ -1,4 +1,4 @@
-#include "main_menu/WSoundOptions.h"
+#include "game/gui/options/WSoundOptions.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/sound/SoundManager.h"
-#include "main_menu/WVolumeSlider.h"
+#include "game/gui/options/WVolumeSlider.h"
 
 namespace kyv {
 

@@ -1,4 +1,4 @@
-#include "main_menu/QuickSaveFile.h"
+#include "game/gui/saveload/QuickSaveFile.h"
 
 #include "common/Language.h"
 #include "halcyx/file/FilePath.h"

@@ -1,4 +1,4 @@
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "main_menu/WVolumeSlider.h"
+#include "game/gui/options/WVolumeSlider.h"
 
 #include <algorithm>
 

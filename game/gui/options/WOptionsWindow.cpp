@@ -1,4 +1,4 @@
-#include "main_menu/WOptionsWindow.h"
+#include "game/gui/options/WOptionsWindow.h"
 
 #include <utility>
 
@@ -8,15 +8,16 @@
 #include "common/WTab.h"
 #include "common/WTabGroup.h"
 #include "game/world/World.h"
+#include "halcyx/app/Application.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WWindowManager.h"
-#include "main_menu/GameScreenLink.h"
-#include "main_menu/WDisplayOptions.h"
-#include "main_menu/WGameOptions.h"
-#include "main_menu/WSoundOptions.h"
+#include "game/gui/options/GameScreenLink.h"
+#include "game/gui/options/WDisplayOptions.h"
+#include "game/gui/options/WGameOptions.h"
+#include "game/gui/options/WSoundOptions.h"
 
 namespace kyv {
 

@@ -1,4 +1,4 @@
-#include "main_menu/WDisplayOptions.h"
+#include "game/gui/options/WDisplayOptions.h"
 
 #include "common/Language.h"
 #include "common/Options.h"
@@ -12,7 +12,7 @@
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/window/WWindowManager.h"
-#include "main_menu/GameScreenLink.h"
+#include "game/gui/options/GameScreenLink.h"
 
 namespace kyv {
 
