@@ -1,5 +1,5 @@
-#include "tools/kyvpack/ArchiveWriter.h"
-#include "tools/kyvpack/ZipBytes.h"
+#include "content/ArchiveWriter.h"
+#include "content/ZipBytes.h"
 
 #include <zlib.h>
 

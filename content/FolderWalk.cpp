@@ -1,4 +1,4 @@
-#include "tools/kyvpack/FolderWalk.h"
+#include "content/FolderWalk.h"
 
 #include <algorithm>
 
