@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/memory/ErrorReport.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WWorldWindow.h"
 #include "game/gui/SaveHeader.h"
 #include "halcyx/file/FileManager.h"

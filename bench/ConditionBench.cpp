@@ -11,8 +11,8 @@
 
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
-#include "script/Conditions.h"
-#include "script/QuantityDescription.h"
+#include "game/script/Conditions.h"
+#include "game/script/QuantityDescription.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/actor/Actor.h"

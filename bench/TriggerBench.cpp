@@ -14,13 +14,13 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/RefCount.h"
-#include "script/ActionDisplayWorldText.h"
-#include "script/ActionEndMission.h"
-#include "script/ActionWait.h"
-#include "script/TriggerCondition.h"
-#include "script/TriggerFieldKind.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerWorld.h"
+#include "game/script/ActionDisplayWorldText.h"
+#include "game/script/ActionEndMission.h"
+#include "game/script/ActionWait.h"
+#include "game/script/TriggerCondition.h"
+#include "game/script/TriggerFieldKind.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerWorld.h"
 
 namespace {
 

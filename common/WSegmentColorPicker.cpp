@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/WColorItem.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "halcyx/gui/WColorPickButton.h"
 #include "halcyx/gui/WHorizontalSlider.h"
 #include "halcyx/gui/WListBox.h"

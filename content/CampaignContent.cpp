@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "content/Canvas.h"
 #include "content/ContentFiles.h"
 #include "content/DemoMission.h"

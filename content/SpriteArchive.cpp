@@ -9,8 +9,8 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/sprite/AnimationImporter.h"
-#include "tools/kyvpack/ArchiveWriter.h"
-#include "tools/kyvpack/FolderWalk.h"
+#include "content/ArchiveWriter.h"
+#include "content/FolderWalk.h"
 
 using namespace halcyx;
 

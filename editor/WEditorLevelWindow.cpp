@@ -20,7 +20,7 @@
 #include "halcyx/style/Style.h"
 #include "halcyx/undo/UndoStack.h"
 #include "halcyx/window/WindowEvent.h"
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/WTriggerMenu.h"
 
 namespace kyv {
 

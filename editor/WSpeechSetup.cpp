@@ -21,7 +21,7 @@
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WindowEvent.h"
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/WTriggerMenu.h"
 
 namespace kyv {
 

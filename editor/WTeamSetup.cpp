@@ -13,7 +13,7 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WindowEvent.h"
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/WTriggerMenu.h"
 
 namespace kyv {
 

@@ -13,6 +13,10 @@
 #include "halcyx/string/Exception.h"
 #include "halcyx/sound/SoundOptions.h"
 #include "main/GameApplication.h"
+#include "main_menu/WMainMenu.h"
+#include "sprite/WEntityEditor.h"
+#include "sprite/WSpriteEditor.h"
+#include "tile/WTileMain.h"
 
 // The shell's reports name the source "main"; the name is part of the report
 // format, not __FILE__.
@@ -172,6 +176,15 @@ void main(std::vector<WideString>& arguments)
     WEditorMain::registerWithClient();
     WCampaignWindow::registerWithClient();
     WCampaignMain::registerWithTitleScreen();
+    WMainMenu::spriteEditorStarter = [](halcyx::WWindow* parent, const halcyx::Rect& area, std::function<void()> closer) {
+        new WSpriteEditor(parent, area, std::move(closer));
+    };
+    WMainMenu::tileEditorStarter = [](halcyx::WWindow* parent, const halcyx::Rect& area, std::function<void()> closer) {
+        new WTileMain(parent, area, std::move(closer));
+    };
+    WMainMenu::entityEditorStarter = [](halcyx::WWindow* parent, const halcyx::Rect& area, std::function<void()> closer) {
+        new WEntityEditor(parent, area, std::move(closer));
+    };
     try {
         GameApplication application;
         parseOptions(arguments);

@@ -34,7 +34,7 @@
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/WWindowManager.h"
 #include "common/ApplicationTexts.h"
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/GameData.h"
 #include "game/world/World.h"
 #include "platform/Process.h"

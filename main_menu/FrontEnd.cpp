@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"
 #include "common/Options.h"
@@ -27,7 +27,7 @@
 #include "halcyx/window/WWindowManager.h"
 #include "main_menu/WEndScreen.h"
 #include "main_menu/WMainMenu.h"
-#include "main_menu/QuickSaveFile.h"
+#include "game/gui/saveload/QuickSaveFile.h"
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WSingleMain.h"
 #include "main_menu/WTutMain.h"
@@ -37,7 +37,6 @@ namespace kyv {
 using halcyx::WideString;
 using halcyx::WWindow;
 
-WideString pendingSaveGame;
 WMenuManager* menuManager = nullptr;
 bool introShown = false;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/EndScreenRequest.h"
+#include "game/gui/saveload/PendingSaveGame.h"
 #include "game/net/Client.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
@@ -17,8 +18,6 @@ namespace kyv {
 
 class WMenuManager;
 
-// Path of a saved game that the next returnToFrontEnd loads at once (empty: none).
-extern halcyx::WideString pendingSaveGame;
 // The parent of every front-end screen while the front end runs; null otherwise.
 extern WMenuManager* menuManager;
 // The intro has been offered in this run of the program.

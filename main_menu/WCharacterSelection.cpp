@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Language.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVLargeText.h"

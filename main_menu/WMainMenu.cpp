@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/FileProcessor.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"
@@ -16,8 +16,8 @@
 #include "common/WLog.h"
 #include "common/WPopupHelp.h"
 #include "game/gui/NotAvailable.h"
-#include "main_menu/WOptionsWindow.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/options/WOptionsWindow.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "game/world/World.h"
 #include "halcyx/app/Application.h"
 #include "halcyx/event/KeyCodes.h"
@@ -40,9 +40,6 @@
 #include "main_menu/WMenuManager.h"
 #include "main_menu/WQuotesRoller.h"
 #include "main_menu/WSingleMain.h"
-#include "sprite/WEntityEditor.h"
-#include "sprite/WSpriteEditor.h"
-#include "tile/WTileMain.h"
 
 namespace kyv {
 
@@ -256,24 +253,40 @@ void WMainMenu::startCampaignEditor(const halcyx::Event&)
     campaignEditorStarter(parent, [parent] { new WMainMenu(menuManager ? menuManager : parent); });
 }
 
+WMainMenu::EditorStarter WMainMenu::spriteEditorStarter;
+WMainMenu::EditorStarter WMainMenu::tileEditorStarter;
+WMainMenu::EditorStarter WMainMenu::entityEditorStarter;
+
 void WMainMenu::startSpriteEditor(const halcyx::Event&)
 {
+    if (!spriteEditorStarter) {
+        showNotAvailable(this);
+        return;
+    }
     std::function<void()> backToTitle;
     if (menuManager)
         backToTitle = [] { new WMainMenu(menuManager); }; // replaces the editor
-    new WSpriteEditor(screenParent(this), rootArea(this), std::move(backToTitle)); // replaces the title screen
+    spriteEditorStarter(screenParent(this), rootArea(this), std::move(backToTitle)); // replaces the title screen
 }
 
 void WMainMenu::startTileEditor(const halcyx::Event&)
 {
+    if (!tileEditorStarter) {
+        showNotAvailable(this);
+        return;
+    }
     std::function<void()> backToTitle;
     if (menuManager)
         backToTitle = [] { new WMainMenu(menuManager); }; // replaces the editor
-    new WTileMain(screenParent(this), rootArea(this), std::move(backToTitle)); // replaces the title screen
+    tileEditorStarter(screenParent(this), rootArea(this), std::move(backToTitle)); // replaces the title screen
 }
 
 void WMainMenu::startEntityEditor(const halcyx::Event&)
 {
+    if (!entityEditorStarter) {
+        showNotAvailable(this);
+        return;
+    }
     // Entities made and read in the editor keep their template values.
     if (World::current)
         World::current->editorFlag = 1;
@@ -281,7 +294,7 @@ void WMainMenu::startEntityEditor(const halcyx::Event&)
     std::function<void()> backToTitle;
     if (menuManager)
         backToTitle = [] { new WMainMenu(menuManager); }; // replaces the editor
-    new WEntityEditor(parent, rootArea(this), std::move(backToTitle)); // replaces the title screen
+    entityEditorStarter(parent, rootArea(this), std::move(backToTitle)); // replaces the title screen
 }
 
 void WMainMenu::startGrapher(const halcyx::Event&)

@@ -70,6 +70,14 @@ public:
     // front end (it uses the campaign's world map, which uses the front end's save screen), so the program
     // sets this at start-up.
     static std::function<void(halcyx::WWindow* parent, std::function<void()> back)> campaignEditorStarter;
+    // Makes a content editor over the parent, as large as the area; the closer runs when it closes.
+    using EditorStarter =
+        std::function<void(halcyx::WWindow* parent, const halcyx::Rect& area, std::function<void()> closer)>;
+    // The sprite, tile and entity editors lie above the front end, so the program sets these at start-up
+    // (the "not available" box while one is not set).
+    static EditorStarter spriteEditorStarter;
+    static EditorStarter tileEditorStarter;
+    static EditorStarter entityEditorStarter;
     // The sprite editor under the menu manager, as large as the root.
     void startSpriteEditor(const halcyx::Event& event);
     // The tile editor under the menu manager, as large as the root.

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVStatus.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"
 #include "main_menu/FrontEnd.h"

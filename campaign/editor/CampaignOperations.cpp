@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/window/WWindow.h"
 
 namespace kyv {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/editor/CampaignOperations.h"
 #include "campaign/editor/WCampaignToolWindows.h"
 #include "common/ContentPath.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/editor/CampaignOperations.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WStdItem.h"

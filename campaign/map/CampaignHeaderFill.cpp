@@ -1,7 +1,7 @@
 // SaveHeader's fill from the campaign world map: it asks the travel view for
 // its picture, so it lives with the view.
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
 #include "campaign/map/WWorldWindow.h"
 #include "common/Language.h"
 #include "game/gui/SaveHeader.h"

@@ -4,9 +4,9 @@
 #include <exception>
 #include <memory>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
+#include "game/campaign/GameTime.h"
 #include "campaign/map/WWorldMenu.h"
 #include "common/Language.h"
 #include "common/WKYVButton.h"
@@ -28,8 +28,8 @@
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindowManager.h"
 #include "main_menu/FrontEnd.h"
-#include "main_menu/QuickSaveFile.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/QuickSaveFile.h"
+#include "game/gui/saveload/WSaveLoad.h"
 
 namespace kyv {
 

@@ -1,16 +1,16 @@
 #include "campaign/map/WWorldMenu.h"
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WCampaignWindow.h"
 #include "campaign/map/WWorldWindow.h"
 #include "common/Language.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVLargeText.h"
 #include "common/WKYVMessageBox.h"
-#include "main_menu/WOptionsWindow.h"
+#include "game/gui/options/WOptionsWindow.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 
 namespace kyv {
 

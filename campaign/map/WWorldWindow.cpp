@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/WKYVMessageBox.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/image/Palette.h"

@@ -22,7 +22,7 @@
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
-#include "script/TriggerWorld.h"
+#include "game/script/TriggerWorld.h"
 
 namespace kyv {
 

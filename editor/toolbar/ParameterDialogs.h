@@ -10,7 +10,7 @@
 #include "game/entity/stream/QualifiedNumber.h"
 #include "game/entity/stream/WideStringPair.h"
 #include "halcyx/gui/WDialog.h"
-#include "script/PlayerSelection.h"
+#include "game/script/PlayerSelection.h"
 
 namespace halcyx {
 class ButtonPressEvent;

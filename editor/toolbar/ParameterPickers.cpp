@@ -8,7 +8,7 @@
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
-#include "script/Conditions.h"
+#include "game/script/Conditions.h"
 
 namespace kyv {
 

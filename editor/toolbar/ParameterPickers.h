@@ -11,7 +11,7 @@
 #include "game/entity/stream/WideStringPair.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/window/WWindow.h"
-#include "script/PlayerSelection.h"
+#include "game/script/PlayerSelection.h"
 
 namespace halcyx {
 class ButtonPressEvent;

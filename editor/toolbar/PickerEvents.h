@@ -9,7 +9,7 @@
 #include "game/entity/stream/QualifiedNumber.h"
 #include "game/entity/stream/WideStringPair.h"
 #include "halcyx/window/WindowEvent.h"
-#include "script/PlayerSelection.h"
+#include "game/script/PlayerSelection.h"
 
 namespace kyv {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "fuzz/FuzzStreams.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"

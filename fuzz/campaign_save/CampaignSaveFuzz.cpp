@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/memory/ErrorReport.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"

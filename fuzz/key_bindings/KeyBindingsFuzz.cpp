@@ -17,7 +17,7 @@
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/text/Dictionary.h"
-#include "main_menu/QuickSaveFile.h"
+#include "game/gui/saveload/QuickSaveFile.h"
 
 using namespace halcyx;
 

@@ -18,7 +18,7 @@
 #include "game/world/WorldZone.h"
 #include "halcyx/math/ColorVector.h"
 #include "halcyx/math/Vector3.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace {
 

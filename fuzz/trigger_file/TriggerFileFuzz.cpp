@@ -10,9 +10,9 @@
 #include "fuzz/FuzzStreams.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/memory/RefCount.h"
-#include "script/Trigger.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerFile.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -14,9 +14,9 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/RefCount.h"
-#include "script/TriggerCondition.h"
-#include "script/TriggerFieldKind.h"
-#include "script/TriggerManager.h"
+#include "game/script/TriggerCondition.h"
+#include "game/script/TriggerFieldKind.h"
+#include "game/script/TriggerManager.h"
 
 using namespace kyv;
 using halcyx::WideString;

@@ -14,7 +14,7 @@
 #include "game/entity/vehicle/Vehicle.h"
 #include "game/entity/vehicle/VehicleController.h"
 #include "game/world/WorldZone.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"
 #include "common/Options.h"

@@ -5,7 +5,7 @@
 #include "common/Language.h"
 #include "common/Options.h"
 #include "game/core/AttributeChanges.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "game/net/CharacterDeltaMessage.h"
 #include "game/net/ChatMessage.h"

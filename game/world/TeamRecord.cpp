@@ -5,7 +5,7 @@
 #include "game/world/WorldZone.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

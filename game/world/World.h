@@ -17,10 +17,10 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "common/GameOptions.h"
 #include "game/entity/EntityTable.h"
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignWorld.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/world/AlignmentMatrix.h"
@@ -48,8 +48,8 @@
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 #include "halcyx/text/Dictionary.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerWorld.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerWorld.h"
 
 namespace halcyx {
 class BIStream;

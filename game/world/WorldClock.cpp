@@ -1,6 +1,6 @@
 #include "game/world/WorldClock.h"
 
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/math/Conversion.h"
 

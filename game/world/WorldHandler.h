@@ -10,7 +10,7 @@
 #include "halcyx/math/Color32.h"
 #include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
-#include "script/TriggerWorld.h"
+#include "game/script/TriggerWorld.h"
 
 namespace kyv {
 

@@ -2,8 +2,8 @@
 // gathers for a frame and the light colour at a point.
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
 #include "halcyx/math/Conversion.h"

@@ -6,7 +6,7 @@
 // sound manager's generator, never from the world's.
 #include <string>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FilePath.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Options.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"

@@ -3,8 +3,8 @@
 // what the conditions ask of the units, players, teams and tables.
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "game/entity/Entity.h"
@@ -14,7 +14,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/sound/SoundManager.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

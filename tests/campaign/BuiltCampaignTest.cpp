@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/EntityRecords.h"
 #include "game/world/MissionHeader.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <set>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignWorld.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"

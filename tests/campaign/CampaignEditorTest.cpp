@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/editor/CampaignOperations.h"
 #include "campaign/editor/WCampaignMain.h"
 #include "campaign/editor/WCampaignToolWindows.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignGameWindow.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignGameWindow.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/stream/ToolBarParam.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/RecordHeader.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/RamFile.h"

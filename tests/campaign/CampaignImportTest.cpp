@@ -2,7 +2,7 @@
 // map picture cut into cells.
 #include <gtest/gtest.h>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"

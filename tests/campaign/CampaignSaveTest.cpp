@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignWorld.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignWorld.h"
 #include "game/gui/SaveHeader.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"

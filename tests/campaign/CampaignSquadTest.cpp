@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
-#include "game/core/TintPresets.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
+#include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "halcyx/format/BIStream.h"

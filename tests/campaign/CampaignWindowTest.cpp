@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WCampaignWindow.h"
 #include "campaign/map/WWorldMenu.h"
 #include "common/WKYVMessageBox.h"
@@ -24,14 +24,14 @@
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/time/TimerTickEvent.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
-#include "main_menu/QuickSaveFile.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/QuickSaveFile.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "tests/campaign/OpenMap.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/WindowTestBed.h"

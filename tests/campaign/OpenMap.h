@@ -3,7 +3,7 @@
 // pixels, the party at (100, 100), and a movement picture at half scale that
 // gives full speed everywhere. The campaign's lists are set before, so that
 // the cells get a weight for each.
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/image/Image32.h"
 
 namespace kyv::test {

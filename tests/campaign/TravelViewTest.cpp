@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WWorldWindow.h"
 #include "common/WKYVMessageBox.h"
 #include "halcyx/file/FileManager.h"

@@ -6,7 +6,7 @@
 
 #include "common/WColorItem.h"
 #include "common/WSegmentColorPicker.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "halcyx/gui/WColorPickButton.h"
 #include "halcyx/gui/WHorizontalSlider.h"
 #include "halcyx/gui/WListBox.h"

@@ -16,7 +16,7 @@
 #include "common/WKYVPullDownItem.h"
 #include "common/WKYVPullDownList.h"
 #include "common/WPullDownColorList.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/gui/WButton.h"

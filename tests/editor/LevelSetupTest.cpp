@@ -22,7 +22,7 @@
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/window/WindowEvent.h"
-#include "script/editor/WTriggerMenu.h"
+#include "editor/trigger/WTriggerMenu.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace editortest {

@@ -4,18 +4,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "editor/toolbar/WToolBar.h"
 #include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WStdItem.h"
-#include "script/Trigger.h"
-#include "script/TriggerAction.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerProperty.h"
-#include "script/editor/LiveViews.h"
-#include "script/TriggerFile.h"
-#include "script/editor/WTriggerMenu.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerAction.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerProperty.h"
+#include "editor/trigger/LiveViews.h"
+#include "game/script/TriggerFile.h"
+#include "editor/trigger/WTriggerMenu.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace editortest {

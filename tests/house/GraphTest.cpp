@@ -41,6 +41,24 @@ TEST(HouseGraph, AFileBelongsToTheDeepestFolderThatHoldsIt)
     EXPECT_EQ(folderOf("tests/main/GameMainTest.cpp", folders), "");
 }
 
+TEST(HouseGraph, PlacesEachFolderInItsLayer)
+{
+    struct Case {
+        const char* path;
+        int layer;
+    };
+    const Case cases[] = {
+        {"platform/Window.h", 0},           {"halcyx/file/File.h", 1},         {"common/TintPresets.h", 2},
+        {"game/campaign/CampaignData.h", 3}, {"main_menu/FrontEnd.h", 4},       {"campaign/map/WWorldWindow.h", 5},
+        {"script/Anything.h", 6},           {"editor/trigger/WTriggerMenu.h", 7}, {"sprite/WSpriteEditor.h", 7},
+        {"tile/WTileMain.h", 7},            {"main/GameMain.h", 8},            {"content/ArchiveWriter.h", 9},
+        {"tools/kyvpack/main.cpp", 10},     {"tests/house/SourceTree.h", -1},  {"game", -1},
+        {"gamex/File.h", -1},               {"SDL.h", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(layerOf(c.path), c.layer) << c.path;
+}
+
 TEST(HouseGraph, KnowsThePlatformsSystemHeaders)
 {
     for (const char* name : {"SDL.h", "SDL2/SDL_video.h", "libavcodec/avcodec.h", "libswscale/swscale.h", "enet/enet.h", "sodium.h",

@@ -1,6 +1,7 @@
 // The include rules of the house: the libraries include each other without a
-// cycle, the engine includes no game code, and only the platform layer
-// includes the headers of SDL, FFmpeg, ENet and the POSIX system interfaces.
+// cycle, the engine includes no game code, no layer includes from a layer
+// above it, and only the platform layer includes the headers of SDL, FFmpeg,
+// ENet and the POSIX system interfaces.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,8 +14,8 @@ namespace {
 const fs::path root = KYV_SOURCE_DIR;
 
 // The folders of the libraries; the includes between them make the library graph.
-const std::vector<std::string> libraryRoots = {"halcyx", "common",   "game",   "main_menu",
-                                               "main",   "campaign", "script", "platform"};
+const std::vector<std::string> libraryRoots = {"halcyx", "common",   "game",   "main_menu", "main",  "campaign",
+                                               "script", "platform", "editor", "sprite",    "tile"};
 
 bool under(const std::string& path, const std::string& folder)
 {
@@ -62,6 +63,26 @@ TEST(HouseIncludes, TheEngineIncludesNoGameCode)
             EXPECT_FALSE(under(include.target, game))
                 << include.file << ":" << include.line << " includes " << include.target;
     }
+}
+
+TEST(HouseIncludes, NoLayerIncludesALayerAboveIt)
+{
+    std::vector<std::string> folders;
+    for (const std::vector<std::string>& layer : layers())
+        folders.insert(folders.end(), layer.begin(), layer.end());
+    std::size_t checked = 0;
+    for (const Include& include : scanIncludes(root, folders)) {
+        if (!include.quoted || !fs::exists(root / include.target))
+            continue;
+        const int from = layerOf(include.file);
+        const int to = layerOf(include.target);
+        if (from < 0 || to < 0)
+            continue;
+        ++checked;
+        EXPECT_LE(to, from) << include.file << ":" << include.line << " includes " << include.target
+                            << ", which lies in a layer above its own";
+    }
+    EXPECT_GT(checked, 1000u) << "too few includes between the layers' folders: is the check still looking?";
 }
 
 TEST(HouseIncludes, OnlyThePlatformIncludesSdlFfmpegEnetAndPosixHeaders)

@@ -148,6 +148,27 @@ std::string describeCycle(const Graph& graph, const std::vector<std::string>& cy
     return text;
 }
 
+const std::vector<std::vector<std::string>>& layers()
+{
+    static const std::vector<std::vector<std::string>> topDown = {
+        {"tools"}, {"content"}, {"main"}, {"editor", "sprite", "tile"}, {"script"}, {"campaign"},
+        {"main_menu"}, {"game"}, {"common"}, {"halcyx"}, {"platform"}};
+    return topDown;
+}
+
+int layerOf(const std::string& path)
+{
+    const std::string top = path.substr(0, path.find('/'));
+    if (top == path)
+        return -1;
+    const auto& all = layers();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (std::find(all[i].begin(), all[i].end(), top) != all[i].end())
+            return static_cast<int>(all.size() - 1 - i);
+    }
+    return -1;
+}
+
 bool isPlatformSystemHeader(const std::string& name)
 {
     static const std::set<std::string> posix = {

@@ -43,6 +43,13 @@ std::vector<std::string> findCycle(const Graph& graph);
 // The cycle written out edge by edge with each edge's example.
 std::string describeCycle(const Graph& graph, const std::vector<std::string>& cycle);
 
+// The top folders of the product's layers, top-down; the folders of one
+// layer share an element ("editor", "sprite" and "tile" are the editors).
+const std::vector<std::vector<std::string>>& layers();
+// The layer of a path by its top folder, counted from the bottom (the
+// platform is 0); -1 for a path outside every layer.
+int layerOf(const std::string& path);
+
 // True for a header of SDL, FFmpeg, ENet or the POSIX system interfaces.
 bool isPlatformSystemHeader(const std::string& name);
 

@@ -23,7 +23,7 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/file/Win32DebugStream.h"
 #include "halcyx/sound/SoundOptions.h"
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "main/StandardApplication.h"
 #include "game/world/World.h"
 #include "game/world/WorldHandler.h"

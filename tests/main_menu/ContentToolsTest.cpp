@@ -10,7 +10,7 @@
 
 #include "common/LogList.h"
 #include "common/WLog.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WButton.h"
@@ -74,6 +74,16 @@ protected:
     ContentToolsTest()
     {
         WCampaignMain::registerWithTitleScreen();
+        // The program sets the editors' starters at start-up, as here.
+        WMainMenu::spriteEditorStarter = [](WWindow* parent, const Rect& area, std::function<void()> closer) {
+            new WSpriteEditor(parent, area, std::move(closer));
+        };
+        WMainMenu::tileEditorStarter = [](WWindow* parent, const Rect& area, std::function<void()> closer) {
+            new WTileMain(parent, area, std::move(closer));
+        };
+        WMainMenu::entityEditorStarter = [](WWindow* parent, const Rect& area, std::function<void()> closer) {
+            new WEntityEditor(parent, area, std::move(closer));
+        };
         writeLocale("{mainMenu_intro} = {Intro}\n{frontEnd_notAvailable} = {Not available yet.}\n"
                     "{contentTools_title} = {Tools}\n{contentTools_grapher} = {Grapher}\n"
                     "{contentTools_wholeFolder} = {Whole folder}\n");
@@ -85,6 +95,9 @@ protected:
     {
         logList.clear();
         WMainMenu::campaignEditorStarter = nullptr;
+        WMainMenu::spriteEditorStarter = nullptr;
+        WMainMenu::tileEditorStarter = nullptr;
+        WMainMenu::entityEditorStarter = nullptr;
     }
 
     // Presses and releases the left button in the middle of the window, now.

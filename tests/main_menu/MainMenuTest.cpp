@@ -8,7 +8,7 @@
 #include "common/WMovieWindow.h"
 #include "common/WPopupHelp.h"
 #include "halcyx/window/WindowEvent.h"
-#include "main_menu/WOptionsWindow.h"
+#include "game/gui/options/WOptionsWindow.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/window/ExitCode.h"
 #include "common/ApplicationTexts.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/InstallMedia.h"
 #include "common/Language.h"
 #include "common/Options.h"

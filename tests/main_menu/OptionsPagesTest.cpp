@@ -13,9 +13,9 @@
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/window/WindowEvent.h"
-#include "main_menu/WDisplayOptions.h"
-#include "main_menu/WSoundOptions.h"
-#include "main_menu/WVolumeSlider.h"
+#include "game/gui/options/WDisplayOptions.h"
+#include "game/gui/options/WSoundOptions.h"
+#include "game/gui/options/WVolumeSlider.h"
 #include "platform/VideoModes.h"
 #include "tests/main_menu/MenuTestSupport.h"
 

@@ -7,10 +7,10 @@
 #include "halcyx/gui/WidgetSound.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/window/WindowEvent.h"
-#include "main_menu/WDisplayOptions.h"
-#include "main_menu/WGameOptions.h"
-#include "main_menu/WOptionsWindow.h"
-#include "main_menu/WSoundOptions.h"
+#include "game/gui/options/WDisplayOptions.h"
+#include "game/gui/options/WGameOptions.h"
+#include "game/gui/options/WOptionsWindow.h"
+#include "game/gui/options/WSoundOptions.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
 namespace menutest {

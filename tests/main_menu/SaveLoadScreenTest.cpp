@@ -8,7 +8,7 @@
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WButton.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
 namespace menutest {

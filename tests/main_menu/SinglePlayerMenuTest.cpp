@@ -1,7 +1,7 @@
 // The single-player and tutorial menus: their button columns, the way back
 // menu by menu, Alt+L, the tutorials, a new campaign and Load.
 #include "main_menu/WCharacterSelection.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // quantities, player selections) and the players a selection denotes.
 #include <gtest/gtest.h>
 
-#include "script/Conditions.h"
-#include "script/PlayerSelection.h"
+#include "game/script/Conditions.h"
+#include "game/script/PlayerSelection.h"
 #include "tests/script/TriggerTestWorld.h"
 
 namespace kyv::triggertest {

@@ -2,9 +2,9 @@
 // Mission" and "Display World Text".
 #include <gtest/gtest.h>
 
-#include "script/ActionDisplayWorldText.h"
-#include "script/ActionEndMission.h"
-#include "script/ActionWait.h"
+#include "game/script/ActionDisplayWorldText.h"
+#include "game/script/ActionEndMission.h"
+#include "game/script/ActionWait.h"
 #include "tests/script/TriggerTestWorld.h"
 
 namespace kyv::triggertest {

@@ -3,7 +3,7 @@
 // without conditions.
 #include <gtest/gtest.h>
 
-#include "script/ActionWait.h"
+#include "game/script/ActionWait.h"
 #include "tests/script/TriggerTestWorld.h"
 
 namespace kyv::triggertest {

@@ -3,9 +3,9 @@
 // list is empty, and the death text a mission start chooses.
 #include <gtest/gtest.h>
 
-#include "script/ActionDisplayWorldText.h"
-#include "script/ActionEndMission.h"
-#include "script/ActionWait.h"
+#include "game/script/ActionDisplayWorldText.h"
+#include "game/script/ActionEndMission.h"
+#include "game/script/ActionWait.h"
 #include "tests/script/TriggerTestWorld.h"
 
 namespace kyv::triggertest {

@@ -2,7 +2,7 @@
 // older versions read, types this program does not know, and damaged blocks.
 #include <gtest/gtest.h>
 
-#include "script/ActionWait.h"
+#include "game/script/ActionWait.h"
 #include "tests/script/TriggerTestWorld.h"
 
 namespace kyv::triggertest {

@@ -15,12 +15,12 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
-#include "script/Trigger.h"
-#include "script/TriggerAction.h"
-#include "script/TriggerCondition.h"
-#include "script/TriggerFieldKind.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerWorld.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerAction.h"
+#include "game/script/TriggerCondition.h"
+#include "game/script/TriggerFieldKind.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerWorld.h"
 
 namespace kyv::triggertest {
 

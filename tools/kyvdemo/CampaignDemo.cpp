@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DemoSupport.h"
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WWorldWindow.h"
 #include "common/Language.h"
 #include "game/gui/SaveHeader.h"
@@ -17,8 +17,8 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/window/WindowEvent.h"
 #include "common/WTab.h"
-#include "main_menu/WOptionsWindow.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/options/WOptionsWindow.h"
+#include "game/gui/saveload/WSaveLoad.h"
 
 using namespace halcyx;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "DemoSupport.h"
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Language.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/net/Client.h"
@@ -21,12 +21,12 @@
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/window/WWindowManager.h"
-#include "script/Trigger.h"
-#include "script/TriggerAction.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerProperty.h"
-#include "script/editor/LiveViews.h"
-#include "script/editor/WTriggerMenu.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerAction.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerProperty.h"
+#include "editor/trigger/LiveViews.h"
+#include "editor/trigger/WTriggerMenu.h"
 
 using namespace halcyx;
 

@@ -22,7 +22,7 @@
 #include "common/WKYVText.h"
 #include "common/WPullDownColorList.h"
 #include "common/WSegmentColorPicker.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/event/InputEvents.h"

@@ -6,7 +6,7 @@
 
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/ZipFileDevice.h"
-#include "tools/kyvpack/FolderWalk.h"
+#include "content/FolderWalk.h"
 
 namespace kyvpack {
 

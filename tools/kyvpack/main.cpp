@@ -11,8 +11,8 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/ZipFileDevice.h"
 #include "tools/kyvpack/ArchiveVerifier.h"
-#include "tools/kyvpack/ArchiveWriter.h"
-#include "tools/kyvpack/FolderWalk.h"
+#include "content/ArchiveWriter.h"
+#include "content/FolderWalk.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/SaveHeader.h"
 #include "halcyx/file/FilePath.h"

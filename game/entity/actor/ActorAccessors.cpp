@@ -2,7 +2,7 @@
 // switching, tipping over, the armour bonus of unspent action points, the
 // experience and points it is worth, its age, and taking it off the map and
 // putting it back.
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "game/core/CharacterSprite.h"
 #include "game/core/Experience.h"
 #include "game/core/Tables.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/Experience.h"
 #include "game/core/PerkTable.h"
 #include "game/core/Reason.h"

@@ -3,7 +3,7 @@
 // what is being read (a saved game keeps posture, sprite and equipment; a
 // mission starts every actor in its start posture and applies the equipment
 // overrides) and on whether a game is running or only being edited.
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Options.h"
 #include "game/core/CharacterSprite.h"
 #include "game/entity/CharacterRecords.h"

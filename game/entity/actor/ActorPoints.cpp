@@ -3,7 +3,7 @@
 // the situational flags, and rank, reputation and missions.
 #include <algorithm>
 
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "game/core/CharacterProfile.h"
 #include "game/core/ReasonMessage.h"
 #include "game/core/Tables.h"

@@ -8,7 +8,7 @@
 #include "game/entity/actor/Actor.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/math/Conversion.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

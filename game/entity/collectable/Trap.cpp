@@ -26,7 +26,7 @@
 #include "halcyx/map/SphereSearch.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/sound/SoundManager.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

@@ -25,7 +25,7 @@
 #include "halcyx/math/Random.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/sound/SoundManager.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

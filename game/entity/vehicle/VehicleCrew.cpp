@@ -14,7 +14,7 @@
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/TouchSearch.h"
 #include "halcyx/math/Conversion.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 
 namespace kyv {
 

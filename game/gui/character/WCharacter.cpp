@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Language.h"
 #include "common/TextLines.h"
 #include "common/WKYVButton.h"
@@ -17,7 +17,7 @@
 #include "game/core/Experience.h"
 #include "game/core/PerkTable.h"
 #include "game/core/Tables.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "game/entity/actor/Actor.h"
 #include "game/gui/WSaveCharScreen.h"

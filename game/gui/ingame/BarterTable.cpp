@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Language.h"
 #include "common/WKYVMessageBox.h"
 #include "game/core/Attributes.h"

@@ -2,8 +2,8 @@
 // player through the world view, so it lives with the in-game window.
 #include <vector>
 
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
 #include "common/Language.h"
 #include "game/entity/Entity.h"
 #include "game/gui/SaveHeader.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WMovieWindow.h"
@@ -12,7 +12,7 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/core/Skills.h"
-#include "main_menu/WOptionsWindow.h"
+#include "game/gui/options/WOptionsWindow.h"
 #include "game/gui/character/StatusWords.h"
 #include "game/gui/character/WCharacter.h"
 #include "game/gui/character/WMultiRecruit.h"
@@ -20,7 +20,7 @@
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WTalentRix.h"
 #include "game/gui/SaveHeader.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/WGameBar.h"
@@ -64,8 +64,9 @@
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
 #include "game/net/WPlayerList.h"
-#include "main_menu/FrontEnd.h"
-#include "main_menu/QuickSaveFile.h"
+#include "common/EndScreenRequest.h"
+#include "game/gui/saveload/PendingSaveGame.h"
+#include "game/gui/saveload/QuickSaveFile.h"
 
 namespace kyv {
 

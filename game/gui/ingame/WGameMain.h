@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/CampaignGameWindow.h"
+#include "game/campaign/CampaignGameWindow.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/gui/ingame/PanelRecord.h"
 #include "game/gui/ingame/SquadSelection.h"
@@ -22,7 +22,7 @@
 #include "game/world/WorldHandler.h"
 #include "halcyx/text/Dictionary.h"
 #include "halcyx/time/Timer.h"
-#include "main_menu/GameScreenLink.h"
+#include "game/gui/options/GameScreenLink.h"
 
 namespace halcyx {
 class ButtonPressEvent;

@@ -4,13 +4,13 @@
 #include "common/WKYVButton.h"
 #include "common/WKYVLargeText.h"
 #include "common/WKYVMessageBox.h"
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/world/World.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
-#include "main_menu/FrontEnd.h"
+#include "game/gui/saveload/PendingSaveGame.h"
 
 namespace kyv {
 

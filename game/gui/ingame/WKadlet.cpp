@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WKYVButton.h"

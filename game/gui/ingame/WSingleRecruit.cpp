@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/Attributes.h"
 #include "game/core/Traits.h"
 #include "game/entity/Entity.h"

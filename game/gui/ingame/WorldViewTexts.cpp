@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/entity/Entity.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/world/Player.h"

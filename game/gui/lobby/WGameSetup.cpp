@@ -13,7 +13,7 @@
 #include "common/WKYVPullDownList.h"
 #include "common/WKYVText.h"
 #include "common/WPullDownColorList.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/gui/lobby/WCreateServerBox.h"
 #include "game/gui/lobby/WGameOptionsWindow.h"
 #include "game/gui/lobby/WLoadMissionScreen.h"

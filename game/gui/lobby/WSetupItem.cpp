@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Language.h"
-#include "game/core/TintPresets.h"
+#include "common/TintPresets.h"
 #include "game/net/LobbyRules.h"
 #include "game/world/World.h"
 #include "game/gui/lobby/LobbyWidgets.h"

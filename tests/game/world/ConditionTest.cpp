@@ -18,10 +18,10 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/memory/RefCount.h"
-#include "script/Conditions.h"
-#include "script/QuantityDescription.h"
-#include "script/Trigger.h"
-#include "script/TriggerAction.h"
+#include "game/script/Conditions.h"
+#include "game/script/QuantityDescription.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerAction.h"
 #include "tests/game/world/SquadFixture.h"
 
 namespace kyv::test {

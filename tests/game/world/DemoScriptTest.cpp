@@ -19,9 +19,9 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/TaggedHeader.h"
 #include "halcyx/window/ExitCode.h"
-#include "script/ActionDisplayWorldText.h"
-#include "script/TriggerManager.h"
-#include "script/TriggerWorld.h"
+#include "game/script/ActionDisplayWorldText.h"
+#include "game/script/TriggerManager.h"
+#include "game/script/TriggerWorld.h"
 #include "tests/game/world/BuiltContentFixture.h"
 
 namespace kyv::test {

@@ -1,7 +1,7 @@
 // The game clock: splitting, tripling, the calendar and the light phases.
 #include <gtest/gtest.h>
 
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 
 namespace kyv {
 namespace {

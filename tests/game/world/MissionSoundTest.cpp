@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/sound/SoundManager.h"

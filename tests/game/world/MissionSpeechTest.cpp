@@ -19,9 +19,9 @@
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/sound/SoundManager.h"
-#include "script/Conditions.h"
-#include "script/Trigger.h"
-#include "script/TriggerAction.h"
+#include "game/script/Conditions.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerAction.h"
 #include "tests/game/world/MemorySoundFiles.h"
 #include "tests/game/world/SquadFixture.h"
 

@@ -9,7 +9,7 @@
 #include "game/world/World.h"
 #include "game/world/WorldZone.h"
 #include "halcyx/memory/ErrorReport.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace kyv {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/ai/SentryAI.h"

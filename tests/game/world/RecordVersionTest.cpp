@@ -30,8 +30,8 @@
 #include "game/world/TurnGroup.h"
 #include "game/core/VarTable.h"
 #include "game/world/WorldZone.h"
-#include "script/Trigger.h"
-#include "script/TriggerManager.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerManager.h"
 #include "tests/game/world/SquadFixture.h"
 #include "tests/game/world/WorldFixture.h"
 

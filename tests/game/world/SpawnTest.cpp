@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/entity/CharacterRecords.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/EntityRecords.h"

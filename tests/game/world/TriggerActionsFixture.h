@@ -18,7 +18,7 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/memory/RefCount.h"
-#include "script/TriggerAction.h"
+#include "game/script/TriggerAction.h"
 #include "tests/game/world/SquadFixture.h"
 
 namespace kyv::test {

@@ -10,19 +10,19 @@
 #include <set>
 #include <string>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
-#include "script/ActionsAIControl.h"
-#include "script/ActionsCampaign.h"
-#include "script/ActionsItemsMinimap.h"
-#include "script/ActionsOutcomes.h"
-#include "script/ActionDisplayWorldText.h"
-#include "script/ActionsMissionFlow.h"
-#include "script/ActionsSpeechMedia.h"
-#include "script/ActionsUnitsTeams.h"
-#include "script/Conditions.h"
-#include "script/QuantityDescription.h"
-#include "script/Trigger.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
+#include "game/script/ActionsAIControl.h"
+#include "game/script/ActionsCampaign.h"
+#include "game/script/ActionsItemsMinimap.h"
+#include "game/script/ActionsOutcomes.h"
+#include "game/script/ActionDisplayWorldText.h"
+#include "game/script/ActionsMissionFlow.h"
+#include "game/script/ActionsSpeechMedia.h"
+#include "game/script/ActionsUnitsTeams.h"
+#include "game/script/Conditions.h"
+#include "game/script/QuantityDescription.h"
+#include "game/script/Trigger.h"
 
 namespace kyv::test {
 namespace {

@@ -1,7 +1,7 @@
 // The world's clock: start hour, darkness, phases and moon, colour drift.
 #include <gtest/gtest.h>
 
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "game/world/World.h"
 #include "game/world/WorldClock.h"
 #include "tests/game/world/WorldFixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/World.h"
-#include "script/TriggerManager.h"
+#include "game/script/TriggerManager.h"
 #include "tests/game/world/SquadFixture.h"
 #include "tests/game/world/WorldFixture.h"
 

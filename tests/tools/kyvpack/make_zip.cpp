@@ -5,7 +5,7 @@
 // Extra folder entries (names ending in '/') go after the others.
 #include <zlib.h>
 
-#include "tools/kyvpack/ZipBytes.h"
+#include "content/ZipBytes.h"
 
 #include <algorithm>
 #include <cstdint>

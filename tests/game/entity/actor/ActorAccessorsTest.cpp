@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "campaign/GameTime.h"
+#include "game/campaign/GameTime.h"
 #include "game/core/Experience.h"
 #include "game/core/GameData.h"
 #include "halcyx/file/StringFile.h"

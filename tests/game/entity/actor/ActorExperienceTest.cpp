@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "game/core/Experience.h"
 #include "game/core/PerkTable.h"
 #include "tests/game/entity/actor/ActorFixture.h"

@@ -8,7 +8,7 @@
 
 #include "game/world/WorldZone.h"
 #include "halcyx/map/MapManager.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 #include "tests/game/entity/actor/ActorFixture.h"
 
 namespace kyv::test {

@@ -19,7 +19,7 @@
 #include "halcyx/map/MapSearch.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/sound/SoundManager.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 #include "tests/game/core/combat/CombatFixture.h"
 #include "tests/support/TestFiles.h"
 

@@ -9,7 +9,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/memory/RefCount.h"
-#include "script/QuantityDescription.h"
+#include "game/script/QuantityDescription.h"
 #include "tests/game/entity/vehicle/VehicleFixture.h"
 
 namespace kyv::test {

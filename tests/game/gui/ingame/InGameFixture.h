@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Options.h"
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"

@@ -13,7 +13,7 @@
 #include "halcyx/string/Exception.h"
 #include "halcyx/window/ExitCode.h"
 #include "main_menu/FrontEnd.h"
-#include "main_menu/QuickSaveFile.h"
+#include "game/gui/saveload/QuickSaveFile.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 
 namespace ingametest {

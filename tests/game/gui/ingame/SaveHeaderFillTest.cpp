@@ -3,8 +3,8 @@
 // member's too), the leader, the location rule and the refused portrait names.
 #include <filesystem>
 
-#include "campaign/CampaignData.h"
-#include "campaign/CampaignMission.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignMission.h"
 #include "common/Language.h"
 #include "game/gui/SaveHeader.h"
 #include "game/gui/ingame/WGameWorld.h"

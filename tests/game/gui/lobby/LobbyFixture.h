@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "common/Language.h"
 #include "common/Options.h"
 #include "common/WKYVMessageBox.h"

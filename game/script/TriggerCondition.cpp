@@ -1,0 +1,10 @@
+#include "game/script/TriggerCondition.h"
+
+namespace kyv {
+
+bool TriggerCondition::isAction() const
+{
+    return false;
+}
+
+} // namespace kyv
