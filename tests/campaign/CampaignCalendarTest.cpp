@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "campaign/map/WCampaignWindow.h"
 #include "game/net/Client.h"
 #include "game/world/World.h"

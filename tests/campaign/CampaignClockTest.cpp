@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "campaign/CampaignData.h"
-#include "campaign/GameTime.h"
+#include "game/campaign/CampaignData.h"
+#include "game/campaign/GameTime.h"
 #include "game/net/Client.h"
 #include "game/world/World.h"
 #include "halcyx/time/TimeManager.h"

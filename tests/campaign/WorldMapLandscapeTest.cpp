@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "campaign/CampaignData.h"
+#include "game/campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "tests/game/world/BuiltContentFixture.h"

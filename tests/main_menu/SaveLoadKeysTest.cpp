@@ -3,7 +3,7 @@
 // back once it is gone.
 #include <vector>
 
-#include "main_menu/WSaveLoad.h"
+#include "game/gui/saveload/WSaveLoad.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
 namespace menutest {
