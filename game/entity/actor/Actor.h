@@ -339,6 +339,7 @@ public:
     void onTurnStart() override;
     // The actor runs rather than walks.
     bool isRunning() const { return running_ != 0; }
+    bool movesAtRun() override { return isRunning(); }
     // The unconscious flag.
     bool isUnconscious() override { return unconscious_ != 0; }
     // The final "drunk" value exceeds ten times the final endurance.
