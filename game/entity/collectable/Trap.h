@@ -98,11 +98,11 @@ public:
 
     // ---- Laying, timing and frequencies
     // Whether the user may lay it on the target (or without one) here.
-    bool allowsInteraction(EntityHandle user, EntityHandle target);
+    bool allowsInteraction(EntityHandle user, EntityHandle target) override;
     // Lays the trap: on the user's spot, or on an object for an item trap.
     UseResult use(EntityHandle user, EntityHandle target) override;
-    // The set-timer command (timer mines): arms it to go off after the seconds (the flag is not used).
-    void setTimer(float seconds, bool start) override;
+    // The set-timer command (timer mines): the user's roll arms it to go off after about the seconds.
+    void setTimer(EntityHandle user, float seconds) override;
     // The set-frequency command (trigger mines): remembers the frequency (the flag is not used).
     void setCounter(int32_t frequency, bool start) override;
     // Arms the trap for an owner (and the object holding an item trap).

@@ -85,7 +85,7 @@ TEST_F(Traps, EachKindShowsItsModeWordAndAsksWhatItNeeds)
     timed.setKind("Timer Mine");
     EntityHandle placed;
     setter.equipItem(timed.handle(), placed, 0, true);
-    timed.setTimer(5.0f, true);
+    timed.setTimer(setter.handle(), 5.0f);
     EXPECT_EQ(timed.getName().toUtf8(), "activated");
     EXPECT_EQ(timed.detonationTime(), 1000 + 5000) << "an expert's timer is exact";
     EXPECT_TRUE(timed.isArmed());
@@ -458,7 +458,7 @@ TEST_F(Traps, ACriticalFailureWhileSettingATimerBlowsTheMineAtTheSettersFeetUnle
         setter.equipItem(mine.handle(), replaced, 0, true);
         ASSERT_TRUE(setter.hasItem(mine.handle()));
         const EntityHandle own = mine.handle();
-        mine.setTimer(5.0f, true);
+        mine.setTimer(setter.handle(), 5.0f);
         const std::string label = c.crazyBomber ? "crazy bomber" : "plain setter";
         EXPECT_EQ(own.isValid() && !mine.isDestroyed() && mine.isArmed(), !c.blows) << label;
         EXPECT_EQ(bystander.status_.hitPoints < 20, c.blows) << label << ": the blast at the setter's feet";
