@@ -69,6 +69,8 @@ public:
     bool isAlive() override { return activated_; }
     bool isActive() override { return activated_; }
     bool isHidden() override { return hidden_; }
+    // A shot at it must beat how well it was made and laid: Difficulty + Skill Roll.
+    int32_t getArmourClass() override { return difficulty_ + skillRoll_; }
     // "traps" always, "science" on a trigger mine.
     bool getApplicableSkill(halcyx::WideString& skill) override;
     // The frequency, truncated.

@@ -9,6 +9,7 @@
 
 #include "game/core/PerkTable.h"
 #include "game/core/Tables.h"
+#include "game/core/combat/HitChance.h"
 #include "game/entity/collectable/TrapTrigger.h"
 #include "tests/game/entity/collectable/TrapFixture.h"
 
@@ -506,6 +507,19 @@ TEST_F(Traps, AVorezozOfADeadCarrierGoesOffWhereHeLiesAndATrapOnAnObjectIsReport
         EXPECT_EQ(trap.holder(), crate.handle()) << kind;
     }
     world().entities().purgeDestroyedEntities();
+}
+
+TEST_F(Traps, AShotAtATrapMeetsItsDifficultyAndTheLayersRollAsArmour)
+{
+    struct Case {
+        int32_t difficulty, skillRoll, armour;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{10, 25, 35}, Case{20, -30, -10}, Case{50, 60, 80}}) {
+        Trap& trap = make<Trap>();
+        trap.setDifficulty(c.difficulty);
+        trap.setSkillRoll(c.skillRoll);
+        EXPECT_EQ(armourClassAgainst(trap), c.armour) << c.difficulty << " + " << c.skillRoll;
+    }
 }
 
 } // namespace
