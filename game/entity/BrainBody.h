@@ -86,6 +86,8 @@ public:
     virtual void clearAttack() {}
     // The size class of its race ("large" creatures hold their ground).
     virtual halcyx::WideString getBodySizeClass() { return halcyx::WideString(); }
+    // True when its moves go at a run (the run flag its orders leave set).
+    virtual bool movesAtRun() { return false; }
 };
 
 } // namespace kyv

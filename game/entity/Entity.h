@@ -832,6 +832,8 @@ public:
     virtual bool getApplicableSkill(halcyx::WideString& /*skill*/) { return false; }
     // Plain entity: false (items, usables, Actor override).
     virtual bool isUsableBy(EntityHandle /*user*/, bool /*quiet*/) { return false; }
+    // Plain entity: false (items answer true; Trap's laying check).
+    virtual bool allowsInteraction(EntityHandle /*user*/, EntityHandle /*target*/) { return false; }
     // Plain entity: false (Actor override).
     virtual bool isGeneral() { return false; }
     // Plain entity: false (Actor override).
@@ -1310,7 +1312,7 @@ public:
     // Plain entity: 0 (Trap override).
     virtual int32_t triggerFrequency() { return 0; }
     // Plain entity: does nothing (Trap override).
-    virtual void setTimer(float /*seconds*/, bool /*start*/) {}
+    virtual void setTimer(EntityHandle /*user*/, float /*seconds*/) {}
     // Plain entity: -1.0 (Trap override).
     virtual float getTimer() { return -1.0f; }
     // Plain entity: does nothing (Trap, TrapTrigger override).

@@ -32,6 +32,7 @@ public:
     static constexpr uint16_t FlagAnimated = 0x0002;
     static constexpr uint16_t FlagWontTakeShadow = 0x0020;
     static constexpr uint16_t FlagNeverPops = 0x0040; // shown while its building is hidden
+    static constexpr uint16_t FlagHidden = 0x0080;    // an entity shown only with the editor's hidden objects
     static constexpr uint16_t FlagExitGrid = 0x0100;
     static constexpr uint16_t FlagNoAlpha = 0x0400;
     static constexpr uint16_t FlagInvisible = 0x8000;

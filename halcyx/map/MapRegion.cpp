@@ -226,7 +226,8 @@ void MapRegion::appendVisibleEntities(const Render& render, std::vector<MapObjec
                                       bool includeHidden)
 {
     for (MapEntity* entity : entities_) {
-        if ((entity->placement != 0 && !includeHidden) || entity->viewStamp == stamp)
+        const bool hidden = entity->placement != 0 || (entity->flags & MapObjectCore::FlagHidden) != 0;
+        if ((hidden && !includeHidden) || entity->viewStamp == stamp)
             continue;
         entity->viewStamp = stamp;
         if (!MapManager::isInViewport(render, manager_->entityScreenRect(*entity)))

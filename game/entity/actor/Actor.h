@@ -339,6 +339,7 @@ public:
     void onTurnStart() override;
     // The actor runs rather than walks.
     bool isRunning() const { return running_ != 0; }
+    bool movesAtRun() override { return isRunning(); }
     // The unconscious flag.
     bool isUnconscious() override { return unconscious_ != 0; }
     // The final "drunk" value exceeds ten times the final endurance.
@@ -598,6 +599,8 @@ public:
     virtual Reason orderUseOn(EntityHandle item, EntityHandle target, bool flag);
     // Carries out the use of an item (or of the target itself) when the "Magic" action ends.
     Reason applyUse(EntityHandle item, EntityHandle target);
+    // A trap taken out for a use that did not lay it goes back to the hand (or else the pack).
+    void keepUnlaidTrap(EntityHandle unit, int32_t hand);
     // Starts picking up a count of an item (count 0: the quantity screen asks).
     UseResult pickUp(EntityHandle item, int32_t count) override;
     // The hook frame of the pick-up: takes the pending item.

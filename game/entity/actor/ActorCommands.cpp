@@ -208,7 +208,7 @@ void Actor::doCommand(const GameCommand& command)
         break;
     case GameCommand::SetTimer:
         if (holdsCommandItem(command.handleB))
-            item.get()->setTimer(static_cast<float>(value), true);
+            item.get()->setTimer(handle(), static_cast<float>(value));
         else
             result = Reason(Reason::BadItem);
         break;

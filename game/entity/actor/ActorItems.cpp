@@ -411,11 +411,15 @@ Reason Actor::applyUse(EntityHandle item, EntityHandle target)
         return trapped;
     if (!used->isTrap() && targetEntity->isDead())
         return Reason(Reason::DoesNothing);
+    // A trap is laid only where its laying check allows, before it leaves the hand or the pack.
+    if (used->isTrap() && !used->allowsInteraction(handle(), target))
+        return keyed("trapCannot");
     EntityHandle unit = item;
+    int32_t hand = -1;
     if (used->isSpentOnUse()) {
         Reason spent;
         if (isEquipped(item)) {
-            const int32_t hand = placeItem(currentHand_) == item ? currentHand_ : (currentHand_ == 0 ? 1 : 0);
+            hand = placeItem(currentHand_) == item ? currentHand_ : (currentHand_ == 0 ? 1 : 0);
             spent = refillSlot(hand, unit);
         } else {
             spent = removeItemForTransfer(item, unit, 1);
@@ -423,7 +427,23 @@ Reason Actor::applyUse(EntityHandle item, EntityHandle target)
         if (spent.flags != 0)
             return spent;
     }
-    return unit.get()->use(handle(), target);
+    Reason result = unit.get()->use(handle(), target);
+    if (used->isTrap())
+        keepUnlaidTrap(unit, hand);
+    return result;
+}
+
+void Actor::keepUnlaidTrap(EntityHandle unit, int32_t hand)
+{
+    // A trap its use refused (or one whose use did nothing) lies nowhere: it comes back to the hand it
+    // was taken from when that is empty, else into the pack.
+    Entity* trap = unit.get();
+    if (!unit.isValid() || trap->isDestroyed() || trap->isPlacedOnMap() || hasItem(unit))
+        return;
+    EntityHandle moved;
+    if (hand >= 0 && !placeItem(hand).isValid() && equipItem(unit, moved, hand, true).flags == 0)
+        return;
+    addItem(unit, moved, std::max(trap->getQuantity(), 1), true);
 }
 
 // ---- Picking up

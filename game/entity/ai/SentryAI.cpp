@@ -365,7 +365,8 @@ void SentryAI::think()
         h.chance = 100;
         if (range < 5.0f && range < edgeDistance(body, target)) {
             if (repathTime_ < now) {
-                const bool running = body.getCurrentAction().compare(WideString("Run")) == 0;
+                // The unit closes in at the pace its orders set: it is standing still now, so its action says nothing.
+                const bool running = ops != nullptr && ops->movesAtRun();
                 body.moveTo(target.position, running, range, 1.0f, false);
                 repathTime_ = now + 1.0f;
             }

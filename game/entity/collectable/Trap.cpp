@@ -479,8 +479,8 @@ bool Trap::allowsInteraction(EntityHandle user, EntityHandle target)
     } else if (target.isValid() && target != user) {
         return false;
     }
-    Entity* unit = user.get();
-    if (!isKind("Pressure Mine") && unit->getActiveItem() != handle() && unit->getOffHandItem() != handle())
+    // Any kind is laid only from the user's own hands or pack.
+    if (!user.get()->hasItem(handle()))
         return false;
     return !trapNear(user);
 }
@@ -550,13 +550,17 @@ int32_t Trap::getAttackCost(EntityHandle user)
     return Tables::ActionTypes::getCost(WideString("Set Trap"), itemAttributesOf(user));
 }
 
-void Trap::setTimer(float seconds, bool /*start*/)
+void Trap::setTimer(EntityHandle user, float seconds)
 {
     if (!isKind("Timer Mine")) {
         debugMessage("set timer on wrong mine type");
         return;
     }
-    EntityHandle user = carrier();
+    if (!user.isValid())
+        user = carrier();
+    // The setter carries the mine on: it goes off where he is unless it is dropped or handed on first.
+    if (user.get()->hasItem(handle()))
+        trapHolder_ = user;
     const Attributes& skills = itemAttributesOf(user);
     const int32_t chance = truncated(static_cast<float>(skills.skills.value(Skills::Traps)) * 1.5f) - difficulty_;
     const RollResult roll = rollSkill(itemRandom(), skills, chance, 0);

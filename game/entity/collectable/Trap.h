@@ -69,6 +69,8 @@ public:
     bool isAlive() override { return activated_; }
     bool isActive() override { return activated_; }
     bool isHidden() override { return hidden_; }
+    // A shot at it must beat how well it was made and laid: Difficulty + Skill Roll.
+    int32_t getArmourClass() override { return difficulty_ + skillRoll_; }
     // "traps" always, "science" on a trigger mine.
     bool getApplicableSkill(halcyx::WideString& skill) override;
     // The frequency, truncated.
@@ -98,11 +100,11 @@ public:
 
     // ---- Laying, timing and frequencies
     // Whether the user may lay it on the target (or without one) here.
-    bool allowsInteraction(EntityHandle user, EntityHandle target);
+    bool allowsInteraction(EntityHandle user, EntityHandle target) override;
     // Lays the trap: on the user's spot, or on an object for an item trap.
     UseResult use(EntityHandle user, EntityHandle target) override;
-    // The set-timer command (timer mines): arms it to go off after the seconds (the flag is not used).
-    void setTimer(float seconds, bool start) override;
+    // The set-timer command (timer mines): the user's roll arms it to go off after about the seconds.
+    void setTimer(EntityHandle user, float seconds) override;
     // The set-frequency command (trigger mines): remembers the frequency (the flag is not used).
     void setCounter(int32_t frequency, bool start) override;
     // Arms the trap for an owner (and the object holding an item trap).

@@ -27,7 +27,7 @@ constexpr float trapCheckPeriod = 0.2f;
 // The activation sound: a positional effect.
 constexpr int32_t trapActivationChannel = 4;
 // Bit of the flag word: drawn only while the world editor shows hidden objects.
-constexpr uint16_t trapFlagHidden = 0x0080;
+constexpr uint16_t trapFlagHidden = halcyx::MapObjectCore::FlagHidden;
 constexpr int32_t trapDamageChoiceHeight = 10;
 constexpr int32_t trapSoundChoiceHeight = 20;
 

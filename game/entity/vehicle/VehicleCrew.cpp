@@ -328,6 +328,10 @@ bool Vehicle::isFreeSpot(EntityHandle unit, const Vector3& p)
     const Integer3 low(crewCell(p.x - 0.125f * static_cast<float>(size.x)), crewCell(p.y),
                        crewCell(p.z - 0.125f * static_cast<float>(size.z)));
     const Integer3 high = crewOffset(low, size);
+    // Not under the body, which may reach beyond the vehicle's own map box.
+    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    if (bodyMeetsBox(halcyx::IntegerBox{low, high}, minX, maxX, minZ, maxZ))
+        return false;
     {
         halcyx::TouchSearch clear(low, high, &u);
         clear.anyKind = 1;

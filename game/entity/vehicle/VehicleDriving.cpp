@@ -213,13 +213,12 @@ bool Vehicle::collidesAt(const Vector3& p, std::vector<MapObjectCore*>& found)
     return collides;
 }
 
-bool Vehicle::overlapsObject(MapObjectCore& object)
+bool Vehicle::bodyMeetsBox(const halcyx::IntegerBox& cells, float& minX, float& maxX, float& minZ, float& maxZ) const
 {
-    const float x0 = static_cast<float>(object.box.minimum.x) * 0.25f;
-    const float x1 = static_cast<float>(object.box.maximum.x) * 0.25f;
-    const float z0 = static_cast<float>(object.box.minimum.z) * 0.25f;
-    const float z1 = static_cast<float>(object.box.maximum.z) * 0.25f;
-    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    const float x0 = static_cast<float>(cells.minimum.x) * 0.25f;
+    const float x1 = static_cast<float>(cells.maximum.x) * 0.25f;
+    const float z0 = static_cast<float>(cells.minimum.z) * 0.25f;
+    const float z1 = static_cast<float>(cells.maximum.z) * 0.25f;
     bool first = true;
     for (const float x : {x0, x1})
         for (const float z : {z0, z1}) {
@@ -234,8 +233,14 @@ bool Vehicle::overlapsObject(MapObjectCore& object)
             minZ = std::min(minZ, local.z);
             maxZ = std::max(maxZ, local.z);
         }
-    const bool overlap =
-        maxX >= -boxWidth / 2.0f && minX <= boxWidth / 2.0f && maxZ >= -boxLength / 2.0f && minZ <= boxLength / 2.0f;
+    return maxX >= -boxWidth / 2.0f && minX <= boxWidth / 2.0f && maxZ >= -boxLength / 2.0f &&
+        minZ <= boxLength / 2.0f;
+}
+
+bool Vehicle::overlapsObject(MapObjectCore& object)
+{
+    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    const bool overlap = bodyMeetsBox(object.box, minX, maxX, minZ, maxZ);
     if (overlap) {
         recordHitMaterial(object);
         lastHitBox = {minX, static_cast<float>(object.box.minimum.y) * 0.25f, minZ,
@@ -272,6 +277,9 @@ void Vehicle::runOver(const std::vector<MapObjectCore*>& found)
         } else if (entity.isVehicle()) {
             if (s < maxSpeed || !overlapsObject(*object) || !halcyx::boxesOverlap(box, object->box))
                 continue;
+        } else if (!overlapsObject(*object)) {
+            // In the footprint's cells is not under the body: a unit beside the vehicle is not run over.
+            continue;
         }
         CombatMessage m;
         m.attacker = driver;

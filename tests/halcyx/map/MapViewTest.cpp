@@ -324,16 +324,21 @@ TEST_F(MapViewTest, AnEntityInTwoRegionsIsListedOnce)
     EXPECT_TRUE(listed(across)) << "a stamp of an earlier view state must not match";
 }
 
-TEST_F(MapViewTest, MarkersShowOnlyInTheEditorWithInvisibleObjects)
+TEST_F(MapViewTest, MarkersAndHiddenEntitiesShowOnlyInTheEditorWithInvisibleObjects)
 {
     ViewEntity& marker = entity({100, 0, 100}, {101, 4, 101});
     marker.placement = 1;
+    // A hidden entity (a trap that is not animated): its flag word's hidden bit.
+    ViewEntity& hidden = entity({104, 0, 104}, {105, 4, 105});
+    hidden.flags |= MapObjectCore::FlagHidden;
     update();
     EXPECT_FALSE(listed(marker));
+    EXPECT_FALSE(listed(hidden));
     mapViewOptions.editorView = true;
     mapViewOptions.showInvisibleObjects = true;
     update();
     EXPECT_TRUE(listed(marker));
+    EXPECT_TRUE(listed(hidden));
 }
 
 TEST_F(MapViewTest, AnEntityTakesTheGroupOfTheHighestFloorUnderIt)

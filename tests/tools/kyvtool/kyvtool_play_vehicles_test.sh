@@ -3,7 +3,8 @@
 # boards the buggy, drives it over the dummy and up a quarter step, reverses,
 # runs into the half step and gets out. Two runs print the same per-tick trace
 # and reports; the report lists the vehicles; the buggy ends parked and empty
-# away from where it stood, and a raider was run over. The same script in a
+# away from where it stood, and a raider was run over; a driver who gets out
+# of the parked buggy at once is not run over by it. The same script in a
 # four-peer game keeps the worlds' checksums equal at every tick (no peer
 # reports an out-of-sync world).
 #   kyvtool_play_vehicles_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
@@ -44,6 +45,26 @@ grep -q '^unit [0-9]* Actor player 2 control 1 .* hp \(-[0-9]*\|[0-9]\|[12][0-9]
     echo "nobody was run over" >&2
     exit 1
 }
+# Out of the parked buggy at once: the empty buggy does not run over the driver who just got out.
+cat >"$work/parked.txt" <<'COMMANDS'
+2 driver useon target=buggy
+40 driver disembark point=8.0,0.25,8.0
+COMMANDS
+"$kyvtool" play --mission missions/test/vehicles.mis --ticks 100 --commands "$work/parked.txt" --report \
+    >"$work/parked-run.txt"
+grep -q '^vehicle [0-9]* state Parked hp [0-9]*/80 crew 0 at 8.000 0.250 6.000$' "$work/parked-run.txt" || {
+    grep '^vehicle ' "$work/parked-run.txt" >&2
+    echo "the driver did not leave the buggy where it stood" >&2
+    exit 1
+}
+driver=$(grep '^unit ' "$work/parked-run.txt" | head -1)
+case "$driver" in
+*" hp 30/"*) ;;
+*)
+    echo "the driver who got out was hurt: $driver" >&2
+    exit 1
+    ;;
+esac
 "$kyvtool" play --mission missions/test/vehicles.mis --squad characters/multiplayer/ashgrove.chr --peers 4 \
     --ticks $ticks --commands "$commands" >"$work/peers.txt" || {
     tail -20 "$work/peers.txt" >&2

@@ -59,6 +59,8 @@ public:
     bool isWeapon() override { return weapon; }
     bool isUnarmedWeapon() override { return weapon && mode.weaponSkill == WideString("unarmed"); }
     bool isTrap() override { return trap; }
+    // A trap here may always be laid: its own laying check is the trap's tests' business.
+    bool allowsInteraction(EntityHandle /*user*/, EntityHandle /*target*/) override { return trap; }
     float getTotalWeight() override { return weight; }
     int32_t getQuantity() override { return count; }
     const WeaponMode* getWeaponMode() override { return &mode; }

@@ -72,7 +72,7 @@ public:
         return UseResult();
     }
     void doCommand(const GameCommand& command) override { log.push_back("command " + std::to_string(command.code)); }
-    void setTimer(float seconds, bool) override { log.push_back("timer " + std::to_string(static_cast<int>(seconds))); }
+    void setTimer(EntityHandle, float seconds) override { log.push_back("timer " + std::to_string(static_cast<int>(seconds))); }
     void setCounter(int32_t frequency, bool) override { log.push_back("frequency " + std::to_string(frequency)); }
     bool isSameKind(EntityHandle other) override
     {

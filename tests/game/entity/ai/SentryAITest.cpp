@@ -26,10 +26,12 @@ public:
     bool isPopupTurret() override { return popup; }
     UseResult checkWeaponUse(EntityHandle /*item*/) override { return Reason(usable ? 0 : Reason::BadItem); }
     void switchHand() override { ++switches; }
-    void moveTo(const Vector3& destination, bool /*run*/, float stopDistance, float /*scale*/, bool /*flag*/) override
+    bool movesAtRun() override { return running; }
+    void moveTo(const Vector3& destination, bool run, float stopDistance, float /*scale*/, bool /*flag*/) override
     {
         moves.push_back(destination);
         moveRange = stopDistance;
+        ranThere = run;
     }
 
     bool actor = true;
@@ -40,6 +42,8 @@ public:
     int32_t switches = 0;
     std::vector<Vector3> moves;
     float moveRange = 0.0f;
+    bool running = false;
+    bool ranThere = false;
 };
 
 // The brain with the sight, the search and the hit chance in the test's hands.
@@ -166,10 +170,12 @@ TEST_F(SentryAITest, AUserTargetOutOfReachOfAShortWeaponIsClosedInOnOnceASecond)
     SentryUnit* target = enemy(40.0f);
     brain->setSentryTarget(target->handle(), 2);
     EXPECT_EQ(brain->getSentryLocation(), 2);
+    body->running = true;
     think();
     ASSERT_EQ(body->moves.size(), 1u);
     EXPECT_EQ(body->moves[0], target->position);
     EXPECT_EQ(body->moveRange, 2.0f);
+    EXPECT_TRUE(body->ranThere) << "a unit whose orders run closes in at a run";
     World::current->worldTime += 0.6f;
     brain->think();
     EXPECT_EQ(body->moves.size(), 1u) << "not again within the second";

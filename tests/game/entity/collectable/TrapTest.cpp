@@ -9,6 +9,7 @@
 
 #include "game/core/PerkTable.h"
 #include "game/core/Tables.h"
+#include "game/core/combat/HitChance.h"
 #include "game/entity/collectable/TrapTrigger.h"
 #include "tests/game/entity/collectable/TrapFixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(Traps, EachKindShowsItsModeWordAndAsksWhatItNeeds)
     timed.setKind("Timer Mine");
     EntityHandle placed;
     setter.equipItem(timed.handle(), placed, 0, true);
-    timed.setTimer(5.0f, true);
+    timed.setTimer(setter.handle(), 5.0f);
     EXPECT_EQ(timed.getName().toUtf8(), "activated");
     EXPECT_EQ(timed.detonationTime(), 1000 + 5000) << "an expert's timer is exact";
     EXPECT_TRUE(timed.isArmed());
@@ -458,7 +459,7 @@ TEST_F(Traps, ACriticalFailureWhileSettingATimerBlowsTheMineAtTheSettersFeetUnle
         setter.equipItem(mine.handle(), replaced, 0, true);
         ASSERT_TRUE(setter.hasItem(mine.handle()));
         const EntityHandle own = mine.handle();
-        mine.setTimer(5.0f, true);
+        mine.setTimer(setter.handle(), 5.0f);
         const std::string label = c.crazyBomber ? "crazy bomber" : "plain setter";
         EXPECT_EQ(own.isValid() && !mine.isDestroyed() && mine.isArmed(), !c.blows) << label;
         EXPECT_EQ(bystander.status_.hitPoints < 20, c.blows) << label << ": the blast at the setter's feet";
@@ -506,6 +507,19 @@ TEST_F(Traps, AVorezozOfADeadCarrierGoesOffWhereHeLiesAndATrapOnAnObjectIsReport
         EXPECT_EQ(trap.holder(), crate.handle()) << kind;
     }
     world().entities().purgeDestroyedEntities();
+}
+
+TEST_F(Traps, AShotAtATrapMeetsItsDifficultyAndTheLayersRollAsArmour)
+{
+    struct Case {
+        int32_t difficulty, skillRoll, armour;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{10, 25, 35}, Case{20, -30, -10}, Case{50, 60, 80}}) {
+        Trap& trap = make<Trap>();
+        trap.setDifficulty(c.difficulty);
+        trap.setSkillRoll(c.skillRoll);
+        EXPECT_EQ(armourClassAgainst(trap), c.armour) << c.difficulty << " + " << c.skillRoll;
+    }
 }
 
 } // namespace

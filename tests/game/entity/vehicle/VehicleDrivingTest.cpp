@@ -186,4 +186,33 @@ TEST_F(VehicleDrivingTest, ASoldierInTheWayIsRunOverAndALargeCreatureBlocks)
     EXPECT_LT(victim.status_.hitPoints, 30) << "a soldier of normal size is hit at any speed";
 }
 
+TEST_F(VehicleDrivingTest, AParkedEmptyVehicleLeavesTheSoldierWhoGotOutAndAnyoneBesideItUnhurt)
+{
+    ProbeVehicle& v = crewed();
+    // The body reaches beyond the vehicle's map box, as a sprite's box is often the smaller.
+    v.boxWidth = 2.5f;
+    v.boxLength = 4.5f;
+    v.setExitPoint(v.position + Vector3(2.0f, 0.0f, 0.0f));
+    ASSERT_EQ(board(v, *driver), 0) << "the driver gets out";
+    ASSERT_TRUE(driver->vehicle().isNull());
+    // His box (1.5 wide) stays clear of the body (2.5 x 4.5), not only of the map box.
+    const float dx = std::fabs(driver->position.x - v.position.x);
+    const float dz = std::fabs(driver->position.z - v.position.z);
+    EXPECT_TRUE(dx > 2.0f || dz > 3.0f) << "he stands at " << dx << ", " << dz << " from the middle";
+
+    // A second vehicle stands turned: a soldier beside its body is inside the cells of its footprint.
+    ProbeVehicle& turned = vehicle(Vector3(80.0f, 0.0f, 80.0f));
+    turned.boxWidth = 2.5f;
+    turned.boxLength = 4.5f;
+    turned.orientation.setDirection(Vector3(1.0f, 0.0f, 1.0f).normalized());
+    WalkingActor& beside = soldier(0, 2, turned.position + Vector3(2.0f, 0.0f, -2.0f));
+    driver->status_.hitPoints = 30;
+    for (int32_t tick = 0; tick < 60; ++tick) {
+        v.moveStep();
+        turned.moveStep();
+    }
+    EXPECT_EQ(driver->status_.hitPoints, 30) << "a parked vehicle runs nobody over";
+    EXPECT_EQ(beside.status_.hitPoints, 30) << "in the footprint's cells is not under the body";
+}
+
 } // namespace kyv::test
