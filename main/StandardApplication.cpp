@@ -11,6 +11,7 @@
 #include "halcyx/display/Display.h"
 #include "halcyx/display/DisplayManager.h"
 #include "halcyx/display/DisplayOptions.h"
+#include "halcyx/display/Win32WindowDisplay.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/EventManager.h"
 #include "halcyx/event/InputEvents.h"
@@ -38,6 +39,7 @@
 #include "game/core/GameData.h"
 #include "game/world/World.h"
 #include "platform/Process.h"
+#include "platform/ScreenRefresh.h"
 
 namespace kyv {
 
@@ -260,6 +262,27 @@ void StandardApplication::draw()
 {
     if (windowManager_ && display_ && display_->isReady())
         windowManager_->draw();
+    // Without a present that waits for the screen's refresh (a virtual
+    // screen, a window without it) the loop would draw hundreds of frames a
+    // second: it waits for the next frame's time instead. The world's ticks
+    // follow the game's clock, not the frames.
+    const int32_t rate = frameRateToPace();
+    if (rate > 0) {
+        pacer_.setRate(rate);
+        pacer_.waitForNextFrame();
+    } else {
+        pacer_.restart();
+    }
+}
+
+int32_t StandardApplication::frameRateToPace() const
+{
+    auto* windowed = dynamic_cast<halcyx::Win32WindowDisplay*>(display_.get());
+    if (!windowed || !windowed->window().hasWindow() || !platform::videoDriverHasScreen() ||
+        windowed->window().desktopWindow().presentsInStepWithRefresh())
+        return 0;
+    const int32_t refresh = platform::screenRefreshRate();
+    return refresh > 0 ? refresh : halcyx::FramePacer::kDefaultRate;
 }
 
 bool StandardApplication::setInitialMode(halcyx::Display& display, int32_t& width, int32_t& height,

@@ -9,6 +9,7 @@
 
 #include "common/Options.h"
 #include "halcyx/app/Application.h"
+#include "halcyx/app/FramePacer.h"
 #include "halcyx/event/EventHandler.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/String.h"
@@ -40,7 +41,8 @@ public:
     bool poll() override;
     // The window manager's frame update.
     void update() override;
-    // Draws the window tree when the display is ready.
+    // Draws the window tree when the display is ready, then waits until the
+    // next frame is due where nothing else paces the frames.
     void draw() override;
     // Creates the managers, the display, the render and the window manager; false on failure.
     bool init() override;
@@ -71,11 +73,17 @@ public:
     uint8_t jpegQuality() const { return jpegQuality_; }
 
 private:
+    // The frames a second the loop keeps to by itself: 0 where presenting
+    // waits for the screen's refresh or there is no screen (headless); else
+    // the screen's refresh rate, 60 where it is not known.
+    int32_t frameRateToPace() const;
+
     std::unique_ptr<halcyx::WWindowManager> windowManager_;
     halcyx::RefPtr<halcyx::Display> display_;
     halcyx::RefPtr<halcyx::Render> render_;
     int32_t screenshotFormat_ = screenshotJpeg;
     uint8_t jpegQuality_ = 80;
+    halcyx::FramePacer pacer_;
     bool changingMode_ = false;
     bool soundStarted_ = false;
 };

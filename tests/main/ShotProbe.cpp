@@ -8,7 +8,8 @@
 // Counts the pixels of the rectangle (corners included) whose red, green or
 // blue differs by more than 48 between the two pictures; exit 0 when at least
 // MIN do, 1 when fewer do, 2 for an unreadable file or a rectangle outside a
-// picture.
+// picture. The rectangle "all" is the whole picture (two pictures of
+// different sizes differ in all their pixels).
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -78,7 +79,15 @@ int countChanged(const Picture& a, const char* otherPath, const char* rectangle,
         return 2;
     }
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (std::sscanf(rectangle, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 || x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 ||
+    if (std::strcmp(rectangle, "all") == 0) {
+        const long total = static_cast<long>(a.width) * a.height;
+        if (a.width != b.width || a.height != b.height) {
+            std::printf("all: the pictures differ in size\n");
+            return total >= std::atol(least) ? 0 : 1;
+        }
+        x1 = a.width - 1;
+        y1 = a.height - 1;
+    } else if (std::sscanf(rectangle, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 || x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 ||
         x1 >= a.width || y1 >= a.height || x1 >= b.width || y1 >= b.height) {
         std::printf("%s: not a rectangle of both pictures\n", rectangle);
         return 2;

@@ -38,8 +38,8 @@ act_until "force list" "xdotool key F4" 0,56,200,596 20
 act_until "first force" "click 60 66" 0,56,200,120 10
 act_until "brushed cells" "click 500 300" 210,60,790,590 200
 xdotool key ctrl+s
-for _ in $(seq 1 100); do [ "$(md5sum <core/campaigns/kyv.cam)" != "$before_sum" ] && break; sleep 0.1; done
-[ "$(md5sum <core/campaigns/kyv.cam)" != "$before_sum" ] || fail "the editor saved nothing"
+campaign_saved() { [ "$(md5sum <core/campaigns/kyv.cam)" != "$before_sum" ]; }
+wait_for "saved campaign" 10 campaign_saved
 move_to 470 300
 act_until "title screen" "xdotool key ctrl+q" 0,0,799,599 5000 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"

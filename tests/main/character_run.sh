@@ -24,12 +24,11 @@ enter_first_tutorial
 character=(150,420=0d1a10 450,380=0d1a10 60,50=ecb771 545,69=6bd84b 664,85=798347 744,75=4b4428 664,216=6a5b44
            744,226=534c2f 664,357=4e472b 744,347=605535 tolerance=24)
 click 276 483
-sleep 0.5
-wait_screen "character screen" 20 "xdotool key h; sleep 0.5" "${character[@]}"
+wait_screen "character screen" 20 "xdotool key h" "${character[@]}"
 cp "$last" "$out/character_run_review.jpg"
 review="$last"
 # Return is the screen's Done: the screen closes and the map shows where it stood.
-wait_screen "mission after the character screen" 20 "xdotool key Return; sleep 0.5" --changed "$review" 0,0,599,471 40000
+wait_screen "mission after the character screen" 20 "xdotool key Return" --changed "$review" 0,0,599,471 40000
 wait_screen "HUD bar after the character screen" 10 "" "${in_game[@]}"
 echo "character screen: ok"
 exit 0

@@ -1,7 +1,14 @@
 # Sourced after game_on_xvfb.sh by the scripts that drive the content tools
 # on the virtual X screen (the game runs in an 800 x 600 window). Every step
 # waits for what the screen shows, and gives a click again only while the
-# screen still shows it did not land.
+# screen still shows it did not land; bounds are stretched as game_on_xvfb.sh
+# says.
+#   wait_changed <name> <s> <shot> <area> <pixels>  until the area changed
+#   act_until <name> <action> <area> <pixels> [<points...>]
+#                                                  the action until the area changed
+#   wait_gone <name> <s> <points...>               until the points are gone
+#   open_tool, menu_command, type_into_file_dialog, open_demo_in_editor,
+#   view_ground_in_editor, save_as_and_quit, open_asset_editor, open_in_dialog
 
 # wait_changed <name> <seconds> <earlier-shot> <x0,y0,x1,y1> <pixels>: takes
 # screenshots until one differs from the earlier one in at least that many
@@ -9,7 +16,7 @@
 changed_since() { "$probe" "$last" --changed "$1" "$2" "$3" >/dev/null 2>&1; }
 wait_changed() {
   local name="$1" seconds="$2" earlier="$3" area="$4" pixels="$5"
-  local deadline=$((SECONDS + seconds))
+  local deadline=$(until_after "$seconds")
   while [ "$SECONDS" -lt "$deadline" ]; do
     alive "$name"
     shoot && changed_since "$earlier" "$area" "$pixels" && return 0
@@ -21,23 +28,28 @@ wait_changed() {
 # act_until <name> <action> <area> <pixels> [<points...>]: runs the action and
 # takes screenshots until the area differs from the screen before the action
 # in at least that many pixels (and the points, when given, match); the action
-# is run again after two seconds without a change (30 seconds at the most).
+# is run again only when the game has answered two screenshots since and the
+# area has not changed for $quiet_seconds (30 seconds at the most, stretched).
+# Once the area changed without the points showing, no second action.
 act_until() {
   local name="$1" action="$2" area="$3" pixels="$4"
   shift 4
   shoot || fail "no screenshot before the $name"
-  local before="$last" deadline=$((SECONDS + 30)) again=0
-  while [ "$SECONDS" -lt "$deadline" ]; do
+  local au_before="$last" au_deadline=$(until_after 30) au_acted=0 au_answered=0 au_given=0
+  while [ "$SECONDS" -lt "$au_deadline" ]; do
     alive "$name"
-    if [ "$SECONDS" -ge "$again" ]; then
+    if [ "$au_given" -eq 0 ] || { [ "$au_answered" -ge 2 ] && [ $((SECONDS - au_acted)) -ge "$quiet_seconds" ]; }; then
       eval "$action"
-      again=$((SECONDS + 2))
+      au_given=$((au_given + 1)) au_acted=$SECONDS au_answered=0
     fi
-    if shoot && changed_since "$before" "$area" "$pixels"; then
-      [ $# -eq 0 ] && return 0
-      "$probe" "$last" "$@" >probe.txt 2>&1 && return 0
-      # Changed, but not yet into the wanted screen: no second action.
-      again=$deadline
+    if shoot; then
+      au_answered=$((au_answered + 1))
+      if changed_since "$au_before" "$area" "$pixels"; then
+        [ $# -eq 0 ] && return 0
+        "$probe" "$last" "$@" >probe.txt 2>&1 && return 0
+        # Changed, but not yet into the wanted screen: no second action.
+        au_acted=$au_deadline
+      fi
     fi
     sleep 0.1
   done
@@ -50,7 +62,7 @@ act_until() {
 wait_gone() {
   local name="$1" seconds="$2"
   shift 2
-  local deadline=$((SECONDS + seconds))
+  local deadline=$(until_after "$seconds")
   while [ "$SECONDS" -lt "$deadline" ]; do
     alive "$name"
     shoot && ! "$probe" "$last" "$@" >/dev/null 2>&1 && return 0
@@ -143,8 +155,7 @@ view_ground_in_editor() {
 save_as_and_quit() {
   menu_command 35 115 "${file_dialog[@]}"
   type_into_file_dialog "../$1"
-  for _ in $(seq 1 100); do [ -s "core/missions/$1" ] && break; sleep 0.1; done
-  [ -s "core/missions/$1" ] || fail "the editor saved no mission"
+  wait_for "saved mission $1" 10 test -s "core/missions/$1"
   menu_command 35 141 "${main_menu[@]}"
   escape_out 5 || fail "Escape did not end the game"
   [ "$rc" -eq 0 ] || fail "the game ended with $rc"

@@ -44,8 +44,7 @@ wait_changed "typed name" 10 "$selected" "$name_box" 20
 xdotool key Return
 wait_gone "save dialog" 30 "${asset_dialog[@]}"
 saved=core/entities/xvfb_soldier.ent
-for _ in $(seq 1 100); do [ -s "$saved" ] && break; sleep 0.1; done
-[ -s "$saved" ] || fail "the editor saved no entity"
+wait_for "saved entity" 10 test -s "$saved"
 move_to 440 300
 act_until "title screen" "xdotool key ctrl+q" 0,0,799,599 5000 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"

@@ -26,8 +26,7 @@ enter_first_tutorial
 equipment=(100,300=0d1a10 200,250=2f3438 40,62=89793b 50,58=a29851 118,448=acc3a7 110,444=a1c190 295,135=9bc24f
            tolerance=40)
 click 276 483
-sleep 0.5
-wait_screen "equipment screen" 20 "xdotool key i; sleep 0.5" "${equipment[@]}"
+wait_screen "equipment screen" 20 "xdotool key i" "${equipment[@]}"
 cp "$last" "$out/equipment_run_equipment.jpg"
 echo "equipment screen: ok"
 

@@ -29,8 +29,9 @@ report() { (cd core && "$kyvtool" play --load user/save/quicksave.sav --ticks 0 
 quick_save() {
   rm -f "$save"
   xdotool key F6
-  for _ in $(seq 1 50); do [ -s "$save" ] && return 0; sleep 0.1; done
-  return 1
+  local until=$(until_after 5)
+  until [ "$SECONDS" -ge "$until" ]; do [ -s "$save" ] && return 0; sleep 0.1; done
+  [ -s "$save" ]
 }
 # The tutorial is lost when its commander falls: the mission's end text shows
 # (console glass, the panel below it, the Done button's arrow) and the game
@@ -47,13 +48,13 @@ lost_mission() {
   echo "the squad lost the mission at ${SECONDS}s"
 }
 # settle <report> <seconds> [places]: quick saves a second apart until two list
-# the same units (for the given seconds at the most), the last one's units in
+# the same units (for the given seconds at the most, stretched), the last one's units in
 # <report>; answers 1 when the world did not settle, 2 when the mission was
 # lost. With "places" only the squad members' places are compared: a walk has
 # ended when nobody of the squad moves any more, even while shots still fall
 # (in continuous time the raiders fire until combat starts).
 settle() {
-  local previous="" until=$((SECONDS + $2))
+  local previous="" until=$(until_after "$2")
   while [ "$SECONDS" -lt "$until" ]; do
     sleep 1
     alive "settling"
@@ -115,7 +116,7 @@ fought() { [ -n "$squad_hit" ] && below "$1" 1 && below "$1" 2; }
 # when the squad lost it (back in the tutorial menu), so that it can be played
 # again: the fight's course is the dice's.
 play_mission() {
-  deadline=$((SECONDS + 20))
+  deadline=$(until_after 20)
   until quick_save; do alive "mission start"; [ "$SECONDS" -lt "$deadline" ] || fail "no quick save in the mission"; done
   report >start.txt
   awk '{ split($15, h, "/"); if (h[1] + 0 != h[2] + 0 || h[2] + 0 <= 0) short = 1 } END { exit !(NR > 0 && !short) }' start.txt ||

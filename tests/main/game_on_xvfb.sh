@@ -3,6 +3,37 @@
 # with a copy of the built-in content, starts Xvfb and the game in a window,
 # and sets $window to the game's window (empty when none came up; the game's
 # errors are in debug.txt). Everything it started goes when the script ends.
+#
+# The rule every window run keeps: it waits for each screen it needs by what
+# the screen shows (screenshots read by the screenshot probe), each wait
+# bounded and failing with a message that names the screen that did not
+# come; it gives an action again only when nothing changed on the screen
+# since it was given (and the game has answered screenshots since, so the
+# action has been taken); it never sleeps a fixed time to let a screen come.
+#
+# Bounds: a script names the seconds a step takes at most on a machine with a
+# core to spare; every helper stretches them by $wait_scale (KYV_WAIT_SCALE,
+# 3 by default), so that the sanitizer build on a loaded 2-core machine makes
+# them too. A bound ends only a failing step: a passing one takes what it takes.
+# No wait runs past $KYV_RUN_SECONDS from the start.
+# An action is given again only after $quiet_seconds (3) without a change on
+# the screen and two screenshots answered since (the second one shows a frame
+# the game drew after it took the action).
+#
+# Helpers (all take the screen's name first, for the failure message):
+#   find_window <pid> [--onlyvisible]      the game's first window, or nothing
+#   move_to <x> <y>, click <x> <y>, press <x> <y> [<button>]
+#   shoot                                  the next screenshot into $last
+#   wait_screen <name> <s> <action> <pts>  the action, given again only when
+#                                          nothing changed, until the points show
+#   click_until <name> <x> <y> <shown> <next>
+#                                          clicks on screen <shown> until <next>
+#   wait_for <name> <s> <command...>       runs the command until it succeeds
+#   settled <shot> [<pixels>]              whether $last differs from the shot in
+#                                          fewer pixels (the screen did not change)
+#   escape_out <presses>                   Escape until the game ends ($rc)
+#   enter_tutorial, enter_first_tutorial, enter_second_tutorial
+#   start_second, use_game 1|2             two games side by side
 work="$(mktemp -d)"
 xvfb_pid=""
 kyv_pid=""
@@ -15,6 +46,20 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+wait_scale="${KYV_WAIT_SCALE:-3}"
+# stretched <seconds>: the bound on this machine.
+stretched() { echo $(($1 * wait_scale)); }
+# KYV_RUN_SECONDS (ctest gives each window run its timeout less a margin): no
+# wait goes past it, so that a step that does not come fails with its
+# message before ctest would stop the run without one.
+run_end=$((SECONDS + ${KYV_RUN_SECONDS:-86400}))
+# until_after <seconds>: the time ($SECONDS) a wait of that many seconds,
+# stretched, ends at.
+until_after() {
+  local end=$((SECONDS + $1 * wait_scale))
+  echo $((end < run_end ? end : run_end))
+}
+quiet_seconds=3
 export XDG_RUNTIME_DIR="$work"
 cp -r "$data/core" "$work/" || { echo "no built-in content in $data"; exit 1; }
 cd "$work"
@@ -29,17 +74,18 @@ cd "$work"
 Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" ${keep_screen_file:+-fbdir "$work"} \
   -noreset -nolisten tcp 3>display.txt >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s display.txt ] && break; sleep 0.1; done
+deadline=$(until_after 10)
+until [ -s display.txt ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
 [ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 display.txt)"
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
 # find_window <pid> [--onlyvisible]: prints the game's first window once it is
-# there (nothing when the game ends first or none came in 60 seconds).
+# there (nothing when the game ends first or none came in 60 stretched seconds).
 find_window() {
-  local found=""
-  for _ in $(seq 1 600); do
+  local found="" until=$(until_after 60)
+  while [ "$SECONDS" -lt "$until" ]; do
     found="$(xdotool search ${2:-} --pid "$1" 2>/dev/null | head -n1)"
     [ -n "$found" ] && break
     kill -0 "$1" 2>/dev/null || break
@@ -69,20 +115,40 @@ move_to() {
   xdotool mousemove --window "$window" "$1" "$2"
 }
 # Screenshots: Print Screen writes core/screenshots/fkyv0000.jpg, fkyv0001.jpg,
-# ...; shoot takes the next one and sets $last to it once it is complete (it
-# ends with the JPEG end-of-image marker); it answers 1 when none came.
+# ... under the first free number; shoot presses it and sets $last to the
+# newest shot once it is complete (it ends with the JPEG end-of-image marker),
+# waiting while the game is busy (a screen being built takes the key only
+# when it is done); it answers 1 when none came or the game ended. A shot
+# that comes only after shoot gave up is passed over by the next one, which
+# takes the newest. The game takes the key after every input given before
+# it: a shot shows the game after that input was taken.
 complete() { [ -f "$1" ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "ffd9" ]; }
 taken=0
 last=""
+# shot_count: the screenshots there are.
+shot_count() { local n="$taken"; while [ -f "$(printf 'core/screenshots/fkyv%04d.jpg' "$n")" ]; do n=$((n + 1)); done; echo "$n"; }
 shoot() {
-  local next
-  next="$(printf 'core/screenshots/fkyv%04d.jpg' "$taken")"
-  xdotool key Print
-  for _ in $(seq 1 30); do complete "$next" && break; sleep 0.1; done
-  complete "$next" || return 1
-  taken=$((taken + 1))
-  last="$next"
+  local first newest until=$(until_after 10)
+  first="$(shot_count)"
+  xdotool key Print 2>/dev/null
+  while [ "$SECONDS" -lt "$until" ]; do
+    newest="$(shot_count)"
+    if [ "$newest" -gt "$first" ]; then
+      newest="$(printf 'core/screenshots/fkyv%04d.jpg' $((newest - 1)))"
+      if complete "$newest"; then
+        taken="$(shot_count)"
+        last="$newest"
+        return 0
+      fi
+    fi
+    kill -0 "$kyv_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
 }
+# settled <earlier-shot> [<pixels>]: whether $last differs from the earlier shot
+# in fewer pixels than that (400 by default: the pointer, a caret, a counter).
+settled() { [ -n "$1" ] && ! "$probe" "$last" --changed "$1" all "${2:-400}" >/dev/null 2>&1; }
 # The main menu as the built-in content draws it in 800 x 600: the title's
 # lettering (the left stroke of the C, the dark inside of the C, the I), the
 # striped icon and the face of the first button, the face of the last one,
@@ -90,15 +156,28 @@ shoot() {
 main_menu=(24,110=f8ac58 48,110=2c1a0c 74,110=f5ae54 570,72=e9a237 700,70=303539 740,300=383a3c
            700,450=0a0a0c tolerance=24)
 # escape_out <presses>: Escape, one screen at a time, until the game has ended
-# (at most that many presses); then $rc is its exit code. Answers 1 while the
-# game still runs.
+# (at most that many presses); then $rc is its exit code. Escape is pressed
+# again only when the game answered a screenshot since and the screen has not
+# changed for a while (the press was taken and did nothing). Answers 1 while
+# the game still runs.
 escape_out() {
-  for _ in $(seq 1 "$1"); do
-    xdotool key Escape 2>/dev/null
-    for _ in $(seq 1 20); do
-      kill -0 "$kyv_pid" 2>/dev/null || break 2
-      sleep 0.1
-    done
+  local presses=0 before="" acted=0 answered=0 until=$(until_after $((20 * $1)))
+  while [ "$SECONDS" -lt "$until" ]; do
+    kill -0 "$kyv_pid" 2>/dev/null || break
+    # The last press taken and nothing changed: no more to wait for.
+    [ "$presses" -ge "$1" ] && [ "$answered" -ge 2 ] && [ $((SECONDS - acted)) -ge "$quiet_seconds" ] && break
+    if [ "$presses" -eq 0 ] || { [ "$presses" -lt "$1" ] && [ "$answered" -ge 2 ] &&
+      [ $((SECONDS - acted)) -ge "$quiet_seconds" ] && settled "$before"; }; then
+      shoot && before="$last"
+      kill -0 "$kyv_pid" 2>/dev/null || break
+      xdotool key Escape 2>/dev/null
+      presses=$((presses + 1)) acted=$SECONDS answered=0
+    fi
+    if shoot; then
+      answered=$((answered + 1))
+      settled "$before" || { before="$last" acted=$SECONDS answered=0; }
+    fi
+    sleep 0.1
   done
   kill -0 "$kyv_pid" 2>/dev/null && return 1
   wait "$kyv_pid"
@@ -124,44 +203,78 @@ single_menu=(700,214=393a3c 577,214=e0bc64 700,262=0f0b08 tolerance=32)
 tutorial_menu=(700,262=393a3c 577,262=e0bc64 700,310=130f0c tolerance=32)
 # In the mission: the HUD bar's menu button.
 in_game=(768,581=717479 tolerance=24)
-# wait_screen <name> <seconds> <action> <points...>: repeat the action and a
-# screenshot until the screenshot shows the points.
+# act_and_check <name> <seconds> <action> <again> <check...>: gives the action
+# and takes screenshots until the check (a command run on $last) succeeds.
+# The action is given again only when the game has answered two screenshots
+# since, nothing has changed on the screen for $quiet_seconds (a change moves
+# the reference shot on) and the command <again> (may be empty) succeeds.
+# Answers 1 when the stretched seconds ran out.
+given=0
+act_and_check() {
+  local aac_name="$1" aac_seconds="$2" aac_action="$3" aac_again="$4"
+  shift 4
+  local aac_until=$(until_after "$aac_seconds") aac_before="" aac_acted=0 aac_answered=0
+  given=0
+  # The screen the action is given on: the last shot, else a new one.
+  aac_before="$last"
+  [ -n "$aac_action" ] && [ -z "$aac_before" ] && shoot && aac_before="$last"
+  while [ "$SECONDS" -lt "$aac_until" ]; do
+    alive "$aac_name"
+    if [ -n "$aac_action" ] && { [ "$given" -eq 0 ] || { [ "$aac_answered" -ge 2 ] &&
+      [ $((SECONDS - aac_acted)) -ge "$quiet_seconds" ] && settled "$aac_before" && { [ -z "$aac_again" ] || eval "$aac_again"; }; }; }; then
+      eval "$aac_action"
+      given=$((given + 1)) aac_acted=$SECONDS aac_answered=0
+    fi
+    if shoot; then
+      "$@" && return 0
+      aac_answered=$((aac_answered + 1))
+      if [ -n "$aac_before" ] && ! settled "$aac_before"; then aac_before="$last" aac_acted=$SECONDS aac_answered=0; fi
+      [ -z "$aac_before" ] && aac_before="$last"
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+# shows <points...>: whether $last shows the points (the probe's answer in probe.txt).
+shows() { "$probe" "$last" "$@" >probe.txt 2>&1; }
+# wait_screen <name> <seconds> <action> <points...>: gives the action (may be
+# empty), again only when nothing changed, until a screenshot shows the points
+# (or, with --changed <shot> <area> <pixels>, differs so from the shot).
 wait_screen() {
   local name="$1" seconds="$2" action="$3"
   shift 3
-  local deadline=$((SECONDS + seconds))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    alive "$name"
-    [ -n "$action" ] && eval "$action"
-    shoot && "$probe" "$last" "$@" >probe.txt 2>&1 && return 0
-    sleep 0.2
-  done
+  act_and_check "$name" "$seconds" "$action" "" shows "$@" && return 0
   cat probe.txt 2>/dev/null
   fail "the $name did not show"
 }
 
 # click_until <name> <x> <y> <shown> <next>: clicks a button of the screen whose
 # points are in the array named <shown> until the screen of the array <next>
-# shows ($step_seconds, else 30 seconds at the most); a click that lands while the screen is still
-# settling is given again, but only while that screen is still there.
+# shows ($step_seconds, else 30 seconds at the most, stretched); a click is
+# given again (three at the most) only when nothing changed since the last and
+# the screen still shows <shown>: a click that landed while the screen was
+# still settling.
 click_until() {
   local name="$1" x="$2" y="$3"
-  local -n shown="$4" next="$5"
-  local deadline=$((SECONDS + ${step_seconds:-30})) clicks=0 again=$SECONDS
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    alive "$name"
-    if [ "$SECONDS" -ge "$again" ] && [ "$clicks" -lt 3 ]; then
-      if [ "$clicks" -eq 0 ] || { shoot && "$probe" "$last" "${shown[@]}" >/dev/null 2>&1; }; then
-        click "$x" "$y"
-        clicks=$((clicks + 1))
-      fi
-      again=$((SECONDS + 8))
-    fi
-    shoot && "$probe" "$last" "${next[@]}" >probe.txt 2>&1 && return 0
-    sleep 0.2
-  done
+  local -n shown_points="$4" next_points="$5"
+  act_and_check "$name" "${step_seconds:-30}" "click $x $y" \
+    '[ "$given" -lt 3 ] && "$probe" "$last" "${shown_points[@]}" >/dev/null 2>&1' shows "${next_points[@]}" && return 0
   cat probe.txt 2>/dev/null
   fail "the $name did not show"
+}
+
+# wait_for <name> <seconds> <command...>: runs the command (a file written, a
+# sum changed) every tenth of a second until it succeeds, while the game runs.
+wait_for() {
+  local name="$1" until=$(until_after "$2")
+  shift 2
+  while [ "$SECONDS" -lt "$until" ]; do
+    "$@" && return 0
+    alive "$name"
+    sleep 0.1
+  done
+  "$@" && return 0
+  fail "the $name did not come"
 }
 
 # enter_tutorial [<button y>]: clicks through the intro, Single player and

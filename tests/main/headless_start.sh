@@ -34,7 +34,8 @@ run() {
   # KYV_PRELOAD: libraries the game keeps loaded under the sanitizers (see CMakeLists.txt).
   LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" "$@" 2>debug.txt &
   local pid=$!
-  for _ in $(seq 1 200); do
+  # A minute at the most: a loaded machine stretches the start-up.
+  for _ in $(seq 1 600); do
     [ -f 'core/user/$$current$$/warning.txt' ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

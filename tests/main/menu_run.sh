@@ -19,15 +19,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 # Keys go to the window under the pointer (there is no window manager).
 move_to 60 60
 # A click skips a movie of the intro; on the title screen's background it does
-# nothing. After each click a screenshot is taken, until one shows the main menu.
+# nothing. It is given again only when the screen stood still since; a
+# screenshot is taken after each until one shows the main menu.
 menu=""
-deadline=$((SECONDS + 120))
-while [ -z "$menu" ] && [ "$SECONDS" -lt "$deadline" ]; do
-  kill -0 "$kyv_pid" 2>/dev/null || { echo "kyv ended before the main menu showed:"; cat debug.txt; exit 1; }
-  xdotool click 1
-  shoot || continue
-  "$probe" "$last" "${main_menu[@]}" >probe.txt 2>&1 && menu="$last"
-done
+act_and_check "main menu" 40 "xdotool click 1" "" shows "${main_menu[@]}" && menu="$last"
 if [ -z "$menu" ]; then
   echo "no screenshot of the main menu in $taken taken; the last one:"
   cat probe.txt 2>/dev/null

@@ -29,7 +29,7 @@ mission="$last"
 game_menu=(400,65=787459 308,137=ddb256 tolerance=32)
 click_until "game menu" 768 581 in_game game_menu
 menu_shot="$last"
-wait_screen "save screen" 20 "click 400 187; sleep 0.5" --changed "$menu_shot" 64,72,372,552 30000
+wait_screen "save screen" 20 "click 400 187" --changed "$menu_shot" 64,72,372,552 30000
 cp "$last" "$out/saveload_run_save.jpg"
 echo "save screen: ok"
 
@@ -38,7 +38,7 @@ echo "save screen: ok"
 # until the save is written.
 saved_game() { find . -ipath '*user/save/checkpoint.sav' | head -n1; }
 saved=""
-deadline=$((SECONDS + 40))
+deadline=$(until_after 40)
 while [ "$SECONDS" -lt "$deadline" ] && [ -z "$saved" ]; do
   alive "writing the save"
   click 526 421
@@ -47,9 +47,18 @@ while [ "$SECONDS" -lt "$deadline" ] && [ -z "$saved" ]; do
   xdotool key --repeat 32 BackSpace
   xdotool type --delay 30 Checkpoint
   xdotool key Return
-  for _ in $(seq 1 30); do
+  # Tried again only once the game has answered two screenshots and the
+  # screen stands still.
+  shoot && before="$last"
+  answered=0
+  until [ -n "$saved" ] || [ "$SECONDS" -ge "$deadline" ]; do
     saved="$(saved_game)"
     [ -n "$saved" ] && break
+    alive "writing the save"
+    if shoot; then
+      if settled "$before"; then answered=$((answered + 1)); else before="$last" answered=0; fi
+      [ "$answered" -ge 3 ] && break
+    fi
     sleep 0.1
   done
 done
@@ -65,8 +74,8 @@ echo "saved game: ok"
 click_until "mission after saving" 400 387 game_menu in_game
 click_until "game menu for loading" 768 581 in_game game_menu
 menu_shot="$last"
-wait_screen "load question" 20 "click 400 237; sleep 0.5" --changed "$menu_shot" 220,170,580,270 5000
-wait_screen "load screen" 20 "click 316 301; sleep 0.5" --changed "$menu_shot" 64,72,372,552 30000
+wait_screen "load question" 20 "click 400 237" --changed "$menu_shot" 220,170,580,270 5000
+wait_screen "load screen" 20 "click 316 301" --changed "$menu_shot" 64,72,372,552 30000
 cp "$last" "$out/saveload_run_load.jpg"
 # The selected first row is lit with the console green at 15 % (points taken from a look at the
 # screenshot); the list below it is not.
@@ -74,19 +83,21 @@ cp "$last" "$out/saveload_run_load.jpg"
 echo "load screen: ok"
 
 # Load: the game ends and the saved mission is played again.
-wait_screen "mission loaded" 60 "click 526 421; sleep 1" "${in_game[@]}"
+wait_screen "mission loaded" 60 "click 526 421" "${in_game[@]}"
 echo "loaded: ok"
 
 # Ctrl+Q and Yes (at 316,301) leave the mission for the tutorial menu; Escape goes back to the
 # single-player menu, whose Load (the third button) lists the same save first and selected.
-wait_screen "tutorial menu" 30 "xdotool key ctrl+q; sleep 0.5; click 316 301; sleep 1" "${tutorial_menu[@]}"
-wait_screen "single-player menu" 20 "xdotool key Escape; sleep 0.5" "${single_menu[@]}"
+question=(283,301=e5ad62 tolerance=32)
+wait_screen "leave question" 20 "xdotool key ctrl+q" "${question[@]}"
+click_until "tutorial menu" 316 301 question tutorial_menu
+wait_screen "single-player menu" 20 "xdotool key Escape" "${single_menu[@]}"
 menu="$last"
-wait_screen "load screen of the menu" 20 "click 680 167; sleep 0.5" --changed "$menu" 64,72,372,552 30000
+wait_screen "load screen of the menu" 20 "click 680 167" --changed "$menu" 64,72,372,552 30000
 "$probe" "$last" 100,166=1a2111 100,200=2e2a27 tolerance=16 >probe.txt 2>&1 || { cat probe.txt; fail "the menu's load screen has not the save first"; }
 echo "menu load screen: ok"
 # Escape loads nothing; Escape then leaves menu by menu and the game ends with 0.
-wait_screen "single-player menu again" 20 "xdotool key Escape; sleep 0.5" "${single_menu[@]}"
+wait_screen "single-player menu again" 20 "xdotool key Escape" "${single_menu[@]}"
 escape_out 6 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 echo "exit: ok"

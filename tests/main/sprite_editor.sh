@@ -40,8 +40,8 @@ act_until "key frame menu" "click 680 493" 400,300,600,420 400
 act_until "inserted footstep" "click 450 311" 116,60,170,260 20
 before=$(md5sum <"core/$sprite")
 xdotool key ctrl+s
-for _ in $(seq 1 100); do [ "$(md5sum <"core/$sprite")" != "$before" ] && break; sleep 0.1; done
-[ "$(md5sum <"core/$sprite")" != "$before" ] || fail "the editor saved nothing"
+sprite_saved() { [ "$(md5sum <"core/$sprite")" != "$before" ]; }
+wait_for "saved sprite" 10 sprite_saved
 # File > Quit (the menu's last row): the saved sprite closes without a question.
 act_until "file menu" "click 28 11" 4,20,130,130 400
 act_until "title screen" "click 40 121" 0,0,799,599 5000 "${main_menu[@]}"

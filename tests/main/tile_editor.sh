@@ -43,8 +43,8 @@ wait_changed "opened tile" 30 "$opened" 80,2,590,20 20
 # "Climbable", sixth of the flag boxes in the left column.
 act_until "ticked Climbable" "click 75 435" 4,426,146,444 10
 menu_command "$file_x" "$(entry_y 2)" "${tile_screen[@]}"
-for _ in $(seq 1 100); do [ "$(md5sum <core/tiles/cover.til)" != "$before_sum" ] && break; sleep 0.1; done
-[ "$(md5sum <core/tiles/cover.til)" != "$before_sum" ] || fail "the editor saved nothing"
+tile_saved() { [ "$(md5sum <core/tiles/cover.til)" != "$before_sum" ]; }
+wait_for "saved tile" 10 tile_saved
 # File > Quit on the saved tile: no question, back to the title screen.
 menu_command "$file_x" "$(entry_y 4)" "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"

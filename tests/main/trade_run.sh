@@ -32,7 +32,7 @@ echo "briefing: ok"
 # F10 shows the help in the tutor
 # pop-up: its plate, a letter of the help in console green.
 tutor=(210,100=3a3f43 255,46=b0cda1 tolerance=40)
-wait_screen "tutor pop-up" 20 "xdotool key F10; sleep 0.5" "${tutor[@]}"
+wait_screen "tutor pop-up" 20 "xdotool key F10" "${tutor[@]}"
 cp "$last" "$out/trade_run_help.jpg"
 echo "help: ok"
 xdotool key Return
@@ -43,7 +43,6 @@ wait_screen "map view" 20 "" "${in_game[@]}"
 # the trader's words, the gamble and the barter button.
 dialogue=(500,500=0d1a10 246,528=a0c58f 775,505=3e2d40 775,533=64492c tolerance=40)
 press 438 483
-sleep 0.5
 again=0
 press_trader() {
   if [ "$SECONDS" -ge "$again" ] && "$probe" "$last" "${in_game[@]}" >/dev/null 2>&1; then

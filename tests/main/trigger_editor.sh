@@ -37,8 +37,10 @@ act_until "property dialog" "click 690 90" 60,104,630,540 200
 # row at y 300.
 act_until "type menu" "click 620 90" 60,100,630,400 500
 move_to 300 250
+shoot || fail "no screenshot of the type menu"
+type_menu="$last"
 xdotool click --repeat 13 --delay 50 5
-sleep 0.5
+wait_changed "scrolled type menu" 10 "$type_menu" 60,100,630,400 500
 act_until "chosen type" "click 300 300" 60,100,630,400 500
 # Ok of the property dialog, then of the trigger dialog: the list shows again.
 act_until "trigger dialog again" "click 690 530" 60,104,630,540 50
@@ -49,18 +51,13 @@ act_until "trigger file dialog" "click 690 250" 100,60,700,540 2000 "${file_dial
 # the typed name is what is waited for.
 act_until "typed trigger file name" "click 390 510; sleep 0.3; xdotool type --delay 10 xvfb.trg" "$name_box" 20
 # The trigger list looks like the file dialog at its probe points: the saved file tells it went.
-for _ in $(seq 1 100); do
-  [ $((_ % 20)) -eq 1 ] && click 547 510
-  [ -s core/editor/triggers/xvfb.trg ] && break
-  sleep 0.1
-done
-[ -s core/editor/triggers/xvfb.trg ] || fail "no trigger file was saved"
+act_and_check "saved trigger file" 10 "click 547 510" '[ "$given" -lt 3 ]' test -s core/editor/triggers/xvfb.trg ||
+  fail "no trigger file was saved"
 # Ok closes the list: the editor's map shows again.
 act_until "editor" "click 690 530" 60,60,740,540 2000 "${editor_screen[@]}"
 menu_command 35 115 "${file_dialog[@]}"
 type_into_file_dialog "../xvfb_triggers.mis"
-for _ in $(seq 1 100); do [ -s core/missions/xvfb_triggers.mis ] && break; sleep 0.1; done
-[ -s core/missions/xvfb_triggers.mis ] || fail "the editor saved no mission"
+wait_for "saved mission" 10 test -s core/missions/xvfb_triggers.mis
 menu_command 35 141 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"

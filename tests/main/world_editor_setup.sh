@@ -42,8 +42,7 @@ act_until "team setup closed" "click 540 480" "100,100,600,500" 2000
 # File > Save As one folder up from the demo's.
 menu_command 35 115 "${file_dialog[@]}"
 type_into_file_dialog "../xvfb_setup.mis"
-for _ in $(seq 1 100); do [ -s core/missions/xvfb_setup.mis ] && break; sleep 0.1; done
-[ -s core/missions/xvfb_setup.mis ] || fail "the editor saved no mission"
+wait_for "saved mission" 10 test -s core/missions/xvfb_setup.mis
 # Ctrl+Q: the saved document closes without a question.
 move_to 470 300
 act_until "title screen" "xdotool key ctrl+q" 0,0,799,599 5000 "${main_menu[@]}"

@@ -26,8 +26,7 @@ open_demo_in_editor
 menu_command 135 223
 picture="core/missions/demo/demo - 0000.jpg"
 menu_command 185 133
-for _ in $(seq 1 300); do complete "$picture" && break; alive "make picture"; sleep 0.1; done
-complete "$picture" || fail "the editor wrote no picture"
+wait_for "picture" 30 complete "$picture"
 move_to 470 300
 act_until "title screen" "xdotool key ctrl+q" 0,0,799,599 5000 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"

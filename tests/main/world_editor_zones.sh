@@ -38,8 +38,7 @@ wait_changed "bottom corner" 10 "$before" "$corner_text" 5
 # File > Save As one folder up from the demo's.
 menu_command 35 115 "${file_dialog[@]}"
 type_into_file_dialog "../xvfb_zone.mis"
-for _ in $(seq 1 100); do [ -s core/missions/xvfb_zone.mis ] && break; sleep 0.1; done
-[ -s core/missions/xvfb_zone.mis ] || fail "the editor saved no mission"
+wait_for "saved mission" 10 test -s core/missions/xvfb_zone.mis
 # Ctrl+Q: the saved document closes without a question.
 move_to 470 300
 act_until "title screen" "xdotool key ctrl+q" 0,0,799,599 5000 "${main_menu[@]}"
