@@ -1,9 +1,8 @@
 // What an author meets on the way through the editors: a property bar that
 // shows a value only when its list holds it and never changes a value it
-// cannot show.
+// cannot show; the speech editor's file dialogs over the whole screen.
 #include <gtest/gtest.h>
 
-#include "editor/WEditorTileWindow.h"
 #include "editor/WSpeechSetup.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
@@ -16,8 +15,6 @@ namespace {
 using kyv::ToolBarParam;
 using kyv::ToolBarParamChangedEvent;
 using kyv::WToolBar;
-
-constexpr uint8_t kEscapeKey = 11;
 
 class BarOwner : public halcyx::EventHandler {
 public:
@@ -74,6 +71,37 @@ TEST_F(EditorRoadTest, AChoiceRowShowsOnlyAValueOfItsListAndNeverChangesOneItCan
         EXPECT_EQ(narrow(bar->rows()[0].choice), c.value);
         delete bar;
     }
+}
+
+TEST_F(EditorRoadTest, TheSpeechEditorsSaveAndLoadDialogsStandWholeOverTheScreen)
+{
+    auto* speech = new kyv::WSpeechSetup(screen);
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save" : "Load");
+        std::vector<std::string> seen;
+        onNextModal([&](WWindow* top) {
+            auto* dialog = dynamic_cast<halcyx::WFileDialog*>(top);
+            if (dialog == nullptr) {
+                seen.push_back("<no dialog>");
+                return;
+            }
+            seen.push_back(narrow(dialog->text()));
+            seen.push_back(dialog->parent() == speech ? "inside the speech editor" : "over the screen");
+            bool whole = uncut(dialog) && uncut(dialog->nameBox());
+            for (WWindow* c = dialog->firstChild(); c; c = c->nextSibling())
+                if (dynamic_cast<halcyx::WButton*>(c))
+                    whole = whole && uncut(c);
+            seen.push_back(whole ? "whole" : "cut"); // title, name box and buttons
+            dialog->requestClose(halcyx::kExitCancel);
+        });
+        if (save)
+            speech->onSave(halcyx::ButtonPressEvent(nullptr, Point{}));
+        else
+            speech->onLoad(halcyx::ButtonPressEvent(nullptr, Point{}));
+        EXPECT_EQ(seen, (std::vector<std::string>{save ? "Save" : "Open", "over the screen", "whole"}));
+        EXPECT_EQ(bed.manager().modalTop(), nullptr);
+    }
+    delete speech;
 }
 
 } // namespace
