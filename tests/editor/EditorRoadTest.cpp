@@ -1,8 +1,10 @@
 // What an author meets on the way through the editors: a property bar that
 // shows a value only when its list holds it and never changes a value it
-// cannot show; the speech editor's file dialogs over the whole screen.
+// cannot show; the speech editor's file dialog over the whole screen; a tile
+// palette with nothing left of what was drawn before under it.
 #include <gtest/gtest.h>
 
+#include "editor/WEditorTileWindow.h"
 #include "editor/WSpeechSetup.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
@@ -102,6 +104,27 @@ TEST_F(EditorRoadTest, TheSpeechEditorsSaveAndLoadDialogsStandWholeOverTheScreen
         EXPECT_EQ(bed.manager().modalTop(), nullptr);
     }
     delete speech;
+}
+
+TEST_F(EditorRoadTest, TheTilePaletteLeavesNothingOfWhatWasDrawnBeforeUnderIt)
+{
+    editor->setMode(kyv::WEditorMain::TileMode);
+    bed.frames(1);
+    WWindow* palette = editor->tilePanel();
+    ASSERT_TRUE(palette != nullptr && palette->isVisible());
+    // What stood on the screen before (the title screen's lettering, counts printed earlier).
+    const Color32 stale{255, 0, 255, 255};
+    bed.display().fill(stale);
+    editor->invalidate();
+    bed.frames(1);
+    const Point at = palette->getScreenPosition();
+    int32_t left = 0;
+    for (int32_t y = 0; y < palette->height(); ++y)
+        for (int32_t x = 0; x < palette->width(); ++x)
+            if (const Color32 c = bed.display().pixel(at.x + x, at.y + y);
+                c.r == stale.r && c.g == stale.g && c.b == stale.b)
+                ++left;
+    EXPECT_EQ(left, 0) << "stale pixels under the tile palette";
 }
 
 } // namespace
