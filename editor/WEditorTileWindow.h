@@ -42,6 +42,8 @@ public:
 
     void draw(halcyx::DrawContext& context) override;
     void layout() override;
+    // Paints no background of its own: the window under it paints there.
+    bool isTransparent() const override { return true; }
 
     // Lists the current folder's sub-folders and the tile files the filter lets through.
     void refreshList();

@@ -215,7 +215,7 @@ void WSpeechSetup::onRemove(const halcyx::ButtonPressEvent&)
 void WSpeechSetup::onSave(const halcyx::ButtonPressEvent&)
 {
     WideString chosen(StartPath);
-    if (!halcyx::WFileDialog::askSave(this, chosen, WideString("Save")))
+    if (!halcyx::WFileDialog::askSave(dialogParent(this), chosen, WideString("Save")))
         return;
     WideString path = chosen;
     if (editorMain != nullptr && !editorMain->toContentPath(chosen, path))
@@ -228,7 +228,7 @@ void WSpeechSetup::onSave(const halcyx::ButtonPressEvent&)
 void WSpeechSetup::onLoad(const halcyx::ButtonPressEvent&)
 {
     WideString chosen(StartPath);
-    if (!halcyx::WFileDialog::askOpen(this, chosen, WideString("Open")))
+    if (!halcyx::WFileDialog::askOpen(dialogParent(this), chosen, WideString("Open")))
         return;
     WideString path = chosen;
     if (editorMain != nullptr && !editorMain->toContentPath(chosen, path))

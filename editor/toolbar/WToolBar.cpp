@@ -224,7 +224,11 @@ WWindow* WToolBar::makeControl(ToolBarParam& row, WWindow* area, const Point& at
     case kChoice: {
         auto* list = new WPullDownList(area, Rect{x, y, x + fullWidth, y + 16}, changed);
         list->setEntries(row.choices);
-        list->setSelectedText(row.choice);
+        // A value the list cannot show is left as it is: the list stays at
+        // its first entry and reports no change.
+        const auto found = std::find(row.choices.begin(), row.choices.end(), row.choice);
+        if (found != row.choices.end())
+            list->setSelectedIndex(static_cast<int32_t>(found - row.choices.begin()));
         return list;
     }
     case kPlayer:

@@ -123,6 +123,9 @@ void WeaponMode::describeProperties(EntityStream& stream)
         stream.boolProperty("Destroy On Use", destroy, false, 1, 2);
         destroyOnUse = destroy ? 1 : 0;
         stream.choiceProperty("Light FX", lightFx, "None", lights, listHeight(lights), 2);
+        // No impact sound is shown on a sheet as its list's "none".
+        if (sheet && impactSound.isEmpty())
+            impactSound = WideString("none");
         stream.choiceProperty("Impact Sound FX", impactSound, "none", sounds, listHeight(sounds), 2);
     }
     // Choosing "none" stores no impact sound.

@@ -1,0 +1,131 @@
+// What an author meets on the way through the editors: a property bar that
+// shows a value only when its list holds it and never changes a value it
+// cannot show; the speech editor's file dialog over the whole screen; a tile
+// palette with nothing left of what was drawn before under it.
+#include <gtest/gtest.h>
+
+#include "editor/WEditorTileWindow.h"
+#include "editor/WSpeechSetup.h"
+#include "editor/toolbar/ToolBarParamChangedEvent.h"
+#include "editor/toolbar/WToolBar.h"
+#include "halcyx/gui/WPullDownList.h"
+#include "tests/editor/EditorFixture.h"
+
+namespace editortest {
+namespace {
+
+using kyv::ToolBarParam;
+using kyv::ToolBarParamChangedEvent;
+using kyv::WToolBar;
+
+class BarOwner : public halcyx::EventHandler {
+public:
+    void onChange(const ToolBarParamChangedEvent& e) { events.push_back(e); }
+    std::vector<ToolBarParamChangedEvent> events;
+};
+
+class EditorPanelsRoadTest : public EditorFixture {
+protected:
+    // Whether the window lies wholly inside every one of its ancestors, so that none cuts it.
+    static bool uncut(WWindow* window)
+    {
+        const Point at = window->getScreenPosition();
+        for (WWindow* a = window->parent(); a && a->parent(); a = a->parent()) {
+            const Point p = a->getScreenPosition();
+            if (at.x < p.x || at.y < p.y || at.x + window->width() > p.x + a->width() ||
+                at.y + window->height() > p.y + a->height())
+                return false;
+        }
+        return true;
+    }
+    BarOwner owner;
+};
+
+TEST_F(EditorPanelsRoadTest, AChoiceRowShowsOnlyAValueOfItsListAndNeverChangesOneItCannotShow)
+{
+    const struct {
+        const char* value;
+        const char* shown;
+        int32_t index;
+    } cases[] = {
+        {"slash", "slash", 1},
+        {"bullet", "bullet", 2},
+        // Values the list does not hold: it stands at its first entry, as its entries left it.
+        {"", "none", 0}, // an empty value beside a "none" entry
+        {"NONE", "none", 0}, // case counts
+        {"laser", "none", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        owner.events.clear();
+        auto* bar = new WToolBar(screen, Rect{10, 10, 260, 410}, halcyx::EventCallback(&owner, &BarOwner::onChange), false);
+        ToolBarParam choice;
+        choice.setChoice(WideString("Impact Sound FX"), WideString(), WideString(c.value), 0,
+                         {WideString("none"), WideString("slash"), WideString("bullet")});
+        bar->setParams({choice}, false);
+        auto* list = dynamic_cast<halcyx::WPullDownList*>(bar->rowControl(0));
+        ASSERT_NE(list, nullptr);
+        bed.frames(2);
+        EXPECT_EQ(narrow(list->getSelectedText()), c.shown);
+        EXPECT_EQ(list->getSelectedIndex(), c.index);
+        EXPECT_TRUE(owner.events.empty()) << "no change is reported";
+        // The value stays what it was.
+        EXPECT_EQ(narrow(bar->rows()[0].choice), c.value);
+        delete bar;
+    }
+}
+
+TEST_F(EditorPanelsRoadTest, TheSpeechEditorsSaveAndLoadDialogsStandWholeOverTheScreen)
+{
+    auto* speech = new kyv::WSpeechSetup(screen);
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save" : "Load");
+        std::vector<std::string> seen;
+        onNextModal([&](WWindow* top) {
+            auto* dialog = dynamic_cast<halcyx::WFileDialog*>(top);
+            if (dialog == nullptr) {
+                seen.push_back("<no dialog>");
+                return;
+            }
+            seen.push_back(narrow(dialog->text()));
+            seen.push_back(dialog->parent() == speech ? "inside the speech editor" : "over the screen");
+            bool whole = uncut(dialog) && uncut(dialog->nameBox());
+            for (WWindow* c = dialog->firstChild(); c; c = c->nextSibling())
+                if (dynamic_cast<halcyx::WButton*>(c))
+                    whole = whole && uncut(c);
+            seen.push_back(whole ? "whole" : "cut"); // title, name box and buttons
+            dialog->requestClose(halcyx::kExitCancel);
+        });
+        if (save)
+            speech->onSave(halcyx::ButtonPressEvent(nullptr, Point{}));
+        else
+            speech->onLoad(halcyx::ButtonPressEvent(nullptr, Point{}));
+        EXPECT_EQ(seen, (std::vector<std::string>{save ? "Save" : "Open", "over the screen", "whole"}));
+        EXPECT_EQ(bed.manager().modalTop(), nullptr);
+    }
+    delete speech;
+}
+
+TEST_F(EditorPanelsRoadTest, TheTilePaletteLeavesNothingOfWhatWasDrawnBeforeUnderIt)
+{
+    editor->setMode(kyv::WEditorMain::TileMode);
+    bed.frames(1);
+    WWindow* palette = editor->tilePanel();
+    ASSERT_TRUE(palette != nullptr && palette->isVisible());
+    // What stood on the screen before (the title screen's lettering, counts printed earlier).
+    const Color32 stale{255, 0, 255, 255};
+    bed.display().fill(stale);
+    editor->invalidate();
+    bed.frames(1);
+    const Point at = palette->getScreenPosition();
+    int32_t left = 0;
+    for (int32_t y = 0; y < palette->height(); ++y)
+        for (int32_t x = 0; x < palette->width(); ++x)
+            if (const Color32 c = bed.display().pixel(at.x + x, at.y + y);
+                c.r == stale.r && c.g == stale.g && c.b == stale.b)
+                ++left;
+    EXPECT_EQ(left, 0) << "stale pixels under the tile palette";
+}
+
+} // namespace
+} // namespace editortest
