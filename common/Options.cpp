@@ -160,21 +160,24 @@ bool Options::saveConfig()
 
 bool Options::readSettingsFile(const WideString& nativePath)
 {
-    writing_ = false;
-    table_.clear();
     // A missing, unreadable or damaged file is no error: what it did not
     // deliver reads as missing.
-    bool opened = false;
-    if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath, halcyx::openRead)) {
-        opened = true;
-        table_.loadFile(file.get(), nativePath);
-    }
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath, halcyx::openRead);
+    readSettings(file.get(), nativePath);
+    return file != nullptr;
+}
+
+void Options::readSettings(halcyx::File* file, const WideString& name)
+{
+    writing_ = false;
+    table_.clear();
+    if (file != nullptr)
+        table_.loadFile(file, name);
     exchange();
     table_.clear();
     // The render reads the game's own settings, not those of a copy.
     if (this == &options)
         applyRenderSwitches();
-    return opened;
 }
 
 bool Options::writeSettingsFile(const WideString& nativePath)

@@ -11,6 +11,7 @@
 #include "halcyx/text/Dictionary.h"
 
 namespace halcyx {
+class File;
 class WWindowManager;
 } // namespace halcyx
 
@@ -40,6 +41,8 @@ public:
     bool saveConfig();
     // Reads the settings of a native file; false when it could not be opened.
     bool readSettingsFile(const halcyx::WideString& nativePath);
+    // Reads the settings of an open file (null: none), named for messages.
+    void readSettings(halcyx::File* file, const halcyx::WideString& name);
     // Writes the settings into a temporary file beside the native path (beside
     // the target of a symbolic link, which stays) and renames it into place;
     // false (the old file untouched) on any failure.

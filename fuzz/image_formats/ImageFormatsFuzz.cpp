@@ -37,6 +37,8 @@ uint32_t touch(Image* image)
     if (!access.ok())
         return sum;
     const int32_t h = image->height();
+    if (image->width() <= 0 || h <= 0)
+        return sum;
     const bool small = int64_t(image->width()) * h <= (int64_t(1) << 20);
     for (int32_t y = 0; y < h; y += (small || y + 1 == h) ? 1 : h - 1 - y)
         for (int32_t x = 0; x < image->width(); ++x)

@@ -25,6 +25,13 @@ namespace halcyx {
 
 namespace {
 
+// A stored side lies within the readers' limit; a picture without pixels
+// (one side 0) would otherwise be taken with any other side.
+bool sidesFit(int32_t w, int32_t h)
+{
+    return w >= 0 && h >= 0 && w <= ImageZAR::MaxSide && h <= ImageZAR::MaxSide;
+}
+
 const char* const zarTag = "<zar>";
 // Part of the report format: this source name and its fixed line numbers, not __FILE__/__LINE__.
 const char* const zarSource = "halcyx/image/image_zar";
@@ -674,7 +681,7 @@ bool ImageZAR::read(BIStream& in)
         }
     }
     const uint32_t n = in.readUInt();
-    bool ok = !in.failed() && w >= 0 && h >= 0 && n <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) &&
+    bool ok = !in.failed() && sidesFit(w, h) && n <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) &&
         in.fits(n);
     // Read in pieces, so a length the file cannot tell is never allocated whole.
     for (size_t remaining = n; ok && remaining > 0;) {
@@ -806,7 +813,7 @@ bool ImageZAR::readFromMemory(std::span<const uint8_t> buffer, size_t& offset)
     const uint8_t* runs = reader.bytes(n);
     const uint32_t m = reader.u32();
     const uint8_t* table = m <= reader.remaining() / 4 ? reader.bytes(4 * static_cast<size_t>(m)) : nullptr;
-    ok = ok && reader.ok() && runs != nullptr && table != nullptr && w >= 0 && h >= 0 &&
+    ok = ok && reader.ok() && runs != nullptr && table != nullptr && sidesFit(w, h) &&
         n <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
     if (!ok) {
         HX_WARNING("Refused a damaged zar image");

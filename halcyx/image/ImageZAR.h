@@ -30,6 +30,8 @@ public:
     // Newest version of the stream form, and the oldest one read.
     static constexpr int32_t StreamVersion = 4;
     static constexpr int32_t OldestStreamVersion = 2;
+    // Largest width or height a stored picture may have, as for the other image readers.
+    static constexpr int32_t MaxSide = 65535;
 
     // Construction.
 

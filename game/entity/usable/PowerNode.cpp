@@ -158,6 +158,10 @@ void PowerNode::think()
 {
     advanceSequence();
     const int64_t now = nodeGameClock();
+    // A stored time the world cannot have reached (before its start or after
+    // now, from a damaged file) counts as now: no heal for it, and no overflow.
+    if (lastHealTime < 0 || lastHealTime > now)
+        lastHealTime = now;
     if (hitPoints < maxHitPoints && currentAction != nodeFinal) {
         hitPoints += static_cast<float>(now - lastHealTime) * healRate * 0.001f;
         hitPoints = std::min(hitPoints, maxHitPoints);

@@ -171,6 +171,7 @@ TEST(ZarMemory, DamagedDataIsRefused)
         {"offset inside a payload", memoryForm(2, 2, &palette, 0, {0x09, 1, 1, 0x08}, {0, 2})},
         {"offset table of the wrong length", memoryForm(2, 2, &palette, 0, {0x09, 1, 1, 0x08}, {0})},
         {"negative width", memoryForm(-2, 1, &palette, 0, {0x09, 1, 1})},
+        {"no pixels but a height past the limit", memoryForm(0, 0x34000000, &palette, 0, {})},
         {"block cut short", truncated},
         {"run length past the block", longRuns},
         {"palette count past the block", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0xFF, 0xFF, 0, 0}},
@@ -212,6 +213,8 @@ TEST(ZarStream, DamagedDataIsRefused)
         {"file ends inside the runs", cut},
         {"negative height", streamForm(4, 2, -1, &palette, 0, {0x09, 1, 1})},
         {"no data for a tall image", streamForm(4, 1, 0x7FFFFFFF, &palette, 0, {0x05, 1})},
+        {"no pixels but a height past the limit", streamForm(4, 0, 0x34000000, &palette, 0, {})},
+        {"no pixels but a width past the limit", streamForm(4, 0x10000, 0, &palette, 0, {})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

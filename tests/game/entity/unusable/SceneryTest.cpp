@@ -3,6 +3,7 @@
 // doors, power nodes and the two spawners, with their records.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -600,6 +601,24 @@ TEST_F(SceneryTest, ADamagedNodeRepairsItselfAndHumsAgainAtFullStrength)
     runFor(2.0f);
     EXPECT_TRUE(node.isAlive());
     EXPECT_EQ(node.getCurrentAction().toUtf8(), "Repair");
+}
+
+// A heal time from a damaged file that the world cannot have reached heals
+// nothing and never overflows the elapsed time.
+TEST_F(SceneryTest, AStoredHealTimeOutsideTheWorldsClockCountsAsNow)
+{
+    PowerNode& node = addFixture<PowerNode>(Vector3(40.0f, 0.0f, 40.0f));
+    node.setSprite(WideString(nodeSprite));
+    runFor(1.0f);
+    for (int64_t stored : {std::numeric_limits<int64_t>::min(), int64_t{-1}, std::numeric_limits<int64_t>::max(),
+                           world().gameTimeMs + 10'000'000}) {
+        SCOPED_TRACE(stored);
+        node.hitPoints = 40.0f;
+        node.lastHealTime = stored;
+        node.think();
+        EXPECT_EQ(node.hitPoints, 40.0f);
+        EXPECT_EQ(node.lastHealTime, world().gameTimeMs);
+    }
 }
 
 TEST_F(SceneryTest, ScienceDisablesANodeAndPaysFromTheSecondSuccessOn)
