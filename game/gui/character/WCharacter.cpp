@@ -298,7 +298,7 @@ bool WCharacter::commit()
             return true;
         Client* client = CharacterHost::current->hostClient();
         if (!changesPass()) {
-            WKYVMessageBox::showError(this, WideString("char_invalid"));
+            WKYVMessageBox::showError(this, language.text(WideString("char_invalid")));
             return false;
         }
         if (client != nullptr)
@@ -329,7 +329,7 @@ bool WCharacter::commit()
             }
         }
         if (!applied) {
-            WKYVMessageBox::showError(this, WideString("char_invalid"));
+            WKYVMessageBox::showError(this, language.text(WideString("char_invalid")));
             return false;
         }
     }
@@ -557,7 +557,8 @@ bool WCharacter::applyName(const WideString& text)
         refreshNameRow();
         return true;
     }
-    WKYVMessageBox::showError(this, WideString(text.isEmpty() ? "char_name_invalid_null" : "char_name_invalid_long"));
+    WKYVMessageBox::showError(
+        this, language.text(WideString(text.isEmpty() ? "char_name_invalid_null" : "char_name_invalid_long")));
     refreshNameRow();
     return false;
 }
@@ -715,7 +716,7 @@ void WCharacter::onToughGuy()
         return;
     campaignData->toughGuy = toughGuyBox_->isChecked() ? 1 : 0;
     if (campaignData->toughGuy != 0)
-        WKYVMessageBox::showError(this, WideString("toughguyError"));
+        WKYVMessageBox::showError(this, language.text(WideString("toughguyError")));
 }
 
 void WCharacter::onWidget(const halcyx::WindowEvent& event)

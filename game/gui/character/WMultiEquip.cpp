@@ -340,7 +340,7 @@ void WMultiEquip::onSave()
     if (!valid) {
         if (scratch != nullptr)
             scratch->destroy();
-        WKYVMessageBox::showError(this, WideString("char_invalid"));
+        WKYVMessageBox::showError(this, language.text(WideString("char_invalid")));
         return;
     }
     auto* saveScreen = new WSaveCharScreen(this, character_, true);
