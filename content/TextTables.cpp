@@ -110,6 +110,7 @@ std::vector<Table> handWrittenTables()
           {"genericGui_back", "Back"},
           {"quickSave_noFile", "There is no quick save yet."},
           {"toughguyError", "The tough-guy option allows saving in bunkers only."},
+          {"objective_complete", "Objective complete"},
           {"genericGui_yes", "Yes"},
           {"genericGui_no", "No"},
           {"genericGui_ok", "OK"},

@@ -360,7 +360,7 @@ bool WCharacter::commit()
             return true;
         Client* client = CharacterHost::current->hostClient();
         if (!changesPass()) {
-            WKYVMessageBox::ask(this, language.text(WideString("char_invalid")), halcyx::kExitOk);
+            WKYVMessageBox::showError(this, language.text(WideString("char_invalid")));
             return false;
         }
         if (client != nullptr)
@@ -394,7 +394,7 @@ bool WCharacter::commit()
             }
         }
         if (!applied) {
-            WKYVMessageBox::ask(this, language.text(WideString("char_invalid")), halcyx::kExitOk);
+            WKYVMessageBox::showError(this, language.text(WideString("char_invalid")));
             return false;
         }
     }
@@ -635,8 +635,8 @@ bool WCharacter::applyName(const WideString& text)
         refreshNameRow();
         return true;
     }
-    const WideString key(text.isEmpty() ? "char_name_invalid_null" : "char_name_invalid_long");
-    WKYVMessageBox::ask(this, language.text(key), halcyx::kExitOk);
+    WKYVMessageBox::showError(
+        this, language.text(WideString(text.isEmpty() ? "char_name_invalid_null" : "char_name_invalid_long")));
     refreshNameRow();
     return false;
 }
@@ -794,7 +794,7 @@ void WCharacter::onToughGuy()
         return;
     campaignData->toughGuy = toughGuyBox_->isChecked() ? 1 : 0;
     if (campaignData->toughGuy != 0)
-        WKYVMessageBox::ask(this, language.text(WideString("toughguyError")), halcyx::kExitOk);
+        WKYVMessageBox::showError(this, language.text(WideString("toughguyError")));
 }
 
 void WCharacter::onWidget(const halcyx::WindowEvent& event)

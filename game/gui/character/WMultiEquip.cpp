@@ -340,7 +340,7 @@ void WMultiEquip::onSave()
     if (!valid) {
         if (scratch != nullptr)
             scratch->destroy();
-        WKYVMessageBox::ask(this, language.text(WideString("char_invalid")), halcyx::kExitOk);
+        WKYVMessageBox::showError(this, language.text(WideString("char_invalid")));
         return;
     }
     auto* saveScreen = new WSaveCharScreen(this, character_, true);

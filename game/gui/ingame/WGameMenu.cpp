@@ -89,7 +89,7 @@ void WGameMenu::onKeysHelp(const halcyx::Event& /*event*/)
 void WGameMenu::onSaveGame(const halcyx::Event& /*event*/)
 {
     if (saveRefused()) {
-        WKYVMessageBox::ask(this, language.text(WideString("toughguyError")), halcyx::kExitOk);
+        WKYVMessageBox::showError(this, language.text(WideString("toughguyError")));
         return;
     }
     // The menu stays open underneath.
