@@ -71,13 +71,9 @@ void Actor::postLoad()
     for (EntityHandle effect : effects_)
         if (effect.isValid())
             effect->setAttached(ownHandle_);
-    // Characters come back healed; nobody has more hit points than the block allows (a template may
-    // state more than its statistics give).
-    const int32_t maxHitPoints = attributes_.final.derived.values[Derived::MaxHitPoints];
+    // Characters come back healed.
     if (load.character)
-        status_.hitPoints = maxHitPoints;
-    else if (maxHitPoints > 0 && status_.hitPoints > maxHitPoints)
-        status_.hitPoints = maxHitPoints;
+        status_.hitPoints = attributes_.final.derived.values[Derived::MaxHitPoints];
     if (!load.savedGame)
         posture_ = startPosture_;
     // A saved game's actor keeps the stance it was ordered into (a crouch under way has not reached the posture).

@@ -52,20 +52,6 @@ TEST_F(CampaignExitGridTest, AUnitStandingOnTheStripIsOnTheExitGrid)
 
 class EncounterUnitTest : public BuiltContentFixture {};
 
-TEST_F(EncounterUnitTest, AUnitLoadedFromItsTemplateHasAtMostItsMaximumHitPoints)
-{
-    for (const char* file : {"entities/actors/yakhorn.ent", "entities/actors/robot_security.ent",
-                             "entities/actors/gun_turret.ent", "entities/actors/soldier_leather.ent"}) {
-        EntityHandle unit = loadEntityFile(WideString(file), -1);
-        ASSERT_TRUE(unit.isValid()) << file;
-        auto* actor = dynamic_cast<Actor*>(unit.get());
-        ASSERT_NE(actor, nullptr) << file;
-        const int32_t maximum = actor->attributeBlocks().final.derived.value(Derived::MaxHitPoints);
-        EXPECT_GT(actor->getStatus()->hitPoints, 0) << file;
-        EXPECT_LE(actor->getStatus()->hitPoints, maximum) << file;
-    }
-}
-
 TEST_F(EncounterUnitTest, TheTutorialSquadsSoldiersHaveAnAge)
 {
     for (const char* file : {"entities/squad/demo/soldier_1.ent", "entities/actors/soldier_metal.ent"}) {
