@@ -60,6 +60,9 @@ until_after() {
   echo $((end < run_end ? end : run_end))
 }
 quiet_seconds=3
+# A screen that keeps moving (a running mission) never stands still: an action
+# whose screen has not come after $lost_seconds is taken as lost and given again.
+lost_seconds=$((12 * ${KYV_WAIT_SCALE:-3} / 3))
 export XDG_RUNTIME_DIR="$work"
 cp -r "$data/core" "$work/" || { echo "no built-in content in $data"; exit 1; }
 cd "$work"
@@ -213,7 +216,7 @@ given=0
 act_and_check() {
   local aac_name="$1" aac_seconds="$2" aac_action="$3" aac_again="$4"
   shift 4
-  local aac_until=$(until_after "$aac_seconds") aac_before="" aac_acted=0 aac_answered=0
+  local aac_until=$(until_after "$aac_seconds") aac_before="" aac_acted=0 aac_moved=0 aac_answered=0
   given=0
   # The screen the action is given on: the last shot, else a new one.
   aac_before="$last"
@@ -221,14 +224,16 @@ act_and_check() {
   while [ "$SECONDS" -lt "$aac_until" ]; do
     alive "$aac_name"
     if [ -n "$aac_action" ] && { [ "$given" -eq 0 ] || { [ "$aac_answered" -ge 2 ] &&
-      [ $((SECONDS - aac_acted)) -ge "$quiet_seconds" ] && settled "$aac_before" && { [ -z "$aac_again" ] || eval "$aac_again"; }; }; }; then
+      { { [ $((SECONDS - aac_moved)) -ge "$quiet_seconds" ] && settled "$aac_before"; } ||
+        [ $((SECONDS - aac_acted)) -ge "$lost_seconds" ]; } &&
+      { [ -z "$aac_again" ] || eval "$aac_again"; }; }; }; then
       eval "$aac_action"
-      given=$((given + 1)) aac_acted=$SECONDS aac_answered=0
+      given=$((given + 1)) aac_acted=$SECONDS aac_moved=$SECONDS aac_answered=0
     fi
     if shoot; then
       "$@" && return 0
       aac_answered=$((aac_answered + 1))
-      if [ -n "$aac_before" ] && ! settled "$aac_before"; then aac_before="$last" aac_acted=$SECONDS aac_answered=0; fi
+      if [ -n "$aac_before" ] && ! settled "$aac_before"; then aac_before="$last" aac_moved=$SECONDS; fi
       [ -z "$aac_before" ] && aac_before="$last"
     fi
     sleep 0.1
