@@ -90,10 +90,9 @@ void WEntityDisplay::draw(halcyx::DrawContext& context)
     info.frame = 0;
     info.tints = &tints;
     info.lights = &lights;
-    // The sprite's foot stands on the line at 85 percent of the height, centred.
-    const halcyx::Point& foot = sprite->footPosition();
-    info.x = width() / 2 - foot.x;
-    info.y = halcyx::toIntChecked(static_cast<double>(height()) * 0.85) - foot.y;
+    // The sprite's origin stands on the line at 85 percent of the height.
+    info.x = width() / 2;
+    info.y = halcyx::toIntChecked(static_cast<double>(height()) * 0.85);
     render->drawSpriteTinted(context, info);
 }
 
