@@ -78,8 +78,10 @@ while [ "$(echo "$EPOCHREALTIME - $listed_from < 2" | bc)" = 1 ]; do
   shoot && "$probe" "$last" "${session_listed[@]}" >probe.txt 2>&1 && { listed=1; break; }
 done
 [ -n "$listed" ] || { cat probe.txt; fail "the session was not listed within 2 s"; }
-click 500 125
-click_until "password box" 660 456 session_listed pass_box
+# Join is given with the row picked again each time: a pick that landed while the list was still being
+# filled leaves Join without a session.
+act_and_check "password box" 20 "click 500 125; click 660 456" '[ "$given" -lt 3 ]' shows "${pass_box[@]}" ||
+  { cat probe.txt; fail "the password box did not show"; }
 type_into 413 354 ab
 click_until "guest's lobby" 343 390 pass_box guest_lobby_both
 cp "$last" "$out/lobby_run_guest_lobby.jpg"
