@@ -272,6 +272,22 @@ bool DesktopWindow::nextMessage(WindowMessage& message)
             e.wheel.mouseX = static_cast<Sint32>(lx);
             e.wheel.mouseY = static_cast<Sint32>(ly);
         }
+        // The system may have lost the window's picture: every output shows
+        // its next frame whole, changed or not.
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == context.windowId) {
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                for (ScreenOutput* output : native_->outputs)
+                    output->markStale();
+                break;
+            default:
+                break;
+            }
+        }
         if (translateEvent(e, context, message))
             return true;
     }

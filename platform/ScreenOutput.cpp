@@ -47,7 +47,9 @@ bool ScreenOutput::open(DesktopWindow& window, int32_t width, int32_t height, co
     layout_ = layout;
     wideTable_.clear();
 
-    // A new texture holds anything: make it black.
+    // A new texture holds anything: make it black, as the frame's zero is.
+    held_.assign(static_cast<size_t>(width) * height * bytesPerPixel(layout), 0u);
+    stale_ = true;
     staging_.assign(static_cast<size_t>(width), 0u);
     for (int32_t y = 0; y < height; ++y) {
         const SDL_Rect row{0, y, width, 1};
@@ -66,6 +68,12 @@ void ScreenOutput::close()
     native_.reset();
     width_ = height_ = 0;
     layout_ = PixelLayout{};
+    held_.clear();
+}
+
+void ScreenOutput::markStale()
+{
+    stale_ = true;
 }
 
 bool ScreenOutput::isOpen() const
@@ -78,18 +86,36 @@ bool ScreenOutput::accepts(const PixelSurface& frame) const
     return native_ && frame.width() == width_ && frame.height() == height_ && frame.layout() == layout_;
 }
 
-bool ScreenOutput::upload(const PixelSurface& frame, const PixelRect& rect)
+bool ScreenOutput::upload(const PixelSurface& frame, const PixelRect& rect, bool& changed)
 {
     const int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
     const int32_t right = std::min(rect.right, width_), bottom = std::min(rect.bottom, height_);
     if (left >= right || top >= bottom)
         return true;
-    const int32_t w = right - left, h = bottom - top;
-    const SDL_Rect area{left, top, w, h};
+    const int32_t w = right - left;
     const int bpp = bytesPerPixel(layout_);
-    const uint8_t* first = frame.pixels() + static_cast<size_t>(top) * frame.pitch() + static_cast<size_t>(left) * bpp;
+    const size_t rowBytes = static_cast<size_t>(w) * bpp, heldPitch = static_cast<size_t>(width_) * bpp;
+
+    // Only the band of rows that differ from what the texture holds goes up.
+    int32_t firstRow = -1, lastRow = -1;
+    for (int32_t y = top; y < bottom; ++y) {
+        const uint8_t* row = frame.pixels() + static_cast<size_t>(y) * frame.pitch() + static_cast<size_t>(left) * bpp;
+        uint8_t* held = held_.data() + static_cast<size_t>(y) * heldPitch + static_cast<size_t>(left) * bpp;
+        if (std::memcmp(held, row, rowBytes) != 0) {
+            std::memcpy(held, row, rowBytes);
+            if (firstRow < 0)
+                firstRow = y;
+            lastRow = y;
+        }
+    }
+    if (firstRow < 0)
+        return true;
+    changed = true;
+    const int32_t h = lastRow - firstRow + 1;
+    const SDL_Rect area{left, firstRow, w, h};
+    const uint8_t* first = held_.data() + static_cast<size_t>(firstRow) * heldPitch + static_cast<size_t>(left) * bpp;
     if (layout_ == kLayout8888)
-        return SDL_UpdateTexture(native_->texture, &area, first, frame.pitch()) == 0;
+        return SDL_UpdateTexture(native_->texture, &area, first, static_cast<int>(heldPitch)) == 0;
 
     staging_.resize(static_cast<size_t>(w) * h);
     uint32_t* out = staging_.data();
@@ -101,7 +127,7 @@ bool ScreenOutput::upload(const PixelSurface& frame, const PixelRect& rect)
                 wideTable_[v] = rawToRgb(v, layout_);
         }
         for (int32_t y = 0; y < h; ++y) {
-            const uint8_t* row = first + static_cast<size_t>(y) * frame.pitch();
+            const uint8_t* row = first + static_cast<size_t>(y) * heldPitch;
             for (int32_t x = 0; x < w; ++x) {
                 uint16_t v;
                 std::memcpy(&v, row + x * 2, 2);
@@ -110,7 +136,7 @@ bool ScreenOutput::upload(const PixelSurface& frame, const PixelRect& rect)
         }
     } else {
         for (int32_t y = 0; y < h; ++y) {
-            const uint8_t* row = first + static_cast<size_t>(y) * frame.pitch();
+            const uint8_t* row = first + static_cast<size_t>(y) * heldPitch;
             for (int32_t x = 0; x < w; ++x) {
                 uint32_t raw;
                 std::memcpy(&raw, row + x * 4, 4);
@@ -137,9 +163,19 @@ bool ScreenOutput::present(const PixelSurface& frame)
 {
     if (!accepts(frame))
         return false;
-    if (!upload(frame, PixelRect{0, 0, width_, height_}) || !draw())
+    // A frame that holds what the screen shows already is not shown again:
+    // an idle screen that repaints a box with the same picture every frame
+    // costs the comparison and nothing more.
+    bool changed = stale_;
+    if (!upload(frame, PixelRect{0, 0, width_, height_}, changed))
+        return false;
+    if (!changed)
+        return true;
+    if (!draw())
         return false;
     SDL_RenderPresent(native_->renderer);
+    stale_ = false;
+    ++shownFrames_;
     return true;
 }
 
@@ -149,13 +185,18 @@ bool ScreenOutput::presentRects(const PixelSurface& frame, std::span<const Pixel
         return false;
     if (rects.empty())
         return true;
+    bool changed = stale_;
     for (const PixelRect& r : rects) {
-        if (!upload(frame, r))
+        if (!upload(frame, r, changed))
             return false;
     }
+    if (!changed)
+        return true;
     if (!draw())
         return false;
     SDL_RenderPresent(native_->renderer);
+    stale_ = false;
+    ++shownFrames_;
     return true;
 }
 

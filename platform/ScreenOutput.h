@@ -37,12 +37,20 @@ public:
     int32_t height() const { return height_; }
     const PixelLayout& layout() const { return layout_; }
 
-    // Uploads the whole frame and shows it; false when closed or when the
-    // frame's size or layout is not the output's.
+    // Uploads the whole frame and shows it (unless it holds what is shown
+    // already and the window's picture is not stale); false when closed or
+    // when the frame's size or layout is not the output's.
     bool present(const PixelSurface& frame);
     // Uploads the rectangles of the frame, in order and cut to it, and shows
-    // the picture; nothing is shown for an empty list. False as for present.
+    // the picture; nothing is shown for an empty list, nor when the
+    // rectangles hold what the texture holds already and the window's
+    // picture is not stale. False as for present.
     bool presentRects(const PixelSurface& frame, std::span<const PixelRect> rects);
+    // The window's picture must be shown again at the next present (it was
+    // exposed, resized or shown again).
+    void markStale();
+    // How many times a picture was shown since the output was made.
+    uint64_t shownFrames() const { return shownFrames_; }
 
     // The shown picture's size in the window's pixels.
     bool outputSize(int32_t& width, int32_t& height) const;
@@ -54,7 +62,9 @@ private:
     struct Native; // the texture and the window's objects
 
     bool accepts(const PixelSurface& frame) const;
-    bool upload(const PixelSurface& frame, const PixelRect& rect);
+    // Uploads the rows of the rectangle that differ from what the texture
+    // holds; sets changed when there were any.
+    bool upload(const PixelSurface& frame, const PixelRect& rect, bool& changed);
     bool draw();
 
     std::unique_ptr<Native> native_;
@@ -63,6 +73,9 @@ private:
     PixelLayout layout_;
     std::vector<uint32_t> staging_;   // converted rows on their way to the texture
     std::vector<uint32_t> wideTable_; // 16-bit value -> 32-bit colour, built on first use per layout
+    std::vector<uint8_t> held_;       // the frame's pixels the texture holds, row by row
+    bool stale_ = true;               // the window's picture must be shown at the next present
+    uint64_t shownFrames_ = 0;
 };
 
 } // namespace platform

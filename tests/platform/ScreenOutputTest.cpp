@@ -109,6 +109,42 @@ TEST_F(ScreenOutputTest, RectanglesOfAPatternArePresentedAndTheRestKeepsTheEarli
     }
 }
 
+TEST_F(ScreenOutputTest, RectanglesThatChangeNothingAreNotShownAgainUntilTheWindowIsExposed)
+{
+    ScreenOutput out;
+    ASSERT_TRUE(out.open(window, kWidth, kHeight, kLayout565));
+    auto back = PixelSurface::create(kWidth, kHeight, kLayout565);
+    drawPattern(*back, 5);
+    ASSERT_TRUE(out.present(*back));
+    const uint64_t first = out.shownFrames();
+    const PixelRect box{100, 90, 155, 110};
+
+    // The same picture painted again in the box: nothing new is shown.
+    ASSERT_TRUE(out.presentRects(*back, std::span<const PixelRect>(&box, 1)));
+    EXPECT_EQ(out.shownFrames(), first);
+
+    // One pixel of the box changes: it is shown.
+    uint8_t* p = back->lock();
+    const uint16_t white = 0xffff;
+    std::memcpy(p + 100 * back->pitch() + 120 * 2, &white, 2);
+    back->unlock();
+    ASSERT_TRUE(out.presentRects(*back, std::span<const PixelRect>(&box, 1)));
+    EXPECT_EQ(out.shownFrames(), first + 1);
+    std::vector<uint32_t> shown;
+    ASSERT_TRUE(out.readShown(PixelRect{120, 100, 121, 101}, shown));
+    EXPECT_EQ(shown[0], 0xffffffffu);
+    ASSERT_TRUE(out.presentRects(*back, std::span<const PixelRect>(&box, 1)));
+    EXPECT_EQ(out.shownFrames(), first + 1);
+
+    // An exposed window shows its next frame whole, changed or not.
+    window.invalidate();
+    discardMessages(window);
+    ASSERT_TRUE(out.presentRects(*back, std::span<const PixelRect>(&box, 1)));
+    EXPECT_EQ(out.shownFrames(), first + 2);
+    ASSERT_TRUE(out.readShown(PixelRect{0, 0, 1, 1}, shown));
+    EXPECT_EQ(shown[0], shownPattern(kLayout565, 0, 0, 5));
+}
+
 TEST_F(ScreenOutputTest, AScrollInsideTheBackSurfaceIsPresentedAsMoved)
 {
     ScreenOutput out;
