@@ -191,7 +191,15 @@ escape_out() {
 
 # Helpers of the scripts that play the game: they expect $probe (the
 # screenshot probe) beside $kyv.
-fail() { echo "$1"; echo "--- debug.txt"; tail -n 30 debug.txt; exit 1; }
+# A failing run keeps its last screenshot where KYV_FAIL_SHOTS names a folder.
+fail() {
+  echo "$1"
+  if [ -n "${KYV_FAIL_SHOTS:-}" ] && [ -n "${last:-}" ] && [ -f "$last" ]; then
+    mkdir -p "$KYV_FAIL_SHOTS" && cp "$last" "$KYV_FAIL_SHOTS/$(basename "$0" .sh)-$(date +%H%M%S).jpg" &&
+      echo "last screenshot kept in $KYV_FAIL_SHOTS"
+  fi
+  echo "--- debug.txt"; tail -n 30 debug.txt; exit 1
+}
 alive() { kill -0 "$kyv_pid" 2>/dev/null || fail "kyv ended early (at: $1)"; }
 # Clicks and keys go to the window under the pointer (no window manager).
 click() { move_to "$1" "$2" && xdotool click 1; }
