@@ -14,6 +14,8 @@ class ChatMessage {
 public:
     // Most characters one message can count (a u16).
     static constexpr uint32_t maxLength = 0xFFFF;
+    // Most characters of a line a player sends: what the chat boxes take.
+    static constexpr uint32_t maxLineLength = 256;
     // Bytes of a message with n characters: 16 + 2n.
     static constexpr size_t size(size_t n) { return 16 + 2 * n; }
 

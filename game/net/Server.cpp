@@ -35,6 +35,7 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
 #include "halcyx/network/XNetwork.h"
+#include "halcyx/time/Clock.h"
 
 namespace kyv {
 
@@ -272,6 +273,7 @@ void Server::playerJoined(Network::Peer peer)
 
 void Server::playerLeft(Network::Peer peer)
 {
+    std::erase_if(infoAllowance_, [peer](const InfoAllowance& a) { return a.peer == peer; });
     PlayerInfo* entry = findEntry(peer);
     if (!entry)
         return;
@@ -495,7 +497,7 @@ void Server::onPlayerInfo(const uint8_t* data, size_t length, Network::Peer from
 {
     PlayerInfo* entry = findEntry(from);
     PlayerInfoMessage message;
-    if (!entry || length != PlayerInfoMessage::size || !message.fromBytes(data, length))
+    if (!entry || length != PlayerInfoMessage::size || !message.fromBytes(data, length) || !takePlayerInfo(from))
         return;
     // The name must end within its field.
     const uint8_t* name = data + 4 + serverNameOffset;
@@ -527,6 +529,26 @@ void Server::onPlayerInfo(const uint8_t* data, size_t length, Network::Peer from
     }
     admitPlayer(*entry);
     broadcastLobby(false);
+}
+
+bool Server::takePlayerInfo(Network::Peer from)
+{
+    const uint64_t now = halcyx::currentTimeMs();
+    auto it = std::find_if(infoAllowance_.begin(), infoAllowance_.end(),
+                           [from](const InfoAllowance& a) { return a.peer == from; });
+    if (it == infoAllowance_.end()) {
+        infoAllowance_.push_back(InfoAllowance{from, playerInfoBurst, now});
+        it = infoAllowance_.end() - 1;
+    }
+    const uint64_t earned = (now - it->sinceMs) / playerInfoEveryMs;
+    if (earned > 0) {
+        it->left = static_cast<int32_t>(std::min<uint64_t>(playerInfoBurst, static_cast<uint64_t>(it->left) + earned));
+        it->sinceMs += earned * playerInfoEveryMs;
+    }
+    if (it->left <= 0)
+        return false;
+    --it->left;
+    return true;
 }
 
 const MissionHeader* Server::lobbyHeader()
@@ -644,13 +666,24 @@ void Server::onOutOfSync(const uint8_t* data, size_t length, Network::Peer from)
     if (!entry || !entry->active || !entry->inGame || !message.fromBytes(data, length))
         return;
     entry->outOfSync = 1;
-    broadcastOutOfSync(entry->playerId);
+    // A peer's claim is its own word: it goes back to the claimer and to the
+    // host's own screen, whose judgement counts, never to every other player.
+    OutOfSyncMessage report;
+    report.playerId = entry->playerId;
+    const std::vector<uint8_t> bytes = report.toBytes();
+    sendMessage(bytes, entry->peer);
+    const PlayerInfo* host = findEntryById(hostPlayerId_);
+    if (host && host != entry && host->peer != Network::noPeer)
+        sendMessage(bytes, host->peer);
 }
 
 void Server::relayChat(const uint8_t* data, size_t length, const PlayerInfo* sender)
 {
     ChatMessage message;
     if (!message.fromBytes(data, length) || length != ChatMessage::size(message.text.length()))
+        return;
+    // No chat box lets a player type more: a longer line comes from a modified client.
+    if (sender && message.text.length() > ChatMessage::maxLineLength)
         return;
     message.sender = sender ? sender->playerId : 0;
     // A player speaks only through a live unit of its own: any other speaker is cleared.

@@ -43,6 +43,11 @@ public:
     static constexpr uint32_t maxCommandsPerMessage = CommandFrame::kMaxCommands;
     // Most messages taken from one peer in one poll; the rest are dropped.
     static constexpr int32_t maxMessagesPerPeer = 512;
+    // Player descriptions one peer may send at once, and the wait before each
+    // one more is taken: a flood of them is dropped instead of costing a lobby
+    // broadcast each.
+    static constexpr int32_t playerInfoBurst = 8;
+    static constexpr uint64_t playerInfoEveryMs = 100;
     // Most commands that wait for later frames; commands past it are dropped.
     static constexpr size_t maxWaitingCommands = 16 * CommandFrame::kMaxCommands;
     // Most ticks one call of tick runs.
@@ -145,6 +150,8 @@ private:
     void onCommands(const uint8_t* data, size_t length, halcyx::Network::Peer from);
     void onCharDelta(const uint8_t* data, size_t length, halcyx::Network::Peer from);
     void onPlayerInfo(const uint8_t* data, size_t length, halcyx::Network::Peer from);
+    // True when the peer may have one more player description taken now.
+    bool takePlayerInfo(halcyx::Network::Peer from);
     void onSquads(const uint8_t* data, size_t length, halcyx::Network::Peer from);
     void onLoaded(const uint8_t* data, size_t length, halcyx::Network::Peer from);
     void onOutOfSync(const uint8_t* data, size_t length, halcyx::Network::Peer from);
@@ -191,6 +198,13 @@ private:
     std::array<int32_t, 4> sessionData_{};
     // Messages each peer sent in this poll: (peer, count), in order of first message.
     std::vector<std::pair<halcyx::Network::Peer, int32_t>> budget_;
+    // Each peer's allowance of player descriptions: what is left, and when it was last topped up.
+    struct InfoAllowance {
+        halcyx::Network::Peer peer = halcyx::Network::noPeer;
+        int32_t left = 0;
+        uint64_t sinceMs = 0;
+    };
+    std::vector<InfoAllowance> infoAllowance_;
 };
 
 } // namespace kyv

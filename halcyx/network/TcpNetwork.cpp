@@ -397,6 +397,24 @@ bool TcpNetwork::hostEvent(platform::NetEvent& event)
         pending_.erase(pending);
         return admit(joiner, event.bytes);
     }
+    case platform::NetEvent::Kind::tooLarge: {
+        // Refused at once, its slot freed with it: the stalled connection
+        // would otherwise hold a place in the session until it timed out.
+        warnOnce(event.peer, "a message over the size limit");
+        net_->refuseNow(event.peer, TcpProtocol::protocol);
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [&](const Pending& p) { return p.link == event.peer; }),
+                       pending_.end());
+        const auto member = std::find_if(members_.begin(), members_.end(),
+                                         [&](const Member& m) { return m.link == event.peer; });
+        if (member == members_.end())
+            return false;
+        const Peer peer = member->peer;
+        members_.erase(member);
+        if (handler_)
+            handler_->playerLeft(peer);
+        return true;
+    }
     case platform::NetEvent::Kind::disconnected: {
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                       [&](const Pending& p) { return p.link == event.peer; }),
@@ -476,7 +494,8 @@ bool TcpNetwork::answerDatagram(const platform::NetAddress& from, const uint8_t*
         return true;
     }
     const std::vector<uint8_t> answer = TcpProtocol::answerBytes(description());
-    net_->sendDatagram(from, answer.data(), answer.size());
+    if (answer.size() <= length)
+        net_->sendDatagram(from, answer.data(), answer.size());
     return true;
 }
 

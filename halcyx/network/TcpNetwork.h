@@ -7,7 +7,8 @@
 // inside poll and inside join's bounded wait, on the caller's thread.
 //
 // What a hostile peer can do is bounded: a message longer than
-// Network::maxMessageBytes is refused before it is assembled, the number of
+// Network::maxMessageBytes is refused before it is assembled and its sender
+// disconnected at once, freeing its place, the number of
 // peers is capped, a joiner that sends anything but its proof before the
 // welcome, or a malformed proof, or none in time, is disconnected, and every
 // refusal writes one warning per peer and reason.

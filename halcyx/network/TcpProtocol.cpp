@@ -84,13 +84,19 @@ bool TcpProtocol::isOurs(const uint8_t* data, size_t length)
 
 std::vector<uint8_t> TcpProtocol::queryBytes()
 {
-    return opening(query);
+    std::vector<uint8_t> out = opening(query);
+    out.resize(queryLength, 0);
+    return out;
 }
 
 bool TcpProtocol::readQuery(const uint8_t* data, size_t length)
 {
     ByteReader in(data, length);
-    return readOpening(in, query) && in.remaining() == 0;
+    if (!readOpening(in, query) || length != queryLength)
+        return false;
+    const size_t rest = in.remaining();
+    const uint8_t* padding = in.bytes(rest);
+    return in.ok() && std::all_of(padding, padding + rest, [](uint8_t b) { return b == 0; });
 }
 
 std::vector<uint8_t> TcpProtocol::answerBytes(const Description& description)

@@ -2,7 +2,7 @@
 // The TCP/IP network's own datagrams and packets, around the game's messages.
 //
 // Finding sessions: a searcher sends a query datagram (the game id, the
-// version, kind 1) to one host's port, or broadcast to the default port; a
+// version, kind 1, zeros up to queryLength) to one host's port, or broadcast to the default port; a
 // host answers each from the same port with its description (kind 2): a
 // random 64-bit instance id drawn when it started hosting, the port it
 // accepts connections on, the password flag, current and maximum players,
@@ -37,6 +37,11 @@ public:
     static constexpr uint16_t defaultPort = 27533;  // hosts listen here when no port is given
     static constexpr uint32_t maxNameChars = 64;    // of a published session name
     static constexpr size_t maxDatagramBytes = 512; // no datagram of ours is longer
+    // The longest answer (the longest name), and so the length of every
+    // question: an answer is never larger than the question it answers, so a
+    // forged sender address cannot be sent more than was sent in its name.
+    static constexpr size_t maxAnswerBytes = 20 + 8 + 2 + 1 + 4 + 4 + 16 + 2 + 2 * maxNameChars;
+    static constexpr size_t queryLength = maxAnswerBytes;
 
     // Reasons a host gives when it disconnects a joiner.
     enum Refusal : uint32_t { left = 0, wrongPassword = 1, full = 2, protocol = 3, kicked = 4 };
@@ -57,7 +62,7 @@ public:
 
     // The search's question.
     static std::vector<uint8_t> queryBytes();
-    // True for a well-formed question.
+    // True for a well-formed question (of queryLength bytes, zeros after the opening).
     static bool readQuery(const uint8_t* data, size_t length);
     // A host's answer (the name cut to maxNameChars).
     static std::vector<uint8_t> answerBytes(const Description& description);

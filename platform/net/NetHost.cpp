@@ -1,5 +1,7 @@
 #include "platform/net/NetHost.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -78,12 +80,79 @@ NetHost::~NetHost()
 int interceptDatagram(_ENetHost* host, _ENetEvent*)
 {
     auto* self = static_cast<NetHost*>(host->compressor.context);
-    if (!self || !self->datagrams_)
+    if (!self)
         return 0;
-    NetAddress from;
-    from.host = host->receivedAddress.host;
-    from.port = host->receivedAddress.port;
-    return self->datagrams_(from, host->receivedData, host->receivedDataLength) ? 1 : 0;
+    if (self->datagrams_) {
+        NetAddress from;
+        from.host = host->receivedAddress.host;
+        from.port = host->receivedAddress.port;
+        if (self->datagrams_(from, host->receivedData, host->receivedDataLength))
+            return 1;
+    }
+    self->noteTooLarge();
+    return 0;
+}
+
+void NetHost::noteTooLarge()
+{
+    // ENet drops a fragment of a packet past the limit and waits for it again,
+    // so the peer's reliable stream stalls until it times out, holding its
+    // slot. The datagram is read here as ENet will read it (same peer, same
+    // address, same session) to name such a peer at once.
+    const uint8_t* data = host_->receivedData;
+    const size_t length = host_->receivedDataLength;
+    const auto u16At = [&](size_t at) { return static_cast<uint16_t>(data[at] << 8 | data[at + 1]); };
+    const auto u32At = [&](size_t at) { return static_cast<uint32_t>(u16At(at)) << 16 | u16At(at + 2); };
+    if (length < 2)
+        return;
+    const uint16_t word = u16At(0);
+    const uint16_t flags = word & ENET_PROTOCOL_HEADER_FLAG_MASK;
+    const uint8_t session = static_cast<uint8_t>((word & ENET_PROTOCOL_HEADER_SESSION_MASK) >>
+                                                 ENET_PROTOCOL_HEADER_SESSION_SHIFT);
+    const uint16_t index = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if ((flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0 || index >= host_->peerCount)
+        return;
+    const ENetPeer* peer = &host_->peers[index];
+    if (peer->state != ENET_PEER_STATE_CONNECTED || peer->data == nullptr ||
+        peer->address.host != host_->receivedAddress.host || peer->address.port != host_->receivedAddress.port ||
+        (peer->outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID && session != peer->incomingSessionID))
+        return;
+    size_t at = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader)
+                                                                   : offsetof(ENetProtocolHeader, sentTime);
+    while (at + sizeof(ENetProtocolCommandHeader) <= length) {
+        const uint8_t command = data[at] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t size = enet_protocol_command_size(data[at]);
+        if (size == 0 || size > length - at)
+            return;
+        size_t payload = 0;
+        switch (command) {
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+            if (u32At(at + offsetof(ENetProtocolSendFragment, totalLength)) > host_->maximumPacketSize) {
+                const uint32_t id = peerId(peer);
+                if (std::find(tooLarge_.begin(), tooLarge_.end(), id) == tooLarge_.end())
+                    tooLarge_.push_back(id);
+                return;
+            }
+            payload = u16At(at + offsetof(ENetProtocolSendFragment, dataLength));
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            payload = u16At(at + offsetof(ENetProtocolSendReliable, dataLength));
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            payload = u16At(at + offsetof(ENetProtocolSendUnreliable, dataLength));
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            payload = u16At(at + offsetof(ENetProtocolSendUnsequenced, dataLength));
+            break;
+        default:
+            break;
+        }
+        at += size;
+        if (payload > length - at)
+            return;
+        at += payload;
+    }
 }
 
 NetAddress NetHost::address() const
@@ -152,6 +221,16 @@ void NetHost::drop(uint32_t peer)
     }
 }
 
+void NetHost::refuseNow(uint32_t peer, uint32_t reason)
+{
+    if (ENetPeer* target = find(peer)) {
+        peers_.erase(peer);
+        target->data = nullptr;
+        enet_peer_disconnect_now(target, reason);
+    }
+    std::erase(tooLarge_, peer);
+}
+
 void NetHost::flush()
 {
     enet_host_flush(host_);
@@ -161,12 +240,27 @@ bool NetHost::service(NetEvent& out, uint32_t waitMs)
 {
     out = NetEvent();
     ENetEvent event{};
+    const auto reportTooLarge = [&] {
+        while (!tooLarge_.empty()) {
+            out.peer = tooLarge_.front();
+            tooLarge_.erase(tooLarge_.begin());
+            if (find(out.peer)) {
+                out.kind = NetEvent::Kind::tooLarge;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (reportTooLarge())
+        return true;
     // ENet ends its receiving at an empty datagram as if nothing more waited:
     // while the socket still holds datagrams it is serviced again, so that a
     // flood of empty datagrams cannot hold back the peers' packets.
     for (int rounds = 0;; ++rounds) {
         const int result = enet_host_service(host_, &event, rounds == 0 ? waitMs : 0);
         if (result <= 0) {
+            if (reportTooLarge())
+                return true;
             enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
             if (rounds < 4096 && enet_socket_wait(host_->socket, &condition, 0) == 0 &&
                 (condition & ENET_SOCKET_WAIT_RECEIVE) != 0)

@@ -28,7 +28,9 @@ int interceptDatagram(_ENetHost* host, _ENetEvent* event);
 
 // What service hands out.
 struct NetEvent {
-    enum class Kind { none, connected, disconnected, received };
+    // tooLarge: the peer began a packet longer than the host takes; it is
+    // never assembled, and the peer's reliable stream cannot go on past it.
+    enum class Kind { none, connected, disconnected, received, tooLarge };
     Kind kind = Kind::none;
     uint32_t peer = 0;          // the peer it concerns
     uint32_t data = 0;          // disconnected: the reason the other side gave (0 when it timed out)
@@ -59,6 +61,8 @@ public:
     virtual void disconnect(uint32_t peer, uint32_t reason, bool afterQueued);
     // Drops the peer at once, without telling it and without an event.
     virtual void drop(uint32_t peer);
+    // Tells the peer the reason and frees its slot at once, without an event.
+    virtual void refuseNow(uint32_t peer, uint32_t reason);
     // Sends what is queued now.
     virtual void flush();
     // The next event, waiting up to waitMs for one; false when none came.
@@ -85,8 +89,12 @@ private:
     friend // ENet's hook for received datagrams: hands foreign ones to their host's handler.
 int interceptDatagram(_ENetHost* host, _ENetEvent* event);
 
+    // Notes a connected peer whose datagram begins a packet past the host's limit.
+    void noteTooLarge();
+
     _ENetHost* host_;
     uint32_t lastPeer_ = 0;
+    std::vector<uint32_t> tooLarge_; // peers to report, in the order they were seen
     std::map<uint32_t, _ENetPeer*> peers_;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/GameOptions.h"
+#include "common/Language.h"
 #include "game/entity/Entity.h"
 #include "game/net/Client.h"
 #include "game/net/GameCommand.h"
@@ -509,6 +510,11 @@ private:
         for (size_t i = 0; i < peers_.size(); ++i) {
             Peer& p = peers_[i];
             if (!p.client->spawned()) {
+                // A joiner whose squad the host refused was kicked: it says so, not that nobody spawned.
+                const std::vector<WideString>& shown = p.client->shownMessages();
+                if (remote() && !hosting() && !shown.empty() &&
+                    shown.back() == kyv::language.errorText(WideString("net_kicked")))
+                    return fail("play: the host kicked this peer: " + shown.back().toUtf8()) == 0;
                 const std::string error = p.client->gameError().toUtf8();
                 return fail("play: peer " + std::to_string(i) + " did not spawn the players" +
                             (error.empty() ? "" : ": " + error)) == 0;

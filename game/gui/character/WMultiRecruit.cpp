@@ -23,6 +23,7 @@
 #include "halcyx/style/Style.h"
 #include "halcyx/time/Clock.h"
 #include "halcyx/window/ExitCode.h"
+#include "game/net/ChatMessage.h"
 
 namespace kyv {
 
@@ -80,6 +81,7 @@ WMultiRecruit::WMultiRecruit(Client& client, std::vector<EntityHandle> offered)
     new WKYVMediumText(this, Rect{450, 505, 541, 539}, guiText("gameSetupChatTitle"), 1);
     chatEntry_ = new WKYVEditBox(this, Rect{547, 515, 750, 530}, WideString(),
                                  halcyx::EventCallback(this, &WMultiRecruit::onChatEvent));
+    chatEntry_->setMaxLength(static_cast<int32_t>(ChatMessage::maxLineLength));
     chatList_ = new halcyx::WTextList(this, Rect{30, 500, 415, 585}, s ? s->consoleFont() : nullptr);
     if (s != nullptr)
         chatList_->setTextColor(s->consoleGreenColor(), false);

@@ -10,6 +10,7 @@
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/window/ExitCode.h"
+#include "game/net/ChatMessage.h"
 
 namespace kyv {
 
@@ -43,6 +44,7 @@ WChat::WChat(halcyx::WWindow* parent, bool teamChat, bool whisper, Client* clien
                            chatText(halcyx::WideString("chatWindow_") + halcyx::WideString(modeWord())), kChatCentred);
     entry_ = new WKYVEditBox(this, halcyx::Rect{245, 13, 785, 25}, halcyx::WideString(),
                              halcyx::EventCallback(this, &WChat::onTextEntered));
+    entry_->setMaxLength(static_cast<int32_t>(ChatMessage::maxLineLength));
     entry_->beginEdit();
     setFocus();
     entry_->setFocus();

@@ -34,6 +34,7 @@
 #include "halcyx/string/Exception.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
+#include "game/net/ChatMessage.h"
 
 namespace kyv {
 
@@ -97,6 +98,7 @@ WGameSetup::WGameSetup(Client* client, Server* server)
     }
     new WKYVMediumText(this, Rect{44, 440, 135, 474}, lobbygui::text("gameSetupChatTitle"), Style::AlignRight);
     chatEntry_ = new WKYVEditBox(this, Rect{143, 450, 406, 465}, WideString(), EventCallback(this, &WGameSetup::onChat));
+    chatEntry_->setMaxLength(static_cast<int32_t>(ChatMessage::maxLineLength));
     chatList_ = new WTextList(this, Rect{30, 500, 415, 585}, standardFont(*this));
     if (style() != nullptr)
         chatList_->setTextColor(style()->kyvTextColor(), false);

@@ -332,6 +332,36 @@ inline void HostilePeerTest::attacksWithTheirOwnOutcome()
         EXPECT_TRUE(seenBy(honestB()).frames == expectedB.frames);
     }
     {
+        SCOPED_TRACE("a chat line longer than the chat boxes take reaches no one; one at their limit does");
+        play(Phase::running, [&] {
+            kyv::ChatMessage line;
+            for (uint32_t i = 0; i <= kyv::ChatMessage::maxLineLength; ++i)
+                line.text += halcyx::WideString("A");
+            hostile().sendBytes(line.toBytes());
+            line.text = line.text.substr(0, kyv::ChatMessage::maxLineLength);
+            hostile().sendBytes(line.toBytes());
+        });
+        const auto lines = honestB().ofType(kyv::kMessageChatAll);
+        EXPECT_EQ(lines.size(), expectedB.chat.size() + 1);
+        for (size_t i = 0; i + expectedB.chat.size() < lines.size(); ++i) {
+            kyv::ChatMessage passed;
+            EXPECT_TRUE(passed.fromBytes(lines[i].data(), lines[i].size()));
+            EXPECT_EQ(passed.text.length(), kyv::ChatMessage::maxLineLength);
+        }
+    }
+    {
+        SCOPED_TRACE("a flood of player descriptions costs at most a burst of lobby states");
+        play(Phase::lobby, nullptr);
+        const size_t quiet = honestA().ofType(kyv::kMessageLobbyState).size();
+        play(Phase::lobby, [&] {
+            for (int i = 0; i < 2000; ++i)
+                hostile().sendBytes(playerInfo(i % 2 ? "Mallory" : "Mallet", i % 16));
+        });
+        const size_t flooded = honestA().ofType(kyv::kMessageLobbyState).size();
+        EXPECT_LE(flooded, quiet + static_cast<size_t>(kyv::Server::playerInfoBurst) + 2);
+        EXPECT_TRUE(seenBy(honestA()).frames == expectedA.frames);
+    }
+    {
         SCOPED_TRACE("a 204 naming another id is kept under the sender's own, once");
         play(Phase::started, [&] { hostile().sendBytes(squadOf(idA)); });
         const auto squads = honestA().ofType(kyv::kMessageSquads);
@@ -347,13 +377,15 @@ inline void HostilePeerTest::attacksWithTheirOwnOutcome()
         EXPECT_TRUE(seenBy(honestA()).frames == expectedA.frames);
     }
     {
-        SCOPED_TRACE("a 207 naming another id reports the hostile peer");
+        SCOPED_TRACE("a 207 naming another id goes back to the hostile peer alone, under its own id");
         play(Phase::running, [&] {
             kyv::OutOfSyncMessage m;
             m.playerId = idA;
             hostile().sendBytes(m.toBytes());
         });
-        const auto reports = honestA().ofType(kyv::kMessageOutOfSync);
+        EXPECT_TRUE(honestA().ofType(kyv::kMessageOutOfSync).empty());
+        EXPECT_TRUE(honestB().ofType(kyv::kMessageOutOfSync).empty());
+        const auto reports = hostile().ofType(kyv::kMessageOutOfSync);
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(i32At(reports[0], 4), idH);
     }

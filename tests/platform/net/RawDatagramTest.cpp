@@ -111,6 +111,8 @@ TEST_F(RawDatagram, JunkTruncatedAndOversizeDatagramsAreDropped)
         {"an answer sent to the host", TcpProtocol::answerBytes(TcpProtocol::Description{})},
         {"an oversize datagram", std::vector<uint8_t>(9000, 0x33)},
     };
+    // The bare opening (a question with no room for the answer) is not answered either.
+    rows.push_back({"a query without its padding", std::vector<uint8_t>(query.begin(), query.begin() + 20)});
     rows[5].bytes.push_back(0);
     rows[6].bytes[16] = 99;
     for (const Row& row : rows) {
@@ -142,6 +144,11 @@ TEST_F(RawDatagram, JunkTruncatedAndOversizeDatagramsAreDropped)
     TcpProtocol::Description answer;
     EXPECT_TRUE(TcpProtocol::readAnswer(got.data(), got.size(), answer));
     EXPECT_EQ(answer.port, target.port);
+    EXPECT_LE(got.size(), query.size());
+    // Even the longest name's answer is no larger than the question.
+    TcpProtocol::Description longest;
+    longest.name = WideString(std::string(200, 'N').c_str());
+    EXPECT_LE(TcpProtocol::answerBytes(longest).size(), query.size());
 }
 
 TEST_F(RawDatagram, ForgedAnswersAreNotListed)
@@ -292,10 +299,40 @@ TEST_F(RawDatagram, AMessagePastTheCapIsNeverAssembled)
     ASSERT_TRUE(pollUntil(polled, [&] { return hostLog.joined.size() == 2; }));
     joiner.send(std::vector<uint8_t>(Network::maxMessageBytes + 1, 0x42));
     joiner.send(std::vector<uint8_t>(Network::maxMessageBytes + 4096, 0x43));
-    settle(200);
+    // The sender is refused at once (not when its stalled stream times out) and its place is free again.
+    platform::NetEvent closed;
+    ASSERT_TRUE(joiner.await(platform::NetEvent::Kind::disconnected, closed, polled));
+    EXPECT_EQ(closed.data, TcpProtocol::protocol);
+    EXPECT_TRUE(hostLog.saw("left " + std::to_string(hostLog.joined[1])));
+    EXPECT_EQ(host->playerCount(), 2);
+    EXPECT_EQ(warningsOf("a message over the size limit"), 1u);
     for (const std::vector<uint8_t>& message : hostLog.messages)
         EXPECT_LE(message.size(), Network::maxMessageBytes);
     expectHonestTraffic("after the flood");
+}
+
+TEST_F(RawDatagram, AnOversizeMessageFreesItsPlaceForTheNextJoiner)
+{
+    // A session of two (the host and the honest joiner) and one more: the
+    // hostile joiner takes the last place, sends past the cap, and an honest
+    // joiner right after it gets in.
+    TcpLog smallLog;
+    RefPtr<TcpNetwork> small = hostOnLoopback("Small", 2, "", &smallLog);
+    platform::NetAddress smallAt = target;
+    smallAt.port = small->hostedPort();
+    const std::vector<Network*> polled = {small.get(), host.get(), side.get()};
+    RawJoiner joiner(smallAt);
+    platform::NetEvent challenge;
+    ASSERT_TRUE(joiner.await(platform::NetEvent::Kind::received, challenge, polled));
+    joiner.send(TcpProtocol::proofBytes(TcpProtocol::Block{}));
+    ASSERT_TRUE(pollUntil(polled, [&] { return smallLog.joined.size() == 1; }));
+    joiner.send(std::vector<uint8_t>(Network::maxMessageBytes + 1, 0x42));
+    ASSERT_TRUE(pollUntil(polled, [&] { return small->playerCount() == 1; }, 2000));
+    RefPtr<TcpNetwork> next = tcpNetwork();
+    const std::unique_ptr<Network::Session> session = findSession(*next, *small);
+    ASSERT_TRUE(session);
+    TcpLog nextLog;
+    EXPECT_EQ(joinPolling(*next, "", session.get(), &nextLog, polled), "");
 }
 
 } // namespace
