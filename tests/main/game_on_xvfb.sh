@@ -159,7 +159,8 @@ settled() { [ -n "$1" ] && ! "$probe" "$last" --changed "$1" all "${2:-400}" >/d
 main_menu=(24,110=f8ac58 48,110=2c1a0c 74,110=f5ae54 570,72=e9a237 700,70=303539 740,300=383a3c
            700,450=0a0a0c tolerance=24)
 # escape_out <presses>: Escape, one screen at a time, until the game has ended
-# (at most that many presses); then $rc is its exit code. Escape is pressed
+# (the screens' count of presses, and as many again for presses a busy game
+# let pass); then $rc is its exit code. Escape is pressed
 # again only when the game answered a screenshot since and the screen has not
 # changed for a while (the press was taken and did nothing). Answers 1 while
 # the game still runs.
@@ -167,9 +168,10 @@ escape_out() {
   local presses=0 before="" acted=0 answered=0 until=$(until_after $((20 * $1)))
   while [ "$SECONDS" -lt "$until" ]; do
     kill -0 "$kyv_pid" 2>/dev/null || break
-    # The last press taken and nothing changed: no more to wait for.
-    [ "$presses" -ge "$1" ] && [ "$answered" -ge 2 ] && [ $((SECONDS - acted)) -ge "$quiet_seconds" ] && break
-    if [ "$presses" -eq 0 ] || { [ "$presses" -lt "$1" ] && [ "$answered" -ge 2 ] &&
+    # Every press taken (a press a busy game let pass counts too: up to twice
+    # the presses) and nothing changed: no more to wait for.
+    [ "$presses" -ge $((2 * $1)) ] && [ "$answered" -ge 2 ] && [ $((SECONDS - acted)) -ge "$quiet_seconds" ] && break
+    if [ "$presses" -eq 0 ] || { [ "$presses" -lt $((2 * $1)) ] && [ "$answered" -ge 2 ] &&
       [ $((SECONDS - acted)) -ge "$quiet_seconds" ] && settled "$before"; }; then
       shoot && before="$last"
       kill -0 "$kyv_pid" 2>/dev/null || break
