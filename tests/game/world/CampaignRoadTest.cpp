@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/core/ActorStatus.h"
 #include "game/core/Derived.h"
+#include "game/core/OTraits.h"
+#include "game/core/Skills.h"
 #include "game/core/Traits.h"
+#include "game/entity/CharacterRecords.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/actor/Actor.h"
 #include "halcyx/math/Vector3.h"
@@ -101,6 +105,34 @@ TEST_F(CampaignTaskTest, EveryCampaignMissionHasSomethingToDoAndItsExitGrid)
         unit->updateMapPlacement();
         EXPECT_TRUE(world().isOnExitGrid(unit->handle())) << c.mission << ": no exit grid under the strip";
     }
+}
+
+// The ready-made characters the campaign offers each come with tagged skills and traits of their own.
+TEST_F(CampaignTaskTest, TheReadyMadeCharactersHaveTagsAndTraitsOfTheirOwn)
+{
+    std::vector<std::string> choices;
+    for (const char* file : {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
+                             "characters/multiplayer/kestrel.chr"}) {
+        EntityHandle unit = loadCharacterFile(WideString(file), 1);
+        ASSERT_TRUE(unit.isValid()) << file;
+        const Attributes* base = unit.get()->getBaseAttributes();
+        ASSERT_NE(base, nullptr) << file;
+        std::string chosen;
+        int32_t tags = 0;
+        for (int32_t skill = 0; skill < Skills::Count; ++skill) {
+            chosen += base->skills.tags[skill] != 0 ? 'T' : '.';
+            tags += base->skills.tags[skill] != 0 ? 1 : 0;
+        }
+        int32_t traits = 0;
+        for (int32_t trait = 0; trait < OTraits::Count; ++trait)
+            chosen += base->otraits.flags[trait] != 0 ? (++traits, 'X') : '.';
+        EXPECT_EQ(tags, 3) << file;
+        EXPECT_GE(traits, 2) << file << ": the race's flag and at least one trait";
+        choices.push_back(chosen);
+    }
+    for (size_t a = 0; a < choices.size(); ++a)
+        for (size_t b = a + 1; b < choices.size(); ++b)
+            EXPECT_NE(choices[a], choices[b]) << a << " and " << b;
 }
 
 class EncounterUnitTest : public BuiltContentFixture {};
