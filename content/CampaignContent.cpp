@@ -2,14 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/campaign/CampaignData.h"
 #include "content/Canvas.h"
 #include "content/ContentFiles.h"
 #include "content/DemoMission.h"
 #include "content/MapBuilder.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/usable/Container.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/image/Image24.h"
@@ -28,7 +32,7 @@ constexpr const char* kCampaignFile = "campaigns/kyv.cam";
 constexpr int32_t kColumns = 10;
 constexpr int32_t kRows = 8;
 constexpr int32_t kCellSize = 75;
-// The yard of every campaign mission: 96 x 96 map units, an exit grid along its z = 0 edge.
+// The yard of every campaign mission: 96 x 96 map units (24 x 24 world units), an exit grid along its z = 0 edge.
 constexpr int32_t kYard = 96;
 
 // A location of the campaign: its record name, mission file, speech file and briefing, cell and flags.
@@ -60,6 +64,138 @@ constexpr const char* kPlainSpeech = "campaigns/missions/kyv/plain.txt";
 const char* const kPrefabs[] = {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
                                 "characters/multiplayer/kestrel.chr"};
 
+// What a mission holds for the squad: raiders to fight, and a container with finds.
+struct Hostile {
+    const char* file;
+    const char* name;
+    float x;
+    float z;
+};
+struct Find {
+    const char* file;
+    int32_t count; // 0: the template's
+};
+struct Task {
+    const char* mission;
+    std::vector<Hostile> hostiles;
+    const char* containerName; // null: the finds lie on the ground about the container's spot
+    float x;
+    float z;
+    std::vector<Find> finds;
+};
+
+const Task kTasks[] = {
+    {"campaigns/missions/kyv/outpost.mis",
+     {{"entities/actors/soldier_leather.ent", "Ash Raider", 16.0f, 18.0f},
+      {"entities/actors/soldier_leather.ent", "Ash Raider Scout", 19.0f, 15.0f}},
+     "Supply Crate", 8.0f, 12.0f,
+     {{"entities/items/supplies/medkit.ent", 0}, {"entities/ammo/9mm.ent", 20}}},
+    {"campaigns/missions/kyv/bunker.mis", {}, "Bunker Locker", 10.0f, 8.0f,
+     {{"entities/items/supplies/medkit.ent", 0}, {"entities/items/supplies/stimpack.ent", 0},
+      {"entities/items/Enhancers/lockpicks.ent", 0}}},
+    {"campaigns/missions/kyv/refinery.mis",
+     {{"entities/actors/soldier_leather.ent", "Refinery Raider", 14.0f, 16.0f},
+      {"entities/actors/soldier_leather.ent", "Refinery Raider", 18.0f, 13.0f},
+      {"entities/actors/soldier_metal.ent", "Refinery Boss", 20.0f, 18.0f}},
+     "Fuel Store", 8.0f, 18.0f,
+     {{"entities/ammo/9mm.ent", 40}, {"entities/items/supplies/medkit.ent", 0}}},
+    {"campaigns/missions/kyv/wreck.mis", {}, "Wreck Hold", 14.0f, 14.0f,
+     {{"entities/ammo/9mm.ent", 30}, {"entities/items/Enhancers/toolKit.ent", 0}}},
+    {"campaigns/missions/kyv/cache.mis", {}, "Buried Cache", 18.0f, 10.0f,
+     {{"entities/items/Enhancers/firstAidKit.ent", 0}, {"entities/items/supplies/stimpack.ent", 0}}},
+    {"campaigns/landscapes/plains.mis", {}, nullptr, 10.0f, 14.0f,
+     {{"entities/items/supplies/stimpack.ent", 0}}},
+    {"campaigns/landscapes/ashfield.mis", {}, nullptr, 14.0f, 10.0f,
+     {{"entities/items/supplies/medkit.ent", 0}}},
+};
+
+// The task of a mission file, or null.
+const Task* taskOf(const char* mission)
+{
+    for (const Task& task : kTasks)
+        if (std::string(task.mission) == mission)
+            return &task;
+    return nullptr;
+}
+
+// Seats the raiders' computer player 2 on team 2, hostile to the squad, and stands its raiders on the map,
+// each with a brain under the seat's controller; the error, or empty.
+std::string placeHostiles(kyv::World& world, const std::vector<Hostile>& hostiles)
+{
+    if (hostiles.empty())
+        return std::string();
+    world.teams[2].name = WideString("Raiders");
+    world.teams[2].enabled = 1;
+    kyv::Player computer;
+    computer.name = WideString("Raiders");
+    computer.playerIndex = 2;
+    computer.info.team = 2;
+    world.players.push_back(computer);
+    kyv::Entity* controller = world.players[2].setComputer();
+    if (controller == nullptr)
+        return "the raiders' controller cannot be made";
+    world.initialAlignment.at(1, 2) = -10;
+    world.initialAlignment.at(2, 1) = -10;
+    world.alignment = world.initialAlignment;
+    for (const Hostile& hostile : hostiles) {
+        kyv::EntityHandle unit = kyv::loadEntityFile(WideString(hostile.file), -1);
+        if (!unit.isValid())
+            return std::string("the template ") + hostile.file + " cannot be read";
+        kyv::Entity* body = unit.get();
+        if (!world.placeEntity(unit, halcyx::Vector3(hostile.x, 0.0f, hostile.z)))
+            return std::string("no free spot for ") + hostile.name;
+        body->updateMapPlacement();
+        body->setCustomName(WideString(hostile.name));
+        body->setPlayerIndex(2);
+        auto* brain = dynamic_cast<kyv::BaseAI*>(body->getBrain().get());
+        if (brain == nullptr)
+            brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
+        if (brain == nullptr)
+            return "a brain cannot be made";
+        brain->setPlayerIndex(2);
+        brain->nature = WideString("Default");
+        brain->setAttached(unit);
+        body->setAttached(brain->handle());
+        brain->setController(controller->handle());
+    }
+    return std::string();
+}
+
+// Puts the task's finds into a container at its spot, or lays them on the ground there; the error, or empty.
+std::string placeFinds(const Task& task)
+{
+    kyv::Container* box = nullptr;
+    if (task.containerName != nullptr) {
+        box = static_cast<kyv::Container*>(kyv::Container::ClassTypeContainer.create(true));
+        if (box == nullptr)
+            return "a container cannot be made";
+        box->setSprite(WideString("sprites/fixtures/locker.spr"));
+        box->position = halcyx::Vector3(task.x, 0.0f, task.z);
+        box->updateMapPlacement();
+        box->setCustomName(WideString(task.containerName));
+        box->soundType = WideString("FootLocker");
+        box->maximumWeight = 50;
+    }
+    float offset = 0.0f;
+    for (const Find& find : task.finds) {
+        kyv::EntityHandle item = kyv::loadEntityFile(WideString(find.file), -1);
+        if (!item.isValid())
+            return std::string("the template ") + find.file + " cannot be read";
+        if (find.count > 0)
+            item.get()->setQuantity(find.count);
+        if (box == nullptr) {
+            item.get()->position = halcyx::Vector3(task.x + offset, 0.0f, task.z);
+            item.get()->updateMapPlacement();
+            offset += 1.5f;
+            continue;
+        }
+        kyv::EntityHandle stack;
+        if (!box->addItem(item, stack, item.get()->getQuantity(), true).isEmpty())
+            return std::string("the container does not take ") + find.file;
+    }
+    return std::string();
+}
+
 // Places a spawn point of a type (for a player, or -1) at a world position.
 bool spawnPoint(const char* type, int32_t player, float x, float z)
 {
@@ -73,9 +209,9 @@ bool spawnPoint(const char* type, int32_t player, float x, float z)
     return true;
 }
 
-// A campaign mission: the yard with its exit grid, the squad's entry and revisit points and the
-// points random encounters arrive at.
-std::string buildYard(kyv::World& world, const Location* location)
+// A campaign mission: the yard with its exit grid, the squad's entry and revisit points, the
+// points random encounters arrive at, and the mission's task: raiders to fight and finds to take.
+std::string buildYard(kyv::World& world, const char* mission, const Location* location)
 {
     MapBuilder b(world.map());
     if (!b.startMap(0, 0, kYard, kYard) || !b.ground(0, MapBuilder::FloorTile, kYard, kYard))
@@ -97,7 +233,12 @@ std::string buildYard(kyv::World& world, const Location* location)
     world.header.maxPlayers = 1;
     world.startHour = 9;
     world.forceStartHour = 1;
-    return std::string();
+    const Task* task = taskOf(mission);
+    if (task == nullptr)
+        return std::string("no task for ") + mission;
+    if (std::string error = placeHostiles(world, task->hostiles); !error.empty())
+        return error;
+    return placeFinds(*task);
 }
 
 // The terrain speed of a map pixel (red / 255): the river across the map blocks (below 13).
@@ -290,18 +431,18 @@ int generateCampaign(const GeneratorContext& context)
                            at.briefKey + " = {" + at.briefText + "}\r\n"))
             return fail("cannot write " + (core / at.speech).string());
         if (const int failed =
-                writeBuiltMission(context, at.mission, [&at](kyv::World& world) { return buildYard(world, &at); }, true);
+                writeBuiltMission(context, at.mission, [&at](kyv::World& world) { return buildYard(world, at.mission, &at); }, true);
             failed != 0)
             return failed;
     }
     for (const Location& at : kSpecials)
         if (const int failed =
-                writeBuiltMission(context, at.mission, [&at](kyv::World& world) { return buildYard(world, &at); }, true);
+                writeBuiltMission(context, at.mission, [&at](kyv::World& world) { return buildYard(world, at.mission, &at); }, true);
             failed != 0)
             return failed;
     for (const char* landscape : kLandscapes)
         if (const int failed =
-                writeBuiltMission(context, landscape, [](kyv::World& world) { return buildYard(world, nullptr); }, true);
+                writeBuiltMission(context, landscape, [landscape](kyv::World& world) { return buildYard(world, landscape, nullptr); }, true);
             failed != 0)
             return failed;
 

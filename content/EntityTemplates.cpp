@@ -72,6 +72,8 @@ std::string soldier(const std::string& name, const char* /*armour*/)
 }
 
 // The actor entities: a soldier per armour, a recruit master, a critter that can be tipped over, a robot and a gun turret.
+// Each starts with full hit points: no more than its race and statistics give (strength plus twice endurance
+// and the race's bonus), since a unit never holds more than its maximum.
 std::vector<std::pair<std::string, std::string>> actorFiles()
 {
     return {
@@ -82,15 +84,15 @@ std::vector<std::pair<std::string, std::string>> actorFiles()
         {"entities/actors/recruit_master.ent", soldier("Recruit Master", "Leather") + "; Is RecruitMaster = true"},
         {"entities/actors/yakhorn.ent",
          "Actor; Display Name = Yakhorn; Race Type = Yakhorn; XP Reward = 15; Is Tippable Yakhorn = true; "
-         "Sprite = sprites/critters/YakhornTippable.spr; strength = 8; endurance = 7; agility = 3; hitPoints = 40"},
+         "Sprite = sprites/critters/YakhornTippable.spr; strength = 8; endurance = 7; agility = 3; hitPoints = 22"},
         {"entities/actors/robot_security.ent",
          "Actor; Display Name = Security Robot; Race Type = RobotSecurity; Gender = androgynous; XP Reward = 120; "
          "Sprite = " +
              spriteOf("Thing", "RobotSecurity", "") +
-             "; strength = 8; perception = 7; endurance = 8; agility = 5; hitPoints = 60"},
+             "; strength = 8; perception = 7; endurance = 8; agility = 5; hitPoints = 24"},
         {"entities/actors/gun_turret.ent",
          "Actor; Display Name = Gun Turret; Race Type = GunTurret01; Gender = androgynous; XP Reward = 80; "
-         "Turret Armed = true; Sprite = sprites/robots/GunTurret.spr; perception = 8; endurance = 7; hitPoints = 50"},
+         "Turret Armed = true; Sprite = sprites/robots/GunTurret.spr; perception = 8; endurance = 7; hitPoints = 15"},
     };
 }
 

@@ -41,6 +41,7 @@ struct StockCharacter {
     std::array<kyv::Stats::Index, 5> points;
     std::array<const char*, 3> tags;
     std::array<const char*, 2> traits;
+    const char* story;
     int32_t experience = 0;
 };
 using S = kyv::Stats;
@@ -49,22 +50,30 @@ const StockCharacter kStockCharacters[] = {
     {"characters/multiplayer/ashgrove.chr", "entities/actors/soldier_leather.ent", "Ashgrove", "Tamsin Ashgrove", 1, 27,
      {S::Agility, S::Agility, S::Perception, S::Perception, S::Luck},
      {"smallGuns", "sneak", "outdoorsman"},
-     {"smallFrame", "finesse"}},
+     {"smallFrame", "finesse"},
+     "Raised by salt traders on the ash roads, Tamsin learned to see a raider's dust long before the raider saw "
+     "hers. She shoots first and is gone before the answer comes."},
     // A bruiser: strong and tough, hits hard up close.
     {"characters/multiplayer/brandt.chr", "entities/actors/soldier_metal.ent", "Brandt", "Oskar Brandt", 0, 41,
      {S::Strength, S::Strength, S::Endurance, S::Endurance, S::Endurance},
      {"bigGuns", "meleeWeapons", "repair"},
-     {"bruiser", nullptr}},
+     {"bruiser", nullptr},
+     "Oskar hauled wreckage out of the refinery pits for twenty years. He can mend a pump with a wrench and end "
+     "an argument with the same wrench; he prefers the pump."},
     // A medic and tinkerer: clever, mends people and locks alike.
     {"characters/multiplayer/kestrel.chr", "entities/actors/soldier_environmental.ent", "Kestrel", "Mara Kestrel", 1,
      23,
      {S::Intelligence, S::Intelligence, S::Intelligence, S::Charisma, S::Perception},
      {"firstAid", "doctor", "lockpick"},
-     {"goodNatured", "skilled"}},
+     {"goodNatured", "skilled"},
+     "Mara kept the Kel Bridge clinic open through two winters of raids. She patches wounds and opens locks with "
+     "the same steady hands, and talks her way past what she cannot open."},
     {"characters/multiplayer/voss.chr", "entities/actors/soldier_power.ent", "Voss", "Ivo Voss", 0, 35,
      {S::Strength, S::Perception, S::Endurance, S::Agility, S::Luck},
      {"smallGuns", "energyWeapons", "science"},
-     {"fastShot", nullptr}},
+     {"fastShot", nullptr},
+     "Ivo walked out of a collapsed research vault wearing the only suit of power armour that still worked. What "
+     "he studied there he will not say; he trusts a charged rifle more than people."},
 };
 // A veteran made as a player makes a custom character, worth far more than
 // the default game points (a test's squad over the points limit); no
@@ -73,7 +82,7 @@ const StockCharacter kVeteran = {"characters/test/veteran.chr", "entities/actors
                                  "Hale Veteran", 0, 52,
                                  {S::Strength, S::Strength, S::Endurance, S::Agility, S::Agility},
                                  {"smallGuns", "bigGuns", "firstAid"},
-                                 {nullptr, nullptr}, 250000};
+                                 {nullptr, nullptr}, "", 250000};
 
 // Spends the character points, tags the skills and takes the traits, every step checked.
 bool makeChoices(const StockCharacter& stock, kyv::AttributeChanges& changes, kyv::ActorAttributes& made)
@@ -134,6 +143,14 @@ std::string writeCharacters()
 }
 
 } // namespace
+
+std::vector<std::pair<std::string, std::string>> stockCharacterStories()
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const StockCharacter& stock : kStockCharacters)
+        texts.emplace_back(std::string("desc_") + stock.displayName, stock.story);
+    return texts;
+}
 
 int generateStockCharacters(const GeneratorContext& context)
 {

@@ -3,9 +3,16 @@
 // (core/characters/multiplayer/*.chr), made from the generated soldier
 // templates by the game's character writer, and the list of them that the
 // squad screen offers (core/tables/mplayer.txt, one file a line).
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/Generator.h"
 
 namespace kyvcontent {
+
+// The stories the character selection shows: "desc_" and each stock character's display name, with its text.
+std::vector<std::pair<std::string, std::string>> stockCharacterStories();
 
 // Writes the stock character files and their list; 0 on success.
 int generateStockCharacters(const GeneratorContext& context);

@@ -9,6 +9,7 @@
 #include "content/FixtureTexts.h"
 #include "content/ItemContent.h"
 #include "content/RuleTexts.h"
+#include "content/StockCharacters.h"
 #include "game/core/OTraits.h"
 #include "game/core/Skills.h"
 #include "game/entity/collectable/Ammo.h"
@@ -36,8 +37,9 @@ std::string tableText(const Table& table)
     std::string text = std::string("// ") + table.about + "\r\n";
     if (table.sentinel)
         text += "sentinel = {!}\r\n";
+    // A key with blanks (a character's display name) is quoted, so that it reads as one word.
     for (const auto& [key, value] : table.entries)
-        text += key + " = {" + value + "}\r\n";
+        text += (key.find(' ') == std::string::npos ? key : '"' + key + '"') + " = {" + value + "}\r\n";
     return text;
 }
 
@@ -228,7 +230,7 @@ std::vector<Table> handWrittenTables()
           {"patrol", "a security patrol crosses your path"},
           {"empty_landscape", "the land lies empty"}},
          false},
-        {"game/characters.txt", "Names and descriptions of the characters.", {}},
+        {"game/characters.txt", "Names and descriptions of the characters.", stockCharacterStories()},
         {"game/items.txt", "Names and descriptions of the items.", itemNameTexts()},
         {"game/ammo.txt", "Names and descriptions of the ammunition.", {}},
         {"game/weapon.txt", "The words of the weapons' firing modes in the hand slots.", weaponModeTexts()},

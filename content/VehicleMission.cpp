@@ -58,7 +58,7 @@ const Placed vehicleMissionUnits[] = {
      Vector3(8.0f, 0.25f, 12.0f)},
     {"yakhorn",
      "Actor; Display Name = Yakhorn; Tag Name = yakhorn; Player Index = 0; Race Type = Yakhorn; "
-     "Sprite = sprites/critters/YakhornTippable.spr; strength = 8; endurance = 7; agility = 3; hitPoints = 40",
+     "Sprite = sprites/critters/YakhornTippable.spr; strength = 8; endurance = 7; agility = 3; hitPoints = 22",
      Vector3(16.0f, 0.25f, 26.0f)},
     {"raider1",
      "Actor; Display Name = Raider; Tag Name = raider1; Player Index = 2; Race Type = KYV; " VEHICLE_MISSION_BODY
