@@ -32,6 +32,9 @@ const char* const kPortraitNames[] = {"Member 1", "Member 2", "Member 3", "Membe
 // The stock characters, by their display names; character selection also shows them large.
 const char* const kStockPortraitNames[] = {"Tamsin Ashgrove", "Oskar Brandt", "Mara Kestrel", "Ivo Voss"};
 
+// The characters the squad talks to, by their display names: the dialogue panel shows them.
+const char* const kSpeakerPortraitNames[] = {"Trader", "Quartermaster"};
+
 uint32_t nameSeed(const std::string& name)
 {
     uint32_t h = 2166136261u;
@@ -253,6 +256,8 @@ int generateHudPortraitArt(const GeneratorContext& context)
     for (const char* name : kPortraitNames)
         pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
     for (const char* name : kStockPortraitNames)
+        pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
+    for (const char* name : kSpeakerPortraitNames)
         pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
     pictures.emplace_back(gui / "char/no_char.zar", portrait("no_char", true));
     for (const char* name : kStockPortraitNames)

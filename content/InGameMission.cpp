@@ -14,6 +14,7 @@
 #include "game/entity/EntityRecords.h"
 #include "game/entity/EntityTemplate.h"
 #include "game/entity/ai/BaseAI.h"
+#include "game/entity/collectable/ReadingItems.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/usable/Container.h"
@@ -155,6 +156,26 @@ std::string placeThings(const halcyx::Vector3& lockerPlace)
 }
 
 std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit);
+
+// A data disk on the ground between the squad's entry and the trader, in the tutorial with the traders: what
+// the settlers saw of the raiders, for the wrist computer (world units, before the layout's shift).
+const halcyx::Vector3 kTapecardPlace(9.0f, 0.0f, 15.0f);
+
+// Places the labelled tapecard; the error, or empty.
+std::string placeTapecard(const halcyx::Vector3& at)
+{
+    kyv::EntityHandle made = kyv::loadEntityFile(WideString("entities/items/misc/tapecard.ent"), -1);
+    if (!made.isValid())
+        return "the template entities/items/misc/tapecard.ent cannot be read";
+    auto* disk = dynamic_cast<kyv::Tapecard*>(made.get());
+    if (disk == nullptr)
+        return "the template entities/items/misc/tapecard.ent is no tapecard";
+    disk->setTextLabel(WideString("TAPE_RAIDERS"));
+    disk->setTagName(WideString("raiderTape"));
+    disk->position = at;
+    disk->updateMapPlacement();
+    return std::string();
+}
 
 // The trader by the squad's entry (barters and gambles, talks first) and the quartermaster beside it, on the
 // scenery seat at peace with every side: their templates (a unit's names and roles come from its template when
@@ -533,7 +554,9 @@ int generateTutorialMissions(const GeneratorContext& context)
                               "TRADER_HELLO = {Odo's the name, trade's the game. Goods for money, or a wager if "
                               "you feel lucky.}\n"
                               "OBJ_HOUSE = {The raiders' house.}\ntitle_OBJ_HOUSE = {House}\n"
-                              "OBJ_ENTRY = {Our entry, where the trader stands.}\ntitle_OBJ_ENTRY = {Entry}\n";
+                              "OBJ_ENTRY = {Our entry, where the trader stands.}\ntitle_OBJ_ENTRY = {Entry}\n"
+                              "TAPE_RAIDERS = {The raiders took the house at dawn. Two of them, a pistol each; "
+                              "they keep to the rooms facing the yard.}\ntitle_TAPE_RAIDERS = {Raider Sighting}\n";
             const fs::path voice = core / (base + "_BRIEF.mp3");
             if (!writeSpokenVoice(voice, 115.0, 9))
                 return fail("cannot write " + voice.string());
@@ -552,6 +575,8 @@ int generateTutorialMissions(const GeneratorContext& context)
                 error = writeTraderTemplates();
             if (error.empty())
                 error = buildInGame(world, tutorial.layout);
+            if (error.empty() && tutorial.layout.traders)
+                error = placeTapecard(kTapecardPlace + halcyx::Vector3(tutorial.layout.shiftX, 0.0f, 0.0f));
             world.header.nameKey = WideString::fromUtf8((prefix + "_NAME").c_str());
             world.header.authorKey = WideString::fromUtf8((prefix + "_AUTHOR").c_str());
             world.header.descriptionKey = WideString::fromUtf8((prefix + "_DESC").c_str());

@@ -450,7 +450,8 @@ std::vector<std::pair<std::string, std::string>> supplyTemplates()
         {"entities/items/misc/idol.ent",
          "GenericItem; Display Name = idol; Sprite = " + itemSpritePath("idol") + "; Weight = 1; ValueBase = 200"},
         {"entities/items/misc/tapecard.ent",
-         "Tapecard; Display Name = tapecard; Sprite = " + itemSpritePath("tapecard") + "; Weight = 0.1; ValueBase = 10"},
+         "Tapecard; Display Name = tapecard; Sprite = " + itemSpritePath("tapecard") +
+             "; Weight = 0.1; ValueBase = 10; Text Label = tapecard_notes"},
         {"entities/items/misc/flag.ent",
          "CaptureItem; Display Name = flag; Sprite = " + itemSpritePath("flag")},
         {"entities/items/misc/flagCarried.ent",

@@ -124,10 +124,12 @@ Canvas barterBacking()
     return canvas;
 }
 
-// The dialogue panel, 880 x 130: the speaker's portrait frame, the text console, the buttons at the right.
+// The dialogue panel, 1016 x 130: the speaker's portrait frame, the text console, the buttons at the right.
+// Centred on an 800-pixel screen it starts at -108, so the 128-pixel buttons at x 779 end on the
+// screen's last column; on a 1024-pixel screen it lies whole.
 Canvas speechBacking()
 {
-    Canvas canvas(880, 130);
+    Canvas canvas(1016, 130);
     steelPlate(canvas);
     glassWell(canvas, 141, 8, 224, 116);
     glassWell(canvas, 275, 15, 751, 121);

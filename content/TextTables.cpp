@@ -218,7 +218,11 @@ std::vector<Table> handWrittenTables()
           {"core_bunker", "Hollow Bunker"},
           {"core_refinery", "Slag Refinery"},
           {"special_wreck", "Crashed Hauler"},
-          {"special_cache", "Buried Cache"}},
+          {"special_cache", "Buried Cache"},
+          // What a tapecard placed from its template holds; a mission gives its own disks labels of its own.
+          {"title_tapecard_notes", "Scavenger's Notes"},
+          {"tapecard_notes", "Most of the disk is scratched past reading. What is left: clean water at the old "
+                             "pump, raiders camp east of the road, and never trade ring pulls at night."}},
          false},
         {"game/encounters.txt",
          "What the world map asks before a random encounter: the question, the joint between forces and one "

@@ -90,9 +90,10 @@ void WEntityDisplay::draw(halcyx::DrawContext& context)
     info.frame = 0;
     info.tints = &tints;
     info.lights = &lights;
-    // The sprite's origin stands on the line at 85 percent of the height.
-    info.x = width() / 2;
-    info.y = halcyx::toIntChecked(static_cast<double>(height()) * 0.85);
+    // The sprite's foot stands on the line at 85 percent of the height, centred.
+    const halcyx::Point& foot = sprite->footPosition();
+    info.x = width() / 2 - foot.x;
+    info.y = halcyx::toIntChecked(static_cast<double>(height()) * 0.85) - foot.y;
     render->drawSpriteTinted(context, info);
 }
 

@@ -190,6 +190,10 @@ bool World::connectPlayer(const PlayerInfo& record, const SquadFiles& squads, bo
     Player& player = players[static_cast<size_t>(seat)];
     if (player.info.active)
         throw halcyx::XRuntime(WideString("world_spawnp_already"));
+    // A single player asks for no team: the seat keeps the team its mission gives it, so that the sides the
+    // mission sets as friends stay friends (team 0 is every computer side's enemy).
+    if (!multiplayer && team == 0)
+        team = player.info.team;
     player.info = record;
     player.info.missionPlayer = static_cast<uint8_t>(seat);
     player.info.team = static_cast<uint16_t>(team);

@@ -30,7 +30,8 @@ TEST_F(HudPortraitContentTest, EveryRankHasABadgeAndTheSquadItsPortraits)
         ASSERT_TRUE(badge);
         EXPECT_LE(badge->width(), 75 / 2) << "a corner of the portrait";
     }
-    for (const char* name : {"no_char", "Member 1", "Member 6", "Tamsin Ashgrove"}) {
+    // The squad, a stock character and the speakers of the dialogue panel (the trader and the quartermaster).
+    for (const char* name : {"no_char", "Member 1", "Member 6", "Tamsin Ashgrove", "Trader", "Quartermaster"}) {
         SCOPED_TRACE(name);
         halcyx::RefPtr<halcyx::Image> face = picture(std::string("gui/char/") + name);
         ASSERT_TRUE(face);

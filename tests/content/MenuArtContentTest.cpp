@@ -41,6 +41,22 @@ TEST_F(MenuArtContentTest, BackingsHoldTheirControls)
     EXPECT_GE(window->width(), 112 + 3 * 14 + 4);
 }
 
+TEST_F(MenuArtContentTest, TheDialoguePanelShowsItsServiceButtonsWholeAtBothScreenWidths)
+{
+    // The panel is centred at the foot of the screen; its buttons stand at x 779, the portrait at 145.
+    halcyx::RefPtr<halcyx::Image> panel = picture("gui/back/speech");
+    halcyx::RefPtr<halcyx::Image> button = picture("gui/btn/small/0");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(button);
+    for (int32_t screen : {800, 1024}) {
+        SCOPED_TRACE(screen);
+        const int32_t left = (screen - panel->width()) / 2;
+        EXPECT_LE(left + 779 + button->width(), screen) << "a service button runs off the screen";
+        EXPECT_GE(left + 145, 0) << "the speaker's portrait runs off the screen";
+        EXPECT_LE(779 + button->width(), panel->width()) << "a service button runs off the panel";
+    }
+}
+
 TEST_F(MenuArtContentTest, TheSkillSoundAndEveryTextKeyAreThere)
 {
     EXPECT_TRUE(halcyx::fileManager.open(WideString("sound/game/BUTN_Skill.wav"), halcyx::openRead));

@@ -22,8 +22,9 @@ enter_first_tutorial
 
 # The equipment screen of the first member: its art (the grid's dark glass and
 # the plate between the wells), a round in the first cell, the weight line and
-# figure in the console green (points taken from a look at the screenshot).
-equipment=(100,300=0d1a10 200,250=2f3438 40,62=89793b 50,58=a29851 118,448=acc3a7 110,444=a1c190 295,135=9bc24f
+# the head of the figure, which stands whole in its box, in the console green
+# (points taken from a look at the screenshot).
+equipment=(100,300=0d1a10 200,250=2f3438 40,62=89793b 50,58=a29851 118,448=acc3a7 110,444=a1c190 263,89=9bc24f
            tolerance=40)
 click 276 483
 wait_screen "equipment screen" 20 "xdotool key i" "${equipment[@]}"
@@ -38,7 +39,7 @@ echo "equipment screen: ok"
 # locker's two stacks of rounds in the first column of its grid and the
 # locker's green figure (points taken from a look at the screenshot).
 map_view=(200,250=9c9c98 tolerance=40)
-loot=(200,250=2f3438 500,300=2a2d32 700,300=0d1a10 650,63=6d6235 650,101=665831 516,157=417127 tolerance=40)
+loot=(200,250=2f3438 500,300=2a2d32 700,300=0d1a10 650,63=6d6235 650,101=665831 500,132=3e7420 tolerance=40)
 xdotool key Escape
 wait_screen "map view" 20 "" "${map_view[@]}"
 again=0

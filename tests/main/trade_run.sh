@@ -40,8 +40,9 @@ wait_screen "map view" 20 "" "${in_game[@]}"
 
 # The third member walks up to the trader (pressed again every 8 seconds
 # while the map still shows), who talks: the dialogue's console, a letter of
-# the trader's words, the gamble and the barter button.
-dialogue=(500,500=0d1a10 246,528=a0c58f 775,505=3e2d40 775,533=64492c tolerance=40)
+# the trader's words, the trader's face in the portrait frame, and the gamble
+# and the barter button whole at the screen's right edge.
+dialogue=(432,500=0d1a10 178,528=a0c58f 75,540=525f29 707,505=3e2d40 707,533=64492c tolerance=40)
 press 438 483
 again=0
 press_trader() {
@@ -56,9 +57,10 @@ cp "$last" "$out/trade_run_dialogue.jpg"
 echo "dialogue: ok"
 
 # The barter panels: the table's glass and arrow, the member's rounds in the
-# equipment grid and the trader's ring pulls in its grid.
-barter=(250,300=0d1a10 400,305=ae8545 65,75=858676 630,60=bec6c8 tolerance=40)
-click_until "barter panels" 770 533 dialogue barter
+# equipment grid, the trader's ring pulls in its grid and the heads of the
+# member's and the trader's figures, each standing whole in its box.
+barter=(250,300=0d1a10 400,305=ae8545 65,75=858676 630,60=bec6c8 263,89=9bc24f 500,104=9dc143 tolerance=40)
+click_until "barter panels" 702 533 dialogue barter
 cp "$last" "$out/trade_run_barter.jpg"
 echo "barter: ok"
 exit 0

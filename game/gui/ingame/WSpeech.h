@@ -27,7 +27,7 @@ class World;
 class WSpeech : public halcyx::WPicture {
 public:
     // The size when the background art is missing.
-    static constexpr int32_t kWidth = 880;
+    static constexpr int32_t kWidth = 1016;
     static constexpr int32_t kHeight = 130;
 
     // The background "gui/back/speech", the buttons, the text and the portrait; pauses the world and keeps the

@@ -9,7 +9,12 @@
 #include "game/widgets/WEntityDisplay.h"
 #include "game/widgets/WEntityStatDisplay.h"
 #include "game/widgets/WItemDisplay.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/gui/FormattedText.h"
+#include "halcyx/render/Render.h"
+#include "halcyx/render/RenderInfo.h"
+#include "halcyx/sprite/Sprite.h"
+#include "halcyx/sprite/SpriteAnimation.h"
 #include "tests/game/widgets/EquipmentKit.h"
 #include "tests/support/window/RecordingDrawContext.h"
 
@@ -21,6 +26,72 @@ using kyv::WEntityStatDisplay;
 using kyv::WItemDisplay;
 
 class ItemDisplayTest : public EquipmentFixture {};
+
+// A render that notes where each tinted sprite frame is anchored.
+class AnchorRender : public halcyx::Render {
+public:
+    AnchorRender() : Render(nullptr) {}
+    void drawTile(halcyx::TileRenderInfo&) override {}
+    void preloadTiles(halcyx::Status*) override {}
+    float tileHitTest(uint16_t, const Point&) override { return 0.0f; }
+    void drawSprite(halcyx::SpriteRenderInfo&) override {}
+    float spriteHitTest(const halcyx::SpriteRenderInfo&, const Point&) override { return 0.0f; }
+    void drawBox3D(const halcyx::IntegerBox&, const halcyx::IsoProjection&, const halcyx::ColorVector&, bool) override
+    {
+    }
+    void drawString(halcyx::DrawContext&, halcyx::Style*, const WideString&, const Point&,
+                    const halcyx::ColorVector&) override
+    {
+    }
+    void drawSpriteTinted(halcyx::DrawContext&, halcyx::SpriteRenderInfo& info) override
+    {
+        anchors.push_back(Point{info.x, info.y});
+    }
+    void purge() override {}
+    std::vector<Point> anchors;
+};
+
+TEST_F(ItemDisplayTest, TheFigureStandsItsFootOnTheLineAtEightyFivePercent)
+{
+    // A figure whose foot lies at (32, 46) of its frame, as the built-in units' do.
+    halcyx::RefPtr<halcyx::Sprite> sprite = halcyx::makeRef<halcyx::Sprite>(WideString("figure.spr"));
+    sprite->setFootPosition(Point{32, 46});
+    halcyx::RefPtr<halcyx::SpriteAnimation> stand = halcyx::makeRef<halcyx::SpriteAnimation>();
+    stand->setName(halcyx::String("stand"));
+    stand->resize(1, 8);
+    for (uint32_t r = 0; r < 8; ++r)
+        stand->cell(0, r)->extent = Rect{0, 0, 64, 56};
+    sprite->addAnimation(stand.get());
+    {
+        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(
+            WideString::fromUtf8((folder_ / "figure.spr").c_str()), halcyx::openWrite);
+        ASSERT_TRUE(file);
+        halcyx::BOStream out(file.get(), true);
+        ASSERT_TRUE(sprite->write(out));
+    }
+    halcyx::MapManager& map = kyv::World::current->entityMap();
+    ASSERT_TRUE(map.reset());
+    const uint16_t index = map.getSpriteIndex(WideString("figure.spr"));
+    ASSERT_GT(index, 0);
+    halcyx::RefPtr<AnchorRender> render = halcyx::makeRef<AnchorRender>();
+    map.setRender(render.get());
+    actor->setSpriteIndexForTest(index);
+
+    auto log = std::make_shared<windowtest::DrawLog>();
+    windowtest::RecordingDrawContext context(nullptr, halcyx::Region(), Point{0, 0}, log);
+    for (const Rect& box : {Rect{0, 0, 138, 128}, Rect{0, 0, 75, 100}}) {
+        auto* figure = new WEntityDisplay(screen, box, false);
+        figure->setEntity(actor->handle());
+        figure->onUpdate();
+        render->anchors.clear();
+        figure->draw(context);
+        ASSERT_EQ(render->anchors.size(), 1u);
+        const Point foot{render->anchors[0].x + 32, render->anchors[0].y + 46};
+        EXPECT_EQ(foot, (Point{box.right / 2, box.bottom * 85 / 100})) << "the foot, not the frame's corner";
+        delete figure;
+    }
+    map.setRender(nullptr);
+}
 
 TEST_F(ItemDisplayTest, TheFigureStartsFacingTheViewerAndTurnsWithWraparound)
 {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/GameOptions.h"
+#include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
+#include "game/world/SpawnDriver.h"
 #include "halcyx/map/FlagSearch.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
@@ -68,6 +71,34 @@ TEST_F(InGameMissionTest, SixMembersMeetFoesAndFriendsAfterABriefing)
     EXPECT_FALSE(carried.empty());
     EXPECT_FALSE(world().missionText(WideString("MISSION_INGAME_BRIEF")).isEmpty());
     EXPECT_EQ(world().header.nameKey, WideString("MISSION_INGAME_NAME"));
+}
+
+// The settlers side with the squad when a single player takes its seat: left alone for 600 ticks, no settler
+// turns on a member and every member lives (the seat once lost its team, which made every computer side a foe).
+TEST_F(InGameMissionTest, TheSettlersStayFriendsOfTheSquadTheSinglePlayerLeads)
+{
+    SpawnParticipant local;
+    local.record.setName("Local");
+    local.record.networked = 1;
+    local.record.playerId = 1;
+    local.record.missionPlayer = 1;
+    std::vector<SpawnParticipant> participants{local};
+    ASSERT_EQ(SpawnDriver::run(world(), GameOptions(), false, participants), 0);
+    const char* const members[] = {"member1", "member2", "member3", "member4", "member5", "member6"};
+    for (const char* settler : {"friend1", "friend2"})
+        for (const char* member : members) {
+            EXPECT_FALSE(tagged(settler)->isEnemyOf(tagged(member)->handle())) << settler << " and " << member;
+            EXPECT_FALSE(tagged(member)->isEnemyOf(tagged(settler)->handle())) << member << " and " << settler;
+        }
+    runTicks(600);
+    for (const char* member : members) {
+        Entity* unit = tagged(member);
+        EXPECT_TRUE(unit->isAlive()) << member;
+        EXPECT_EQ(unit->getHitPoints(), unit->getAttributes()->derived.value(Derived::MaxHitPoints)) << member;
+    }
+    for (const char* settler : {"friend1", "friend2"})
+        for (const char* member : members)
+            EXPECT_FALSE(tagged(settler)->getTarget() == tagged(member)->handle()) << settler << " aims at " << member;
 }
 
 TEST_F(InGameMissionTest, TheYardHoldsArmsAndALockerAndTheHouseAStairRunAndALadder)

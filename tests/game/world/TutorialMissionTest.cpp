@@ -14,6 +14,8 @@
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
+#include "game/entity/EntityRecords.h"
+#include "game/entity/collectable/ReadingItems.h"
 #include "game/world/EntityNames.h"
 #include "game/world/SpawnDriver.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -158,6 +160,39 @@ TEST_F(TutorialMissionTest, TheSecondTutorialHasARecruitMasterByTheSquadsEntryOn
             EXPECT_FALSE(tagged(tag)->isEnemyOf(master->handle())) << tag;
             EXPECT_FALSE(master->isEnemyOf(tagged(tag)->handle())) << tag;
         }
+    }
+}
+
+// A tapecard has something to read: the template's own notes in any mission, and in the second tutorial a disk
+// by the squad's entry whose page the wrist computer files under its title.
+TEST_F(TutorialMissionTest, TapecardsHoldATextTheWristComputerFiles)
+{
+    openTutorial("tut1");
+    Entity* reader = tagged("member1");
+    ASSERT_NE(reader, nullptr);
+    EntityHandle plain = loadEntityFile(WideString("entities/items/misc/tapecard.ent"), -1);
+    ASSERT_TRUE(plain.isValid());
+    auto* notes = dynamic_cast<Tapecard*>(plain.get());
+    ASSERT_NE(notes, nullptr);
+    EXPECT_FALSE(notes->textLabel().isEmpty()) << "the template's disk would read nothing";
+    EXPECT_EQ(notes->use(reader->handle(), EntityHandle()).key.toUtf8(), "InfoUploaded");
+
+    for (const char* tutorial : kTutorials) {
+        SCOPED_TRACE(tutorial);
+        openTutorial(tutorial);
+        if (std::string(tutorial) != "tut2a") {
+            EXPECT_EQ(tagged("raiderTape"), nullptr);
+            continue;
+        }
+        auto* disk = dynamic_cast<Tapecard*>(tagged("raiderTape"));
+        ASSERT_NE(disk, nullptr);
+        const halcyx::Vector3 apart = disk->getPosition() - tagged("squadEntry")->getPosition();
+        EXPECT_LT(apart.x * apart.x + apart.z * apart.z, 6.0f * 6.0f) << "near the squad's entry";
+        const size_t pages = world().kadletPageNames.size();
+        EXPECT_EQ(disk->use(tagged("member1")->handle(), EntityHandle()).key.toUtf8(), "InfoUploaded");
+        ASSERT_EQ(world().kadletPageNames.size(), pages + 1);
+        EXPECT_EQ(world().kadletPageNames.back().toUtf8(), "Raider Sighting");
+        EXPECT_EQ(disk->use(tagged("member2")->handle(), EntityHandle()).key.toUtf8(), "AlreadyUploaded");
     }
 }
 

@@ -10,12 +10,16 @@
 
 #include "common/GameCursors.h"
 #include "common/Language.h"
+#include "common/WKYVButton.h"
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVSpinner.h"
+#include "common/WKYVText.h"
+#include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WEndButton.h"
 #include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WSpeech.h"
 #include "game/gui/ingame/WTalentRix.h"
 #include "halcyx/gui/WImageButton.h"
 #include "halcyx/gui/WText.h"
@@ -128,6 +132,44 @@ TEST_F(InGameTextFitTest, EveryTextStaysInTheRoomItsScreenGivesIt)
     }
 
     EXPECT_EQ(wide, std::vector<std::string>{});
+}
+
+TEST_F(InGameTextFitTest, TheDialoguesServiceButtonsShowTheirWholeWordsOnTheScreen)
+{
+    WGameMain& screen = openMain();
+    screen.setMode(WGameMain::ModeDialogue);
+    WSpeech* talk = panel<WSpeech>();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_EQ(screen.width(), 800) << "the smallest screen the game offers";
+    const int32_t left = talk->rect().left;
+    auto onScreen = [left](const Rect& r) { return Rect{r.left + left, r.top, r.right + left, r.bottom}; };
+    std::vector<std::string> wide;
+    int32_t buttons = 0;
+    for (halcyx::WWindow* child = talk->firstChild(); child != nullptr; child = child->nextSibling()) {
+        auto* button = dynamic_cast<WKYVButton*>(child);
+        if (button == nullptr)
+            continue;
+        ++buttons;
+        const halcyx::WText& caption = *button->captionLabel();
+        SCOPED_TRACE(caption.text().toUtf8());
+        EXPECT_FALSE(caption.text().isEmpty());
+        if (std::string line = windowtest::labelOverflow(caption); !line.empty())
+            wide.push_back(line);
+        // The word as the button draws it, in the columns of the screen.
+        const Rect at = onScreen(button->rect());
+        const Rect box{at.left + caption.rect().left, at.top, at.left + caption.rect().right, at.bottom};
+        const auto drawn = windowtest::drawnColumns(caption.labelFont(), caption.text(), box, caption.alignment());
+        if (std::string line = outside("service button", caption.text(), drawn, {0, screen.width()}); !line.empty())
+            wide.push_back(line);
+        EXPECT_GE(at.left, 0) << "the button starts off the screen";
+        EXPECT_LE(at.right, screen.width()) << "the button runs off the screen";
+    }
+    EXPECT_EQ(buttons, 4) << "done, gamble, barter and recruit";
+    EXPECT_EQ(wide, std::vector<std::string>{});
+    // The speaker's portrait lies on the screen too.
+    const Rect face = onScreen(talk->portrait()->rect());
+    EXPECT_GE(face.left, 0);
+    EXPECT_LE(face.right, screen.width());
 }
 
 TEST_F(InGameTextFitTest, TheHitChanceStandsBesideTheAttackCursorNotOnIt)
