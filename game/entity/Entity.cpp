@@ -507,11 +507,6 @@ bool Entity::clearBroken()
     return true;
 }
 
-halcyx::Vector3 Entity::controllerReserved16(EntityHandle entity)
-{
-    return entity.get()->orientation.row(2);
-}
-
 bool Entity::appliesSkill(const halcyx::WideString& skill)
 {
     return skill == halcyx::WideString("None");

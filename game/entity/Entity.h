@@ -5,13 +5,15 @@
 // each a neutral default and every class overrides what concerns it, so a
 // caller asks any entity without knowing its class. Operations named
 // <class>ReservedN are held for the class named (and its kin) until it
-// brings its own name and meaning.
+// brings its own name and meaning. The type tests and the brains' operations
+// stand in layers of their own (EntityTypeTests, EntityBrainOperations).
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "game/core/AttackCheck.h"
 #include "game/entity/BaseEntity.h"
+#include "game/entity/EntityBrainOperations.h"
 #include "game/entity/UseResult.h"
 #include "game/entity/handle/EntityHandle.h"
 #include "game/entity/stream/EntityStreamStruct.h"
@@ -46,7 +48,7 @@ class Stats;
 class WeaponMode;
 class WorldZone;
 
-class Entity : public BaseEntity, public EntityStreamStruct {
+class Entity : public EntityBrainOperations, public EntityStreamStruct {
 public:
     // The factory of an entity class, registered under its name.
     class ClassType {
@@ -356,110 +358,6 @@ public:
     // Plain entity: the display name (items override).
     virtual halcyx::WideString getName();
 
-    // ---- Type tests
-    // Plain entity: false (Consumable, Keys, Lockpick, RepairObject and 4 more override).
-    virtual bool isUsableItem() { return false; }
-    // Plain entity: false (Trap override).
-    virtual bool isTimerMine() { return false; }
-    // Plain entity: false (Trap, TrapTrigger override).
-    virtual bool isTriggerMine() { return false; }
-    // Plain entity: false (items override).
-    virtual bool isCollectable() { return false; }
-    // Reserved; plain entity: false (Book, Consumable, Trap override).
-    virtual bool bookReserved1() { return false; }
-    // Plain entity: false (SkillConsumable override).
-    virtual bool isSkillConsumable() { return false; }
-    // Plain entity: false (Armour override).
-    virtual bool isArmour() { return false; }
-    // Plain entity: false (VehicleWeapon, Weapon override).
-    virtual bool isWeapon() { return false; }
-    // Plain entity: false (Ammo override).
-    virtual bool isAmmo() { return false; }
-    // Plain entity: false (Keys override).
-    virtual bool isKey() { return false; }
-    // Plain entity: false (Container override).
-    virtual bool isContainer() { return false; }
-    // Plain entity: false (VehicleWeapon, Weapon override).
-    virtual bool isUnarmedWeapon() { return false; }
-    // Plain entity: false (VehicleWeapon, Weapon override).
-    virtual bool isMeleeWeapon() { return false; }
-    // Plain entity: false (BaseAI override).
-    virtual bool isAI() { return false; }
-    // Plain entity: false (Controller override).
-    virtual bool isController() { return false; }
-    // Plain entity: false (Actor override).
-    virtual bool isActor() { return false; }
-    // Recomputes what the entity derives from its properties (nothing for a plain entity; Actor override).
-    virtual void recalculate() {}
-    // Plain entity: false (Actor override): a user may tip the entity over.
-    virtual bool canBeTipped() { return false; }
-    // Plain entity: false (Light override).
-    virtual bool isLight() { return false; }
-    // Plain entity: false (Light override): the light counts for the world now (night: night, dawn or dusk).
-    virtual bool isLightShining(bool /*night*/) { return false; }
-    // Plain entity: false (Light override): a fog light, which tints drawn objects instead of lighting points.
-    virtual bool isFogLight() { return false; }
-    // Plain entity: 0 (Light override): the reach of a light; it lights the box position +- reach.
-    virtual float getLightRadius() { return 0.0f; }
-    // Plain entity: false (Vehicle override).
-    virtual bool isVehicle() { return false; }
-    // Plain entity: false (VehicleController override).
-    virtual bool isVehicleController() { return false; }
-    // Plain entity: false (VehicleWeapon override).
-    virtual bool isVehicleWeapon() { return false; }
-    // Plain entity: false (usables, Actor, Book, CaptureItem and 11 more override).
-    virtual bool isUsable() { return false; }
-    // Plain entity: false (Actor, Vehicle override).
-    virtual bool isDead() { return false; }
-    // Plain entity: false (Actor override).
-    virtual bool isAIControlled() { return false; }
-    // Plain entity: false (Actor override): a living body.
-    virtual bool isOrganic() { return false; }
-    // Plain entity: false (Actor override): a wound shows blood, not sparks.
-    virtual bool hasBlood() { return false; }
-    // Plain entity: false (Trap override).
-    virtual bool isTrap() { return false; }
-    // Plain entity: false (SentryAI override).
-    virtual bool isSentryAI() { return false; }
-    // ---- A computer brain's reactions to its body's surroundings (BaseAI override)
-    // Plain entity: false. The body's step ran into the entity; true when the brain handled it.
-    virtual bool handleBlockingObject(EntityHandle /*blocker*/) { return false; }
-    // Plain entity: does nothing. A vehicle comes at the body of this brain.
-    virtual void onVehicleApproach(EntityHandle /*vehicle*/) {}
-    // Plain entity: false (Geiger override).
-    virtual bool isGeiger() { return false; }
-    // Plain entity: false (WayPoint override).
-    virtual bool isWayPoint() { return false; }
-    // Plain entity: false (SpawnPoint override).
-    virtual bool isSpawnPoint() { return false; }
-    // Plain entity: false (Alarm override).
-    virtual bool isAlarm() { return false; }
-    // Plain entity: false (CombatFX, Overlay, Unusable override): a passing effect the world view never picks.
-    virtual bool isVisualEffect() { return false; }
-    // Plain entity: false (ScienceSwitch, Switch override).
-    virtual bool isSwitch() { return false; }
-    // Plain entity: false (Door, RotatingDoor override).
-    virtual bool isDoor() { return false; }
-    // Plain entity: false (Actor override).
-    virtual bool isGunTurret() { return false; }
-    // Reserved; plain entity: false (Actor override).
-    virtual bool actorReserved7() { return false; }
-    // Plain entity: false (Breakable, StateBreakable override).
-    virtual bool isBreakable() { return false; }
-    // Plain entity: false (CaptureInvItem, CaptureItem override).
-    virtual bool isCaptureItem() { return false; }
-    // Plain entity: false (Door, RotatingDoor override).
-    virtual bool isTrapDoor() { return false; }
-    // Reserved; plain entity: false (Actor override).
-    virtual bool actorReserved8() { return false; }
-    // Plain entity: false (Actor override).
-    virtual bool isPopupTurret() { return false; }
-    // Plain entity: false (Actor override): a cyborg body, partly machine: its wounds spark, its blood is dark and
-    // its brain cycles its fire modes as rounds run out.
-    virtual bool isCyborg() { return false; }
-    // Plain entity: true (CaptureInvItem override): the unit's give, take, loot and steal actions may move it.
-    virtual bool canBeTransferred() { return true; }
-
     // ---- Items
     // Plain entity: "other" (items override).
     virtual halcyx::WideString getItemCategory() { return halcyx::WideString("other"); }
@@ -519,171 +417,6 @@ public:
     virtual bool clearBroken();
     // Plain entity: 15 (PowerNode, Trap override).
     virtual int32_t getArmourClass() { return 15; }
-
-    // ---- Controllers
-    // Plain entity: does nothing (Controller override).
-    virtual void startMission() {}
-    // Plain entity: false (Controller override).
-    virtual bool addUnit(EntityHandle /*unit*/) { return false; }
-    // Plain entity: false (Controller override).
-    virtual bool removeUnit(EntityHandle /*unit*/) { return false; }
-    // Plain entity: does nothing (Controller override).
-    virtual void setMoveTypePriority(int32_t /*priority*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void setWorkingZone(const WorldZone& /*zone*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void setRetreatZone(const WorldZone& /*zone*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void setMoveTargetTag(const halcyx::WideString& /*tag*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void setAggression(int32_t /*value*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void setCommunicate(int32_t /*value*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void setMobility(int32_t /*value*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void setRandomMove(bool /*random*/, int32_t /*count*/) {}
-    // Plain entity: 0 (Controller override).
-    virtual int32_t getMoveTypePriority() { return 0; }
-    // Plain entity: does nothing (Controller override).
-    virtual void getWorkingZone(WorldZone& /*zone*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void getRetreatZone(WorldZone& /*zone*/) {}
-    // Plain entity: an empty text (Controller override).
-    virtual halcyx::WideString getMoveTargetTag() { return halcyx::WideString(); }
-    // Plain entity: 0 (Controller override).
-    virtual int32_t getAggression() { return 0; }
-    // Plain entity: 0 (Controller override).
-    virtual int32_t getCommunicate() { return 0; }
-    // Plain entity: 0 (Controller override).
-    virtual int32_t getMobility() { return 0; }
-    // Plain entity: false (Controller override).
-    virtual bool isRandomMove() { return false; }
-    // Plain entity: an empty text (Controller override).
-    virtual halcyx::WideString getMoveType() { return halcyx::WideString(); }
-    // Plain entity: does nothing (Controller override).
-    virtual void setMoveType(const halcyx::WideString& /*type*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void moveDeactivate() {}
-    // Plain entity: does nothing (Controller override).
-    virtual void moveWaypoints(bool /*random*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void moveStationary() {}
-    // Plain entity: does nothing (Controller override).
-    virtual void movePerimeterZone() {}
-    // Plain entity: does nothing (Controller override).
-    virtual void moveFollow(const halcyx::WideString& /*tag*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void moveFlee() {}
-    // Plain entity: does nothing (Controller override): the tag of the units to kill, with the urgency.
-    virtual void setKillUnitTag(const halcyx::WideString& /*tag*/, int32_t /*urgency*/) {}
-    // Plain entity: does nothing (Controller override): follows the entity ("Follow").
-    virtual void setFollowTarget(EntityHandle /*target*/) {}
-    // Reserved; plain entity: does nothing (Controller override).
-    virtual void controllerReserved1() {}
-    // Reserved; plain entity: does nothing (Controller override).
-    virtual void controllerReserved2(int32_t /*value1*/, int32_t /*value2*/) {}
-    // Reserved; plain entity: an empty text (Controller override).
-    virtual halcyx::WideString controllerReserved3() { return halcyx::WideString(); }
-    // Reserved; plain entity: does nothing (Controller override).
-    virtual void controllerReserved4(int32_t /*value*/) {}
-    // Plain entity: does nothing (Controller override).
-    virtual void sayTaunt(EntityHandle /*unit*/, const halcyx::WideString& /*taunt*/) {}
-    // Reserved; plain entity: 0.0 (Controller override).
-    virtual float controllerReserved5(int32_t /*value*/) { return 0.0f; }
-    // Reserved; plain entity: an empty text (Controller override).
-    virtual halcyx::WideString controllerReserved6(int32_t /*value*/) { return halcyx::WideString(); }
-    // Reserved; plain entity: false (Controller override).
-    virtual bool controllerReserved7(int32_t /*value*/) { return false; }
-    // Reserved; plain entity: 0.0 (Controller override).
-    virtual float controllerReserved8(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
-    // Reserved; plain entity: the null handle (Controller override).
-    virtual EntityHandle controllerReserved9(int32_t /*value1*/, int32_t /*value2*/) { return EntityHandle(); }
-    // Reserved; plain entity: the null handle; the text is taken by value and dropped (Controller override).
-    virtual EntityHandle controllerReserved10(int32_t /*value*/, halcyx::WideString /*text*/) { return EntityHandle(); }
-    // Reserved; plain entity: 0.0 (Controller override).
-    virtual float controllerReserved11(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
-    // Reserved; plain entity: false (Controller override).
-    virtual bool controllerReserved12() { return false; }
-    // Reserved; plain entity: 0.0 (Controller override).
-    virtual float controllerReserved13(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
-    // Reserved; plain entity: 0.0 (Controller override).
-    virtual float controllerReserved14(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
-    // Reserved; plain entity: 0.0 (Controller override).
-    virtual float controllerReserved15(int32_t /*value1*/, int32_t /*value2*/) { return 0.0f; }
-    // Reserved; plain entity: the forward axis of the entity a handle names (Controller override).
-    virtual halcyx::Vector3 controllerReserved16(EntityHandle entity);
-    // Plain entity: 0 (Controller override).
-    virtual int64_t onTookDamage(EntityHandle /*unit*/) { return 0; }
-    // Reserved; plain entity: does nothing (Controller override).
-    virtual void controllerReserved17(int32_t /*value1*/, int32_t /*value2*/) {}
-    // Reserved; plain entity: false (Controller override).
-    virtual bool controllerReserved18(int32_t /*value1*/, int32_t /*value2*/, int32_t /*value3*/) { return false; }
-
-    // ---- AI
-    // Reserved; plain entity: true (BaseAI override).
-    virtual bool baseAIReserved1() { return true; }
-    // Reserved; plain entity: does nothing (BaseAI, Controller override).
-    virtual void baseAIReserved2(int32_t /*value*/) {}
-    // Plain entity: does nothing (BaseAI override).
-    virtual void setController(EntityHandle /*controller*/) {}
-    // Plain entity: the null handle (BaseAI override).
-    virtual EntityHandle getController() { return EntityHandle(); }
-    // Reserved; plain entity: does nothing (Actor, BaseAI override).
-    virtual void actorReserved9(int32_t /*value*/) {}
-    // Reserved; plain entity: an empty text (Actor, BaseAI override).
-    virtual halcyx::WideString actorReserved10() { return halcyx::WideString(); }
-    // Plain entity: does nothing (Actor, Vehicle override).
-    virtual void stopMoving(bool /*immediately*/) {}
-    // Plain entity: the null handle (BaseAI override).
-    virtual EntityHandle getTarget() { return EntityHandle(); }
-    // Plain entity: false (BaseAI override).
-    virtual bool isEngaged() { return false; }
-    // Plain entity: false (Actor, BaseAI override).
-    virtual bool isSleeping() { return false; }
-    // Plain entity: does nothing (BaseAI override).
-    virtual void setSleeping(bool /*sleeping*/) {}
-    // Where the entity takes game events in; plain entity: null, it lets every
-    // event pass (every GameEventReceiver overrides it with itself).
-    virtual GameEventReceiver* gameEventReceiver() { return nullptr; }
-    // Reserved; plain entity: does nothing (BaseAI override).
-    virtual void baseAIReserved3(int32_t /*value*/) {}
-    // Reserved; plain entity: does nothing (BaseAI override).
-    virtual void baseAIReserved4(int32_t /*value*/) {}
-    // Reserved; plain entity: does nothing (BaseAI override).
-    virtual void baseAIReserved5() {}
-    // Reserved; plain entity: false (BaseAI override).
-    virtual bool baseAIReserved6(int32_t /*value*/) { return false; }
-    // Reserved; plain entity: does nothing (BaseAI override).
-    virtual void baseAIReserved7(int32_t /*value*/) {}
-    // Reserved; plain entity: does nothing (BaseAI override).
-    virtual void baseAIReserved8(int32_t /*value*/) {}
-    // Plain entity: "None" (BaseAI override).
-    virtual halcyx::WideString getTaunts() { return halcyx::WideString("None"); }
-    // Plain entity: false (BaseAI override).
-    virtual bool isAlert() { return false; }
-    // Plain entity: does nothing; the controlled actor's sneaking was revealed (BaseAI override).
-    virtual void onSneakRevealed() {}
-
-    // ---- Sentries
-    // Plain entity: does nothing (SentryAI override).
-    virtual void clearSentryTarget() {}
-    // Plain entity: does nothing (SentryAI override).
-    virtual void setSentryMode(int32_t /*mode*/) {}
-    // Plain entity: 0 (SentryAI override).
-    virtual int32_t getSentryMode() { return 0; }
-    // Plain entity: does nothing (SentryAI override).
-    virtual void setSentryAccuracy(int32_t /*accuracy*/) {}
-    // Plain entity: 0 (SentryAI override).
-    virtual int32_t getSentryAccuracy() { return 0; }
-    // Plain entity: does nothing (SentryAI override).
-    virtual void setSentryLocation(int32_t /*location*/) {}
-    // Plain entity: 0 (SentryAI override).
-    virtual int32_t getSentryLocation() { return 0; }
-    // Plain entity: does nothing (SentryAI override).
-    virtual void setSentryTarget(EntityHandle /*target*/, int32_t /*location*/) {}
-    // Plain entity: does nothing (SentryAI override): the body was hurt by an enemy.
-    virtual void alertToAttacker(EntityHandle /*attacker*/) {}
 
     // ---- Characters: attributes, rank, actions and posture
     // Plain entity: 0 (Actor override).
