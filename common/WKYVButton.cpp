@@ -53,6 +53,8 @@ WKYVButton::WKYVButton(WWindow* parent, Point position, EventCallback callback, 
                        int32_t buttonSize)
     : WImageButton(parent, callback), buttonSize_(buttonSize)
 {
+    // The faces have cut corners: the window under the button paints there.
+    bordered_ = false;
     const SizeArt& art = artOf(buttonSize);
 
     char number[16];

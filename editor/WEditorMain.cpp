@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "common/ContentPath.h"
@@ -167,6 +168,16 @@ halcyx::Vector3 centreOf(const halcyx::IntegerBox& b, float y)
 {
     return halcyx::Vector3(static_cast<float>((b.minimum.x + b.maximum.x) / 2) * 0.25f, y,
                            static_cast<float>((b.minimum.z + b.maximum.z) / 2) * 0.25f);
+}
+
+// What lowestTileHeight answers for a map without tiles.
+constexpr int32_t kNoTiles = std::numeric_limits<int32_t>::max();
+
+int32_t lowestTileHeight(halcyx::MapManager& map)
+{
+    int32_t lowest = kNoTiles;
+    map.forEachTile([&](halcyx::MapObjectCore& tile) { lowest = std::min(lowest, tile.box.minimum.y); });
+    return lowest;
 }
 
 } // namespace
@@ -960,9 +971,15 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
     // The mission brings its own tile list: the picks are found in it (or added to it) by name.
     repointPicks(picks);
     world.loadSelectionSprite();
-    mapView_->centerOn(centreOf(world.map().bounds(), static_cast<float>((world.map().bounds().minimum.y +
-                                                                          world.map().bounds().maximum.y) / 2) *
-                                                           0.25f));
+    const halcyx::IntegerBox& b = world.map().bounds();
+    mapView_->centerOn(centreOf(b, static_cast<float>((b.minimum.y + b.maximum.y) / 2) * 0.25f));
+    // A mission's map may stand at any height: the slider and the view go to
+    // the foot of its lowest tile, so the map shows at once.
+    const int32_t ground = lowestTileHeight(world.map());
+    if (ground != kNoTiles) {
+        heightSlider_->showHeight(ground);
+        mapView_->centerOn(centreOf(b, static_cast<float>(ground) * 0.25f));
+    }
     documentPath_ = path;
     undoStack_->reset(false);
     showTitle();

@@ -58,6 +58,15 @@ void WHeightSlider::setHeight(int32_t height)
     changed();
 }
 
+void WHeightSlider::showHeight(int32_t height)
+{
+    if (height < bottom_ || height >= bottom_ + rows_) {
+        bottom_ = std::max(0, height - rows_ / 4);
+        bottomF_ = static_cast<float>(bottom_);
+    }
+    setHeight(height);
+}
+
 void WHeightSlider::changed()
 {
     changeCallback_.invoke(halcyx::WindowEvent(this));

@@ -20,6 +20,9 @@ public:
     int32_t getHeight() const { return bottom_ + currentRow_; }
     // Selects the row of a height (the nearest end row outside the window); callback and redraw.
     void setHeight(int32_t height);
+    // Scrolls the window of heights to a height outside it (a quarter of the
+    // rows below it, never below 0), then selects it as setHeight does.
+    void showHeight(int32_t height);
     // The lowest height shown and the number of rows.
     int32_t bottomHeight() const { return bottom_; }
     int32_t rowCount() const { return rows_; }

@@ -23,6 +23,8 @@ namespace halcyx {
 
 namespace {
 
+constexpr uint8_t kKeyEscape = 11;
+
 std::u16string wide(const WideString& w)
 {
     return std::u16string(w.begin(), w.end());
@@ -115,6 +117,8 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
                            Style::AlignLeft);
     // Ten characters of the console font fill the 80 pixels, as "File name:" does.
     new WText(this, Rect{5, 475, 85, 495}, WideString("File type:"), Style::AlignLeft);
+    // The keyboard comes to the dialog before the windows under it.
+    setFocus();
 }
 
 WFileDialog::~WFileDialog() = default;
@@ -125,6 +129,14 @@ bool WFileDialog::askOpen(WWindow* parent, WideString& path, const WideString& t
     if (dialog->runModal() != kExitOpen)
         return false;
     path = dialog->resultPath();
+    return true;
+}
+
+bool WFileDialog::onKeyPress(uint8_t keyCode, uint8_t, KeyModifiers)
+{
+    if (keyCode != kKeyEscape)
+        return false;
+    requestClose(kExitCancel);
     return true;
 }
 

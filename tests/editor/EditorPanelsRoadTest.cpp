@@ -106,6 +106,35 @@ TEST_F(EditorPanelsRoadTest, TheSpeechEditorsSaveAndLoadDialogsStandWholeOverThe
     delete speech;
 }
 
+TEST_F(EditorPanelsRoadTest, EscapeClosesTheSpeechEditorsSaveAndLoadDialogs)
+{
+    auto* speech = new kyv::WSpeechSetup(screen);
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save" : "Load");
+        std::string seen = "<no dialog>";
+        onNextModal([&](WWindow* top) {
+            if (dynamic_cast<halcyx::WFileDialog*>(top) == nullptr)
+                return;
+            seen = "open";
+            // Escape ends the modal run at once; only a dialog still open meets the next step.
+            bed.input().key(keyCode("escape")).idle(3).then([&, top] {
+                if (bed.manager().modalTop() != top)
+                    return;
+                seen = "still open after Escape";
+                top->requestClose(halcyx::kExitCancel);
+            });
+        });
+        if (save)
+            speech->onSave(halcyx::ButtonPressEvent(nullptr, Point{}));
+        else
+            speech->onLoad(halcyx::ButtonPressEvent(nullptr, Point{}));
+        bed.input().clear();
+        EXPECT_EQ(seen, "open");
+        EXPECT_EQ(bed.manager().modalTop(), nullptr);
+    }
+    delete speech;
+}
+
 TEST_F(EditorPanelsRoadTest, TheTilePaletteLeavesNothingOfWhatWasDrawnBeforeUnderIt)
 {
     editor->setMode(kyv::WEditorMain::TileMode);

@@ -8,7 +8,7 @@
 #                                                  the action until the area changed
 #   wait_gone <name> <s> <points...>               until the points are gone
 #   open_tool, menu_command, type_into_file_dialog, open_demo_in_editor,
-#   view_ground_in_editor, save_as_and_quit, open_asset_editor, open_in_dialog
+#   save_as_and_quit, open_asset_editor, open_in_dialog
 
 # wait_changed <name> <seconds> <earlier-shot> <x0,y0,x1,y1> <pixels>: takes
 # screenshots until one differs from the earlier one in at least that many
@@ -117,7 +117,8 @@ editor_screen=(230,10=787878 700,560=e5e5e5 tolerance=24)
 
 # open_demo_in_editor: with "user/def_mission.txt" naming the demo mission,
 # from the title screen Alt+T and "World Editor", then File > Open on the demo
-# mission (the dialog starts in its folder) until the map view moves to it.
+# mission (the dialog starts in its folder) until the map view moves to it:
+# the view opens at the mission's ground, where its lowest tiles stand.
 open_demo_in_editor() {
   mkdir -p core/user
   printf 'def_mission = {missions/demo/demo.mis}\n' >core/user/def_mission.txt
@@ -130,22 +131,6 @@ open_demo_in_editor() {
   menu_command 35 61 "${file_dialog[@]}"
   type_into_file_dialog "demo.mis"
   wait_changed "demo mission" 30 "$opened" 210,60,765,590 2000
-}
-
-# view_ground_in_editor: the generated maps lie at height 0, below the height
-# slider's first window of heights (110 to 189; the slider stands at x
-# 768..798). Drags up the slider with Space held scroll its window down to 0:
-# two would do, but a drag whose press the game takes before it sees Space
-# picks a height instead of scrolling, so four are given (the window stops at
-# 0) with Space held a moment before the first. A click on its bottom row then
-# selects height 0, and the map view centres on the ground until the point's
-# colour shows there.
-slider_area="770,4,796,596"
-view_ground_in_editor() {
-  local drag="xdotool keydown space; sleep 0.3; for _ in 1 2 3 4; do move_to 783 590; xdotool mousedown 1;"
-  drag+=" for y in 400 200 10; do move_to 783 \$y; done; xdotool mouseup 1; done; xdotool keyup space"
-  act_until "scrolled height slider" "$drag" "$slider_area" 2000
-  act_until "ground" "click 783 594" 210,60,765,590 2000 "$@"
 }
 
 # save_as_and_quit <name>: File > Save As "<name>" one folder up from the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Entity placement in the world editor on a virtual X screen, driven by
-# synthetic input: the demo mission opened in the editor, the view lowered to
-# the ground, the "Entity" mode box, "actors", the "soldier_leather" template,
+# synthetic input: the demo mission opened in the editor at its ground, the
+# "Entity" mode box, "actors", the "soldier_leather" template,
 # a click in the map, the "Entity Edit" box, a click on the placed soldier,
 # "Player Index" set to 1 in the property bar, File > Save As
 # "missions/xvfb_entity.mis", File > Quit back to the title screen and Escape
@@ -20,8 +20,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 open_demo_in_editor
-# The spot where the soldier goes shows the demo's stone floor.
-view_ground_in_editor 420,220=9a9a90 tolerance=32
+# The opened mission shows at its ground: the spot where the soldier goes
+# shows the demo's stone floor.
+wait_screen "demo's ground" 20 "" 320,470=9a9a90 tolerance=32
 
 # The panel column (x 0..200 from y 52): the palette lists the folders of
 # "entities/" in 18-pixel rows from y 96, "actors" first; in "actors" the
@@ -34,7 +35,7 @@ act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1
 act_until "picked soldier" "click 70 213" 5,204,195,222 20
 # A click on the floor places the soldier and selects it: the status line
 # names its file.
-act_until "placed soldier" "click 420 220" 265,2,520,18 20
+act_until "placed soldier" "click 320 470" 265,2,520,18 20
 # Entity Edit: the palette goes and the panel shows the placed soldier. A
 # click on bare floor clears the selection and the panel's owner and name
 # lines. The pointer rests on the soldier until the cursor cell shows it (the
@@ -43,7 +44,7 @@ act_until "placed soldier" "click 420 220" 265,2,520,18 20
 act_until "entity edit panel" "click 350 37" "$panel_area" 200
 act_until "cleared selection" "click 300 120" 5,58,195,90 20
 before="$last"
-move_to 423 208
+move_to 323 458
 wait_changed "cursor cell over the soldier" 10 "$before" 525,2,640,18 5
 act_until "selected soldier" "xdotool click 1" 5,58,195,90 20
 # The property bar scrolls 60 pixels a wheel notch: eight notches down bring
