@@ -316,8 +316,10 @@ void Actor::writeExtra(halcyx::BOStream& out)
     // and such a file has no world for the links to name.
     const bool resumable = World::savedGameMode != 0;
     out.writeByte(resumable ? 1 : 0);
-    if (resumable)
+    if (resumable) {
         writeResumeState(out);
+        writeSearchRecord(out);
+    }
 }
 
 // ---- What a saved game's actor is doing
@@ -478,10 +480,13 @@ void Actor::readExtra(halcyx::BIStream& in)
     }
     bool resumes = false;
     ResumeState state;
+    std::unique_ptr<PathPlanner> search;
     if (version >= ExtraResumeVersion) {
         resumes = in.readByte() != 0;
         if (resumes && !readResumeState(in, state))
             return;
+        if (resumes && version >= ExtraSearchVersion)
+            search = readSearchRecord(in);
     }
     if (in.failed())
         return;
@@ -494,6 +499,8 @@ void Actor::readExtra(halcyx::BIStream& in)
         takeResumeState(state);
     if (hasRoute)
         setRoute(std::move(route));
+    else if (search)
+        setRoute(std::move(search));
 }
 
 // ---- The class record
