@@ -351,7 +351,8 @@ public:
     // The first "<actor>" version that holds, in a saved game, what the actor is doing: the node it heads for,
     // the goal its controller gave it, its pace, its orders, reach, block and timers.
     static constexpr int32_t ExtraResumeVersion = 5;
-    // The first "<actor>" version that holds, in a saved game, a route search under way.
+    // The first "<actor>" version that holds, in a saved game, a route search under way and the box's extent
+    // and offset.
     static constexpr int32_t ExtraSearchVersion = 6;
     // The version of the class record.
     static constexpr int32_t ClassRecordVersion = 1;
@@ -1142,6 +1143,10 @@ protected:
     uint8_t unconscious_ = 0;
     float unconsciousTime_ = 0.0f; // action points of rest still needed; -1 never wakes by itself
     int32_t standHeight_ = 0;
+    // A saved game's box extent and picture offset, read with what the actor was doing and given back by
+    // postLoad after the sprite has set its own (a unit knocked down, crouching or fallen keeps its box).
+    halcyx::Integer3 savedExtent_;
+    halcyx::Vector3 savedOffset_;
     int64_t timeSinceRun_ = -10;
     int64_t nextPoisonThink_ = 0;
     int64_t nextOverdoseThink_ = 0;

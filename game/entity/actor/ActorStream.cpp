@@ -319,6 +319,10 @@ void Actor::writeExtra(halcyx::BOStream& out)
     if (resumable) {
         writeResumeState(out);
         writeSearchRecord(out);
+        out.writeInt(box.maximum.x - box.minimum.x);
+        out.writeInt(box.maximum.y - box.minimum.y);
+        out.writeInt(box.maximum.z - box.minimum.z);
+        writeVector(out, offset);
     }
 }
 
@@ -481,12 +485,19 @@ void Actor::readExtra(halcyx::BIStream& in)
     bool resumes = false;
     ResumeState state;
     std::unique_ptr<PathPlanner> search;
+    halcyx::Integer3 extent;
+    halcyx::Vector3 pictureOffset;
     if (version >= ExtraResumeVersion) {
         resumes = in.readByte() != 0;
         if (resumes && !readResumeState(in, state))
             return;
-        if (resumes && version >= ExtraSearchVersion)
+        if (resumes && version >= ExtraSearchVersion) {
             search = readSearchRecord(in);
+            extent.x = in.readInt();
+            extent.y = in.readInt();
+            extent.z = in.readInt();
+            pictureOffset = readVector(in);
+        }
     }
     if (in.failed())
         return;
@@ -497,6 +508,8 @@ void Actor::readExtra(halcyx::BIStream& in)
     changes_ = changes;
     if (resumes)
         takeResumeState(state);
+    savedExtent_ = extent;
+    savedOffset_ = pictureOffset;
     if (hasRoute)
         setRoute(std::move(route));
     else if (search)
