@@ -346,7 +346,7 @@ public:
     bool isDrunk();
 
     // ---- Property list and stored records
-    // The version of the "<actor>" extra record written.
+    // The version of the "<actor>" extra record a saved game writes; other files write ExtraResumeVersion.
     static constexpr int32_t ExtraRecordVersion = 6;
     // The first "<actor>" version that holds, in a saved game, what the actor is doing: the node it heads for,
     // the goal its controller gave it, its pace, its orders, reach, block and timers.

@@ -305,16 +305,16 @@ void Actor::writeExtra(halcyx::BOStream& out)
 {
     halcyx::TaggedHeader header;
     header.tag = halcyx::String(actorExtraTag);
-    header.version = ExtraRecordVersion;
+    // What the actor is doing now, in a saved game only: a mission's or an entity file's actor starts afresh,
+    // and such a file has no world for the links to name: its record stays the older version, byte for byte.
+    const bool resumable = World::savedGameMode != 0;
+    header.version = resumable ? ExtraRecordVersion : ExtraResumeVersion;
     halcyx::writeTaggedHeader(header, out);
     writeRouteRecord(out);
     writeActorKillLists(out, killPositions_, killsByRace_);
     lastMessage_.writeBinary(out);
     attackRecord_.writeBinary(out);
     changes_.writeDelta(out);
-    // What the actor is doing now, in a saved game only: a mission's or an entity file's actor starts afresh,
-    // and such a file has no world for the links to name.
-    const bool resumable = World::savedGameMode != 0;
     out.writeByte(resumable ? 1 : 0);
     if (resumable) {
         writeResumeState(out);
