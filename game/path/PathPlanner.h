@@ -89,6 +89,12 @@ public:
     void writePath(halcyx::BOStream& out) const;
     // Reads a record written by writePath; false (planner unchanged) when it is short or broken.
     bool readPath(halcyx::BIStream& in);
+    // ---- A saved game's search under way (written after the path record)
+    // Writes the search's budgets and flags, its nodes (by pool position) and its expansion order.
+    void writeSearch(halcyx::BOStream& out) const;
+    // Reads a record written by writeSearch into a planner just read by readPath, so that the search goes on as
+    // it would have; false (the search left empty and finished) when it is short or broken.
+    bool readSearch(halcyx::BIStream& in);
 
     // ---- Helpers on cells
     // The integer square root (largest r with r x r <= n; 0 for n <= 0).

@@ -346,17 +346,20 @@ public:
     bool isDrunk();
 
     // ---- Property list and stored records
-    // The version of the "<actor>" extra record written.
-    static constexpr int32_t ExtraRecordVersion = 5;
+    // The version of the "<actor>" extra record a saved game writes; other files write ExtraResumeVersion.
+    static constexpr int32_t ExtraRecordVersion = 6;
     // The first "<actor>" version that holds, in a saved game, what the actor is doing: the node it heads for,
     // the goal its controller gave it, its pace, its orders, reach, block and timers.
     static constexpr int32_t ExtraResumeVersion = 5;
+    // The first "<actor>" version that holds, in a saved game, a route search under way and the box's extent
+    // and offset.
+    static constexpr int32_t ExtraSearchVersion = 6;
     // The version of the class record.
     static constexpr int32_t ClassRecordVersion = 1;
     // Lists the actor's properties (the entity's own among them) to the stream.
     void describeProperties(EntityStream& stream) override;
     // Writes the "<actor>" record: route flag, kill positions and counters, the two combat records, the delta,
-    // and in a saved game what the actor is doing.
+    // and in a saved game what the actor is doing and its route search under way.
     void writeExtra(halcyx::BOStream& out) override;
     // Reads an "<actor>" record of version 1 to ExtraRecordVersion; another tag or version, or a
     // failed read, fails the stream and changes nothing.
@@ -636,6 +639,11 @@ public:
     // Reads the route flag and a route's record into a new route for this actor; null for flag 0;
     // a broken record fails the stream.
     std::unique_ptr<PathPlanner> readRouteRecord(halcyx::BIStream& in, bool& hasRoute);
+    // In a saved game: a flag (1 for a search under way), then that route's record and its search.
+    void writeSearchRecord(halcyx::BOStream& out) const;
+    // Reads what writeSearchRecord wrote into a new route for this actor; null for flag 0; a broken
+    // record fails the stream.
+    std::unique_ptr<PathPlanner> readSearchRecord(halcyx::BIStream& in);
 
 private:
     std::unique_ptr<PathPlanner> route_;
@@ -1135,6 +1143,10 @@ protected:
     uint8_t unconscious_ = 0;
     float unconsciousTime_ = 0.0f; // action points of rest still needed; -1 never wakes by itself
     int32_t standHeight_ = 0;
+    // A saved game's box extent and picture offset, read with what the actor was doing and given back by
+    // postLoad after the sprite has set its own (a unit knocked down, crouching or fallen keeps its box).
+    halcyx::Integer3 savedExtent_;
+    halcyx::Vector3 savedOffset_;
     int64_t timeSinceRun_ = -10;
     int64_t nextPoisonThink_ = 0;
     int64_t nextOverdoseThink_ = 0;

@@ -44,6 +44,9 @@ LoadFlags currentLoadFlags()
     return flags;
 }
 
+// The largest box extent a saved game gives back, in map units: a sprite's box is at most this.
+constexpr int32_t MostSavedExtent = 255;
+
 // The stance number of a posture name; -1 for any other name.
 int32_t stanceOfPosture(const halcyx::WideString& posture)
 {
@@ -82,6 +85,16 @@ void Actor::postLoad()
         wantedStance_ = selectedStance_ = stance;
     if (!load.savedGame || load.multiplayer)
         setSprite(halcyx::WideString());
+    // A saved game's unit keeps the box it had: lying, crouching or fallen, not the sprite's standing one.
+    const halcyx::Integer3 extent = savedExtent_;
+    savedExtent_ = halcyx::Integer3();
+    auto fits = [](int32_t v) { return v > 0 && v <= MostSavedExtent; };
+    if (load.savedGame && !load.multiplayer && fits(extent.x) && fits(extent.y) && fits(extent.z)) {
+        box.maximum = halcyx::Integer3(box.minimum.x + extent.x, box.minimum.y + extent.y, box.minimum.z + extent.z);
+        offset = savedOffset_;
+        if (isPlacedOnMap())
+            updateMapPlacement();
+    }
 
     const bool running = load.inGame || load.multiplayer;
     if (running) {

@@ -37,4 +37,30 @@ std::unique_ptr<PathPlanner> Actor::readRouteRecord(halcyx::BIStream& in, bool& 
     return route;
 }
 
+void Actor::writeSearchRecord(halcyx::BOStream& out) const
+{
+    // The route flag's record leaves out a search still running; a saved game takes it up where it stood.
+    const bool searching = route_ != nullptr && !route_->finished;
+    out.writeByte(searching ? 1 : 0);
+    if (!searching)
+        return;
+    route_->writePath(out);
+    route_->writeSearch(out);
+}
+
+std::unique_ptr<PathPlanner> Actor::readSearchRecord(halcyx::BIStream& in)
+{
+    const bool searching = in.readByte() != 0;
+    if (in.failed() || !searching)
+        return nullptr;
+    const halcyx::Integer3 size(box.maximum.x - box.minimum.x, box.maximum.y - box.minimum.y,
+                                box.maximum.z - box.minimum.z);
+    auto route = std::make_unique<PathPlanner>(size, this, false);
+    if (!route->readPath(in) || !route->readSearch(in)) {
+        in.addState(halcyx::Stream::Fail);
+        return nullptr;
+    }
+    return route;
+}
+
 } // namespace kyv

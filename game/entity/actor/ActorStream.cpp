@@ -305,19 +305,25 @@ void Actor::writeExtra(halcyx::BOStream& out)
 {
     halcyx::TaggedHeader header;
     header.tag = halcyx::String(actorExtraTag);
-    header.version = ExtraRecordVersion;
+    // What the actor is doing now, in a saved game only: a mission's or an entity file's actor starts afresh,
+    // and such a file has no world for the links to name: its record stays the older version, byte for byte.
+    const bool resumable = World::savedGameMode != 0;
+    header.version = resumable ? ExtraRecordVersion : ExtraResumeVersion;
     halcyx::writeTaggedHeader(header, out);
     writeRouteRecord(out);
     writeActorKillLists(out, killPositions_, killsByRace_);
     lastMessage_.writeBinary(out);
     attackRecord_.writeBinary(out);
     changes_.writeDelta(out);
-    // What the actor is doing now, in a saved game only: a mission's or an entity file's actor starts afresh,
-    // and such a file has no world for the links to name.
-    const bool resumable = World::savedGameMode != 0;
     out.writeByte(resumable ? 1 : 0);
-    if (resumable)
+    if (resumable) {
         writeResumeState(out);
+        writeSearchRecord(out);
+        out.writeInt(box.maximum.x - box.minimum.x);
+        out.writeInt(box.maximum.y - box.minimum.y);
+        out.writeInt(box.maximum.z - box.minimum.z);
+        writeVector(out, offset);
+    }
 }
 
 // ---- What a saved game's actor is doing
@@ -478,10 +484,20 @@ void Actor::readExtra(halcyx::BIStream& in)
     }
     bool resumes = false;
     ResumeState state;
+    std::unique_ptr<PathPlanner> search;
+    halcyx::Integer3 extent;
+    halcyx::Vector3 pictureOffset;
     if (version >= ExtraResumeVersion) {
         resumes = in.readByte() != 0;
         if (resumes && !readResumeState(in, state))
             return;
+        if (resumes && version >= ExtraSearchVersion) {
+            search = readSearchRecord(in);
+            extent.x = in.readInt();
+            extent.y = in.readInt();
+            extent.z = in.readInt();
+            pictureOffset = readVector(in);
+        }
     }
     if (in.failed())
         return;
@@ -492,8 +508,12 @@ void Actor::readExtra(halcyx::BIStream& in)
     changes_ = changes;
     if (resumes)
         takeResumeState(state);
+    savedExtent_ = extent;
+    savedOffset_ = pictureOffset;
     if (hasRoute)
         setRoute(std::move(route));
+    else if (search)
+        setRoute(std::move(search));
 }
 
 // ---- The class record

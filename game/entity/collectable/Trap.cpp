@@ -47,6 +47,8 @@ constexpr float idleInterval = 1.25f;
 constexpr float nearInterval = 0.25f;
 constexpr float widePassInterval = 2.0f;
 constexpr float widePassReach = 11.0f;
+// The largest extent a stored trap takes back, in map units: a sprite's box is at most this.
+constexpr int32_t MostPlacedExtent = 255;
 
 std::vector<WideString> namesOf(const char* const* names, size_t count)
 {
@@ -138,6 +140,8 @@ void Trap::init()
     detonationTime_ = -1;
     frequency_ = 0.0f;
     lastDetectionPass_ = 0.0f;
+    placedExtent_ = halcyx::Integer3();
+    placedOffset_ = halcyx::Vector3();
     exploding_ = false;
     reusable_ = false;
     difficulty_ = 0;
@@ -190,6 +194,14 @@ void Trap::describeProperties(EntityStream& s)
         s.entityProperty("Holder", trapHolder_, false);
         // When it last looked wide for units that might find it.
         s.floatProperty("lastDetectionPass", lastDetectionPass_, 0.0f, 2, 0);
+        // A laid trap has its layer's extent, which the sprite read back does not give.
+        placedExtent_ = halcyx::Integer3(box.maximum.x - box.minimum.x, box.maximum.y - box.minimum.y,
+                                         box.maximum.z - box.minimum.z);
+        placedOffset_ = offset;
+        s.intProperty("placedExtentX", placedExtent_.x, 0, 3, 0);
+        s.intProperty("placedExtentY", placedExtent_.y, 0, 3, 0);
+        s.intProperty("placedExtentZ", placedExtent_.z, 0, 3, 0);
+        s.vector3Property("placedOffset", placedOffset_, halcyx::Vector3(), 0);
     }
     s.boolProperty("Activated", activated_, false, 1, 3);
     s.boolProperty("Hidden", hidden_, false, 1, 3);
@@ -287,6 +299,16 @@ void Trap::postLoad()
     Collectable::postLoad();
     if (!trapHolder_.isValid())
         trapHolder_ = attached_;
+    // A saved game's trap keeps the extent and offset it had (a laid one its layer's).
+    if (World::savedGameMode != 0 && placedExtent_.x > 0 && placedExtent_.y > 0 && placedExtent_.z > 0 &&
+        placedExtent_.x <= MostPlacedExtent && placedExtent_.y <= MostPlacedExtent &&
+        placedExtent_.z <= MostPlacedExtent) {
+        box.maximum = halcyx::Integer3(box.minimum.x + placedExtent_.x, box.minimum.y + placedExtent_.y,
+                                       box.minimum.z + placedExtent_.z);
+        offset = placedOffset_;
+        if (isPlacedOnMap())
+            updateMapPlacement();
+    }
     Entity* holder = trapHolder_.get();
     if (!isPlacedOnMap() && trapHolder_.isValid() && !holder->isActor() && !isKind("Item Trap"))
         debugMessage("Trap type %s should not be placed on %s", itemType_.toUtf8().c_str(),

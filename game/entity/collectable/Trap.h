@@ -11,6 +11,8 @@
 
 #include "game/core/CombatMessage.h"
 #include "game/entity/collectable/Collectable.h"
+#include "halcyx/math/Integer3.h"
+#include "halcyx/math/Vector3.h"
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
@@ -178,6 +180,10 @@ private:
     int64_t detonationTime_ = -1;
     float frequency_ = 0.0f;
     float lastDetectionPass_ = 0.0f; // stored in a saved game only
+    // A laid trap's extent and offset, taken from the unit that laid it: stored in a saved game only, read
+    // here and given back by postLoad, after the sprite has set its own.
+    halcyx::Integer3 placedExtent_;
+    halcyx::Vector3 placedOffset_;
     bool exploding_ = false;         // not stored
     bool reusable_ = false;
     int32_t difficulty_ = 0;

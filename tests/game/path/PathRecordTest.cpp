@@ -162,3 +162,98 @@ TEST_F(PathRecordTest, CellsAtTheEdgeOfTheCoordinatesFindNoMoveAndNothingOverflo
         EXPECT_EQ(loaded.lastWaypointCell(), goal);
     }
 }
+
+namespace {
+
+std::vector<uint8_t> searchRecordOf(const PathPlanner& p)
+{
+    auto file = halcyx::makeRef<halcyx::StringFile>(halcyx::String());
+    halcyx::BOStream out(file.get(), true);
+    p.writePath(out);
+    p.writeSearch(out);
+    const halcyx::String& text = file->text();
+    return std::vector<uint8_t>(text.c_str(), text.c_str() + text.length());
+}
+
+bool readSearchInto(PathPlanner& p, std::vector<uint8_t> bytes)
+{
+    auto file = halcyx::makeRef<halcyx::RamFile>();
+    file->open(bytes.data(), static_cast<int32_t>(bytes.size()));
+    halcyx::BIStream in(file.get(), true);
+    return p.readPath(in) && p.readSearch(in);
+}
+
+} // namespace
+
+TEST_F(PathRecordTest, ASearchUnderWayReadBackGoesOnAsTheUnbrokenSearchSliceBySlice)
+{
+    draw({"S...#......", "...#...#...", "..#...#....", ".#...#...#.", "....#...#.G"});
+    auto p = plan(6, 10000, true, 0.0f);
+    p->continueSearch();
+    ASSERT_FALSE(p->finished);
+    const std::vector<uint8_t> bytes = searchRecordOf(*p);
+    PathPlanner loaded(UnitSize, nullptr, false);
+    ASSERT_TRUE(readSearchInto(loaded, bytes));
+    EXPECT_FALSE(loaded.finished);
+    EXPECT_EQ(loaded.openCount(), p->openCount());
+    EXPECT_EQ(loaded.closedCount(), p->closedCount());
+    EXPECT_EQ(searchRecordOf(loaded), bytes);
+    // Each later slice leaves both searches where the other stands, up to the same route.
+    int slices = 0;
+    while (!p->finished && slices < 1000) {
+        p->continueSearch();
+        loaded.continueSearch();
+        ++slices;
+        ASSERT_EQ(loaded.finished, p->finished) << slices;
+        if (!p->finished) {
+            ASSERT_EQ(searchRecordOf(loaded), searchRecordOf(*p)) << slices;
+        }
+    }
+    ASSERT_TRUE(p->finished);
+    EXPECT_GT(slices, 2);
+    EXPECT_EQ(route(loaded), route(*p));
+    EXPECT_EQ(loaded.lastWaypointCell(), goal);
+    EXPECT_EQ(loaded.nodesUsed, p->nodesUsed);
+}
+
+TEST_F(PathRecordTest, ABrokenSearchRecordIsRefusedAndLeavesAFinishedEmptySearch)
+{
+    draw({"S...#......", "...#...#...", "..#...#....", ".#...#...#.", "....#...#.G"});
+    auto p = plan(6, 10000, true, 0.0f);
+    p->continueSearch();
+    ASSERT_FALSE(p->finished);
+    ASSERT_GE(p->openCount(), 1u);
+    const std::vector<uint8_t> bytes = searchRecordOf(*p);
+    // The search record starts after the path record; its nodes after 36 bytes of budgets and flags.
+    const size_t search = 88 + 12 * p->waypoints.size();
+    const size_t firstNode = search + 36;
+    const size_t firstEntry = bytes.size() - 12 * p->openCount();
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"the start's parent is its own child: a loop", firstNode + 20, 1},
+        {"a parent beyond the nodes", firstNode + 20, 100000},
+        {"a cost that would overflow the next step", firstNode + 12, INT32_MAX},
+        {"a negative estimate", firstNode + 16, -1},
+        {"the closed start queued", firstEntry + 8, 0},
+        {"a queued node beyond the nodes", firstEntry + 8, -1},
+        {"a node count beyond the record", search + 32, 1000000},
+        {"a budget below the nodes used", search + 12, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> changed = bytes;
+        putInt(changed, c.at, c.value);
+        PathPlanner loaded(UnitSize, nullptr, false);
+        EXPECT_FALSE(readSearchInto(loaded, changed)) << c.what;
+        EXPECT_TRUE(loaded.finished) << c.what;
+        EXPECT_EQ(loaded.openCount() + loaded.closedCount(), 0u) << c.what;
+        loaded.continueSearch(); // nothing left to run
+    }
+    for (size_t cut : {search + 3, firstNode + 5, firstEntry + 4, bytes.size() - 1}) {
+        PathPlanner loaded(UnitSize, nullptr, false);
+        EXPECT_FALSE(readSearchInto(loaded, std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut))) << cut;
+    }
+}

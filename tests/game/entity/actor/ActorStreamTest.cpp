@@ -230,8 +230,8 @@ TEST_F(ActorStreamTest, OlderActorRecordsLeaveTheLaterFields)
     const std::string full = extraRecord(soldier);
     World::savedGameMode = 0;
     // The same record under an older version number: the reader stops after the version's fields.
-    const std::string versionFive = std::string("<actor>") + '\0' + "5" + '\0';
-    ASSERT_EQ(full.substr(0, versionFive.size()), versionFive);
+    const std::string versionSix = std::string("<actor>") + '\0' + "6" + '\0';
+    ASSERT_EQ(full.substr(0, versionSix.size()), versionSix);
 
     struct Case {
         char version;
@@ -239,10 +239,10 @@ TEST_F(ActorStreamTest, OlderActorRecordsLeaveTheLaterFields)
     };
     for (const Case& c : {Case{'1', false, false, false, false}, Case{'2', true, false, false, false},
                           Case{'3', true, true, false, false}, Case{'4', true, true, true, false},
-                          Case{'5', true, true, true, true}}) {
+                          Case{'5', true, true, true, true}, Case{'6', true, true, true, true}}) {
         SCOPED_TRACE(c.version);
         std::string record = full;
-        record[versionFive.size() - 2] = c.version;
+        record[versionSix.size() - 2] = c.version;
         StoredActor& reader = addStored();
         ASSERT_TRUE(readExtra(reader, record));
         EXPECT_EQ(reader.killPositions_.size(), c.kills ? 2u : 0u);
