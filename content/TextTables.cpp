@@ -827,7 +827,7 @@ void addLobbyTexts(std::vector<Table>& list)
         {"optionsNetHelp_gameTimeLimit", "Minutes of the game: 1 to 30."},
         {"optionsNetHelp_squadTimeLimit", "Seconds to choose a squad."},
         {"tod_random", "Random"},
-        {"tod_default", "Mission's own"},
+        {"tod_default", "Mission"},
         {"tod_predawn", "Before dawn"},
         {"tod_day", "Day"},
         {"tod_evening", "Evening"},
