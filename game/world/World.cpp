@@ -159,13 +159,14 @@ void World::reset()
         team.reset();
     teams[0].name = WideString("No Team");
     teams[0].enabled = 0;
+    // Without a text table (a content build, a tool) the team still gets a name a player can read.
     const WideString teamFormat = language.text(WideString(kTeamNameKey));
     for (int32_t i = 1; i < static_cast<int32_t>(teams.size()); ++i) {
         WideString name;
         if (!teamFormat.isEmpty())
             name.formatInto(teamFormat.c_str(), i);
         else
-            name.format("%hs %d", kTeamNameKey, i);
+            name.format("Team %d", i);
         teams[static_cast<size_t>(i)].name = name;
     }
 

@@ -131,8 +131,12 @@ TEST_F(LobbyMissionTest, GeneratedMissionsNameEveryTeamTheyOffer)
             if (world().teams[team].enabled)
                 offered.push_back(world().teams[team].name.toUtf8());
         EXPECT_EQ(offered.size(), 2u) << mission;
-        for (const std::string& name : offered)
-            EXPECT_EQ(name.find("misc_teamName"), std::string::npos) << mission << ": " << name;
+        // The teams a trigger or the team lists may still name, offered or not.
+        for (size_t team = 1; team < world().teams.size(); ++team) {
+            const std::string name = world().teams[team].name.toUtf8();
+            EXPECT_FALSE(name.empty()) << mission << ": team " << team;
+            EXPECT_EQ(name.find("misc_teamName"), std::string::npos) << mission << ": team " << team;
+        }
     }
 }
 

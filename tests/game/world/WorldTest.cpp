@@ -61,6 +61,11 @@ TEST_F(WorldObjectTest, ResetGivesTheDefaultSidesAndAlignment)
     EXPECT_EQ(world().teams[0].name.toUtf8(), "No Team");
     EXPECT_EQ(world().teams[0].enabled, 0);
     EXPECT_EQ(world().teams[1].enabled, 1);
+    // No language table is loaded here, as in a content build: the names are still readable.
+    if (language.text(WideString("misc_teamName")).isEmpty()) {
+        EXPECT_EQ(world().teams[3].name.toUtf8(), "Team 3");
+        EXPECT_EQ(world().teams[8].name.toUtf8(), "Team 8");
+    }
 
     EXPECT_EQ(world().getPlayerAlignment(1, 1), 10);
     EXPECT_EQ(world().getPlayerAlignment(0, 1), 0);

@@ -15,8 +15,10 @@
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/window/ExitCode.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/WWindowManager.h"
 #include "tests/game/gui/lobby/LobbyFixture.h"
+#include "tests/support/window/TextFit.h"
 
 namespace lobbytest {
 namespace {
@@ -248,6 +250,23 @@ TEST_F(FrontScreen, CharacterFilesAreListedOverwrittenAndDeleted)
     EXPECT_TRUE(std::filesystem::exists(folder / "user/char/c.chr"));
     EXPECT_FALSE(std::filesystem::exists(folder / "user/char/b.chr"));
     EXPECT_FALSE(std::filesystem::exists(folder / "user/char/c.chr.tmp"));
+    bed.frames(1);
+}
+
+// With the built-in texts and the style file's fonts every caption of the front screen fits its box.
+TEST_F(FrontScreen, TheBuiltInTextsFitTheFrontScreen)
+{
+    if (!halcyx::imageFormatManager.isCreated()) {
+        halcyx::imageFormatManager.setCreated(true);
+        halcyx::imageFormatManager.create();
+    }
+    halcyx::fileManager.setSearchPath(wide(KYV_DATA_DIR "/core"));
+    language.load(WideString("locale"));
+    windowtest::useStyleFileFonts(*style);
+    Client client(&bed.manager());
+    auto* front = new WMultiSetup(&client, &client);
+    EXPECT_EQ(windowtest::labelsWiderThanTheirBoxes(*front), std::vector<std::string>());
+    front->close(halcyx::kExitCancel);
     bed.frames(1);
 }
 

@@ -13,8 +13,10 @@
 #include "game/gui/lobby/WGameOptionsWindow.h"
 #include "game/gui/lobby/WGameSetup.h"
 #include "game/net/WMultiEndScreen.h"
+#include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/WindowEvent.h"
 #include "tests/game/gui/lobby/LobbyFixture.h"
+#include "tests/support/window/TextFit.h"
 
 namespace lobbytest {
 namespace {
@@ -119,6 +121,24 @@ TEST_F(LobbyRoad, TheHostsLeavingReachesTheJoinerWhileTheHostsEndScreenShows)
     EXPECT_TRUE(screenShown);
     EXPECT_TRUE(guestTold) << "the joiner learns that the session is gone before the host closes his end screen";
     EXPECT_FALSE(showWinScreen);
+}
+
+// With the built-in texts and the style file's fonts every text of the rules dialog fits its box, the
+// time-of-day choice it opens on included.
+TEST_F(LobbyRoad, TheBuiltInTextsFitTheRulesDialog)
+{
+    open();
+    if (!halcyx::imageFormatManager.isCreated()) {
+        halcyx::imageFormatManager.setCreated(true);
+        halcyx::imageFormatManager.create();
+    }
+    halcyx::fileManager.setSearchPath(wide(KYV_DATA_DIR "/core"));
+    language.load(WideString("locale"));
+    windowtest::useStyleFileFonts(*style);
+    auto* dialog = new WGameOptionsWindow(hostLobby, &server(), true);
+    EXPECT_EQ(windowtest::labelsWiderThanTheirBoxes(*dialog), std::vector<std::string>());
+    dialog->done();
+    pump();
 }
 
 } // namespace
