@@ -138,25 +138,10 @@ std::string placeHostiles(kyv::World& world, const std::vector<Hostile>& hostile
     world.initialAlignment.at(2, 1) = -10;
     world.alignment = world.initialAlignment;
     for (const Hostile& hostile : hostiles) {
-        kyv::EntityHandle unit = kyv::loadEntityFile(WideString(hostile.file), -1);
-        if (!unit.isValid())
-            return std::string("the template ") + hostile.file + " cannot be read";
-        kyv::Entity* body = unit.get();
-        if (!world.placeEntity(unit, halcyx::Vector3(hostile.x, 0.0f, hostile.z)))
-            return std::string("no free spot for ") + hostile.name;
-        body->updateMapPlacement();
-        body->setCustomName(WideString(hostile.name));
-        body->setPlayerIndex(2);
-        auto* brain = dynamic_cast<kyv::BaseAI*>(body->getBrain().get());
-        if (brain == nullptr)
-            brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
-        if (brain == nullptr)
-            return "a brain cannot be made";
-        brain->setPlayerIndex(2);
-        brain->nature = WideString("Default");
-        brain->setAttached(unit);
-        body->setAttached(brain->handle());
-        brain->setController(controller->handle());
+        if (std::string error = placeComputerUnit(world, *controller, hostile.file, hostile.name, nullptr, "Default",
+                                                  hostile.x, hostile.z);
+            !error.empty())
+            return error;
     }
     return std::string();
 }

@@ -205,27 +205,10 @@ const DemoRaider kDemoRaiders[] = {
 std::string placeRaiders(kyv::World& world, kyv::Entity& controller)
 {
     for (const DemoRaider& raider : kDemoRaiders) {
-        kyv::EntityHandle unit = kyv::loadEntityFile(WideString(raider.path), -1);
-        if (!unit.isValid())
-            return std::string("the template ") + raider.path + " cannot be read";
-        kyv::Entity* body = unit.get();
-        if (!world.placeEntity(unit, halcyx::Vector3(raider.x, 0.0f, raider.z)))
-            return std::string("no free spot for ") + raider.name;
-        body->updateMapPlacement();
-        body->setCustomName(WideString(raider.name));
-        body->setTagName(WideString(raider.tag));
-        body->setPlayerIndex(2);
-        // The brain the unit was given at spawn, or a new one.
-        auto* brain = dynamic_cast<kyv::BaseAI*>(body->getBrain().get());
-        if (brain == nullptr)
-            brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
-        if (brain == nullptr)
-            return "a brain cannot be made";
-        brain->setPlayerIndex(2);
-        brain->nature = WideString(raider.nature);
-        brain->setAttached(unit);
-        body->setAttached(brain->handle());
-        brain->setController(controller.handle());
+        if (std::string error = placeComputerUnit(world, controller, raider.path, raider.name, raider.tag,
+                                                  raider.nature, raider.x, raider.z);
+            !error.empty())
+            return error;
     }
     return std::string();
 }
@@ -831,6 +814,34 @@ std::string makeTagged(const char* path, int32_t count, const char* tag, kyv::En
     if (count > 0)
         made.get()->setQuantity(count);
     made.get()->setTagName(WideString(tag));
+    return std::string();
+}
+
+std::string placeComputerUnit(kyv::World& world, kyv::Entity& controller, const char* file, const char* name,
+                              const char* tag, const char* nature, float x, float z)
+{
+    kyv::EntityHandle unit = kyv::loadEntityFile(WideString(file), -1);
+    if (!unit.isValid())
+        return std::string("the template ") + file + " cannot be read";
+    kyv::Entity* body = unit.get();
+    if (!world.placeEntity(unit, halcyx::Vector3(x, 0.0f, z)))
+        return std::string("no free spot for ") + name;
+    body->updateMapPlacement();
+    body->setCustomName(WideString(name));
+    if (tag != nullptr)
+        body->setTagName(WideString(tag));
+    body->setPlayerIndex(2);
+    // The brain the unit was given at spawn, or a new one.
+    auto* brain = dynamic_cast<kyv::BaseAI*>(body->getBrain().get());
+    if (brain == nullptr)
+        brain = static_cast<kyv::BaseAI*>(kyv::BaseAI::ClassTypeBaseAI.create(true));
+    if (brain == nullptr)
+        return "a brain cannot be made";
+    brain->setPlayerIndex(2);
+    brain->nature = WideString(nature);
+    brain->setAttached(unit);
+    body->setAttached(brain->handle());
+    brain->setController(controller.handle());
     return std::string();
 }
 

@@ -18,6 +18,7 @@
 #include "halcyx/string/WideString.h"
 
 namespace kyv {
+class Entity;
 class EntityHandle;
 class World;
 }
@@ -42,6 +43,12 @@ std::string packInto(kyv::World& world, kyv::EntityHandle item, const char* carr
 
 // Makes an entity from a template description and stands it on the map at the point; the error, or empty.
 std::string placeDescribed(const char* tag, const std::string& description, const halcyx::Vector3& at);
+
+// Stands a unit made from its template on the map at (x, z) under computer player 2, named, tagged when a tag
+// is given, with a brain of the nature under the controller (the one it was spawned with, or a new one); the
+// error, or empty.
+std::string placeComputerUnit(kyv::World& world, kyv::Entity& controller, const char* file, const char* name,
+                              const char* tag, const char* nature, float x, float z);
 
 // Seats the human player 1 (team 1) against the computer player 2 (team 2), each hating the other, names the
 // two teams, and puts player 1's spawn point at the entry; the error, or empty.

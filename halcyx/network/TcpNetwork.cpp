@@ -402,33 +402,10 @@ bool TcpNetwork::hostEvent(platform::NetEvent& event)
         // would otherwise hold a place in the session until it timed out.
         warnOnce(event.peer, "a message over the size limit");
         net_->refuseNow(event.peer, TcpProtocol::protocol);
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                      [&](const Pending& p) { return p.link == event.peer; }),
-                       pending_.end());
-        const auto member = std::find_if(members_.begin(), members_.end(),
-                                         [&](const Member& m) { return m.link == event.peer; });
-        if (member == members_.end())
-            return false;
-        const Peer peer = member->peer;
-        members_.erase(member);
-        if (handler_)
-            handler_->playerLeft(peer);
-        return true;
+        return forgetLink(event.peer);
     }
-    case platform::NetEvent::Kind::disconnected: {
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                      [&](const Pending& p) { return p.link == event.peer; }),
-                       pending_.end());
-        const auto member = std::find_if(members_.begin(), members_.end(),
-                                         [&](const Member& m) { return m.link == event.peer; });
-        if (member == members_.end())
-            return false;
-        const Peer peer = member->peer;
-        members_.erase(member);
-        if (handler_)
-            handler_->playerLeft(peer);
-        return true;
-    }
+    case platform::NetEvent::Kind::disconnected:
+        return forgetLink(event.peer);
     default:
         return false;
     }
@@ -528,6 +505,21 @@ TcpNetwork::Member* TcpNetwork::findMember(Peer peer)
 {
     const auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.peer == peer; });
     return it == members_.end() ? nullptr : &*it;
+}
+
+bool TcpNetwork::forgetLink(uint32_t link)
+{
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.link == link; }),
+                   pending_.end());
+    const auto member =
+        std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.link == link; });
+    if (member == members_.end())
+        return false;
+    const Peer peer = member->peer;
+    members_.erase(member);
+    if (handler_)
+        handler_->playerLeft(peer);
+    return true;
 }
 
 TcpNetwork::Member* TcpNetwork::findLink(uint32_t link)

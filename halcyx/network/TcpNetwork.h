@@ -131,6 +131,9 @@ private:
     void expirePending();
     Member* findMember(Peer peer);
     Member* findLink(uint32_t link);
+    // Forgets a link that went: a pending one is dropped, a joined member
+    // leaves (the handler hears it). True when a member left.
+    bool forgetLink(uint32_t link);
     // The description the host publishes.
     TcpProtocol::Description description() const;
 
