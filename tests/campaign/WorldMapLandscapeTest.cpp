@@ -50,8 +50,9 @@ TEST_F(WorldMapLandscapeTest, EveryCellOffersALandscapeAndTheStartAreaStaysQuiet
                 forces += w;
             const bool nearStart = std::abs(static_cast<int32_t>(c) - partyColumn) <= 1 &&
                 std::abs(static_cast<int32_t>(r) - partyRow) <= 1;
-            if (nearStart)
+            if (nearStart) {
                 EXPECT_EQ(forces, 0) << "no encounter around the start";
+            }
         }
 }
 
