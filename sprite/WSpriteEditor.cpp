@@ -11,7 +11,6 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/format/BIStream.h"
-#include "halcyx/format/BOStream.h"
 #include "halcyx/gui/WBackground.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -35,6 +34,7 @@
 #include "halcyx/time/TimerTickEvent.h"
 #include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WindowEvent.h"
+#include "sprite/SpriteImport.h"
 #include "sprite/WSpriteBox.h"
 
 namespace kyv {
@@ -573,19 +573,10 @@ bool WSpriteEditor::saveCommand(bool askPath)
 
 bool WSpriteEditor::writeFile()
 {
-    WideString folder;
-    splitPath(currentPath_, &folder, nullptr, nullptr);
-    if (!folder.isEmpty() && !fileManager.exists(folder))
-        fileManager.makeFolder(folder);
-    const WideString temporary = currentPath_ + WideString(".tmp");
-    bool ok = false;
-    if (RefPtr<File> file = fileManager.open(temporary, openWrite)) {
-        BOStream out(file.get(), true);
-        ok = sprite_->write(out) && !out.failed();
-    }
-    ok = ok && fileManager.commitFile(temporary, currentPath_);
-    if (!ok) {
-        fileManager.removeFile(temporary);
+    // A sprite opened from an archive is saved as a loose file at its place (which the game
+    // reads before the archive); the folders of that place may not exist on the disk yet.
+    makeFoldersOf(currentPath_);
+    if (!writeSpriteFile(*sprite_, currentPath_)) {
         WMessageBox::showError(this, WideString("Could not save File!"));
         return false;
     }

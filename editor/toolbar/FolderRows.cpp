@@ -20,7 +20,9 @@ bool folderRows(const WideString& folder, const WideString& extension, Image* fo
     rows.clear();
     folderCount = 0;
     FolderListing listing;
-    if (!fileManager.getFolder(folder, listing)) {
+    const bool loose = fileManager.getFolder(folder, listing);
+    // Packed content shows beside the loose files, each name once.
+    if (!fileManager.getArchivedFolder(folder, listing) && !loose) {
         reportErrorAt(warningChannel, source.file, source.line, "could not get folder information");
         return false;
     }

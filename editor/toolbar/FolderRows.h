@@ -29,10 +29,11 @@ struct FolderRowSource {
     long line;
 };
 
-// The rows of the folder ("a/b/"): one per sub-folder in listing order (folder icon, its name), then one
-// per file whose extension equals the extension without regard to case (file icon, the name without
-// folder and extension); folderCount receives the number of folder rows. A folder that cannot be listed
-// is reported as "could not get folder information" from the source, and false is answered with no rows.
+// The rows of the folder ("a/b/") as the search path's folders and archives hold it: one per sub-folder
+// in listing order (folder icon, its name), then one per file whose extension equals the extension
+// without regard to case (file icon, the name without folder and extension); folderCount receives the
+// number of folder rows. A folder that neither lists is reported as "could not get folder information"
+// from the source, and false is answered with no rows.
 bool folderRows(const halcyx::WideString& folder, const halcyx::WideString& extension, halcyx::Image* folderIcon,
                 halcyx::Image* fileIcon, int32_t rowHeight, const FolderRowCallbacks& callbacks,
                 const FolderRowSource& source, std::vector<halcyx::WListItem*>& rows, int32_t& folderCount);

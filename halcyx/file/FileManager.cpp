@@ -45,6 +45,40 @@ bool currentDirectoryRoot(String& root)
     return true;
 }
 
+// The part of a full native path below a root ("" for the root itself), the
+// letters matched without regard to case; false when the path is not below it.
+bool pathBelow(const String& full, const String& root, String& rest)
+{
+    const uint32_t n = root.length();
+    if (full.length() < n)
+        return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(full[i])) != std::tolower(static_cast<unsigned char>(root[i])))
+            return false;
+    }
+    // The root must end where a name ends: /data is no prefix of /database/x.
+    const bool boundary = n == full.length() || full[n] == '/' || full[n] == '\\' ||
+        (n > 0 && (root[n - 1] == '/' || root[n - 1] == '\\'));
+    if (!boundary)
+        return false;
+    uint32_t start = n;
+    if (start < full.length() && (full[start] == '/' || full[start] == '\\'))
+        ++start;
+    rest = full.substr(start);
+    return true;
+}
+
+// The archive devices among the devices, in order.
+std::vector<ZipFileDevice*> archiveDevices(const std::vector<FileDevice*>& devices)
+{
+    std::vector<ZipFileDevice*> archives;
+    for (FileDevice* device : devices) {
+        if (auto* zip = dynamic_cast<ZipFileDevice*>(device))
+            archives.push_back(zip);
+    }
+    return archives;
+}
+
 } // namespace
 
 FileManager::FileManager() = default;
@@ -144,6 +178,19 @@ bool FileManager::getFolder(const WideString& folder, FolderListing& listing)
     return listed;
 }
 
+bool FileManager::getArchivedFolder(const WideString& folder, FolderListing& listing)
+{
+    String device;
+    if (!contentPath(folder, device))
+        return false;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    bool held = false;
+    for (ZipFileDevice* archives : archiveDevices(devices))
+        held = archives->listMembers(device, listing) || held;
+    return held;
+}
+
 Win32FileDevice* FileManager::nativeDevice()
 {
     if (!nativeDevice_)
@@ -179,6 +226,22 @@ bool FileManager::getInfoNative(const WideString& path, FileInfo& info)
 bool FileManager::getFolderNative(const WideString& folder, FolderListing& listing)
 {
     return nativeDevice()->getFolder(normalisePath(folder), listing, String());
+}
+
+bool FileManager::getArchivedFolderNative(const WideString& folder, FolderListing& listing)
+{
+    String full;
+    if (!fullNativePath(normalisePath(folder), full))
+        return false;
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    bool held = false;
+    for (ZipFileDevice* archives : archiveDevices(devices)) {
+        String below;
+        if (!archives->mountFolder().isEmpty() && pathBelow(full, archives->mountFolder(), below))
+            held = archives->listMembers(below, listing) || held;
+    }
+    return held;
 }
 
 namespace {
@@ -239,25 +302,9 @@ WideString FileManager::makeRelativePath(const WideString& path)
     for (FileDevice* d : devices) {
         const String full = pathBytes(getRealPath(path));
         String root;
-        if (!d->getRealPath(String("."), root, false))
-            continue;
-        const uint32_t n = root.length();
-        if (full.length() < n)
-            continue;
-        bool prefix = true;
-        for (uint32_t i = 0; i < n && prefix; ++i) {
-            prefix =
-                std::tolower(static_cast<unsigned char>(full[i])) == std::tolower(static_cast<unsigned char>(root[i]));
-        }
-        // The root must end where a name ends: /data is no prefix of /database/x.
-        const bool boundary = n == full.length() || full[n] == '/' || full[n] == '\\' ||
-            (n > 0 && (root[n - 1] == '/' || root[n - 1] == '\\'));
-        if (!prefix || !boundary)
-            continue;
-        uint32_t rest = n;
-        if (rest < full.length() && (full[rest] == '/' || full[rest] == '\\'))
-            ++rest;
-        return pathText(full.substr(rest));
+        String rest;
+        if (d->getRealPath(String("."), root, false) && pathBelow(full, root, rest))
+            return pathText(rest);
     }
     return path;
 }
@@ -357,8 +404,12 @@ RefPtr<ZipFileDevice> FileManager::mountArchives(FileDevice* folder, const Strin
             HX_WARNING("Skipped a damaged archive: %s", native.c_str());
         }
     }
-    if (device)
+    if (device) {
         device->finishTable();
+        String root;
+        if (folder->getRealPath(String("."), root, false))
+            device->setMountFolder(root);
+    }
     return device;
 }
 

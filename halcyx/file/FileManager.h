@@ -50,7 +50,11 @@ public:
     // Information of the path from the first device that has it.
     bool getInfo(const WideString& path, FileInfo& info);
     // Appends the folder's entries of every device in order; true when any listed it.
+    // Archives list no folders here.
     bool getFolder(const WideString& folder, FolderListing& listing);
+    // Appends what the archives hold one level under the content folder (ZipFileDevice::listMembers),
+    // names the listing holds already skipped; true when any archive holds something there.
+    bool getArchivedFolder(const WideString& folder, FolderListing& listing);
 
     // Trusted native paths (the "-path" option, the user folder, install
     // media, the file dialog): absolute, or relative to the current directory.
@@ -66,6 +70,9 @@ public:
     bool getInfoNative(const WideString& path, FileInfo& info);
     // Appends the entries of a native folder ("/" is the file system's root).
     bool getFolderNative(const WideString& folder, FolderListing& listing);
+    // For a native folder inside a search-path folder: appends what that folder's archives hold
+    // under the same place, names the listing holds already skipped; true when they hold something.
+    bool getArchivedFolderNative(const WideString& folder, FolderListing& listing);
 
     // The full native path of a path, from the first device that has it,
     // else the first that can form it, else the path itself.

@@ -1,6 +1,7 @@
 #include "halcyx/file/ZipFileDevice.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "halcyx/file/FilePath.h"
@@ -136,8 +137,11 @@ bool ZipFileDevice::readCentralHeader(ByteReader& in, ZipEntry& entry, String* k
     entry.internalAttributes = in.u16();
     entry.externalAttributes = in.u32();
     entry.localHeaderOffset = in.u32();
-    if (const uint8_t* name = in.bytes(entry.nameLength); name && key)
-        *key = zipKey(memberName(reinterpret_cast<const char*>(name), entry.nameLength));
+    if (const uint8_t* name = in.bytes(entry.nameLength)) {
+        entry.name = normalisePathBytes(memberName(reinterpret_cast<const char*>(name), entry.nameLength));
+        if (key)
+            *key = zipKey(entry.name);
+    }
     if (const uint8_t* bytes = in.bytes(entry.extraLength); bytes && extra)
         extra->assign(bytes, bytes + entry.extraLength);
     if (const uint8_t* text = in.bytes(entry.commentLength); text && comment)
@@ -304,6 +308,68 @@ RefPtr<File> ZipFileDevice::open(const String& path, OpenMode mode)
 bool ZipFileDevice::exists(const String& path)
 {
     return find(zipKey(path)) != nullptr;
+}
+
+bool ZipFileDevice::listMembers(const String& folder, FolderListing& listing) const
+{
+    String prefix = zipKey(folder);
+    while (!prefix.isEmpty() && prefix[prefix.length() - 1] == '/')
+        prefix = prefix.substr(0, prefix.length() - 1);
+    if (prefix == String("."))
+        prefix = String();
+    if (!prefix.isEmpty())
+        prefix += '/';
+    const uint32_t skip = prefix.length();
+
+    // Keyed by the name in key form: each name once, sorted without regard to case.
+    struct Found {
+        std::string name;
+        bool folder = false;
+        size_t archive = 0;   // the earliest member's archive
+        int64_t position = 0; // and its place in that archive's directory
+    };
+    std::map<std::string, Found> found;
+    bool there = false; // an archived folder may hold nothing but its own entry ("a/b/")
+    for (const ZipEntry& entry : table_) {
+        if (entry.key.length() < skip || entry.name.length() != entry.key.length() ||
+            std::char_traits<char>::compare(entry.key.c_str(), prefix.c_str(), skip) != 0)
+            continue;
+        there = true;
+        const std::string rest(entry.name.c_str() + skip, entry.name.length() - skip);
+        const size_t slash = rest.find('/');
+        const std::string name = rest.substr(0, slash);
+        if (name.empty())
+            continue;
+        const size_t archive =
+            static_cast<size_t>(std::find_if(archives_.begin(), archives_.end(),
+                                             [&](const RefPtr<File>& a) { return a.get() == entry.archive; }) -
+                                archives_.begin());
+        std::string key(entry.key.c_str() + skip, name.size());
+        auto [it, added] = found.try_emplace(key);
+        Found& f = it->second;
+        if (added || archive < f.archive || (archive == f.archive && entry.centralHeaderPosition < f.position)) {
+            f.name = name;
+            f.archive = archive;
+            f.position = entry.centralHeaderPosition;
+        }
+        f.folder = f.folder || slash != std::string::npos; // a name that holds members is a folder
+    }
+
+    for (const auto& [key, f] : found) {
+        const bool listed = std::any_of(listing.names.begin(), listing.names.end(), [&](const WideString& had) {
+            return compareIgnoringCase(had.toUtf8().c_str(), f.name.c_str()) == 0;
+        });
+        if (listed)
+            continue;
+        const WideString name = WideString::fromUtf8(f.name.c_str());
+        FileInfo info;
+        info.flags = f.folder ? fileInfoFolder : 0;
+        listing.names.push_back(name);
+        listing.infos.push_back(info);
+        if (f.folder)
+            listing.folders.push_back(name);
+    }
+    return there;
 }
 
 } // namespace halcyx

@@ -31,7 +31,8 @@ struct ZipEntry {
     int64_t localHeaderOffset = 0; // archive position, leading bytes included
     int64_t centralHeaderPosition = 0;
     int64_t dataOffset = 0; // 0 not yet known, -1 unusable, else the first data byte
-    String key;             // the name as UTF-8 in key form (zipKey)
+    String name;            // the stored name as UTF-8 with '/' separators, its letters as stored
+    String key;             // the name in key form (zipKey)
     uint32_t keyHash = 0;
     uint32_t tableIndex = 0;
     File* archive = nullptr; // held by the device's archive list
@@ -57,6 +58,14 @@ public:
     RefPtr<File> open(const String& path, OpenMode mode) override;
     // True when a member has the path.
     bool exists(const String& path) override;
+    // Appends what lies one level under the folder ("" the top): each sub-folder once (flagged a
+    // folder, also in the folders) and each member, by name without regard to case, in the letters
+    // of its earliest member and sorted so; names the listing holds already are skipped. True when
+    // anything lies under the folder. The folder listing of the device (getFolder) stays empty.
+    bool listMembers(const String& folder, FolderListing& listing) const;
+    // The native folder the archives were found in ("" when not known).
+    const String& mountFolder() const { return mountFolder_; }
+    void setMountFolder(const String& folder) { mountFolder_ = folder; }
 
     // The first member of the key (earliest archive, earliest in its directory), or null.
     ZipEntry* find(const String& key);
@@ -68,8 +77,9 @@ public:
     // Position of the end record within the last 0xFFFF bytes; 0 when none is found, -1 on failure.
     static int64_t findEndOfCentralDirectory(File* archive);
     // Reads one central header; each out may be null; false when it is not one.
-    // The key is the stored name in key form, as UTF-8: a name that is not valid
-    // UTF-8 (an 8-bit tool's) counts its bytes as the first 256 characters.
+    // The entry's name is the stored name as UTF-8 (a name that is not valid
+    // UTF-8, an 8-bit tool's, counts its bytes as the first 256 characters);
+    // the key is that name in key form.
     static bool readCentralHeader(ByteReader& in, ZipEntry& entry, String* key, std::vector<uint8_t>* extra,
                                   String* comment);
     // Checks the member's local header against its central one; the length of
@@ -80,6 +90,7 @@ private:
     std::vector<RefPtr<File>> archives_;
     std::vector<ZipEntry> table_;
     std::vector<ZipEntry> pending_;
+    String mountFolder_;
 };
 
 } // namespace halcyx

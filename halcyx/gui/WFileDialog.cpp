@@ -56,11 +56,13 @@ void sortNoCase(std::vector<WideString>& names)
                      [](const WideString& a, const WideString& b) { return lower(wide(a)) < lower(wide(b)); });
 }
 
-// The folders and plain files of a native folder; false when it cannot be listed.
+// The folders and plain files of a native folder, and inside a content folder
+// what its archives hold there; false when it cannot be listed.
 bool listFolder(const WideString& folder, std::vector<WideString>& folders, std::vector<WideString>& files)
 {
     FolderListing listing;
-    if (!fileManager.getFolderNative(folder, listing)) {
+    const bool onDisk = fileManager.getFolderNative(folder, listing);
+    if (!fileManager.getArchivedFolderNative(folder, listing) && !onDisk) {
         reportError("getFolder failed");
         return false;
     }
@@ -107,7 +109,8 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     if (!ext.empty() && ext.front() == u'.')
         ext.erase(ext.begin());
     typeFilter_ = fromWide(ext);
-    if (!fileManager.existsNative(folderPath_)) {
+    FolderListing archived;
+    if (!fileManager.existsNative(folderPath_) && !fileManager.getArchivedFolderNative(folderPath_, archived)) {
         folderPath_ = WideString("/");
         reportError("Invalid path");
     }

@@ -2,6 +2,8 @@
 // The modal dialog for choosing a file to open or a name to save under. It
 // browses native folders from the file system's root, lists folders first
 // and then the files of one extension, and accepts a typed name or path.
+// Inside a content folder it lists what the archives hold there beside the
+// loose files, so packed content is opened from its place like a loose file.
 #include "halcyx/gui/WDialog.h"
 #include "halcyx/image/Image.h"
 #include "halcyx/memory/RefCount.h"

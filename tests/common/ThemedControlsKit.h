@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "halcyx/event/EventHandler.h"
+#include "halcyx/event/EventManager.h"
+#include "halcyx/event/InputEvents.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/format/BOStream.h"
@@ -40,6 +42,16 @@ namespace fs = std::filesystem;
 inline std::string narrow(const WideString& text)
 {
     return text.toUtf8();
+}
+
+// Presses and releases the left button in the middle of the window, now.
+inline void clickNow(WWindow* window)
+{
+    const Point at = window->getScreenPosition();
+    const Point middle{at.x + window->width() / 2, at.y + window->height() / 2};
+    eventManager.sendEvent(MouseMoveEvent(middle, 0, 0));
+    eventManager.sendEvent(MousePressEvent(middle, kMouseLeft, 0, 0));
+    eventManager.sendEvent(MouseReleaseEvent(middle, kMouseLeft, 0, 0));
 }
 
 // One call of the style's text drawing.

@@ -66,16 +66,6 @@ std::string boxText(const WMessageBox& box)
     return plain;
 }
 
-// Presses and releases the left button in the middle of the window, now.
-void clickNow(WWindow* window)
-{
-    const Point at = window->getScreenPosition();
-    const Point middle{at.x + window->width() / 2, at.y + window->height() / 2};
-    eventManager.sendEvent(MouseMoveEvent(middle, 0, 0));
-    eventManager.sendEvent(MousePressEvent(middle, kMouseLeft, 0, 0));
-    eventManager.sendEvent(MouseReleaseEvent(middle, kMouseLeft, 0, 0));
-}
-
 class EntityEditorTest : public ThemedFixture {
 protected:
     EntityEditorTest()
