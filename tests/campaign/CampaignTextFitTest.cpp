@@ -44,7 +44,7 @@ protected:
             halcyx::imageFormatManager.create();
         }
         halcyx::imageProxyCache.clear();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder_.string() + ";" KYV_DATA_DIR "/core").c_str()));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" KYV_DATA_DIR "/core").c_str()));
         language.load(WideString("locale"));
         windowtest::useStyleFileFonts(bed_.style());
         halcyx::timeManager.setCreated(true);

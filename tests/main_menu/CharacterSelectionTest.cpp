@@ -32,7 +32,7 @@ protected:
     CharacterSelectionTest()
     {
         // The built content behind the scratch folder, with its own texts.
-        fileManager.setSearchPath(wide(folder.string() + ";" KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(wide(windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core"));
         registerEntityClasses();
         fs::remove_all(folder / "locale");
         language.load(WideString("locale"));

@@ -26,6 +26,7 @@
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "main_menu/WSingleMain.h"
 #include "main_menu/WTutMain.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 #include "tests/support/window/WindowTestBed.h"
 
@@ -47,7 +48,8 @@ protected:
             imageFormatManager.create();
         }
         imageProxyCache.clear();
-        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(WideString::fromUtf8(
+            (scratchUserFolder(halcyx::test::scratchFolder() / "cache").string() + ";" KYV_DATA_DIR "/core").c_str()));
         kyv::language.load(WideString("locale"));
         useStyleFileFonts(bed.style());
         timeManager.setCreated(true);

@@ -5,6 +5,7 @@
 // every plain button whose text is wider than its box.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -26,7 +27,9 @@ namespace windowtest {
 // Reads the style file through the file manager (the folder holding it must
 // be on the search path; the font manager and the image formats made) and
 // puts its eight fonts into the test style's slots. Windows take their
-// fonts when they are built: call it first.
+// fonts when they are built: call it first. The fonts keep a glyph cache in
+// the first "user" folder of the search path: a test puts a scratch folder
+// holding one ahead of the built content (see scratchUserFolder).
 template <class S = TestStyle> void useStyleFileFonts(S& style)
 {
     RefPtr<DefaultStyle> read = makeRef<DefaultStyle>();
@@ -34,6 +37,14 @@ template <class S = TestStyle> void useStyleFileFonts(S& style)
         const auto s = static_cast<Style::FontSlot>(slot);
         style.setFont(s, read->font(s));
     }
+}
+
+// Makes the scratch folder's "user" folder, so that what the fonts cache
+// goes there and not into the built content behind it; returns the scratch folder.
+inline const std::filesystem::path& scratchUserFolder(const std::filesystem::path& scratch)
+{
+    std::filesystem::create_directories(scratch / "user");
+    return scratch;
 }
 
 // The width the font draws the text in; 0 without a font.

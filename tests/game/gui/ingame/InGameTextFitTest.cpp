@@ -53,7 +53,7 @@ protected:
             halcyx::imageFormatManager.create();
         }
         halcyx::imageProxyCache.clear();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" KYV_DATA_DIR "/core").c_str()));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core").c_str()));
         language.load(WideString("locale"));
         windowtest::useStyleFileFonts(bed.style());
     }
