@@ -4,8 +4,8 @@
 // the wrist computer, the pause and the player list, the game menu's
 // captions, the exit question, the skill names left of their values, the
 // turn buttons' words on their buttons, the hit chance beside the attack
-// cursor, and the character screen's names, ratings, conditions and traits
-// in their columns.
+// cursor, the character screen's names, ratings, conditions and traits in
+// their columns, and the equipment, loot and steal panels.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -71,6 +71,20 @@ protected:
             if (auto* found = dynamic_cast<T*>(w); found != nullptr && !found->isClosing())
                 return found;
         return nullptr;
+    }
+    // A human character made through the rules, alive, not yet in a squad.
+    Actor& madeCharacter()
+    {
+        Actor& made = addBlank("KYV");
+        ActorAttributes scratch;
+        AttributeChanges history;
+        EXPECT_TRUE(history.setRace(scratch, WideString("KYV"), true));
+        EXPECT_TRUE(history.setName(scratch, WideString("Annabel"), true));
+        EXPECT_TRUE(made.setCharacterChanges(history, true));
+        ActorStatus status = *made.getStatus();
+        status.hitPoints = 30;
+        made.setStatus(status);
+        return made;
     }
     // An overflow line when the columns leave the room [first, second).
     static std::string outside(const std::string& what, const WideString& text, std::pair<int32_t, int32_t> drawn,
@@ -231,13 +245,7 @@ TEST_F(InGameTextFitTest, TheCharacterScreensNamesRatingsValuesAndTraitsStayInTh
         delete screen;
     }
     // The review of a made character, and every condition word in a status line.
-    Actor& made = addBlank("KYV");
-    ActorAttributes scratch;
-    AttributeChanges history;
-    ASSERT_TRUE(history.setRace(scratch, WideString("KYV"), true));
-    ASSERT_TRUE(history.setName(scratch, WideString("Annabel"), true));
-    ASSERT_TRUE(made.setCharacterChanges(history, true));
-    const EntityHandle handle = made.handle();
+    const EntityHandle handle = madeCharacter().handle();
     auto* review = new WCharacter(&bed.manager(), &handle, 0);
     screenTexts(*review);
     StatusWords::Flags all;
@@ -263,6 +271,40 @@ TEST_F(InGameTextFitTest, TheCharacterScreensNamesRatingsValuesAndTraitsStayInTh
         "label \"LK\": 32 pixels in 29", "label \"Tags\": 55 pixels in 51",
     };
     EXPECT_EQ(windowtest::differences(wide, known), "");
+}
+
+TEST_F(InGameTextFitTest, EveryTextOfTheEquipmentLootAndStealPanelsFitsItsBox)
+{
+    ASSERT_TRUE(gameData.load());
+    Actor& member = madeCharacter();
+    member.setPlayerIndex(Local);
+    player(Local).members.push_back(member.handle());
+    member.setSelected(true, 1);
+    const EntityHandle other = madeCharacter().handle();
+    world().setMapEnabled(true);
+    WGameMain& screen = openMain();
+    std::vector<std::string> wide;
+    for (const int32_t mode : {WGameMain::ModeEquipment, WGameMain::ModeLoot, WGameMain::ModeSteal}) {
+        SCOPED_TRACE(mode);
+        if (mode == WGameMain::ModeEquipment)
+            screen.setMode(mode);
+        else if (mode == WGameMain::ModeLoot)
+            screen.openLoot(member.handle(), other);
+        else
+            screen.openSteal(member.handle(), other);
+        bed.frames(1);
+        ASSERT_EQ(screen.mode(), mode);
+        for (halcyx::WWindow* panel : {static_cast<halcyx::WWindow*>(screen.equipScreen()),
+                                       static_cast<halcyx::WWindow*>(screen.lootPanel()),
+                                       static_cast<halcyx::WWindow*>(screen.stealPanel())})
+            if (panel != nullptr)
+                for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*panel))
+                    if (std::find(wide.begin(), wide.end(), line) == wide.end())
+                        wide.push_back(line);
+        screen.setMode(WGameMain::ModeNone);
+    }
+    gameData.release();
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
 TEST_F(InGameTextFitTest, TheHitChanceStandsBesideTheAttackCursorNotOnIt)
