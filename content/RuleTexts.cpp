@@ -20,7 +20,8 @@ namespace {
 const TextEntries& wordOverrides()
 {
     static const TextEntries words = {
-        {"maxHitPoints", "Hit Points"},
+        // The character screen's status line gives the name 60 pixels before its "current/maximum" value.
+        {"maxHitPoints", "Hit Pts"},
         {"maxCarryWeight", "Carry Weight"},
         {"maxActionPoints", "Action Points"},
         {"armorClass", "Armour Class"},

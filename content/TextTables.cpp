@@ -668,12 +668,14 @@ void addCharacterTexts(std::vector<Table>& list)
         {"desc_intelligence", "Wits and learning: skill points at each level."},
         {"desc_agility", "Speed and coordination: action points and armour class."},
         {"desc_luck", "Fortune: critical hits and many small things."},
-        {"name_cripRArm", "Right arm crippled"},
-        {"name_cripLArm", "Left arm crippled"},
-        {"name_cripRLeg", "Right leg crippled"},
-        {"name_cripLLeg", "Left leg crippled"},
+        // A condition word has the status column's 118 pixels.
+        {"name_cripRArm", "R arm crippled"},
+        {"name_cripLArm", "L arm crippled"},
+        {"name_cripRLeg", "R leg crippled"},
+        {"name_cripLLeg", "L leg crippled"},
     };
-    const char* const ratings[10] = {"Awful", "Bad", "Poor", "Fair", "Average",
+    // A rating has the 54 pixels between the value and the plus and minus buttons.
+    const char* const ratings[10] = {"Awful", "Bad", "Poor", "Fair", "Normal",
                                      "Good", "Great", "Superb", "Heroic", "Legend"};
     for (int32_t i = 0; i < 10; ++i)
         rules.push_back({"stat_rate" + std::to_string(i + 1), ratings[i]});
@@ -685,8 +687,21 @@ void addCharacterTexts(std::vector<Table>& list)
     };
     for (const auto& row : derivedShort)
         rules.push_back({std::string("short_") + row[0], row[1]});
-    for (int32_t i = 0; i < kyv::OTraits::Count; ++i)
-        rules.push_back({std::string("short_") + kyv::OTraits::names.name(i), spellOut(kyv::OTraits::names.name(i))});
+    // A trait's short name has the creation grid's 110 pixels; the spelt-out key where it fits.
+    const char* const traitShort[][2] = {
+        {"fastMetabolism", "Fast Metab."},  {"chemResistant", "Chem Resist."},  {"fearTheReaper", "Fear Reaper"},
+        {"targetingComputer", "Targeting CPU"}, {"RobotHumanoid", "Humanoid Bot"}, {"doAdrenalineRush", "Adrenal Rush"},
+        {"doLastStand", "Last Stand"},      {"doHthEvade", "HtH Evade"},        {"doTipsyBrawler", "Tipsy Brawler"},
+        {"doNightPerson", "Night Person"},
+    };
+    for (int32_t i = 0; i < kyv::OTraits::Count; ++i) {
+        const std::string key = kyv::OTraits::names.name(i);
+        std::string text = spellOut(key);
+        for (const auto& row : traitShort)
+            if (key == row[0])
+                text = row[1];
+        rules.push_back({"short_" + key, text});
+    }
     for (int32_t i = 0; i < kyv::Skills::Count; ++i)
         rules.push_back({std::string("desc_") + kyv::Skills::names.name(i),
                          "How well the character does with " + spellOut(kyv::Skills::names.name(i)) + "."});

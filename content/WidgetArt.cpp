@@ -555,8 +555,9 @@ Canvas mapCorner(bool right, bool bottom)
 }
 
 // The world-map screen, 800 x 600: the map pane's well at (27, 23, 630, 580),
-// the calendar's screens above the mission list (653, 125, 783, 367) and room
-// for the menu button at (661, 400).
+// the calendar's screen holding the day, year and clock counters (the clock's
+// last digit ends at x 793), the screen above the mission list (653, 125,
+// 783, 367) and room for the menu button at (661, 400).
 Canvas worldMapBacking()
 {
     Canvas canvas(800, 600);
@@ -564,7 +565,7 @@ Canvas worldMapBacking()
     canvas.frame(3, 3, 797, 597, withAlpha(rim, 220));
     canvas.fill(23, 19, 634, 584, hex(0x000000, 255));
     canvas.bevel(21, 17, 636, 586, withAlpha(steelLight, 120), withAlpha(rim, 220));
-    screen(canvas, 645, 14, 790, 112);
+    screen(canvas, 645, 14, 794, 112);
     screen(canvas, 649, 121, 787, 371);
     hazard(canvas, 649, 440, 787, 456, 8, 0);
     canvas.clearTransparent();
@@ -745,7 +746,8 @@ int generateWidgetArt(const GeneratorContext& context)
     pictures.emplace_back(gui / "btn/check_dn.zar", checkBox(true));
     pictures.emplace_back(gui / "misc/slider.zar", sliderKnob());
     pictures.emplace_back(gui / "font/spin_large.zar", digitStrip(14, 20));
-    pictures.emplace_back(gui / "font/spin_small.zar", digitStrip(9, 13));
+    // Small digits 8 wide: the calendar's four-digit clock at x 753 fits the world map's screen.
+    pictures.emplace_back(gui / "font/spin_small.zar", digitStrip(8, 13));
     pictures.emplace_back(gui / "back/error.zar", errorBacking());
     pictures.emplace_back(gui / "back/input_single.zar", inputBacking());
     pictures.emplace_back(gui / "misc/drop_down.zar", dropDown());

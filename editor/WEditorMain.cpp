@@ -35,6 +35,7 @@
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/gui/ColorChangedEvent.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -583,6 +584,7 @@ void WEditorMain::onParentResized(const halcyx::Point& size)
     const int32_t h = size.y;
     const int32_t middle = (w - 280) / 2;
     titleText_->setRect(Rect{215, 0, middle, 20});
+    showTitle();
     tileStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
     selectionStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
     entityFileButton_->setRect(Rect{w - 298, 3, w - 281, 17});
@@ -730,7 +732,17 @@ void WEditorMain::showTileName(const halcyx::String& path)
 
 void WEditorMain::showTitle()
 {
-    titleText_->setText(undoStack_->isModified() ? documentPath_ + WideString("*") : documentPath_);
+    title_ = undoStack_->isModified() ? documentPath_ + WideString("*") : documentPath_;
+    // A path wider than the title's box drops its start behind "...": the file name and the "*" stay in view.
+    halcyx::Font* font = titleText_->labelFont();
+    if (font == nullptr && style() != nullptr)
+        font = style()->normalFont();
+    WideString shown = title_;
+    for (uint32_t cut = 1; font != nullptr && cut < title_.length() &&
+                           font->measureString(shown).width > titleText_->width();
+         ++cut)
+        shown = WideString("...") + title_.substr(cut);
+    titleText_->setText(shown);
 }
 
 void WEditorMain::redrawMap()

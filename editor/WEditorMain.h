@@ -262,6 +262,8 @@ public:
     WEditorEditWindow* editPanel() const { return editPanel_; }
     WEditorLevelWindow* levelPanel() const { return levelPanel_; }
     halcyx::WText* titleText() const { return titleText_; }
+    // The document's whole path with "*" while modified; the title's box shows its end when it is too narrow.
+    const halcyx::WideString& title() const { return title_; }
     halcyx::WText* tileStatusText() const { return tileStatusText_; }
     halcyx::WText* selectionStatusText() const { return selectionStatusText_; }
     halcyx::WText* cursorText() const { return cursorText_; }
@@ -298,6 +300,7 @@ private:
     std::unique_ptr<halcyx::UndoStack> undoStack_;
     halcyx::WideString browsePath_;
     halcyx::WideString documentPath_;
+    halcyx::WideString title_;
     halcyx::WText* titleText_ = nullptr;
     halcyx::WText* tileStatusText_ = nullptr;
     halcyx::WText* selectionStatusText_ = nullptr;

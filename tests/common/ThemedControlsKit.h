@@ -86,6 +86,8 @@ public:
         colors_[ConsoleSelectColor] = ColorVector(1.0f, 0.3f, 0.3f);
     }
     WideString name() const override { return WideString("themedStyle"); }
+    // Puts a font into the slot (the style file's fonts, for the text-fit tests).
+    void setFont(FontSlot slot, Font* font) { fonts_[slot].reset(font); }
     void drawText(DrawContext&, Font* font, const ColorVector& colour, const Rect& rect, const WideString& text,
                   int32_t alignment, bool) override
     {

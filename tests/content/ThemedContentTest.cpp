@@ -67,7 +67,7 @@ std::vector<Picture> widgetPictures()
     pictures.push_back({"gui/btn/check_dn", 18, 18});
     pictures.push_back({"gui/misc/slider", 5, 16});
     pictures.push_back({"gui/font/spin_large", 14 * 14, 20});
-    pictures.push_back({"gui/font/spin_small", 14 * 9, 13});
+    pictures.push_back({"gui/font/spin_small", 14 * 8, 13});
     pictures.push_back({"gui/back/error", 402, 174});
     pictures.push_back({"gui/back/input_single", 330, 170});
     pictures.push_back({"gui/back/pause", 320, 96});

@@ -21,7 +21,7 @@ using namespace kyv;
 class EditorMainTest : public EditorFixture {
 protected:
     EditorMainTest() { std::filesystem::create_directories(folder_ / "missions"); }
-    std::string title() const { return narrow(editor->titleText()->text()); }
+    std::string title() const { return narrow(editor->title()); }
     void restartEditor()
     {
         delete editor;

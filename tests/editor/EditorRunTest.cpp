@@ -48,12 +48,12 @@ TEST_F(EditorRunTest, PlaceFillSaveReopenAndQuit)
     bed.play(2);
     ASSERT_GE(placedTiles().size(), 2u + 4u);
     bed.frames(1);
-    EXPECT_EQ(narrow(editor->titleText()->text()), "missions/.mis*");
+    EXPECT_EQ(narrow(editor->title()), "missions/.mis*");
 
     fileMenu(kSaveAsRow);
     typeIntoFileDialog("missions/test.mis");
     bed.play(4);
-    EXPECT_EQ(narrow(editor->titleText()->text()), "missions/test.mis");
+    EXPECT_EQ(narrow(editor->title()), "missions/test.mis");
     EXPECT_TRUE(std::filesystem::exists(folder_ / "missions/test.mis"));
     // Saving cleared the selection (a tile placed twice on one spot leaves its twin then).
     const auto placed = placedTiles();

@@ -443,7 +443,7 @@ TEST_F(EditorViewTest, TogglesFlipTheSettingsAndTheMenuShowsThem)
     EXPECT_TRUE(checked(items, "Level Color Ghosting"));
     EXPECT_FALSE(checked(items, "Dynamic Shadows"));
     EXPECT_FALSE(checked(items, "Show Mini Map"));
-    EXPECT_EQ(narrow(editor->titleText()->text()).find('*'), std::string::npos) << "a view switch is no edit";
+    EXPECT_EQ(narrow(editor->title()).find('*'), std::string::npos) << "a view switch is no edit";
 
     // The settings file keeps the keyed switches; colour ghosting has no key.
     const WideString settings = WideString::fromUtf8((folder_ / "view.cfg").c_str());

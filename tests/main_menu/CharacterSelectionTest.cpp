@@ -1,7 +1,8 @@
 // Character selection on the built-in content: the candidates and their
-// wrapping, the sheet's rows (three tagged skills, two traits), the starting
-// kit, New and Modify then Cancel, Back, Select with no prefab loaded, and Select
-// storing the leader and running the campaign.
+// wrapping, the sheet's rows (three tagged skills, two traits) and its words
+// in their boxes, the starting kit, New and Modify then Cancel, Back, Select
+// with no prefab loaded, and Select storing the leader and running the
+// campaign.
 #include "main_menu/WCharacterSelection.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/gui/WTextList.h"
 #include "halcyx/window/ExitCode.h"
+#include "tests/support/window/TextFit.h"
 #include "tests/support/window/WindowLifeline.h"
 
 namespace menutest {
@@ -30,7 +32,7 @@ protected:
     CharacterSelectionTest()
     {
         // The built content behind the scratch folder, with its own texts.
-        fileManager.setSearchPath(wide(folder.string() + ";" KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(wide(windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core"));
         registerEntityClasses();
         fs::remove_all(folder / "locale");
         language.load(WideString("locale"));
@@ -111,6 +113,21 @@ TEST_F(CharacterSelectionTest, TheCampaignsPrefabsAreTheCandidatesAndTheArrowsWr
         EXPECT_EQ(screen->current(), screen->candidates()[static_cast<size_t>(step.index)]);
         EXPECT_EQ(text(screen->nameText()), step.name);
     }
+}
+
+TEST_F(CharacterSelectionTest, EveryCandidatesSheetHoldsItsWordsWithTheStyleFilesFonts)
+{
+    ASSERT_TRUE(loaded);
+    windowtest::useStyleFileFonts(*style);
+    WCharacterSelection* screen = open();
+    ASSERT_FALSE(screen->candidates().empty());
+    std::vector<std::string> wide;
+    for (size_t k = 0; k < screen->candidates().size(); ++k) {
+        for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*screen))
+            wide.push_back(text(screen->nameText()) + ": " + line);
+        screen->showNext();
+    }
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
 TEST_F(CharacterSelectionTest, TheSheetShowsTheFirstThreeTaggedSkillsAndTheFirstTwoTraits)

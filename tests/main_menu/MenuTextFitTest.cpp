@@ -1,19 +1,32 @@
 // The front end's screens as the built-in content dresses them: with the
-// style file's fonts and the generated texts, every one-line label (the
-// menu buttons' captions, the file dialog's labels) fits into its box.
+// style file's fonts and the generated texts, every one-line label and plain
+// button (the menu buttons' captions, the file dialog's labels, the save and
+// load screen, the mission loader, the join-password and host boxes and the
+// three options pages) fits into its box.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Language.h"
 #include "halcyx/file/FileManager.h"
+#include "game/gui/lobby/WCreateServerBox.h"
+#include "game/gui/lobby/WLoadMissionScreen.h"
+#include "game/gui/lobby/WPassBox.h"
+#include "game/gui/options/WDisplayOptions.h"
+#include "game/gui/options/WGameOptions.h"
+#include "game/gui/options/WSoundOptions.h"
+#include "game/gui/saveload/WSaveLoad.h"
+#include "game/world/World.h"
 #include "halcyx/gui/WFileDialog.h"
+#include "halcyx/time/TimeManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "main_menu/WSingleMain.h"
 #include "main_menu/WTutMain.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 #include "tests/support/window/WindowTestBed.h"
 
@@ -35,12 +48,19 @@ protected:
             imageFormatManager.create();
         }
         imageProxyCache.clear();
-        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(WideString::fromUtf8(
+            (scratchUserFolder(halcyx::test::scratchFolder() / "cache").string() + ";" KYV_DATA_DIR "/core").c_str()));
         kyv::language.load(WideString("locale"));
         useStyleFileFonts(bed.style());
+        timeManager.setCreated(true);
+        timeManager.create();
+        kyv::World::current = std::make_unique<kyv::World>();
     }
     ~MenuTextFitTest() override
     {
+        kyv::World::current.reset();
+        timeManager.destroy();
+        timeManager.setCreated(false);
         imageProxyCache.clear();
         fileManager.setSearchPath(WideString());
     }
@@ -59,6 +79,14 @@ TEST_F(MenuTextFitTest, EveryCaptionAndLabelFitsItsBox)
         {"tutorial menu", [](WWindow* root) { return new kyv::WTutMain(root); }},
         {"file dialog",
          [](WWindow* root) { return new WFileDialog(root, WideString("Open png to convert"), WideString(".png"), false); }},
+        {"save screen", [](WWindow* root) { return new kyv::WSaveLoad(root, true); }},
+        {"load screen", [](WWindow* root) { return new kyv::WSaveLoad(root, false); }},
+        {"mission loader", [](WWindow* root) { return new kyv::WLoadMissionScreen(root, WideString("missions/")); }},
+        {"join-password box", [](WWindow* root) { return new kyv::WPassBox(root); }},
+        {"host box", [](WWindow* root) { return new kyv::WCreateServerBox(root, WideString("Wasteland Brawl")); }},
+        {"options: game", [](WWindow* root) { return new kyv::WGameOptions(root); }},
+        {"options: sound", [](WWindow* root) { return new kyv::WSoundOptions(root); }},
+        {"options: display", [](WWindow* root) { return new kyv::WDisplayOptions(root, nullptr, nullptr); }},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);

@@ -46,7 +46,7 @@ protected:
     {
         WorldFixture::SetUp();
         files_ = halcyx::RefPtr<MemorySoundFiles>::adopt(new MemorySoundFiles);
-        halcyx::fileManager.addDevice(files_.get());
+        files_->install();
         testticks::install(1000);
         soundManager.useOfflineMixer(true);
         ASSERT_TRUE(soundManager.init());

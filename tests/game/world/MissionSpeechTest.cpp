@@ -84,7 +84,7 @@ protected:
     {
         WorldFixture::SetUp();
         files_ = halcyx::RefPtr<MemorySoundFiles>::adopt(new MemorySoundFiles);
-        halcyx::fileManager.addDevice(files_.get());
+        files_->install();
         world().setHandler(&screen_);
     }
     void TearDown() override

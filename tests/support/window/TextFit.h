@@ -1,14 +1,20 @@
 #pragma once
 // Text against the boxes it is drawn in, with the fonts a real style file
 // gives: the style file's eight fonts put into a test style, a text's drawn
-// width, and a walk over a window tree that names every one-line label
-// whose text is wider than its box.
+// width, and a walk over a window tree that names every one-line label and
+// every plain button whose text is wider than its box.
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "halcyx/font/Font.h"
+#include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/memory/RefCount.h"
@@ -21,14 +27,24 @@ namespace windowtest {
 // Reads the style file through the file manager (the folder holding it must
 // be on the search path; the font manager and the image formats made) and
 // puts its eight fonts into the test style's slots. Windows take their
-// fonts when they are built: call it first.
-inline void useStyleFileFonts(TestStyle& style)
+// fonts when they are built: call it first. The fonts keep a glyph cache in
+// the first "user" folder of the search path: a test puts a scratch folder
+// holding one ahead of the built content (see scratchUserFolder).
+template <class S = TestStyle> void useStyleFileFonts(S& style)
 {
     RefPtr<DefaultStyle> read = makeRef<DefaultStyle>();
     for (int32_t slot = 0; slot < Style::FontCount; ++slot) {
         const auto s = static_cast<Style::FontSlot>(slot);
         style.setFont(s, read->font(s));
     }
+}
+
+// Makes the scratch folder's "user" folder, so that what the fonts cache
+// goes there and not into the built content behind it; returns the scratch folder.
+inline const std::filesystem::path& scratchUserFolder(const std::filesystem::path& scratch)
+{
+    std::filesystem::create_directories(scratch / "user");
+    return scratch;
 }
 
 // The width the font draws the text in; 0 without a font.
@@ -68,23 +84,82 @@ inline std::string labelOverflow(const WText& label)
     return width > label.width() ? overflowLine("label", label.text(), width, label.width()) : std::string();
 }
 
-// The overflow lines of every shown label under the window (itself included); none when all fit.
+// The caption a button draws: a "~" marks the next letter as the hot key and is not drawn ("~~" draws one).
+inline WideString buttonCaption(const WideString& caption)
+{
+    WideString shown;
+    for (uint32_t i = 0; i < caption.length(); ++i) {
+        if (caption[i] == u'~') {
+            if (i + 1 >= caption.length())
+                continue;
+            ++i;
+        }
+        const char16_t c = caption[i];
+        shown.append(WideString::fromChars(&c, 1));
+    }
+    return shown;
+}
+
+// The overflow line of a plain button (not one of the picture buttons, whose
+// screens place their words themselves) whose caption is wider than the button.
+inline std::string buttonOverflow(const WButton& button)
+{
+    if (typeid(button) != typeid(WButton) || button.text().isEmpty())
+        return std::string();
+    const WideString caption = buttonCaption(button.text());
+    Font* font = button.captionFont();
+    if (font == nullptr && button.style() != nullptr)
+        font = button.style()->normalFont();
+    const int32_t width = drawnWidth(font, caption);
+    return width > button.width() ? overflowLine("button", caption, width, button.width()) : std::string();
+}
+
+// Calls the visitor for the window and every shown window under it, parents first.
+inline void forEachShownWindow(WWindow& root, const std::function<void(WWindow&)>& visit)
+{
+    if (!root.isVisible() || root.isClosing())
+        return;
+    visit(root);
+    for (WWindow* child = root.firstChild(); child != nullptr; child = child->nextSibling())
+        forEachShownWindow(*child, visit);
+}
+
+// The overflow lines of every shown label and plain button under the window (itself included); none when all fit.
 inline std::vector<std::string> labelsWiderThanTheirBoxes(WWindow& root)
 {
     std::vector<std::string> wide;
-    std::vector<WWindow*> open{&root};
-    while (!open.empty()) {
-        WWindow* window = open.back();
-        open.pop_back();
-        if (!window->isVisible() || window->isClosing())
-            continue;
-        for (WWindow* child = window->firstChild(); child != nullptr; child = child->nextSibling())
-            open.push_back(child);
-        if (auto* label = dynamic_cast<WText*>(window))
-            if (std::string line = labelOverflow(*label); !line.empty())
-                wide.push_back(line);
-    }
+    forEachShownWindow(root, [&wide](WWindow& window) {
+        std::string line;
+        if (auto* label = dynamic_cast<WText*>(&window))
+            line = labelOverflow(*label);
+        else if (auto* button = dynamic_cast<WButton*>(&window))
+            line = buttonOverflow(*button);
+        if (!line.empty())
+            wide.push_back(line);
+    });
     return wide;
+}
+
+// The lines found that are not among the known ones and the known ones not
+// found, each on its own line after a heading; empty when both agree.
+inline std::string differences(std::vector<std::string> found, std::vector<std::string> known)
+{
+    std::sort(found.begin(), found.end());
+    std::sort(known.begin(), known.end());
+    std::vector<std::string> extra;
+    std::vector<std::string> missing;
+    std::set_difference(found.begin(), found.end(), known.begin(), known.end(), std::back_inserter(extra));
+    std::set_difference(known.begin(), known.end(), found.begin(), found.end(), std::back_inserter(missing));
+    std::string out;
+    for (const auto& [heading, lines] : {std::pair{"does not fit:", &extra}, std::pair{"now fits or is gone:", &missing}}) {
+        if (lines->empty())
+            continue;
+        out += heading;
+        for (const std::string& line : *lines)
+            out += "\n  " + line;
+        out += "\n";
+    }
+    return out;
 }
 
 } // namespace windowtest

@@ -196,17 +196,6 @@ protected:
         player(Local).members.push_back(actor->handle());
         return *actor;
     }
-    // A bare actor of the race without a history (what a creation screen starts from).
-    Actor& addBlank(const char* race)
-    {
-        auto* actor = static_cast<Actor*>(world().entities().addEntity(std::make_unique<Actor>()));
-        actor->init();
-        actor->setItemType(WideString(race));
-        ActorAttributes blocks;
-        blocks.initForRace(WideString(race));
-        actor->setBaseAttributes(blocks.base);
-        return *actor;
-    }
     // A screen over the bed's manager (no in-game window unless opened).
     WCharacter* open(Actor& actor, uint8_t flags, halcyx::WWindow* parent = nullptr)
     {

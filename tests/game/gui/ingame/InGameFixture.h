@@ -3,7 +3,8 @@
 // manager, a scratch folder the file manager searches (for binding files),
 // a current world with the "no player" record, the local player (record 1,
 // the client's player id) and another player, units of either squad whose
-// answers the test sets, and the in-game main window over the client.
+// answers the test sets, bare actors of a race, and the in-game main window
+// over the client.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "common/Options.h"
 #include "game/core/Attributes.h"
 #include "game/entity/Entity.h"
+#include "game/entity/actor/Actor.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/net/Client.h"
@@ -130,6 +132,19 @@ protected:
             player(owner).members.push_back(unit->handle());
         return unit;
     }
+
+    // A bare actor of the race without a history (what a creation screen starts from).
+    Actor& addBlank(const WideString& race)
+    {
+        auto* actor = static_cast<Actor*>(world().entities().addEntity(std::make_unique<Actor>()));
+        actor->init();
+        actor->setItemType(race);
+        ActorAttributes blocks;
+        blocks.initForRace(race);
+        actor->setBaseAttributes(blocks.base);
+        return *actor;
+    }
+    Actor& addBlank(const char* race) { return addBlank(WideString(race)); }
 
     // Writes a file into the scratch folder.
     void writeFile(const std::string& name, const std::string& text) const

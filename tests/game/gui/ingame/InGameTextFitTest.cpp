@@ -1,8 +1,11 @@
 // The in-game screens as the built-in content dresses them: with the style
 // file's fonts, the generated texts, pictures and cursors, every text stays
-// inside the room its screen lays out for it: the game menu's captions, the
-// exit question, the skill names left of their values, the turn buttons'
-// words on their buttons, and the hit chance beside the attack cursor.
+// inside the room its screen lays out for it: the main window with its HUD,
+// the wrist computer, the pause and the player list, the game menu's
+// captions, the exit question, the skill names left of their values, the
+// turn buttons' words on their buttons, the hit chance beside the attack
+// cursor, the character screen's names, ratings, conditions and traits in
+// their columns, and the equipment, loot and steal panels.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -14,6 +17,12 @@
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVSpinner.h"
 #include "common/WKYVText.h"
+#include "game/core/ActorAttributes.h"
+#include "game/core/AttributeChanges.h"
+#include "game/core/GameData.h"
+#include "game/gui/character/CharacterRules.h"
+#include "game/gui/character/StatusWords.h"
+#include "game/gui/character/WCharacter.h"
 #include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WEndButton.h"
 #include "game/gui/ingame/WEndCombat.h"
@@ -26,6 +35,7 @@
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/support/window/SelectTextFit.h"
 #include "tests/support/window/TextFit.h"
 
 namespace ingametest {
@@ -43,7 +53,7 @@ protected:
             halcyx::imageFormatManager.create();
         }
         halcyx::imageProxyCache.clear();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" KYV_DATA_DIR "/core").c_str()));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core").c_str()));
         language.load(WideString("locale"));
         windowtest::useStyleFileFonts(bed.style());
     }
@@ -62,6 +72,20 @@ protected:
                 return found;
         return nullptr;
     }
+    // A human character made through the rules, alive, not yet in a squad.
+    Actor& madeCharacter()
+    {
+        Actor& made = addBlank("KYV");
+        ActorAttributes scratch;
+        AttributeChanges history;
+        EXPECT_TRUE(history.setRace(scratch, WideString("KYV"), true));
+        EXPECT_TRUE(history.setName(scratch, WideString("Annabel"), true));
+        EXPECT_TRUE(made.setCharacterChanges(history, true));
+        ActorStatus status = *made.getStatus();
+        status.hitPoints = 30;
+        made.setStatus(status);
+        return made;
+    }
     // An overflow line when the columns leave the room [first, second).
     static std::string outside(const std::string& what, const WideString& text, std::pair<int32_t, int32_t> drawn,
                                std::pair<int32_t, int32_t> room)
@@ -78,11 +102,28 @@ TEST_F(InGameTextFitTest, EveryTextStaysInTheRoomItsScreenGivesIt)
 {
     WGameMain& screen = openMain();
     std::vector<std::string> wide;
-    auto add = [&wide](const std::vector<std::string>& lines) { wide.insert(wide.end(), lines.begin(), lines.end()); };
     auto addOne = [&wide](const std::string& line) {
-        if (!line.empty())
+        if (!line.empty() && std::find(wide.begin(), wide.end(), line) == wide.end())
             wide.push_back(line);
     };
+    auto add = [&addOne](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            addOne(line);
+    };
+
+    // The main window itself: the HUD bar and the view's texts.
+    bed.frames(1);
+    add(windowtest::labelsWiderThanTheirBoxes(screen));
+    // The wrist computer, the pause and the player list, each over the main window.
+    for (const int32_t mode : {WGameMain::ModeKadlet, WGameMain::ModePause, WGameMain::ModePlayerList}) {
+        screen.setMode(mode);
+        bed.frames(1);
+        for (halcyx::WWindow* w = main->firstChild(); w != nullptr; w = w->nextSibling())
+            if (w != screen.hudBar())
+                add(windowtest::labelsWiderThanTheirBoxes(*w));
+        screen.setMode(WGameMain::ModeNone);
+        bed.frames(1);
+    }
 
     // The game menu's button captions.
     screen.setMode(WGameMain::ModeGameMenu);
@@ -170,6 +211,100 @@ TEST_F(InGameTextFitTest, TheDialoguesServiceButtonsShowTheirWholeWordsOnTheScre
     const Rect face = onScreen(talk->portrait()->rect());
     EXPECT_GE(face.left, 0);
     EXPECT_LE(face.right, screen.width());
+}
+
+TEST_F(InGameTextFitTest, TheCharacterScreensNamesRatingsValuesAndTraitsStayInTheirColumns)
+{
+    ASSERT_TRUE(gameData.load());
+    ASSERT_FALSE(gameData.usableRaces.empty());
+    std::vector<std::string> wide;
+    auto add = [&wide](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            if (std::find(wide.begin(), wide.end(), line) == wide.end())
+                wide.push_back(line);
+    };
+    auto screenTexts = [&add](WCharacter& screen) {
+        add(windowtest::labelsWiderThanTheirBoxes(screen));
+        add(windowtest::namesIntoTheirValues(screen));
+    };
+    // Every race a player makes a character of, in creation.
+    for (const WideString& race : gameData.usableRaces) {
+        SCOPED_TRACE(race.toUtf8());
+        const EntityHandle blank = addBlank(race).handle();
+        auto* screen = new WCharacter(&bed.manager(), &blank, character::Creation | character::NewCharacter);
+        screenTexts(*screen);
+        // Each rating in the rating's box.
+        const halcyx::WText& rating = *screen->statRating(0);
+        for (int32_t value = 1; value <= 10; ++value) {
+            const WideString word = language.rules().get(WideString::fromUtf8(("stat_rate" + std::to_string(value)).c_str()));
+            EXPECT_FALSE(word.isEmpty()) << value;
+            const int32_t width = windowtest::drawnWidth(rating.labelFont(), word);
+            if (width > rating.width())
+                add({windowtest::overflowLine("rating", word, width, rating.width())});
+        }
+        delete screen;
+    }
+    // The review of a made character, and every condition word in a status line.
+    const EntityHandle handle = madeCharacter().handle();
+    auto* review = new WCharacter(&bed.manager(), &handle, 0);
+    screenTexts(*review);
+    StatusWords::Flags all;
+    for (uint8_t* flag : {&all.unconscious, &all.blind, &all.immobile, &all.concussed, &all.stunned,
+                          &all.encumbered, &all.winded, &all.crippledRightArm, &all.crippledLeftArm,
+                          &all.crippledRightLeg, &all.crippledLeftLeg, &all.addicted, &all.overdosed,
+                          &all.withdrawal, &all.bandaged})
+        *flag = 1;
+    const halcyx::WText& line = *review->statusLine(3);
+    for (const WideString& word : StatusWords::reviewConditions(all)) {
+        const WideString text = language.rules().get(WideString("name_") + word);
+        EXPECT_FALSE(text.isEmpty()) << word.toUtf8();
+        const int32_t width = windowtest::drawnWidth(line.labelFont(), text);
+        if (width > line.width())
+            add({windowtest::overflowLine("condition", text, width, line.width())});
+    }
+    delete review;
+    gameData.release();
+    // The statistics' short names and the tags' title in the large font: the boxes are fixed, the words as short as
+    // they come; only a narrower large font would mend them.
+    const std::vector<std::string> known = {
+        "label \"AG\": 33 pixels in 29", "label \"CH\": 32 pixels in 29",  "label \"EN\": 31 pixels in 29",
+        "label \"LK\": 32 pixels in 29", "label \"Tags\": 55 pixels in 51",
+    };
+    EXPECT_EQ(windowtest::differences(wide, known), "");
+}
+
+TEST_F(InGameTextFitTest, EveryTextOfTheEquipmentLootAndStealPanelsFitsItsBox)
+{
+    ASSERT_TRUE(gameData.load());
+    Actor& member = madeCharacter();
+    member.setPlayerIndex(Local);
+    player(Local).members.push_back(member.handle());
+    member.setSelected(true, 1);
+    const EntityHandle other = madeCharacter().handle();
+    world().setMapEnabled(true);
+    WGameMain& screen = openMain();
+    std::vector<std::string> wide;
+    for (const int32_t mode : {WGameMain::ModeEquipment, WGameMain::ModeLoot, WGameMain::ModeSteal}) {
+        SCOPED_TRACE(mode);
+        if (mode == WGameMain::ModeEquipment)
+            screen.setMode(mode);
+        else if (mode == WGameMain::ModeLoot)
+            screen.openLoot(member.handle(), other);
+        else
+            screen.openSteal(member.handle(), other);
+        bed.frames(1);
+        ASSERT_EQ(screen.mode(), mode);
+        for (halcyx::WWindow* panel : {static_cast<halcyx::WWindow*>(screen.equipScreen()),
+                                       static_cast<halcyx::WWindow*>(screen.lootPanel()),
+                                       static_cast<halcyx::WWindow*>(screen.stealPanel())})
+            if (panel != nullptr)
+                for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*panel))
+                    if (std::find(wide.begin(), wide.end(), line) == wide.end())
+                        wide.push_back(line);
+        screen.setMode(WGameMain::ModeNone);
+    }
+    gameData.release();
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
 TEST_F(InGameTextFitTest, TheHitChanceStandsBesideTheAttackCursorNotOnIt)

@@ -18,6 +18,7 @@
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/WWindowManager.h"
 #include "tests/game/gui/lobby/LobbyFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 
 namespace lobbytest {
@@ -260,7 +261,8 @@ TEST_F(FrontScreen, TheBuiltInTextsFitTheFrontScreen)
         halcyx::imageFormatManager.setCreated(true);
         halcyx::imageFormatManager.create();
     }
-    halcyx::fileManager.setSearchPath(wide(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(
+        wide(windowtest::scratchUserFolder(halcyx::test::scratchFolder()).string() + ";" KYV_DATA_DIR "/core"));
     language.load(WideString("locale"));
     windowtest::useStyleFileFonts(*style);
     Client client(&bed.manager());

@@ -16,6 +16,7 @@
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/WindowEvent.h"
 #include "tests/game/gui/lobby/LobbyFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 
 namespace lobbytest {
@@ -132,7 +133,8 @@ TEST_F(LobbyRoad, TheBuiltInTextsFitTheRulesDialog)
         halcyx::imageFormatManager.setCreated(true);
         halcyx::imageFormatManager.create();
     }
-    halcyx::fileManager.setSearchPath(wide(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(
+        wide(windowtest::scratchUserFolder(halcyx::test::scratchFolder()).string() + ";" KYV_DATA_DIR "/core"));
     language.load(WideString("locale"));
     windowtest::useStyleFileFonts(*style);
     auto* dialog = new WGameOptionsWindow(hostLobby, &server(), true);

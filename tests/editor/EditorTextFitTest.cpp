@@ -1,0 +1,177 @@
+// The world editor as the built-in content dresses it, on the smallest and
+// a larger screen: the title shows the end of the document's path when its
+// box is too narrow for all of it, and every label and plain button of the
+// editor's modes and dialogs holds its text but for the few the editor's
+// fixed words and boxes make too wide (listed here exactly).
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/Language.h"
+#include "editor/WEditorLevelWindow.h"
+#include "editor/WEditorMain.h"
+#include "editor/WMinimapDlg.h"
+#include "editor/trigger/WTriggerMenu.h"
+#include "halcyx/gui/WDialog.h"
+#include "halcyx/gui/WidgetEvents.h"
+#include "halcyx/window/ExitCode.h"
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/window/TextFit.h"
+
+namespace editortest {
+namespace {
+
+using halcyx::Point;
+using halcyx::Rect;
+using kyv::WEditorMain;
+
+class EditorTextFitTest : public EditorFixture {
+protected:
+    EditorTextFitTest()
+    {
+        fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" KYV_DATA_DIR "/core").c_str()));
+        kyv::language.load(WideString("locale"));
+        // The editor's screen and the root its dialogs open over.
+        windowtest::useStyleFileFonts(*style);
+        windowtest::useStyleFileFonts(bed.style());
+        // The editor takes its fonts when it is built.
+        delete editor;
+        editor = new WEditorMain(screen, nullptr);
+    }
+    ~EditorTextFitTest() override
+    {
+        kyv::setTriggerDialogRunner(nullptr);
+        fileManager.setSearchPath(WideString::fromUtf8(folder_.string().c_str()));
+    }
+
+    // Gives the screen the size; the editor lays itself out for it.
+    void useScreen(int32_t width, int32_t height)
+    {
+        screen->setRect(Rect{0, 0, width, height});
+        bed.frames(1);
+    }
+
+    // The title's shown text: the whole title when it fits, else "..." and the longest end of it that fits.
+    void expectTheTitlesEndShown()
+    {
+        const halcyx::WText& box = *editor->titleText();
+        const std::string whole = narrow(editor->title());
+        const std::string shown = narrow(box.text());
+        halcyx::Font* font = box.labelFont() != nullptr ? box.labelFont() : style->normalFont();
+        auto width = [font](const std::string& text) { return windowtest::drawnWidth(font, WideString::fromUtf8(text.c_str())); };
+        SCOPED_TRACE(whole + " shown as " + shown + " in " + std::to_string(box.width()));
+        if (width(whole) <= box.width()) {
+            EXPECT_EQ(shown, whole);
+            return;
+        }
+        ASSERT_EQ(shown.rfind("...", 0), 0u) << "a cut title starts with \"...\"";
+        const std::string end = shown.substr(3);
+        ASSERT_LT(end.size(), whole.size());
+        EXPECT_EQ(whole.substr(whole.size() - end.size()), end) << "the end of the path is shown";
+        EXPECT_LE(width(shown), box.width());
+        EXPECT_GT(width("..." + whole.substr(whole.size() - end.size() - 1)), box.width()) << "the most that fits";
+    }
+};
+
+TEST_F(EditorTextFitTest, TheTitleShowsTheEndOfThePathWhenTheScreenIsTooNarrowForAll)
+{
+    useScreen(800, 600);
+    EXPECT_EQ(narrow(editor->title()), WEditorMain::UntitledPath);
+    expectTheTitlesEndShown();
+    EXPECT_EQ(narrow(editor->titleText()->text()).substr(narrow(editor->titleText()->text()).size() - 3), "mis")
+        << "the untitled document's name ends the title";
+
+    // A modified document keeps its "*" in view.
+    stack().execute(std::make_unique<kyv::OperationChangeMaxPlayers>(2, 3, nullptr));
+    bed.frames(1);
+    EXPECT_EQ(narrow(editor->title()), std::string(WEditorMain::UntitledPath) + "*");
+    expectTheTitlesEndShown();
+    EXPECT_EQ(narrow(editor->titleText()->text()).back(), '*');
+
+    // A saved document with a longer path, on both screens. No built mission has this name.
+    std::filesystem::create_directories(folder_ / "missions/test");
+    ASSERT_TRUE(editor->writeTo(WideString("missions/test/title_check.mis")));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "missions/test/title_check.mis")) << "written into the scratch folder";
+    EXPECT_EQ(narrow(editor->title()), "missions/test/title_check.mis");
+    expectTheTitlesEndShown();
+    useScreen(1024, 768);
+    expectTheTitlesEndShown();
+    useScreen(800, 600);
+    expectTheTitlesEndShown();
+}
+
+TEST_F(EditorTextFitTest, EveryTextOfTheEditorAndItsDialogsFitsItsBoxOnBothScreens)
+{
+    std::vector<std::string> wide;
+    auto add = [&wide](const std::string& where, WWindow& window) {
+        for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(window))
+            if (std::find(wide.begin(), wide.end(), where + ": " + line) == wide.end())
+                wide.push_back(where + ": " + line);
+    };
+    kyv::setTriggerDialogRunner([&add](halcyx::WDialog& dialog) {
+        add("dialog " + narrow(dialog.titleText()->text()), dialog);
+        dialog.close(halcyx::kExitCancel);
+        return halcyx::kExitCancel;
+    });
+    const Point sizes[] = {{800, 600}, {1024, 768}};
+    auto nameOf = [](const Point& size) { return std::to_string(size.x) + " x " + std::to_string(size.y); };
+    for (const Point& size : sizes) {
+        useScreen(size.x, size.y);
+        for (int32_t mode = 0; mode < WEditorMain::ModeCount; ++mode) {
+            editor->setMode(mode);
+            bed.frames(1);
+            add("editor " + nameOf(size), *editor);
+        }
+        // The document dialogs (an unmodified document: no save question) and the minimap.
+        onNextModal([&add](WWindow* top) {
+            add("new level", *top);
+            top->requestClose(halcyx::kExitCancel);
+        });
+        editor->newDocument();
+        onNextModal([&add](WWindow* top) {
+            add("resize", *top);
+            top->requestClose(halcyx::kExitCancel);
+        });
+        editor->resizeMap();
+        kyv::WMinimapDlg* minimap = editor->showMiniMap();
+        bed.frames(1);
+        add("minimap", *minimap);
+        delete minimap;
+    }
+    // The level panel's setup dialogs (they leave the document modified).
+    static const halcyx::ButtonPressEvent press(nullptr, Point{});
+    for (const Point& size : sizes) {
+        useScreen(size.x, size.y);
+        editor->setMode(WEditorMain::LevelMode);
+        bed.frames(1);
+        for (auto handler : {&kyv::WEditorLevelWindow::onTeams, &kyv::WEditorLevelWindow::onPlayers,
+                             &kyv::WEditorLevelWindow::onSpeech})
+            (editor->levelPanel()->*handler)(press);
+        onNextModal([&add](WWindow* top) {
+            add("minimap setup", *top);
+            top->requestClose(halcyx::kExitCancel);
+        });
+        editor->levelPanel()->onMinimap(press);
+    }
+    // The editor's fixed words in its fixed boxes, on either screen; only a narrower normal font (which every
+    // engine widget shares) would mend them.
+    std::vector<std::string> known = {
+        "resize: label \"Map Height (regions):\": 163 pixels in 155",
+        "resize: label \"Map Width (regions):\": 156 pixels in 155",
+    };
+    for (const Point& size : sizes)
+        for (const char* line : {"button \"Remove Selected From Group\": 196 pixels in 190",
+                                 "button \"Select Tiles In Current Group\": 193 pixels in 190",
+                                 "button \"Update Bad Bounding Box Info\": 200 pixels in 190",
+                                 "label \"Grid Res:\": 71 pixels in 50",
+                                 "label \"Max Players (Multiplayer)\": 196 pixels in 190",
+                                 "label \"Player:\": 55 pixels in 51",
+                                 "label \"Tile List Scale:\": 125 pixels in 88",
+                                 "label \"[1280,128,1280]\": 116 pixels in 115"})
+            known.push_back("editor " + nameOf(size) + ": " + line);
+    EXPECT_EQ(windowtest::differences(wide, known), "");
+}
+
+} // namespace
+} // namespace editortest
