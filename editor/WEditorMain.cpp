@@ -391,8 +391,24 @@ uint8_t WEditorMain::onMouseWheel(const halcyx::Point&, float delta, halcyx::Key
 
 bool WEditorMain::onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers)
 {
+    // A key the dialog on top left unused walks on through the window tree; it stops here, so
+    // typing at a dialog never edits, scrolls or switches the map behind it.
+    if (underDialog())
+        return true;
     if (handleKey(keyCode, character, modifiers))
         mapView_->invalidate();
+    return true;
+}
+
+bool WEditorMain::underDialog() const
+{
+    const halcyx::WWindow* top = manager() != nullptr ? manager()->modalTop() : nullptr;
+    if (top == nullptr)
+        return false;
+    // The editor itself, or a window holding it, running modally leaves the editor in charge.
+    for (const halcyx::WWindow* w = this; w != nullptr; w = w->parent())
+        if (w == top)
+            return false;
     return true;
 }
 

@@ -88,9 +88,12 @@ public:
     void onUpdate() override;
     uint8_t onMouseWheel(const halcyx::Point& point, float delta, halcyx::KeyModifiers modifiers) override;
     // Every key no child consumed: runs handleKey and redraws the map view when it asks; always consumed.
+    // While a dialog other than the editor or a window holding it runs modally, the key does nothing.
     bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
     // Releasing an arrow key stops the view's scrolling that way; always consumed.
     bool onKeyRelease(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+    // Whether a modal window other than the editor or one of its ancestors is on top.
+    bool underDialog() const;
     // The editor command of a key (clipboard, document, moves, scrolling, height, grid, modes); true asks for a redraw.
     bool handleKey(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers);
     // The 'b' key's visit of a placed tile: a floor tile outside the camera bounds becomes an exit.

@@ -11,6 +11,7 @@
 #include "halcyx/file/FileDevice.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -81,6 +82,7 @@ WEditorTileWindow::WEditorTileWindow(halcyx::WWindow* parent, const Rect& rect)
         directionBoxes_[i] = new halcyx::WCheckBox(group, Rect{33 * i, 0, 33 * (i + 1), 20},
                                                    halcyx::EventCallback(this, &WEditorTileWindow::onDirection),
                                                    WideString(kDirectionCaptions[i]), false);
+    fitDirectionBoxes();
     group->selectCheckBox(directionBoxes_[0]);
     upButton_ = new halcyx::WButton(this, Rect{150, 64, 198, 84}, halcyx::EventCallback(this, &WEditorTileWindow::onUp),
                                     WideString("Up"));
@@ -105,6 +107,31 @@ void WEditorTileWindow::layout()
     scaleBox_->setRect(Rect{w - 108, 64, w - 60, 84});
     upButton_->setRect(Rect{w - 50, 64, w - 2, 84});
     list_->setRect(Rect{2, 88, w - 2, std::max(h - 2, 90)});
+}
+
+void WEditorTileWindow::fitDirectionBoxes()
+{
+    // A caption centred across its box ran over the tick (x 5 to 15): each caption stands right
+    // of the tick, each box is as wide as its caption needs, and the boxes share what is left of
+    // the row. (Six boxes of 33 pixels leave no room right of the tick for "None".)
+    constexpr int32_t captionLeft = 16;
+    int32_t widths[6] = {};
+    int32_t total = 0;
+    for (int32_t i = 0; i < 6; ++i) {
+        const halcyx::WText* caption = directionBoxes_[i]->captionLabel();
+        const int32_t text = caption->labelFont() ? caption->labelFont()->measureString(caption->text()).width : 0;
+        widths[i] = captionLeft + text;
+        total += widths[i];
+    }
+    const int32_t spare = std::max(0, directions_->width() - total);
+    int32_t x = 0;
+    for (int32_t i = 0; i < 6; ++i) {
+        widths[i] += spare / 6 + (i < spare % 6 ? 1 : 0);
+        halcyx::WCheckBox* box = directionBoxes_[i];
+        box->setRect(Rect{x, 0, x + widths[i], directions_->height()});
+        box->captionLabel()->setRect(Rect{captionLeft, 0, widths[i], box->height()});
+        x += widths[i];
+    }
 }
 
 void WEditorTileWindow::draw(halcyx::DrawContext& context)

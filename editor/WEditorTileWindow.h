@@ -96,8 +96,13 @@ public:
     // The number of thumbnails made so far (each tile file's picture is made once per scale).
     int32_t thumbnailsMade() const { return thumbnailsMade_; }
 
+    // The direction filter's radio box of a position (0 "All" .. 5 "None").
+    halcyx::WCheckBox* directionBox(int32_t i) const { return directionBoxes_[i]; }
+
 private:
     void showCount(int32_t count);
+    // Sizes the six direction boxes by their captions, each caption right of its tick.
+    void fitDirectionBoxes();
     halcyx::RefPtr<halcyx::Image> thumbnail(const halcyx::WideString& path);
 
     halcyx::WideString tileFolder_;

@@ -1,6 +1,7 @@
 #include "sprite/WSpriteBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "halcyx/file/FileManager.h"
@@ -53,6 +54,13 @@ int32_t codeLength(int16_t code)
     default:
         return 1;
     }
+}
+
+// The part of a ground offset within one period of the grid's colours (one unit): 0 up to 1.
+float withinColourPeriod(float offset)
+{
+    const float part = offset - std::floor(offset);
+    return part < 1.0f ? part : 0.0f;
 }
 
 } // namespace
@@ -299,8 +307,11 @@ void WSpriteBox::drawGroundGrid(DrawContext& context) const
 {
     IsoProjection projection;
     projection.setOrigin(Vector3(14.0f, 0.0f, 24.0f));
-    const float ox = groundOffset_.x;
-    const float oz = groundOffset_.z;
+    // The offset keeps growing while a walk plays; the grid is drawn at its place within one
+    // colour period (two lines, one unit), so the lines slide under the figure as far as the
+    // steps say but the grid never walks out of the box.
+    const float ox = withinColourPeriod(groundOffset_.x);
+    const float oz = withinColourPeriod(groundOffset_.z);
     const float extent = 40 * 0.5f;
     bool blue = true;
     const auto line = [&](const Vector3& a, const Vector3& b) {

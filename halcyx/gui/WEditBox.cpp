@@ -86,6 +86,15 @@ void WEditBox::onTextChanged()
     scrollRight(0);
 }
 
+void WEditBox::onResize(const Point&)
+{
+    // A box laid out after its text was set kept the scroll worked out for its
+    // old width (none at all for a box made with an empty rectangle), which
+    // pushed the text out of view; the scroll starts over from the text's start.
+    scrollX_ = 0;
+    scrollRight(0);
+}
+
 void WEditBox::setMaxLength(int32_t n)
 {
     maxLength_ = std::clamp(n, 1, kLargestMaxLength);

@@ -51,6 +51,8 @@ public:
     bool onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers modifiers) override;
     // The new text is the committed one; the caret stays inside it.
     void onTextChanged() override;
+    // The scroll is worked out again for the new width.
+    void onResize(const Point& size) override;
 
     // Limits the text length to 1..10000 characters, cutting longer texts.
     void setMaxLength(int32_t length);

@@ -1,14 +1,18 @@
 // What an author meets on the way through the editors: a property bar that
 // shows a value only when its list holds it and never changes a value it
 // cannot show; the speech editor's file dialog over the whole screen; a tile
-// palette with nothing left of what was drawn before under it.
+// palette with nothing left of what was drawn before under it and its
+// direction captions clear of their ticks; keys typed at a dialog that stop
+// there instead of reaching the map.
 #include <gtest/gtest.h>
 
 #include "editor/WEditorTileWindow.h"
 #include "editor/WSpeechSetup.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
+#include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WPullDownList.h"
+#include "halcyx/gui/WText.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace editortest {
@@ -135,6 +139,47 @@ TEST_F(EditorPanelsRoadTest, EscapeClosesTheSpeechEditorsSaveAndLoadDialogs)
     delete speech;
 }
 
+TEST_F(EditorPanelsRoadTest, KeysADialogLeavesDoNotReachTheMapBehindIt)
+{
+    using kyv::WEditorMain;
+    constexpr uint8_t kF8 = 136;
+    // With the keyboard the editor's, '7' sets the grid to 7 and F8 shows the level panel.
+    const auto reset = [this] {
+        editor->setMode(WEditorMain::TileMode);
+        editor->setGridResolution(5);
+    };
+    const struct {
+        const char* name;
+        void (WEditorMain::*open)();
+    } dialogs[] = {{"File > Open", &WEditorMain::openDocument}, {"File > New", &WEditorMain::newDocument}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        reset();
+        std::string seen = "<no dialog>";
+        onNextModal([&](WWindow* top) {
+            seen = "open";
+            // Neither dialog has a use for the two keys while none of its boxes is in edit.
+            bed.input().key('7', '7').key(kF8).idle(2).then([&, top] {
+                if (bed.manager().modalTop() == top)
+                    top->requestClose(halcyx::kExitCancel);
+                else
+                    seen = "closed by the keys";
+            });
+        });
+        (editor->*d.open)();
+        bed.input().clear();
+        EXPECT_EQ(seen, "open");
+        EXPECT_EQ(map().snapStep(), 5) << "a digit typed at the dialog set the grid";
+        EXPECT_EQ(editor->currentMode(), WEditorMain::TileMode) << "F8 at the dialog switched the panel";
+    }
+    // Once the dialog is gone the same keys reach the editor.
+    reset();
+    bed.input().key('7', '7').key(kF8);
+    bed.play(2);
+    EXPECT_EQ(map().snapStep(), 7);
+    EXPECT_EQ(editor->currentMode(), WEditorMain::LevelMode);
+}
+
 TEST_F(EditorPanelsRoadTest, TheTilePaletteLeavesNothingOfWhatWasDrawnBeforeUnderIt)
 {
     editor->setMode(kyv::WEditorMain::TileMode);
@@ -154,6 +199,37 @@ TEST_F(EditorPanelsRoadTest, TheTilePaletteLeavesNothingOfWhatWasDrawnBeforeUnde
                 c.r == stale.r && c.g == stale.g && c.b == stale.b)
                 ++left;
     EXPECT_EQ(left, 0) << "stale pixels under the tile palette";
+}
+
+TEST_F(EditorPanelsRoadTest, TheTilePalettesDirectionCaptionsStandRightOfTheirTicksInsideTheirBoxes)
+{
+    kyv::WEditorTileWindow* palette = editor->tilePanel();
+    const WWindow* group = palette->directionBox(0)->parent();
+    std::vector<std::string> seen;
+    int32_t previousRight = 0;
+    for (int32_t i = 0; i < 6; ++i) {
+        halcyx::WCheckBox* box = palette->directionBox(i);
+        const halcyx::WText* caption = box->captionLabel();
+        // Where the style puts the caption's text in the box.
+        const int32_t textWidth = caption->labelFont()->measureString(caption->text()).width;
+        int32_t left = caption->rect().left;
+        if (caption->alignment() == halcyx::Style::AlignCenter)
+            left += (caption->width() - textWidth) / 2;
+        else if (caption->alignment() == halcyx::Style::AlignRight)
+            left += caption->width() - textWidth;
+        std::string verdict = narrow(caption->text());
+        if (left <= 15)
+            verdict += " over the tick";
+        if (left + textWidth > box->width())
+            verdict += " past its box";
+        if (box->rect().left < previousRight)
+            verdict += " over the box before";
+        if (box->rect().right > group->width())
+            verdict += " out of the row";
+        seen.push_back(verdict);
+        previousRight = box->rect().right;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"All", "N", "S", "E", "W", "None"}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Edit boxes driven by scripted input through the window manager: a click
 // selects all, typing replaces, return, tab and a click outside commit,
 // escape and a right click outside revert, copy and paste through a fake
-// clipboard, length limits, word selection and horizontal scrolling.
+// clipboard, length limits, word selection and horizontal scrolling, also
+// after a resize.
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WFloatBox.h"
@@ -210,6 +211,22 @@ TEST_F(EditBoxes, EndAndHomeScrollALongText)
     bed.play();
     EXPECT_EQ(-62, edit->scrollX());
     EXPECT_EQ(26, edit->caret());
+}
+
+TEST_F(EditBoxes, AResizedBoxWorksItsScrollOutForItsNewWidth)
+{
+    // Made with an empty rectangle and laid out later, as windows that arrange their boxes do.
+    auto* ints = new WIntBox(&bed.manager(), Rect{}, 1, EventCallback(&rec, &Recorder::onText));
+    ints->setRect(Rect{300, 300, 360, 318});
+    EXPECT_EQ(0, ints->scrollX()) << "the value shows from its start";
+    // In edit with the caret at the end of 60 pixels of text, a box cut to 40 keeps the caret in view.
+    WEditBox* edit = box("abcdefghij");
+    bed.input().click(Point{150, 110});
+    bed.play();
+    ASSERT_EQ(10, edit->caret());
+    edit->setRect(Rect{100, 100, 140, 120});
+    EXPECT_GE(edit->caretX(), 0);
+    EXPECT_LE(edit->caretX(), edit->width() - 6);
 }
 
 TEST_F(EditBoxes, NumberBoxesFilterTypingAndRewriteTheirTextAtCommit)
