@@ -2,35 +2,16 @@
 // character selection: each candidate, though it bears a name of its own,
 // shows the story its kind's description tells, and no two are alike.
 #include "main_menu/WCharacterSelection.h"
-#include "tests/main_menu/MenuTestSupport.h"
+#include "tests/main_menu/BuiltCampaignFixture.h"
 
 #include <set>
 
-#include "game/core/GameData.h"
-#include "game/entity/classes/EntityClassList.h"
 #include "halcyx/gui/WTextList.h"
 
 namespace menutest {
 namespace {
 
-class CharacterStoryTest : public FrontEndTest {
-protected:
-    CharacterStoryTest()
-    {
-        fileManager.setSearchPath(wide(folder.string() + ";" KYV_DATA_DIR "/core"));
-        registerEntityClasses();
-        fs::remove_all(folder / "locale");
-        language.load(WideString("locale"));
-        loaded = gameData.load();
-        startFrontEnd();
-        for (const char* prefab : {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
-                                   "characters/multiplayer/kestrel.chr"})
-            campaignData->prefabs.emplace_back(prefab);
-    }
-    ~CharacterStoryTest() override { gameData.release(); }
-
-    bool loaded = false;
-};
+using CharacterStoryTest = BuiltCampaignTest;
 
 TEST_F(CharacterStoryTest, EachReadyMadeCharacterShowsAStoryOfItsOwn)
 {
