@@ -25,6 +25,15 @@ void stopVideo()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The bounds of the display, or the fallback where it has none.
+SDL_Rect screenBounds(int display, SDL_Rect fallback)
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w < 1 || bounds.h < 1)
+        return fallback;
+    return bounds;
+}
+
 // The renderer of a new window: presents wait for the refresh where the
 // driver has one, so that a screen drawn over and over (the title screen)
 // does not hold a core busy; any renderer at all rather than none. Where the
@@ -78,13 +87,19 @@ bool DesktopWindow::create(const char* title, int32_t width, int32_t height, Win
         // Hidden until styled, so that the renderer is made before the first
         // show; made in its style, since some drivers size the drawing buffer
         // only once, when the window is made.
+        // A full-screen window is made over the whole screen: where no window
+        // manager carries out the request to fill the screen, the window keeps
+        // the place and size it was made with, while the renderer draws for
+        // the screen's size.
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (style == WindowStyle::fullscreen)
+        SDL_Rect place{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height};
+        if (style == WindowStyle::fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        else if (style == WindowStyle::resizableWindow)
+            place = screenBounds(0, place);
+        } else if (style == WindowStyle::resizableWindow) {
             flags |= SDL_WINDOW_RESIZABLE;
-        native->window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                          height, flags);
+        }
+        native->window = SDL_CreateWindow(title ? title : "", place.x, place.y, place.w, place.h, flags);
         if (native->window)
             native->renderer = createRenderer(native->window, native->softwareScreen);
         if (!native->renderer) {
@@ -109,11 +124,18 @@ bool DesktopWindow::applyStyle(int32_t width, int32_t height, WindowStyle style)
         return false;
     SDL_Window* w = native_->window;
     style_ = style;
-    SDL_SetWindowSize(w, width, height);
     if (style == WindowStyle::fullscreen) {
+        // Placed and sized over the screen first, for the same reason as when made.
+        if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) == 0) {
+            const SDL_Rect screen =
+                screenBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), SDL_Rect{0, 0, width, height});
+            SDL_SetWindowPosition(w, screen.x, screen.y);
+            SDL_SetWindowSize(w, screen.w, screen.h);
+        }
         if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             return false;
     } else {
+        SDL_SetWindowSize(w, width, height);
         SDL_SetWindowFullscreen(w, 0);
         SDL_SetWindowBordered(w, SDL_TRUE);
         SDL_SetWindowResizable(w, style == WindowStyle::resizableWindow ? SDL_TRUE : SDL_FALSE);

@@ -1,4 +1,5 @@
-// Reads a JPEG screenshot and checks the colours at points of it:
+// Reads a screenshot (a JPEG file, or an X window dump such as the virtual X
+// server writes of its whole screen) and checks the colours at points of it:
 //   shot_probe FILE X,Y=RRGGBB ... [tolerance=N]
 // Each point's red, green and blue must lie within the tolerance (default
 // 48) of the colour given. Prints the size and every point's colour; exit 0
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,12 +73,65 @@ bool readJpeg(const char* path, Picture& picture)
     return true;
 }
 
+// An X window dump in the pixel format of a true-colour screen: a header of 25
+// big-endian 32-bit fields (the first the header's size, the second the
+// version, 7) and the window's name, the colour entries (12 bytes each), then
+// the rows of 32-bit pixels in the byte order the header names, each colour
+// where its mask says.
+bool readXwd(const char* path, Picture& picture)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    constexpr size_t kFields = 25;
+    if (bytes.size() < kFields * 4)
+        return false;
+    unsigned long field[kFields];
+    for (size_t i = 0; i < kFields; ++i)
+        field[i] = static_cast<unsigned long>(bytes[i * 4]) << 24 | static_cast<unsigned long>(bytes[i * 4 + 1]) << 16 |
+            static_cast<unsigned long>(bytes[i * 4 + 2]) << 8 | bytes[i * 4 + 3];
+    const unsigned long headerSize = field[0], width = field[4], height = field[5], byteOrder = field[7];
+    const unsigned long bitsPerPixel = field[11], bytesPerLine = field[12], colours = field[19];
+    const unsigned long masks[3] = {field[14], field[15], field[16]};
+    if (field[1] != 7 || field[2] != 2 || bitsPerPixel != 32 || width == 0 || height == 0 || width > 16384 ||
+        height > 16384 || bytesPerLine < width * 4 || headerSize < kFields * 4 || colours > 65536)
+        return false;
+    const unsigned long start = headerSize + colours * 12;
+    if (start > bytes.size() || (bytes.size() - start) / bytesPerLine < height)
+        return false;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.rgb.resize(static_cast<size_t>(width) * height * 3);
+    for (unsigned long y = 0; y < height; ++y)
+        for (unsigned long x = 0; x < width; ++x) {
+            const unsigned char* p = &bytes[start + y * bytesPerLine + x * 4];
+            const unsigned long pixel = byteOrder == 0
+                ? static_cast<unsigned long>(p[3]) << 24 | static_cast<unsigned long>(p[2]) << 16 | p[1] << 8 | p[0]
+                : static_cast<unsigned long>(p[0]) << 24 | static_cast<unsigned long>(p[1]) << 16 | p[2] << 8 | p[3];
+            for (int c = 0; c < 3; ++c) {
+                unsigned long mask = masks[c], value = pixel & mask;
+                while (mask != 0 && (mask & 1) == 0) {
+                    mask >>= 1;
+                    value >>= 1;
+                }
+                picture.rgb[(y * width + x) * 3 + c] =
+                    static_cast<unsigned char>(mask == 0 ? 0 : value * 255 / mask);
+            }
+        }
+    return true;
+}
+
+// A JPEG file, else an X window dump.
+bool readPicture(const char* path, Picture& picture)
+{
+    return readJpeg(path, picture) || readXwd(path, picture);
+}
+
 // The --changed form; see the top of the file.
 int countChanged(const Picture& a, const char* otherPath, const char* rectangle, const char* least)
 {
     Picture b;
-    if (!readJpeg(otherPath, b)) {
-        std::printf("%s: not a readable JPEG file\n", otherPath);
+    if (!readPicture(otherPath, b)) {
+        std::printf("%s: not a readable picture\n", otherPath);
         return 2;
     }
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -118,8 +174,8 @@ int main(int argc, char** argv)
         return 2;
     }
     Picture picture;
-    if (!readJpeg(argv[1], picture)) {
-        std::printf("%s: not a readable JPEG file\n", argv[1]);
+    if (!readPicture(argv[1], picture)) {
+        std::printf("%s: not a readable picture\n", argv[1]);
         return 2;
     }
     std::printf("%s: %d x %d\n", argv[1], picture.width, picture.height);

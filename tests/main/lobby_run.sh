@@ -4,8 +4,9 @@
 # lock) and joins with the password; both lobbies show both
 # players (screenshots); the guest gets ready and the host starts; both take the
 # stock character in the squad selection and show the same mission's in-game
-# window with his own squad (screenshots); both leave the mission and end with exit code 0. Each
-# step waits 20 seconds at the most. The screenshots go to the build folder.
+# window with his own squad (screenshots); the host leaves the mission and ends, the guest is told
+# the session was lost, goes back to the title screen and ends; both with exit code 0. Each step
+# waits 20 seconds at the most (stretched). The screenshots go to the build folder.
 #   lobby_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -45,6 +46,9 @@ recruited=(427,111=5b5c5e 600,300=2e3337 484,566=e8a03a tolerance=32)
 # The in-game menu's panel and the leave question's box.
 game_menu=(768,581=717479 250,160=34393d 500,250=1d262f tolerance=24)
 leave_box=(768,581=717479 250,160=2a1900 500,250=111b12 tolerance=24)
+# The message box over the mission: its dark glass, the slot in its top plate
+# and its OK button's icon.
+lost_box=(768,581=717479 260,260=101a11 500,300=101a11 400,223=847153 367,366=e1a439 tolerance=32)
 
 # type_into <x> <y> <text>: clicks an edit box, types, and ends with Return
 # (another edit box takes clicks only after Return in the one before).
@@ -118,13 +122,18 @@ squad_tab=(250,493=07570e 276,493=0f5415 tolerance=40)
 "$probe" "$host_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the host has no squad"; }
 "$probe" "$work/second/$guest_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the guest has no squad"; }
 
-# Both leave, the guest first, and end.
-use_game 2
-leave_mission
-escape_out 5 || fail "the guest did not end"
-[ "$rc" = 0 ] || fail "the guest ended with exit code $rc"
+# The host leaves first and ends. The guest is then told that the session
+# was lost (a box over his mission), dismisses it, reaches the title screen
+# and ends. Were the guest to leave first, the host's side would be the last
+# one standing, and a busy machine could let the host's world decide the game
+# before the host left: an end screen instead of the title screen.
 use_game 1
 leave_mission
 escape_out 5 || fail "the host did not end"
 [ "$rc" = 0 ] || fail "the host ended with exit code $rc"
+use_game 2
+wait_screen "guest's session-lost box" 30 "" "${lost_box[@]}"
+click_until "guest's title screen after the lost session" 415 365 lost_box main_menu
+escape_out 5 || fail "the guest did not end"
+[ "$rc" = 0 ] || fail "the guest ended with exit code $rc"
 echo "lobby run passed"

@@ -4,7 +4,7 @@
 // with no prefab loaded, and Select storing the leader and running the
 // campaign.
 #include "main_menu/WCharacterSelection.h"
-#include "tests/main_menu/MenuTestSupport.h"
+#include "tests/main_menu/BuiltCampaignFixture.h"
 
 #include <stdexcept>
 
@@ -24,25 +24,8 @@
 namespace menutest {
 namespace {
 
-const char* const kPrefabs[] = {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
-                                "characters/multiplayer/kestrel.chr"};
-
-class CharacterSelectionTest : public FrontEndTest {
+class CharacterSelectionTest : public BuiltCampaignTest {
 protected:
-    CharacterSelectionTest()
-    {
-        // The built content behind the scratch folder, with its own texts.
-        fileManager.setSearchPath(wide(windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core"));
-        registerEntityClasses();
-        fs::remove_all(folder / "locale");
-        language.load(WideString("locale"));
-        loaded = gameData.load();
-        startFrontEnd(); // the menu manager resets the campaign
-        for (const char* prefab : kPrefabs)
-            campaignData->prefabs.emplace_back(prefab);
-    }
-    ~CharacterSelectionTest() override { gameData.release(); }
-
     WCharacterSelection* open()
     {
         auto* screen = new WCharacterSelection(menuManager);
@@ -77,8 +60,6 @@ protected:
     }
     static std::string text(const WWindow* w) { return narrow(w->text()); }
     static std::string gameText(const std::string& key) { return narrow(language.rules().value(wide(key))); }
-
-    bool loaded = false;
 };
 
 TEST_F(CharacterSelectionTest, TheCampaignsPrefabsAreTheCandidatesAndTheArrowsWrap)

@@ -3,7 +3,7 @@
 // and Done start the campaign with the changed character; Done without a
 // change starts it with the character as it was.
 #include "main_menu/WCharacterSelection.h"
-#include "tests/main_menu/MenuTestSupport.h"
+#include "tests/main_menu/BuiltCampaignFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,22 +21,9 @@
 namespace menutest {
 namespace {
 
-class ModifyCharacterTest : public FrontEndTest {
+class ModifyCharacterTest : public BuiltCampaignTest {
 protected:
-    ModifyCharacterTest()
-    {
-        fileManager.setSearchPath(wide(folder.string() + ";" KYV_DATA_DIR "/core"));
-        registerEntityClasses();
-        fs::remove_all(folder / "locale");
-        language.load(WideString("locale"));
-        loaded = gameData.load();
-        startFrontEnd();
-        for (const char* prefab : {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
-                                   "characters/multiplayer/kestrel.chr"})
-            campaignData->prefabs.emplace_back(prefab);
-        campaignData->startNew();
-    }
-    ~ModifyCharacterTest() override { gameData.release(); }
+    ModifyCharacterTest() { campaignData->startNew(); }
 
     // The tagged skills of a character, in skill order.
     static std::vector<int32_t> tagsOf(Entity& character)
@@ -82,8 +69,6 @@ protected:
         bed.play(12);
         return stored;
     }
-
-    bool loaded = false;
 };
 
 TEST_F(ModifyCharacterTest, DoneWithAMovedTagStartsTheCampaignWithTheChangedCharacter)
