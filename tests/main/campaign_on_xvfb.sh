@@ -10,6 +10,7 @@
 #   party <info>                            its "party x,y" line
 #   near <info> <info>                      the two parties within 8 pixels of each other
 #   marker_of <info>                        the screen point of the party's marker
+#   map_still <name> [soft]                 screenshots until the screen stands still
 #   date_of <info>                          the packed campaign's "date YYYY-MM-DD HH:MM" line
 
 # Character selection (points taken from a look at the screenshot): the
@@ -56,3 +57,21 @@ marker_of() {
     awk '{ printf "%d %d\n", 27 + int($1) - int($3), 23 + int($2) - int($4) }'
 }
 date_of() { grep -m1 '^date [0-9]' "$1"; }
+
+# map_still <name> [soft]: screenshots until the screen has stood still for
+# $quiet_seconds (the party arrived, the clock's spinner stopped; in a
+# mission: nobody moves). The bound fails the run, or with "soft" answers 1.
+map_still() {
+  local reference="" since=$SECONDS until=$(until_after 30)
+  shoot && reference="$last"
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "$1"
+    if shoot; then
+      settled "$reference" || { reference="$last" since=$SECONDS; }
+      [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
+    fi
+    sleep 0.1
+  done
+  [ -n "${2:-}" ] && return 1
+  fail "the screen did not stand still after the $1"
+}

@@ -37,20 +37,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/campaign_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 
-# ---- Dates. The calendar has years of 365 days in the usual months.
-# minutes <info>: the campaign's date in the info in minutes.
-minutes() {
-  date_of "$1" | awk '{ split($2, d, "-"); split($3, t, ":"); print calendar(d[1], d[2], d[3], t[1], t[2]) }
-    function calendar(y, m, d, h, n,   days, i) { split("31 28 31 30 31 30 31 31 30 31 30 31", l, " ")
-      days = y * 365 + d; for (i = 1; i < m; ++i) days += l[i]; return (days * 24 + h) * 60 + n }'
-}
+# ---- Dates. The calendar has years of 365 days in the usual months;
+# calendar(y, m, d, h, n) in awk: the date in minutes.
+calendar='function calendar(y, m, d, h, n,   l, days, i) { split("31 28 31 30 31 30 31 31 30 31 30 31", l, " ")
+  days = y * 365 + d; for (i = 1; i < m; ++i) days += l[i]; return (days * 24 + h) * 60 + n }'
+# minutes <info>: the packed campaign's date in the info in minutes.
+minutes() { date_of "$1" | awk "$calendar"'{ split($2, d, "-"); split($3, t, ":"); print calendar(d[1], d[2], d[3], t[1], t[2]) }'; }
 # header_minutes <info>: the save header's date ("Apr 10 2209.  09:00") in minutes.
 header_minutes() {
-  sed -n 's/^date "\(.*\)"$/\1/p' "$1" | tr -d '.' | awk '{ split($4, t, ":")
+  sed -n 's/^date "\(.*\)"$/\1/p' "$1" | tr -d '.' | awk "$calendar"'{ split($4, t, ":")
       m = index("JanFebMarAprMayJunJulAugSepOctNovDec", $1); if (m == 0 || (m - 1) % 3) exit 1
-      print calendar($3, (m + 2) / 3, $2, t[1], t[2]) }
-    function calendar(y, m, d, h, n,   days, i) { split("31 28 31 30 31 30 31 31 30 31 30 31", l, " ")
-      days = y * 365 + d; for (i = 1; i < m; ++i) days += l[i]; return (days * 24 + h) * 60 + n }'
+      print calendar($3, (m + 2) / 3, $2, t[1], t[2]) }'
 }
 # leader_line <info>: the squad's first member line.
 leader_line() { grep -m1 '^member ' "$1"; }
@@ -94,23 +91,6 @@ echo "world map with the changed leader: ok"
 # factor (the movement picture's red over 255: 200..239 here); the calendar
 # counts 30 steps of 20 minutes a second of travel: 600 / (52.5 x factor)
 # minutes a pixel, 12.19..14.57; a leg's date may lag or lead one step.
-# map_still <name> [soft]: screenshots until the screen has stood still for
-# $quiet_seconds (the party arrived, the clock's spinner stopped; in a
-# mission: nobody moves). The bound fails the run, or with "soft" answers 1.
-map_still() {
-  local reference="" since=$SECONDS until=$(until_after 30)
-  shoot && reference="$last"
-  while [ "$SECONDS" -lt "$until" ]; do
-    alive "$1"
-    if shoot; then
-      settled "$reference" || { reference="$last" since=$SECONDS; }
-      [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
-    fi
-    sleep 0.1
-  done
-  [ -n "${2:-}" ] && return 1
-  fail "the screen did not stand still after the $1"
-}
 # leg <name> <from-info> <to-info> <dx>: a press dx pixels beside the party's
 # marker; once the map stands still, the quick save in <to-info> shows the
 # party moved and the date moved by the calendar's rate for the distance.

@@ -3,11 +3,12 @@
 # input: Options, the difficulty knob turned, Done; Single player, New
 # campaign, character selection (the screenshot is copied to the build
 # folder), Select opens the world map (copied too). A click on the map sends
-# the party off; Alt+S quick-saves, and kyvtool shows the party moved and the
-# date later than in the quick save taken on opening. The start's row of the
-# visited list brings the party back; a press on its marker (placed from the
-# saved party and view) enters the location, whose mission starts on its
-# briefing (copied) with the chosen leader. F6 writes a campaign save holding
+# the party off; once the map stands still, Alt+S quick-saves, and kyvtool
+# shows the party moved and the date later than in the quick save taken on
+# opening. The start's row of the visited list brings the party back (the
+# map standing still, a quick save shows it at the start); a press on its
+# marker (placed from the saved party and view) enters the location, whose
+# mission starts on its briefing (copied) with the chosen leader. F6 writes a campaign save holding
 # the mission's state; F9 loads it and the mission runs again. Leaving the
 # mission with Ctrl+Q ends the campaign on the single-player menu; Escape
 # menu by menu ends the game with exit code 0, and "kyv.cfg" holds the new
@@ -47,11 +48,10 @@ echo "world map: ok"
 quick_info start.txt
 start_party="$(party start.txt)"
 [ -n "$start_party" ] || { cat start.txt; fail "no party in the quick save"; }
-sleep 1.1
 # A click a little below and right of the party's marker sends it there.
 read -r mx my < <(marker_of start.txt)
 press $((mx + 90)) $((my + 60))
-sleep 3
+map_still "trip"
 quick_info moved.txt
 near moved.txt start.txt && { cat moved.txt; fail "the party did not move"; }
 [[ "$(date_of moved.txt)" > "$(date_of start.txt)" ]] || { cat start.txt moved.txt; fail "the date did not move on"; }
@@ -59,14 +59,9 @@ echo "travel: ok"
 
 # The visited list's first row (the start) sends the party back.
 press 700 135
-deadline=$((SECONDS + 40))
-back=""
-while [ "$SECONDS" -lt "$deadline" ]; do
-  sleep 2
-  quick_info back.txt
-  near back.txt start.txt && { back=1; break; }
-done
-[ -n "$back" ] || { cat back.txt; fail "the party did not come back to the start"; }
+map_still "trip back"
+quick_info back.txt
+near back.txt start.txt || { cat start.txt back.txt; fail "the party did not come back to the start"; }
 echo "back at the start: ok"
 
 # A press on the party's marker enters the location: its mission starts.
