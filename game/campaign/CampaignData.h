@@ -163,6 +163,10 @@ public:
     // False, logged, for a file that does not open, a member name that is not a plain file name,
     // a count or size beyond the limits or what remains, or campaign data that does not read.
     bool loadGame(const halcyx::WideString& path, halcyx::Status* progress);
+    // The name a packed member is unpacked under: its folders dropped ('/', '\\' and ':' all
+    // separate); false for a name that would not stay a file of the folder it goes to (empty, "."
+    // or "..").
+    static bool packedMemberName(const halcyx::WideString& stored, halcyx::WideString& fileName);
     // Largest packed file and largest number of packed files a saved game may hold.
     static constexpr uint32_t MaxPackedFileSize = 20000000;
     static constexpr uint32_t MaxPackedFiles = 4096;

@@ -48,9 +48,9 @@ WideString campaignDataPath()
     return halcyx::makePath(currentGameFolder(), WideString("save"), WideString("cam"));
 }
 
-// The name and extension a packed member is unpacked under: its folder is dropped; false for a
-// name that would not stay a file of the current-game folder (empty, "." or "..").
-bool packedMemberName(const WideString& stored, WideString& fileName)
+} // namespace
+
+bool CampaignData::packedMemberName(const WideString& stored, WideString& fileName)
 {
     // Both separators count: a name stored on any system keeps only its last part.
     uint32_t start = 0;
@@ -60,8 +60,6 @@ bool packedMemberName(const WideString& stored, WideString& fileName)
     fileName = stored.substr(start);
     return !fileName.isEmpty() && fileName != WideString(".") && fileName != WideString("..");
 }
-
-} // namespace
 
 WideString currentGameFolder()
 {

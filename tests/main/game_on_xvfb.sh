@@ -32,6 +32,7 @@
 #   settled <shot> [<pixels>]              whether $last differs from the shot in
 #                                          fewer pixels (the screen did not change)
 #   escape_out <presses>                   Escape until the game ends ($rc)
+#   write_save <name>                      on a save screen: the save written under the name
 #   enter_tutorial, enter_first_tutorial, enter_second_tutorial
 #   start_second, use_game 1|2             two games side by side
 work="$(mktemp -d)"
@@ -290,6 +291,39 @@ wait_for() {
   done
   "$@" && return 0
   fail "the $name did not come"
+}
+
+# write_save <name>: on a save screen (the game's or the world map's), its Save
+# button (128 x 23 at 462,410) asks the name in a box at 250,250 whose name
+# line (at 277,349) takes the keys once clicked; the name typed and Return
+# write user/save/<name>.sav. The attempt is given again, once the game has
+# answered three screenshots and the screen stands still, until the file is
+# there; then $saved names it.
+write_save() {
+  local before answered until=$(until_after 40)
+  saved=""
+  while [ "$SECONDS" -lt "$until" ] && [ -z "$saved" ]; do
+    alive "writing the save $1"
+    click 526 421
+    click 420 355
+    xdotool key End
+    xdotool key --repeat 32 BackSpace
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    shoot && before="$last"
+    answered=0
+    until [ -n "$saved" ] || [ "$SECONDS" -ge "$until" ]; do
+      saved="$(find . -ipath "*user/save/$1.sav" | head -n1)"
+      [ -n "$saved" ] && break
+      alive "writing the save $1"
+      if shoot; then
+        if settled "$before"; then answered=$((answered + 1)); else before="$last" answered=0; fi
+        [ "$answered" -ge 3 ] && break
+      fi
+      sleep 0.1
+    done
+  done
+  [ -n "$saved" ] || fail "no saved game $1 was written"
 }
 
 # enter_tutorial [<button y>]: clicks through the intro, Single player and

@@ -33,36 +33,8 @@ wait_screen "save screen" 20 "click 400 187" --changed "$menu_shot" 64,72,372,55
 cp "$last" "$out/saveload_run_save.jpg"
 echo "save screen: ok"
 
-# Its Save button (128 x 23 at 462,410) asks the name in a box at 250,250 whose
-# name line (at 277,349) takes the keys once clicked; the attempt is repeated
-# until the save is written.
-saved_game() { find . -ipath '*user/save/checkpoint.sav' | head -n1; }
-saved=""
-deadline=$(until_after 40)
-while [ "$SECONDS" -lt "$deadline" ] && [ -z "$saved" ]; do
-  alive "writing the save"
-  click 526 421
-  click 420 355
-  xdotool key End
-  xdotool key --repeat 32 BackSpace
-  xdotool type --delay 30 Checkpoint
-  xdotool key Return
-  # Tried again only once the game has answered two screenshots and the
-  # screen stands still.
-  shoot && before="$last"
-  answered=0
-  until [ -n "$saved" ] || [ "$SECONDS" -ge "$deadline" ]; do
-    saved="$(saved_game)"
-    [ -n "$saved" ] && break
-    alive "writing the save"
-    if shoot; then
-      if settled "$before"; then answered=$((answered + 1)); else before="$last" answered=0; fi
-      [ "$answered" -ge 3 ] && break
-    fi
-    sleep 0.1
-  done
-done
-[ -n "$saved" ] || fail "no saved game was written"
+# Its Save button writes the save under the name typed (see write_save).
+write_save Checkpoint
 [ "$(head -c 7 "$saved")" = "<saveh>" ] || fail "the save does not start with its header"
 "$kyvtool" campaign info "$saved" >info.txt 2>&1 || { cat info.txt; fail "kyvtool cannot read the save"; }
 grep -q "^preview 280x165 thumbnail 128x76" info.txt || { cat info.txt; fail "no 280 x 165 preview"; }

@@ -3,12 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/campaign/CampaignData.h"
 #include "game/campaign/GameTime.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/core/Attributes.h"
+#include "game/core/Skills.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
 #include "game/gui/SaveHeader.h"
+#include "game/world/World.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/RamFile.h"
 #include "halcyx/file/StringFile.h"
@@ -25,7 +32,7 @@ namespace {
 
 const char* const kUsage =
     "campaign info <file.cam | saved game.sav> | campaign roundtrip <in.cam> <out.cam> | "
-    "campaign build <table> <map picture> <out.cam> [--cell N]";
+    "campaign build <table> <map picture> <out.cam> [--cell N] | campaign unpack <saved game.sav> <folder>";
 
 std::string utf8(const halcyx::WideString& text)
 {
@@ -134,8 +141,71 @@ std::string pictureSize(const halcyx::RefPtr<halcyx::ImageZAR>& image)
     return image ? std::to_string(image->width()) + "x" + std::to_string(image->height()) : std::string("none");
 }
 
-// A saved game: its header and, for a campaign save, the packed files and the packed campaign's
-// party, view and date. Answers the exit code.
+// One file a campaign save packs: the path it was stored under and its bytes.
+struct PackedFile {
+    halcyx::WideString path;
+    std::string bytes;
+};
+
+// Reads the "<campaign_save>" block the stream stands at: its packed files in stored order.
+// Answers the error, or empty.
+std::string readPackedFiles(halcyx::BIStream& in, std::vector<PackedFile>& files)
+{
+    halcyx::TaggedHeader tagged;
+    halcyx::readTaggedHeader(tagged, in);
+    if (in.failed() || tagged.tag != halcyx::String("<campaign_save>"))
+        return "no \"<campaign_save>\" block";
+    const uint32_t count = in.readUInt();
+    if (in.failed() || count > kyv::CampaignData::MaxPackedFiles)
+        return "bad packed file count";
+    for (uint32_t i = 0; i < count; ++i) {
+        PackedFile file;
+        in.readWideString(file.path);
+        const uint32_t size = in.readUInt();
+        if (in.failed() || size > kyv::CampaignData::MaxPackedFileSize || !in.fits(size))
+            return "packed file " + std::to_string(i) + " is cut or too large";
+        file.bytes.assign(size, '\0');
+        in.read(file.bytes.data(), static_cast<int32_t>(size));
+        if (in.failed())
+            return "packed file " + std::to_string(i) + " is cut";
+        files.push_back(std::move(file));
+    }
+    return std::string();
+}
+
+// The squad the campaign stores: one line per member, with its name, hit points and tagged skills.
+void printSquad(const kyv::CampaignData& campaign)
+{
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World::current->reset();
+    for (const halcyx::RefPtr<halcyx::StringFile>& stored : campaign.squadStore) {
+        std::string bytes(stored->text().c_str(), stored->text().length());
+        auto memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
+        memory->open(bytes.data(), static_cast<int32_t>(bytes.size()));
+        halcyx::BIStream in(memory.get(), true);
+        kyv::EntityHandle handle = kyv::readEntity(in, false);
+        if (!handle.isValid()) {
+            std::printf("member (unreadable)\n");
+            continue;
+        }
+        kyv::Entity& member = *handle.get();
+        const halcyx::WideString own = member.getCustomName();
+        const kyv::Attributes* attributes = member.getAttributes();
+        std::string tags;
+        for (int32_t k = 0; attributes != nullptr && k < kyv::Skills::Count; ++k)
+            if (attributes->skills.tags[k] != 0) {
+                tags += tags.empty() ? "" : ",";
+                tags += kyv::Skills::names.name(k);
+            }
+        // The maximum is left out: it follows from the race tables, which a save does not carry.
+        std::printf("member \"%s\" hit points %d tags %s\n", utf8(own.isEmpty() ? member.getDisplayName() : own).c_str(),
+                    member.getHitPoints(), tags.empty() ? "-" : tags.c_str());
+    }
+    kyv::World::current.reset();
+}
+
+// A saved game: its header and, for a campaign save, the packed files, the packed campaign's
+// party, view and date, and its squad. Answers the exit code.
 int printSavedGame(const std::string& bytes)
 {
     auto memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
@@ -156,30 +226,17 @@ int printSavedGame(const std::string& bytes)
                     static_cast<double>(header.portraitHitPoints[i]));
     if (header.flags != 1)
         return 0;
-    halcyx::TaggedHeader tagged;
-    halcyx::readTaggedHeader(tagged, in);
-    if (in.failed() || tagged.tag != halcyx::String("<campaign_save>"))
-        return fail("campaign: no \"<campaign_save>\" block after the header");
-    const uint32_t count = in.readUInt();
-    if (in.failed() || count > kyv::CampaignData::MaxPackedFiles)
-        return fail("campaign: bad packed file count");
+    std::vector<PackedFile> files;
+    if (const std::string error = readPackedFiles(in, files); !error.empty())
+        return fail("campaign: " + error);
     std::string campaignBytes;
-    for (uint32_t i = 0; i < count; ++i) {
-        halcyx::WideString path;
-        in.readWideString(path);
-        const uint32_t size = in.readUInt();
-        if (in.failed() || size > kyv::CampaignData::MaxPackedFileSize || !in.fits(size))
-            return fail("campaign: packed file " + std::to_string(i) + " is cut or too large");
-        std::string content(size, '\0');
-        in.read(content.data(), static_cast<int32_t>(size));
-        if (in.failed())
-            return fail("campaign: packed file " + std::to_string(i) + " is cut");
-        std::printf("packed %s %u bytes\n", utf8(path).c_str(), size);
+    for (const PackedFile& file : files) {
+        std::printf("packed %s %zu bytes\n", utf8(file.path).c_str(), file.bytes.size());
         halcyx::WideString name;
         halcyx::WideString extension;
-        halcyx::splitPath(path, nullptr, &name, &extension);
+        halcyx::splitPath(file.path, nullptr, &name, &extension);
         if (utf8(name) == "save" && utf8(extension) == "cam")
-            campaignBytes = content;
+            campaignBytes = file.bytes;
     }
     if (campaignBytes.empty())
         return fail("campaign: no campaign data packed");
@@ -190,7 +247,52 @@ int printSavedGame(const std::string& bytes)
         return fail("campaign: the packed campaign data does not read");
     printProgress(campaign);
     std::printf("squad %zu stored, leader \"%s\"\n", campaign.squadStore.size(), utf8(campaign.leaderName).c_str());
+    printSquad(campaign);
     return 0;
+}
+
+// kyvtool campaign unpack: writes the files a campaign save packs into the folder, each under its
+// own file name only (its stored folders dropped), so that no stored path leads outside the folder.
+// A save with or without its header is taken; a member whose name is no plain file name, or a name
+// met twice, is refused before anything is written.
+int unpack(const Arguments& arguments)
+{
+    std::string bytes;
+    if (!readNative(arguments[1], bytes))
+        return fail("campaign: cannot read " + arguments[1]);
+    auto memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
+    memory->open(bytes.data(), static_cast<int32_t>(bytes.size()));
+    halcyx::BIStream in(memory.get(), true);
+    if (bytes.rfind(std::string("<saveh>\0", 8), 0) == 0) {
+        kyv::SaveHeader header;
+        header.read(in);
+        if (in.failed())
+            return fail("campaign: the save header does not read");
+        if (header.flags != 1)
+            return fail("campaign: " + arguments[1] + " is not a campaign save");
+    }
+    std::vector<PackedFile> files;
+    if (const std::string error = readPackedFiles(in, files); !error.empty())
+        return fail("campaign: " + error);
+    std::vector<std::string> names;
+    for (const PackedFile& file : files) {
+        halcyx::WideString name;
+        if (!kyv::CampaignData::packedMemberName(file.path, name))
+            return fail("campaign: the packed name \"" + utf8(file.path) + "\" is no file name");
+        if (std::find(names.begin(), names.end(), utf8(name)) != names.end())
+            return fail("campaign: the file name " + utf8(name) + " is packed twice");
+        names.push_back(utf8(name));
+    }
+    namespace fs = std::filesystem;
+    const fs::path folder(arguments[2]);
+    std::error_code made;
+    fs::create_directories(folder, made);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!writeNative((folder / fs::path(names[i])).string(), files[i].bytes))
+            return fail("campaign: cannot write " + names[i] + " into " + arguments[2]);
+        std::printf("unpacked %s %zu bytes\n", names[i].c_str(), files[i].bytes.size());
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // Writes the campaign in the form asked for; false when it cannot be written.
@@ -255,6 +357,8 @@ int campaign(const Arguments& arguments)
 {
     if (!arguments.empty() && arguments[0] == "build")
         return build(arguments);
+    if (arguments.size() == 3 && arguments[0] == "unpack")
+        return unpack(arguments);
     const bool info = arguments.size() == 2 && arguments[0] == "info";
     const bool roundtrip = arguments.size() == 3 && arguments[0] == "roundtrip";
     if (!info && !roundtrip) {

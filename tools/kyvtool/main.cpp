@@ -122,6 +122,10 @@ const Command commands[] = {
     {"campaign",
      "campaign info <file.cam>\n      lists a campaign file: its form, grid, locations, forces and landscapes with their cell-weight\n"
      "      totals, prefabs, pending mission and kind, party and view positions and date\n"
+     "  kyvtool campaign info <saved game.sav>\n      lists a saved game's header; a campaign save's packed files, party, view, date and\n"
+     "      squad (a \"member\" line each: name, hit points, tagged skills)\n"
+     "  kyvtool campaign unpack <saved game.sav> <folder>\n      writes a campaign save's packed files into the folder, each under its own file name\n"
+     "      only; a name that is no plain file name, or one packed twice, is refused\n"
      "  kyvtool campaign roundtrip <in.cam> <out.cam>\n      reads a campaign file of either form and writes it back in the same form\n"
      "  kyvtool campaign build <table> <map picture> <out.cam> [--cell N]\n      imports every section of a campaign tables "
      "file, cuts the map picture into cells of N pixels\n      (50..100, 75 by default) with <name>_move.png beside it as "
