@@ -1,8 +1,9 @@
 // The front end's screens as the built-in content dresses them: with the
 // style file's fonts and the generated texts, every one-line label and plain
 // button (the menu buttons' captions, the file dialog's labels, the save and
-// load screen, the mission loader, the join-password and host boxes and the
-// three options pages) fits into its box.
+// load screen, the character file screen, the mission loader, the
+// join-password and host boxes and the three options pages) fits into its
+// box, on the smallest and a larger screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "game/entity/handle/EntityHandle.h"
+#include "game/gui/WSaveCharScreen.h"
 #include "halcyx/file/FileManager.h"
 #include "game/gui/lobby/WCreateServerBox.h"
 #include "game/gui/lobby/WLoadMissionScreen.h"
@@ -81,6 +84,9 @@ TEST_F(MenuTextFitTest, EveryCaptionAndLabelFitsItsBox)
          [](WWindow* root) { return new WFileDialog(root, WideString("Open png to convert"), WideString(".png"), false); }},
         {"save screen", [](WWindow* root) { return new kyv::WSaveLoad(root, true); }},
         {"load screen", [](WWindow* root) { return new kyv::WSaveLoad(root, false); }},
+        {"character save screen", [](WWindow* root) { return new kyv::WSaveCharScreen(root, kyv::EntityHandle(), true); }},
+        {"character file screen",
+         [](WWindow* root) { return new kyv::WSaveCharScreen(root, kyv::EntityHandle(), false); }},
         {"mission loader", [](WWindow* root) { return new kyv::WLoadMissionScreen(root, WideString("missions/")); }},
         {"join-password box", [](WWindow* root) { return new kyv::WPassBox(root); }},
         {"host box", [](WWindow* root) { return new kyv::WCreateServerBox(root, WideString("Wasteland Brawl")); }},
@@ -88,13 +94,17 @@ TEST_F(MenuTextFitTest, EveryCaptionAndLabelFitsItsBox)
         {"options: sound", [](WWindow* root) { return new kyv::WSoundOptions(root); }},
         {"options: display", [](WWindow* root) { return new kyv::WDisplayOptions(root, nullptr, nullptr); }},
     };
-    for (const Screen& screen : screens) {
-        SCOPED_TRACE(screen.name);
-        WWindow* window = screen.open(&bed.manager());
-        bed.frames(1);
-        EXPECT_EQ(labelsWiderThanTheirBoxes(*window), std::vector<std::string>{});
-        window->close(0);
-        bed.frames(1);
+    for (const Point size : {Point{800, 600}, Point{1024, 768}}) {
+        bed.display().setMode(size.x, size.y, 32);
+        ASSERT_EQ(bed.manager().width(), size.x);
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(size.x));
+            WWindow* window = screen.open(&bed.manager());
+            bed.frames(1);
+            EXPECT_EQ(labelsWiderThanTheirBoxes(*window), std::vector<std::string>{});
+            window->close(0);
+            bed.frames(1);
+        }
     }
 }
 
