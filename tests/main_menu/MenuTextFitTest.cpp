@@ -1,6 +1,7 @@
 // The front end's screens as the built-in content dresses them: with the
 // style file's fonts and the generated texts, every one-line label and plain
-// button (the menu buttons' captions, the file dialog's labels, the save and
+// button (the main menu, the options window and the content tools, the
+// menu buttons' captions, the file dialog's labels, the save and
 // load screen, the character file screen, the mission loader, the
 // join-password and host boxes and the three options pages) fits into its
 // box, on the smallest and a larger screen.
@@ -20,6 +21,7 @@
 #include "game/gui/lobby/WPassBox.h"
 #include "game/gui/options/WDisplayOptions.h"
 #include "game/gui/options/WGameOptions.h"
+#include "game/gui/options/WOptionsWindow.h"
 #include "game/gui/options/WSoundOptions.h"
 #include "game/gui/saveload/WSaveLoad.h"
 #include "game/world/World.h"
@@ -27,6 +29,8 @@
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/proxy/ProxyMapCache.h"
+#include "main_menu/WContentTools.h"
+#include "main_menu/WMainMenu.h"
 #include "main_menu/WSingleMain.h"
 #include "main_menu/WTutMain.h"
 #include "tests/support/TestFiles.h"
@@ -78,6 +82,9 @@ TEST_F(MenuTextFitTest, EveryCaptionAndLabelFitsItsBox)
         std::function<WWindow*(WWindow*)> open;
     };
     const Screen screens[] = {
+        {"main menu", [](WWindow* root) { return new kyv::WMainMenu(root); }},
+        {"options window", [](WWindow* root) { return new kyv::WOptionsWindow(root); }},
+        {"content tools", [](WWindow* root) { return new kyv::WContentTools(root, false, false); }},
         {"single-player menu", [](WWindow* root) { return new kyv::WSingleMain(root); }},
         {"tutorial menu", [](WWindow* root) { return new kyv::WTutMain(root); }},
         {"file dialog",
