@@ -330,9 +330,10 @@ TEST_F(InGameTextFitTest, EveryTextOfTheEquipmentLootStealBarterGambleAndRecruit
             ASSERT_EQ(screen.mode(), mode);
             auto add = [&wide, &screen, &size] {
                 for (const PanelRecord& panel : screen.panels())
-                    for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*panel.window))
-                        if (std::find(wide.begin(), wide.end(), sizeName(size) + ": " + line) == wide.end())
-                            wide.push_back(sizeName(size) + ": " + line);
+                    if (panel.window != nullptr)
+                        for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*panel.window))
+                            if (std::find(wide.begin(), wide.end(), sizeName(size) + ": " + line) == wide.end())
+                                wide.push_back(sizeName(size) + ": " + line);
             };
             ASSERT_FALSE(screen.panels().empty());
             add();
