@@ -5,8 +5,8 @@
 // captions, the exit question, the skill names left of their values, the
 // turn buttons' words on their buttons, the hit chance beside the attack
 // cursor, the character screen's names, ratings, conditions and traits in
-// their columns, and the equipment, loot, steal, barter, gamble and recruit
-// panels; the screens that follow the display's size on the smallest and a
+// their columns, the equipment, loot, steal, barter, gamble and recruit
+// panels, and the multiplayer recruit and equipment screens; the screens that follow the display's size on the smallest and a
 // larger one.
 #include <algorithm>
 #include <string>
@@ -25,6 +25,8 @@
 #include "game/gui/character/CharacterRules.h"
 #include "game/gui/character/StatusWords.h"
 #include "game/gui/character/WCharacter.h"
+#include "game/gui/character/WMultiEquip.h"
+#include "game/gui/character/WMultiRecruit.h"
 #include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WEndButton.h"
 #include "game/gui/ingame/WEndCombat.h"
@@ -351,6 +353,38 @@ TEST_F(InGameTextFitTest, EveryTextOfTheEquipmentLootStealBarterGambleAndRecruit
         }
     }
     BarterState::clear();
+    gameData.release();
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
+}
+
+TEST_F(InGameTextFitTest, TheMultiplayerRecruitAndEquipmentScreensHoldTheirTextsOnBothScreens)
+{
+    ASSERT_TRUE(gameData.load());
+    const std::vector<EntityHandle> offered = {madeCharacter().handle(), madeCharacter().handle()};
+    client->gameOptions().gamePoints = 1000;
+    client->gameOptions().maxSquadMembers = 6;
+    client->gameOptions().squadSelectTime = 90;
+    std::vector<std::string> wide;
+    auto add = [&wide](const std::string& where, halcyx::WWindow& window) {
+        for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(window))
+            if (std::find(wide.begin(), wide.end(), where + ": " + line) == wide.end())
+                wide.push_back(where + ": " + line);
+    };
+    for (const Point& size : kScreenSizes) {
+        useScreen(size);
+        auto* recruit = new WMultiRecruit(*client, offered);
+        bed.frames(1);
+        for (const EntityHandle character : offered) {
+            recruit->selectCharacter(character);
+            bed.frames(1);
+            add(sizeName(size) + " recruit", *recruit);
+        }
+        delete recruit;
+        auto* equip = new WMultiEquip(client.get(), offered.front());
+        bed.frames(1);
+        add(sizeName(size) + " equipment", *equip);
+        delete equip;
+    }
     gameData.release();
     EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
