@@ -1,8 +1,10 @@
 // The world editor as the built-in content dresses it, on the smallest and
 // a larger screen: the title shows the end of the document's path when its
 // box is too narrow for all of it, and every label and plain button of the
-// editor's modes and dialogs holds its text but for the few the editor's
-// fixed words and boxes make too wide (listed here exactly).
+// editor's modes and dialogs (the trigger list, a trigger, every condition
+// and action type's sheet and the entity list among them) holds its text but
+// for the few the editor's fixed words and boxes make too wide (listed here
+// exactly).
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "editor/WEditorMain.h"
 #include "editor/WMinimapDlg.h"
 #include "editor/trigger/WTriggerMenu.h"
+#include "game/widgets/WEntityList.h"
 #include "halcyx/gui/WDialog.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/window/ExitCode.h"
@@ -171,6 +174,70 @@ TEST_F(EditorTextFitTest, EveryTextOfTheEditorAndItsDialogsFitsItsBoxOnBothScree
                                  "label \"[1280,128,1280]\": 116 pixels in 115"})
             known.push_back("editor " + nameOf(size) + ": " + line);
     EXPECT_EQ(windowtest::differences(wide, known), "");
+}
+
+TEST_F(EditorTextFitTest, TheTriggerDialogsAndTheEntityListHoldTheirTextsOnBothScreens)
+{
+    std::vector<std::string> wide;
+    std::string where;
+    auto add = [&wide, &where](const std::string& what, WWindow& window) {
+        for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(window))
+            if (std::find(wide.begin(), wide.end(), where + what + ": " + line) == wide.end())
+                wide.push_back(where + what + ": " + line);
+    };
+    // The level panel's "Triggers..." opens the list; from it a new trigger, from that a new condition and a new
+    // action, whose sheets are shown for every type.
+    int32_t sheets = 0;
+    kyv::setTriggerDialogRunner([&add, &sheets, this](halcyx::WDialog& dialog) {
+        bed.frames(1);
+        add(narrow(dialog.titleText()->text()), dialog);
+        if (auto* list = dynamic_cast<kyv::WTriggerMenu*>(&dialog)) {
+            list->newTrigger();
+        } else if (auto* trigger = dynamic_cast<kyv::WEditTriggerMenu*>(&dialog)) {
+            for (const bool actions : {false, true}) {
+                trigger->showActions(actions);
+                bed.frames(1);
+                add(actions ? "trigger's actions" : "trigger's conditions", dialog);
+                trigger->newProperty();
+            }
+        } else if (auto* sheet = dynamic_cast<kyv::WEditTriggerPropertyMenu*>(&dialog)) {
+            const std::vector<WideString> types = sheet->typeNames();
+            for (const WideString& type : types) {
+                EXPECT_TRUE(sheet->changeType(type)) << narrow(type);
+                bed.frames(1);
+                add(narrow(type), dialog);
+                ++sheets;
+            }
+        }
+        dialog.close(halcyx::kExitCancel);
+        return halcyx::kExitCancel;
+    });
+    for (const Point size : {Point{800, 600}, Point{1024, 768}}) {
+        useScreen(size.x, size.y);
+        where = std::to_string(size.x) + " x " + std::to_string(size.y) + ": ";
+        halcyx::WWindow* entry = nullptr;
+        for (halcyx::WWindow* child = editor->panel(WEditorMain::LevelMode)->firstChild(); child != nullptr;
+             child = child->nextSibling())
+            if (child->text() == WideString("Triggers..."))
+                entry = child;
+        ASSERT_NE(entry, nullptr);
+        const Point middle{entry->width() / 2, entry->height() / 2};
+        entry->onMousePress(middle, 1, 0);
+        entry->onMouseRelease(middle, 1, 0);
+        bed.frames(2);
+
+        // The entity list under each of its filters.
+        auto* list = new kyv::WEntityList(screen, {});
+        for (int32_t filter : {kyv::WEntityList::FilterAll, kyv::WEntityList::FilterBound,
+                               kyv::WEntityList::FilterTagged, kyv::WEntityList::FilterError}) {
+            list->setFilterMode(filter);
+            bed.frames(1);
+            add("entity list", *list);
+        }
+        delete list;
+    }
+    EXPECT_GT(sheets, 2 * 20) << "every condition and action type's sheet, on both screens";
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
 } // namespace

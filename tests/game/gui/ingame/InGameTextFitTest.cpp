@@ -5,7 +5,9 @@
 // captions, the exit question, the skill names left of their values, the
 // turn buttons' words on their buttons, the hit chance beside the attack
 // cursor, the character screen's names, ratings, conditions and traits in
-// their columns, and the equipment, loot and steal panels.
+// their columns, the equipment, loot, steal, barter, gamble and recruit
+// panels, and the multiplayer recruit and equipment screens; the screens that follow the display's size on the smallest and a
+// larger one.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -23,11 +25,15 @@
 #include "game/gui/character/CharacterRules.h"
 #include "game/gui/character/StatusWords.h"
 #include "game/gui/character/WCharacter.h"
+#include "game/gui/character/WMultiEquip.h"
+#include "game/gui/character/WMultiRecruit.h"
 #include "game/gui/character/WPortrait.h"
 #include "game/gui/ingame/WEndButton.h"
 #include "game/gui/ingame/WEndCombat.h"
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WSingleRecruit.h"
+#include "game/widgets/BarterState.h"
 #include "game/gui/ingame/WSpeech.h"
 #include "game/gui/ingame/WTalentRix.h"
 #include "halcyx/gui/WImageButton.h"
@@ -63,6 +69,17 @@ protected:
         gameCursors.destroy();
         halcyx::imageProxyCache.clear();
     }
+
+    // The display's sizes the game offers: the smallest and a larger one.
+    static constexpr Point kScreenSizes[] = {{800, 600}, {1024, 768}};
+    // Gives the display the size; the root and the windows under it follow.
+    void useScreen(const Point& size)
+    {
+        bed.display().setMode(size.x, size.y, 32);
+        bed.frames(1);
+        ASSERT_EQ(bed.manager().width(), size.x);
+    }
+    static std::string sizeName(const Point& size) { return std::to_string(size.x) + " x " + std::to_string(size.y); }
 
     // The first window of the class among the main window's children.
     template <class T> T* panel() const
@@ -100,78 +117,84 @@ protected:
 
 TEST_F(InGameTextFitTest, EveryTextStaysInTheRoomItsScreenGivesIt)
 {
-    WGameMain& screen = openMain();
     std::vector<std::string> wide;
-    auto addOne = [&wide](const std::string& line) {
-        if (!line.empty() && std::find(wide.begin(), wide.end(), line) == wide.end())
-            wide.push_back(line);
+    std::string where;
+    auto addOne = [&wide, &where](const std::string& line) {
+        if (!line.empty() && std::find(wide.begin(), wide.end(), where + line) == wide.end())
+            wide.push_back(where + line);
     };
     auto add = [&addOne](const std::vector<std::string>& lines) {
         for (const std::string& line : lines)
             addOne(line);
     };
+    WGameMain& screen = openMain();
+    for (const Point& size : kScreenSizes) {
+        useScreen(size);
+        ASSERT_EQ(screen.width(), size.x);
+        where = sizeName(size) + ": ";
 
-    // The main window itself: the HUD bar and the view's texts.
-    bed.frames(1);
-    add(windowtest::labelsWiderThanTheirBoxes(screen));
-    // The wrist computer, the pause and the player list, each over the main window.
-    for (const int32_t mode : {WGameMain::ModeKadlet, WGameMain::ModePause, WGameMain::ModePlayerList}) {
-        screen.setMode(mode);
+        // The main window itself: the HUD bar and the view's texts.
         bed.frames(1);
-        for (halcyx::WWindow* w = main->firstChild(); w != nullptr; w = w->nextSibling())
-            if (w != screen.hudBar())
-                add(windowtest::labelsWiderThanTheirBoxes(*w));
+        add(windowtest::labelsWiderThanTheirBoxes(screen));
+        // The wrist computer, the pause and the player list, each over the main window.
+        for (const int32_t mode : {WGameMain::ModeKadlet, WGameMain::ModePause, WGameMain::ModePlayerList}) {
+            screen.setMode(mode);
+            bed.frames(1);
+            for (halcyx::WWindow* w = main->firstChild(); w != nullptr; w = w->nextSibling())
+                if (w != screen.hudBar())
+                    add(windowtest::labelsWiderThanTheirBoxes(*w));
+            screen.setMode(WGameMain::ModeNone);
+            bed.frames(1);
+        }
+
+        // The game menu's button captions.
+        screen.setMode(WGameMain::ModeGameMenu);
+        ASSERT_NE(panel<WGameMenu>(), nullptr);
+        add(windowtest::labelsWiderThanTheirBoxes(*panel<WGameMenu>()));
         screen.setMode(WGameMain::ModeNone);
-        bed.frames(1);
+
+        // The exit question and its buttons.
+        WKYVMessageBox* question =
+            WKYVMessageBox::create(main, language.text(WideString("menu_quit")), halcyx::kExitYes | halcyx::kExitNo);
+        add(windowtest::labelsWiderThanTheirBoxes(*question));
+        question->close(0);
+
+        // The skill window: a skill's name stays on its button and left of its value.
+        screen.setMode(WGameMain::ModeSkills);
+        WTalentRix* skills = panel<WTalentRix>();
+        ASSERT_NE(skills, nullptr);
+        add(windowtest::labelsWiderThanTheirBoxes(*skills));
+        for (int32_t i = 0; i < WTalentRix::SkillCount; ++i) {
+            const halcyx::WImageButton* button = skills->skillButton(i);
+            const Rect& at = button->rect();
+            addOne(outside("skill", button->text(),
+                           windowtest::drawnColumns(button->captionFont(), button->text(), at, button->alignment()),
+                           {at.left, std::min(at.right, skills->spinner(i)->rect().left)}));
+        }
+        // Its buttons, the close button at the foot among them, lie inside it.
+        for (const halcyx::WWindow* child = skills->firstChild(); child != nullptr; child = child->nextSibling()) {
+            const Rect& r = child->rect();
+            if (r.left < 0 || r.top < 0 || r.right > skills->width() || r.bottom > skills->height())
+                addOne(windowtest::overflowLine("skill window child", child->text(), r.right, skills->width()));
+        }
+        screen.setMode(WGameMain::ModeNone);
+
+        // The turn bar: its labels with the longest texts they take, and the word each button draws on itself.
+        auto* bar = new WEndCombat(screen.view(), screen.view(), client.get());
+        bar->otherTurnLabel()->setText(language.text(WideString("misc_computer")));
+        for (halcyx::WWindow* label : {bar->ownTurnLabel(), bar->otherTurnLabel()})
+            addOne(windowtest::labelOverflow(*dynamic_cast<halcyx::WText*>(label)));
+        for (const WEndButton* button : {bar->endTurnButton(), bar->endCombatButton()}) {
+            const int32_t w = button->width();
+            const int32_t h = button->height();
+            for (const int32_t shift : {2, -1}) // up, pressed
+                addOne(outside("turn button", button->secondText(),
+                               windowtest::drawnColumns(button->captionFont(), button->secondText(),
+                                                        Rect{shift, 6, w + shift, h / 2 + 6}, button->alignment()),
+                               {0, w}));
+        }
+        delete bar;
     }
-
-    // The game menu's button captions.
-    screen.setMode(WGameMain::ModeGameMenu);
-    ASSERT_NE(panel<WGameMenu>(), nullptr);
-    add(windowtest::labelsWiderThanTheirBoxes(*panel<WGameMenu>()));
-    screen.setMode(WGameMain::ModeNone);
-
-    // The exit question and its buttons.
-    WKYVMessageBox* question =
-        WKYVMessageBox::create(main, language.text(WideString("menu_quit")), halcyx::kExitYes | halcyx::kExitNo);
-    add(windowtest::labelsWiderThanTheirBoxes(*question));
-    question->close(0);
-
-    // The skill window: a skill's name stays on its button and left of its value.
-    screen.setMode(WGameMain::ModeSkills);
-    WTalentRix* skills = panel<WTalentRix>();
-    ASSERT_NE(skills, nullptr);
-    add(windowtest::labelsWiderThanTheirBoxes(*skills));
-    for (int32_t i = 0; i < WTalentRix::SkillCount; ++i) {
-        const halcyx::WImageButton* button = skills->skillButton(i);
-        const Rect& at = button->rect();
-        addOne(outside("skill", button->text(),
-                       windowtest::drawnColumns(button->captionFont(), button->text(), at, button->alignment()),
-                       {at.left, std::min(at.right, skills->spinner(i)->rect().left)}));
-    }
-    // Its buttons, the close button at the foot among them, lie inside it.
-    for (const halcyx::WWindow* child = skills->firstChild(); child != nullptr; child = child->nextSibling()) {
-        const Rect& r = child->rect();
-        if (r.left < 0 || r.top < 0 || r.right > skills->width() || r.bottom > skills->height())
-            wide.push_back(windowtest::overflowLine("skill window child", child->text(), r.right, skills->width()));
-    }
-    screen.setMode(WGameMain::ModeNone);
-
-    // The turn bar: its labels with the longest texts they take, and the word each button draws on itself.
-    auto* bar = new WEndCombat(screen.view(), screen.view(), client.get());
-    bar->otherTurnLabel()->setText(language.text(WideString("misc_computer")));
-    for (halcyx::WWindow* label : {bar->ownTurnLabel(), bar->otherTurnLabel()})
-        addOne(windowtest::labelOverflow(*dynamic_cast<halcyx::WText*>(label)));
-    for (const WEndButton* button : {bar->endTurnButton(), bar->endCombatButton()}) {
-        const int32_t w = button->width();
-        const int32_t h = button->height();
-        for (const int32_t shift : {2, -1}) // up, pressed
-            addOne(outside("turn button", button->secondText(),
-                           windowtest::drawnColumns(button->captionFont(), button->secondText(),
-                                                    Rect{shift, 6, w + shift, h / 2 + 6}, button->alignment()),
-                           {0, w}));
-    }
-
     EXPECT_EQ(wide, std::vector<std::string>{});
 }
 
@@ -273,35 +296,94 @@ TEST_F(InGameTextFitTest, TheCharacterScreensNamesRatingsValuesAndTraitsStayInTh
     EXPECT_EQ(windowtest::differences(wide, known), "");
 }
 
-TEST_F(InGameTextFitTest, EveryTextOfTheEquipmentLootAndStealPanelsFitsItsBox)
+TEST_F(InGameTextFitTest, EveryTextOfTheEquipmentLootStealBarterGambleAndRecruitPanelsFitsItsBox)
 {
     ASSERT_TRUE(gameData.load());
     Actor& member = madeCharacter();
     member.setPlayerIndex(Local);
     player(Local).members.push_back(member.handle());
-    member.setSelected(true, 1);
     const EntityHandle other = madeCharacter().handle();
+    // A recruit offered beside the leader.
+    Actor& candidate = madeCharacter();
+    candidate.setEntPath(WideString("chars/annabel.ent"));
+    campaignData->addRecruit(candidate.handle(), WideString("add"));
+    candidate.destroy();
     world().setMapEnabled(true);
-    WGameMain& screen = openMain();
+    const int32_t modes[] = {WGameMain::ModeEquipment, WGameMain::ModeLoot,   WGameMain::ModeSteal,
+                             WGameMain::ModeBarter,    WGameMain::ModeGamble, WGameMain::ModeRecruit};
     std::vector<std::string> wide;
-    for (const int32_t mode : {WGameMain::ModeEquipment, WGameMain::ModeLoot, WGameMain::ModeSteal}) {
-        SCOPED_TRACE(mode);
-        if (mode == WGameMain::ModeEquipment)
-            screen.setMode(mode);
-        else if (mode == WGameMain::ModeLoot)
-            screen.openLoot(member.handle(), other);
-        else
-            screen.openSteal(member.handle(), other);
+    // One main window (closing it replaces the world) that follows the display's size.
+    WGameMain& screen = openMain();
+    for (const Point& size : kScreenSizes) {
+        useScreen(size);
+        ASSERT_EQ(screen.width(), size.x);
+        member.setSelected(true, Player::selectionStamp());
+        for (const int32_t mode : modes) {
+            SCOPED_TRACE(sizeName(size) + " mode " + std::to_string(mode));
+            switch (mode) {
+            case WGameMain::ModeLoot: screen.openLoot(member.handle(), other); break;
+            case WGameMain::ModeSteal: screen.openSteal(member.handle(), other); break;
+            case WGameMain::ModeBarter: screen.openBarter(member.handle(), other); break;
+            case WGameMain::ModeGamble: screen.openGamble(member.handle(), other); break;
+            case WGameMain::ModeRecruit: screen.openRecruit(member.handle(), other); break;
+            default: screen.setMode(mode); break;
+            }
+            bed.frames(1);
+            ASSERT_EQ(screen.mode(), mode);
+            auto add = [&wide, &screen, &size] {
+                for (const PanelRecord& panel : screen.panels())
+                    if (panel.window != nullptr)
+                        for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*panel.window))
+                            if (std::find(wide.begin(), wide.end(), sizeName(size) + ": " + line) == wide.end())
+                                wide.push_back(sizeName(size) + ": " + line);
+            };
+            ASSERT_FALSE(screen.panels().empty());
+            add();
+            // The recruit panel shows the leader first, then the candidate chosen.
+            if (mode == WGameMain::ModeRecruit) {
+                WSingleRecruit& recruit = *screen.recruitPanel();
+                ASSERT_EQ(recruit.candidates().size(), 1u);
+                recruit.selectCharacter(recruit.candidates().front());
+                bed.frames(1);
+                ASSERT_EQ(recruit.shownCharacter(), recruit.candidates().front());
+                add();
+            }
+            screen.setMode(WGameMain::ModeNone);
+            bed.frames(1);
+        }
+    }
+    BarterState::clear();
+    gameData.release();
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
+}
+
+TEST_F(InGameTextFitTest, TheMultiplayerRecruitAndEquipmentScreensHoldTheirTextsOnBothScreens)
+{
+    ASSERT_TRUE(gameData.load());
+    const std::vector<EntityHandle> offered = {madeCharacter().handle(), madeCharacter().handle()};
+    client->gameOptions().gamePoints = 1000;
+    client->gameOptions().maxSquadMembers = 6;
+    client->gameOptions().squadSelectTime = 90;
+    std::vector<std::string> wide;
+    auto add = [&wide](const std::string& where, halcyx::WWindow& window) {
+        for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(window))
+            if (std::find(wide.begin(), wide.end(), where + ": " + line) == wide.end())
+                wide.push_back(where + ": " + line);
+    };
+    for (const Point& size : kScreenSizes) {
+        useScreen(size);
+        auto* recruit = new WMultiRecruit(*client, offered);
         bed.frames(1);
-        ASSERT_EQ(screen.mode(), mode);
-        for (halcyx::WWindow* panel : {static_cast<halcyx::WWindow*>(screen.equipScreen()),
-                                       static_cast<halcyx::WWindow*>(screen.lootPanel()),
-                                       static_cast<halcyx::WWindow*>(screen.stealPanel())})
-            if (panel != nullptr)
-                for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*panel))
-                    if (std::find(wide.begin(), wide.end(), line) == wide.end())
-                        wide.push_back(line);
-        screen.setMode(WGameMain::ModeNone);
+        for (const EntityHandle character : offered) {
+            recruit->selectCharacter(character);
+            bed.frames(1);
+            add(sizeName(size) + " recruit", *recruit);
+        }
+        delete recruit;
+        auto* equip = new WMultiEquip(client.get(), offered.front());
+        bed.frames(1);
+        add(sizeName(size) + " equipment", *equip);
+        delete equip;
     }
     gameData.release();
     EXPECT_EQ(windowtest::differences(wide, {}), "");
