@@ -1,12 +1,13 @@
 // What the host of a game meets in the lobby round after round: the rules
 // dialog keeps the friendly fire the host set, however often it is opened,
-// stored and read again, and the session settings keep the password unless
-// the host changes it, and the host's leaving a game reaches the others at
-// once.
+// stored and read again, the session settings keep the password unless the
+// host changes it, a click after a chat line works the button it lands on,
+// and the host's leaving a game reaches the others at once.
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/EndScreenRequest.h"
+#include "common/WKYVButton.h"
 #include "common/WKYVEditBox.h"
 #include "common/WKYVLiteText.h"
 #include "game/gui/lobby/WCreateServerBox.h"
@@ -33,6 +34,15 @@ protected:
         hostGame();
         hostLobby = new WGameSetup(host.get(), &server());
         pump();
+    }
+    // The built-in pictures beside the test's own files, so that buttons and screens get their size.
+    void useBuiltInPictures()
+    {
+        if (!halcyx::imageFormatManager.isCreated()) {
+            halcyx::imageFormatManager.setCreated(true);
+            halcyx::imageFormatManager.create();
+        }
+        halcyx::fileManager.setSearchPath(wide(folder.string() + ";" KYV_DATA_DIR "/core"));
     }
     // The open session settings box below the window; null while none is open.
     static WCreateServerBox* settingsBox(halcyx::WWindow* under)
@@ -95,6 +105,45 @@ TEST_F(LobbyRoad, SessionSettingsKeepThePasswordUnlessTheHostChangesIt)
         EXPECT_EQ(narrow(server().password()), c.kept) << (c.typed ? c.typed : "untouched");
         bed.frames(1);
     }
+}
+
+// A chat line sent with return leaves the chat box editing, holding the mouse; the next click, on
+// Leave Game, ends that edit and leaves the game.
+TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnWorksTheButtonItLandsOn)
+{
+    useBuiltInPictures();
+    open();
+    halcyx::WWindow* leave = nullptr;
+    halcyx::WWindow* chat = nullptr;
+    for (halcyx::WWindow* child = hostLobby->firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (dynamic_cast<WKYVButton*>(child) != nullptr && child->topLeft().x == 508 && child->topLeft().y == 538)
+            leave = child;
+        if (dynamic_cast<WKYVEditBox*>(child) != nullptr)
+            chat = child;
+    }
+    ASSERT_NE(leave, nullptr);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_GT(leave->width(), 0) << "the button takes its size from its picture";
+    const auto middle = [](const halcyx::WWindow* window) {
+        const halcyx::Point at = window->getScreenPosition();
+        return halcyx::Point{at.x + window->width() / 2, at.y + window->height() / 2};
+    };
+    constexpr uint8_t kKeyReturn = 10;
+    bool editingAgain = false;
+    bed.input()
+        .click(middle(chat))
+        .key('H', 'h')
+        .key('I', 'i')
+        .key(kKeyReturn)
+        .idle(2)
+        .then([&] { editingAgain = bed.manager().captureWindow() != nullptr; })
+        .click(middle(leave))
+        .idle(2);
+    bed.play(2);
+    EXPECT_TRUE(editingAgain) << "the chat box edits the next line";
+    EXPECT_NE(narrow(host->chatLog()).find("hi"), std::string::npos) << "the line went out";
+    EXPECT_TRUE(hostLobby->isClosing()) << "Leave Game was pressed";
+    EXPECT_EQ(hostLobby->exitCode(), halcyx::kExitCancel);
 }
 
 TEST_F(LobbyRoad, TheHostsLeavingReachesTheJoinerWhileTheHostsEndScreenShows)
