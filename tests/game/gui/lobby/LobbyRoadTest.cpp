@@ -2,7 +2,8 @@
 // dialog keeps the friendly fire the host set, however often it is opened,
 // stored and read again, the session settings keep the password unless the
 // host changes it, a click after a chat line works the button it lands on,
-// and the host's leaving a game reaches the others at once.
+// the host's leaving a game reaches the others at once, and the end screen's
+// texts stand clear of the end pictures' own lettering.
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,11 +11,14 @@
 #include "common/WKYVButton.h"
 #include "common/WKYVEditBox.h"
 #include "common/WKYVLiteText.h"
+#include "common/WKYVText.h"
 #include "game/gui/lobby/WCreateServerBox.h"
 #include "game/gui/lobby/WGameOptionsWindow.h"
 #include "game/gui/lobby/WGameSetup.h"
 #include "game/net/WMultiEndScreen.h"
+#include "halcyx/image/Image.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
+#include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/window/WindowEvent.h"
 #include "tests/game/gui/lobby/LobbyFixture.h"
 #include "tests/support/window/TextFit.h"
@@ -188,6 +192,50 @@ TEST_F(LobbyRoad, TheBuiltInTextsFitTheRulesDialog)
     EXPECT_EQ(windowtest::labelsWiderThanTheirBoxes(*dialog), std::vector<std::string>());
     dialog->done();
     pump();
+}
+
+// The end pictures carry a stencilled word of their own. The end screen writes its outcome and its
+// column headings over the picture: no pixel of the word's colour lies under any of those texts,
+// and the word is still on the picture.
+TEST_F(LobbyRoad, TheEndScreensTextsStandClearOfThePicturesLettering)
+{
+    useBuiltInPictures();
+    struct Picture {
+        const char* path;
+        uint32_t word; // the word's colour, 0xRRGGBB
+    };
+    for (const Picture& p : {Picture{"gui/back/winscreen.jpg", 0xfff0c0}, Picture{"gui/back/failscreenmale.jpg", 0xd8dde0},
+                             Picture{"gui/back/failscreenfemale.jpg", 0xd8dde0},
+                             Picture{"gui/back/deathscreen.jpg", 0xc83a2a}, Picture{"gui/back/deathscreen2.jpg", 0xc83a2a}}) {
+        SCOPED_TRACE(p.path);
+        auto* screen = new WMultiEndScreen(&bed.manager(), wide(p.path), true, nullptr);
+        std::vector<halcyx::Rect> texts;
+        for (halcyx::WWindow* child = screen->firstChild(); child != nullptr; child = child->nextSibling())
+            if (dynamic_cast<WKYVText*>(child) != nullptr)
+                texts.push_back(child->rect());
+        EXPECT_EQ(texts.size(), 4u) << "the outcome and three column headings";
+        halcyx::RefPtr<halcyx::Image> picture = halcyx::imageProxyCache.getProxy(wide(p.path), 0);
+        ASSERT_TRUE(picture);
+        const halcyx::Image::Access access(picture.get());
+        ASSERT_TRUE(access.ok());
+        const halcyx::Color32 word = halcyx::Color32::fromValue(p.word);
+        int32_t onPicture = 0;
+        int32_t underTexts = 0;
+        for (int32_t y = 0; y < picture->height(); ++y)
+            for (int32_t x = 0; x < picture->width(); ++x) {
+                const halcyx::Color32 c = picture->getPixel(halcyx::Point{x, y});
+                if (std::abs(c.r - word.r) > 24 || std::abs(c.g - word.g) > 24 || std::abs(c.b - word.b) > 24)
+                    continue;
+                ++onPicture;
+                for (const halcyx::Rect& box : texts)
+                    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+                        ++underTexts;
+            }
+        EXPECT_EQ(underTexts, 0);
+        EXPECT_GT(onPicture, 1000) << "the word is on the picture";
+        screen->close(halcyx::kExitOk);
+        bed.frames(1);
+    }
 }
 
 } // namespace
