@@ -899,6 +899,11 @@ void World::announceOutcome(int32_t side)
     outcomeTick = tickCount + outcomeDelayTicks;
 }
 
+bool World::matchDecided() const
+{
+    return outcomeTick > 0 && roundNumber + 1 >= options.numGames;
+}
+
 void World::endRound()
 {
     ++roundNumber;

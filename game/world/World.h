@@ -595,6 +595,8 @@ public:
     void updateMatch();
     // Decides the outcome for the winning side (-1: from the players' own flags) and announces it.
     void announceOutcome(int32_t side);
+    // True once the outcome of the match's last round has been announced.
+    bool matchDecided() const;
     // Seconds left until the match ends; -1 without a time limit or outside multiplayer.
     float timeLeft() const;
     // Ends the round at the outcome tick: the next round or the end of the match.
