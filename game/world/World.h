@@ -601,10 +601,14 @@ public:
     float timeLeft() const;
     // Ends the round at the outcome tick: the next round or the end of the match.
     void endRound();
-    // When only one side has joined seats, decides the match for it; true when decided.
+    // When only one side has joined seats and no hostile computer seat stands, decides the match
+    // for it; true when decided.
     bool checkLastSide();
     // Respawns eliminated seats, or decides the match when one side stands.
     void checkElimination();
+    // True when the joined seats all fight on one side and a computer seat hostile to them still
+    // fields a living unit: that side has not won yet.
+    bool computerSideStands();
     // Decides the match when the best score reaches the points limit.
     void checkScoreLimit();
     // Decides the match when time is up.
