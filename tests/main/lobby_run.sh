@@ -4,7 +4,8 @@
 # lock) and joins with the password; both lobbies show both
 # players (screenshots); the guest gets ready and the host starts; both take the
 # stock character in the squad selection and show the same mission's in-game
-# window with his own squad (screenshots); both leave the mission and end with exit code 0. Each
+# window with his own squad (screenshots); the host leaves, the guest is told that the session
+# was lost and comes back to the title screen; both end with exit code 0. Each
 # step waits 20 seconds at the most. The screenshots go to the build folder.
 #   lobby_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
@@ -45,6 +46,8 @@ recruited=(427,111=5b5c5e 600,300=2e3337 484,566=e8a03a tolerance=32)
 # The in-game menu's panel and the leave question's box.
 game_menu=(768,581=717479 250,160=34393d 500,250=1d262f tolerance=24)
 leave_box=(768,581=717479 250,160=2a1900 500,250=111b12 tolerance=24)
+# The message box over the mission that says the game session was lost (its OK button at 410,366).
+lost_box=(768,581=717479 240,260=101a11 520,320=101a11 560,260=101a11 tolerance=24)
 
 # type_into <x> <y> <text>: clicks an edit box, types, and ends with Return
 # (another edit box takes clicks only after Return in the one before).
@@ -118,13 +121,17 @@ squad_tab=(250,493=07570e 276,493=0f5415 tolerance=40)
 "$probe" "$host_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the host has no squad"; }
 "$probe" "$work/second/$guest_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the guest has no squad"; }
 
-# Both leave, the guest first, and end.
-use_game 2
-leave_mission
-escape_out 5 || fail "the guest did not end"
-[ "$rc" = 0 ] || fail "the guest ended with exit code $rc"
+# The host leaves the game under way first (a guest who left first would leave the host's side the last one
+# standing, and a host who then quits a decided game goes back to his lobby). His leaving reaches the guest at
+# once: the guest is told that the session was lost and comes back to the title screen.
 use_game 1
 leave_mission
 escape_out 5 || fail "the host did not end"
 [ "$rc" = 0 ] || fail "the host ended with exit code $rc"
+use_game 2
+wait_screen "guest's session-lost message" 20 "" "${lost_box[@]}"
+cp "$last" "$out/lobby_run_guest_lost.jpg"
+click_until "guest's title screen after the lost session" 410 366 lost_box main_menu
+escape_out 5 || fail "the guest did not end"
+[ "$rc" = 0 ] || fail "the guest ended with exit code $rc"
 echo "lobby run passed"
