@@ -468,14 +468,16 @@ void titleScreen(Canvas& c, const GeneratorContext& context)
     c.fill(left, 194, left + firstWidth, 196, hex(0xf0a030, 200));
 }
 
-// An end picture: a scene with a stencilled word near the top.
+// An end picture: a scene with a stencilled word near the top. The end screens write their
+// outcome over rows 50 to 75 and their column headings from row 165: the word stands between.
 void headline(Canvas& c, const GeneratorContext& context, const std::string& text, Rgba colour)
 {
+    constexpr int32_t baseline = 140;
     const Lettering letters(context.fontFolder / "DejaVuSansCondensed-Bold.ttf", 48);
     const int32_t width = letters.measure(text, 6);
     const int32_t x = (W - width) / 2;
-    letters.draw(c, x + 3, 93, text, hex(0x000000, 150), 6);
-    letters.draw(c, x, 90, text, colour, 6);
+    letters.draw(c, x + 3, baseline + 3, text, hex(0x000000, 150), 6);
+    letters.draw(c, x, baseline, text, colour, 6);
 }
 
 void deathScreen(Canvas& c, const GeneratorContext& context)

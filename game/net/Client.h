@@ -396,6 +396,9 @@ public:
     int32_t frameLimit() const { return frameLimit_; }
     void setFrameLimit(int32_t limit) { frameLimit_ = limit; }
     int32_t lastSendTick() const { return lastSendTick_; }
+    // After this game the multiplayer loop opens the lobby again instead of leaving the session.
+    bool returnsToLobby() const { return returnToLobby_ != 0; }
+    void setReturnToLobby(bool on) { returnToLobby_ = on ? 1 : 0; }
     bool noCatchUp() const { return noCatchUp_ != 0; }
     void setNoCatchUp(bool on) { noCatchUp_ = on ? 1 : 0; }
     bool singleStep() const { return singleStep_ != 0; }

@@ -813,6 +813,9 @@ bool World::checkLastSide()
     }
     if (!last)
         return false;
+    // Players who all fight on one side are not the last side while the computer's hostile seats stand.
+    if (computerSideStands())
+        return false;
     roundNumber = options.numGames;
     for (Player& player : players)
         player.hasWon = player.info.active;
@@ -842,9 +845,39 @@ void World::checkElimination()
             return;
         standing = side;
     }
+    // The players' side that still stands has not won while the computer's hostile seats stand.
+    if (standing >= 0 && computerSideStands())
+        return;
     for (Player& player : players)
         player.hasWon = sideOf(player.playerIndex, player.info.team) == standing ? 1 : 0;
     announceOutcome(-1);
+}
+
+bool World::computerSideStands()
+{
+    // Only a match of players all on one side is played against the computer: among players of
+    // two sides the computer's seats decide nothing.
+    int32_t playersSide = -1;
+    for (const Player& seat : players) {
+        if (!seat.info.active)
+            continue;
+        const int32_t side = sideOf(seat.playerIndex, seat.info.team);
+        if (playersSide >= 0 && side != playersSide)
+            return false;
+        playersSide = side;
+    }
+    if (playersSide < 0)
+        return false;
+    // Computer seats never join and have no row in the score table: a hostile one counts while a
+    // unit of it lives.
+    for (const Player& seat : players) {
+        if (!seat.isComputer() || seat.info.active || !seat.hasLivingActor())
+            continue;
+        for (const Player& joined : players)
+            if (joined.info.active && getPlayerAlignment(seat.playerIndex, joined.playerIndex) < 0)
+                return true;
+    }
+    return false;
 }
 
 void World::checkScoreLimit()
@@ -897,6 +930,11 @@ void World::announceOutcome(int32_t side)
     if (const Player* local = localPlayer())
         announceMessage(language.text(WideString(local->hasWon ? "misc_victory" : "misc_failure")), 0);
     outcomeTick = tickCount + outcomeDelayTicks;
+}
+
+bool World::matchDecided() const
+{
+    return outcomeTick > 0 && roundNumber + 1 >= options.numGames;
 }
 
 void World::endRound()

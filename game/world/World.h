@@ -595,14 +595,20 @@ public:
     void updateMatch();
     // Decides the outcome for the winning side (-1: from the players' own flags) and announces it.
     void announceOutcome(int32_t side);
+    // True once the outcome of the match's last round has been announced.
+    bool matchDecided() const;
     // Seconds left until the match ends; -1 without a time limit or outside multiplayer.
     float timeLeft() const;
     // Ends the round at the outcome tick: the next round or the end of the match.
     void endRound();
-    // When only one side has joined seats, decides the match for it; true when decided.
+    // When only one side has joined seats and no hostile computer seat stands, decides the match
+    // for it; true when decided.
     bool checkLastSide();
     // Respawns eliminated seats, or decides the match when one side stands.
     void checkElimination();
+    // True when the joined seats all fight on one side and a computer seat hostile to them still
+    // fields a living unit: that side has not won yet.
+    bool computerSideStands();
     // Decides the match when the best score reaches the points limit.
     void checkScoreLimit();
     // Decides the match when time is up.

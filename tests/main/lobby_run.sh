@@ -126,7 +126,8 @@ squad_tab=(250,493=07570e 276,493=0f5415 tolerance=40)
 # was lost (a box over his mission), dismisses it, reaches the title screen
 # and ends. Were the guest to leave first, the host's side would be the last
 # one standing, and a busy machine could let the host's world decide the game
-# before the host left: an end screen instead of the title screen.
+# before the host left: an end screen, and after a decided game the host's
+# lobby, instead of the title screen.
 use_game 1
 leave_mission
 escape_out 5 || fail "the host did not end"

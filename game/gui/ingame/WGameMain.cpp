@@ -575,9 +575,15 @@ void WGameMain::askQuit()
     if (world != nullptr && ownWorld() != nullptr)
         world->setPaused(false);
     setMode(ModeNone);
+    if (answer != halcyx::kExitYes)
+        return;
+    // A player who leaves a network game whose match is decided goes back to the lobby; one who
+    // leaves a game under way leaves the session, so the others learn at once that he has gone.
+    const World* now = ownWorld();
+    if (client_ != nullptr && now != nullptr && isNetworkGame() && now->matchDecided())
+        client_->setReturnToLobby(true);
     // Yes: the panels are closed and the run ends with Cancel; the front end takes over.
-    if (answer == halcyx::kExitYes)
-        close(halcyx::kExitCancel);
+    close(halcyx::kExitCancel);
 }
 
 void WGameMain::openSaveScreen()

@@ -22,8 +22,12 @@ namespace kyv {
 
 void WGameMain::onEndGameTimer(const halcyx::Event& /*event*/)
 {
-    if (localPlayer() == nullptr)
-        requestClose(halcyx::kExitCancel);
+    // An observer leaves the decided game for the lobby; a player stays until he quits.
+    if (localPlayer() != nullptr)
+        return;
+    if (client_ != nullptr)
+        client_->setReturnToLobby(true);
+    requestClose(halcyx::kExitCancel);
 }
 
 void WGameMain::armCampaignExit()

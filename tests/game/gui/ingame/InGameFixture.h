@@ -79,14 +79,7 @@ protected:
         campaignData = std::make_unique<CampaignData>();
         client = std::make_unique<Client>(&bed.manager());
         client->setAllLoaded(true);
-        world().players.clear();
-        for (int32_t i = 0; i < 3; ++i) {
-            Player player;
-            player.playerIndex = i;
-            player.info.playerId = i == Local ? client->playerId() : 100 + i;
-            player.setHuman();
-            world().players.push_back(player);
-        }
+        seatPlayers();
     }
 
     ~InGameFixture() override
@@ -103,6 +96,18 @@ protected:
     }
 
     World& world() { return *World::current; }
+    // The current world's player records: none, the local player and another human seat.
+    void seatPlayers()
+    {
+        world().players.clear();
+        for (int32_t i = 0; i < 3; ++i) {
+            Player player;
+            player.playerIndex = i;
+            player.info.playerId = i == Local ? client->playerId() : 100 + i;
+            player.setHuman();
+            world().players.push_back(player);
+        }
+    }
     Player& player(int32_t index) { return world().players[static_cast<size_t>(index)]; }
 
     // The in-game main window over the client.
