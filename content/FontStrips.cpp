@@ -46,7 +46,8 @@ const InterfaceFont kFonts[] = {
     {"font_consoleOutline", "console_outline.tga", "DejaVuSansMono-Bold.ttf", 12, true},
     {"font_consoleLarge", "console_large.tga", "DejaVuSansMono.ttf", 16, false},
     {"font_tallThin", "tall_thin.tga", "DejaVuSansCondensed.ttf", 15, false},
-    {"font_large", "large.tga", "DejaVuSans-Bold.ttf", 20, false},
+    // Condensed, so that the character screen's short names ("AG") hold in their 29-pixel boxes.
+    {"font_large", "large.tga", "DejaVuSansCondensed-Bold.ttf", 19, false},
     {"font_medium", "medium.tga", "DejaVuSans.ttf", 15, false},
     {"font_lite", "lite.tga", "DejaVuSans-ExtraLight.ttf", 12, false},
 };

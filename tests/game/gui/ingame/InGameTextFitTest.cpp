@@ -19,8 +19,6 @@
 #include "common/WKYVMessageBox.h"
 #include "common/WKYVSpinner.h"
 #include "common/WKYVText.h"
-#include "game/core/ActorAttributes.h"
-#include "game/core/AttributeChanges.h"
 #include "game/core/GameData.h"
 #include "game/gui/character/CharacterRules.h"
 #include "game/gui/character/StatusWords.h"
@@ -38,10 +36,7 @@
 #include "game/gui/ingame/WTalentRix.h"
 #include "halcyx/gui/WImageButton.h"
 #include "halcyx/gui/WText.h"
-#include "halcyx/imageformat/ImageFormatManager.h"
-#include "halcyx/proxy/ProxyMapCache.h"
-#include "tests/game/gui/ingame/InGameFixture.h"
-#include "tests/support/window/SelectTextFit.h"
+#include "tests/game/gui/ingame/TextFitFixture.h"
 #include "tests/support/window/TextFit.h"
 
 namespace ingametest {
@@ -50,26 +45,8 @@ namespace {
 using halcyx::Point;
 using halcyx::Rect;
 
-class InGameTextFitTest : public InGameFixture {
+class InGameTextFitTest : public TextFitFixture {
 protected:
-    InGameTextFitTest()
-    {
-        if (!halcyx::imageFormatManager.isCreated()) {
-            halcyx::imageFormatManager.setCreated(true);
-            halcyx::imageFormatManager.create();
-        }
-        halcyx::imageProxyCache.clear();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core").c_str()));
-        language.load(WideString("locale"));
-        windowtest::useStyleFileFonts(bed.style());
-    }
-    ~InGameTextFitTest() override
-    {
-        closeMain();
-        gameCursors.destroy();
-        halcyx::imageProxyCache.clear();
-    }
-
     // The display's sizes the game offers: the smallest and a larger one.
     static constexpr Point kScreenSizes[] = {{800, 600}, {1024, 768}};
     // Gives the display the size; the root and the windows under it follow.
@@ -88,20 +65,6 @@ protected:
             if (auto* found = dynamic_cast<T*>(w); found != nullptr && !found->isClosing())
                 return found;
         return nullptr;
-    }
-    // A human character made through the rules, alive, not yet in a squad.
-    Actor& madeCharacter()
-    {
-        Actor& made = addBlank("KYV");
-        ActorAttributes scratch;
-        AttributeChanges history;
-        EXPECT_TRUE(history.setRace(scratch, WideString("KYV"), true));
-        EXPECT_TRUE(history.setName(scratch, WideString("Annabel"), true));
-        EXPECT_TRUE(made.setCharacterChanges(history, true));
-        ActorStatus status = *made.getStatus();
-        status.hitPoints = 30;
-        made.setStatus(status);
-        return made;
     }
     // An overflow line when the columns leave the room [first, second).
     static std::string outside(const std::string& what, const WideString& text, std::pair<int32_t, int32_t> drawn,
@@ -246,16 +209,12 @@ TEST_F(InGameTextFitTest, TheCharacterScreensNamesRatingsValuesAndTraitsStayInTh
             if (std::find(wide.begin(), wide.end(), line) == wide.end())
                 wide.push_back(line);
     };
-    auto screenTexts = [&add](WCharacter& screen) {
-        add(windowtest::labelsWiderThanTheirBoxes(screen));
-        add(windowtest::namesIntoTheirValues(screen));
-    };
     // Every race a player makes a character of, in creation.
     for (const WideString& race : gameData.usableRaces) {
         SCOPED_TRACE(race.toUtf8());
         const EntityHandle blank = addBlank(race).handle();
         auto* screen = new WCharacter(&bed.manager(), &blank, character::Creation | character::NewCharacter);
-        screenTexts(*screen);
+        addScreenTexts(*screen, wide);
         // Each rating in the rating's box.
         const halcyx::WText& rating = *screen->statRating(0);
         for (int32_t value = 1; value <= 10; ++value) {
@@ -267,10 +226,12 @@ TEST_F(InGameTextFitTest, TheCharacterScreensNamesRatingsValuesAndTraitsStayInTh
         }
         delete screen;
     }
-    // The review of a made character, and every condition word in a status line.
-    const EntityHandle handle = madeCharacter().handle();
+    // The review of a seasoned character, its percentages of three digits included, and every condition word in
+    // a status line.
+    const EntityHandle handle = seasoned(madeCharacter()).handle();
     auto* review = new WCharacter(&bed.manager(), &handle, 0);
-    screenTexts(*review);
+    EXPECT_EQ(longPercentages(*review), 4 + Skills::Count);
+    addScreenTexts(*review, wide);
     StatusWords::Flags all;
     for (uint8_t* flag : {&all.unconscious, &all.blind, &all.immobile, &all.concussed, &all.stunned,
                           &all.encumbered, &all.winded, &all.crippledRightArm, &all.crippledLeftArm,
@@ -287,13 +248,7 @@ TEST_F(InGameTextFitTest, TheCharacterScreensNamesRatingsValuesAndTraitsStayInTh
     }
     delete review;
     gameData.release();
-    // The statistics' short names and the tags' title in the large font: the boxes are fixed, the words as short as
-    // they come; only a narrower large font would mend them.
-    const std::vector<std::string> known = {
-        "label \"AG\": 33 pixels in 29", "label \"CH\": 32 pixels in 29",  "label \"EN\": 31 pixels in 29",
-        "label \"LK\": 32 pixels in 29", "label \"Tags\": 55 pixels in 51",
-    };
-    EXPECT_EQ(windowtest::differences(wide, known), "");
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
 TEST_F(InGameTextFitTest, EveryTextOfTheEquipmentLootStealBarterGambleAndRecruitPanelsFitsItsBox)
