@@ -225,8 +225,9 @@ shoot || fail "no screenshot in the mission"
 "$probe" "$last" 0,0=000000 tolerance=255 >probe.txt 2>&1 || { cat probe.txt; fail "the screenshot does not decode"; }
 grep -q ': 800 x 600' probe.txt || { cat probe.txt; fail "the screenshot is not 800 x 600"; }
 
-# The game menu (MNU button), its exit, Yes on the question: back to the tutorial menu.
-game_menu=(400,65=787459 308,137=ddb256 tolerance=32)
+# The game menu (MNU button), its exit, Yes on the question: back to the tutorial menu. The menu is told
+# by the title box left of its word (the letters move with the font), the rule under it and the Keys light.
+game_menu=(335,65=0b110d 400,96=ae874e 308,137=ddb256 tolerance=32)
 question=(283,301=e5ad62 tolerance=32)
 click_until "game menu" 768 581 in_game game_menu
 click_until "exit question" 400 337 game_menu question

@@ -26,7 +26,7 @@ mission="$last"
 
 # The game menu (its MNU button) with its buttons 50 pixels apart from Keys at y 137: Save at 187, Load
 # at 237, Done at 387. The save screen covers the map: the list's area changes from the menu's picture.
-game_menu=(400,65=787459 308,137=ddb256 tolerance=32)
+game_menu=(335,65=0b110d 400,96=ae874e 308,137=ddb256 tolerance=32)
 click_until "game menu" 768 581 in_game game_menu
 menu_shot="$last"
 wait_screen "save screen" 20 "click 400 187" --changed "$menu_shot" 64,72,372,552 30000
