@@ -4,6 +4,7 @@
 #include "common/WKYVMessageBox.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/support/window/WindowLifeline.h"
 
 namespace ingametest {
 namespace {
@@ -35,6 +36,8 @@ TEST_F(LobbyReturnTest, ADecidedGameLeadsBackToTheLobbyAndAQuitUnderWayDoesNot)
         world().outcomeTick = c.outcomeTick;
         player(Local).info.playerId = c.observer ? 999 : client->playerId();
         WGameMain& screen = openMain();
+        // A window that closed itself is deleted at the next frame.
+        const windowtest::WindowLifeline screenAlive(&screen);
         if (c.observer) {
             screen.gameOver();
             bed.clock().advance(3001);
@@ -47,8 +50,12 @@ TEST_F(LobbyReturnTest, ADecidedGameLeadsBackToTheLobbyAndAQuitUnderWayDoesNot)
             });
             screen.setMode(WGameMain::ModeQuit);
         }
-        EXPECT_TRUE(screen.isClosing());
-        EXPECT_EQ(screen.exitCode(), halcyx::kExitCancel);
+        if (screenAlive.alive()) {
+            EXPECT_TRUE(screen.isClosing());
+            EXPECT_EQ(screen.exitCode(), halcyx::kExitCancel);
+        } else {
+            main = nullptr; // closed, and gone already
+        }
         EXPECT_EQ(client->returnsToLobby(), c.backToLobby);
         // The window's end makes a new world: the next row seats its players there.
         closeMain();

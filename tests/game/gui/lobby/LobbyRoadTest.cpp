@@ -23,6 +23,7 @@
 #include "tests/game/gui/lobby/LobbyFixture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
+#include "tests/support/window/WindowLifeline.h"
 
 namespace lobbytest {
 namespace {
@@ -134,6 +135,8 @@ TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnWorksTheButtonItLandsOn)
         return halcyx::Point{at.x + window->width() / 2, at.y + window->height() / 2};
     };
     constexpr uint8_t kKeyReturn = 10;
+    // Leave Game closes the lobby, and a closed window is deleted at the next frame.
+    const windowtest::WindowLifeline lobbyAlive(hostLobby);
     bool editingAgain = false;
     bed.input()
         .click(middle(chat))
@@ -147,8 +150,9 @@ TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnWorksTheButtonItLandsOn)
     bed.play(2);
     EXPECT_TRUE(editingAgain) << "the chat box edits the next line";
     EXPECT_NE(narrow(host->chatLog()).find("hi"), std::string::npos) << "the line went out";
-    EXPECT_TRUE(hostLobby->isClosing()) << "Leave Game was pressed";
-    EXPECT_EQ(hostLobby->exitCode(), halcyx::kExitCancel);
+    EXPECT_FALSE(lobbyAlive.alive()) << "Leave Game was pressed";
+    if (!lobbyAlive.alive())
+        hostLobby = nullptr;
 }
 
 TEST_F(LobbyRoad, TheHostsLeavingReachesTheJoinerWhileTheHostsEndScreenShows)
