@@ -6,6 +6,7 @@
 // attacks: the same frames, squads, chat and final lobby.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -353,12 +354,20 @@ inline void HostilePeerTest::attacksWithTheirOwnOutcome()
         SCOPED_TRACE("a flood of player descriptions costs at most a burst of lobby states");
         play(Phase::lobby, nullptr);
         const size_t quiet = honestA().ofType(kyv::kMessageLobbyState).size();
+        // The allowance refills with real time: on a busy machine the flood
+        // takes longer to go through and earns a description more for every
+        // refill period it lasts.
+        const auto floodStart = std::chrono::steady_clock::now();
         play(Phase::lobby, [&] {
             for (int i = 0; i < 2000; ++i)
                 hostile().sendBytes(playerInfo(i % 2 ? "Mallory" : "Mallet", i % 16));
         });
+        const auto floodMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - floodStart)
+                                 .count();
+        const size_t earned = static_cast<size_t>(floodMs) / kyv::Server::playerInfoEveryMs;
         const size_t flooded = honestA().ofType(kyv::kMessageLobbyState).size();
-        EXPECT_LE(flooded, quiet + static_cast<size_t>(kyv::Server::playerInfoBurst) + 2);
+        EXPECT_LE(flooded, quiet + static_cast<size_t>(kyv::Server::playerInfoBurst) + earned + 2);
         EXPECT_TRUE(seenBy(honestA()).frames == expectedA.frames);
     }
     {
