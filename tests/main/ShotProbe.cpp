@@ -11,6 +11,12 @@
 // MIN do, 1 when fewer do, 2 for an unreadable file or a rectangle outside a
 // picture. The rectangle "all" is the whole picture (two pictures of
 // different sizes differ in all their pixels).
+//   shot_probe FILE --ink X0,Y0,X1,Y1 RRGGBB TOLERANCE
+// Finds the pixels of the rectangle (corners included) within the tolerance
+// of the colour (the ink of a text line, a marker) and prints "ink N X0 Y0 X1
+// Y1": their count and the box around them (-1s when none); exit 0 when there
+// is ink, 1 when there is none, 2 for an unreadable file or a rectangle
+// outside the picture.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -163,14 +169,54 @@ int countChanged(const Picture& a, const char* otherPath, const char* rectangle,
     return changed >= std::atol(least) ? 0 : 1;
 }
 
+// Reads "X0,Y0,X1,Y1" as a rectangle inside the picture.
+bool readRectangle(const Picture& picture, const char* text, int& x0, int& y0, int& x1, int& y1)
+{
+    return std::sscanf(text, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) == 4 && x0 >= 0 && y0 >= 0 && x1 >= x0 && y1 >= y0 &&
+        x1 < picture.width && y1 < picture.height;
+}
+
+// The --ink form; see the top of the file.
+int findInk(const Picture& picture, const char* rectangle, const char* colourText, const char* toleranceText)
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    unsigned colour = 0;
+    if (!readRectangle(picture, rectangle, x0, y0, x1, y1) || std::sscanf(colourText, "%x", &colour) != 1) {
+        std::printf("%s %s: not a rectangle of the picture and a colour\n", rectangle, colourText);
+        return 2;
+    }
+    const int tolerance = std::atoi(toleranceText);
+    const int want[3] = {static_cast<int>(colour >> 16 & 0xff), static_cast<int>(colour >> 8 & 0xff),
+                         static_cast<int>(colour & 0xff)};
+    long count = 0;
+    int left = -1, top = -1, right = -1, bottom = -1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(p[c] - want[c]) <= tolerance;
+            if (!near)
+                continue;
+            left = count == 0 || x < left ? x : left;
+            right = count == 0 || x > right ? x : right;
+            top = count == 0 ? y : top;
+            bottom = y;
+            ++count;
+        }
+    std::printf("ink %ld %d %d %d %d\n", count, left, top, right, bottom);
+    return count > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s FILE X,Y=RRGGBB ... [tolerance=N]\n"
-                             "       %s FILE --changed OTHER X0,Y0,X1,Y1 MIN\n",
-                     argv[0], argv[0]);
+                             "       %s FILE --changed OTHER X0,Y0,X1,Y1 MIN\n"
+                             "       %s FILE --ink X0,Y0,X1,Y1 RRGGBB TOLERANCE\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     Picture picture;
@@ -181,6 +227,8 @@ int main(int argc, char** argv)
     std::printf("%s: %d x %d\n", argv[1], picture.width, picture.height);
     if (argc == 6 && std::strcmp(argv[2], "--changed") == 0)
         return countChanged(picture, argv[3], argv[4], argv[5]);
+    if (argc == 6 && std::strcmp(argv[2], "--ink") == 0)
+        return findInk(picture, argv[3], argv[4], argv[5]);
     int tolerance = 48;
     for (int i = 2; i < argc; ++i)
         if (std::strncmp(argv[i], "tolerance=", 10) == 0)
