@@ -28,6 +28,8 @@ namespace {
 constexpr int32_t kRowHeight = 18;
 constexpr int32_t kListTop = 44;
 constexpr int32_t kEdge = 5;
+// The left edge of the player and tag fields, right of the wider caption "Player:".
+constexpr int32_t kFieldLeft = 62;
 } // namespace
 
 WEditorEntityWindow::WEditorEntityWindow(halcyx::WWindow* parent, const Rect& rect)
@@ -36,14 +38,15 @@ WEditorEntityWindow::WEditorEntityWindow(halcyx::WWindow* parent, const Rect& re
     paletteEntityFile = WideString();
     folderIcon_ = halcyx::imageProxyCache.getProxy(WideString("gui/misc/folder"), 0);
     fileIcon_ = halcyx::imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
-    new halcyx::WText(this, Rect{kEdge, 2, 56, 18}, WideString("Player:"), halcyx::Style::AlignLeft);
-    playerBox_ = new halcyx::WIntBox(this, Rect{58, 3, 84, 17}, palettePlayer,
+    new halcyx::WText(this, Rect{kEdge, 2, kFieldLeft - 2, 18}, WideString("Player:"), halcyx::Style::AlignLeft);
+    playerBox_ = new halcyx::WIntBox(this, Rect{kFieldLeft, 3, kFieldLeft + 26, 17}, palettePlayer,
                                      halcyx::EventCallback(this, &WEditorEntityWindow::onPlayer));
-    playerName_ = new halcyx::WText(this, Rect{88, 2, width() - 50, 18}, WideString(), halcyx::Style::AlignLeft);
+    playerName_ =
+        new halcyx::WText(this, Rect{kFieldLeft + 30, 2, width() - 50, 18}, WideString(), halcyx::Style::AlignLeft);
     upButton_ = new halcyx::WButton(this, Rect{width() - 45, 2, width() - kEdge, 20},
                                     halcyx::EventCallback(this, &WEditorEntityWindow::onUp), WideString("Up"));
-    new halcyx::WText(this, Rect{kEdge, 22, 56, 38}, WideString("Tag:"), halcyx::Style::AlignLeft);
-    tagBox_ = new halcyx::WEditBox(this, Rect{58, 23, width() - kEdge, 37}, paletteTag,
+    new halcyx::WText(this, Rect{kEdge, 22, kFieldLeft - 2, 38}, WideString("Tag:"), halcyx::Style::AlignLeft);
+    tagBox_ = new halcyx::WEditBox(this, Rect{kFieldLeft, 23, width() - kEdge, 37}, paletteTag,
                                    halcyx::EventCallback(this, &WEditorEntityWindow::onTag));
     list_ = new halcyx::WListBox(this, Rect{kEdge, kListTop, width() - kEdge, height() - kEdge});
     showPlayerName();

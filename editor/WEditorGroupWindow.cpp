@@ -76,7 +76,8 @@ void WEditorGroupWindow::layout()
     for (int32_t i = AddButton; i <= EnableAllButton; ++i) {
         if (buttons_[i] == nullptr)
             continue;
-        buttons_[i]->setRect(Rect{5, y, w - 5, y + 20});
+        // Two-pixel margins: "Remove Selected From Group" needs 196 of the panel's 200.
+        buttons_[i]->setRect(Rect{2, y, w - 2, y + 20});
         y += 25;
     }
     list_->setRect(Rect{5, y + 5, w - 5, std::max(h - 60, y + 25)});

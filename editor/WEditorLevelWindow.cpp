@@ -151,8 +151,11 @@ WEditorLevelWindow::WEditorLevelWindow(halcyx::WWindow* parent, const Rect& rect
         return new halcyx::WButton(this, r, halcyx::EventCallback(this, handler), WideString(caption));
     };
     const auto check = [this](int32_t y, auto handler, const char* caption, bool checked) {
-        return new halcyx::WCheckBox(this, Rect{5, y, width() - 5, y + 20}, halcyx::EventCallback(this, handler),
-                                     WideString(caption), checked);
+        auto* box = new halcyx::WCheckBox(this, Rect{5, y, width() - 5, y + 20}, halcyx::EventCallback(this, handler),
+                                          WideString(caption), checked);
+        // "Nuke Triggers on Exit" centred across the whole box ran over the tick.
+        box->placeCaptionBesideTick();
+        return box;
     };
     new halcyx::WText(this, Rect{5, 5, w - 5, 23}, WideString("Camera Bounds"), left);
     button(Rect{5, 25, w / 2 - 2, 45}, &WEditorLevelWindow::onSetTop, "Set Top");
@@ -169,7 +172,8 @@ WEditorLevelWindow::WEditorLevelWindow(halcyx::WWindow* parent, const Rect& rect
     for (int32_t i = 0; i < kGameTypeCount; ++i)
         names.push_back(gameTypeDisplayName(i));
     gameType_->setEntries(names);
-    new halcyx::WText(this, Rect{5, 154, w - 5, 172}, WideString("Max Players (Multiplayer)"), left);
+    // The longest caption of the panel takes its margins too.
+    new halcyx::WText(this, Rect{2, 154, w - 2, 172}, WideString("Max Players (Multiplayer)"), left);
     maxPlayers_ = new halcyx::WIntBox(this, Rect{5, 172, w - 5, 190}, world ? world->header.maxPlayers : 2,
                                       halcyx::EventCallback(this, &WEditorLevelWindow::onMaxPlayers));
     nukeTriggers_ = check(195, &WEditorLevelWindow::onMissionFlag, "Nuke Triggers on Exit",

@@ -15,6 +15,11 @@ namespace kyv {
 using halcyx::Rect;
 using halcyx::WideString;
 
+namespace {
+// The left edge of the two size fields, right of the wider caption "Map Height (regions):".
+constexpr int32_t kFieldLeft = 172;
+} // namespace
+
 WEditorResizeWorldWindow::WEditorResizeWorldWindow(halcyx::WWindow* parent, const Rect& rect, halcyx::UndoStack* stack)
     : WDialog(parent, rect, WideString("Resize Level")), stack_(stack)
 {
@@ -29,11 +34,11 @@ WEditorResizeWorldWindow::WEditorResizeWorldWindow(halcyx::WWindow* parent, cons
     if (World::current)
         bounds = World::current->map().bounds();
     const int32_t left = halcyx::Style::AlignLeft;
-    new halcyx::WText(this, Rect{5, 30, 160, 48}, WideString("Map Width (regions):"), left);
-    widthBox_ = new halcyx::WIntBox(this, Rect{165, 30, w - 5, 48},
+    new halcyx::WText(this, Rect{5, 30, kFieldLeft - 2, 48}, WideString("Map Width (regions):"), left);
+    widthBox_ = new halcyx::WIntBox(this, Rect{kFieldLeft, 30, w - 5, 48},
                                     (bounds.maximum.x - bounds.minimum.x) / kRegionSize, halcyx::EventCallback());
-    new halcyx::WText(this, Rect{5, 55, 160, 73}, WideString("Map Height (regions):"), left);
-    heightBox_ = new halcyx::WIntBox(this, Rect{165, 55, w - 5, 73},
+    new halcyx::WText(this, Rect{5, 55, kFieldLeft - 2, 73}, WideString("Map Height (regions):"), left);
+    heightBox_ = new halcyx::WIntBox(this, Rect{kFieldLeft, 55, w - 5, 73},
                                      (bounds.maximum.z - bounds.minimum.z) / kRegionSize, halcyx::EventCallback());
 }
 

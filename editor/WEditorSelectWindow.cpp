@@ -56,8 +56,9 @@ WEditorSelectWindow::WEditorSelectWindow(halcyx::WWindow* parent, const Rect& re
     const int32_t w = rect.right - rect.left;
     buttons_[0] = new halcyx::WButton(this, Rect{5, 5, w / 2 - 2, 25}, pressed, WideString(kButtonCaptions[0]));
     buttons_[1] = new halcyx::WButton(this, Rect{w / 2 + 2, 5, w - 5, 25}, pressed, WideString(kButtonCaptions[1]));
-    buttons_[2] = new halcyx::WButton(this, Rect{5, 30, w - 5, 50}, pressed, WideString(kButtonCaptions[2]));
-    buttons_[3] = new halcyx::WButton(this, Rect{5, 55, w - 5, 75}, pressed, WideString(kButtonCaptions[3]));
+    // The two full-width buttons span the whole panel: "Update Bad Bounding Box Info" needs all 200 pixels.
+    buttons_[2] = new halcyx::WButton(this, Rect{0, 30, w, 50}, pressed, WideString(kButtonCaptions[2]));
+    buttons_[3] = new halcyx::WButton(this, Rect{0, 55, w, 75}, pressed, WideString(kButtonCaptions[3]));
 
     testGroup_ = new halcyx::WGroupBox(this, Rect{5, 85, w - 5, 135});
     const halcyx::EventCallback testMode(this, &WEditorSelectWindow::onTestMode);

@@ -104,34 +104,18 @@ void WEditorTileWindow::layout()
     const int32_t h = height();
     status_->setRect(Rect{0, 0, w, 18});
     saveButton_->setRect(Rect{w - 100, 20, w - 2, 40});
-    scaleBox_->setRect(Rect{w - 108, 64, w - 60, 84});
-    upButton_->setRect(Rect{w - 50, 64, w - 2, 84});
+    // "Tile List Scale:" takes what the scale box and the short "Up" leave of the fourth line.
+    scaleLabel_->setRect(Rect{2, 64, w - 72, 84});
+    scaleBox_->setRect(Rect{w - 70, 64, w - 34, 84});
+    upButton_->setRect(Rect{w - 32, 64, w - 2, 84});
     list_->setRect(Rect{2, 88, w - 2, std::max(h - 2, 90)});
 }
 
 void WEditorTileWindow::fitDirectionBoxes()
 {
-    // A caption centred across its box ran over the tick (x 5 to 15): each caption stands right
-    // of the tick, each box is as wide as its caption needs, and the boxes share what is left of
-    // the row. (Six boxes of 33 pixels leave no room right of the tick for "None".)
-    constexpr int32_t captionLeft = 16;
-    int32_t widths[6] = {};
-    int32_t total = 0;
-    for (int32_t i = 0; i < 6; ++i) {
-        const halcyx::WText* caption = directionBoxes_[i]->captionLabel();
-        const int32_t text = caption->labelFont() ? caption->labelFont()->measureString(caption->text()).width : 0;
-        widths[i] = captionLeft + text;
-        total += widths[i];
-    }
-    const int32_t spare = std::max(0, directions_->width() - total);
-    int32_t x = 0;
-    for (int32_t i = 0; i < 6; ++i) {
-        widths[i] += spare / 6 + (i < spare % 6 ? 1 : 0);
-        halcyx::WCheckBox* box = directionBoxes_[i];
-        box->setRect(Rect{x, 0, x + widths[i], directions_->height()});
-        box->captionLabel()->setRect(Rect{captionLeft, 0, widths[i], box->height()});
-        x += widths[i];
-    }
+    // A caption centred across its box ran over the tick: six boxes of 33 pixels leave no room right of the
+    // tick for "None", so each box is as wide as its caption needs and the row's rest is shared.
+    halcyx::WCheckBox::layOutRow(directionBoxes_, 0, directions_->width(), 0, directions_->height());
 }
 
 void WEditorTileWindow::draw(halcyx::DrawContext& context)

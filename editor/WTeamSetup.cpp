@@ -147,6 +147,8 @@ WTeamSetup::WTeamSetup(halcyx::WWindow* parent, const Rect& rect)
         multiplayer_[static_cast<size_t>(t - 1)] =
             new halcyx::WCheckBox(this, Rect{125, y + 3, 230, y + 23}, halcyx::EventCallback(this, &WTeamSetup::onMultiplayer),
                                   WideString("MP Enabled"), team && team->enabled != 0);
+        // Centred across the whole box the caption ran over the tick.
+        multiplayer_[static_cast<size_t>(t - 1)]->placeCaptionBesideTick();
     }
     for (int32_t a = 1; a <= kTeams; ++a)
         for (int32_t b = 1; b <= kTeams; ++b) {

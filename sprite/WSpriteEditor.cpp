@@ -168,15 +168,16 @@ void WSpriteEditor::layout()
     // Down the left: the header fields, the segment colours and the background.
     label(LabelBox, Rect{4, 44, 104, 58});
     for (int32_t i = 0; i < 3; ++i) {
-        label(LabelBoxX + i, Rect{4, 62 + 22 * i, 18, 78 + 22 * i});
-        boxFields_[i]->setRect(Rect{20, 60 + 22 * i, 80, 78 + 22 * i});
+        label(LabelBoxX + i, Rect{4, 62 + 22 * i, 20, 78 + 22 * i});
+        boxFields_[i]->setRect(Rect{22, 60 + 22 * i, 80, 78 + 22 * i});
     }
     label(LabelPosition, Rect{4, 128, 104, 142});
     for (int32_t i = 0; i < 2; ++i) {
-        label(LabelFootX + i, Rect{4, 146 + 22 * i, 18, 162 + 22 * i});
-        footFields_[i]->setRect(Rect{20, 144 + 22 * i, 80, 162 + 22 * i});
+        label(LabelFootX + i, Rect{4, 146 + 22 * i, 20, 162 + 22 * i});
+        footFields_[i]->setRect(Rect{22, 144 + 22 * i, 80, 162 + 22 * i});
     }
-    label(LabelSegments, Rect{4, 192, 114, 206});
+    // Up to the frame list's edge: the caption needs all of it.
+    label(LabelSegments, Rect{4, 192, 116, 206});
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t x = 4 + 50 * (i % 2);
         const int32_t y = 208 + 20 * (i / 2);
@@ -211,7 +212,7 @@ void WSpriteEditor::layout()
     for (int32_t i : flagOrder) {
         flags_[i]->setRect(Rect{x, h - 58, x + 74, h - 38});
         // The caption was made with the box's first (empty) size; it goes right of the tick.
-        flags_[i]->captionLabel()->setRect(Rect{16, 0, 74, 20});
+        flags_[i]->placeCaptionBesideTick();
         x += 78;
     }
     // Down the right: the two lists and the step size.

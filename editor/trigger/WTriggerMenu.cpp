@@ -252,6 +252,9 @@ WEditTriggerMenu::WEditTriggerMenu(halcyx::WWindow* parent, const Rect& rect, Tr
     preserveBox_ = new halcyx::WCheckBox(this, Rect{w - 200, 60, w - 120, 80},
                                          halcyx::EventCallback(this, &WEditTriggerMenu::onPreserve),
                                          WideString("Preserve"), trigger_ && trigger_->isRepeatable());
+    // Centred across their whole boxes the captions ran over the ticks.
+    for (halcyx::WCheckBox* box : {conditionsBox_, actionsBox_, preserveBox_})
+        box->placeCaptionBesideTick();
     listBox_ = new halcyx::WListBox(this, Rect{10, 90, w - 120, h - 10});
     addButtons(this,
                {{30, "New..."}, {60, "Edit..."}, {90, "Copy"}, {120, "Delete"}, {150, "Move Up"},

@@ -60,6 +60,9 @@ WEntityList::WEntityList(WWindow* parent, CentreOn centreOn)
         filterGroup_, Rect{100, 0, 150, 20}, EventCallback(this, &WEntityList::onTagged), WideString("Tagged"), false);
     filterBoxes_[FilterError] = new WCheckBox(filterGroup_, Rect{150, 0, 200, 20},
                                               EventCallback(this, &WEntityList::onError), WideString("Error"), false);
+    // Four boxes of 50 pixels have no room right of the tick for "Tagged": each is as wide as its caption
+    // needs and the group's rest is shared.
+    WCheckBox::layOutRow(filterBoxes_, 0, filterGroup_->width(), 0, 20);
     filterGroup_->selectCheckBox(filterBoxes_[FilterError]);
 
     entityList_ = new WListBox(this, Rect{10, 52, w - 10, 402});

@@ -1,6 +1,10 @@
 #include "halcyx/gui/WCheckBox.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "halcyx/event/InputEvents.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/gui/WGroupBox.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WidgetEvents.h"
@@ -24,6 +28,35 @@ void WCheckBox::setText(const WideString& text)
 {
     if (captionLabel_)
         captionLabel_->setText(text);
+}
+
+void WCheckBox::placeCaptionBesideTick()
+{
+    if (captionLabel_)
+        captionLabel_->setRect(Rect{CaptionLeft, 0, std::max(CaptionLeft, width()), height()});
+}
+
+void WCheckBox::layOutRow(std::span<WCheckBox* const> boxes, int32_t left, int32_t right, int32_t top, int32_t bottom)
+{
+    if (boxes.empty())
+        return;
+    std::vector<int32_t> widths;
+    int32_t total = 0;
+    for (const WCheckBox* box : boxes) {
+        const WText* caption = box->captionLabel();
+        Font* font = caption != nullptr ? caption->labelFont() : nullptr;
+        widths.push_back(CaptionLeft + (font != nullptr ? font->measureString(caption->text()).width : 0));
+        total += widths.back();
+    }
+    const int32_t count = static_cast<int32_t>(boxes.size());
+    const int32_t spare = std::max(0, right - left - total);
+    int32_t x = left;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t width = widths[static_cast<size_t>(i)] + spare / count + (i < spare % count ? 1 : 0);
+        boxes[static_cast<size_t>(i)]->setRect(Rect{x, top, x + width, bottom});
+        boxes[static_cast<size_t>(i)]->placeCaptionBesideTick();
+        x += width;
+    }
 }
 
 void WCheckBox::tellGroup()

@@ -4,6 +4,7 @@
 // CheckBoxChangeEvent; inside a WGroupBox the click also makes it the
 // group's one selected box.
 #include <cstdint>
+#include <span>
 
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/window/WWindow.h"
@@ -34,6 +35,15 @@ public:
     bool isPressed() const { return pressed_; }
     // The caption label, a child over the whole box.
     WText* captionLabel() const { return captionLabel_; }
+    // The first column right of the tick (its lines reach column 15).
+    static constexpr int32_t CaptionLeft = 16;
+    // Puts the caption label right of the tick over the rest of the box, so that a caption centred in it never
+    // runs over the tick; again after the box is resized.
+    void placeCaptionBesideTick();
+    // Lays the boxes side by side over the columns [left, right) of their parent and the rows [top, bottom):
+    // each as wide as its caption beside the tick needs, with an even share of what the row has left, the
+    // captions beside the ticks.
+    static void layOutRow(std::span<WCheckBox* const> boxes, int32_t left, int32_t right, int32_t top, int32_t bottom);
     // The sounds played when a left press lands on an unchecked (checked) box.
     void setCheckSound(const WideString& sound) { checkSound_ = sound; }
     void setUncheckSound(const WideString& sound) { uncheckSound_ = sound; }

@@ -1,10 +1,9 @@
 // The world editor as the built-in content dresses it, on the smallest and
 // a larger screen: the title shows the end of the document's path when its
-// box is too narrow for all of it, and every label and plain button of the
-// editor's modes and dialogs (the trigger list, a trigger, every condition
-// and action type's sheet and the entity list among them) holds its text but
-// for the few the editor's fixed words and boxes make too wide (listed here
-// exactly).
+// box is too narrow for all of it, and every label, plain button and check
+// box of the editor's modes and dialogs (the trigger list, a trigger, every
+// condition and action type's sheet and the entity list among them) holds
+// its text.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -157,23 +156,7 @@ TEST_F(EditorTextFitTest, EveryTextOfTheEditorAndItsDialogsFitsItsBoxOnBothScree
         });
         editor->levelPanel()->onMinimap(press);
     }
-    // The editor's fixed words in its fixed boxes, on either screen; only a narrower normal font (which every
-    // engine widget shares) would mend them.
-    std::vector<std::string> known = {
-        "resize: label \"Map Height (regions):\": 163 pixels in 155",
-        "resize: label \"Map Width (regions):\": 156 pixels in 155",
-    };
-    for (const Point& size : sizes)
-        for (const char* line : {"button \"Remove Selected From Group\": 196 pixels in 190",
-                                 "button \"Select Tiles In Current Group\": 193 pixels in 190",
-                                 "button \"Update Bad Bounding Box Info\": 200 pixels in 190",
-                                 "label \"Grid Res:\": 71 pixels in 50",
-                                 "label \"Max Players (Multiplayer)\": 196 pixels in 190",
-                                 "label \"Player:\": 55 pixels in 51",
-                                 "label \"Tile List Scale:\": 125 pixels in 88",
-                                 "label \"[1280,128,1280]\": 116 pixels in 115"})
-            known.push_back("editor " + nameOf(size) + ": " + line);
-    EXPECT_EQ(windowtest::differences(wide, known), "");
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
 TEST_F(EditorTextFitTest, TheTriggerDialogsAndTheEntityListHoldTheirTextsOnBothScreens)

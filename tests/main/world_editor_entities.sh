@@ -30,7 +30,7 @@ wait_screen "demo's ground" 20 "" 320,470=9a9a90 tolerance=32
 # "soldier_leather" the seventh row (after gun_turret, recruit_master,
 # robot_security and soldier_environmental).
 panel_area="0,56,200,596"
-act_until "entity palette" "click 250 37" "$panel_area" 200
+act_until "entity palette" "click 210 37" "$panel_area" 200
 act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
 act_until "picked soldier" "click 70 213" 5,204,195,222 20
 # A click on the floor places the soldier and selects it: the status line
@@ -45,7 +45,7 @@ act_until "entity edit panel" "click 350 37" "$panel_area" 200
 act_until "cleared selection" "click 300 120" 5,58,195,90 20
 before="$last"
 move_to 323 458
-wait_changed "cursor cell over the soldier" 10 "$before" 525,2,640,18 5
+wait_changed "cursor cell over the soldier" 10 "$before" 492,2,619,18 5
 act_until "selected soldier" "xdotool click 1" 5,58,195,90 20
 # The property bar scrolls 60 pixels a wheel notch: eight notches down bring
 # the "Player Index" row's box to y 194..208. A click selects its text; typed

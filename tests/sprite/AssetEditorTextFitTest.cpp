@@ -1,7 +1,6 @@
 // The entity, sprite and tile editors as the built-in content dresses them,
-// on the smallest and a larger screen: every label and plain button holds
-// its text but for the few the editors' fixed words and boxes make too wide
-// (listed here exactly).
+// on the smallest and a larger screen: every label, plain button and check
+// box holds its text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,13 +69,7 @@ TEST_F(AssetEditorTextFitTest, EveryTextOfTheEntitySpriteAndTileEditorsFitsItsBo
             bed.frames(1);
         }
     }
-    // The sprite editor's fixed words in its fixed boxes (the same on either screen); only a narrower normal font
-    // (which every engine widget shares) would mend them.
-    const std::vector<std::string> known = {
-        "sprite editor: label \"Segment Colors\": 111 pixels in 110", "sprite editor: label \"x:\": 15 pixels in 14",
-        "sprite editor: label \"y:\": 15 pixels in 14", "sprite editor: label \"z:\": 15 pixels in 14",
-    };
-    EXPECT_EQ(windowtest::differences(wide, known), "");
+    EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
 } // namespace

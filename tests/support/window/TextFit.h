@@ -2,7 +2,8 @@
 // Text against the boxes it is drawn in, with the fonts a real style file
 // gives: the style file's eight fonts put into a test style, a text's drawn
 // width, and a walk over a window tree that names every one-line label and
-// every plain button whose text is wider than its box.
+// every plain button whose text is wider than its box, and every plain check
+// box whose caption does not stand beside its tick within the box.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "halcyx/font/Font.h"
 #include "halcyx/gui/WButton.h"
+#include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WText.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/memory/RefCount.h"
@@ -60,16 +62,21 @@ inline std::string overflowLine(const std::string& what, const WideString& text,
 }
 
 // The columns [first, second) the style's one-line text drawing covers when
-// it draws the text in the box with the alignment.
-inline std::pair<int32_t, int32_t> drawnColumns(Font* font, const WideString& text, const Rect& box, int32_t alignment)
+// it draws a text of the width in the box with the alignment.
+inline std::pair<int32_t, int32_t> columnsOf(int32_t width, const Rect& box, int32_t alignment)
 {
-    const int32_t width = drawnWidth(font, text);
     int32_t x = box.left;
     if (alignment == Style::AlignRight)
         x += box.width() - width;
     else if (alignment == Style::AlignCenter)
         x += (box.width() - width) / 2;
     return {x, x + width};
+}
+
+// The same for the text drawn in the font.
+inline std::pair<int32_t, int32_t> drawnColumns(Font* font, const WideString& text, const Rect& box, int32_t alignment)
+{
+    return columnsOf(drawnWidth(font, text), box, alignment);
 }
 
 // The overflow line of a one-line label whose text is wider than the label; empty when it fits or wraps.
@@ -114,6 +121,34 @@ inline std::string buttonOverflow(const WButton& button)
     return width > button.width() ? overflowLine("button", caption, width, button.width()) : std::string();
 }
 
+// The first column right of the tick a plain check box draws when checked (its lines reach column 15).
+constexpr int32_t kCheckTickEnd = 16;
+
+// The overflow line of a plain check box (the picture boxes and the tabs draw
+// no tick) whose caption, drawn as its label draws it, reaches into the tick
+// or out of the box; the room is the widest text that would stand clear.
+inline std::string checkBoxOverflow(const WCheckBox& box)
+{
+    const WText* label = box.captionLabel();
+    if (typeid(box) != typeid(WCheckBox) || label == nullptr || !label->isVisible() || label->text().isEmpty())
+        return std::string();
+    Font* font = label->labelFont();
+    if (font == nullptr && label->style() != nullptr)
+        font = label->style()->normalFont();
+    const Rect& place = label->rect();
+    auto clear = [&](int32_t width) {
+        const auto [first, last] = columnsOf(width, place, label->alignment());
+        return first >= kCheckTickEnd && last <= box.width();
+    };
+    const int32_t width = drawnWidth(font, label->text());
+    if (clear(width))
+        return std::string();
+    int32_t room = std::max(0, std::min(width, place.width()));
+    while (room > 0 && !clear(room))
+        --room;
+    return overflowLine("check box", label->text(), width, room);
+}
+
 // Calls the visitor for the window and every shown window under it, parents first.
 inline void forEachShownWindow(WWindow& root, const std::function<void(WWindow&)>& visit)
 {
@@ -124,13 +159,19 @@ inline void forEachShownWindow(WWindow& root, const std::function<void(WWindow&)
         forEachShownWindow(*child, visit);
 }
 
-// The overflow lines of every shown label and plain button under the window (itself included); none when all fit.
+// The overflow lines of every shown label, plain button and plain check box
+// under the window (itself included); none when all fit.
 inline std::vector<std::string> labelsWiderThanTheirBoxes(WWindow& root)
 {
     std::vector<std::string> wide;
     forEachShownWindow(root, [&wide](WWindow& window) {
         std::string line;
-        if (auto* label = dynamic_cast<WText*>(&window))
+        auto* box = dynamic_cast<WCheckBox*>(window.parent());
+        if (box != nullptr && box->captionLabel() == &window && typeid(*box) == typeid(WCheckBox))
+            return; // measured with its box
+        if (auto* check = dynamic_cast<WCheckBox*>(&window))
+            line = checkBoxOverflow(*check);
+        else if (auto* label = dynamic_cast<WText*>(&window))
             line = labelOverflow(*label);
         else if (auto* button = dynamic_cast<WButton*>(&window))
             line = buttonOverflow(*button);
