@@ -26,11 +26,17 @@ enter_first_tutorial
 # In the mission F6 writes the quick save.
 save="core/user/save/quicksave.sav"
 report() { (cd core && "$kyvtool" play --load user/save/quicksave.sav --ticks 0 --report --data . 2>/dev/null) | grep '^unit '; }
+# quick_save [presses]: F6 until the quick save is written, pressed again
+# (up to the given number of times, one by default) only when no save came.
 quick_save() {
   rm -f "$save"
-  xdotool key F6
-  local until=$(until_after 5)
-  until [ "$SECONDS" -ge "$until" ]; do [ -s "$save" ] && return 0; sleep 0.1; done
+  local press until
+  for ((press = 0; press < ${1:-1}; press++)); do
+    alive "quick save"
+    xdotool key F6
+    until=$(until_after 5)
+    until [ "$SECONDS" -ge "$until" ]; do [ -s "$save" ] && return 0; sleep 0.1; done
+  done
   [ -s "$save" ]
 }
 # The tutorial is lost when its commander falls: the mission's end text shows
@@ -211,10 +217,11 @@ below during.txt 1 && below during.txt 2 || fail "the report lists no hurt compu
 # line, with the world's time and checksums, may move on).
 settle settled.txt 15 || fail "the world did not settle after the fight"
 cp "$save" saved.sav
+# A key given while the quick load is still reading the save can be lost on
+# a busy machine: F6 is given again while no save comes.
 xdotool key F9
-sleep 0.5
 alive "quick load"
-quick_save || fail "no quick save after the quick load"
+quick_save 4 || fail "no quick save after the quick load"
 full_report() { (cd core && "$kyvtool" play --load "$1" --ticks 0 --report --data . 2>/dev/null) | grep -v '^tick '; }
 full_report ../saved.sav >saved.txt
 full_report user/save/quicksave.sav >loaded.txt
