@@ -26,18 +26,20 @@ enter_first_tutorial
 # In the mission F6 writes the quick save.
 save="core/user/save/quicksave.sav"
 report() { (cd core && "$kyvtool" play --load user/save/quicksave.sav --ticks 0 --report --data . 2>/dev/null) | grep '^unit '; }
-# quick_save [presses]: F6 until the quick save is written, pressed again
-# (up to the given number of times, one by default) only when no save came.
+# quick_save [presses]: F6 until a quick save newer than the press is written,
+# pressed again (up to the given number of times, one by default) only when
+# none came. The save before it stays in place: a quick load given just before
+# may not have read it yet.
 quick_save() {
-  rm -f "$save"
-  local press until
+  local press until mark="$work/before_quick_save"
+  touch "$mark"
   for ((press = 0; press < ${1:-1}; press++)); do
     alive "quick save"
     xdotool key F6
     until=$(until_after 5)
-    until [ "$SECONDS" -ge "$until" ]; do [ -s "$save" ] && return 0; sleep 0.1; done
+    until [ "$SECONDS" -ge "$until" ]; do [ -s "$save" ] && [ "$save" -nt "$mark" ] && return 0; sleep 0.1; done
   done
-  [ -s "$save" ]
+  [ -s "$save" ] && [ "$save" -nt "$mark" ]
 }
 # The tutorial is lost when its commander falls: the mission's end text shows
 # (console glass, the panel below it, the Done button's arrow) and the game
@@ -217,8 +219,9 @@ below during.txt 1 && below during.txt 2 || fail "the report lists no hurt compu
 # line, with the world's time and checksums, may move on).
 settle settled.txt 15 || fail "the world did not settle after the fight"
 cp "$save" saved.sav
-# A key given while the quick load is still reading the save can be lost on
-# a busy machine: F6 is given again while no save comes.
+# On a busy machine the game may take the keys late: the quick save after
+# the load must not remove the save before the load has read it, and F6 is
+# given again while no new save comes.
 xdotool key F9
 alive "quick load"
 quick_save 4 || fail "no quick save after the quick load"
