@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# A mission built from File > New in the world editor on a virtual X screen,
+# as an author builds one: a level of one region by one filled from the
+# shipped fill tile set "tile sets/floors/slate.tse", two roof tiles placed
+# from a palette pick, a leather soldier placed and its "Player Index" set to
+# 1 (the human player), a zone drawn on the map and named "Gate", a trigger
+# "RoadEnd" (condition Always; actions a blocking Wait of 5 seconds and End
+# Mission), saved as "missions/new_road.mis" and File > Quit. The editor is
+# started again and opens the saved mission: the roofs, the soldier and, in
+# Zone mode, the zone with its name show. kyvtool then finds in the file the
+# fill tiles, the roofs, every placed tile naming an entry of the tile list,
+# the soldier of player 1, the zone and the trigger. The mission is copied
+# into the shared folder for new_mission_play.sh.
+#   new_mission_build.sh <kyv> <data-folder> <kyvtool> <shot_probe> <shared-folder>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+kyvtool="$3"
+probe="$4"
+shared="$5"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+rm -f "$shared/new_road.mis"
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+
+# type_new_name <path>: in the open file dialog whose name box starts empty
+# (a click shows only a caret), the click and the typed path until the box
+# shows it; Return until the dialog goes.
+type_new_name() {
+  act_until "typed name $1" "click 390 510; xdotool type --delay 10 $1" "$name_box" 20
+  xdotool key Return
+  wait_gone "file dialog" 30 "${file_dialog[@]}"
+}
+# start_editor: from the title screen, Alt+T and "World Editor".
+start_editor() {
+  move_to 60 60
+  wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+  open_tool 1
+  wait_screen "world editor" 20 "" "${editor_screen[@]}"
+}
+start_editor
+
+# File > New: the New Level dialog (200 x 400 at 300,100): its title strip
+# and face. Its boxes: World Name at y 145..163, the map's width and height
+# in regions at y 190..208 and 235..253; the fill set's name at y 325..343.
+new_level=(400,105=97350e 400,300=5a5047 tolerance=24)
+menu_command 35 35 "${new_level[@]}"
+act_until "typed world name" "click 400 154; xdotool type --delay 10 Road" 306,146,494,162 10
+for y in 199 244; do
+  act_until "one region at y $y" "click 400 $y; xdotool key End BackSpace BackSpace BackSpace; xdotool type 1" \
+    "306,$((y - 7)),494,$((y + 7))" 5
+done
+dialog_shot="$last"
+# Change Fill Tile Set: the open dialog starts in "tile sets/floors".
+act_until "fill set dialog" "click 400 360" 200,50,600,550 2000 "${file_dialog[@]}"
+type_new_name slate.tse
+changed_since "$dialog_shot" 306,326,494,342 10 || fail "the New Level dialog does not name the fill set"
+# OK: the level is covered with the set's floor; the palette's status counts
+# its four tiles as the picks.
+act_until "filled level" "click 465 485" 210,60,760,590 20000
+
+# The tile palette (x 0..200 from y 52) lists the tiles folder: the roof
+# tile is the row at y 428. Picked, the status line counts one; two clicks in
+# the map place it.
+act_until "picked roof" "click 20 428" 0,52,199,70 5
+for point in "400 400" "600 450"; do
+  before="$last"
+  click $point
+  wait_changed "placed roof" 10 "$before" 210,60,760,590 200
+done
+
+# Entity mode: "actors", the "soldier_leather" template, a click on the floor
+# places the soldier and selects it (the status line names its file).
+panel_area="0,56,200,596"
+act_until "entity palette" "click 250 37" "$panel_area" 200
+act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
+act_until "picked soldier" "click 70 213" 5,204,195,222 20
+act_until "placed soldier" "click 480 250" 265,2,520,18 20
+# Entity Edit shows the selected soldier's properties; eight wheel notches
+# down bring "Player Index" to y 194..208; 1 and Return make the owner line
+# name the human player.
+act_until "entity edit panel" "click 350 37" "$panel_area" 200
+move_to 100 400
+for _ in $(seq 1 8); do
+  act_until "scrolled property bar" "xdotool click 5" 8,98,194,594 200
+done
+act_until "selected player index" "click 115 200" 78,193,100,208 5
+focused="$last"
+xdotool type 1
+xdotool key Return
+wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
+
+# Zone mode (F9): Add, the Top corner, then with "Bottom" checked the other;
+# the name box (x 65..195, y 482..500) takes "Gate".
+corner_text="5,408,195,426"
+move_to 470 300
+act_until "zone panel" "xdotool key F9" "$panel_area" 200
+act_until "added zone" "click 50 67" "$panel_area" 20
+before="$last"
+click 470 220
+wait_changed "top corner" 10 "$before" "$corner_text" 5
+act_until "bottom box" "click 110 442" "5,430,195,452" 5
+before="$last"
+click 490 290
+wait_changed "bottom corner" 10 "$before" "$corner_text" 5
+act_until "named zone" "click 130 491; xdotool type --delay 10 Gate" 66,483,194,499 10
+xdotool key Return
+
+# Level mode, "Triggers...": the list (50,50)-(750,550) with its buttons at
+# x 640..740; New... opens the trigger's dialog (its name box at y 80..100,
+# Conditions and Actions boxes at y 110..130).
+act_until "level panel" "click 650 37" 4,56,196,300 200
+trigger_list=(400,60=995a39 345,300=2f2b28 tolerance=24)
+act_until "trigger list" "click 100 447" 60,60,630,540 2000 "${trigger_list[@]}"
+act_until "trigger dialog" "click 690 90" 60,78,630,132 100
+act_until "named trigger" "click 300 90; xdotool type --delay 10 RoadEnd" 62,82,400,98 10
+# New... among the conditions: the property dialog offers "Always" first; Ok.
+act_until "condition dialog" "click 690 90" 60,104,630,540 200
+act_until "trigger dialog with the condition" "click 690 530" 60,104,630,540 50
+act_until "action list" "click 210 120" 150,110,270,130 10
+# choose_action <row y>: New... among the actions, the type list's menu
+# scrolled eight notches of 30 pixels, the row at y chosen.
+choose_action() {
+  act_until "action dialog" "click 690 90" 60,104,630,540 200
+  act_until "type menu" "click 620 90" 60,100,630,400 500
+  move_to 300 250
+  shoot || fail "no screenshot of the type menu"
+  local menu="$last"
+  xdotool click --repeat 8 --delay 50 5
+  wait_changed "scrolled type menu" 10 "$menu" 60,100,630,400 500
+  act_until "chosen action at $1" "click 300 $1" 60,100,630,400 500
+}
+# "Wait" (the 20th type), blocking, Duration (box at x 212..290, y 133..149) 5.
+choose_action 216
+act_until "blocking wait" "click 689 90" 642,82,738,98 5
+act_until "wait duration" "click 250 141; xdotool key End BackSpace; xdotool type 5; xdotool key Return" 212,134,290,148 5
+act_until "trigger dialog with the wait" "click 690 530" 60,104,630,540 50
+# "End Mission" (the 24th), to the main menu as it starts.
+choose_action 288
+act_until "trigger dialog with the end" "click 690 530" 60,104,630,540 50
+act_until "trigger list again" "click 690 530" 60,78,630,132 50
+# Ok closes the list: the level's map shows again (its title box at y 4..20).
+act_until "editor" "click 690 530" 60,60,740,540 2000 230,10=787878 tolerance=24
+
+# File > Save As: the dialog starts in "missions".
+menu_command 35 115 "${file_dialog[@]}"
+type_new_name new_road.mis
+wait_for "saved mission" 10 test -s core/missions/new_road.mis
+menu_command 35 141 "${main_menu[@]}"
+
+# The editor again, empty; File > Open of the saved mission shows its map:
+# the two roofs and the soldier's head where they were placed.
+start_editor
+empty="$last"
+menu_command 35 61 "${file_dialog[@]}"
+type_new_name new_road.mis
+wait_changed "reopened mission" 30 "$empty" 210,60,760,590 20000
+reopened=(398,370=b13e2c 597,420=af3e2c 482,232=906133 tolerance=40)
+wait_screen "roofs and soldier of the reopened mission" 20 "" "${reopened[@]}"
+# Zone mode draws the zone around the soldier and its name below its front
+# corner (x 486..524, y 287..300).
+move_to 700 560
+shoot || fail "no screenshot of the reopened mission"
+level_mode="$last"
+act_until "zone" "xdotool key F9" 400,195,560,300 40
+changed_since "$level_mode" 486,287,524,300 10 || fail "the zone's name is not drawn"
+menu_command 35 141 "${main_menu[@]}"
+escape_out 5 || fail "Escape did not end the game"
+[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+
+# The saved file: the fill floors and the roofs, no placed tile naming no
+# entry of the tile list, the zone, the trigger, the soldier of player 1.
+"$kyvtool" mission-dump core/missions/new_road.mis --data core --contents >contents.txt 2>/dev/null ||
+  fail "kyvtool could not read the saved mission"
+cat contents.txt
+floors=$(awk '$1 == "tile" && $3 ~ /^tiles\/floor_slate_/ { n += $2 } END { print n + 0 }' contents.txt)
+[ "$floors" -ge $((42 * 42)) ] || fail "expected the level covered with slate floor, found $floors tiles"
+grep -q '^tile 2 tiles/roof\.til$' contents.txt || fail "the two roofs are not in the saved mission"
+! grep -q '^tile [0-9]* -$' contents.txt || fail "a placed tile names no entry of the tile list"
+grep -q '^zone Gate$' contents.txt || fail "no zone named Gate"
+tr '\n' '|' <contents.txt | grep -q 'trigger RoadEnd|  condition Always|  action Wait|  action End Mission|' ||
+  fail "the trigger is not saved as made"
+report=$(cd core && "$kyvtool" play --mission missions/new_road.mis --ticks 10 --report --data . 2>/dev/null) ||
+  fail "kyvtool could not play the saved mission"
+echo "$report" | grep '^unit '
+grep -q '^unit .* Actor player 1 ' <<<"$report" || fail "no soldier of player 1 in the saved mission"
+mkdir -p "$shared" && cp core/missions/new_road.mis "$shared/" || fail "could not share the mission"
+echo "new mission build: ok"
