@@ -24,8 +24,9 @@ cp "$shared/new_road.mis" core/missions/ || fail "could not copy the mission"
 move_to 60 60
 wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
 open_tool 0
-# The game setup: Start Game's face; the summary (x 505..750, y 90..300).
-game_setup=(600,463=818996 400,29=3c3731 tolerance=24)
+# The game setup: its ground, the chat list, the lamp of Start Game; the
+# summary at x 505..750, y 90..300.
+game_setup=(60,30=4a5662 220,540=08130d 535,463=d8ae58 tolerance=24)
 wait_screen "game setup" 30 "" "${game_setup[@]}"
 setup_shot="$last"
 # Mission: the mission chooser lists the last mission's folder under an up
