@@ -4,7 +4,7 @@
 # shipped fill tile set "tile sets/floors/slate.tse", two roof tiles placed
 # from a palette pick, a leather soldier placed and its "Player Index" set to
 # 1 (the human player), a zone drawn on the map and named "Gate", a trigger
-# "RoadEnd" (condition Always; actions a blocking Wait of 5 seconds and End
+# "RoadEnd" (when the human player has more than 0 alive in the zone: End
 # Mission), saved as "missions/new_road.mis" and File > Quit. The editor is
 # started again and opens the saved mission: the roofs, the soldier and, in
 # Zone mode, the zone with its name show. kyvtool then finds in the file the
@@ -93,18 +93,19 @@ xdotool type 1
 xdotool key Return
 wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
 
-# Zone mode (F9): Add, the Top corner, then with "Bottom" checked the other;
-# the name box (x 65..195, y 482..500) takes "Gate".
+# Zone mode (F9): Add, the Top corner, then with "Bottom" checked the other
+# (a zone in front of the soldier); the name box (x 65..195, y 482..500)
+# takes "Gate".
 corner_text="5,408,195,426"
 move_to 470 300
 act_until "zone panel" "xdotool key F9" "$panel_area" 200
 act_until "added zone" "click 50 67" "$panel_area" 20
 before="$last"
-click 470 220
+click 450 300
 wait_changed "top corner" 10 "$before" "$corner_text" 5
 act_until "bottom box" "click 110 442" "5,430,195,452" 5
 before="$last"
-click 490 290
+click 470 370
 wait_changed "bottom corner" 10 "$before" "$corner_text" 5
 act_until "named zone" "click 130 491; xdotool type --delay 10 Gate" 66,483,194,499 10
 xdotool key Return
@@ -117,30 +118,43 @@ trigger_list=(400,60=995a39 345,300=2f2b28 tolerance=24)
 act_until "trigger list" "click 100 447" 60,60,630,540 2000 "${trigger_list[@]}"
 act_until "trigger dialog" "click 690 90" 60,78,630,132 100
 act_until "named trigger" "click 300 90; xdotool type --delay 10 RoadEnd" 62,82,400,98 10
-# New... among the conditions: the property dialog offers "Always" first; Ok.
+# New... among the conditions: the property dialog; its type menu's eighth
+# row "Quantity - Player". Each field of its sheet has a "change" button
+# (x 93..163) opening a dialog at (100, 100) with its Ok at (295..395, 123..141).
 act_until "condition dialog" "click 690 90" 60,104,630,540 200
-act_until "trigger dialog with the condition" "click 690 530" 60,104,630,540 50
-act_until "action list" "click 210 120" 150,110,270,130 10
-# choose_action <row y>: New... among the actions, the type list's menu
-# scrolled eight notches of 30 pixels, the row at y chosen.
-choose_action() {
-  act_until "action dialog" "click 690 90" 60,104,630,540 200
-  act_until "type menu" "click 620 90" 60,100,630,400 500
-  move_to 300 250
-  shoot || fail "no screenshot of the type menu"
-  local menu="$last"
-  xdotool click --repeat 8 --delay 50 5
-  wait_changed "scrolled type menu" 10 "$menu" 60,100,630,400 500
-  act_until "chosen action at $1" "click 300 $1" 60,100,630,400 500
+act_until "type menu" "click 620 90" 60,100,630,400 500
+act_until "quantity condition" "click 300 235" 60,100,630,400 500
+field_dialog=100,100,400,300
+# change_field <name> <button y> <steps...>: the field's dialog, each step an
+# action that changes its area "<action>|<x0,y0,x1,y1>", then Ok.
+change_field() {
+  local name="$1" y="$2" step
+  shift 2
+  act_until "$name dialog" "click 128 $y" "$field_dialog" 2000
+  for step in "$@"; do
+    act_until "$name: ${step%%|*}" "${step%%|*}" "${step##*|}" 5
+  done
+  act_until "$name set" "click 344 132" "$field_dialog" 2000
 }
-# "Wait" (the 20th type), blocking, Duration (box at x 212..290, y 133..149) 5.
-choose_action 216
-act_until "blocking wait" "click 689 90" 642,82,738,98 5
-act_until "wait duration" "click 250 141; xdotool key End BackSpace; xdotool type 5; xdotool key Return" 212,134,290,148 5
-act_until "trigger dialog with the wait" "click 690 530" 60,104,630,540 50
-# "End Mission" (the 24th), to the main menu as it starts.
-choose_action 288
-act_until "trigger dialog with the end" "click 690 530" 60,104,630,540 50
+# Player 1 (the human player); More than 0; Alive; at Gate.
+change_field player 178 "click 310 197; xdotool key End BackSpace; xdotool type 1; xdotool key Return|280,190,340,204"
+change_field number 235 "click 151 175|115,168,245,182" \
+  "click 324 207; xdotool key End BackSpace; xdotool type 0; xdotool key Return|300,200,350,214"
+change_field type 292 "click 123 172|115,165,280,180"
+change_field location 349 "click 123 152|115,145,280,160"
+act_until "trigger dialog with the condition" "click 690 530" 60,104,630,540 50
+# Actions, New...: the type list's menu scrolled eight notches of 30 pixels
+# shows "End Mission" (the 24th type) at y 288; to the main menu as it starts.
+act_until "action list" "click 210 120" 150,110,270,130 10
+act_until "action dialog" "click 690 90" 60,104,630,540 200
+act_until "type menu" "click 620 90" 60,100,630,400 500
+move_to 300 250
+shoot || fail "no screenshot of the type menu"
+type_menu="$last"
+xdotool click --repeat 8 --delay 50 5
+wait_changed "scrolled type menu" 10 "$type_menu" 60,100,630,400 500
+act_until "end mission" "click 300 288" 60,100,630,400 500
+act_until "trigger dialog with the action" "click 690 530" 60,104,630,540 50
 act_until "trigger list again" "click 690 530" 60,78,630,132 50
 # Ok closes the list: the level's map shows again (its title box at y 4..20).
 act_until "editor" "click 690 530" 60,60,740,540 2000 230,10=787878 tolerance=24
@@ -160,13 +174,13 @@ type_new_name new_road.mis
 wait_changed "reopened mission" 30 "$empty" 210,60,760,590 20000
 reopened=(398,370=b13e2c 597,420=af3e2c 482,232=906133 tolerance=40)
 wait_screen "roofs and soldier of the reopened mission" 20 "" "${reopened[@]}"
-# Zone mode draws the zone around the soldier and its name below its front
-# corner (x 486..524, y 287..300).
+# Zone mode draws the zone in front of the soldier and its name below its
+# front corner (x 466..504, y 367..380).
 move_to 700 560
 shoot || fail "no screenshot of the reopened mission"
 level_mode="$last"
-act_until "zone" "xdotool key F9" 400,195,560,300 40
-changed_since "$level_mode" 486,287,524,300 10 || fail "the zone's name is not drawn"
+act_until "zone" "xdotool key F9" 380,275,560,380 40
+changed_since "$level_mode" 466,367,504,380 10 || fail "the zone's name is not drawn"
 menu_command 35 141 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
@@ -181,7 +195,8 @@ floors=$(awk '$1 == "tile" && $3 ~ /^tiles\/floor_slate_/ { n += $2 } END { prin
 grep -q '^tile 2 tiles/roof\.til$' contents.txt || fail "the two roofs are not in the saved mission"
 ! grep -q '^tile [0-9]* -$' contents.txt || fail "a placed tile names no entry of the tile list"
 grep -q '^zone Gate$' contents.txt || fail "no zone named Gate"
-tr '\n' '|' <contents.txt | grep -q 'trigger RoadEnd|  condition Always|  action Wait|  action End Mission|' ||
+tr '\n' '|' <contents.txt |
+  grep -q 'trigger RoadEnd|  condition Quantity - Player: Human has More than 0 Alive at Gate|  action End Mission|' ||
   fail "the trigger is not saved as made"
 report=$(cd core && "$kyvtool" play --mission missions/new_road.mis --ticks 10 --report --data . 2>/dev/null) ||
   fail "kyvtool could not play the saved mission"

@@ -31,20 +31,22 @@ namespace kyvtool {
 
 namespace {
 
-// Each trigger's name, then its conditions' and actions' type names.
-void printTriggers(const std::vector<kyv::Trigger*>& triggers)
+// Each trigger's name, then its conditions' and actions' type names; described, a condition's
+// line goes on with its description.
+void printTriggers(const std::vector<kyv::Trigger*>& triggers, bool described)
 {
     for (const kyv::Trigger* trigger : triggers) {
         std::printf("trigger %s\n", trigger->getName().toUtf8().c_str());
         for (kyv::TriggerProperty* condition : trigger->conditionList())
-            std::printf("  condition %s\n", condition->getName().toUtf8().c_str());
+            std::printf("  condition %s%s%s\n", condition->getName().toUtf8().c_str(), described ? ": " : "",
+                        described ? condition->getDescription().toUtf8().c_str() : "");
         for (kyv::TriggerProperty* action : trigger->actionList())
             std::printf("  action %s\n", action->getName().toUtf8().c_str());
     }
 }
 
 // The placed tiles counted by the name their index finds in the tile list ("-" for an index
-// that names no entry), the zones by name and the triggers.
+// that names no entry), the zones by name and the triggers with their conditions described.
 void printContents(kyv::World& world)
 {
     halcyx::MapManager& map = world.map();
@@ -57,7 +59,7 @@ void printContents(kyv::World& world)
         std::printf("tile %" PRId64 " %s\n", count, name.c_str());
     for (const kyv::WorldZone& zone : world.zones)
         std::printf("zone %s\n", zone.name.toUtf8().c_str());
-    printTriggers(world.triggerManager().triggerList());
+    printTriggers(world.triggerManager().triggerList(), true);
 }
 
 } // namespace
@@ -74,7 +76,7 @@ int triggerFile(const Arguments& arguments)
         return fail("trigger-file: " + arguments[0] + " holds no trigger list");
     const std::vector<kyv::Trigger*> triggers = manager.triggerList();
     std::printf("triggers %zu\n", triggers.size());
-    printTriggers(triggers);
+    printTriggers(triggers, false);
     return 0;
 }
 
