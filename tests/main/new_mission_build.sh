@@ -101,14 +101,16 @@ move_to 470 300
 act_until "zone panel" "xdotool key F9" "$panel_area" 200
 act_until "added zone" "click 50 67" "$panel_area" 20
 before="$last"
-click 450 300
+click 440 290
 wait_changed "top corner" 10 "$before" "$corner_text" 5
 act_until "bottom box" "click 110 442" "5,430,195,452" 5
 before="$last"
-click 470 370
+click 480 400
 wait_changed "bottom corner" 10 "$before" "$corner_text" 5
 act_until "named zone" "click 130 491; xdotool type --delay 10 Gate" 66,483,194,499 10
 xdotool key Return
+# Height (box at x 65..125, y 458..476) 20: the zone stands above the floor.
+act_until "zone height" "click 95 467; xdotool key End BackSpace; xdotool type 20; xdotool key Return" 66,459,124,475 5
 
 # Level mode, "Triggers...": the list (50,50)-(750,550) with its buttons at
 # x 640..740; New... opens the trigger's dialog (its name box at y 80..100,
@@ -175,12 +177,12 @@ wait_changed "reopened mission" 30 "$empty" 210,60,760,590 20000
 reopened=(398,370=b13e2c 597,420=af3e2c 482,232=906133 tolerance=40)
 wait_screen "roofs and soldier of the reopened mission" 20 "" "${reopened[@]}"
 # Zone mode draws the zone in front of the soldier and its name below its
-# front corner (x 466..504, y 367..380).
+# front corner (x 476..514, y 397..410).
 move_to 700 560
 shoot || fail "no screenshot of the reopened mission"
 level_mode="$last"
-act_until "zone" "xdotool key F9" 380,275,560,380 40
-changed_since "$level_mode" 466,367,504,380 10 || fail "the zone's name is not drawn"
+act_until "zone" "xdotool key F9" 330,270,590,410 40
+changed_since "$level_mode" 476,397,514,410 10 || fail "the zone's name is not drawn"
 menu_command 35 141 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"

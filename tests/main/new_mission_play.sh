@@ -3,9 +3,11 @@
 # game's menus on a virtual X screen: the mission copied into "missions/",
 # from the title screen Alt+T and "Local Game", Mission, the "missions"
 # folder, "new_road" and Load; the setup's summary changes to it; Start Game
-# shows the mission with the HUD, and its trigger (Always; Wait 5 seconds,
-# End Mission to the main menu) brings the title screen back with no input
-# given. Escape then ends the game with exit code 0.
+# shows the mission with the HUD and the soldier; the soldier, picked by his
+# tab, walks into the zone "Gate" in front of him, and the mission's trigger
+# (the human player has more than 0 alive there: End Mission to the main
+# menu) brings the title screen back. Escape then ends the game with exit
+# code 0.
 #   new_mission_play.sh <kyv> <data-folder> <shot_probe> <shared-folder>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -38,10 +40,15 @@ act_until "missions folder" "move_to 75 85; xdotool click --repeat 2 --delay 80 
 act_until "picked new_road" "click 115 162" 64,152,372,172 20
 act_until "game setup with new_road" "click 525 421" 0,0,799,599 5000 "${game_setup[@]}"
 changed_since "$setup_shot" 505,90,750,300 50 || fail "the setup's summary did not change to the new mission"
-# Start Game: the mission with its HUD; the trigger ends it to the title screen.
+# Start Game: the mission with its HUD, the soldier's tab (x 237..315, y 474..500)
+# with his health bar, and the two roofs; the soldier stands at (398, 235), the
+# zone's middle at (377, 323).
 act_until "mission" "click 620 463" 0,0,799,599 5000
-wait_screen "mission" 60 "" "${in_game[@]}"
-wait_screen "title screen after the trigger" 60 "" "${main_menu[@]}"
+wait_screen "mission" 60 "" "${in_game[@]}" 275,494=0e6d11 316,357=ae3f2c 514,407=af3e2c tolerance=40
+# The tab picks the soldier, a press on the floor in the zone sends him there;
+# the trigger then ends the mission to the title screen.
+act_and_check "title screen after the soldier entered the zone" 60 "press 275 487; press 377 323" "" \
+  shows "${main_menu[@]}" || fail "the title screen did not come after the walk into the zone"
 escape_out 5 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 echo "new mission play: ok"
