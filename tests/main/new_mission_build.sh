@@ -72,26 +72,12 @@ for point in "400 400" "600 450"; do
   wait_changed "placed roof" 10 "$before" 210,60,760,590 200
 done
 
-# Entity mode: "actors", the "soldier_leather" template, a click on the floor
-# places the soldier and selects it (the status line names its file).
-panel_area="0,56,200,596"
-act_until "entity palette" "click 250 37" "$panel_area" 200
-act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
-act_until "picked soldier" "click 70 213" 5,204,195,222 20
-act_until "placed soldier" "click 480 250" 265,2,520,18 20
-# Entity Edit shows the selected soldier's properties; eight wheel notches
-# down bring "Player Index" to y 194..208; 1 and Return make the owner line
-# name the human player.
+# Entity mode: the "soldier_leather" template placed on the floor and
+# selected; Entity Edit shows its properties, "Player Index" set to 1 makes
+# the owner line name the human player.
+place_soldier 480 250
 act_until "entity edit panel" "click 350 37" "$panel_area" 200
-move_to 100 400
-for _ in $(seq 1 8); do
-  act_until "scrolled property bar" "xdotool click 5" 8,98,194,594 200
-done
-act_until "selected player index" "click 115 200" 78,193,100,208 5
-focused="$last"
-xdotool type 1
-xdotool key Return
-wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
+set_player_index_1
 
 # Zone mode (F9): Add, the Top corner, then with "Bottom" checked the other
 # (a zone in front of the soldier); the name box (x 65..195, y 482..500)
@@ -112,12 +98,9 @@ xdotool key Return
 # Height (box at x 65..125, y 458..476) 20: the zone stands above the floor.
 act_until "zone height" "click 95 467; xdotool key End BackSpace; xdotool type 20; xdotool key Return" 66,459,124,475 5
 
-# Level mode, "Triggers...": the list (50,50)-(750,550) with its buttons at
-# x 640..740; New... opens the trigger's dialog (its name box at y 80..100,
-# Conditions and Actions boxes at y 110..130).
-act_until "level panel" "click 650 37" 4,56,196,300 200
-trigger_list=(400,60=995a39 345,300=2f2b28 tolerance=24)
-act_until "trigger list" "click 100 447" 60,60,630,540 2000 "${trigger_list[@]}"
+# Level mode, "Triggers...": New... opens the trigger's dialog (its name box
+# at y 80..100, Conditions and Actions boxes at y 110..130).
+open_trigger_list
 act_until "trigger dialog" "click 690 90" 60,78,630,132 100
 act_until "named trigger" "click 300 90; xdotool type --delay 10 RoadEnd" 62,82,400,98 10
 # New... among the conditions: the property dialog; its type menu's eighth
@@ -145,17 +128,10 @@ change_field number 235 "click 151 175|115,168,245,182" \
 change_field type 292 "click 123 172|115,165,280,180"
 change_field location 349 "click 123 152|115,145,280,160"
 act_until "trigger dialog with the condition" "click 690 530" 60,104,630,540 50
-# Actions, New...: the type list's menu scrolled eight notches of 30 pixels
-# shows "End Mission" (the 24th type) at y 288; to the main menu as it starts.
+# Actions, New...: the type list's menu scrolled eight notches shows "End
+# Mission" (the 24th type) at y 288; to the main menu as it starts.
 act_until "action list" "click 210 120" 150,110,270,130 10
-act_until "action dialog" "click 690 90" 60,104,630,540 200
-act_until "type menu" "click 620 90" 60,100,630,400 500
-move_to 300 250
-shoot || fail "no screenshot of the type menu"
-type_menu="$last"
-xdotool click --repeat 8 --delay 50 5
-wait_changed "scrolled type menu" 10 "$type_menu" 60,100,630,400 500
-act_until "end mission" "click 300 288" 60,100,630,400 500
+new_action_of_type 8 288
 act_until "trigger dialog with the action" "click 690 530" 60,104,630,540 50
 act_until "trigger list again" "click 690 530" 60,78,630,132 50
 # Ok closes the list: the level's map shows again (its title box at y 4..20).
