@@ -9,7 +9,7 @@
 #   wait_gone <name> <s> <points...>               until the points are gone
 #   open_tool, menu_command, type_into_file_dialog, open_demo_in_editor,
 #   save_as_and_quit, open_asset_editor, open_in_dialog, place_soldier,
-#   set_player_index_1, open_trigger_list, new_action_of_type
+#   set_player_index_1, add_zone, open_trigger_list, new_action_of_type
 
 # wait_changed <name> <seconds> <earlier-shot> <x0,y0,x1,y1> <pixels>: takes
 # screenshots until one differs from the earlier one in at least that many
@@ -200,6 +200,24 @@ set_player_index_1() {
   xdotool type 1
   xdotool key Return
   wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
+}
+# add_zone <top-x> <top-y> <bottom-x> <bottom-y>: Zone mode (F9) and Add;
+# the zone panel's list lies below its two buttons, the corner text 200
+# pixels above the panel's bottom edge, the Top/Bottom boxes below it. A
+# click at the Top corner, then with "Bottom" checked one at the other: each
+# click shows new corners.
+add_zone() {
+  local corner_text="5,408,195,426" before
+  move_to 470 300
+  act_until "zone panel" "xdotool key F9" "$panel_area" 200
+  act_until "added zone" "click 50 67" "$panel_area" 20
+  before="$last"
+  click "$1" "$2"
+  wait_changed "top corner" 10 "$before" "$corner_text" 5
+  act_until "bottom box" "click 110 442" "5,430,195,452" 5
+  before="$last"
+  click "$3" "$4"
+  wait_changed "bottom corner" 10 "$before" "$corner_text" 5
 }
 # open_trigger_list: the Level mode's panel with its "Triggers..." button, the
 # last of its setup buttons, at (5, 437)-(195, 457), until the trigger list

@@ -79,20 +79,9 @@ place_soldier 480 250
 act_until "entity edit panel" "click 350 37" "$panel_area" 200
 set_player_index_1
 
-# Zone mode (F9): Add, the Top corner, then with "Bottom" checked the other
-# (a zone in front of the soldier); the name box (x 65..195, y 482..500)
-# takes "Gate".
-corner_text="5,408,195,426"
-move_to 470 300
-act_until "zone panel" "xdotool key F9" "$panel_area" 200
-act_until "added zone" "click 50 67" "$panel_area" 20
-before="$last"
-click 440 290
-wait_changed "top corner" 10 "$before" "$corner_text" 5
-act_until "bottom box" "click 110 442" "5,430,195,452" 5
-before="$last"
-click 480 400
-wait_changed "bottom corner" 10 "$before" "$corner_text" 5
+# A zone in front of the soldier; the name box (x 65..195, y 482..500) takes
+# "Gate".
+add_zone 440 290 480 400
 act_until "named zone" "click 130 491; xdotool type --delay 10 Gate" 66,483,194,499 10
 xdotool key Return
 # Height (box at x 65..125, y 458..476) 20: the zone stands above the floor.
