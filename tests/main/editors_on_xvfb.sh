@@ -8,7 +8,8 @@
 #                                                  the action until the area changed
 #   wait_gone <name> <s> <points...>               until the points are gone
 #   open_tool, menu_command, type_into_file_dialog, open_demo_in_editor,
-#   save_as_and_quit, open_asset_editor, open_in_dialog
+#   save_as_and_quit, open_asset_editor, open_in_dialog, place_soldier,
+#   set_player_index_1, add_zone, open_trigger_list, new_action_of_type
 
 # wait_changed <name> <seconds> <earlier-shot> <x0,y0,x1,y1> <pixels>: takes
 # screenshots until one differs from the earlier one in at least that many
@@ -169,4 +170,74 @@ open_in_dialog() {
   act_until "typed name" "click 390 510; xdotool type --delay 10 $2" "$name_box" 20
   xdotool key Return
   wait_gone "open dialog" 30 "${asset_dialog[@]}"
+}
+
+# The world editor's panel column (x 0..200 from y 52).
+panel_area="0,56,200,596"
+# place_soldier <x> <y>: Entity mode; the palette lists the folders of
+# "entities/" in 18-pixel rows from y 96, "actors" first; in "actors" the
+# folders "armed" and "traders", then the templates in name order,
+# "soldier_leather" the seventh row (after gun_turret, recruit_master,
+# robot_security and soldier_environmental). A click on the floor at x, y
+# places the soldier and selects it: the status line names its file.
+place_soldier() {
+  act_until "entity palette" "click 210 37" "$panel_area" 200
+  act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
+  act_until "picked soldier" "click 70 213" 5,204,195,222 20
+  act_until "placed soldier" "click $1 $2" 265,2,520,18 20
+}
+# set_player_index_1: in Entity Edit with the soldier selected, the property
+# bar scrolls 60 pixels a wheel notch: eight notches down bring the "Player
+# Index" row's box to y 194..208. A click selects its text; typed 1 and
+# Return change the owner line to player 1's name.
+set_player_index_1() {
+  move_to 100 400
+  for _ in $(seq 1 8); do
+    act_until "scrolled property bar" "xdotool click 5" 8,98,194,594 200
+  done
+  act_until "selected player index" "click 115 200" 78,193,100,208 5
+  local focused="$last"
+  xdotool type 1
+  xdotool key Return
+  wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
+}
+# add_zone <top-x> <top-y> <bottom-x> <bottom-y>: Zone mode (F9) and Add;
+# the zone panel's list lies below its two buttons, the corner text 200
+# pixels above the panel's bottom edge, the Top/Bottom boxes below it. A
+# click at the Top corner, then with "Bottom" checked one at the other: each
+# click shows new corners.
+add_zone() {
+  local corner_text="5,408,195,426" before
+  move_to 470 300
+  act_until "zone panel" "xdotool key F9" "$panel_area" 200
+  act_until "added zone" "click 50 67" "$panel_area" 20
+  before="$last"
+  click "$1" "$2"
+  wait_changed "top corner" 10 "$before" "$corner_text" 5
+  act_until "bottom box" "click 110 442" "5,430,195,452" 5
+  before="$last"
+  click "$3" "$4"
+  wait_changed "bottom corner" 10 "$before" "$corner_text" 5
+}
+# open_trigger_list: the Level mode's panel with its "Triggers..." button, the
+# last of its setup buttons, at (5, 437)-(195, 457), until the trigger list
+# (50, 50)-(750, 550) shows: its title strip and its list's dark ground (the
+# map beside the panel redraws too); its buttons at x 640..740.
+trigger_list=(400,60=995a39 345,300=2f2b28 tolerance=24)
+open_trigger_list() {
+  act_until "level panel" "click 650 37" 4,56,196,300 200
+  act_until "trigger list" "click 100 447" 60,60,630,540 2000 "${trigger_list[@]}"
+}
+# new_action_of_type <notches> <row y>: in a trigger's dialog showing its
+# actions, New...: the property dialog; its type list's menu (18-pixel rows
+# below the box) scrolled so many notches of 30 pixels, the row at y chosen.
+new_action_of_type() {
+  act_until "property dialog" "click 690 90" 60,104,630,540 200
+  act_until "type menu" "click 620 90" 60,100,630,400 500
+  move_to 300 250
+  shoot || fail "no screenshot of the type menu"
+  local menu="$last"
+  xdotool click --repeat "$1" --delay 50 5
+  wait_changed "scrolled type menu" 10 "$menu" 60,100,630,400 500
+  act_until "chosen type" "click 300 $2" 60,100,630,400 500
 }

@@ -20,28 +20,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 open_demo_in_editor
-# The Level mode's panel with its "Triggers..." button, the last of its
-# setup buttons, at (5, 437)-(195, 457).
-act_until "level panel" "click 650 37" 4,56,196,300 200
-# The trigger list (50, 50)-(750, 550): its title strip and its list's dark
-# ground (the map beside the panel redraws too); its buttons at x 640..740.
-trigger_list=(400,60=995a39 345,300=2f2b28 tolerance=24)
-act_until "trigger list" "click 100 447" 60,60,630,540 2000 "${trigger_list[@]}"
+open_trigger_list
 # New...: the new trigger's dialog over the list (its name box at y 80..100).
 act_until "trigger dialog" "click 690 90" 60,78,630,132 100
-# Actions, then New...: the property dialog with a "Center View" action.
+# Actions.
 act_until "action list" "click 210 120" 150,110,270,130 10
-act_until "property dialog" "click 690 90" 60,104,630,540 200
-# The type list's menu (a list of 18-pixel rows below the box): scrolled down
-# thirteen notches of 30 pixels, "Display World Text" (the 33rd type) is the
-# row at y 300.
-act_until "type menu" "click 620 90" 60,100,630,400 500
-move_to 300 250
-shoot || fail "no screenshot of the type menu"
-type_menu="$last"
-xdotool click --repeat 13 --delay 50 5
-wait_changed "scrolled type menu" 10 "$type_menu" 60,100,630,400 500
-act_until "chosen type" "click 300 300" 60,100,630,400 500
+# New...: the property dialog with a "Center View" action; its type list
+# scrolled thirteen notches shows "Display World Text" (the 33rd type) at y 300.
+new_action_of_type 13 300
 # Ok of the property dialog, then of the trigger dialog: the list shows again.
 act_until "trigger dialog again" "click 690 530" 60,104,630,540 50
 act_until "trigger list again" "click 690 530" 60,78,630,132 50

@@ -24,18 +24,7 @@ open_demo_in_editor
 # shows the demo's stone floor.
 wait_screen "demo's ground" 20 "" 320,470=9a9a90 tolerance=32
 
-# The panel column (x 0..200 from y 52): the palette lists the folders of
-# "entities/" in 18-pixel rows from y 96, "actors" first; in "actors" the
-# folders "armed" and "traders", then the templates in name order,
-# "soldier_leather" the seventh row (after gun_turret, recruit_master,
-# robot_security and soldier_environmental).
-panel_area="0,56,200,596"
-act_until "entity palette" "click 210 37" "$panel_area" 200
-act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
-act_until "picked soldier" "click 70 213" 5,204,195,222 20
-# A click on the floor places the soldier and selects it: the status line
-# names its file.
-act_until "placed soldier" "click 320 470" 265,2,520,18 20
+place_soldier 320 470
 # Entity Edit: the palette goes and the panel shows the placed soldier. A
 # click on bare floor clears the selection and the panel's owner and name
 # lines. The pointer rests on the soldier until the cursor cell shows it (the
@@ -47,18 +36,7 @@ before="$last"
 move_to 323 458
 wait_changed "cursor cell over the soldier" 10 "$before" 492,2,619,18 5
 act_until "selected soldier" "xdotool click 1" 5,58,195,90 20
-# The property bar scrolls 60 pixels a wheel notch: eight notches down bring
-# the "Player Index" row's box to y 194..208. A click selects its text; typed
-# 1 and Return change the owner line to player 1's name.
-move_to 100 400
-for _ in $(seq 1 8); do
-  act_until "scrolled property bar" "xdotool click 5" 8,98,194,594 200
-done
-act_until "selected player index" "click 115 200" 78,193,100,208 5
-focused="$last"
-xdotool type 1
-xdotool key Return
-wait_changed "owner line of player 1" 10 "$focused" 5,58,195,74 20
+set_player_index_1
 
 save_as_and_quit xvfb_entity.mis
 

@@ -19,22 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 open_demo_in_editor
 
-# The panel column (x 0..200 from y 52): the zone panel's list lies below its
-# two buttons, the corner text 200 pixels above the bottom edge, the
-# Top/Bottom boxes below it.
-panel_area="0,56,200,596"
-corner_text="5,408,195,426"
-move_to 470 300
-act_until "zone panel" "xdotool key F9" "$panel_area" 200
-act_until "added zone" "click 50 67" "$panel_area" 20
-# The Top corner, then the Bottom one: each click shows new corners.
-before="$last"
-click 470 300
-wait_changed "top corner" 10 "$before" "$corner_text" 5
-act_until "bottom box" "click 110 442" "5,430,195,452" 5
-before="$last"
-click 540 340
-wait_changed "bottom corner" 10 "$before" "$corner_text" 5
+add_zone 470 300 540 340
 # File > Save As one folder up from the demo's.
 menu_command 35 115 "${file_dialog[@]}"
 type_into_file_dialog "../xvfb_zone.mis"

@@ -1,10 +1,11 @@
 // kyvtool mission-dump: the sections of a mission or saved game with their
 // offsets and counts, as the mission reader meets them (the map's count is
-// its placed tiles); --save stores the
-// world read again as a mission.
+// its placed tiles); --contents lists what the map, zones and triggers hold;
+// --save stores the world read again as a mission.
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,41 @@
 
 namespace kyvtool {
 
+namespace {
+
+// Each trigger's name, then its conditions' and actions' type names; described, a condition's
+// line goes on with its description.
+void printTriggers(const std::vector<kyv::Trigger*>& triggers, bool described)
+{
+    for (const kyv::Trigger* trigger : triggers) {
+        std::printf("trigger %s\n", trigger->getName().toUtf8().c_str());
+        for (kyv::TriggerProperty* condition : trigger->conditionList())
+            std::printf("  condition %s%s%s\n", condition->getName().toUtf8().c_str(), described ? ": " : "",
+                        described ? condition->getDescription().toUtf8().c_str() : "");
+        for (kyv::TriggerProperty* action : trigger->actionList())
+            std::printf("  action %s\n", action->getName().toUtf8().c_str());
+    }
+}
+
+// The placed tiles counted by the name their index finds in the tile list ("-" for an index
+// that names no entry), the zones by name and the triggers with their conditions described.
+void printContents(kyv::World& world)
+{
+    halcyx::MapManager& map = world.map();
+    std::map<std::string, int64_t> placed;
+    map.forEachTile([&](halcyx::MapObjectCore& tile) {
+        const halcyx::String name = map.getTileName(tile.tileIndex);
+        ++placed[name.isEmpty() ? std::string("-") : std::string(name.c_str())];
+    });
+    for (const auto& [name, count] : placed)
+        std::printf("tile %" PRId64 " %s\n", count, name.c_str());
+    for (const kyv::WorldZone& zone : world.zones)
+        std::printf("zone %s\n", zone.name.toUtf8().c_str());
+    printTriggers(world.triggerManager().triggerList(), true);
+}
+
+} // namespace
+
 int triggerFile(const Arguments& arguments)
 {
     if (arguments.size() != 1)
@@ -40,13 +76,7 @@ int triggerFile(const Arguments& arguments)
         return fail("trigger-file: " + arguments[0] + " holds no trigger list");
     const std::vector<kyv::Trigger*> triggers = manager.triggerList();
     std::printf("triggers %zu\n", triggers.size());
-    for (const kyv::Trigger* trigger : triggers) {
-        std::printf("trigger %s\n", trigger->getName().toUtf8().c_str());
-        for (kyv::TriggerProperty* condition : trigger->conditionList())
-            std::printf("  condition %s\n", condition->getName().toUtf8().c_str());
-        for (kyv::TriggerProperty* action : trigger->actionList())
-            std::printf("  action %s\n", action->getName().toUtf8().c_str());
-    }
+    printTriggers(triggers, false);
     return 0;
 }
 
@@ -55,9 +85,12 @@ int missionDump(const Arguments& arguments)
     std::string dataFolder;
     std::string savePath;
     std::string input;
+    bool contents = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--data" && i + 1 < arguments.size())
             dataFolder = arguments[++i];
+        else if (arguments[i] == "--contents")
+            contents = true;
         else if (arguments[i] == "--save" && i + 1 < arguments.size())
             savePath = arguments[++i];
         else if (input.empty())
@@ -66,7 +99,7 @@ int missionDump(const Arguments& arguments)
             input.clear(), i = arguments.size();
     }
     if (input.empty())
-        return fail("mission-dump <file> [--data <folder>] [--save <out.mis>]");
+        return fail("mission-dump <file> [--data <folder>] [--contents] [--save <out.mis>]");
     if (!dataFolder.empty())
         searchFolder(dataFolder);
     halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(input), halcyx::openRead);
@@ -110,6 +143,8 @@ int missionDump(const Arguments& arguments)
         else
             std::printf("%-18s %10" PRId64 "\n", section.name.c_str(), section.offset);
     }
+    if (result == 0 && contents)
+        printContents(*kyv::World::current);
     file.reset();
     if (result == 0 && !savePath.empty()) {
         const std::filesystem::path out = std::filesystem::absolute(savePath);

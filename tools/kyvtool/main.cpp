@@ -95,9 +95,10 @@ const Command commands[] = {
      "      --save writes the entity read to another entity file",
      kyvtool::entityDump},
     {"mission-dump",
-     "mission-dump <file> [--data <folder>] [--save <out.mis>]\n      lists the sections of a mission or saved game "
-     "with their offsets and counts;\n      --data searches that folder for the base mission and templates, "
-     "--save stores the world read as a mission",
+     "mission-dump <file> [--data <folder>] [--contents] [--save <out.mis>]\n      lists the sections of a mission or "
+     "saved game with their offsets and counts;\n      --data searches that folder for the base mission and templates, "
+     "--contents lists the placed tiles by\n      tile name (\"-\": an index naming no entry of the tile list), the "
+     "zones and the triggers\n      (conditions described),\n      --save stores the world read as a mission",
      kyvtool::missionDump},
     {"trigger-file", "trigger-file <file.trg>\n      reads a trigger file and lists its triggers with their conditions and actions",
      kyvtool::triggerFile},
