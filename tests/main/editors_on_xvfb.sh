@@ -180,6 +180,17 @@ panel_area="0,56,200,596"
 # "soldier_leather" the seventh row (after gun_turret, recruit_master,
 # robot_security and soldier_environmental). A click on the floor at x, y
 # places the soldier and selects it: the status line names its file.
+# place_tiles <what> <least changed pixels> <x y>...: with a tile picked, a
+# click at each point places it; each waits until the map changed.
+place_tiles() {
+  local what="$1" least="$2" point before
+  shift 2
+  for point in "$@"; do
+    before="$last"
+    click $point
+    wait_changed "$what" 10 "$before" 210,60,760,590 "$least"
+  done
+}
 place_soldier() {
   act_until "entity palette" "click 210 37" "$panel_area" 200
   act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50

@@ -66,11 +66,7 @@ act_until "filled level" "click 465 485" 210,60,760,590 20000
 # tile is the row at y 428. Picked, the status line counts one; two clicks in
 # the map place it.
 act_until "picked roof" "click 20 428" 0,52,199,70 5
-for point in "400 400" "600 450"; do
-  before="$last"
-  click $point
-  wait_changed "placed roof" 10 "$before" 210,60,760,590 200
-done
+place_tiles "placed roof" 200 "400 400" "600 450"
 
 # Entity mode: the "soldier_leather" template placed on the floor and
 # selected; Entity Edit shows its properties, "Player Index" set to 1 makes

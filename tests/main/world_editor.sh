@@ -23,11 +23,7 @@ open_demo_in_editor
 act_until "filtered tile list" "click 50 104" 4,140,196,400 50
 act_until "picked tile" "click 100 146" 4,140,196,170 20
 # Two clicks in the map, a few cells apart.
-for point in "470 300" "540 340"; do
-  before="$last"
-  click $point
-  wait_changed "placed tile" 10 "$before" 210,60,760,590 10
-done
+place_tiles "placed tile" 10 "470 300" "540 340"
 save_as_and_quit xvfb_tiles.mis
 
 (cd core && "$kyvtool" play --mission missions/xvfb_tiles.mis --ticks 10 --data . >/dev/null) ||
