@@ -769,6 +769,11 @@ int seatLocalParticipant(kyv::World& world, const PlayRequest& request)
     if (kyv::SpawnDriver::run(world, kyv::GameOptions(), false, participants) != 0)
         return fail("play: no seat for the local participant in " +
                     (request.mission.empty() ? request.load : request.mission));
+    // A squad file that is no unit file spawns nobody: say so instead of playing on without the squad.
+    const kyv::Player* seated = world.findPlayerById(kLocalPlayerId);
+    if (!request.squad.empty() && (seated == nullptr || seated->members.size() < request.squad.size()))
+        return fail("play: the squad did not spawn: --squad takes unit files here (a peer's stock characters, "
+                    "\".chr\", go with --peers)");
     return 0;
 }
 
