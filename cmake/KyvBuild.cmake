@@ -1,11 +1,15 @@
 # Shared compiler settings and helpers for every target of the project.
 
 # ccache caches compilations that use a precompiled header only when told
-# that the header's macros and time stamps may be trusted.
+# that the header's macros and time stamps may be trusted. Paths under the
+# source folder are handed on relative and the build folder is left out of
+# the key, so that another clone of the repository (a fresh checkout for CI)
+# reuses what this one compiled.
 find_program(KYV_CCACHE ccache)
 if(KYV_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${KYV_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${KYV_CCACHE})
+  set(kyv_ccache_env env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true)
+  set(CMAKE_C_COMPILER_LAUNCHER ${kyv_ccache_env} ${KYV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${kyv_ccache_env} CCACHE_SLOPPINESS=pch_defines,time_macros ${KYV_CCACHE})
 endif()
 
 # The world must compute bit-identically on every peer: no contraction of
@@ -205,7 +209,11 @@ list(APPEND KYV_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
 
 function(kyv_test_executable name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  add_executable(${name})
+  if(KYV_UNIT_TESTS)
+    add_executable(${name})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL)
+  endif()
   # In a batch the test files are included by the batch's source, and GCC
   # takes their fixtures in anonymous namespaces for types of a header.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${KYV_TEST_OPTIONS})
@@ -236,6 +244,10 @@ function(kyv_test_pch name)
                     <gtest/gtest.h> <gmock/gmock.h> ${KYV_STANDARD_HEADERS})
     target_link_libraries(kyv_test_pch PRIVATE GTest::gtest GTest::gmock)
     target_compile_options(kyv_test_pch PRIVATE ${KYV_TEST_OPTIONS})
+    if(NOT KYV_UNIT_TESTS)
+      # Built only for a program that uses it.
+      set_target_properties(kyv_test_pch PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM kyv_test_pch)
   # The header was compiled with GoogleTest's definitions (-DGTEST_HAS_PTHREAD=1
@@ -277,6 +289,9 @@ function(kyv_test_sources name)
     message(FATAL_ERROR "kyv_test_sources(${name}): a LABEL is needed")
   endif()
   target_sources(${name} PRIVATE ${A_SOURCES})
+  if(NOT KYV_UNIT_TESTS)
+    return()
+  endif()
 
   get_target_property(labels ${name} KYV_TEST_LABELS)
   if(NOT labels)
