@@ -156,12 +156,12 @@ play_mission() {
   "$probe" "$last" --changed "$standing" "$box" 400 >probe.txt 2>&1 ||
     { cat probe.txt; fail "the map where the squad stood looks the same after its walk"; }
   # Return starts turn-based combat from the selected member, so the squad has the
-  # first turn and the raiders stand still while they are aimed at; the quick save
-  # after it is the state before the fight.
+  # first turn and the raiders stand still while they are aimed at; once the world
+  # has settled (a raider's shot still in flight has landed, so that it is not
+  # taken for a hit in the squad's turn) the state is the one before the fight.
   xdotool key Return
-  sleep 0.5
-  if ! quick_save; then lost_mission && return 2; fail "no quick save at the start of combat"; fi
-  report >before.txt
+  settle before.txt 15
+  case $? in 1) cat before.txt; fail "the world did not settle at the start of combat" ;; 2) return 2 ;; esac
   grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
 
   # Each squad turn the right button sends the squad at a raider twice, the raiders
