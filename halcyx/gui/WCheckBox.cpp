@@ -102,12 +102,15 @@ uint8_t WCheckBox::onMouseMove(const Point& point, KeyModifiers)
 
 uint8_t WCheckBox::onMouseRelease(const Point& point, uint8_t button, KeyModifiers)
 {
+    // Only a click pressed on the box toggles it: a release whose press went
+    // elsewhere (a menu entry under the pointer that closed its menu) does not.
+    const bool pressedHere = hasCapture();
     releaseMouse();
     if (button != kMouseLeft)
         return 1;
     pressed_ = false;
     invalidate();
-    if (hitTest(point)) {
+    if (pressedHere && hitTest(point)) {
         checked_ = !checked_;
         changeCallback_.fire(CheckBoxChangeEvent(this, checked_));
         tellGroup();

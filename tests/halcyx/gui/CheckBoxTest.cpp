@@ -34,6 +34,13 @@ TEST_F(CheckBoxes, AClickThatEndsInsideFlipsTheState)
     EXPECT_TRUE(rec.checks.empty());
     EXPECT_EQ((std::vector<std::string>{"check.wav"}), sounds);
 
+    // A release whose press went elsewhere (a menu entry over the box whose
+    // command closed the menu) changes nothing.
+    bed.input().mouseUp(Point{15, 105});
+    bed.play();
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_TRUE(rec.checks.empty());
+
     bed.input().click(Point{15, 105}).click(Point{15, 105}, 2);
     bed.play();
     EXPECT_TRUE(b->isChecked());
