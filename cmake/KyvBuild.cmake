@@ -219,9 +219,38 @@ function(kyv_test_executable name)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${KYV_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${KYV_ROOT})
-  target_compile_definitions(${name} PRIVATE
-      KYV_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
-      KYV_SOURCE_DIR="${KYV_ROOT}")
+  # The program's folders (tests/support/TestPaths.h) live in a source of
+  # their own, kept out of the batches: the test files' objects name no
+  # folder of this checkout.
+  set(folders ${CMAKE_CURRENT_BINARY_DIR}/${name}_folders.cpp)
+  file(CONFIGURE OUTPUT ${folders} @ONLY CONTENT [=[
+// The folders of this test program, written when the build was configured.
+#include "tests/support/TestPaths.h"
+
+namespace kyvtest {
+
+const std::string& dataFolder()
+{
+    static const std::string folder = "@CMAKE_BINARY_DIR@/data";
+    return folder;
+}
+
+const std::string& sourceFolder()
+{
+    static const std::string folder = "@KYV_ROOT@";
+    return folder;
+}
+
+const std::string& outputFolder()
+{
+    static const std::string folder = "@CMAKE_CURRENT_BINARY_DIR@";
+    return folder;
+}
+
+} // namespace kyvtest
+]=])
+  target_sources(${name} PRIVATE ${folders})
+  set_source_files_properties(${folders} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   kyv_test_pch(${name})
 endfunction()
 

@@ -13,6 +13,7 @@
 #include "halcyx/imageformat/Status.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -52,7 +53,7 @@ protected:
         BuiltContentFixture::SetUp();
         folder_ = halcyx::test::scratchFolder();
         fs::create_directories(folder_ / "user/$$current$$");
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder_.string() + ";" KYV_DATA_DIR "/core").c_str()));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder_.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         campaignData = std::make_unique<CampaignData>();
         while (world().players.size() < 2)
             addPlayer(1, Player::ControlComputer);

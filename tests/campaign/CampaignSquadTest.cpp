@@ -12,6 +12,7 @@
 #include "halcyx/format/BIStream.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(CampaignSquadTest, QuarterMasterStockNeverDropsBelowZero)
 TEST_F(CampaignSquadTest, PackagesAreReadFromTheTablesFile)
 {
     const auto folder = halcyx::test::scratchFolder();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" KYV_DATA_DIR "/core").c_str()));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
     halcyx::test::writeBytes(folder / "tables/campaign.txt",
                              "quarterMaster = {{p1;2;knife} {p1;-1;rope} {bad;line} {p2;x;y;z}}\r\n"
                              "recruitsPool = {{r1;add;entities/a.ent} {r2;dead;entities/b.ent}}\r\n");

@@ -25,6 +25,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 #include "tests/support/window/WindowTestBed.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -44,7 +45,7 @@ protected:
             halcyx::imageFormatManager.create();
         }
         halcyx::imageProxyCache.clear();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" KYV_DATA_DIR "/core").c_str()));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         language.load(WideString("locale"));
         windowtest::useStyleFileFonts(bed_.style());
         halcyx::timeManager.setCreated(true);

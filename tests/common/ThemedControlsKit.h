@@ -28,6 +28,7 @@
 #include "halcyx/window/WindowEvent.h"
 #include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 }

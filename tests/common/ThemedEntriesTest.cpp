@@ -29,6 +29,7 @@
 #include "halcyx/window/WindowEvent.h"
 #include "tests/common/WidgetTestHelpers.h"
 #include "tests/halcyx/gui/WidgetFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 

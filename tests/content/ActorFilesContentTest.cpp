@@ -14,6 +14,7 @@
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/map/MapManager.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
     {
         kyv::registerEntityClasses();
         fileManager.setCreated(true);
-        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     void TearDown() override { fileManager.setSearchPath(WideString()); }
 };

@@ -16,6 +16,7 @@
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/MapManager.h"
 #include "tests/content/ContentTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(ActorSoundContent, EveryComposedNameHasAFile)
 {
     kyv::registerEntityClasses();
     fileManager.setCreated(true);
-    fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     kyvcontenttest::ContentEntityWorld world;
     Composed composed;
     for (const char* path : {"entities/actors/soldier_leather.ent", "entities/actors/soldier_metal.ent",

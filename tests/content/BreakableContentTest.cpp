@@ -18,6 +18,7 @@
 #include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/sprite/Sprite.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     {
         halcyx::setReportSink([](const char*) {});
         halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     void TearDown() override { halcyx::setReportSink(nullptr); }
     static bool opens(const std::string& name)

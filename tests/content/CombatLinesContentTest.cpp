@@ -9,6 +9,7 @@
 #include "game/core/GameData.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/text/Dictionary.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool hasText(const halcyx::Dictionary& table, const std::string& key)
 
 TEST(CombatLinesContent, EveryKeyTheDisplayComposesHasAText)
 {
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     halcyx::Dictionary combat;
     ASSERT_TRUE(combat.load(WideString("locale/game/combat.txt")));
     std::vector<std::string> keys;

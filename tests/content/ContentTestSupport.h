@@ -14,6 +14,7 @@
 #include "halcyx/map/MapManager.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/string/WideString.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyvcontenttest {
 
@@ -27,7 +28,7 @@ protected:
         halcyx::imageFormatManager.setCreated(true);
         halcyx::imageFormatManager.create();
     }
-    void SetUp() override { halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(KYV_DATA_DIR "/core")); }
+    void SetUp() override { halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str())); }
     // The picture of the name through the proxy cache, as the game asks for it.
     static halcyx::RefPtr<halcyx::Image> picture(const std::string& name)
     {

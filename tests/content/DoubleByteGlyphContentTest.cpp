@@ -12,6 +12,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/font/DoubleByteGlyphs.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx::test {
 namespace {
@@ -28,7 +29,7 @@ TEST(DoubleByteGlyphContent, TheGeneratedSourcesBuildEveryGlyph)
     std::filesystem::create_directories(scratch / "user");
     // An empty cache of the test's own, so that one a game run left in the data folder is not the one found.
     std::ofstream(scratch / "user" / "font.pkg", std::ios::binary).close();
-    fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" KYV_DATA_DIR "/core").c_str()));
+    fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
 
     DoubleByteGlyphs glyphs;
     ASSERT_TRUE(glyphs.load(WideString(doubleByteGlyphCache)));

@@ -19,6 +19,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         halcyx::setReportSink([](const char*) {});
         kyv::registerEntityClasses();
         halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "halcyx/image/Image.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/proxy/ProxyMapCache.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {

@@ -31,13 +31,14 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/sprite/Sprite.h"
 #include "halcyx/text/Dictionary.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
 using halcyx::WideString;
 namespace fs = std::filesystem;
 
-const fs::path contentCore = KYV_DATA_DIR "/core";
+const fs::path contentCore = KYV_DATA_DIR + "/core";
 
 // The ".ent" files below a folder of the core content, as paths below it.
 std::vector<std::string> templatesBelow(const char* folder)

@@ -14,6 +14,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         kyv::registerEntityClasses();
-        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         table.makeCurrent();
     }
     void TearDown() override { fileManager.setSearchPath(WideString()); }

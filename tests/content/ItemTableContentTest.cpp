@@ -13,6 +13,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BOStream.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using namespace halcyx;
 
 TEST(ItemTableContent, MultiplayerItemsAreEntityFiles)
 {
-    fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     kyv::MultiplayerItemTable table;
     std::vector<std::string> items;
     for (const WideString& item : table.items())
@@ -40,7 +41,7 @@ TEST(ItemTableContent, MultiplayerItemsAreEntityFiles)
 TEST(ItemTableContent, EveryListedItemHasATemplateThatStoresAsItWasRead)
 {
     kyv::registerEntityClasses();
-    fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     kyv::EntityTable table;
     table.makeCurrent();
     kyv::MultiplayerItemTable items;

@@ -11,6 +11,7 @@
 #include "halcyx/map/ListCollision.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         fileManager.setCreated(true);
-        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     void TearDown() override { fileManager.setSearchPath(WideString()); }
 

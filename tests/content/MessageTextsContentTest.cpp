@@ -20,6 +20,7 @@
 #include "game/core/Traits.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/text/Dictionary.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class MessageTextsContent : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         ASSERT_TRUE(reason.load(WideString("locale/game/reason.txt")));
         ASSERT_TRUE(combat.load(WideString("locale/game/combat.txt")));
         for (const char* file : {"stat", "skill", "race", "trait", "perk", "chems", "category", "misc"})

@@ -17,6 +17,7 @@
 #include "game/entity/actor/Actor.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/text/Dictionary.h"
+#include "tests/support/TestPaths.h"
 
 namespace raisedkeys {
 

@@ -5,6 +5,7 @@
 #include "game/core/GameData.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using kyv::GameData;
 
 TEST(RulesTablesContent, GeneratedTablesLoadWithoutWarnings)
 {
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     halcyx::test::WarningCapture warnings;
     GameData data;
     const bool loaded = data.load();

@@ -15,6 +15,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/string/WideString.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(SquadContent, EachDemoUnitIsALivingActorShowingTheUnitSprite)
 {
     kyv::registerEntityClasses();
     halcyx::fileManager.setCreated(true);
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     {
         SquadWorld world;
         // A soldier meant for each of the first three armours.

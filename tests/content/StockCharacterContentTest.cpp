@@ -10,6 +10,7 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/format/BIStream.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using namespace halcyx;
 TEST(StockCharacterContent, EveryStockCharacterReadsIntoAnActor)
 {
     kyv::registerEntityClasses();
-    fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     kyv::EntityTable table;
     table.makeCurrent();
     for (const char* path : {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",

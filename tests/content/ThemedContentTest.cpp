@@ -25,6 +25,7 @@
 #include "platform/audio/MediaSource.h"
 #include "tests/halcyx/movie/MovieTestSupport.h"
 #include "tests/halcyx/time/FakeTicks.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
         imageFormatManager.create();
     }
 
-    void SetUp() override { fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core")); }
+    void SetUp() override { fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str())); }
 };
 
 struct Picture {
@@ -198,7 +199,7 @@ TEST_F(ThemedContentTest, EveryPictureIsFoundByItsNameWithTheSizeTheScreensRelyO
     if (const char* keep = std::getenv("KYV_CONTACT_SHEET"))
         writeContactSheet(images, keep);
     else
-        writeContactSheet(images, KYV_TEST_OUTPUT_DIR "/contact.png");
+        writeContactSheet(images, KYV_TEST_OUTPUT_DIR + "/contact.png");
 }
 
 TEST_F(ThemedContentTest, TheWidgetSoundsAreShortDistinctWaves)

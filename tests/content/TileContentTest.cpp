@@ -11,6 +11,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/Tile.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         fileManager.setCreated(true);
-        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     void TearDown() override { fileManager.setSearchPath(WideString()); }
     MapManager map;
@@ -75,7 +76,7 @@ TEST_F(TileContentTest, TheEditorClipsReadInBothForms)
         const char* tile;
     } cases[] = {{"stone_corner.clp", 4, "tiles/floor_stone.til"}, {"wood_strip.clp", 3, "tiles/floor_wood.til"}};
     for (const auto& c : cases) {
-        const std::string path = std::string(KYV_DATA_DIR "/core/editor/clips/") + c.file;
+        const std::string path = std::string(KYV_DATA_DIR + "/core/editor/clips/") + c.file;
         ASSERT_TRUE(map.readClip(WideString::fromUtf8(path.c_str()), nullptr)) << c.file;
         std::vector<MapObjectCore> records;
         map.getClipBuffer(records);

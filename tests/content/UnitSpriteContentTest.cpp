@@ -16,6 +16,7 @@
 #include "halcyx/map/MapManager.h"
 #include "halcyx/sprite/Sprite.h"
 #include "halcyx/sprite/SpriteAnimation.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     static RefPtr<Sprite> load(const char* name)
     {

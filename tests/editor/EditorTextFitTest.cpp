@@ -20,6 +20,7 @@
 #include "halcyx/window/ExitCode.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/window/TextFit.h"
+#include "tests/support/TestPaths.h"
 
 namespace editortest {
 namespace {
@@ -32,7 +33,7 @@ class EditorTextFitTest : public EditorFixture {
 protected:
     EditorTextFitTest()
     {
-        fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" KYV_DATA_DIR "/core").c_str()));
+        fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         kyv::language.load(WideString("locale"));
         // The editor's screen and the root its dialogs open over.
         windowtest::useStyleFileFonts(*style);

@@ -18,6 +18,7 @@
 #include "halcyx/gui/WPullDownList.h"
 #include "halcyx/map/MapViewOptions.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace editortest {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SourceTree.h"
+#include "tests/support/TestPaths.h"
 
 namespace house {
 namespace {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "SourceTree.h"
+#include "tests/support/TestPaths.h"
 
 namespace house {
 namespace {

@@ -11,6 +11,7 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {

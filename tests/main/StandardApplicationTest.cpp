@@ -29,6 +29,7 @@
 #include "game/world/WorldHandler.h"
 #include "platform/DebugOutput.h"
 #include "tests/support/FatalToStderr.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {

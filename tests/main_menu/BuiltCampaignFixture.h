@@ -7,6 +7,7 @@
 
 #include "game/core/GameData.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "tests/support/TestPaths.h"
 
 namespace menutest {
 
@@ -20,7 +21,7 @@ protected:
     {
         // The built content behind the scratch folder, with its own texts; the
         // scratch folder's user folder keeps what the run writes out of the build.
-        fileManager.setSearchPath(wide(windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core"));
+        fileManager.setSearchPath(wide(windowtest::scratchUserFolder(folder).string() + ";" + KYV_DATA_DIR + "/core"));
         registerEntityClasses();
         fs::remove_all(folder / "locale"); // the built texts, not the fixture's own
         language.load(WideString("locale"));

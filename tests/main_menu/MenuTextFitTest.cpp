@@ -36,6 +36,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 #include "tests/support/window/WindowTestBed.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
         }
         imageProxyCache.clear();
         fileManager.setSearchPath(WideString::fromUtf8(
-            (scratchUserFolder(halcyx::test::scratchFolder() / "cache").string() + ";" KYV_DATA_DIR "/core").c_str()));
+            (scratchUserFolder(halcyx::test::scratchFolder() / "cache").string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         kyv::language.load(WideString("locale"));
         useStyleFileFonts(bed.style());
         timeManager.setCreated(true);

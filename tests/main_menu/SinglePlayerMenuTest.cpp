@@ -10,6 +10,7 @@
 #include "halcyx/window/ExitCode.h"
 #include "tests/support/KeyCodes.h"
 #include "tests/support/window/WindowLifeline.h"
+#include "tests/support/TestPaths.h"
 
 namespace menutest {
 namespace {

@@ -17,6 +17,7 @@
 #include "tests/common/ThemedControlsKit.h"
 #include "tests/support/window/TextFit.h"
 #include "tile/WTileMain.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class AssetEditorTextFitTest : public ThemedFixture {
 protected:
     AssetEditorTextFitTest()
     {
-        fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" KYV_DATA_DIR "/core").c_str()));
+        fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder_).string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         kyv::language.load(WideString("locale"));
         // The editors' screen and the root their dialogs open over.
         windowtest::useStyleFileFonts(*style);

@@ -23,6 +23,7 @@
 #include "sprite/WEntityEditor.h"
 #include "tests/common/ThemedControlsKit.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 

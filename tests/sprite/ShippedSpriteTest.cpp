@@ -25,6 +25,7 @@
 #include "sprite/WSpriteEditor.h"
 #include "tests/common/ThemedControlsKit.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 

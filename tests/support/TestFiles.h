@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "halcyx/memory/ErrorReport.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx::test {
 

@@ -15,6 +15,7 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
 #include "halcyx/memory/RefCount.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {

@@ -10,6 +10,7 @@
 #include "game/world/LocalTickGate.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 
@@ -19,7 +20,7 @@ protected:
     {
         WorldFixture::SetUp();
         halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         language.load(halcyx::WideString("locale"));
         ASSERT_TRUE(gameData.load());
     }

@@ -14,6 +14,7 @@
 #include "halcyx/file/FileManager.h"
 #include "tests/game/world/SquadFixture.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -180,7 +181,7 @@ TEST_F(CombatTurnTest, AMultiplayerTurnRunsOutAfterItsLimit)
 {
     // The units' notice is the reason "outOfTime" with the game's texts.
     halcyx::fileManager.create();
-    halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     language.load(halcyx::WideString("locale"));
     TurnHandler handler;
     world().setHandler(&handler);

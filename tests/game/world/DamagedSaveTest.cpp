@@ -14,6 +14,7 @@
 #include "game/world/XMission.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/game/world/MissionFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(DamagedSaveTest, AFailedEntityReadLeavesAWorldThatResetsAndLoadsAGoodSave
         std::filesystem::path(KYV_DATA_DIR).parent_path() / "scratch" / "DamagedSaveTest";
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" + KYV_DATA_DIR "/core").c_str()));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
     world().openMission(WideString("missions/test/ingame.mis"), true, nullptr);
     {
         Server server;
@@ -120,7 +121,7 @@ TEST_F(DamagedSaveTest, ASaveRefusedWhenOpenedByItsPathRaisesTheMissionError)
         std::ofstream out(scratch / "refused.sav", std::ios::binary);
         out << dataFile("world_time_nan.sav");
     }
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" + KYV_DATA_DIR "/core").c_str()));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((scratch.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
     EXPECT_THROW(world().openMission(WideString("refused.sav"), true, nullptr), XMissionRead);
     world().reset();
     std::filesystem::remove_all(scratch);

@@ -18,6 +18,7 @@
 #include "halcyx/map/SphereSearch.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/game/world/MissionFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -86,7 +87,7 @@ protected:
         BuiltContentFixture::SetUp();
         scratch_ = std::make_unique<ScratchFolder>();
         halcyx::fileManager.setSearchPath(halcyx::fileManager.searchPath() + WideString(";") +
-                                          WideString::fromUtf8(KYV_DATA_DIR "/core"));
+                                          WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     void TearDown() override
     {

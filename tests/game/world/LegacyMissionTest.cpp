@@ -18,6 +18,7 @@
 #include "halcyx/format/BOStream.h"
 #include "tests/game/world/MissionFiles.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {

@@ -6,6 +6,7 @@
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -18,7 +19,7 @@ protected:
     {
         halcyx::setReportSink(quiet);
         halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         language.load(WideString("locale"));
     }
     void TearDown() override

@@ -14,6 +14,7 @@
 #include "halcyx/format/BIStream.h"
 #include "tests/game/world/MissionFiles.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -158,7 +159,7 @@ TEST(MissionHeaderRecord, GameTypeRules)
 TEST(MissionHeaderRecord, GameTypeNamesClampTheType)
 {
     halcyx::fileManager.create();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     language.load(WideString("locale"));
     EXPECT_EQ(gameTypeDisplayName(7).toUtf8(), gameTypeDisplayName(4).toUtf8());
     EXPECT_EQ(gameTypeDisplayName(4).toUtf8(), language.text(WideString("name_mm_scavengerHunt")).toUtf8());

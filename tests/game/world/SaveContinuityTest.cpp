@@ -17,6 +17,7 @@
 #include "halcyx/file/FileManager.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/game/world/MissionFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -42,7 +43,7 @@ protected:
     {
         (void)folder;
         halcyx::fileManager.setSearchPath(halcyx::fileManager.searchPath() + WideString(";") +
-                                          WideString::fromUtf8(KYV_DATA_DIR "/core"));
+                                          WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         Server host;
         SessionLink writer(&host);
         SaveHeader header;

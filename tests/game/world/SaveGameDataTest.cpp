@@ -25,6 +25,7 @@
 #include "halcyx/format/TaggedHeader.h"
 #include "tests/game/world/MissionFiles.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -411,7 +412,7 @@ TEST_F(SaveGameDataTest, ASavedGameLoadsToTheChecksumsOfTheWorldItWasSavedFrom)
 {
     test::ScratchFolder folder;
     halcyx::fileManager.setSearchPath(halcyx::fileManager.searchPath() + WideString(";") +
-                                      WideString::fromUtf8(KYV_DATA_DIR "/core"));
+                                      WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     language.load(WideString("locale"));
     ASSERT_TRUE(gameData.load());
     world().openMission(WideString("missions/demo/demo.mis"), true, nullptr);

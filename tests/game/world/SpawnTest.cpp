@@ -28,6 +28,7 @@
 #include "halcyx/format/TaggedHeader.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -633,7 +634,7 @@ TEST_F(SpawnTest, TheNextRoundStartsFromTheSnapshotAtTheSpawnPoints)
 TEST_F(SpawnTest, TheDemoSquadEntersAtTheHumanSeatsSpawnPoint)
 {
     halcyx::fileManager.create();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     world().openMission(WideString("missions/demo/demo.mis"), true, nullptr);
     std::vector<SpawnParticipant> participants(1);
     participants[0].record = soloRecord();

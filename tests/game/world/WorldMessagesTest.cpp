@@ -13,6 +13,7 @@
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -55,7 +56,7 @@ protected:
     {
         WorldFixture::SetUp();
         halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         language.load(WideString("locale"));
         world().setHandler(&handler);
         addPlayer(0, 0);

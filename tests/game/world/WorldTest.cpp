@@ -16,6 +16,7 @@
 #include "halcyx/render/Render.h"
 #include "halcyx/text/Dictionary.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(WorldObjectTest, ResetGivesTheDefaultSidesAndAlignment)
 TEST_F(WorldObjectTest, DefaultTeamNamesAreATextKey)
 {
     halcyx::fileManager.create();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     language.load(WideString("locale_zh"));
     world().reset();
     EXPECT_EQ(world().teams[3].name.toUtf8(),

@@ -17,6 +17,7 @@
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/imageformat/TargaFormat.h"
 #include "halcyx/memory/ErrorReport.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx {
 namespace {

@@ -12,6 +12,7 @@
 #include "halcyx/imageformat/TargaFormat.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "tests/halcyx/font/FontStrip.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx {
 namespace {

@@ -10,6 +10,7 @@
 #include "halcyx/image/Palette.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "tests/halcyx/gui/TextTestKit.h"
+#include "tests/support/TestPaths.h"
 
 using namespace halcyx;
 using namespace guitest;

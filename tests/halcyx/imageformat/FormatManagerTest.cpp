@@ -19,6 +19,7 @@
 #include "halcyx/imageformat/PcxFormat.h"
 #include "halcyx/imageformat/Status.h"
 #include "halcyx/imageformat/TargaFormat.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx {
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioFile.h"
 #include "tests/halcyx/time/FakeTicks.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx::test {
 namespace {
@@ -44,7 +45,7 @@ protected:
 
     void SetUp() override
     {
-        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR));
+        fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR.c_str()));
         testticks::install(0);
         soundManager.useOfflineMixer(true);
         ASSERT_TRUE(soundManager.init());

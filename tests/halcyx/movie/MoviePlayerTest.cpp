@@ -22,6 +22,7 @@
 #include "halcyx/sound/SoundManager.h"
 #include "tests/halcyx/file/FileSystemTestSupport.h"
 #include "tests/halcyx/time/FakeTicks.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx::test {
 namespace {

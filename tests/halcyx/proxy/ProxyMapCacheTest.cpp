@@ -12,6 +12,7 @@
 #include "halcyx/imageformat/BmpFormat.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/proxy/ProxyMapCache.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx {
 namespace {

@@ -9,6 +9,7 @@
 #include "halcyx/image/Image8Pal.h"
 #include "halcyx/image/Palette.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx::test {
 

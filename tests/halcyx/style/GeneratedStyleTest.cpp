@@ -9,6 +9,7 @@
 #include "halcyx/style/DefaultStyle.h"
 #include "halcyx/text/Dictionary.h"
 #include "StyleTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx {
 namespace {

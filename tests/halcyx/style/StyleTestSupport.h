@@ -18,6 +18,7 @@
 #include "halcyx/imageformat/TargaFormat.h"
 #include "halcyx/memory/ErrorReport.h"
 #include "halcyx/style/Style.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx::styletest {
 

@@ -15,6 +15,7 @@
 #include "game/core/combat/HitChance.h"
 #include "tests/game/core/combat/RulesFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "halcyx/map/MapManager.h"
 #include "tests/game/core/combat/RulesFixture.h"
 #include "tests/support/DrawCounter.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -261,7 +262,7 @@ TEST_F(ActorAttackTest, AnItemTheActorMayNotUseIsReportedAndTheRequestAnswersZer
 TEST_F(ActorAttackTest, AMissingPunchLeavesTheOldOneAndStillLoadsTheKick)
 {
     registerEntityClasses();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     Shooter& shooter = addShooter();
     ASSERT_EQ(gameData.kickEntityFor(GameData::UnarmedFighter{WideString("KYV"), WideString(), 0, 0, 0, 0}), 0);
     const EntityHandle oldPunch = add<Entity>().handle();
@@ -287,7 +288,7 @@ TEST_F(ActorAttackTest, AMissingPunchLeavesTheOldOneAndStillLoadsTheKick)
 TEST_F(ActorAttackTest, AMissionLoadArmsALivingActorWithItsNaturalWeapons)
 {
     registerEntityClasses();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     struct Case {
         bool alive;
         bool savedGame;
@@ -554,7 +555,7 @@ TEST_F(CombatNoiseTest, TheImpactSphereIsSearchedOnlyWhenItReachesPastTheFirst)
 TEST_F(ActorAttackTest, AShotShowsTheMuzzleFlashOfItsModesLightEffect)
 {
     registerEntityClasses();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     const auto muzzleLights = [this](EntityHandle holder) {
         std::vector<Entity*> found;
         EntityTable& table = world().entities();

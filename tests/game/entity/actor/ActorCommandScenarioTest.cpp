@@ -19,6 +19,7 @@
 #include "halcyx/map/MapObjectCore.h"
 #include "tests/game/entity/actor/CommandsFixture.h"
 #include "tests/game/entity/actor/TestKit.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -259,7 +260,7 @@ protected:
     {
         RaceTableFixture::SetUp();
         halcyx::setReportSink(quietReport);
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         reasons.makeCurrentMessageWorld();
     }
     void TearDown() override

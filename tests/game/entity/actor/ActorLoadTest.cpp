@@ -14,6 +14,7 @@
 #include "halcyx/file/FileManager.h"
 #include "halcyx/map/MapSearch.h"
 #include "tests/game/entity/actor/ActorFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 
@@ -167,7 +168,7 @@ TEST_F(ActorLoadTest, AnAppliedOverrideItemIsHeldInItsPlaceAlone)
 // A soldier who died with the given death kind, read into a running mission.
 TEST_F(ActorLoadTest, ADeadActorLoadsOnItsLastDeathFrameWithABoxOneUnitHigh)
 {
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     struct Case {
         const char* name;
         bool violenceFilter;

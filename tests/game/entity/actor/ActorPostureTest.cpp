@@ -15,6 +15,7 @@
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "tests/game/entity/actor/ActorFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -59,7 +60,7 @@ protected:
     {
         ActorTest::SetUp();
         world().map().buildGrid(IntegerBox{{0, -256, 0}, {1024, 256, 1024}});
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
     void TearDown() override
     {

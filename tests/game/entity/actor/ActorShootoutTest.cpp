@@ -11,6 +11,7 @@
 #include "game/world/WorldHandler.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/core/combat/RulesFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -121,7 +122,7 @@ protected:
     {
         CombatTest::SetUp();
         halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
         language.load(WideString("locale"));
     }
 

@@ -17,6 +17,7 @@
 #include "game/entity/vehicle/Vehicle.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/entity/collectable/TrapFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(Consumables, AThreeUseFirstAidKitServesThreeTreatmentsThroughTheActor)
     TrapUnit& patient = unit(1, Vector3(11.0f, 0.0f, 10.0f));
     // The generated first-aid kit of the starting kits: three uses.
     halcyx::fileManager.create();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     EntityHandle generated = loadEntityFile(WideString("entities/items/Enhancers/firstAidKit.ent"), -1);
     halcyx::fileManager.setSearchPath(WideString());
     ASSERT_TRUE(generated.isValid());

@@ -13,6 +13,7 @@
 #include "game/entity/collectable/Weapon.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/core/combat/RulesFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace kyv::test {
 namespace {
@@ -28,7 +29,7 @@ protected:
         CombatTest::SetUp();
         registerEntityClasses();
         halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     }
 
     // A soldier on the map with the action points and the skill for many shots.

@@ -41,6 +41,7 @@
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 #include "tests/game/gui/ingame/MenuKit.h"
+#include "tests/support/TestPaths.h"
 
 namespace ingametest {
 namespace {
@@ -476,7 +477,7 @@ TEST_F(CharacterScreenTest, ACharacterMadeThroughTheControlsComesBackFromItsFile
         halcyx::imageFormatManager.create();
     }
     halcyx::imageProxyCache.clear();
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" KYV_DATA_DIR "/core").c_str()));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((folder.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
     Actor& blank = addBlank("Hornmaw");
     WCharacter* screen = open(blank, Creation | NewCharacter);
     bed.frames(2);

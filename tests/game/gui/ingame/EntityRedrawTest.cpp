@@ -7,6 +7,7 @@
 #include "halcyx/file/FileManager.h"
 #include "tests/game/gui/ingame/InGameViewKit.h"
 #include "tests/halcyx/map/RecordingRender.h"
+#include "tests/support/TestPaths.h"
 
 namespace ingameviewtest {
 namespace {
@@ -19,7 +20,7 @@ protected:
     {
         // The generated character sprites come from the build's data folder.
         halcyx::fileManager.setSearchPath(
-            WideString::fromUtf8((folder_.string() + ";" + KYV_DATA_DIR "/core").c_str()));
+            WideString::fromUtf8((folder_.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         world().map().buildGrid(IntegerBox{{0, -256, 0}, {512, 256, 512}});
         render = makeRef<maptest::RecordingRender>(640, 480);
         world().map().setRender(render.get());

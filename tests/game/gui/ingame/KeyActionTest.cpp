@@ -15,6 +15,7 @@
 #include "game/gui/ingame/WTutor.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 #include "tests/support/window/TestFont.h"
+#include "tests/support/TestPaths.h"
 
 namespace ingametest {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(KeyActionTest, TurnKeysActOnlyInTheLocalPlayersTurn)
 
 TEST_F(KeyActionTest, TheFormationKeyHoldsWhileTheCtrlKeyIsDown)
 {
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     WGameMain& screen = openMain();
     // A Ctrl key comes down with its own bit set and goes up without it.
     screen.onKeyPress(18, 0, halcyx::kModCtrl | halcyx::kModLeftCtrl);

@@ -4,6 +4,7 @@
 
 #include "halcyx/event/KeyCodes.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace ingametest {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(KeyBindingTest, AScrollKeyScrollsWhileHeldAndNotWhilePaused)
 
 TEST_F(KeyBindingTest, TheBuiltInBindingsGiveEveryScrollKeyAndThePauseAndQuit)
 {
-    halcyx::fileManager.setSearchPath(WideString::fromUtf8(KYV_DATA_DIR "/core"));
+    halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
     options.keyBindings = WideString();
     WGameMain& screen = openMain();
     EXPECT_EQ(screen.scrollKeys()[0], kUp);

@@ -20,6 +20,7 @@
 #include "tests/game/gui/ingame/InGameFixture.h"
 #include "tests/support/window/SelectTextFit.h"
 #include "tests/support/window/TextFit.h"
+#include "tests/support/TestPaths.h"
 
 namespace ingametest {
 
@@ -32,7 +33,7 @@ protected:
             halcyx::imageFormatManager.create();
         }
         halcyx::imageProxyCache.clear();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder).string() + ";" KYV_DATA_DIR "/core").c_str()));
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8((windowtest::scratchUserFolder(folder).string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         language.load(WideString("locale"));
         windowtest::useStyleFileFonts(bed.style());
     }

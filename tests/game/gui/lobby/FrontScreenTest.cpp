@@ -20,6 +20,7 @@
 #include "tests/game/gui/lobby/LobbyFixture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
+#include "tests/support/TestPaths.h"
 
 namespace lobbytest {
 namespace {
@@ -262,7 +263,7 @@ TEST_F(FrontScreen, TheBuiltInTextsFitTheFrontScreen)
         halcyx::imageFormatManager.create();
     }
     halcyx::fileManager.setSearchPath(
-        wide(windowtest::scratchUserFolder(halcyx::test::scratchFolder()).string() + ";" KYV_DATA_DIR "/core"));
+        wide(windowtest::scratchUserFolder(halcyx::test::scratchFolder()).string() + ";" + KYV_DATA_DIR + "/core"));
     language.load(WideString("locale"));
     windowtest::useStyleFileFonts(*style);
     Client client(&bed.manager());

@@ -24,6 +24,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 #include "tests/support/window/WindowLifeline.h"
+#include "tests/support/TestPaths.h"
 
 namespace lobbytest {
 namespace {
@@ -48,7 +49,7 @@ protected:
             halcyx::imageFormatManager.setCreated(true);
             halcyx::imageFormatManager.create();
         }
-        halcyx::fileManager.setSearchPath(wide(folder.string() + ";" KYV_DATA_DIR "/core"));
+        halcyx::fileManager.setSearchPath(wide(folder.string() + ";" + KYV_DATA_DIR + "/core"));
     }
     // The open session settings box below the window; null while none is open.
     static WCreateServerBox* settingsBox(halcyx::WWindow* under)
@@ -191,7 +192,7 @@ TEST_F(LobbyRoad, TheBuiltInTextsFitTheRulesDialog)
         halcyx::imageFormatManager.create();
     }
     halcyx::fileManager.setSearchPath(
-        wide(windowtest::scratchUserFolder(halcyx::test::scratchFolder()).string() + ";" KYV_DATA_DIR "/core"));
+        wide(windowtest::scratchUserFolder(halcyx::test::scratchFolder()).string() + ";" + KYV_DATA_DIR + "/core"));
     language.load(WideString("locale"));
     windowtest::useStyleFileFonts(*style);
     auto* dialog = new WGameOptionsWindow(hostLobby, &server(), true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/halcyx/renders/software/SoftwareRenderFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace halcyx {
 namespace {
