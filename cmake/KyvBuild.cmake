@@ -185,11 +185,14 @@ set(KYV_TEST_ENV
 # Seconds one executable's label may run (all its cases in one process).
 set(KYV_TEST_TIMEOUT 1200 CACHE STRING "Time limit of one test executable's label, in seconds")
 
-# Test sources are compiled in unity batches like the libraries, with
-# GoogleTest's headers precompiled once for every test executable. File-local
+# Test sources are compiled in unity batches like the libraries. File-local
 # helpers of test files therefore need names unique within their executable
-# (or the file leaves the batches, as above).
-option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" ON)
+# (or the file leaves the batches, as above). -DKYV_TEST_PCH=ON precompiles
+# GoogleTest's headers once for every test executable; it is off by default:
+# it saves a few per cent of a test batch's compile, but its header is
+# compiled anew in each checkout and names the checkout's folder, so through
+# ccache a fresh clone (as CI makes) would compile every test batch again.
+option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" OFF)
 
 # The test and benchmark drivers compile lighter than the code they check:
 # without the undefined-behaviour checks in a sanitizer build (they double a
