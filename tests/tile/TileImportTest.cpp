@@ -3,6 +3,7 @@
 // the tile file, and the folder import's overwrite answers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 

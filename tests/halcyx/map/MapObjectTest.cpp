@@ -163,6 +163,8 @@ TEST(MapObjectTile, ChangeTileKeepsBits)
 TEST(MapObjectSerial, DuplicateTakesANewSerialAndAssignCopiesIt)
 {
     const RefPtr<Tile> tile = makeTile(6, 1, 6, 0x0040);
+    // The render link outlives the object: the object clears it when it goes.
+    MapObjectCore* entry = nullptr;
     MapObjectCore source;
     source.initFromTile(3, tile.get(), Integer3(16, 0, 24), 2, 0, 0);
     source.kind |= MapObjectCore::KindSelected | MapObjectCore::KindIntersects;
@@ -171,7 +173,7 @@ TEST(MapObjectSerial, DuplicateTakesANewSerialAndAssignCopiesIt)
     source.group = 6;
     source.floorGroup = 7;
     source.drawOrder = 8;
-    MapObjectCore* entry = &source;
+    entry = &source;
     source.setRenderLink(&entry);
 
     MapObjectCore dup;
