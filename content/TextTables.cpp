@@ -214,6 +214,8 @@ std::vector<Table> handWrittenTables()
           {"failure03", "The squad carries its leader's body home. Whatever was won today is lost with them."},
           {"failure04", "No one answers the leader's radio any more. The mission is over."},
           {"mission_unknown", "Unknown Location"},
+          // A spot on the world map where the squad left a landscape: <n> numbers it.
+          {"mission_marked", "Marked Spot <n>"},
           {"core_outpost", "Cinder Outpost"},
           {"core_bunker", "Hollow Bunker"},
           {"core_refinery", "Slag Refinery"},
