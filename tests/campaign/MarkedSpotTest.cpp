@@ -1,7 +1,7 @@
 // The spots a squad leaves on the world map when it leaves a landscape: each
 // new one named apart from the others, a spot left again keeping its name,
 // and the names of locations close together laid out without covering each
-// other.
+// other; and the hit points a hurt squad keeps through the saves on the map.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +12,12 @@
 #include "game/campaign/CampaignData.h"
 #include "game/campaign/CampaignGameWindow.h"
 #include "game/entity/Entity.h"
+#include "game/core/ActorStatus.h"
+#include "game/entity/CharacterRecords.h"
 #include "game/entity/EntityRecords.h"
+#include "game/entity/actor/Actor.h"
+#include "game/gui/SaveHeader.h"
+#include "halcyx/format/BIStream.h"
 #include "halcyx/imageformat/Status.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/support/TestFiles.h"
@@ -50,6 +55,7 @@ protected:
         BuiltContentFixture::SetUp();
         folder_ = halcyx::test::scratchFolder();
         halcyx::test::fs::create_directories(folder_ / "user/$$current$$");
+        halcyx::test::fs::create_directories(folder_ / "user/save");
         halcyx::fileManager.setSearchPath(
             WideString::fromUtf8((folder_.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         campaignData = std::make_unique<CampaignData>();
@@ -66,7 +72,10 @@ protected:
     // Leaves the mission with one member, as the exit strip does.
     void leave(MissionKind kind, const WideString& mission)
     {
-        EntityHandle unit = loadEntityFile(WideString("entities/actors/soldier_leather.ent"), -1);
+        leaveWith(loadEntityFile(WideString("entities/actors/soldier_leather.ent"), -1), kind, mission);
+    }
+    void leaveWith(EntityHandle unit, MissionKind kind, const WideString& mission)
+    {
         ASSERT_TRUE(unit.isValid());
         unit.get()->setPlayerIndex(1);
         world().players[1].members.assign(1, unit);
@@ -99,6 +108,47 @@ TEST_F(MarkedSpotTest, EachSpotIsNamedApartAndASpotLeftAgainKeepsItsName)
     EXPECT_EQ(names(), (std::vector<std::string>{"Marked Spot 2", "Marked Spot 1"}));
     leave(MissionEncounter, plains);
     EXPECT_EQ(names(), (std::vector<std::string>{"Marked Spot 2", "Marked Spot 1", "Marked Spot 3"}));
+}
+
+// What the saves on the world map hold of a hurt squad: the squad store and the portraits keep the hit
+// points the squad left its mission with; a quick save and a named save taken after travel on the map
+// hold the same, and a load gives them back (the map heals no one; hours pass in a mission only).
+TEST_F(MarkedSpotTest, SavesOnTheMapKeepTheHitPointsTheSquadLeftWith)
+{
+    EntityHandle leader = loadCharacterFile(WideString("characters/multiplayer/brandt.chr"), 1);
+    ASSERT_TRUE(leader.isValid());
+    auto* actor = static_cast<Actor*>(leader.get());
+    ActorStatus hurt = *actor->getStatus();
+    ASSERT_GT(hurt.hitPoints, 13);
+    hurt.hitPoints = 13;
+    actor->setStatus(hurt);
+    leaveWith(leader, MissionEncounter, WideString("campaigns/landscapes/plains.mis"));
+    ASSERT_EQ(campaignData->squadStoreSize(), 1u);
+
+    const auto storedHitPoints = [this] {
+        campaignData->squadStore[0]->seek(0);
+        halcyx::BIStream in(campaignData->squadStore[0].get(), true);
+        EntityHandle back = readEntity(in, false);
+        return back.isValid() ? back.get()->getHitPoints() : -1;
+    };
+    EXPECT_EQ(storedHitPoints(), 13);
+    EXPECT_EQ(campaignData->portraitHitPoints[0], 13.0f);
+
+    for (const char* save : {"user/save/quicksave.sav", "user/save/after travel.sav"}) {
+        SCOPED_TRACE(save);
+        // Travel moves the party and the clock, nothing else.
+        campaignData->partyX += 40.0f;
+        campaignData->gameTime += 10 * 3600000;
+        SaveHeader header;
+        header.portraitHitPoints[0] = campaignData->portraitHitPoints[0];
+        halcyx::Status quiet;
+        ASSERT_TRUE(campaignData->saveGame(WideString(save), &quiet, header, nullptr, true));
+        campaignData->squadStore.clear();
+        ASSERT_TRUE(campaignData->loadGame(WideString(save), &quiet));
+        ASSERT_EQ(campaignData->squadStoreSize(), 1u);
+        EXPECT_EQ(storedHitPoints(), 13);
+        EXPECT_EQ(campaignData->portraitHitPoints[0], 13.0f);
+    }
 }
 
 TEST(LocationLabelsTest, NamesCloseTogetherMoveDownUntilNoneCoversAnother)
