@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A quit on the campaign's world map, on a virtual X screen: title -> Single
 # player -> Campaign -> Select opens the world map; a termination signal
-# then ends the game within the bound, as it does on every other screen.
+# then ends the game within the bound, as it does on every other screen, and
+# the game shuts down in order: it writes its settings file "kyv.cfg" again
+# (removed just before the signal) and exits with code 0.
 #   campaign_quit.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -23,6 +25,7 @@ click_until "character selection" 680 119 single_menu selection
 click_until "world map" 193 407 selection world_map
 echo "world map: ok"
 
+rm -f kyv.cfg
 kill -TERM "$kyv_pid"
 until=$(until_after 10)
 while [ "$SECONDS" -lt "$until" ] && kill -0 "$kyv_pid" 2>/dev/null; do sleep 0.1; done
@@ -30,5 +33,7 @@ kill -0 "$kyv_pid" 2>/dev/null && fail "the game still runs after the terminatio
 wait "$kyv_pid"
 rc=$?
 kyv_pid=""
-echo "ended with exit code $rc: ok"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ -f kyv.cfg ] || fail "the settings file was not written on the way out"
+echo "ended in order: ok"
 exit 0
