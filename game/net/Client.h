@@ -393,6 +393,9 @@ public:
     bool localSession() const { return localSession_ != 0; }
     bool outOfSyncSent() const { return outOfSyncSent_ != 0; }
     bool isClientClosed() const { return closed_ != 0; }
+    // True once the application is quitting (its window closed, a termination signal): every modal
+    // run returns at once, so no further screen is run.
+    bool quitRequested() const;
     int32_t frameLimit() const { return frameLimit_; }
     void setFrameLimit(int32_t limit) { frameLimit_ = limit; }
     int32_t lastSendTick() const { return lastSendTick_; }
