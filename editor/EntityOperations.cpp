@@ -153,6 +153,7 @@ void OperationPlaceEntity::redo()
         entity->setPlayerIndex(player_);
         entity->setTagName(tag_);
         entity->serial = id_;
+        entity->onPlaced();
     } else {
         destroyEntity(handle);
     }
@@ -273,8 +274,12 @@ int32_t OperationMoveEntity::sizeInBytes() const
 
 void OperationMoveEntity::apply(float sign)
 {
-    for (size_t i = 0; i < selectedEntities.size() && i < offsets_.size(); ++i)
+    // Each moved entity hears of its new place (a rotating door recomputes its leaf's boxes).
+    for (size_t i = 0; i < selectedEntities.size() && i < offsets_.size(); ++i) {
         shiftEntity(selectedEntities[i], offsets_[i] * sign);
+        if (selectedEntities[i].isValid() && !selectedEntities[i].get()->isDestroyed())
+            selectedEntities[i].get()->onPlaced();
+    }
     selectionChanged();
 }
 

@@ -168,8 +168,9 @@ void WEditorGroupWindow::addSelectedTiles()
         return;
     map->setSelectedGroup(static_cast<int16_t>(current_), automatic_);
     redrawMap();
-    // The mission stores the tiles' groups and no undo step covers this: a quit asks before dropping it.
-    undoStack_->resetModified();
+    // The mission stores the tiles' groups and no undo step covers this: the
+    // history stays, and a quit asks before dropping the change.
+    undoStack_->markChanged();
 }
 
 void WEditorGroupWindow::removeSelectedTiles()
@@ -179,7 +180,7 @@ void WEditorGroupWindow::removeSelectedTiles()
         return;
     map->setSelectedGroup(0, automatic_);
     redrawMap();
-    undoStack_->resetModified();
+    undoStack_->markChanged();
 }
 
 void WEditorGroupWindow::selectTilesInGroup()
@@ -228,7 +229,7 @@ void WEditorGroupWindow::newGroup()
     map->setGroupState(slot, 0, false, false, 0, 0);
     map->setSelectedGroup(static_cast<int16_t>(slot), false);
     refreshList();
-    undoStack_->resetModified();
+    undoStack_->markChanged();
 }
 
 void WEditorGroupWindow::deleteGroup()
@@ -239,7 +240,7 @@ void WEditorGroupWindow::deleteGroup()
     if (map != nullptr && group >= 0 && !automatic_) {
         map->setGroupName(group, WideString(), false);
         map->clearGroupFromTiles(static_cast<int16_t>(group), false);
-        undoStack_->resetModified();
+        undoStack_->markChanged();
     }
     refreshList();
 }

@@ -329,8 +329,9 @@ void WEditorLevelWindow::onMissionFlag(const halcyx::CheckBoxChangeEvent& event)
     if (*flag == value)
         return;
     *flag = value;
-    // The mission stores the flag: a quit must ask before dropping it.
-    resetHistory();
+    // The mission stores the flag: the history stays, and a quit asks before dropping it.
+    if (stack_)
+        stack_->markChanged();
 }
 
 void WEditorLevelWindow::onMinimap(const halcyx::ButtonPressEvent&)

@@ -273,7 +273,8 @@ void WEditorMain::importSoundZones()
         return;
     if (zonePanel_ != nullptr)
         zonePanel_->refresh();
-    undoStack_->resetModified();
+    // The zones are no step of the history, which stays; the mission counts as changed.
+    undoStack_->markChanged();
 }
 
 void WEditorMain::exportSoundZones()

@@ -206,7 +206,7 @@ void WCampaignMain::draw(halcyx::DrawContext& context)
     s->drawSunkenPanel(context, Rect{m.left - 2, m.top - 2, m.right + 2, m.bottom + 2}, false);
     for (const halcyx::WText* label : {fileLabel_, infoLabel_}) {
         const Rect r = label->rect();
-        context.rect(Rect{r.left - 2, r.top + 1, r.right + 2, r.bottom - 1}, halcyx::Color32::rgb(120, 120, 120), true);
+        context.rect(Rect{r.left - 2, r.top + 1, r.right + 2, r.bottom - 1}, halcyx::Color32::rgb(120, 120, 120), false);
     }
 }
 

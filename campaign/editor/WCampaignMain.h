@@ -114,6 +114,7 @@ public:
     WWorldWindow* mapView() const { return mapView_; }
     const halcyx::WideString& fileName() const { return fileName_; }
     halcyx::WText* fileLabel() const { return fileLabel_; }
+    halcyx::WText* infoLabel() const { return infoLabel_; }
     WCampaignPosWindow* posWindow() const { return posWindow_; }
     WCampaignCoreWindow* coreWindow() const { return coreWindow_; }
     // The weight window of a weight mode; null for the others.

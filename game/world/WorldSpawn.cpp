@@ -628,6 +628,9 @@ void World::setupRandomEncounter()
                 continue;
             }
             Entity* entity = unit.get();
+            // A loaded member is not on the map yet: it goes there, so it is drawn, found and
+            // collided with, and the next member looks for a spot beside it.
+            entity->updateMapPlacement();
             faceAlong(entity, entity->position - point);
             prepareEncounterMember(unit, encounterTintPreset(seat));
             entity->setPlayerIndex(seat);

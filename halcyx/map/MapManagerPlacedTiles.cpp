@@ -110,13 +110,14 @@ void MapManager::forEachRecordCall(const std::vector<MapObjectCore>& records, co
 
 void MapManager::pasteAt(const std::vector<MapObjectCore>& records, const Integer3& position, bool select)
 {
-    // The corner comes from the records being pasted.
+    // The corner comes from the records being pasted: the smallest x and z
+    // and the highest y, so the clip's top layer lands at the point's height.
     if (records.empty())
         return;
     Integer3 corner = records.front().box.minimum;
     for (const MapObjectCore& r : records) {
         corner.x = std::min(corner.x, r.box.minimum.x);
-        corner.y = std::min(corner.y, r.box.minimum.y);
+        corner.y = std::max(corner.y, r.box.minimum.y);
         corner.z = std::min(corner.z, r.box.minimum.z);
     }
     int64_t dx = static_cast<int64_t>(position.x) - corner.x;

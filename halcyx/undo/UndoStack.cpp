@@ -195,6 +195,16 @@ void UndoStack::reset(bool modified)
     notifyChange(before);
 }
 
+void UndoStack::markChanged()
+{
+    // With no recorded saved state and the flag set, every position reads as
+    // modified until markSaved records one.
+    const bool before = isModified();
+    saved_ = -1;
+    forcedModified_ = true;
+    notifyChange(before);
+}
+
 void UndoStack::setSizeLimit(int32_t bytes)
 {
     sizeLimit_ = bytes;

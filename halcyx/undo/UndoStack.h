@@ -44,6 +44,9 @@ public:
     void reset(bool modified);
     // Drops every operation after a change that cannot be undone: modified.
     void resetModified() { reset(true); }
+    // Keeps the history but counts the document as modified until it is next
+    // saved: a change outside the history that the history does not contradict.
+    void markChanged();
 
     // Sets the byte limit (-1: none) and trims at once.
     void setSizeLimit(int32_t bytes);

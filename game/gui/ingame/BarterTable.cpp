@@ -317,17 +317,19 @@ QuarterMasterLoan lendQuarterMasterStock(EntityHandle trader)
             }
         }
     }
-    quarterMaster->setInventory(lent->handle());
+    loan.lent = lent->handle();
+    quarterMaster->setInventory(loan.lent);
     return loan;
 }
 
 void returnQuarterMasterStock(EntityHandle trader, const QuarterMasterLoan& loan)
 {
     const EntityHandle saved = loan.saved;
-    if (!trader.isValid())
+    EntityHandle lent = loan.lent;
+    // Without a lent inventory the trader still holds its own goods: they are not the stock.
+    if (!trader.isValid() || !lent.isValid())
         return;
     Entity* quarterMaster = trader.get();
-    EntityHandle lent = quarterMaster->getInventory();
     if (campaignData) {
         campaignData->quarterMasterItems.clear();
         campaignData->quarterMasterCounts.clear();
@@ -336,7 +338,7 @@ void returnQuarterMasterStock(EntityHandle trader, const QuarterMasterLoan& loan
         for (const auto& [path, count] : loan.kept)
             campaignData->addQuarterMasterItem(path, count);
     }
-    if (lent.isValid() && lent != saved)
+    if (lent != saved)
         lent.get()->destroy();
     quarterMaster->setInventory(saved);
 }

@@ -72,11 +72,14 @@ halcyx::WideString gambleRefusalText(const halcyx::WideString& traderName, int32
 // lent (their file missing or refused), which stay in the stock.
 struct QuarterMasterLoan {
     EntityHandle saved;
+    // The inventory that holds the lent stock; null when nothing was lent.
+    EntityHandle lent;
     std::vector<std::pair<halcyx::WideString, int32_t>> kept;
 };
 // Lends the campaign's quarter-master stock to the trader as its inventory.
 QuarterMasterLoan lendQuarterMasterStock(EntityHandle trader);
-// What the trader holds, and the entries kept back, become the stock; the trader's own inventory is put back.
+// What the lent inventory holds, and the entries kept back, become the stock; the trader's own inventory is
+// put back. A loan that lent nothing leaves the stock as it is.
 void returnQuarterMasterStock(EntityHandle trader, const QuarterMasterLoan& loan);
 // Keeps the scrip on the table equal to the difference of the goods.
 void balanceQuarterMasterScrip(halcyx::WWindow* manager, EntityHandle trader, EntityHandle customer);

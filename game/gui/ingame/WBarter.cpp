@@ -139,7 +139,7 @@ void WBarterTable::onClose()
     released_ = 1;
     returnBarterOffers();
     EntityHandle trader = BarterState::tableTrader;
-    if (loan_.saved.isValid() && trader.isValid() && trader.get()->isQuarterMaster())
+    if (loan_.lent.isValid() && trader.isValid() && trader.get()->isQuarterMaster())
         returnQuarterMasterStock(trader, loan_);
     for (EntityHandle side : {BarterState::tableCustomer, BarterState::tableTrader}) {
         auto* actor = side.isValid() ? dynamic_cast<Actor*>(side.get()) : nullptr;

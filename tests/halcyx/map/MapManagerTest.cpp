@@ -247,13 +247,14 @@ TEST_F(MapManagerTest, PasteSnapsTheOffsetToTheStep)
         Integer3 position;
         Integer3 placedAt;
     };
-    // The records' smallest corner is (100, 2, 100).
+    // The records' corner is (100, 7, 100): the smallest x and z, the highest y. placedAt is where the
+    // record at (100, 2, 120) lands, less 20 in z.
     const Case cases[] = {
-        {2, {103, 2, 103}, {104, 2, 104}},                                  // 3 -> 4
-        {2, {97, 2, 97}, {96, 2, 96}},                                      // -3 -> -4
-        {2, {101, 5, 100}, {102, 5, 100}},                                  // y is never snapped
-        {99, {103, 2, 97}, {103, 2, 97}},                                   // snapping off
-        {1, {103, 2, 97}, {103, 2, 97}},   {8, {111, 2, 95}, {108, 2, 92}}, // 11 -> 8, -5 -> -8
+        {2, {103, 7, 103}, {104, 2, 104}},                                  // 3 -> 4
+        {2, {97, 7, 97}, {96, 2, 96}},                                      // -3 -> -4
+        {2, {101, 10, 100}, {102, 5, 100}},                                 // y is never snapped
+        {99, {103, 7, 97}, {103, 2, 97}},                                   // snapping off
+        {1, {103, 7, 97}, {103, 2, 97}},   {8, {111, 7, 95}, {108, 2, 92}}, // 11 -> 8, -5 -> -8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);

@@ -18,6 +18,7 @@
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/window/WWindowManager.h"
 #include "tests/game/gui/lobby/LobbyFixture.h"
+#include "halcyx/window/WindowEvent.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/window/TextFit.h"
 #include "tests/support/TestPaths.h"
