@@ -393,8 +393,11 @@ void fillCampaign(kyv::CampaignData& campaign)
             // Every cell has its landscapes: pressing the party marker anywhere outside a location
             // enters one.
             tile.landscapeWeights = {3, r >= 4 ? 3 : 1};
-            // No encounter around the start: a first trip there is quiet.
-            if (c >= startColumn - 1 && c <= startColumn + 1 && r >= startRow - 1 && r <= startRow + 1)
+            // No encounter around the start, nor on the convoy's road from the outpost to the bunker: the first
+            // trips are quiet.
+            const bool road = c >= kCores[0].column && c <= kCores[1].column && r >= kCores[0].row &&
+                r <= kCores[1].row;
+            if ((c >= startColumn - 1 && c <= startColumn + 1 && r >= startRow - 1 && r <= startRow + 1) || road)
                 continue;
             tile.forceWeights = {4 + (c % 3), 2 + (r % 2), c >= 5 ? 2 : 0, 1};
             tile.specialWeights = {(c == kSpecials[0].column && r == kSpecials[0].row) ? 5 : 0,

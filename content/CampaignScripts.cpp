@@ -91,9 +91,11 @@ void missionDone(kyv::Trigger& trigger, const char* objective, const char* missi
     added<kyv::ActionCompleteObjective>(trigger).objective = WideString(objective);
     added<kyv::ActionMissionComplete>(trigger).mission = WideString(mission);
     if (next != nullptr) {
+        // Made known, not only uncovered: the map reveals the cells around it and lists it by name, so that the
+        // squad finds its way there.
         auto& uncover = added<kyv::ActionSetMissionState>(trigger);
         uncover.mission = WideString(next);
-        uncover.state = 1; // UnCovered
+        uncover.state = 2; // Visited
         added<kyv::ActionOpenMission>(trigger).mission = WideString(next);
     }
     if (archiveTitle != nullptr) {

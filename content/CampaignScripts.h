@@ -5,7 +5,7 @@
 // quarter-master, a trader and the recruit master), the refinery's raiders,
 // and each mission's triggers: its objective, completed by the triggers when
 // the squad has done it, and the campaign's next step (the next location
-// uncovered and opened, an archive entry, the mission marked complete; the
+// made known on the map and opened, an archive entry, the mission marked complete; the
 // refinery's success ends the campaign on the win screen).
 #include <cstdint>
 #include <string>

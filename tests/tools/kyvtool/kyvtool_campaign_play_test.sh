@@ -1,8 +1,8 @@
 #!/bin/bash
 # The built-in campaign played headless from a new campaign to its end along
 # a route (kyvtool play --campaign): each mission's objective is completed by
-# its triggers as the squad does what it asks, each uncovers the next
-# location, the bunker's triggers fill the quarter-master's stock and the
+# its triggers as the squad does what it asks, each makes the next location
+# known on the map, the bunker's triggers fill the quarter-master's stock and the
 # recruits pool, and the last mission ends the campaign on the win screen.
 # The saved game after each mission shows the party on the location it left,
 # a later date and the leader's experience carried on.
@@ -31,7 +31,7 @@ for step in "core_outpost OUTPOST_HOLD core_bunker" "core_bunker BUNKER_ROUTE co
     mission "$location" >"$work/$location.txt"
     grep -q "^objective $objective complete$" "$work/$location.txt" || fail "$location: $objective is not complete"
     grep -q "^location $location Visited completed$" "$work/$location.txt" || fail "$location is not completed"
-    [ "$next" = - ] || grep -q "^location $next UnCovered$" "$work/$location.txt" || fail "$location: $next is not uncovered"
+    [ "$next" = - ] || grep -q "^location $next Visited$" "$work/$location.txt" || fail "$location: $next is not made known"
 done
 # The archive gains the convoy and the refinery; the bunker stocks the quarter-master and offers a recruit.
 grep -q '^archive ARCHIVE_CONVOY ' "$work/core_outpost.txt" || fail "no archive entry for the convoy"
@@ -53,8 +53,8 @@ at() {
 }
 at "$work/outpost-save.txt" core_outpost || fail "the first save's party is not at the outpost"
 at "$work/bunker-save.txt" core_bunker || fail "the second save's party is not at the bunker"
-grep -q '^core core_bunker .* state UnCovered ' "$work/outpost-save.txt" || fail "the first save has the bunker covered"
-grep -q '^core core_refinery .* state UnCovered ' "$work/bunker-save.txt" || fail "the second save has the refinery covered"
+grep -q '^core core_bunker .* state Visited ' "$work/outpost-save.txt" || fail "the first save has the bunker unknown"
+grep -q '^core core_refinery .* state Visited ' "$work/bunker-save.txt" || fail "the second save has the refinery unknown"
 first=$(minutes "$work/outpost-save.txt")
 second=$(minutes "$work/bunker-save.txt")
 [ -n "$first" ] && [ -n "$second" ] && [ "$second" -gt "$first" ] || fail "the date did not move on: $first, $second"
