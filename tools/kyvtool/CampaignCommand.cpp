@@ -179,7 +179,26 @@ std::string readPackedFiles(halcyx::BIStream& in, std::vector<PackedFile>& files
     return std::string();
 }
 
-// The squad the campaign stores: one line per member, with its name, hit points and tagged skills.
+// One squad member's line: its name, hit points, experience and tagged skills.
+void printMember(kyv::Entity& member)
+{
+    const halcyx::WideString own = member.getCustomName();
+    const kyv::Attributes* attributes = member.getAttributes();
+    std::string tags;
+    for (int32_t k = 0; attributes != nullptr && k < kyv::Skills::Count; ++k)
+        if (attributes->skills.tags[k] != 0) {
+            tags += tags.empty() ? "" : ",";
+            tags += kyv::Skills::names.name(k);
+        }
+    // The maximum is left out: it follows from the race tables, which a save does not carry.
+    const int32_t experience =
+        attributes != nullptr ? attributes->traits.valueByName(halcyx::WideString("experience")) : 0;
+    std::printf("member \"%s\" hit points %d experience %d tags %s\n",
+                utf8(own.isEmpty() ? member.getDisplayName() : own).c_str(), member.getHitPoints(), experience,
+                tags.empty() ? "-" : tags.c_str());
+}
+
+// The squad the campaign stores: one line per member (a vehicle's crew after it).
 void printSquad(const kyv::CampaignData& campaign)
 {
     kyv::World::current = std::make_unique<kyv::World>();
@@ -194,21 +213,12 @@ void printSquad(const kyv::CampaignData& campaign)
             std::printf("member (unreadable)\n");
             continue;
         }
-        kyv::Entity& member = *handle.get();
-        const halcyx::WideString own = member.getCustomName();
-        const kyv::Attributes* attributes = member.getAttributes();
-        std::string tags;
-        for (int32_t k = 0; attributes != nullptr && k < kyv::Skills::Count; ++k)
-            if (attributes->skills.tags[k] != 0) {
-                tags += tags.empty() ? "" : ",";
-                tags += kyv::Skills::names.name(k);
-            }
-        // The maximum is left out: it follows from the race tables, which a save does not carry.
-        const int32_t experience =
-            attributes != nullptr ? attributes->traits.valueByName(halcyx::WideString("experience")) : 0;
-        std::printf("member \"%s\" hit points %d experience %d tags %s\n",
-                    utf8(own.isEmpty() ? member.getDisplayName() : own).c_str(), member.getHitPoints(), experience,
-                    tags.empty() ? "-" : tags.c_str());
+        // A stored vehicle carries its crew: each of them is a member too.
+        printMember(*handle.get());
+        std::vector<kyv::EntityHandle> crew;
+        handle.get()->listCrew(crew);
+        for (kyv::EntityHandle one : crew)
+            printMember(*one.get());
     }
     kyv::World::current.reset();
 }

@@ -5,7 +5,8 @@
 # known on the map, the bunker's triggers fill the quarter-master's stock and the
 # recruits pool, and the last mission ends the campaign on the win screen.
 # The saved game after each mission shows the party on the location it left,
-# a later date and the leader's experience carried on.
+# a later date, the leader's experience carried on and the buggy the squad
+# drove off the outpost.
 #   kyvtool_campaign_play_test.sh <kyvtool> <data-folder> <work-folder> <route>
 set -eu
 kyvtool=$1
@@ -62,7 +63,9 @@ xp1=$(experience "$work/outpost-save.txt")
 xp2=$(experience "$work/bunker-save.txt")
 [ -n "$xp1" ] && [ "$xp1" -gt 0 ] || fail "the outpost's fight gave the leader no experience"
 [ -n "$xp2" ] && [ "$xp2" -ge "$xp1" ] || fail "the leader's experience was not carried on: $xp1, $xp2"
-grep -q '^squad 1 stored, leader "Ashgrove"$' "$work/bunker-save.txt" || fail "the squad is not stored"
+# The buggy the leader boarded at the outpost left it with the squad, and drives it on.
+grep -q '^member "Dune Buggy" ' "$work/outpost-save.txt" || fail "the buggy did not leave the outpost with the squad"
+grep -q '^squad 2 stored, leader "Ashgrove"$' "$work/bunker-save.txt" || fail "the squad is not stored"
 rm -f user/save/campaign-play-*.sav
 
 # A new campaign has the bunker covered: a route that goes there first stops, saying so.
