@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/campaign/CampaignData.h"
+#include "content/CampaignScripts.h"
 #include "content/Canvas.h"
 #include "content/ContentFiles.h"
 #include "content/DemoMission.h"
@@ -68,6 +69,7 @@ const char* const kPrefabs[] = {"characters/multiplayer/ashgrove.chr", "characte
 struct Hostile {
     const char* file;
     const char* name;
+    const char* tag;
     float x;
     float z;
 };
@@ -86,17 +88,17 @@ struct Task {
 
 const Task kTasks[] = {
     {"campaigns/missions/kyv/outpost.mis",
-     {{"entities/actors/soldier_leather.ent", "Ash Raider", 16.0f, 18.0f},
-      {"entities/actors/soldier_leather.ent", "Ash Raider Scout", 19.0f, 15.0f}},
+     {{"entities/actors/soldier_leather.ent", "Ash Raider", "ashRaider", 16.0f, 18.0f},
+      {"entities/actors/soldier_leather.ent", "Ash Raider Scout", "ashScout", 19.0f, 15.0f}},
      "Supply Crate", 8.0f, 12.0f,
      {{"entities/items/supplies/medkit.ent", 0}, {"entities/ammo/9mm.ent", 20}}},
-    {"campaigns/missions/kyv/bunker.mis", {}, "Bunker Locker", 10.0f, 8.0f,
+    {"campaigns/missions/kyv/bunker.mis", {}, "Bunker Locker", 6.0f, 10.0f,
      {{"entities/items/supplies/medkit.ent", 0}, {"entities/items/supplies/stimpack.ent", 0},
       {"entities/items/Enhancers/lockpicks.ent", 0}}},
     {"campaigns/missions/kyv/refinery.mis",
-     {{"entities/actors/soldier_leather.ent", "Refinery Raider", 14.0f, 16.0f},
-      {"entities/actors/soldier_leather.ent", "Refinery Raider", 18.0f, 13.0f},
-      {"entities/actors/soldier_metal.ent", "Refinery Boss", 20.0f, 18.0f}},
+     {{"entities/actors/soldier_leather.ent", "Refinery Raider", "refineryRaider", 14.0f, 16.0f},
+      {"entities/actors/soldier_leather.ent", "Refinery Guard", "refineryGuard", 18.0f, 13.0f},
+      {"entities/actors/soldier_metal.ent", "Refinery Boss", "refineryBoss", 20.0f, 18.0f}},
      "Fuel Store", 8.0f, 18.0f,
      {{"entities/ammo/9mm.ent", 40}, {"entities/items/supplies/medkit.ent", 0}}},
     {"campaigns/missions/kyv/wreck.mis", {}, "Wreck Hold", 14.0f, 14.0f,
@@ -138,7 +140,7 @@ std::string placeHostiles(kyv::World& world, const std::vector<Hostile>& hostile
     world.initialAlignment.at(2, 1) = -10;
     world.alignment = world.initialAlignment;
     for (const Hostile& hostile : hostiles) {
-        if (std::string error = placeComputerUnit(world, *controller, hostile.file, hostile.name, nullptr, "Default",
+        if (std::string error = placeComputerUnit(world, *controller, hostile.file, hostile.name, hostile.tag, "Default",
                                                   hostile.x, hostile.z);
             !error.empty())
             return error;
@@ -199,7 +201,16 @@ bool spawnPoint(const char* type, int32_t player, float x, float z)
 std::string buildYard(kyv::World& world, const char* mission, const Location* location)
 {
     MapBuilder b(world.map());
-    if (!b.startMap(0, 0, kYard, kYard) || !b.ground(0, MapBuilder::FloorTile, kYard, kYard))
+    if (!b.startMap(0, 0, kYard, kYard))
+        return "the map cannot be built";
+    // The ground beyond the exit grid's row, around the bunker's store where it stands.
+    int32_t hole[4] = {0, 0, 0, 0};
+    const bool store = location != nullptr && campaignStoreRectangle(location->name, hole);
+    const int32_t top = MapBuilder::FloorTile;
+    const bool grounded = !store ? b.ground(0, top, kYard, kYard)
+                                 : b.ground(0, top, kYard, hole[1]) && b.ground(0, hole[3], kYard, kYard) &&
+            b.ground(0, hole[1], hole[0], hole[3]) && b.ground(hole[2], hole[1], kYard, hole[3]);
+    if (!grounded)
         return "the map cannot be built";
     for (int32_t x = 0; x + MapBuilder::FloorTile <= kYard; x += MapBuilder::FloorTile)
         if (!b.place("tiles/exit_grid.til", Integer3(x, 0, 0), 0))
@@ -223,17 +234,29 @@ std::string buildYard(kyv::World& world, const char* mission, const Location* lo
         return std::string("no task for ") + mission;
     if (std::string error = placeHostiles(world, task->hostiles); !error.empty())
         return error;
-    return placeFinds(*task);
+    if (std::string error = placeFinds(*task); !error.empty())
+        return error;
+    return location != nullptr ? addCampaignScript(world, location->name) : std::string();
 }
 
-// The terrain speed of a map pixel (red / 255): the river across the map blocks (below 13).
+// The terrain speed of a pixel of the movement picture (half the map's scale; red / 255). The river across the
+// map is shallow all along: it slows the party to under a fifth of its pace but stops no one, so that a straight
+// walk from anywhere reaches every location, as the travel view walks.
+constexpr uint8_t kRiverSpeed = 40;
 uint8_t terrainSpeed(int32_t x, int32_t y)
 {
     const int32_t riverY = 150 + (x / 25) % 3;
     if (x >= 60 && x < 260 && y >= riverY && y < riverY + 6)
-        return 8;
+        return kRiverSpeed;
     return static_cast<uint8_t>(200 + (x + y) % 40);
 }
+
+// True where the map shows water: the terrain that slows the party is drawn as what it is (map pixels).
+bool isWater(int32_t mapX, int32_t mapY)
+{
+    return terrainSpeed(mapX / 2, mapY / 2) <= kRiverSpeed;
+}
+constexpr uint8_t kWater[3] = {40, 70, 120};
 
 // The movement picture, half the map's size (the travel view samples it at half scale).
 halcyx::RefPtr<halcyx::Image> movementPicture()
@@ -247,7 +270,7 @@ halcyx::RefPtr<halcyx::Image> movementPicture()
     return picture;
 }
 
-// A cell's picture: ash ground shaded by its column and row, the river cells darker.
+// A cell's picture: ash ground shaded by its column and row, the river's water across it where it runs.
 halcyx::RefPtr<halcyx::ImageZAR> cellPicture(int32_t column, int32_t row)
 {
     auto picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{kCellSize, kCellSize});
@@ -255,10 +278,38 @@ halcyx::RefPtr<halcyx::ImageZAR> cellPicture(int32_t column, int32_t row)
     for (int32_t y = 0; y < kCellSize; ++y)
         for (int32_t x = 0; x < kCellSize; ++x) {
             const bool ridge = (x + 2 * y + 7 * column) % 37 == 0;
-            picture->setPixel(halcyx::Point{x, y}, ridge ? halcyx::Color32::rgb(60, 50, 40)
-                                                         : halcyx::Color32::rgb(shade, shade - 20, shade - 40));
+            const halcyx::Color32 ground = ridge ? halcyx::Color32::rgb(60, 50, 40)
+                                                 : halcyx::Color32::rgb(shade, shade - 20, shade - 40);
+            picture->setPixel(halcyx::Point{x, y}, isWater(column * kCellSize + x, row * kCellSize + y)
+                                                       ? halcyx::Color32::rgb(kWater[0], kWater[1], kWater[2])
+                                                       : ground);
         }
     return halcyx::ImageZAR::constructFromImage(picture.get(), 0);
+}
+
+// The quarter-master's and the recruits' packages the bunker's triggers hand out: tag, count or state, file.
+struct Package {
+    const char* tag;
+    const char* amount;
+    const char* file;
+};
+const Package kQuarterMasterPackages[] = {
+    {"bunker_stores", "3", "entities/items/supplies/medkit.ent"},
+    {"bunker_stores", "4", "entities/weapons/Grenades/fragGrenade.ent"},
+    {"bunker_stores", "60", "entities/ammo/9mm.ent"},
+};
+const Package kRecruitPackages[] = {
+    {"bunker_recruits", "add", "entities/actors/recruit_wren.ent"},
+};
+
+// A tables file's list of packages: "{tag;amount;file} ...".
+std::string packageList(const char* name, const Package* packages, size_t count)
+{
+    std::string text = std::string(name) + " = {";
+    for (size_t i = 0; i < count; ++i)
+        text += std::string(i == 0 ? "" : " ") + "{" + packages[i].tag + ";" + packages[i].amount + ";" +
+                packages[i].file + "}";
+    return text + "}\r\n";
 }
 
 kyv::RandomForce force(const char* name, const char* alignment, int32_t minimum, int32_t maximum,
@@ -322,6 +373,12 @@ void fillCampaign(kyv::CampaignData& campaign)
         campaign.landscapes.push_back(WideString(landscape));
     for (const char* prefab : kPrefabs)
         campaign.prefabs.push_back(WideString(prefab));
+    for (const Package& package : kQuarterMasterPackages)
+        campaign.quarterMasterImport.push_back(
+            {WideString(package.tag), WideString(package.file), static_cast<int32_t>(std::stoi(package.amount))});
+    for (const Package& package : kRecruitPackages)
+        campaign.recruitsImport.push_back(
+            {WideString(package.tag), WideString(package.file), WideString(package.amount)});
 
     campaign.gridColumns = kColumns;
     campaign.gridRows = kRows;
@@ -336,8 +393,11 @@ void fillCampaign(kyv::CampaignData& campaign)
             // Every cell has its landscapes: pressing the party marker anywhere outside a location
             // enters one.
             tile.landscapeWeights = {3, r >= 4 ? 3 : 1};
-            // No encounter around the start: a first trip there is quiet.
-            if (c >= startColumn - 1 && c <= startColumn + 1 && r >= startRow - 1 && r <= startRow + 1)
+            // No encounter around the start, nor on the convoy's road from the outpost to the bunker: the first
+            // trips are quiet.
+            const bool road = c >= kCores[0].column && c <= kCores[1].column && r >= kCores[0].row &&
+                r <= kCores[1].row;
+            if ((c >= startColumn - 1 && c <= startColumn + 1 && r >= startRow - 1 && r <= startRow + 1) || road)
                 continue;
             tile.forceWeights = {4 + (c % 3), 2 + (r % 2), c >= 5 ? 2 : 0, 1};
             tile.specialWeights = {(c == kSpecials[0].column && r == kSpecials[0].row) ? 5 : 0,
@@ -380,8 +440,8 @@ std::string campaignTables(const kyv::CampaignData& campaign)
     text += "}\r\nprefabs = {";
     for (const char* prefab : kPrefabs)
         text += std::string("{") + prefab + "} ";
-    text += "}\r\nquarterMaster = {{start;2;entities/items/weapons/knife.ent} {start;1;entities/items/supplies/medkit.ent}}"
-            "\r\nrecruitsPool = {{start;add;entities/actors/soldier_leather.ent}}\r\n";
+    text += "}\r\n" + packageList("quarterMaster", kQuarterMasterPackages, std::size(kQuarterMasterPackages)) +
+            packageList("recruitsPool", kRecruitPackages, std::size(kRecruitPackages));
     return text;
 }
 
@@ -397,7 +457,9 @@ bool writeMapPictures(const fs::path& folder)
             const int32_t column = x / kCellSize;
             const float shade = static_cast<float>(90 + 10 * ((column + y / kCellSize) % 4));
             const bool ridge = (x % kCellSize + 2 * (y % kCellSize) + 7 * column) % 37 == 0;
-            map.at(x, y) = ridge ? Rgba{60, 50, 40, 255} : Rgba{shade, shade - 20, shade - 40, 255};
+            map.at(x, y) = isWater(x, y) ? Rgba{kWater[0], kWater[1], kWater[2], 255}
+                : ridge                      ? Rgba{60, 50, 40, 255}
+                                             : Rgba{shade, shade - 20, shade - 40, 255};
             move.at(x, y) = Rgba{static_cast<float>(terrainSpeed(x / 2, y / 2)), 90, 60, 255};
         }
     return map.writePng(folder / "kyv.png") && move.writePng(folder / "kyv_move.png");
@@ -409,11 +471,12 @@ int generateCampaign(const GeneratorContext& context)
 {
     kyv::registerEntityClasses();
     const fs::path core = context.output / "core";
-    if (!writeFile(core / kPlainSpeech, std::string("// The speech texts of a campaign mission without a briefing.\r\nMISSION_PLAIN_NAME = {Open Ground}\r\n")))
+    if (!writeFile(core / kPlainSpeech, "// The speech texts of a campaign mission without a briefing.\r\n"
+                                        "MISSION_PLAIN_NAME = {Open Ground}\r\n" + campaignScriptTexts()))
         return fail("cannot write " + (core / kPlainSpeech).string());
     for (const Location& at : kCores) {
         if (!writeFile(core / at.speech, std::string("// The speech and briefing texts of a campaign mission.\r\n") +
-                           at.briefKey + " = {" + at.briefText + "}\r\n"))
+                           at.briefKey + " = {" + at.briefText + "}\r\n" + campaignScriptTexts()))
             return fail("cannot write " + (core / at.speech).string());
         if (const int failed =
                 writeBuiltMission(context, at.mission, [&at](kyv::World& world) { return buildYard(world, at.mission, &at); }, true);

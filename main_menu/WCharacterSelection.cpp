@@ -393,7 +393,7 @@ void WCharacterSelection::modify()
     refresh();
 }
 
-void WCharacterSelection::start()
+void WCharacterSelection::enlistLeader(Entity& character)
 {
     if (!campaignData)
         return;
@@ -401,13 +401,19 @@ void WCharacterSelection::start()
         campaignData->archiveTitleKeys.emplace_back(title);
         campaignData->archiveBinkFiles.emplace_back(file);
     }
-    Entity& character = shown();
     if (const ActorAttributes* blocks = blocksOf(character))
         for (const KitItem& item : startingKit(blocks->base.skills.tags))
             giveItem(character, item.file, item.count, item.slot);
     character.setOrderNumber(kLeaderOrder);
     campaignData->noteFirstLeader(character);
-    campaignData->storeSquadMember(current_);
+    campaignData->storeSquadMember(character.handle());
+}
+
+void WCharacterSelection::start()
+{
+    if (!campaignData)
+        return;
+    enlistLeader(shown());
     for (EntityHandle& candidate : candidates_)
         if (candidate.isValid())
             candidate.get()->destroy();

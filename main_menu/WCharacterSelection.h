@@ -44,6 +44,9 @@ public:
     // inventory and, for slot 0 or more, moves it into that place. An item file
     // that does not load gives nothing; false then.
     static bool giveItem(Entity& character, const char* file, int32_t count, int32_t slot);
+    // Starts the campaign's squad with the character: the new campaign's archive, the starting kit of its
+    // tagged skills, the leader's place and record, and the character stored as the squad's first member.
+    static void enlistLeader(Entity& character);
 
     // The 800 x 600 screen under the parent (the menu manager): a fresh world with
     // the campaign's prefab characters loaded into it; the first one shown.

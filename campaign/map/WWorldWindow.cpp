@@ -5,6 +5,7 @@
 
 #include "campaign/map/LocationLabels.h"
 #include "game/campaign/CampaignData.h"
+#include "game/campaign/CampaignTravel.h"
 #include "common/WKYVMessageBox.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/font/Font.h"
@@ -193,49 +194,31 @@ void WWorldWindow::travel()
     // The calendar counts the time the party travels for, whatever the frame rate.
     travelledMs_ += elapsedMs;
     CampaignData& data = campaign();
-    float dx = destination_[0] - data.partyX;
-    float dy = destination_[1] - data.partyY;
-    const float length = distance(dx, dy);
-    if (length > 0.0f) {
-        dx /= length;
-        dy /= length;
-    } else {
-        dx = dy = 0.0f;
-    }
-    float speed = data.vehicleSpeed * terrainFactor_ * 1.75f;
-    if (data.hasPathfinder)
-        speed *= 1.25f;
-    const float step = dt * 30.0f * speed;
-    const float newX = data.partyX + dx * step;
-    const float newY = data.partyY + dy * step;
-    const float cell = static_cast<float>(std::max<uint32_t>(data.cellSize, 1));
-    const int32_t column = static_cast<int32_t>(newX / cell);
-    const int32_t row = static_cast<int32_t>(newY / cell);
-    if (newX < 0.0f || newY < 0.0f || column >= static_cast<int32_t>(data.gridColumns) ||
-        row >= static_cast<int32_t>(data.gridRows)) {
+    const TravelMove move = travelMove(data, destination_[0], destination_[1], terrainFactor_, dt);
+    if (move.offMap) {
         moving_ = false;
         return;
     }
-    checkEncounter(speed);
-    terrainFactor_ = 1.0f;
-    if (data.mapImage) {
-        const Point at{static_cast<int32_t>(newX * 0.5f), static_cast<int32_t>(newY * 0.5f)};
-        if (at.x >= 0 && at.y >= 0 && at.x < data.mapImage->width() && at.y < data.mapImage->height()) {
-            terrainFactor_ = static_cast<float>(data.mapImage->getPixel(at).r) / 255.0f;
-            if (terrainFactor_ < 0.05f) {
-                terrainFactor_ = 1.0f;
-                moving_ = false;
-                invalidate();
-                return;
-            }
-        }
+    const float step = move.length;
+    const float newX = move.x;
+    const float newY = move.y;
+    const float cell = static_cast<float>(std::max<uint32_t>(data.cellSize, 1));
+    const int32_t column = static_cast<int32_t>(newX / cell);
+    const int32_t row = static_cast<int32_t>(newY / cell);
+    checkEncounter(move.speed);
+    terrainFactor_ = terrainAt(data, newX, newY);
+    if (terrainBlocks(terrainFactor_)) {
+        terrainFactor_ = 1.0f;
+        moving_ = false;
+        invalidate();
+        return;
     }
     setViewOrigin(data.viewX - (data.partyX - newX), data.viewY - (data.partyY - newY));
     data.partyX = newX;
     data.partyY = newY;
     data.revealAround(column, row);
     invalidate();
-    if (std::abs(data.partyX - destination_[0]) < step && std::abs(data.partyY - destination_[1]) < step) {
+    if (travelArrived(data, destination_[0], destination_[1], step)) {
         moving_ = false;
         hoverParty_ = isOverParty(lastMouse_);
         invalidate();
@@ -480,15 +463,7 @@ void WWorldWindow::enterLocation()
         const float dy = data.partyY - static_cast<float>(mission.y);
         if (static_cast<int32_t>(dx * dx + dy * dy) >= mission.radius * mission.radius)
             continue;
-        int32_t kind = MissionCore;
-        if (data.isMissionComplete(mission.name)) {
-            kind = MissionRevisit;
-        } else if (mission.vehicleMission) {
-            kind = MissionVehicle;
-        } else if (!mission.specialMission) {
-            mission.state = CoreMission::Visited;
-            data.addVisitedMission(mission.name);
-        }
+        const int32_t kind = data.enterCoreMission(mission);
         if (owner_ != nullptr)
             owner_->enterMission(mission.missionFile, kind);
         return;

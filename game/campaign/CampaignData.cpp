@@ -242,6 +242,19 @@ bool CampaignData::isMissionComplete(const WideString& name) const
     return std::find(completedMissions.begin(), completedMissions.end(), name) != completedMissions.end();
 }
 
+int32_t CampaignData::enterCoreMission(CoreMission& mission)
+{
+    if (isMissionComplete(mission.name))
+        return MissionRevisit;
+    if (mission.vehicleMission)
+        return MissionVehicle;
+    if (!mission.specialMission) {
+        mission.state = CoreMission::Visited;
+        addVisitedMission(mission.name);
+    }
+    return MissionCore;
+}
+
 void CampaignData::addVisitedMission(const WideString& name)
 {
     if (std::find(visitedMissions.begin(), visitedMissions.end(), name) == visitedMissions.end())

@@ -259,6 +259,10 @@ public:
     void completeMission(const halcyx::WideString& name);
     // True when the mission is listed as completed.
     bool isMissionComplete(const halcyx::WideString& name) const;
+    // The kind a core mission the party stands in is entered as: a revisit once it is completed, a vehicle
+    // location, else its first visit, which marks it Visited and lists it as visited (a special that turned
+    // into a core mission stays as it is).
+    int32_t enterCoreMission(CoreMission& mission);
     // Lists the mission as visited unless it is listed already.
     void addVisitedMission(const halcyx::WideString& name);
     // The mission name of the pending encounter (the first force's mission file, "Z" for an unknown

@@ -85,6 +85,17 @@ void printProgress(const kyv::CampaignData& campaign)
                 time.minutes);
 }
 
+// One line per core mission: its name, place, state and flags, and its file.
+void printCores(const kyv::CampaignData& campaign)
+{
+    static const char* const states[] = {"Covered", "UnCovered", "Visited"};
+    for (const kyv::CoreMission& core : campaign.coreMissions)
+        std::printf("core %s at %d,%d state %s%s%s%s file %s\n", utf8(core.name).c_str(), core.x, core.y,
+                    core.state >= 0 && core.state <= 2 ? states[core.state] : "?", core.isBunker ? " bunker" : "",
+                    core.vehicleMission ? " vehicle" : "", core.specialMission ? " special" : "",
+                    utf8(core.missionFile).c_str());
+}
+
 void printInfo(const kyv::CampaignData& campaign, bool referenceForm)
 {
     std::printf("form %s\n", referenceForm ? "reference" : "full");
@@ -95,12 +106,7 @@ void printInfo(const kyv::CampaignData& campaign, bool referenceForm)
                 campaign.mapImage ? (std::to_string(campaign.mapImage->size().width) + "x" +
                                      std::to_string(campaign.mapImage->size().height)).c_str()
                                   : "none");
-    static const char* const states[] = {"Covered", "UnCovered", "Visited"};
-    for (const kyv::CoreMission& core : campaign.coreMissions)
-        std::printf("core %s at %d,%d state %s%s%s%s file %s\n", utf8(core.name).c_str(), core.x, core.y,
-                    core.state >= 0 && core.state <= 2 ? states[core.state] : "?", core.isBunker ? " bunker" : "",
-                    core.vehicleMission ? " vehicle" : "", core.specialMission ? " special" : "",
-                    utf8(core.missionFile).c_str());
+    printCores(campaign);
     for (size_t i = 0; i < campaign.specialMissions.size(); ++i) {
         const kyv::SpecialMission& special = campaign.specialMissions[i];
         std::printf("special %s at %d,%d%s%s weight %lld file %s\n", utf8(special.name).c_str(), special.x,
@@ -173,7 +179,26 @@ std::string readPackedFiles(halcyx::BIStream& in, std::vector<PackedFile>& files
     return std::string();
 }
 
-// The squad the campaign stores: one line per member, with its name, hit points and tagged skills.
+// One squad member's line: its name, hit points, experience and tagged skills.
+void printMember(kyv::Entity& member)
+{
+    const halcyx::WideString own = member.getCustomName();
+    const kyv::Attributes* attributes = member.getAttributes();
+    std::string tags;
+    for (int32_t k = 0; attributes != nullptr && k < kyv::Skills::Count; ++k)
+        if (attributes->skills.tags[k] != 0) {
+            tags += tags.empty() ? "" : ",";
+            tags += kyv::Skills::names.name(k);
+        }
+    // The maximum is left out: it follows from the race tables, which a save does not carry.
+    const int32_t experience =
+        attributes != nullptr ? attributes->traits.valueByName(halcyx::WideString("experience")) : 0;
+    std::printf("member \"%s\" hit points %d experience %d tags %s\n",
+                utf8(own.isEmpty() ? member.getDisplayName() : own).c_str(), member.getHitPoints(), experience,
+                tags.empty() ? "-" : tags.c_str());
+}
+
+// The squad the campaign stores: one line per member (a vehicle's crew after it).
 void printSquad(const kyv::CampaignData& campaign)
 {
     kyv::World::current = std::make_unique<kyv::World>();
@@ -188,18 +213,12 @@ void printSquad(const kyv::CampaignData& campaign)
             std::printf("member (unreadable)\n");
             continue;
         }
-        kyv::Entity& member = *handle.get();
-        const halcyx::WideString own = member.getCustomName();
-        const kyv::Attributes* attributes = member.getAttributes();
-        std::string tags;
-        for (int32_t k = 0; attributes != nullptr && k < kyv::Skills::Count; ++k)
-            if (attributes->skills.tags[k] != 0) {
-                tags += tags.empty() ? "" : ",";
-                tags += kyv::Skills::names.name(k);
-            }
-        // The maximum is left out: it follows from the race tables, which a save does not carry.
-        std::printf("member \"%s\" hit points %d tags %s\n", utf8(own.isEmpty() ? member.getDisplayName() : own).c_str(),
-                    member.getHitPoints(), tags.empty() ? "-" : tags.c_str());
+        // A stored vehicle carries its crew: each of them is a member too.
+        printMember(*handle.get());
+        std::vector<kyv::EntityHandle> crew;
+        handle.get()->listCrew(crew);
+        for (kyv::EntityHandle one : crew)
+            printMember(*one.get());
     }
     kyv::World::current.reset();
 }
@@ -246,6 +265,7 @@ int printSavedGame(const std::string& bytes)
     if (!readCampaign(campaignBytes, campaign, referenceForm))
         return fail("campaign: the packed campaign data does not read");
     printProgress(campaign);
+    printCores(campaign);
     std::printf("squad %zu stored, leader \"%s\"\n", campaign.squadStore.size(), utf8(campaign.leaderName).c_str());
     printSquad(campaign);
     return 0;

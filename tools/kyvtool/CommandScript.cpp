@@ -1,6 +1,7 @@
 #include "tools/kyvtool/CommandScript.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
@@ -24,6 +25,14 @@ bool taggedHandle(kyv::World& world, const std::string& tag, kyv::EntityHandle& 
 
 kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
 {
+    // "@<n>": the human seat's n-th squad member, whatever its tag.
+    if (tag.size() > 1 && tag[0] == '@') {
+        const int n = std::atoi(tag.c_str() + 1);
+        if (n < 1 || world.players.size() < 2 || tag.find_first_not_of("0123456789", 1) != std::string::npos)
+            return nullptr;
+        kyv::Entity* member = world.players[1].getActorMember(n - 1).get();
+        return member->isActor() ? member : nullptr;
+    }
     const size_t colon = tag.find(':');
     const std::string name = tag.substr(0, colon);
     const std::string className = colon == std::string::npos ? std::string() : tag.substr(colon + 1);

@@ -28,8 +28,8 @@ struct ScriptCommand {
     kyv::EntityHandle user; // the acting unit of a direct use
 };
 
-// The one entity with the tag ("<tag>:<class>": the one of the class among those sharing the tag); null when no
-// entity or more than one answers.
+// The one entity with the tag ("<tag>:<class>": the one of the class among those sharing the tag; "@<n>": the
+// human seat's n-th squad member); null when no entity or more than one answers.
 kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag);
 
 // Turns the script's tags into the commands' handles and acting indexes; empty, else the refusal's text.
@@ -38,5 +38,7 @@ std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script,
 // names (a direct use to its target's use); code 36 (a player left) is the frame runner's own and reaches no
 // entity.
 void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script);
+// Reads a command script, one command a line ('#' starts a comment); 0, else the exit status of the refusal.
+int readCommandScript(const std::string& name, std::vector<ScriptCommand>& script);
 
 } // namespace kyvtool

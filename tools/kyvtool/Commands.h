@@ -53,6 +53,8 @@ int path(const Arguments& arguments);
 void printState(kyv::World& world);
 // Prints one line per unit (actors and vehicles) in table order: class, player, position, hit points.
 void printUnits(kyv::World& world);
+// Prints one line per objective the mission's triggers added: its key and whether it is complete or open.
+void printObjectives(kyv::World& world);
 // Prints one line per seat of a participant or of the computer: its control, its squad's size and each hot-key
 // group's size.
 void printPlayers(kyv::World& world);

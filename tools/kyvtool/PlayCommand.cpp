@@ -60,6 +60,7 @@
 #include "game/gui/SaveHeader.h"
 #include "game/net/GameCommand.h"
 #include "game/net/Server.h"
+#include "tools/kyvtool/CampaignRun.h"
 #include "tools/kyvtool/CommandScript.h"
 #include "tools/kyvtool/InGameRun.h"
 #include "game/net/SessionLink.h"
@@ -246,6 +247,7 @@ struct PlayRequest {
     long waitSeconds = 10;
     bool networkGiven = false; // --password, --wait or --port-file
     std::string sound; // the WAV file the run's sound goes to; empty: not heard
+    std::string campaign; // the route of a headless campaign run (see CampaignRun.h); empty: none
 };
 
 // A whole number from `least` to the limit, or -1 when the word is not one.
@@ -351,6 +353,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
                 request.checksumMode = kyv::World::ChecksumProperties;
             else
                 return fail("play: --checksum takes state or properties");
+        } else if (option == "--campaign" && hasValue) {
+            request.campaign = arguments[++i];
         } else if (option == "--record" && hasValue) {
             request.recording = arguments[++i];
         } else if (option == "--replay" && hasValue) {
@@ -377,6 +381,15 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         } else {
             return fail("play: unknown option " + option);
         }
+    }
+    if (!request.campaign.empty()) {
+        // The route names its own missions, squad and commands.
+        if (!request.mission.empty() || !request.load.empty() || request.frames > 0 || request.peers > 0 ||
+            !request.squad.empty() || !request.commands.empty() || !request.scenario.empty() ||
+            !request.ingame.empty() || !request.replay.empty() || !request.save.empty() || request.ticksGiven ||
+            request.report || request.networkGiven || !request.hostAddress.empty() || !request.joinAddress.empty())
+            return fail("play: --campaign <route> goes with --trace and --data only");
+        return 0;
     }
     // One peer of a network game between processes.
     const bool hosts = !request.hostAddress.empty();
@@ -609,9 +622,16 @@ std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
 // Reads the command script, one command a line ('#' starts a comment); 0, else the exit status of the refusal.
 int readCommands(PlayRequest& request)
 {
-    halcyx::RefPtr<halcyx::File> file = openScenarioFile(request.commands);
+    return readCommandScript(request.commands, request.script);
+}
+
+} // namespace
+
+int readCommandScript(const std::string& name, std::vector<ScriptCommand>& script)
+{
+    halcyx::RefPtr<halcyx::File> file = openScenarioFile(name);
     if (!file)
-        return fail("play: cannot read the commands " + request.commands);
+        return fail("play: cannot read the commands " + name);
     std::string text;
     char chunk[4096];
     for (;;) {
@@ -631,11 +651,13 @@ int readCommands(PlayRequest& request)
         entry.line = number;
         const std::string error = parseCommandLine(line, entry);
         if (!error.empty())
-            return fail("play: " + request.commands + " line " + std::to_string(number) + ": " + error);
-        request.script.push_back(entry);
+            return fail("play: " + name + " line " + std::to_string(number) + ": " + error);
+        script.push_back(entry);
     }
     return 0;
 }
+
+namespace {
 
 // The gate of a scenario: ticks up to a number, the commands due before each one, after each one the tagged
 // units' places (and with commands the world's state) and the orders due.
@@ -958,6 +980,16 @@ void printFlags(kyv::World& world)
             std::printf("team %zu captures %d\n", team, world.teams[team].roundCounter);
 }
 
+} // namespace
+
+void printObjectives(kyv::World& world)
+{
+    for (const halcyx::WideString& objective : world.missionStringsA)
+        std::printf("objective %s %s\n", objective.toUtf8().c_str(), world.isKeyDimmed(objective) ? "complete" : "open");
+}
+
+namespace {
+
 // A mission or saved game played as the local host.
 int runSession(PlayRequest& request)
 {
@@ -1023,6 +1055,7 @@ int runSession(PlayRequest& request)
             printVehicles(world);
             printTraps(world);
             printFlags(world);
+            printObjectives(world);
         }
     }
     kyv::World::current.reset();
@@ -1079,6 +1112,8 @@ int play(const Arguments& arguments)
     PlayRequest request;
     if (const int refused = parseRequest(arguments, request))
         return refused;
+    if (!request.campaign.empty())
+        return CampaignRun::run(request.campaign, request.data, request.trace);
     if (!request.scenario.empty()) {
         searchFolder(request.data);
         if (const int refused = readScenario(request))

@@ -1,0 +1,77 @@
+#!/bin/bash
+# The built-in campaign played headless from a new campaign to its end along
+# a route (kyvtool play --campaign): each mission's objective is completed by
+# its triggers as the squad does what it asks, each makes the next location
+# known on the map, the bunker's triggers fill the quarter-master's stock and the
+# recruits pool, and the last mission ends the campaign on the win screen.
+# The saved game after each mission shows the party on the location it left,
+# a later date, the leader's experience carried on and the buggy the squad
+# drove off the outpost.
+#   kyvtool_campaign_play_test.sh <kyvtool> <data-folder> <work-folder> <route>
+set -eu
+kyvtool=$1
+data=$2
+work=$3
+route=$4
+rm -rf "$work"
+mkdir -p "$work"
+cd "$data/core"
+fail() { echo "$*" >&2; exit 1; }
+rm -f user/save/campaign-play-*.sav
+"$kyvtool" play --campaign "$route" >"$work/run.txt" 2>"$work/errors.txt" || {
+    tail -n 20 "$work/run.txt" "$work/errors.txt" >&2
+    fail "the route did not play through"
+}
+grep -v '^unit \|^archive movie_name' "$work/run.txt"
+
+# The lines of one mission: from its "enter" line to the next mission's.
+mission() { sed -n "/^enter $1 /,/^\(enter\|campaign ended\)/p" "$work/run.txt"; }
+for step in "core_outpost OUTPOST_HOLD core_bunker" "core_bunker BUNKER_ROUTE core_refinery" \
+            "core_refinery REFINERY_TAKE -"; do
+    read -r location objective next <<<"$step"
+    mission "$location" >"$work/$location.txt"
+    grep -q "^objective $objective complete$" "$work/$location.txt" || fail "$location: $objective is not complete"
+    grep -q "^location $location Visited completed$" "$work/$location.txt" || fail "$location is not completed"
+    [ "$next" = - ] || grep -q "^location $next Visited$" "$work/$location.txt" || fail "$location: $next is not made known"
+done
+# The archive gains the convoy and the refinery; the bunker stocks the quarter-master and offers a recruit.
+grep -q '^archive ARCHIVE_CONVOY ' "$work/core_outpost.txt" || fail "no archive entry for the convoy"
+grep -q '^archive ARCHIVE_REFINERY ' "$work/core_refinery.txt" || fail "no archive entry for the refinery"
+grep -q '^quartermaster entities/weapons/Grenades/fragGrenade.ent 4$' "$work/core_bunker.txt" || fail "no grenades in stock"
+grep -q '^recruit entities/actors/recruit_wren.ent state 0$' "$work/core_bunker.txt" || fail "no recruit offered"
+[ "$(tail -1 "$work/run.txt")" = "campaign ended: Win Screen" ] || fail "the campaign did not end on the win screen"
+
+# The saves: the party where the location is, the date on, the leader's experience kept and growing.
+minutes() { sed -n 's/^date \([0-9]*\)-\([0-9]*\)-\([0-9]*\) \([0-9]*\):\([0-9]*\)$/\1 \2 \3 \4 \5/p' "$1" |
+    awk '{ print ((($1 * 12 + $2) * 31 + $3) * 24 + $4) * 60 + $5 }'; }
+experience() { sed -n 's/^member "Ashgrove" hit points [-0-9]* experience \([0-9]*\) .*/\1/p' "$1"; }
+"$kyvtool" campaign info user/save/campaign-play-outpost.sav >"$work/outpost-save.txt"
+"$kyvtool" campaign info user/save/campaign-play-bunker.sav >"$work/bunker-save.txt"
+# at <info> <location>: the save's party stands within 30 pixels of the location (its circle's radius).
+at() {
+    awk -v name="$2" '$1 == "party" { split($2, p, ",") } $1 == "core" && $2 == name { split($4, c, ",") }
+        END { exit !((p[1] - c[1]) ^ 2 + (p[2] - c[2]) ^ 2 < 900) }' "$1"
+}
+at "$work/outpost-save.txt" core_outpost || fail "the first save's party is not at the outpost"
+at "$work/bunker-save.txt" core_bunker || fail "the second save's party is not at the bunker"
+grep -q '^core core_bunker .* state Visited ' "$work/outpost-save.txt" || fail "the first save has the bunker unknown"
+grep -q '^core core_refinery .* state Visited ' "$work/bunker-save.txt" || fail "the second save has the refinery unknown"
+first=$(minutes "$work/outpost-save.txt")
+second=$(minutes "$work/bunker-save.txt")
+[ -n "$first" ] && [ -n "$second" ] && [ "$second" -gt "$first" ] || fail "the date did not move on: $first, $second"
+xp1=$(experience "$work/outpost-save.txt")
+xp2=$(experience "$work/bunker-save.txt")
+[ -n "$xp1" ] && [ "$xp1" -gt 0 ] || fail "the outpost's fight gave the leader no experience"
+[ -n "$xp2" ] && [ "$xp2" -ge "$xp1" ] || fail "the leader's experience was not carried on: $xp1, $xp2"
+# The buggy the leader boarded at the outpost left it with the squad, and drives it on.
+grep -q '^member "Dune Buggy" ' "$work/outpost-save.txt" || fail "the buggy did not leave the outpost with the squad"
+grep -q '^squad 2 stored, leader "Ashgrove"$' "$work/bunker-save.txt" || fail "the squad is not stored"
+rm -f user/save/campaign-play-*.sav
+
+# A new campaign has the bunker covered: a route that goes there first stops, saying so.
+printf 'leader characters/multiplayer/ashgrove.chr\nmission core_bunker 10\n' >"$work/covered.txt"
+if "$kyvtool" play --campaign "$work/covered.txt" >"$work/covered-run.txt" 2>"$work/covered-errors.txt"; then
+    fail "a route to the covered bunker played"
+fi
+grep -q 'core_bunker is not uncovered on the world map' "$work/covered-errors.txt" || fail "the covered bunker was not named"
+echo "campaign play: ok"
