@@ -4,9 +4,10 @@
 # the wrist computer with the briefing (its screenshot shows the computer's
 # art, the briefing's text and the page buttons); its start button begins the
 # mission; F10 shows the help in the tutor pop-up (its art and the help's
-# text); Return closes it. The third squad member, selected by its squad
-# window, is sent to the trader by the squad's entry, who talks: the dialogue
-# window shows the trader's words and the gamble and barter buttons; the
+# text); Return closes it. The first squad member, selected by its squad
+# window, stands far out of talking reach of the trader by the squad's entry:
+# told to talk to him it walks over, and the trader talks: the dialogue window
+# shows the trader's words and the gamble and barter buttons; the
 # barter button opens the barter panels: the table's art and arrow, the
 # member's rounds in the equipment grid and the trader's ring pulls in its
 # grid. The four screenshots are copied to the build folder. The game is
@@ -38,12 +39,14 @@ echo "help: ok"
 xdotool key Return
 wait_screen "map view" 20 "" "${in_game[@]}"
 
-# The third member walks up to the trader (pressed again every 8 seconds
+# The first member walks up to the trader (pressed again every 8 seconds
 # while the map still shows), who talks: the dialogue's console, a letter of
 # the trader's words, the trader's face in the portrait frame, and the gamble
-# and the barter button whole at the screen's right edge.
+# and the barter button whole at the screen's right edge. The dialogue opens
+# only once the member stands within talking reach, which it did not at the
+# start.
 dialogue=(432,500=0d1a10 178,528=a0c58f 75,540=525f29 707,505=3e2d40 707,533=64492c tolerance=40)
-press 438 483
+press 276 483
 again=0
 press_trader() {
   if [ "$SECONDS" -ge "$again" ] && "$probe" "$last" "${in_game[@]}" >/dev/null 2>&1; then
