@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Trade and talk on a virtual X screen, driven by synthetic input: title
-# screen, Single player, Tutorials, the second tutorial. The mission opens on
+# screen, Single player, Tutorials, the fourth tutorial (its own layout: the
+# squad in the yard before the house) and back to the tutorial menu through the
+# game menu, then the second tutorial. The mission opens on
 # the wrist computer with the briefing (its screenshot shows the computer's
 # art, the briefing's text and the page buttons); its start button begins the
 # mission; F10 shows the help in the tutor pop-up (its art and the help's
@@ -24,9 +26,30 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 
+# The fourth tutorial first: a layout of its own, the squad in the yard
+# before the house at the map's south edge, where the ground ends in the void
+# (in the third tutorial the squad stands behind the house, ground all round).
+# The game menu's exit (Yes) leads back to the tutorial menu.
+outpost=(600,400=000000 700,330=000000 200,250=9c9c98 tolerance=40)
+game_menu=(335,65=0b110d 400,96=ae874e 308,137=ddb256 tolerance=32)
+question=(283,301=e5ad62 tolerance=32)
+move_to 60 60
+wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+click_until "single-player menu" 680 119 main_menu single_menu
+click_until "tutorial menu" 680 71 single_menu tutorial_menu
+click_until "fourth tutorial" 680 215 tutorial_menu in_game
+wait_screen "the outpost's yard" 20 "" "${outpost[@]}"
+cp "$last" "$out/trade_run_outpost.jpg"
+echo "outpost: ok"
+click_until "game menu" 768 581 in_game game_menu
+click_until "exit question" 400 337 game_menu question
+click_until "tutorial menu after the outpost" 316 301 question tutorial_menu
+
 # The second tutorial opens on the wrist computer's briefing; its start button
 # closes it.
-enter_second_tutorial
+click_until "wrist computer" 680 119 tutorial_menu kadlet
+briefing_shot="$last"
+click_until "map view" 500 425 kadlet in_game
 cp "$briefing_shot" "$out/trade_run_briefing.jpg"
 echo "briefing: ok"
 
