@@ -567,6 +567,8 @@ public:
     virtual bool isUsableBy(EntityHandle /*user*/, bool /*quiet*/) { return false; }
     // Plain entity: false (items answer true; Trap's laying check).
     virtual bool allowsInteraction(EntityHandle /*user*/, EntityHandle /*target*/) { return false; }
+    // Plain entity: false (Trap: refused only for another trap near the user).
+    virtual bool layingBlockedByTrap(EntityHandle /*user*/, EntityHandle /*target*/) { return false; }
     // Plain entity: false (Actor override).
     virtual bool isGeneral() { return false; }
     // Plain entity: false (Actor override).

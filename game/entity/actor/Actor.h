@@ -647,6 +647,8 @@ public:
 
 private:
     std::unique_ptr<PathPlanner> route_;
+    // Set only while a waiting walker's full re-plan runs: that route treats actors as obstacles.
+    bool planAroundActors_ = false;
 
 public:
     // ---- End of the route

@@ -446,7 +446,9 @@ void Actor::onSequenceEnd()
     if (currentAction_ == an::Recoil)
         currentAction_ = WideString();
     const int32_t stance = postureStance(posture_);
-    if (!orders_.empty() && orderDelay_ <= 0.0f) {
+    // A player's walk still being planned or waiting for its way to clear has not ended: the orders behind it
+    // wait (a talk or a use behind an approach would otherwise start from where the walk paused).
+    if (!orders_.empty() && orderDelay_ <= 0.0f && (route_ == nullptr || isAIControlled())) {
         orderDelay_ = 0.0f;
         executeNextOrder();
         return;

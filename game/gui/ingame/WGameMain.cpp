@@ -117,6 +117,7 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     // The turn bar lives with the world view; this window keeps no pointer to it.
     new WEndCombat(view_, view_, client_);
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
+    selection_.setCancelTargeting([this] { view_->cancelTargeting(); });
     gameBar_ = new WGameBar(this, client_, halcyx::Rect{(w - WGameBar::kBandWidth) / 2, h - BarHeight,
                                                       (w - WGameBar::kBandWidth) / 2 + WGameBar::kBandWidth, h},
                             view_);
@@ -276,9 +277,14 @@ void WGameMain::unitDamaged(Player* player, EntityHandle unit, EntityHandle memb
                           halcyx::ColorVector(1.0f, 0.0f, 1.0f));
 }
 
-void WGameMain::unitNotice(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
+void WGameMain::unitNotice(Player* player, EntityHandle /*unit*/, EntityHandle member)
 {
-    // The squad bar's attention flash comes with the HUD bar.
+    if (!isLocal(player) || gameBar_ == nullptr)
+        return;
+    // A button already flashing, or quiet after a flash, stays as it is (the button's own rule).
+    for (size_t i = 0; i < 6; ++i)
+        if (WSquadMember* window = gameBar_->squadWindow(i); window != nullptr && window->member() == member)
+            window->flashSentry();
 }
 
 void WGameMain::centerOnUnit(Player* player, EntityHandle unit)
@@ -495,7 +501,17 @@ void WGameMain::gameOver()
 
 halcyx::Vector3 WGameMain::cameraPosition()
 {
+    if (cameraHeld_)
+        return heldCamera_;
     return view_ != nullptr ? view_->viewOrigin() : halcyx::Vector3();
+}
+
+void WGameMain::holdCameraPosition()
+{
+    if (view_ == nullptr)
+        return;
+    heldCamera_ = view_->isGliding() ? view_->glideTarget() : view_->viewOrigin();
+    cameraHeld_ = true;
 }
 
 void WGameMain::countMusicThreat()

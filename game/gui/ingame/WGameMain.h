@@ -342,6 +342,10 @@ public:
         dialogueMarkedSpeaker_ = EntityHandle();
         return marked;
     }
+    // While a dialogue is open the camera stays where the view was (or was gliding to) when it opened:
+    // the listener and the music's threat count do not follow the view's glide to the speaker.
+    void holdCameraPosition();
+    void releaseCameraPosition() { cameraHeld_ = false; }
     const KadletState& kadletState() const { return kadlet_; }
     // The wrist computer's state, which it changes as it shows pages and entries.
     KadletState& kadlet() { return kadlet_; }
@@ -411,6 +415,8 @@ private:
     EntityHandle recruiter_;
     EntityHandle dialogueMarkedSpeaker_;
     KadletState kadlet_;
+    halcyx::Vector3 heldCamera_;
+    bool cameraHeld_ = false;
     std::vector<WEffectButton*> conditionIcons_;
     std::vector<WEffectButton*> noticeIcons_;
     std::vector<halcyx::WideString> conditionWords_;
