@@ -408,15 +408,12 @@ void addGameMenuTexts(std::vector<Table>& list)
         {"paused", "Paused"},
         {"pressAnyKey", "Press any key to go on"},
         {"worldMap_menu", "Menu"},
-        // Character selection at the start of a campaign, and the movies its archive offers from the start.
+        // Character selection at the start of a campaign.
         {"charSelectMenu_select", "Select"},
         {"charSelectMenu_new", "New"},
         {"charSelectMenu_modify", "Modify"},
         {"charSelectMenu_title", "Choose Your Leader"},
         {"charSelect_story", "\\n<C->Story:"},
-        {"movie_name_tut2a", "The Yard"},
-        {"movie_name_tut2b", "The Crossing"},
-        {"movie_name_tut2c", "The Outpost"},
         {"menu_load", "Load a saved game? Whatever has not been saved is lost."},
         {"menu_quit", "Quit to the menu? Whatever has not been saved is lost."},
         {"talentrix", "Skills"},
@@ -613,7 +610,12 @@ void addTradeTexts(std::vector<Table>& list)
         else if (table.path == "game/misc.txt")
             table.entries.insert(table.entries.end(), rules.begin(), rules.end());
         else if (table.path == "game/generic_mission.txt")
-            table.entries.push_back({"mission_complete", "Completed"});
+            // The wrist computer names the archived movies by the mission texts, so the titles of the movies a
+            // campaign's archive offers from its start stand in every mission's texts.
+            table.entries.insert(table.entries.end(), {{"mission_complete", "Completed"},
+                                                       {"movie_name_tut2a", "The Yard"},
+                                                       {"movie_name_tut2b", "The Crossing"},
+                                                       {"movie_name_tut2c", "The Outpost"}});
     }
 }
 

@@ -46,6 +46,7 @@
 #include "halcyx/math/Rect.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/style/Style.h"
+#include "halcyx/window/WWindowManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "common/EndScreenRequest.h"
 #include "game/gui/saveload/PendingSaveGame.h"
@@ -196,6 +197,17 @@ void WGameMain::removeChild(halcyx::WWindow* child)
     ClientWindow::removeChild(child);
 }
 
+halcyx::WWindow* WGameMain::innermostUnderMouse() const
+{
+    // The hover chain from the top window down: the hover search passes over mouse-transparent windows.
+    halcyx::WWindow* w = manager();
+    if (w == nullptr)
+        return nullptr;
+    while (w->hoverChild() != nullptr)
+        w = w->hoverChild();
+    return w;
+}
+
 void WGameMain::onUpdate()
 {
     texts_->update(frameTime());
@@ -211,6 +223,9 @@ void WGameMain::onUpdate()
     if (halcyx::Cursor* edge = view_->scrollCursor()) {
         setCursor(edge);
         view_->setCursor(nullptr);
+    } else if (innermostUnderMouse() == view_) {
+        // Only over the view itself: a panel, the game menu or the bar over it keeps its own cursor.
+        view_->updateCursor();
     }
     ClientWindow::onUpdate();
 }

@@ -101,8 +101,11 @@ public:
     bool canClose() override;
     // Clears the records of the removed child, then removes it.
     void removeChild(halcyx::WWindow* child) override;
-    // Releases scroll keys no longer held, follows edge scrolling in full screen.
+    // Releases scroll keys no longer held, follows edge scrolling in full screen, and lets the view pick the
+    // cursor while the mouse is over the view itself.
     void onUpdate() override;
+    // The innermost window the mouse is over (the end of the hover chain), or null.
+    halcyx::WWindow* innermostUnderMouse() const;
     // Return and Escape, then the bound action of the key string; always handled.
     bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
     // The release action of the key string; always handled.
