@@ -329,6 +329,7 @@ std::vector<Table> handWrittenTables()
           {"net_kicked", "You were removed from the game by the host."},
           {"net_playerLeft", "A player has left the game."},
           {"net_playersReady", "Not every player is ready."},
+          {"net_missionSeats", "This mission seats fewer players than have joined."},
           {"net_tooViolent", "The game's violence level is above what your settings allow."},
           {"net_badMission", "The host chose a mission that is not in the missions folder."}},
          false},

@@ -282,9 +282,12 @@ void Client::runMultiplayer()
 
 void Client::finishMultiplayerGame()
 {
-    // The others learn at once that this player left, not only when he closes his end screen.
+    // The others learn at once that this player left, not only when he closes his end screen: a host going back
+    // to the lobby takes the game back there at once, and the joiners follow.
     if (!returnToLobby_)
         resetSession();
+    else if (server_)
+        server_->resetForNextGame();
     runEndScreen(true);
 }
 

@@ -40,6 +40,7 @@
 #include "halcyx/math/Vector3.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
+#include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindow.h"
 
 namespace halcyx {
@@ -94,6 +95,8 @@ public:
         virtual void unitMessage(int32_t /*sender*/, EntityHandle /*unit*/, const halcyx::WideString& /*text*/) {}
         // The player left the game.
         virtual void playerLeft(int32_t /*playerId*/) {}
+        // The host has gone back to the lobby from the game this screen plays: the screen ends.
+        virtual void hostReturnedToLobby() { close(halcyx::kExitCancel); }
         // True for the in-game main window.
         virtual bool isGameMain() const { return false; }
         // Keeps the window centred in its parent.

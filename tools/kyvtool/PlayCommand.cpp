@@ -26,7 +26,9 @@
 // network for the --peers processes, with --join <address:port> it joins it
 // (--password, --wait <seconds>, --port-file; see LockStepRun.h); in one
 // process --peer-squad gives a peer its own squad, --custom-chars and
-// --game-points set the session's rules its squads are checked against.
+// --game-points set the session's rules its squads are checked against. A
+// peer the mission gives no squad fails the run, unless --observers lets the
+// peers watch (a one-player mission's script checked in lock-step).
 // --ingame plays the mission in the in-game window under a script of input
 // by frames (see InGameRun.h), --png-dir naming where its pictures go and
 // --screen the display mode (800x600 or 1024x768); a --commands script
@@ -227,6 +229,7 @@ struct PlayRequest {
     long peers = 0;
     std::vector<std::vector<std::string>> peerSquads;
     bool customChars = false;
+    bool observers = false;
     long gamePoints = 0;
     long seed = 1;
     bool trace = false;
@@ -318,6 +321,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
                 return fail("play: --peer-squad names at least one character file");
         } else if (option == "--custom-chars") {
             request.customChars = true;
+        } else if (option == "--observers") {
+            request.observers = true;
         } else if (option == "--game-points" && hasValue) {
             request.gamePoints = parseCount(arguments[++i], 1, kyv::GameOptions::gamePointsTable.back());
             if (!kyv::isGamePointsValue(static_cast<int32_t>(request.gamePoints)))
@@ -1084,6 +1089,7 @@ int runPeers(const PlayRequest& request)
     run.peers = request.peers;
     run.peerSquads = request.peerSquads;
     run.customChars = request.customChars;
+    run.observers = request.observers;
     run.gamePoints = request.gamePoints;
     run.ticks = request.ticks;
     run.seed = static_cast<uint32_t>(request.seed);

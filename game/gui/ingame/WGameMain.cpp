@@ -501,16 +501,7 @@ void WGameMain::gameOver()
 {
     if (!isNetworkGame() || endGameTimer_.isRunning())
         return;
-    if (Player* local = localPlayer()) {
-        showWinScreen = showFailScreen = showDeathScreen = false;
-        if (local->hasWon)
-            showWinScreen = true;
-        else if (local->hasLivingActor())
-            showFailScreen = true;
-        else
-            showDeathScreen = true;
-        leaderIsMale = local->getActorMember(0).get()->isMale();
-    }
+    takeOutcomeForEndScreen();
     endGameTimer_.start(halcyx::EventCallback(this, &WGameMain::onEndGameTimer), 3000, false);
 }
 
@@ -554,27 +545,62 @@ void WGameMain::startExitCheck()
         campaignCheckTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignCheckTimer), 1000, true);
 }
 
+void WGameMain::takeOutcomeForEndScreen()
+{
+    if (Player* local = localPlayer()) {
+        showWinScreen = showFailScreen = showDeathScreen = false;
+        if (local->hasWon)
+            showWinScreen = true;
+        else if (local->hasLivingActor())
+            showFailScreen = true;
+        else
+            showDeathScreen = true;
+        leaderIsMale = local->getActorMember(0).get()->isMale();
+    }
+}
+
+void WGameMain::hostReturnedToLobby()
+{
+    const World* world = World::current.get();
+    if (world != nullptr && world->outcomeTick > 0)
+        takeOutcomeForEndScreen();
+    setMode(ModeNone);
+    close(halcyx::kExitCancel);
+}
+
 void WGameMain::endMission(MissionExit exit)
 {
-    switch (exit) {
-    case MissionExit::WorldMap:
+    if (exit == MissionExit::WorldMap) {
         armCampaignExit();
         return;
-    case MissionExit::DeathScreen:
-        showDeathScreen = true;
-        break;
-    case MissionExit::FailScreen:
-        showFailScreen = true;
-        break;
-    case MissionExit::WinScreen:
-        showWinScreen = true;
-        break;
-    case MissionExit::MainMenu:
-        break;
     }
-    // The end screen shows the male or the female picture by the local squad's leader.
-    if (Player* local = localPlayer())
-        leaderIsMale = local->getActorMember(0).get()->isMale();
+    // A network game ends alike for every peer: the outcome its actions announced decides each player's end
+    // screen (the exit a trigger names would give winners and losers the same screen), and everyone goes
+    // back to the lobby together, the session kept.
+    const World* world = World::current.get();
+    const bool network = isNetworkGame();
+    if (network && world != nullptr && world->outcomeTick > 0) {
+        takeOutcomeForEndScreen();
+    } else {
+        switch (exit) {
+        case MissionExit::DeathScreen:
+            showDeathScreen = true;
+            break;
+        case MissionExit::FailScreen:
+            showFailScreen = true;
+            break;
+        case MissionExit::WinScreen:
+            showWinScreen = true;
+            break;
+        default:
+            break;
+        }
+        // The end screen shows the male or the female picture by the local squad's leader.
+        if (Player* local = localPlayer())
+            leaderIsMale = local->getActorMember(0).get()->isMale();
+    }
+    if (network && client_ != nullptr)
+        client_->setReturnToLobby(true);
     setMode(ModeNone);
     close(halcyx::kExitCancel);
 }

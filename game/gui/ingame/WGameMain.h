@@ -121,6 +121,10 @@ public:
                      uint8_t team) override;
     // A unit's message for the world view's unit-message display.
     void unitMessage(int32_t sender, EntityHandle unit, const halcyx::WideString& text) override;
+    // The host went back to the lobby: the decided game's end screen, then the lobby.
+    void hostReturnedToLobby() override;
+    // The end screen's flags and the leader's sex from the local player's outcome (nothing for an observer).
+    void takeOutcomeForEndScreen();
 
     // ---- World hooks
     void centerOnPosition(Player* player, const halcyx::Vector3& position) override;
