@@ -951,7 +951,7 @@ protected:
     float activeWeaponMaximumRange();
     // Shows the line that says why the attack could not be made.
     virtual void postCombatResult(const AttackCheck& check);
-    // Tells the triggers of a skill use (nothing).
+    // Tells the world's triggers of a skill use: this actor used the skill on the target.
     virtual void noteSkillUse(EntityHandle target, const halcyx::WideString& skill);
     // The actor sits in its vehicle as a gunner (false).
     virtual bool isVehicleGunner();

@@ -231,7 +231,9 @@ void Actor::creditKill(EntityHandle victim)
     Entity& dead = *victim.get();
     if (dead.isActor()) {
         killPositions_.push_back(dead.getPosition());
-        // The player's count of kills per victim's player comes with the score statistics.
+        if (World* world = damageWorld())
+            if (Player* own = damagePlayerOf(*world, handle()))
+                own->countKillOf(dead.playerIndex());
     }
     const int32_t race = gameData.raceIndexOf(dead.getRaceType());
     if (race >= 0 && race < static_cast<int32_t>(killsByRace_.size()))

@@ -416,7 +416,9 @@ void Actor::forcePosture(const WideString& posture)
 void Actor::onSequenceEnd()
 {
     if (posture_ == an::Death) {
-        // The scripted-death flag waits for the trigger scripts.
+        // The subject of a brain extraction has died: the scripts' condition on it now holds.
+        if (World* world = postureWorld(); world != nullptr && world->brainExtractionSubject == handle())
+            world->brainExtractionComplete = 1;
         makeDead_ = 1;
         deathSequenceDone_ = 1;
         setNextEngineThink(0.0f);
