@@ -225,7 +225,8 @@ public:
     void markStockCharacter() { entityFlags_ |= FlagStockCharacter; }
     // True for a unit loaded from a stock character file.
     bool isStockCharacter() const { return (entityFlags_ & FlagStockCharacter) != 0; }
-    // Draws the frame: hidden entities as ghosts at half opacity, a fade-in from the ghost to the own tints.
+    // Draws the ring the world gives a living unit underneath, then the frame: hidden entities as ghosts at half
+    // opacity, a fade-in from the ghost to the own tints, a highlighted record in the highlight tints.
     void fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info) override;
     // How much of the current frame covers a point of its picture (0..1): the sprite hit value, for the map's
     // one-pixel pick.
@@ -1423,6 +1424,8 @@ protected:
     static float currentWorldTime();
 
 private:
+    // The selection, enemy or ally ring under a living unit that is no vehicle, when the world shows one.
+    void drawSelectionMarker(halcyx::Render& render, const halcyx::EntityRenderInfo& info);
     // reloadEntPath's work, from the given bytes of the file or (null) from the file opened.
     void reloadTemplate(const halcyx::String* fileBytes);
     // advanceSequence's step itself.
