@@ -571,6 +571,9 @@ public:
                       std::vector<halcyx::MapEntity*>& overlayLights, int32_t frame) override;
     // The summed colour of the lights that take part and whose box holds the position.
     halcyx::Vector3 lightAt(const halcyx::Vector3& position);
+    // The light at an entity, 0 to 1: the sun (in shadow two parts ambient to one of sun) and the lights around
+    // it; 1 for an entity destroyed or not on the map.
+    float getEntityLightLevel(Entity& entity) override;
     // Prepares the clock when a mission or saved game has been loaded and spawned.
     void startClock();
 
