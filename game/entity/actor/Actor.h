@@ -748,8 +748,7 @@ protected:
     void stepBlocked(halcyx::MapObjectCore& found, const halcyx::Vector3& refused);
     // Leaves a stain of blood where the wounded actor walks.
     virtual void leaveBloodTrail();
-    // A call of a later area, answering its default until it comes: lets the brain deal with what blocks the
-    // route (false).
+    // Tells the brain what blocks the route; true when the brain deals with it (a door it opens).
     virtual bool brainHandlesBlock(halcyx::MapObjectCore& object);
     // A new combat effect in the world; null while no class of that name is registered.
     static Entity* newCombatEffect();
