@@ -413,9 +413,13 @@ void Entity::destroy()
     EntityTable* table = EntityTable::current();
     if (table != nullptr)
         table->removeTagged(tagName_, ownHandle_);
-    // (Redrawing the screen area it leaves comes with the map view.)
-    if (EntityWorld* current = world())
-        current->entityMap().removeObject(*this);
+    // A drawn map repaints the screen area the entity leaves.
+    if (EntityWorld* current = world()) {
+        halcyx::MapManager& map = current->entityMap();
+        if (map.render() != nullptr)
+            map.invalidateObject(*this);
+        map.removeObject(*this);
+    }
     if (table != nullptr)
         table->destroyEntity(ownHandle_);
     // The trap is destroyed with its owner: a trap two entities share goes with the first of them.
