@@ -868,6 +868,8 @@ public:
     virtual bool gainExperience(int32_t /*amount*/) { return false; }
     // Plain entity: 0 (Actor override).
     virtual int32_t getLevel() { return 0; }
+    // Plain entity: nothing (Actor override): the level a unit read from a file is raised to when it is loaded.
+    virtual void setLoadLevel(int32_t /*level*/) {}
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved104() {}
     // Plain entity: does nothing (Actor override).

@@ -415,6 +415,8 @@ public:
     bool isActive() override { return turretArmed_ != 0; }
     // The level the final experience gives.
     int32_t getLevel() override;
+    // The "Level" the actor is raised to when it is loaded.
+    void setLoadLevel(int32_t level) override { level_ = level; }
     // The experience for killing the actor: the reward grown by level (a quarter of the worth in network games).
     virtual int32_t killReward();
     // What a kill of the actor is worth to the killer's player: the reward.
