@@ -16,6 +16,7 @@
 #include "game/entity/ai/GameEvent.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
+#include "game/world/WorldHandler.h"
 #include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/StrictMath.h"
@@ -129,7 +130,9 @@ void Actor::takeDamage(CombatMessage& message)
         return;
 
     Player* ownPlayer = damagePlayerOf(*world, self);
-    // The in-game screen marks the attacker and flashes the portrait once it offers the hook.
+    // The screen marks the attacker on the minimap and flashes the portrait of its own player's unit.
+    if (ownPlayer != nullptr && ownPlayer == world->localPlayer() && world->handler != nullptr)
+        world->handler->unitDamaged(ownPlayer, copy.attacker, self);
     Player* responsiblePlayer = damagePlayerOf(*world, responsible);
     if (!isAlive() && responsiblePlayer != nullptr) {
         responsiblePlayer->creditKill(self);

@@ -668,7 +668,7 @@ float Actor::fallOver(const Vector3& direction, EntityHandle /*unused*/)
     return 0.0f;
 }
 
-// ---- Blood and calls of later areas
+// ---- Blood and the brain's part in blocking
 
 void Actor::leaveBloodTrail()
 {
@@ -679,9 +679,10 @@ void Actor::leaveBloodTrail()
         trail->showBloodTrail(wound, true);
 }
 
-bool Actor::brainHandlesBlock(halcyx::MapObjectCore& /*object*/)
+bool Actor::brainHandlesBlock(halcyx::MapObjectCore& object)
 {
-    return false;
+    // The computer brain deals with what stands in the way (it opens a closed door within reach).
+    return attached().get()->handleBlockingObject(blockerOf(&object));
 }
 
 } // namespace kyv
