@@ -60,6 +60,7 @@
 #include "game/gui/SaveHeader.h"
 #include "game/net/GameCommand.h"
 #include "game/net/Server.h"
+#include "game/net/SessionSeed.h"
 #include "tools/kyvtool/CommandScript.h"
 #include "tools/kyvtool/InGameRun.h"
 #include "game/net/SessionLink.h"
@@ -99,8 +100,28 @@ void hearTick(kyv::World& world)
     soundCapture->pull(SoundCapture::tickFrames());
 }
 
+// The clock the session seed is taken from: the same second in every run, as in the in-game window's runs.
+int64_t fixedSessionClock()
+{
+    return 1000;
+}
+
+// The local gate of the headless host. The ticks at which the local server's command frames run (the first
+// tick and every frame interval after it) take the seed base from the frame's random value, drawn as the
+// server draws it: the world is seeded tick for tick as in the game's window, so that a save or a recording
+// made in the game goes on here as it goes on there.
+class HostGate : public kyv::LocalTickGate {
+public:
+    void runFrame(kyv::World& world) override
+    {
+        const int32_t tick = world.tickCount;
+        if (tick >= 1 && (tick - 1) % kyv::Server::defaultTicksPerFrame == 0)
+            world.seedBase = kyv::SessionSeed::draw();
+    }
+};
+
 // The local gate, printing the world's state after every tick.
-class TracingGate : public kyv::LocalTickGate {
+class TracingGate : public HostGate {
 public:
     void afterTick(const kyv::World& world) override
     {
@@ -114,7 +135,7 @@ public:
 
 // The local gate that lets ticks through up to a tick number and no further; with trace it prints the
 // world's state after every tick.
-class CountingGate : public kyv::LocalTickGate {
+class CountingGate : public HostGate {
 public:
     CountingGate(int32_t lastTick, bool trace) : lastTick_(lastTick), trace_(trace) {}
     bool canRunTick(const kyv::World& world) override
@@ -639,7 +660,7 @@ int readCommands(PlayRequest& request)
 
 // The gate of a scenario: ticks up to a number, the commands due before each one, after each one the tagged
 // units' places (and with commands the world's state) and the orders due.
-class ScenarioGate : public kyv::LocalTickGate {
+class ScenarioGate : public HostGate {
 public:
     ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders, const std::vector<ScriptCommand>& script,
                  bool trace)
@@ -652,7 +673,7 @@ public:
     }
     void runFrame(kyv::World& world) override
     {
-        LocalTickGate::runFrame(world);
+        HostGate::runFrame(world);
         handScriptCommands(world, script_);
     }
     void afterTick(const kyv::World& world) override
@@ -733,9 +754,11 @@ int runFrames(const PlayRequest& request)
     world.reset();
     world.setMapEnabled(true);
     world.lastFrameMs = 0;
+    kyv::SessionSeed::setClock(fixedSessionClock);
     TracingGate gate;
     for (long frame = 1; frame <= request.frames; ++frame)
         world.updateFrame(static_cast<int64_t>(frame) * request.frameMs, &gate, nullptr);
+    kyv::SessionSeed::setClock(nullptr);
     kyv::World::current.reset();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -966,6 +989,7 @@ int runSession(PlayRequest& request)
     kyv::language.load(halcyx::WideString("locale"));
     // The tables the game reads at start-up; the brains bind their demeanours from the AI table.
     kyv::gameData.load();
+    kyv::SessionSeed::setClock(fixedSessionClock);
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
@@ -1026,6 +1050,7 @@ int runSession(PlayRequest& request)
         }
     }
     kyv::World::current.reset();
+    kyv::SessionSeed::setClock(nullptr);
     if (soundCapture != nullptr) {
         soundCapture = nullptr;
         if (result == 0)
