@@ -28,6 +28,14 @@ struct ScriptCommand {
     kyv::EntityHandle user; // the acting unit of a direct use
 };
 
+// A whole number from `least` to the limit, or -1 when the word is not one.
+long parseCount(const std::string& word, long least, long limit);
+// One line of a command script into the command; the error, or empty when it was read.
+std::string parseCommandLine(const std::string& text, ScriptCommand& entry);
+// Reads a command script's text, one command a line ('#' starts a comment), onto the script; empty, else
+// "line <n>: " and the line's error.
+std::string readCommandScript(const std::string& text, std::vector<ScriptCommand>& script);
+
 // The one entity with the tag ("<tag>:<class>": the one of the class among those sharing the tag); null when no
 // entity or more than one answers.
 kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag);
