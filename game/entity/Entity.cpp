@@ -945,6 +945,7 @@ void Entity::restoreSpriteAfterRead(const halcyx::WideString& name, bool resume)
     const uint16_t shown = animationFrame;
     const int8_t rotation = animationRotation;
     const float engineThink = nextEngineThink_;
+    const halcyx::Rect readRect = imageRect;
     // A resumed entity's sprite is set again without starting its default sequence: the read sequence goes on
     // where it stood, its next step due when the record says and at the pace it had.
     quietSequenceStart_ = resume ? 1 : 0;
@@ -958,8 +959,9 @@ void Entity::restoreSpriteAfterRead(const halcyx::WideString& name, bool resume)
     if (resume) {
         sequenceDelay = delay;
         nextEngineThink_ = engineThink;
-        // The read orientation and direction picture stand as they were stored.
-        refreshImageRect();
+        // The read orientation, direction picture and picture rectangle stand as they were stored.
+        imageRect = readRect;
+        updateScreenBounds();
         stampRedraw();
         return;
     }

@@ -174,6 +174,8 @@ public:
     static void setCommandObserver(std::function<void(const GameCommand& command)> observer);
     // Hears the world after every tick any client's gate lets run (empty: none).
     static void setTickObserver(std::function<void(const World& world)> observer);
+    // Hears the world after every command frame any client runs, before its tick (empty: none).
+    static void setFrameObserver(std::function<void(World& world)> observer);
 
     // ---- Session steps (the run modes call these in order)
     // Frees the frames, checksums and squads, disconnects and drops the hosted server.
@@ -244,8 +246,10 @@ public:
     bool canRunTick(const World& world) override;
     // How far behind the client is (0 or the number of frames waiting, 2 or more).
     int32_t catchUpStep() override { return catchUpStep_; }
-    // Runs the command frame of the world's tick, when one is there.
+    // Runs the command frame of the world's tick, when one is there; then tells the frame observer.
     void runFrame(World& world) override;
+    // Tells the frame observer of the frame just run.
+    static void observeFrame(World& world);
     // Tells the tick observer of the tick just run.
     void afterTick(const World& world) override;
     // The same; true when a frame was executed.

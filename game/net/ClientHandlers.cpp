@@ -532,7 +532,24 @@ std::function<void(const World&)>& tickObserver()
     return observer;
 }
 
+std::function<void(World&)>& frameObserver()
+{
+    static std::function<void(World&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void Client::setFrameObserver(std::function<void(World& world)> observer)
+{
+    frameObserver() = std::move(observer);
+}
+
+void Client::observeFrame(World& world)
+{
+    if (frameObserver())
+        frameObserver()(world);
+}
 
 void Client::setTickObserver(std::function<void(const World& world)> observer)
 {

@@ -747,9 +747,18 @@ void WGameMain::quickSave()
         WKYVMessageBox::showError(this, guiText("toughguyError"));
         return;
     }
-    if ((mode_ != ModeNone && mode_ != ModeEquipment && mode_ != ModeSkills) || !canSave() ||
-        cooldownTimer_.isRunning())
+    if (cooldownTimer_.isRunning())
         return;
+    // A save refused for the game's state is told on the message line, so that no one takes the key for a save.
+    const char* refusal = nullptr;
+    if (mode_ != ModeNone && mode_ != ModeEquipment && mode_ != ModeSkills)
+        refusal = "log_saveRefusedPanel";
+    else if (!canSave())
+        refusal = isNetworkGame() ? "log_saveRefusedNetwork" : "log_saveRefusedNoSquad";
+    if (refusal != nullptr) {
+        tellSaveRefused(refusal);
+        return;
+    }
     World* world = World::current.get();
     if (world == nullptr)
         return;
@@ -797,6 +806,13 @@ void WGameMain::quickSave()
     // The error box runs once the game goes on again.
     if (!error.isEmpty())
         WKYVMessageBox::showError(this, error);
+}
+
+void WGameMain::tellSaveRefused(const char* key)
+{
+    const halcyx::WideString name(key);
+    const halcyx::WideString text = language.text(name);
+    World::logMessage(text.isEmpty() ? name : text, 0);
 }
 
 void WGameMain::quickLoad()

@@ -216,6 +216,8 @@ public:
     static bool toughGuyRefusesSave();
     // Saves into the quick-save file in modes 0, 1 and 10, paused and busy behind a wait window.
     void quickSave();
+    // A key pressed while a pop-up holds the keyboard: a save key is refused with a word to the player.
+    void keyUnderPopup(uint8_t keyCode, halcyx::KeyModifiers modifiers);
     // Hands the quick-save file to the front end and closes with Cancel; the error box when there is none.
     void quickLoad();
     const halcyx::Timer& cooldownTimer() const { return cooldownTimer_; }
@@ -225,6 +227,8 @@ public:
     static uint8_t keyCodeFromName(const halcyx::WideString& name);
     // The key string of a key: "<alt>", "<ctrl>", "<shift>" as held, then the key's name; empty for unnamed keys.
     static halcyx::WideString keyString(uint8_t keyCode, halcyx::KeyModifiers modifiers);
+    // Tells the player on the message line why the game was not saved (a game text key).
+    static void tellSaveRefused(const char* key);
     // Loads the bindings ("misc.keyBindings", else "keys.cfg") and takes the scroll keys from them.
     void loadKeyBindings();
     // The key codes bound to the four scroll actions, walking the keys in order up to four such bindings
