@@ -149,6 +149,7 @@ public:
     const Player* findPlayer(int32_t index) const;
     // How player a feels about player b, -10 to 10.
     int8_t getPlayerAlignment(int32_t a, int32_t b) override;
+    halcyx::WideString playerNameOf(int32_t index) const override;
     // The mission's speech and briefing text, where entity names look last.
     const halcyx::Dictionary* missionText() const override { return &speechText; }
     // Sets how player a feels about player b (the cell getPlayerAlignment reads).
