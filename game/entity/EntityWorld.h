@@ -73,6 +73,8 @@ public:
     virtual int8_t getPlayerAlignment(int32_t /*a*/, int32_t /*b*/) { return 0; }
     // The mission's own text table, where entity names look last (null: none).
     virtual const halcyx::Dictionary* missionText() const { return nullptr; }
+    // The mission's name for the seat of the player with the index ("" for an index the world has no player of).
+    virtual halcyx::WideString playerNameOf(int32_t /*index*/) const { return halcyx::WideString(); }
 
     // Posts a game message from an entity: shown by the in-game screen, or queued for it.
     virtual void postEntityMessage(EntityHandle /*source*/, halcyx::Color32 /*colour*/,

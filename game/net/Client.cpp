@@ -327,7 +327,9 @@ void Client::runCampaign()
             missionPath_ = campaignData ? campaignData->pendingMission : halcyx::WideString();
             if (campaignData && options.bonusMission)
                 campaignData->variables.set(halcyx::WideString("QUARROWBY_EXISTS"), halcyx::WideString("TRUE"));
-            if (!InstallMedia::requireMissionDisc(this, missionPath_, false))
+            // The disc table lists missions by name: the mission's bare name, or the encounter's mission.
+            const halcyx::WideString discName = campaignData ? campaignData->encounterMissionName() : missionPath_;
+            if (!InstallMedia::requireMissionDisc(this, discName, false))
                 break;
             chooseSquadAndPlay();
         }

@@ -437,7 +437,7 @@ private:
     void showErrorText(const halcyx::WideString& text);
     // Shows the text in a box over the window's top-left corner, not run modally.
     void showNotice(const halcyx::WideString& text);
-    // A screen not built yet: the "not available" box; Cancel.
+    // A screen this program carries no factory for: the "not available" box; Cancel.
     int32_t runUnavailableScreen();
     // Runs the modal window; its exit code (Cancel when it cannot run).
     int32_t runScreen(halcyx::WWindow* screen);

@@ -404,6 +404,14 @@ int32_t alignmentTeam(const Player& player)
 
 } // namespace
 
+halcyx::WideString World::playerNameOf(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= players.size())
+        return halcyx::WideString();
+    // A controller's player is a seat of the mission: its seat name.
+    return players[static_cast<size_t>(index)].name;
+}
+
 int8_t World::getPlayerAlignment(int32_t a, int32_t b)
 {
     Player* playerA = playerAt(a);

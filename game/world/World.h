@@ -153,6 +153,7 @@ public:
     // hidden, green for any other player's unit in a network game, white for a selected unit; none without a local
     // player or a ring sprite.
     SelectionMarker selectionMarkerOf(Entity& entity) override;
+    halcyx::WideString playerNameOf(int32_t index) const override;
     // The mission's speech and briefing text, where entity names look last.
     const halcyx::Dictionary* missionText() const override { return &speechText; }
     // Sets how player a feels about player b (the cell getPlayerAlignment reads).

@@ -378,8 +378,6 @@ private:
                   bool keep = false);
     // The first open panel of the class; null when none is open.
     template <class Panel> Panel* findPanel() const;
-    // A placeholder panel of the size for a screen still to come.
-    halcyx::WWindow* placeholder(int32_t width, int32_t height);
     // Mode 15: the quit question over the paused world.
     void askQuit();
     // The current world while this window is its handler; null once another world replaced it.
