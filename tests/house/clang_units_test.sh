@@ -1,9 +1,10 @@
 #!/bin/bash
 # The fuzz build (docs/fuzzing.md) compiles with clang, whose C++20 lags the
 # other compiler's in places (a lambda may not name a structured binding).
-# A syntax-only clang pass over the units where that bites: every fuzz
-# target's sources and each source that holds both a structured binding and a
-# lambda. Skipped (77) without clang.
+# A syntax-only clang pass over the units where that bites: each source of
+# the program, its tools and the fuzz targets that holds both a structured
+# binding and a lambda (about 30; some two minutes of one core, where all
+# units would take forty). Skipped (77) without clang.
 #   clang_units_test.sh <source-root> <build-folder> [<jobs>]
 set -u
 root=$1
@@ -13,12 +14,9 @@ clang=$(command -v clang++ || true)
 [ -n "$clang" ] || { echo "no clang++: skipped"; exit 77; }
 cd "$root"
 mapfile -t units < <(
-    {
-        find fuzz -name '*.cpp'
-        find halcyx platform common game campaign editor sprite tile main_menu main tools content bench -name '*.cpp' |
-            xargs grep -l -E 'auto *&{0,2} *\[[A-Za-z_]' |
-            xargs grep -l -E '\[[&=A-Za-z_, ]*\] *[({]'
-    } | sort -u
+    find halcyx platform common game campaign editor sprite tile main_menu main tools content bench fuzz -name '*.cpp' |
+        xargs grep -l -E 'auto *&{0,2} *\[[A-Za-z_]' |
+        xargs grep -l -E '\[[&=A-Za-z_, ]*\] *[({]' | sort
 )
 flags=(-std=c++20 -fsyntax-only -I"$root" -I"$build" -I"$build/fuzz" -DKYV_FUZZ_DATA_DIR=\"data\")
 # shellcheck disable=SC2207
