@@ -67,7 +67,13 @@ echo "loot window: ok"
 xdotool key Escape
 wait_screen "map view" 20 "" "${map_view[@]}"
 (cd core && "$kyvtool" play --mission campaigns/missions/tutorials/tut1.mis --commands "$commands" --ticks 853 \
-   --save user/save/quicksave.sav --data . >"$work/won.txt" 2>&1) || { cat "$work/won.txt"; fail "kyvtool did not save the tutorial"; }
+   --save user/save/quicksave.sav --report --data . >"$work/won.txt" 2>&1) || { cat "$work/won.txt"; fail "kyvtool did not save the tutorial"; }
+# The saved world: no raider (control 1) stands and the first member does. A
+# change of the fight's course shows here first: the commands' ticks want
+# fitting then.
+awk '$1 == "unit" && $7 == 1 { split($15, h, "/"); if (h[1] + 0 > 0) up = 1 }
+     $1 == "unit" && $7 == 2 && !first++ { split($15, h, "/"); arlo = h[1] + 0 > 0 }
+     END { exit !(arlo && !up) }' "$work/won.txt" || { grep '^unit' "$work/won.txt"; fail "the saved tutorial is not won with Arlo standing"; }
 debrief=(300,100=0c1a10 400,380=26292d 430,440=aa7426 tolerance=32)
 # F9 once: pressed again it would load the save anew before the raider falls.
 xdotool key F9
