@@ -108,8 +108,9 @@ TEST_P(CampaignQuitOnScreen, EndsTheLoop)
     if (c.openMenu)
         bed_.input().idle(2).key(kMenuKey);
     bed_.input().idle(2).then([this, c] {
-        if (c.openMenu)
+        if (c.openMenu) {
             EXPECT_NE(dynamic_cast<WWorldMenu*>(bed_.manager().modalTop()), nullptr);
+        }
         bed_.app().quit();
     });
     client_->runMode(Client::kCampaign);
