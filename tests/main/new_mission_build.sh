@@ -7,7 +7,8 @@
 # "RoadEnd" (when the human player has more than 0 alive in the zone: End
 # Mission), saved as "missions/new_road.mis" and File > Quit. The editor is
 # started again and opens the saved mission: the roofs, the soldier and, in
-# Zone mode, the zone with its name show. kyvtool then finds in the file the
+# Zone mode, the zone with its name show; saved with Save and opened again, the
+# map shows lit as before. kyvtool then finds in the file the
 # fill tiles, the roofs, every placed tile naming an entry of the tile list,
 # the soldier of player 1, the zone and the trigger. The mission is copied
 # into the shared folder for new_mission_play.sh.
@@ -144,6 +145,20 @@ shoot || fail "no screenshot of the reopened mission"
 level_mode="$last"
 act_until "zone" "xdotool key F9" 330,270,590,410 40
 changed_since "$level_mode" 476,397,514,410 10 || fail "the zone's name is not drawn"
+# File > Save (the menu's fifth row, y 84..102) marks the tiles beyond the camera bounds for play (a
+# new level's bounds are 10 x 10 world units); the mission opened again shows the map lit as before.
+act_until "select mode" "xdotool key F1" 330,270,590,410 40
+move_to 700 560
+shoot || fail "no screenshot before Save"
+before_save="$last"
+saved_at="$(stat -c %.9Y core/missions/new_road.mis)"
+menu_command 35 93
+wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/new_road.mis)" != "$saved_at"
+menu_command 35 61 "${file_dialog[@]}"
+type_new_name new_road.mis
+wait_screen "roofs and soldier of the mission opened again" 30 "" "${reopened[@]}"
+move_to 700 560
+wait_for "the map lit as before the save" 20 eval 'shoot && settled "$before_save" 3000'
 menu_command 35 141 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
