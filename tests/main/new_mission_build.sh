@@ -151,6 +151,9 @@ act_until "select mode" "xdotool key F1" 330,270,590,410 40
 move_to 700 560
 shoot || fail "no screenshot before Save"
 before_save="$last"
+# The play run gets the mission as Save As wrote it: the tiles marked by Save fade beyond the camera
+# bounds in play, where new_mission_play.sh looks at the roofs.
+cp core/missions/new_road.mis saved_as.mis || fail "could not keep the saved mission"
 saved_at="$(stat -c %.9Y core/missions/new_road.mis)"
 menu_command 35 93
 wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/new_road.mis)" != "$saved_at"
@@ -180,5 +183,5 @@ report=$(cd core && "$kyvtool" play --mission missions/new_road.mis --ticks 10 -
   fail "kyvtool could not play the saved mission"
 echo "$report" | grep '^unit '
 grep -q '^unit .* Actor player 1 ' <<<"$report" || fail "no soldier of player 1 in the saved mission"
-mkdir -p "$shared" && cp core/missions/new_road.mis "$shared/" || fail "could not share the mission"
+mkdir -p "$shared" && cp saved_as.mis "$shared/new_road.mis" || fail "could not share the mission"
 echo "new mission build: ok"
