@@ -218,7 +218,7 @@ set_player_index_1() {
 # click at the Top corner, then with "Bottom" checked one at the other: each
 # click shows new corners.
 add_zone() {
-  local corner_text="5,408,195,426" before
+  local corner_text="5,390,195,426" before # the two corners, a line each
   move_to 470 300
   act_until "zone panel" "xdotool key F9" "$panel_area" 200
   act_until "added zone" "click 50 67" "$panel_area" 20

@@ -7,7 +7,8 @@
 # "RoadEnd" (when the human player has more than 0 alive in the zone: End
 # Mission), saved as "missions/new_road.mis" and File > Quit. The editor is
 # started again and opens the saved mission: the roofs, the soldier and, in
-# Zone mode, the zone with its name show. kyvtool then finds in the file the
+# Zone mode, the zone with its name show; saved with Save and opened again, the
+# map shows lit as before. kyvtool then finds in the file the
 # fill tiles, the roofs, every placed tile naming an entry of the tile list,
 # the soldier of player 1, the zone and the trigger. The mission is copied
 # into the shared folder for new_mission_play.sh.
@@ -144,6 +145,23 @@ shoot || fail "no screenshot of the reopened mission"
 level_mode="$last"
 act_until "zone" "xdotool key F9" 330,270,590,410 40
 changed_since "$level_mode" 476,397,514,410 10 || fail "the zone's name is not drawn"
+# File > Save (the menu's fifth row, y 84..102) marks the tiles beyond the camera bounds for play (a
+# new level's bounds are 10 x 10 world units); the mission opened again shows the map lit as before.
+act_until "select mode" "xdotool key F1" 330,270,590,410 40
+move_to 700 560
+shoot || fail "no screenshot before Save"
+before_save="$last"
+# The play run gets the mission as Save As wrote it: the tiles marked by Save fade beyond the camera
+# bounds in play, where new_mission_play.sh looks at the roofs.
+cp core/missions/new_road.mis saved_as.mis || fail "could not keep the saved mission"
+saved_at="$(stat -c %.9Y core/missions/new_road.mis)"
+menu_command 35 93
+wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/new_road.mis)" != "$saved_at"
+menu_command 35 61 "${file_dialog[@]}"
+type_new_name new_road.mis
+wait_screen "roofs and soldier of the mission opened again" 30 "" "${reopened[@]}"
+move_to 700 560
+wait_for "the map lit as before the save" 20 eval 'shoot && settled "$before_save" 3000'
 menu_command 35 141 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
@@ -165,5 +183,5 @@ report=$(cd core && "$kyvtool" play --mission missions/new_road.mis --ticks 10 -
   fail "kyvtool could not play the saved mission"
 echo "$report" | grep '^unit '
 grep -q '^unit .* Actor player 1 ' <<<"$report" || fail "no soldier of player 1 in the saved mission"
-mkdir -p "$shared" && cp core/missions/new_road.mis "$shared/" || fail "could not share the mission"
+mkdir -p "$shared" && cp saved_as.mis "$shared/new_road.mis" || fail "could not share the mission"
 echo "new mission build: ok"

@@ -1,6 +1,7 @@
 // The author's road through the front end: the entity editor stands in the
 // front end's screen holder as the game starts it, and its character screens
-// (Make, Level and the Edit menu's four) come back to it, cancelled or done.
+// (Make, Level and the Edit menu's four) come back to it, cancelled or done;
+// the picture converter says what came of its work.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "halcyx/event/EventManager.h"
 #include "halcyx/event/InputEvents.h"
 #include "halcyx/gui/WButton.h"
+#include "halcyx/gui/WEditBox.h"
+#include "halcyx/gui/WFileDialog.h"
 #include "halcyx/gui/WListItem.h"
 #include "halcyx/gui/WMessageBox.h"
 #include "halcyx/gui/WPullDown.h"
@@ -170,6 +173,32 @@ TEST_F(AuthorRoadTest, TheCharacterScreensComeBackToTheEntityEditor)
             EXPECT_EQ(shownEditor(), editor) << "Escape on the question keeps the editor";
     }
     EXPECT_EQ(screenKind(), "main");
+}
+
+// The picture converter tells the author what came of a conversion, here one that cannot be read.
+TEST_F(AuthorRoadTest, ThePictureConverterSaysWhatItDid)
+{
+    writeFile("pics/broken.png", std::string("\x89PNG\r\n\x1a\nnot a picture", 21));
+    auto* title = dynamic_cast<WMainMenu*>(menuManager->firstChild());
+    ASSERT_NE(title, nullptr);
+    std::string said;
+    bed.input().idle(2).then([this] {
+        if (auto* dialog = dynamic_cast<WFileDialog*>(bed.manager().modalTop())) {
+            dialog->nameBox()->setText(wide((folder / "pics/broken.png").string()));
+            for (WWindow* c = dialog->firstChild(); c; c = c->nextSibling())
+                if (auto* b = dynamic_cast<WButton*>(c); b && narrow(b->text()) == "Open")
+                    clickNow(b);
+        }
+    });
+    bed.input().idle(3).then([&] {
+        if (auto* box = dynamic_cast<WMessageBox*>(bed.manager().modalTop())) {
+            said = listText(box->textList());
+            box->requestClose(1);
+        }
+    });
+    title->convertPngToZar(WindowEvent(nullptr));
+    EXPECT_NE(said.find("Could not convert"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(folder / "pics/broken.zar"));
 }
 
 } // namespace
