@@ -658,6 +658,8 @@ public:
     // ---- Injuries and critical effects (ActorInjuries.cpp)
     // The health-status text key of the hit-point fraction; "robot" in front for a mechanical actor.
     virtual halcyx::WideString getHealthStatusKey();
+    // The key of the health description the view shows under a hovered unit's name.
+    halcyx::WideString getHealthText() override { return getHealthStatusKey(); }
     // The attached AI's brain sleeps.
     bool isSleeping() override;
     // chance x the actor's knock-down chance.

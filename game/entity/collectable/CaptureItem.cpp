@@ -172,6 +172,16 @@ void CaptureItem::pickUp(EntityHandle user)
     made->setTagName(tagName());
     made->setSprite(spriteName_);
     made->setAttached(handle());
+    // The form shows the flag as it stands: its sequence, frame, direction, picture and tints.
+    if (sequenceIndex != NoSequence)
+        made->setSequenceByIndex(sequenceIndex);
+    made->sequenceIndex = sequenceIndex;
+    made->sequenceFrame = sequenceFrame;
+    made->sequenceDelay = sequenceDelay;
+    made->animationFrame = animationFrame;
+    made->animationRotation = animationRotation;
+    made->imageRect = imageRect;
+    made->tints = tints;
     EntityHandle stack;
     if (user.get()->addItem(made->handle(), stack, 1, true).flags != 0) {
         // A unit that cannot take the form does not carry the flag.

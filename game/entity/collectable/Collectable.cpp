@@ -188,7 +188,7 @@ bool Collectable::meetsRequirements(const Attributes& attributes)
 
 EntityHandle Collectable::splitStack(int32_t count)
 {
-    if (unique_) {
+    if (isUnique()) {
         if (count < getQuantity())
             halcyx::reportErrorAt(halcyx::warningChannel, collectableSource, uniqueSplitLine,
                                   "trying to split a unique item");
@@ -232,7 +232,7 @@ bool Collectable::mergeStack(EntityHandle source, int32_t count)
 
 bool Collectable::canMergeWith(EntityHandle otherHandle)
 {
-    if (unique_)
+    if (isUnique())
         return false;
     Entity* other = otherHandle.get();
     if (!other->isCollectable())

@@ -25,6 +25,7 @@
 #include "game/gui/ingame/WSpeech.h"
 #include "game/gui/ingame/WTutor.h"
 #include "game/gui/ingame/WSteal.h"
+#include "game/widgets/WMessageDisplay.h"
 #include "game/widgets/WMoveStackInput.h"
 #include "game/gui/ingame/WPopupLine.h"
 #include "game/gui/ingame/SquadClick.h"
@@ -115,6 +116,9 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
                                                      halcyx::toIntChecked(p.z * 4.0f)));
     });
     popupLine_ = new WPopupLine(view_);
+    // The message display waits hidden without a height; each resize gives it the strip at the top of the view.
+    messageDisplay_ = new WMessageDisplay(view_, halcyx::Rect{0, 0, w, 0});
+    messageDisplay_->hide();
     // The turn bar lives with the world view; this window keeps no pointer to it.
     new WEndCombat(view_, view_, client_);
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
@@ -240,6 +244,8 @@ void WGameMain::onParentResized(const halcyx::Point& size)
     const int32_t h = size.y;
     if (statusLine_)
         statusLine_->setRect(halcyx::Rect{w / 2 - 140, 30, w / 2 + 140, 50});
+    if (messageDisplay_)
+        messageDisplay_->setRect(halcyx::Rect{0, 0, w, kMessageDisplayHeight});
     if (hudBar_)
         hudBar_->setRect(halcyx::Rect{0, h - BarHeight, w, h});
     if (fpsBox_)

@@ -36,6 +36,7 @@ namespace kyv {
 
 class Player;
 class WBarter;
+class WMessageDisplay;
 class WBarterTable;
 class WEffectButton;
 class WGameBar;
@@ -76,6 +77,8 @@ public:
     };
     // Height of the HUD bar at the bottom.
     static constexpr int32_t BarHeight = 128;
+    // Height of the message display's strip at the top of the world view.
+    static constexpr int32_t kMessageDisplayHeight = 155;
     // The wrist computer's module state: the page, list and entry it shows when next created.
     struct KadletState {
         int32_t page = 0;
@@ -314,6 +317,8 @@ public:
     WorldViewTexts& texts() const { return *texts_; }
     // The world view's pop-up line.
     WPopupLine* popupLine() const { return popupLine_; }
+    // The message display over the top of the world view (hidden).
+    WMessageDisplay* messageDisplay() const { return messageDisplay_; }
     halcyx::WWindow* hudBar() const { return hudBar_; }
     WGameBar* gameBar() const { return gameBar_; }
     halcyx::WText* statusLine() const { return statusLine_; }
@@ -400,6 +405,7 @@ private:
     WGameWorld* view_ = nullptr;
     std::unique_ptr<WorldViewTexts> texts_;
     WPopupLine* popupLine_ = nullptr;
+    WMessageDisplay* messageDisplay_ = nullptr;
     halcyx::WWindow* hudBar_ = nullptr;
     WGameBar* gameBar_ = nullptr;
     halcyx::WText* statusLine_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/gui/ingame/WGameWorld.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/GameCursors.h"
 #include "common/Language.h"
@@ -15,12 +16,14 @@
 #include "game/gui/ingame/MoveDestination.h"
 #include "game/gui/ingame/SelectionOrders.h"
 #include "game/gui/ingame/SquadSelection.h"
+#include "game/gui/ingame/WPopupLine.h"
 #include "game/net/Client.h"
 #include "game/world/EntityNames.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/KeyCodes.h"
+#include "halcyx/gui/FormattedText.h"
 #include "halcyx/map/MapEntity.h"
 #include "halcyx/map/FlagSearch.h"
 #include "halcyx/map/ListCollision.h"
@@ -51,8 +54,6 @@ constexpr uint8_t kTileRoof = 4;
 constexpr uint16_t kHiddenTileFlag = 0x0200;
 // Where the attack readout stands from the mouse.
 constexpr Point kAttackReadoutOffset{16, 4};
-// The height of a readout's line when drawn by the view.
-constexpr int32_t kReadoutLineHeight = 16;
 
 Entity* pickedEntityAt(MapObjectCore* object)
 {
@@ -77,10 +78,19 @@ bool isAboard(Entity& unit)
 
 WGameWorld::WGameWorld(WWindow* parent, const Rect& rect) : WMapWindow(parent, rect)
 {
+    makeReadoutLines();
 }
 
 WGameWorld::WGameWorld(WWindow* parent, Client* client, const Rect& rect) : WMapWindow(parent, client, rect)
 {
+    makeReadoutLines();
+}
+
+void WGameWorld::makeReadoutLines()
+{
+    // Children of the view: they draw themselves and die with it.
+    for (WPopupLine*& line : readoutLines_)
+        line = new WPopupLine(this);
 }
 
 WGameWorld::~WGameWorld() = default;
@@ -131,20 +141,6 @@ void WGameWorld::draw(DrawContext& context)
     if (render != nullptr && render->device() != nullptr && !render->device()->isHardware())
         context.rect(Rect{0, 0, width(), height()}, Color32::black, true);
     WMapWindow::draw(context);
-    // The readouts are drawn here until they become pop-up lines of their own.
-    Style* s = style();
-    if (s == nullptr)
-        return;
-    for (const Readout& r : readouts_) {
-        if (!r.shown || r.text.isEmpty())
-            continue;
-        const ColorVector colour(r.colour.r / 255.0f, r.colour.g / 255.0f, r.colour.b / 255.0f);
-        const int32_t halfWidth = width();
-        const Rect box = r.centred ? Rect{r.at.x - halfWidth, r.at.y, r.at.x + halfWidth, r.at.y + kReadoutLineHeight}
-                                   : Rect{r.at.x, r.at.y, r.at.x + width(), r.at.y + kReadoutLineHeight};
-        s->drawText(context, s->consoleOutlineFont(), colour, box, r.text,
-                    r.centred ? Style::AlignCenter : Style::AlignLeft, false);
-    }
 }
 
 // ---- Readouts
@@ -162,7 +158,8 @@ void WGameWorld::showReadout(ReadoutIndex index, const WideString& text, const P
     r.centred = centred;
     r.shown = true;
     r.hideAt = 0;
-    invalidate();
+    // The text is plain: names that look like markup show as they stand.
+    readoutLines_[index]->setText(FormattedText::escape(text), at, colour, centred);
 }
 
 void WGameWorld::hideReadout(ReadoutIndex index)
@@ -172,7 +169,7 @@ void WGameWorld::hideReadout(ReadoutIndex index)
     if (!r.shown)
         return;
     r.shown = false;
-    invalidate();
+    readoutLines_[index]->hide();
 }
 
 bool WGameWorld::ctrlDown()
@@ -197,8 +194,10 @@ void WGameWorld::onUpdate()
             }
     World* w = world();
     if (Player* player = localPlayer(); player != nullptr && w != nullptr) {
-        // The player record keeps no current actor yet: the selected one leads the focus.
-        EntityHandle focus = selectedActor();
+        // The player's current actor leads the focus; without one the selected actor does.
+        EntityHandle focus = player->currentActor;
+        if (!focus.isValid())
+            focus = selectedActor();
         if (focus.isValid())
             w->map().cameraFocus = focus->getPosition();
     }
@@ -326,10 +325,12 @@ WideString WGameWorld::nameText(Entity& hovered, EntityHandle selected)
     }
     const bool friendlyVehicle = hovered.isVehicle() && hovered.isFriendOf(selected);
     if (friendlyVehicle) {
-        // The driver is the only occupant a vehicle lists so far.
-        EntityHandle driver = hovered.getDriver();
-        if (driver.isValid())
-            text += WideString("\n- ") + driver->getDisplayName();
+        // Driver, second seat and passengers.
+        std::vector<EntityHandle> occupants;
+        hovered.listCrew(occupants);
+        for (EntityHandle occupant : occupants)
+            if (occupant.isValid())
+                text += WideString("\n- ") + occupant->getDisplayName();
     }
     if (hovered.isAlive()) {
         Entity& viewer = *EntityHandle(selected).get();

@@ -26,6 +26,7 @@ namespace kyv {
 class Entity;
 class SelectionOrders;
 class SquadSelection;
+class WPopupLine;
 
 class WGameWorld : public WMapWindow, public SaveHeaderSource {
 public:
@@ -212,6 +213,8 @@ public:
 
     // ---- State
     const Readout& readout(ReadoutIndex index) const { return readouts_[index]; }
+    // The pop-up line that shows a readout (a child of the view).
+    WPopupLine* readoutLine(ReadoutIndex index) const { return readoutLines_[index]; }
     EntityHandle hovered() const { return hovered_; }
     bool hoverActionable() const { return hoverActionable_; }
     bool hoverAttack() const { return hoverAttack_; }
@@ -236,6 +239,8 @@ private:
     void showReadout(ReadoutIndex index, const halcyx::WideString& text, const halcyx::Point& at,
                      const halcyx::Color32& colour, bool centred);
     void hideReadout(ReadoutIndex index);
+    // The readouts' pop-up lines, name readout first.
+    void makeReadoutLines();
     // True while a Ctrl key is down.
     static bool ctrlDown();
     // Walks the selected living members: whether any rides a vehicle, whether any does not.
@@ -264,6 +269,7 @@ private:
     // The mouse left the view and has not moved over it since: nothing is hovered.
     bool mouseAway_ = false;
     std::array<Readout, ReadoutCount> readouts_{};
+    std::array<WPopupLine*, ReadoutCount> readoutLines_{};
     TextStacks* textStacks_ = nullptr;
     const SquadSelection* selection_ = nullptr;
     PathCost pathCost_;

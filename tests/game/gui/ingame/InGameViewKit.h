@@ -37,6 +37,7 @@ public:
     bool isVisualEffect() override { return inert; }
     bool isDrivenBy(kyv::EntityHandle unit) override { return driver == unit; }
     kyv::EntityHandle getDriver() override { return driver; }
+    void listCrew(std::vector<kyv::EntityHandle>& list) override { list.insert(list.end(), crew.begin(), crew.end()); }
     kyv::EntityHandle getActiveItem() override { return activeItem; }
     WideString clickSpeech() override { return speech; }
     bool canBarter() override { return barters; }
@@ -48,6 +49,7 @@ public:
     bool inert = false;
     bool barters = false;
     kyv::EntityHandle driver;
+    std::vector<kyv::EntityHandle> crew; // what a vehicle lists aboard
     kyv::EntityHandle activeItem;
     WideString speech;
 };
