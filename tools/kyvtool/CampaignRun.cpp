@@ -181,7 +181,7 @@ void printCampaign(const kyv::CampaignData& campaign)
 
 class Route {
 public:
-    Route(bool trace) : link_(&server_), trace_(trace) {}
+    explicit Route(bool trace) : link_(&server_), trace_(trace) {}
 
     // ---- leader <character file>
     int startCampaign(const std::string& file)
