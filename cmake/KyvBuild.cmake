@@ -39,14 +39,18 @@ if(KYV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# kyv_fuzzer(name SOURCES ... LIBS ...): one fuzz target. With KYV_FUZZ under
-# clang it is a libFuzzer executable of its own. Otherwise its sources become
-# an object library whose entry is renamed after the target, and the seed
-# runner of fuzz/ links every target into one executable (see fuzz/).
+# kyv_fuzzer(name [CONTENT] SOURCES ... LIBS ...): one fuzz target. With KYV_FUZZ under
+# clang it is a libFuzzer executable of its own; CONTENT makes it depend on the
+# built-in content it reads (the build's data folder). Otherwise its sources
+# become an object library whose entry is renamed after the target, and the
+# seed runner of fuzz/ links every target into one executable (see fuzz/).
 function(kyv_fuzzer name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "CONTENT" "" "SOURCES;LIBS" ${ARGN})
   if(KYV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
     add_executable(${name} ${A_SOURCES})
+    if(A_CONTENT)
+      add_dependencies(${name} kyv_content)
+    endif()
     target_link_libraries(${name} PRIVATE ${A_LIBS})
     target_include_directories(${name} PRIVATE ${KYV_ROOT})
     target_compile_definitions(${name} PRIVATE KYV_FUZZ_DATA_DIR="${CMAKE_BINARY_DIR}/data")

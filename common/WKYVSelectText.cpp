@@ -46,7 +46,9 @@ bool WKYVSelectText::isTransparent() const
 
 bool WKYVSelectText::hitTest(const Point& point) const
 {
-    return isVisible() && point.x >= 0 && point.x < width() && point.y >= 0 && point.y < height();
+    // The mouse finds the label on the rectangle it was given, not where its letters reach beyond it.
+    return isVisible() && point.x >= 0 && point.x < width() && point.y >= overhangAbove() &&
+        point.y < overhangAbove() + givenHeight();
 }
 
 uint8_t WKYVSelectText::onMousePress(const Point&, uint8_t, KeyModifiers)

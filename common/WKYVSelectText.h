@@ -21,7 +21,7 @@ public:
     void draw(halcyx::DrawContext& context) override;
     // True: what lies below shows through.
     bool isTransparent() const override;
-    // Inside the visible label.
+    // Inside the rectangle the label was given.
     bool hitTest(const halcyx::Point& point) const override;
     // Any button: the text sound, then the click report; consumed.
     uint8_t onMousePress(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;

@@ -8,6 +8,7 @@
 #include "content/MapBuilder.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/CaptureItem.h"
+#include "game/entity/placed/SpawnPoint.h"
 #include "game/world/MissionHeader.h"
 #include "game/world/World.h"
 
@@ -46,6 +47,62 @@ struct CaptureFlag {
 const CaptureFlag captureFlags[] = {{"homeFlag", 2, Vector3(4.0f, 0.25f, 8.0f)},
                                     {"enemyFlag", 1, Vector3(24.0f, 0.25f, 24.0f)}};
 
+// The four human seats, two a team, each with its squad's entry off the runner's way between the flags; and
+// where a team's squad enters when its player takes a seat of the other team.
+struct CaptureSeat {
+    const char* name;
+    int32_t team;
+    Vector3 entry;
+};
+const CaptureSeat captureSeats[] = {{"Red One", 1, Vector3(24.0f, 0.25f, 12.0f)},
+                                    {"Blue One", 2, Vector3(12.0f, 0.25f, 24.0f)},
+                                    {"Red Two", 1, Vector3(27.0f, 0.25f, 12.0f)},
+                                    {"Blue Two", 2, Vector3(12.0f, 0.25f, 27.0f)}};
+const CaptureSeat captureTeamEntries[] = {{"", 1, Vector3(30.0f, 0.25f, 12.0f)},
+                                          {"", 2, Vector3(12.0f, 0.25f, 30.0f)}};
+
+// A spawn point of the kind for the seat and team at the place.
+bool addCaptureSpawn(const char* kind, int32_t seat, int32_t team, const Vector3& at)
+{
+    auto* spawn = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+    if (spawn == nullptr)
+        return false;
+    spawn->type = WideString(kind);
+    spawn->setPlayerIndex(seat);
+    spawn->desiredTeam = team;
+    spawn->position = at;
+    return true;
+}
+
+// Red against Blue: every seat is a human's and finds a spawn point for the team its player plays on.
+std::string seatCaptureHumans(kyv::World& world)
+{
+    world.teams[1].name = WideString("Red");
+    world.teams[1].enabled = 1;
+    world.teams[2].name = WideString("Blue");
+    world.teams[2].enabled = 1;
+    int32_t index = 0;
+    for (const CaptureSeat& seat : captureSeats) {
+        ++index;
+        if (world.players.size() <= static_cast<size_t>(index))
+            world.players.resize(static_cast<size_t>(index) + 1);
+        kyv::Player& player = world.players[static_cast<size_t>(index)];
+        player.name = WideString(seat.name);
+        player.playerIndex = index;
+        player.setHuman();
+        player.info.team = static_cast<uint16_t>(seat.team);
+        if (!addCaptureSpawn("Specific Player", index, seat.team, seat.entry))
+            return "a spawn point cannot be made";
+    }
+    for (const CaptureSeat& entry : captureTeamEntries)
+        if (!addCaptureSpawn("Specific Team", 0, entry.team, entry.entry))
+            return "a spawn point cannot be made";
+    world.initialAlignment.at(1, 2) = -10;
+    world.initialAlignment.at(2, 1) = -10;
+    world.alignment = world.initialAlignment;
+    return std::string();
+}
+
 std::string buildCaptureYard(kyv::World& world)
 {
     MapBuilder b(world.map());
@@ -66,8 +123,7 @@ std::string buildCaptureYard(kyv::World& world)
         flag->position = placed.at;
         flag->updateMapPlacement();
     }
-    if (std::string error = seatHumanAgainstComputer(world, "Red", "Blue", Vector3(4.0f, 0.25f, 4.0f));
-        !error.empty())
+    if (std::string error = seatCaptureHumans(world); !error.empty())
         return error;
     // The runner stands for the world's own seat, which no peer takes and no brain drives, on team 2
     // ("Blue"): a script moves it alike in a single game and in a game of four peers.

@@ -905,7 +905,38 @@ bool writeSpokenVoice(const fs::path& path, double pitch, int32_t syllables)
 
 halcyx::RefPtr<halcyx::ImageZAR> yardPicture()
 {
-    return demoPicture();
+    // The whole map area of the wrist computer: the markers of the missions that show it are placed on it, the
+    // house at (300, 120) and the entry at (180, 220).
+    constexpr int32_t width = 510;
+    constexpr int32_t height = 330;
+    const halcyx::Color32 ground = halcyx::Color32::rgb(92, 86, 72);
+    const halcyx::Color32 gridLine = halcyx::Color32::rgb(78, 73, 61);
+    const halcyx::Color32 path = halcyx::Color32::rgb(132, 120, 96);
+    const halcyx::Color32 yard = halcyx::Color32::rgb(118, 112, 98);
+    const halcyx::Color32 wall = halcyx::Color32::rgb(40, 30, 24);
+    const halcyx::Color32 roof = halcyx::Color32::rgb(176, 48, 32);
+    const halcyx::Color32 border = halcyx::Color32::rgb(60, 56, 48);
+    halcyx::RefPtr<halcyx::Image32> picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{width, height});
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            halcyx::Color32 colour = (x % 30 == 0 || y % 30 == 0) ? gridLine : ground;
+            // The region border, dashed, down the middle of the map.
+            if (x >= 254 && x < 256 && (y / 8) % 2 == 0)
+                colour = border;
+            // The yard around the house, and the path from the west edge past the entry up to the yard.
+            if (x >= 240 && x < 360 && y >= 70 && y < 170)
+                colour = yard;
+            const bool westPath = y >= 212 && y < 228 && x < 188;
+            const bool northPath = x >= 172 && x < 188 && y >= 150 && y < 228;
+            const bool yardPath = y >= 150 && y < 166 && x >= 172 && x < 240;
+            if (westPath || northPath || yardPath)
+                colour = path;
+            // The house: a roof inside a dark wall.
+            if (x >= 266 && x < 334 && y >= 96 && y < 144)
+                colour = (x < 269 || x >= 331 || y < 99 || y >= 141) ? wall : roof;
+            picture->setPixel(halcyx::Point{x, y}, colour);
+        }
+    return halcyx::ImageZAR::constructFromImage(picture.get(), 0);
 }
 
 int generateDemoMission(const GeneratorContext& context)

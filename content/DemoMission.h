@@ -57,7 +57,8 @@ std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, c
 
 // Writes a synthesised voice of the pitch (Hz) in syllables (PCM under an ".mp3" name); false when it cannot.
 bool writeSpokenVoice(const std::filesystem::path& path, double pitch, int32_t syllables);
-// The small picture of the yard the mission lists and the wrist computer's map show.
+// The picture of the yard, 510 x 330 as the wrist computer's map area, that the mission lists and the wrist
+// computer's map show.
 halcyx::RefPtr<halcyx::ImageZAR> yardPicture();
 
 // Writes the demo mission, its speech file with the voices and its sound file; 0 on success.

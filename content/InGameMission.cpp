@@ -18,6 +18,12 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/placed/SpawnPoint.h"
 #include "game/entity/usable/Container.h"
+#include "game/script/ActionEndMission.h"
+#include "game/script/ActionsMissionFlow.h"
+#include "game/script/ActionsSpeechMedia.h"
+#include "game/script/Conditions.h"
+#include "game/script/Trigger.h"
+#include "game/script/TriggerManager.h"
 #include "game/world/MinimapObjective.h"
 #include "game/world/SpeechNode.h"
 #include "game/world/World.h"
@@ -317,6 +323,8 @@ struct InGameLayout {
     // The trader and the quartermaster stand by the squad's entry.
     bool traders = false;
     bool recruitMaster = false; // a recruit master stands behind the squad's entry (see kRecruitMaster)
+    // The squad comes from the yard before the house and the raiders hold out behind it.
+    bool raidersBehind = false;
 };
 
 // The recruit master: on the scenery seat, no side of the fight, behind the squad at its entry, the squad
@@ -333,6 +341,15 @@ constexpr float kSkirmishSquadZ = 10.0f;
 constexpr float kSkirmishEntryZ = 7.75f;
 constexpr float kSkirmishFoeX = -8.5f;
 constexpr float kSkirmishFoeZ = -12.5f;
+// Where the squad stands when the raiders hold out behind the house: in the yard before it (world units, before
+// the layout's shift).
+const halcyx::Vector3 kYardSquad[] = {{2.75f, 0.0f, 2.25f}, {5.5f, 0.0f, 2.25f}, {8.25f, 0.0f, 2.25f},
+                                      {2.75f, 0.0f, 5.0f},  {5.5f, 0.0f, 5.0f},  {8.25f, 0.0f, 5.0f}};
+// The raiders holding out behind the house, and the squad's entry in the yard before it (world units, before
+// the layout's shift).
+const halcyx::Vector3 kRaidersBehind[] = {{13.0f, 0.0f, 17.25f}, {14.5f, 0.0f, 16.0f}};
+const halcyx::Vector3 kYardEntry(5.5f, 0.0f, 3.5f);
+
 // The foot locker stands in the yard, in the skirmish beside the squad's entry, where the squad can open it
 // before the raiders come into sight (world units).
 const halcyx::Vector3 kYardLocker(12.5f, 0.0f, 3.0f);
@@ -435,6 +452,8 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     entry->position = halcyx::Vector3(4.5f + layout.shiftX, 0.0f, 7.0f);
     if (layout.skirmish)
         entry->position += halcyx::Vector3(kSkirmishSquadX, 0.0f, kSkirmishEntryZ);
+    if (layout.raidersBehind)
+        entry->position = kYardEntry + halcyx::Vector3(layout.shiftX, 0.0f, 0.0f);
     entry->setTagName(WideString("squadEntry"));
 
     world.teams[kSquadSeat].name = WideString("Squad");
@@ -445,16 +464,28 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
         return error;
     if (std::string error = addComputerSeat(world, kSettlerSeat, "Settlers"); !error.empty())
         return error;
+    size_t squadIndex = 0;
+    size_t raiderIndex = 0;
     for (InGameUnit unit : kInGameUnits) {
         if (layout.skirmish && (unit.seat == kSettlerSeat || unit.seat == kScenerySeat))
             continue;
         if (layout.skirmish && unit.seat == kRaiderSeat) {
             unit.x += kSkirmishFoeX;
             unit.z += kSkirmishFoeZ;
+            if (layout.raidersBehind && raiderIndex < std::size(kRaidersBehind)) {
+                unit.x = kRaidersBehind[raiderIndex].x;
+                unit.z = kRaidersBehind[raiderIndex].z;
+            }
+            ++raiderIndex;
         }
         if (layout.skirmish && unit.seat == kSquadSeat) {
             unit.x += kSkirmishSquadX;
             unit.z += kSkirmishSquadZ;
+            if (layout.raidersBehind && squadIndex < std::size(kYardSquad)) {
+                unit.x = kYardSquad[squadIndex].x;
+                unit.z = kYardSquad[squadIndex].z;
+            }
+            ++squadIndex;
         }
         unit.x += layout.shiftX;
         const std::string armed = armedTemplatePath(unit.tag);
@@ -509,6 +540,54 @@ std::string buildInGame(kyv::World& world, const InGameLayout& layout = InGameLa
     return std::string();
 }
 
+// Every tutorial's end, won or lost: the objective set at the start, the text shown when Arlo falls, and once
+// no raider stands the objective completed, the debriefing (the text window waits for its done button) and the
+// way out through the victory screen.
+void addTutorialScript(kyv::World& world)
+{
+    auto start = std::make_unique<kyv::Trigger>();
+    start->setName(WideString(kyv::TriggerManager::BeforeFirstTick));
+    start->setTriggered(true);
+    auto objective = std::make_unique<kyv::ActionAddObjective>();
+    objective->objective = WideString("OBJ_RAIDERS");
+    start->addProperty(std::move(objective));
+    auto lost = std::make_unique<kyv::ActionSetDeathText>();
+    lost->deathText = WideString("TUT_LOST");
+    start->addProperty(std::move(lost));
+    world.triggers.add(std::move(start));
+
+    auto won = std::make_unique<kyv::Trigger>();
+    won->setName(WideString("raiders_beaten"));
+    auto beaten = std::make_unique<kyv::ConditionQuantityCheckPlayer>();
+    beaten->player = kyv::PlayerSelection(kyv::PlayerSelection::One, static_cast<uint8_t>(kRaiderSeat));
+    beaten->has = kyv::QualifiedNumber(2, 0, 0); // exactly none
+    beaten->type.first = WideString("Alive");
+    beaten->at = WideString("Anywhere");
+    won->addProperty(std::move(beaten));
+    auto done = std::make_unique<kyv::ActionCompleteObjective>();
+    done->objective = WideString("OBJ_RAIDERS");
+    won->addProperty(std::move(done));
+    auto line = std::make_unique<kyv::ActionAddDebriefText>();
+    line->key = WideString("TUT_DEBRIEF");
+    line->position = 1;
+    won->addProperty(std::move(line));
+    auto debrief = std::make_unique<kyv::ActionDisplayDebrief>();
+    debrief->setBlocking(true);
+    won->addProperty(std::move(debrief));
+    auto end = std::make_unique<kyv::ActionEndMission>();
+    end->setExitTo(WideString("Win Screen"));
+    won->addProperty(std::move(end));
+    world.triggers.add(std::move(won));
+}
+
+// The tutorials' own texts: the objective, the text when Arlo falls and the debriefing.
+const char* const kTutorialEndTexts = "OBJ_RAIDERS = {Drive the raiders out of the house.}\n"
+                                      "title_OBJ_RAIDERS = {Raiders}\n"
+                                      "TUT_LOST = {Arlo has fallen and the squad pulls back. The tutorial is lost.}\n"
+                                      "TUT_DEBRIEF = {The raiders are beaten and the house is ours. The tutorial "
+                                      "is won.}\n"
+                                      "title_TUT_DEBRIEF = {Tutorial Won}\n";
+
 // The tutorials: the skirmish on the one-region map and its variants on the other maps.
 struct Tutorial {
     const char* name; // the file name, without folder and extension
@@ -525,7 +604,7 @@ const Tutorial kTutorials[] = {
     {"tut2b", "The Crossing", "The skirmish at the border house, with the wide yard behind the squad.",
      {true, kTwoRegionScene, true, true}},
     {"tut2c", "The Outpost", "The skirmish at the border house, the raiders holding out behind it.",
-     {true, kTwoRegionScene, true, true}},
+     {true, kTwoRegionScene, true, true, false, false, true}},
 };
 
 } // namespace
@@ -545,7 +624,7 @@ int generateTutorialMissions(const GeneratorContext& context)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         std::string texts = "// Speech and briefing of a tutorial mission.\n" + prefix + "_NAME = {" +
             tutorial.title + "}\n" + prefix + "_AUTHOR = {The Skirmark Team}\n" + prefix + "_DESC = {" +
-            tutorial.description + "}\n";
+            tutorial.description + "}\n" + kTutorialEndTexts;
         // The tutorial with the traders has a briefing, spoken when the wrist computer opens at its start, and the
         // map's markers; its trader talks.
         if (tutorial.layout.traders) {
@@ -581,6 +660,8 @@ int generateTutorialMissions(const GeneratorContext& context)
             world.header.authorKey = WideString::fromUtf8((prefix + "_AUTHOR").c_str());
             world.header.descriptionKey = WideString::fromUtf8((prefix + "_DESC").c_str());
             world.header.speechFile = WideString::fromUtf8(speech.c_str());
+            if (error.empty())
+                addTutorialScript(world);
             if (tutorial.layout.traders && error.empty()) {
                 world.header.picture = yardPicture();
                 kyv::MinimapObjective house;

@@ -380,6 +380,7 @@ TextEntries combatLineTexts()
         {"Cutinhalf", "<person> is cut in half."},
         {"Electrify", "<person> is fried by the current."},
         {"Fire", "<person> burns to death."},
+        {"Bighole", "<person> is blown open."},
     };
     for (const std::string& type : types) {
         const Body body = bodyOf(type);

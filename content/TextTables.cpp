@@ -186,6 +186,9 @@ std::vector<Table> handWrittenTables()
           {"misc_turret", "Turret"},
           {"default_Player_Name", "Player"},
           {"log_gameSaved", "Game saved."},
+          {"log_saveRefusedPanel", "The game cannot be saved while this window is open."},
+          {"log_saveRefusedNoSquad", "The game cannot be saved: no member of your squad is alive."},
+          {"log_saveRefusedNetwork", "A network game cannot be saved."},
           {"kadlet_briefings", "Briefings"},
           {"name_mm_normal", "Mission"},
           {"desc_mm_normal", "Play the mission as its maker set it up."},
@@ -214,6 +217,8 @@ std::vector<Table> handWrittenTables()
           {"failure03", "The squad carries its leader's body home. Whatever was won today is lost with them."},
           {"failure04", "No one answers the leader's radio any more. The mission is over."},
           {"mission_unknown", "Unknown Location"},
+          // A spot on the world map where the squad left a landscape: <n> numbers it.
+          {"mission_marked", "Marked Spot <n>"},
           {"core_outpost", "Cinder Outpost"},
           {"core_bunker", "Hollow Bunker"},
           {"core_refinery", "Slag Refinery"},
@@ -327,6 +332,7 @@ std::vector<Table> handWrittenTables()
           {"net_kicked", "You were removed from the game by the host."},
           {"net_playerLeft", "A player has left the game."},
           {"net_playersReady", "Not every player is ready."},
+          {"net_missionSeats", "This mission seats fewer players than have joined."},
           {"net_tooViolent", "The game's violence level is above what your settings allow."},
           {"net_badMission", "The host chose a mission that is not in the missions folder."}},
          false},
@@ -399,23 +405,21 @@ void addGameMenuTexts(std::vector<Table>& list)
         {"gameMenu_saveGame", "Save Game"},
         {"gameMenu_loadGame", "Load Game"},
         {"gameMenu_options", "Options"},
-        {"gameMenu_exit", "Leave Mission"},
+        // The in-game menu and the world map's menu share the next three: both leave for the menus.
+        {"gameMenu_exit", "Quit to Menu"},
         {"gameMenu_done", "Back to Game"},
         // The pause window's title and hint.
         {"paused", "Paused"},
         {"pressAnyKey", "Press any key to go on"},
         {"worldMap_menu", "Menu"},
-        // Character selection at the start of a campaign, and the movies its archive offers from the start.
+        // Character selection at the start of a campaign.
         {"charSelectMenu_select", "Select"},
         {"charSelectMenu_new", "New"},
         {"charSelectMenu_modify", "Modify"},
         {"charSelectMenu_title", "Choose Your Leader"},
         {"charSelect_story", "\\n<C->Story:"},
-        {"movie_name_tut2a", "The Yard"},
-        {"movie_name_tut2b", "The Crossing"},
-        {"movie_name_tut2c", "The Outpost"},
-        {"menu_load", "Load a saved game? Whatever has not been saved of this mission is lost."},
-        {"menu_quit", "Leave this mission?"},
+        {"menu_load", "Load a saved game? Whatever has not been saved is lost."},
+        {"menu_quit", "Quit to the menu? Whatever has not been saved is lost."},
         {"talentrix", "Skills"},
         {"misc_observer", "Observer"},
     };
@@ -454,7 +458,8 @@ void addGameMenuTexts(std::vector<Table>& list)
         {"name_levelup", "Level Up"},
         {"desc_levelup", "A new level was reached: open the character screen to spend the points."},
         // "name_sneak" is the skill's own name from the skill words.
-        {"desc_sneak", "Moving quietly out of sight. Click to stop sneaking."},
+        // Also the Sneak skill's description: it reads as one.
+        {"desc_sneak", "Moving unseen and unheard: the better the skill, the closer one gets before being noticed."},
         {"name_objectiveComplete", "New Objective"},
         {"desc_objectiveComplete", "The objectives have changed: click to read the briefing."},
     };
@@ -609,7 +614,12 @@ void addTradeTexts(std::vector<Table>& list)
         else if (table.path == "game/misc.txt")
             table.entries.insert(table.entries.end(), rules.begin(), rules.end());
         else if (table.path == "game/generic_mission.txt")
-            table.entries.push_back({"mission_complete", "Completed"});
+            // The wrist computer names the archived movies by the mission texts, so the titles of the movies a
+            // campaign's archive offers from its start stand in every mission's texts.
+            table.entries.insert(table.entries.end(), {{"mission_complete", "Completed"},
+                                                       {"movie_name_tut2a", "The Yard"},
+                                                       {"movie_name_tut2b", "The Crossing"},
+                                                       {"movie_name_tut2c", "The Outpost"}});
     }
 }
 
@@ -702,6 +712,43 @@ void addCharacterTexts(std::vector<Table>& list)
                 text = row[1];
         rules.push_back({"short_" + key, text});
     }
+    // What each trait a character may take gives and costs, shown when it is picked.
+    const Entries traitDescriptions = {
+        {"desc_fastMetabolism",
+         "Heals faster (healing rate +2), but Endurance gives no resistance to radiation or poison."},
+        {"desc_bruiser", "Two points more Strength, two action points fewer."},
+        {"desc_smallFrame", "One point more Agility, but fifty pounds less to carry."},
+        {"desc_oneHander", "Small guns, throwing and unarmed +10 each; big guns -30."},
+        {"desc_finesse", "Ten more chance of a critical hit, but every attack does less damage (bonus damage -25)."},
+        {"desc_kamikaze",
+         "Every attack does more damage (bonus damage +25), but Agility adds nothing to armour class."},
+        {"desc_heavyHanded", "Four more melee damage, but critical hits do less harm."},
+        {"desc_fastShot", "Every shot and throw costs one action point less, but no shot is ever aimed."},
+        {"desc_bloodyMess", "Whoever you kill dies the most violent death the blow allows."},
+        {"desc_jinxed", "Misses turn into critical failures more often, for you and for whoever you fight."},
+        {"desc_goodNatured", "First aid, doctor and barter +20 each; every weapon skill and unarmed -10 each."},
+        {"desc_chemReliant", "Twice as likely to become addicted to a chem, but withdrawal passes in half the time."},
+        {"desc_chemResistant", "Half as likely to become addicted, but every chem works for half as long."},
+        {"desc_nightPerson",
+         "Sharper at night, duller by day: Intelligence and Perception +1 in the dark, -1 in daylight."},
+        {"desc_skilled", "Five more skill points every level, but a perk comes one level later."},
+        {"desc_gifted", "Every primary statistic +1, but every skill -10 and five skill points fewer every level."},
+        {"desc_lumwight", "Thirty-five more resistance to radiation."},
+        {"desc_techWizard", "Science, repair and lockpick +20 each; Perception -1."},
+        {"desc_fearTheReaper", "A perk comes one level sooner, but misses turn into critical failures more often."},
+        {"desc_vatSkin", "Ten more armour class."},
+        {"desc_hamFisted", "Unarmed is tagged; traps, repair, lockpick, science, doctor and first aid -10 each."},
+        {"desc_domesticated", "Two points more Intelligence, but less melee damage from Strength."},
+        {"desc_rabid",
+         "Crippled limbs and stuns do not hold you back and every kill gives back action points, but no chem works: "
+         "only food."},
+        {"desc_tightNuts", "Five more damage threshold against normal, energy, fire, gas and explosive damage."},
+        {"desc_targetingComputer",
+         "Fifteen more chance to hit an enemy, but every action costs one action point more."},
+        {"desc_betaSoftware", "One more skill to tag."},
+        {"desc_empShielding", "Thirty more resistance to electricity, but two points less Agility."},
+    };
+    rules.insert(rules.end(), traitDescriptions.begin(), traitDescriptions.end());
     for (int32_t i = 0; i < kyv::Skills::Count; ++i)
         rules.push_back({std::string("desc_") + kyv::Skills::names.name(i),
                          "How well the character does with " + spellOut(kyv::Skills::names.name(i)) + "."});

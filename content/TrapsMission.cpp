@@ -86,6 +86,15 @@ std::string buildTrapsYard(kyv::World& world)
         kyv::EntityHandle made;
         if (std::string error = makeTagged(carried.path, 0, carried.tag, made); !error.empty())
             return error;
+        // The trigger mine is laid from a hand: the sapper holds it in his second one.
+        if (std::string(carried.tag) == "triggerMine") {
+            std::vector<kyv::EntityHandle> found;
+            world.entities().findTaggedEntities(WideString(carried.carrier), found);
+            kyv::EntityHandle displaced;
+            if (found.size() != 1 || !found[0].get()->equipItem(made, displaced, 1, true).isEmpty())
+                return std::string("no hand of ") + carried.carrier + " takes " + carried.tag;
+            continue;
+        }
         if (std::string error = packInto(world, made, carried.carrier, carried.tag); !error.empty())
             return error;
     }

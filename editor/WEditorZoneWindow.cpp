@@ -55,7 +55,8 @@ WEditorZoneWindow::WEditorZoneWindow(halcyx::WWindow* parent, const Rect& rect, 
     add_ = new halcyx::WButton(this, Rect{5, 5, 95, 25}, pressed, WideString("Add"));
     remove_ = new halcyx::WButton(this, Rect{105, 5, 195, 25}, pressed, WideString("Remove"));
     list_ = new halcyx::WListBox(this, Rect{7, 32, 193, 100});
-    cornerText_ = new halcyx::WText(this, Rect{5, 0, 195, 18}, WideString(), halcyx::Style::AlignLeft);
+    // The two corners take a line each where the panel is too narrow for both on one.
+    cornerText_ = new halcyx::WText(this, Rect{5, 0, 195, 18}, WideString(), halcyx::Style::WrapLeft);
     cornerGroup_ = new halcyx::WGroupBox(this, Rect{5, 0, 195, 22});
     top_ = new halcyx::WCheckBox(cornerGroup_, Rect{0, 0, 90, 20}, halcyx::EventCallback(), WideString("Top"), true);
     bottom_ = new halcyx::WCheckBox(cornerGroup_, Rect{95, 0, 185, 20}, halcyx::EventCallback(),
@@ -83,8 +84,8 @@ void WEditorZoneWindow::layout()
 {
     const int32_t w = width();
     const int32_t base = std::max(height() - kZoneLowerPart, 60);
-    list_->setRect(Rect{7, 32, w - 7, base});
-    cornerText_->setRect(Rect{5, base + 8, w - 5, base + 26});
+    list_->setRect(Rect{7, 32, w - 7, base - 18});
+    cornerText_->setRect(Rect{5, base - 10, w - 5, base + 26});
     cornerGroup_->setRect(Rect{5, base + 30, w - 5, base + 52});
     heightLabel_->setRect(Rect{5, base + 58, 60, base + 76});
     heightBox_->setRect(Rect{65, base + 58, 125, base + 76});

@@ -6,8 +6,10 @@
 // compressed bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,20 +39,29 @@ inline void releaseWorldAtExit()
 // The world file's newest layout; the framed bodies are read as this version.
 constexpr int32_t kWorldFileVersion = 70;
 
-// Once: reports quiet, every entity class registered, the built content's
-// core folder as the search path (KYV_FUZZ_DATA names another data folder),
-// its texts and game tables loaded.
+// Once: every entity class registered, the built content's core folder as
+// the search path (KYV_FUZZ_DATA names another data folder), its texts and
+// game tables loaded, then reports quiet. Without the content the target
+// cannot run: it says why on stderr and stops.
 inline void useBuiltContent()
 {
     static const bool ready = [] {
-        halcyx::setReportSink([](const char*) {});
         kyv::registerEntityClasses();
         const char* data = std::getenv("KYV_FUZZ_DATA");
         const std::string folder = std::string(data != nullptr ? data : KYV_FUZZ_DATA_DIR) + "/core";
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder + "/locale", error)) {
+            std::fprintf(stderr,
+                         "fuzz: no built-in content in %s (build the kyv_content target, or set KYV_FUZZ_DATA to "
+                         "a data folder that holds core/)\n",
+                         folder.c_str());
+            std::exit(1);
+        }
         halcyx::fileManager.create();
         halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(folder.c_str()));
         kyv::language.load(halcyx::WideString("locale"));
         kyv::gameData.load();
+        halcyx::setReportSink([](const char*) {});
         return true;
     }();
     (void)ready;

@@ -182,23 +182,28 @@ bool StandardApplication::init()
 
     World::current->map().setRender(render_.get());
 
-    if (soundEnabled) {
-        soundStarted_ = halcyx::soundManager.init();
-        if (soundStarted_) {
-            options.applySound();
-        } else {
-            soundEnabled = false;
-            halcyx::musicEnabled = false;
-        }
-        halcyx::soundManager.setPlaylistMode(true);
-        if (soundStarted_) {
-            // The widgets' press, check and slider sounds play through the sound manager as
-            // anonymous interface sounds.
-            halcyx::setWidgetSoundPlayer(
-                [](const halcyx::WideString& file) { halcyx::soundManager.playSound(-1, file, false, 0); });
-        }
-    }
+    if (soundEnabled)
+        startSound();
     return true;
+}
+
+void StandardApplication::startSound()
+{
+    soundStarted_ = halcyx::soundManager.init();
+    // Without a device the manager still holds the settings' volumes and names, which the Sound page shows and
+    // keeps; nothing plays.
+    options.applySound();
+    if (!soundStarted_) {
+        soundEnabled = false;
+        halcyx::musicEnabled = false;
+    }
+    halcyx::soundManager.setPlaylistMode(true);
+    if (soundStarted_) {
+        // The widgets' press, check and slider sounds play through the sound manager as
+        // anonymous interface sounds.
+        halcyx::setWidgetSoundPlayer(
+            [](const halcyx::WideString& file) { halcyx::soundManager.playSound(-1, file, false, 0); });
+    }
 }
 
 void StandardApplication::uninit()

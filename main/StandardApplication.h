@@ -49,6 +49,10 @@ public:
     // Saves the settings and releases everything init made, whatever it got to.
     void uninit() override;
 
+    // Starts the sound manager and gives it the settings' sound (volumes held even without a device); without a
+    // device sound and music are off.
+    void startSound();
+    bool soundStarted() const { return soundStarted_; }
     // Changes the display mode at run time; false when refused or while a change runs.
     bool setDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) override;
     // Writes the back buffer into the "screenshots" folder under the next free name.

@@ -148,6 +148,12 @@ void WGrapher::readTestRects()
     if (!file)
         return;
     halcyx::TIStream in(file.get(), true);
+    testRects_ = readRects(in);
+}
+
+std::vector<Rect> WGrapher::readRects(halcyx::TIStream& in)
+{
+    std::vector<Rect> rects;
     for (;;) {
         Rect r{};
         for (char c : {'R', 'e', 'c', 't', '('})
@@ -161,8 +167,8 @@ void WGrapher::readTestRects()
         in.readInt(r.bottom);
         expect(in, ')');
         if (in.failed())
-            return;
-        testRects_.push_back(r);
+            return rects;
+        rects.push_back(r);
     }
 }
 

@@ -19,6 +19,7 @@
 
 namespace halcyx {
 class Image32;
+class TIStream;
 class WButton;
 } // namespace halcyx
 
@@ -80,6 +81,8 @@ public:
     float gaussian(float t);
     // The colour of a distance from the centre of the unit range.
     static halcyx::ColorVector valueColor(float v);
+    // The records "Rect( left, top, right, bottom )" of a text, up to its end or the first that does not match.
+    static std::vector<halcyx::Rect> readRects(halcyx::TIStream& in);
     // Writes one point of the current plot mode into the canvas.
     void plotPoint(float t);
 

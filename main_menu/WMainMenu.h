@@ -58,8 +58,8 @@ public:
     // The content-tools dialog over the title screen, whose buttons run the starters below.
     void openContentTools(const halcyx::Event& event);
 
-    // Tool starters. The editors not built yet show the "not available yet"
-    // box over the title screen in their place.
+    // Tool starters. An editor whose starter the program did not install (a
+    // host without that editor) shows the "not available" box instead.
     // The local server with the host set-up screen (client mode 0).
     void startGameSetup(const halcyx::Event& event);
     // The local server with the world editor (client mode 2).

@@ -482,8 +482,11 @@ void WEntityEditor::characterCommand(uint8_t mode)
 {
     if (entity() == nullptr)
         return;
-    WWindow* over = parent() ? parent() : this;
-    auto* screen = new WCharacter(over, &entity_, mode);
+    // The screen is the editor's own child: the front end's screen holder closes whatever was shown before
+    // when a window is put into it, and that would be the editor itself.
+    auto* screen = new WCharacter(this, &entity_, mode);
+    // Without the game's bar under it the screen stands in the middle of the editor.
+    screen->moveTo(Point{(width() - screen->width()) / 2, (height() - screen->height()) / 2});
     if (screen->runModal() != kExitOk)
         return;
     undoStack_->resetModified();

@@ -589,6 +589,8 @@ void WCampaignMain::importTable(int32_t section, const WideString& path)
         default: break;
         }
     }
+    // The list of the mode shown takes in what was imported at once.
+    setMode(editMode_);
     showFileName();
     invalidate();
 }

@@ -1,11 +1,14 @@
 #include "campaign/map/WWorldWindow.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "campaign/map/LocationLabels.h"
 #include "game/campaign/CampaignData.h"
 #include "game/campaign/CampaignTravel.h"
 #include "common/WKYVMessageBox.h"
 #include "halcyx/event/KeyCodes.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/image/Palette.h"
 #include "halcyx/image/ZarDrawState.h"
 #include "halcyx/math/Region.h"
@@ -707,6 +710,11 @@ void WWorldWindow::draw(DrawContext& context)
             }
         }
 
+    // The circles first, then the names, each on the first line under its circle that no name before it covers.
+    std::vector<const CoreMission*> shown;
+    std::vector<WideString> names;
+    std::vector<LocationLabel> labels;
+    Font* font = s != nullptr ? s->normalFont() : nullptr;
     for (CoreMission& mission : data.coreMissions) {
         if (!editorMode_ && mission.state == CoreMission::Covered)
             continue;
@@ -714,11 +722,22 @@ void WWorldWindow::draw(DrawContext& context)
         const int32_t y = mission.y - vy;
         const ColorVector colour(mission.colour.x, mission.colour.y, mission.colour.z);
         drawLocation(context, colour, x, y, mission.radius);
-        if (s != nullptr) {
-            const WideString label = mission.state == CoreMission::UnCovered ? text() : mission.displayName();
-            s->drawText(context, s->normalFont(), colour,
-                        Rect{x - 100, y + mission.radius, x + 100, y + mission.radius + 20}, label, Style::AlignCenter,
-                        false);
+        const WideString name = mission.state == CoreMission::UnCovered ? text() : mission.displayName();
+        const int32_t textWidth = font != nullptr ? font->measureString(name).width : 200;
+        shown.push_back(&mission);
+        names.push_back(name);
+        labels.push_back(LocationLabel{x, y + mission.radius, std::min(textWidth, 200)});
+    }
+    if (s != nullptr) {
+        const std::vector<Rect> lines = layoutLocationLabels(labels);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (lines[i].isEmpty())
+                continue;
+            const CoreMission& mission = *shown[i];
+            const int32_t x = mission.x - vx;
+            const ColorVector colour(mission.colour.x, mission.colour.y, mission.colour.z);
+            s->drawText(context, font, colour, Rect{x - 100, lines[i].top, x + 100, lines[i].bottom}, names[i],
+                        Style::AlignCenter, false);
         }
     }
 

@@ -222,10 +222,11 @@ WInventoryWindow::WInventoryWindow(WWindow* parent, const Point& position, int32
     new WButton(this, Rect{4, 4, 54, 22}, EventCallback(this, &WInventoryWindow::onAdd), WideString("add"));
     new WButton(this, Rect{58, 4, 108, 22}, EventCallback(this, &WInventoryWindow::onDelete), WideString("del"));
     list_ = new WListBox(this, Rect{4, 28, w - 4, 400 - 44});
-    new WText(this, Rect{4, 400 - 38, 150, 400 - 24}, WideString("Count:"), Style::AlignLeft);
-    countBox_ = new WIntBox(this, Rect{154, 400 - 38, 214, 400 - 24}, 0, EventCallback(this, &WInventoryWindow::onCount));
-    new WText(this, Rect{4, 400 - 20, 150, 400 - 6}, WideString("Non Lootable Count:"), Style::AlignLeft);
-    nonLootableBox_ = new WIntBox(this, Rect{154, 400 - 20, 214, 400 - 6}, 0,
+    // The boxes stand right of the longer caption, "Non Lootable Count:".
+    new WText(this, Rect{4, 400 - 38, 158, 400 - 24}, WideString("Count:"), Style::AlignLeft);
+    countBox_ = new WIntBox(this, Rect{162, 400 - 38, 222, 400 - 24}, 0, EventCallback(this, &WInventoryWindow::onCount));
+    new WText(this, Rect{4, 400 - 20, 158, 400 - 6}, WideString("Non Lootable Count:"), Style::AlignLeft);
+    nonLootableBox_ = new WIntBox(this, Rect{162, 400 - 20, 222, 400 - 6}, 0,
                                   EventCallback(this, &WInventoryWindow::onNonLootable));
     nonLootableBox_->setToolTip(WideString("Warning: set this to 0 for human controlled actors"));
     setEntries(entries);

@@ -239,13 +239,14 @@ const char* const kPlayerModes[5] = {"All Players", "Player", "Allies of player"
 } // namespace
 
 WPlayerSelectDialog::WPlayerSelectDialog(WWindow* parent, const PlayerSelection& value)
-    : WPickerDialog(parent, Point{300, 200}, WideString("Player"), 100), value_(value)
+    : WPickerDialog(parent, Point{360, 200}, WideString("Player"), 100), value_(value)
 {
-    modeGroup_ = new WGroupBox(this, Rect{10, kTop, 150, kTop + 5 * kChoiceStep + 10});
+    // Wide enough for "Neutral to player" beside its box.
+    modeGroup_ = new WGroupBox(this, Rect{10, kTop, 190, kTop + 5 * kChoiceStep + 10});
     makeChoices<5>(modeGroup_, modeBoxes_, kPlayerModes, value_.mode, EventCallback(this, &WPlayerSelectDialog::onMode));
-    indexBox_ = new WIntBox(this, Rect{180, 90, 240, 104}, value_.player,
+    indexBox_ = new WIntBox(this, Rect{210, 90, 250, 104}, value_.player,
                             EventCallback(this, &WPlayerSelectDialog::onIndex));
-    nameText_ = new WText(this, Rect{180, 108, 295, 122}, WideString(), 0);
+    nameText_ = new WText(this, Rect{210, 108, 355, 122}, WideString(), 0);
     showName();
 }
 

@@ -164,14 +164,23 @@ void WToolBar::addRow(int32_t index)
 
     WideString caption = row.name;
     caption += WideString(":");
+    // Measured with the font the label draws with.
+    auto* label = new WText(area, Rect{4, y, 4 + kLabelMinWidth, y + kRowHeight}, caption, 0);
     int32_t labelWidth = kLabelMinWidth;
-    if (Style* s = style())
-        if (Font* f = s->consoleFont())
-            labelWidth = std::max(labelWidth, f->measureString(caption).width);
-    new WText(area, Rect{4, y, 4 + labelWidth, y + kRowHeight}, caption, 0);
+    Font* labelFont = label->labelFont();
+    if (labelFont == nullptr && label->style() != nullptr)
+        labelFont = label->style()->normalFont();
+    if (labelFont != nullptr)
+        labelWidth = std::max(labelWidth, labelFont->measureString(caption).width);
+    label->setSize(Point{labelWidth, kRowHeight});
 
     int32_t x = kControlColumn;
     if (compact_) {
+        x = kCompactColumn;
+        y += 15;
+    } else if (4 + labelWidth > kControlColumn - 2 && !isLeftEdgeKind(row.kind)) {
+        // A label too long for its column keeps its line: the control goes on the line below, as in the
+        // compact bar.
         x = kCompactColumn;
         y += 15;
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,17 @@ void ignoreReport(const char*)
 {
 }
 
-// The file the input is written to, beside the build's data folder.
+// The file the input is written to: in the system's temporary folder, under a name of this process's own, so
+// that parallel jobs do not share it.
 const std::string& clipPath()
 {
-    static const std::string path = std::string(KYV_FUZZ_DATA_DIR) + "/../fuzz_clip_file.txt";
+    static const std::string path = [] {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        const unsigned tag = std::random_device()();
+        return ((error ? std::filesystem::path(".") : folder) / ("kyv_fuzz_clip_" + std::to_string(tag) + ".txt"))
+            .string();
+    }();
     return path;
 }
 
@@ -35,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         halcyx::fileManager.create();
     }
     std::FILE* out = std::fopen(clipPath().c_str(), "wb");
-    if (!out)
-        return 0;
+    if (!out) {
+        // Every input would return here and test nothing.
+        std::fprintf(stderr, "fuzz: cannot write the clip file %s\n", clipPath().c_str());
+        std::exit(1);
+    }
     std::fwrite(data, 1, size, out);
     std::fclose(out);
 

@@ -73,6 +73,25 @@ WideString nextVehicleFile()
     }
 }
 
+// The name of a new marked spot: the text of "mission_marked" with the lowest number from 1 that no
+// location's name holds yet, so that every spot on the map reads apart.
+WideString markedSpotName(const std::vector<CoreMission>& locations)
+{
+    WideString pattern = genericMissionText(WideString("mission_marked"));
+    if (pattern.find(WideString("<n>")) < 0)
+        pattern = WideString("mission_marked <n>");
+    for (int32_t n = 1;; ++n) {
+        WideString number;
+        number.format("%d", n);
+        WideString name = pattern;
+        name.replaceAll(WideString("<n>"), number);
+        const bool taken = std::any_of(locations.begin(), locations.end(),
+                                       [&name](const CoreMission& location) { return location.name == name; });
+        if (!taken)
+            return name;
+    }
+}
+
 } // namespace
 
 void CampaignData::exitToWorldMap()
@@ -132,9 +151,12 @@ void CampaignData::exitToWorldMap()
             storeSquadMember(member);
     }
 
+    // A marked spot left again keeps its name under its new file.
+    WideString revisitedName;
     if (pendingKind == MissionVehicle) {
         for (const CoreMission& mission : coreMissions)
             if (mission.vehicleMission && WideString(mission.missionFile).toLower() == WideString(pendingMission).toLower()) {
+                revisitedName = mission.name;
                 removeCoreMission(&mission);
                 break;
             }
@@ -146,9 +168,9 @@ void CampaignData::exitToWorldMap()
         location.missionFile = pendingMission;
         location.name = vehicleName;
         if (location.name.isEmpty())
-            location.name = genericMissionText(WideString("mission_unknown"));
+            location.name = revisitedName;
         if (location.name.isEmpty())
-            location.name = WideString("mission_unknown");
+            location.name = markedSpotName(coreMissions);
         location.state = CoreMission::Visited;
         location.radius = 10;
         location.x = static_cast<int32_t>(partyX);

@@ -1,5 +1,6 @@
 #include "game/core/MessageWorld.h"
 
+#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/text/Dictionary.h"
 
 namespace kyv {
@@ -31,6 +32,11 @@ MessageWorld& MessageWorld::current()
 void MessageWorld::makeCurrentMessageWorld()
 {
     current_ = this;
+}
+
+void MessageWorld::printMessage(const halcyx::WideString& text)
+{
+    HX_WARNING("%s", text.toUtf8().c_str());
 }
 
 const halcyx::Dictionary& MessageWorld::combatTable()

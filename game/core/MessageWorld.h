@@ -74,8 +74,8 @@ public:
     virtual void debugMessage(EntityHandle /*entity*/, const halcyx::WideString& /*text*/) {}
     // The entity gains experience (entities that are not actors ignore it).
     virtual void gainExperience(EntityHandle /*entity*/, int32_t /*amount*/) {}
-    // Prints the text to the game's message list.
-    virtual void printMessage(const halcyx::WideString& /*text*/) {}
+    // Prints the text to the game's message list (with no world, to the log).
+    virtual void printMessage(const halcyx::WideString& text);
     // Shows the text in the game's message list only, at the level.
     virtual void logMessage(const halcyx::WideString& /*text*/, int32_t /*level*/) {}
 

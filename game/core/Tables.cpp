@@ -6,6 +6,7 @@
 
 #include "game/core/AttributeArithmetic.h"
 #include "game/core/GameData.h"
+#include "game/core/MessageWorld.h"
 #include "game/core/PerkTable.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -192,7 +193,8 @@ int32_t Tables::ActionTypes::getCost(const WideString& name, const Attributes& f
 {
     const ActionType* entry = find(name);
     if (entry == nullptr) {
-        HX_WARNING("Tables::ActionTypes cannot find cost for action: %s", name.toUtf8().c_str());
+        // A game message: the world shows it in its message list and logs it.
+        MessageWorld::current().printMessage(WideString("Tables::ActionTypes cannot find cost for action: ") + name);
         return 0;
     }
     return saturatingAdd(entry->baseCost, costModifier(*entry, finalBlock));

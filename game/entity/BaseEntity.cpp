@@ -333,12 +333,24 @@ void BaseEntity::drawFrame(halcyx::Render& render, const halcyx::EntityRenderInf
     render.drawSprite(frame);
 }
 
-// The map's drawing record carries no highlight yet, so the entity's own tints are drawn.
+halcyx::SpriteTints* BaseEntity::highlightTints()
+{
+    // One shared set: a single drawing at a time.
+    static halcyx::SpriteTints shared;
+    for (halcyx::SpriteTint& layer : shared.layers) {
+        layer.colour = halcyx::ColorVector(0.3f, 0.4f, 0.3f);
+        layer.amount = 1.0f;
+        layer.desaturation = 1.0f;
+    }
+    return &shared;
+}
+
+// A highlighted record is drawn in the highlight tints, any other in the entity's own.
 void BaseEntity::fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info)
 {
     if (sprite() == nullptr)
         return;
-    drawFrame(render, info, &tints);
+    drawFrame(render, info, info.highlight ? highlightTints() : &tints);
 }
 
 int32_t BaseEntity::spriteHitValue(halcyx::Render& render, const halcyx::Point& point)

@@ -166,6 +166,8 @@ protected:
     void faceRotation(int32_t rotations);
     // Turns one direction picture forward or back, wrapping round; without a sprite, clears the image.
     void stepRotation(bool forward);
+    // The shared highlight tints: every layer (0.3, 0.4, 0.3), both extra values 1.
+    static halcyx::SpriteTints* highlightTints();
     // Draws the current frame with these tints.
     void drawFrame(halcyx::Render& render, const halcyx::EntityRenderInfo& info, halcyx::SpriteTints* drawTints);
 

@@ -298,21 +298,59 @@ void Entity::stepSequence()
     updateFacing();
 }
 
-// The selection marker under the entity waits for the in-game screen's local
-// player; the map's drawing record carries no highlight yet.
 float Entity::pickCoverage(halcyx::Render& render, const halcyx::Point& point)
 {
     return static_cast<float>(hitTestSprite(render, point)) / 255.0f;
+}
+
+void Entity::drawSelectionMarker(halcyx::Render& render, const halcyx::EntityRenderInfo& info)
+{
+    // Drawn once, under the unit, before its own picture; never in the overlay pass.
+    if (info.secondPass || info.highlight || !isAlive() || isVehicle())
+        return;
+    EntityWorld* world = EntityWorld::current();
+    if (world == nullptr)
+        return;
+    const EntityWorld::SelectionMarker marker = world->selectionMarkerOf(*this);
+    halcyx::MapManager& map = world->entityMap();
+    if (!marker.shown || marker.sprite == 0 || marker.sprite >= map.spriteCount())
+        return;
+    halcyx::Sprite* ring = map.sprite(marker.sprite);
+    halcyx::SpriteAnimation* animation = ring != nullptr ? ring->getAnimation(0) : nullptr;
+    const halcyx::SpriteCell* cell = animation != nullptr ? animation->cell(0, 0) : nullptr;
+    if (cell == nullptr)
+        return;
+    // The record's corner is the entity's image rectangle around its projected position: the ring is placed
+    // around the same point by its own origin.
+    const int32_t footX = info.x - imageRect.left;
+    const int32_t footY = info.y - imageRect.top;
+    const halcyx::Point& origin = ring->footPosition();
+    halcyx::SpriteTints ringTints = tints;
+    ringTints.layers[0].colour = marker.colour;
+    ringTints.layers[0].amount = 1.0f;
+    ringTints.layers[0].desaturation = 0.0f;
+    halcyx::SpriteRenderInfo frame;
+    frame.sprite = marker.sprite;
+    frame.tints = &ringTints;
+    frame.x = footX + cell->extent.left - origin.x;
+    frame.y = footY + cell->extent.top - origin.y;
+    frame.lights = info.lights;
+    frame.blendColour = info.blendColour;
+    frame.blendAmount = info.blendAmount;
+    frame.opacity = info.alpha * 0.75f;
+    render.drawSprite(frame);
 }
 
 void Entity::fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info)
 {
     if (sprite() == nullptr)
         return;
+    drawSelectionMarker(render, info);
     const bool fading = isFadingIn();
     const bool hidden = isHidden();
+    halcyx::SpriteTints* own = info.highlight ? highlightTints() : &tints;
     if (!fading && !hidden) {
-        drawFrame(render, info, &tints);
+        drawFrame(render, info, own);
         return;
     }
     // The ghost look: each tint 75 % of the way to white, both extra values 1.
@@ -328,15 +366,15 @@ void Entity::fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& in
     halcyx::EntityRenderInfo drawn = info;
     if (!fading) {
         drawn.alpha = info.alpha * 0.5f;
-        drawFrame(render, drawn, &ghost);
+        drawFrame(render, drawn, info.highlight ? own : &ghost);
         return;
     }
-    // Fading in: from the ghost toward the own tints by the progress; drawn opaque.
+    // Fading in: from the ghost toward the own (or highlight) tints by the progress; drawn opaque.
     const float progress = info.alpha;
     halcyx::SpriteTints blended;
     for (int32_t layer = 0; layer < 4; ++layer) {
         const halcyx::SpriteTint& from = ghost.layers[layer];
-        const halcyx::SpriteTint& to = tints.layers[layer];
+        const halcyx::SpriteTint& to = own->layers[layer];
         blended.layers[layer].colour = halcyx::ColorVector(from.colour.r + (to.colour.r - from.colour.r) * progress,
                                                            from.colour.g + (to.colour.g - from.colour.g) * progress,
                                                            from.colour.b + (to.colour.b - from.colour.b) * progress);
@@ -375,9 +413,13 @@ void Entity::destroy()
     EntityTable* table = EntityTable::current();
     if (table != nullptr)
         table->removeTagged(tagName_, ownHandle_);
-    // (Redrawing the screen area it leaves comes with the map view.)
-    if (EntityWorld* current = world())
-        current->entityMap().removeObject(*this);
+    // A drawn map repaints the screen area the entity leaves.
+    if (EntityWorld* current = world()) {
+        halcyx::MapManager& map = current->entityMap();
+        if (map.render() != nullptr)
+            map.invalidateObject(*this);
+        map.removeObject(*this);
+    }
     if (table != nullptr)
         table->destroyEntity(ownHandle_);
     // The trap is destroyed with its owner: a trap two entities share goes with the first of them.
@@ -903,6 +945,7 @@ void Entity::restoreSpriteAfterRead(const halcyx::WideString& name, bool resume)
     const uint16_t shown = animationFrame;
     const int8_t rotation = animationRotation;
     const float engineThink = nextEngineThink_;
+    const halcyx::Rect readRect = imageRect;
     // A resumed entity's sprite is set again without starting its default sequence: the read sequence goes on
     // where it stood, its next step due when the record says and at the pace it had.
     quietSequenceStart_ = resume ? 1 : 0;
@@ -916,8 +959,9 @@ void Entity::restoreSpriteAfterRead(const halcyx::WideString& name, bool resume)
     if (resume) {
         sequenceDelay = delay;
         nextEngineThink_ = engineThink;
-        // The read orientation and direction picture stand as they were stored.
-        refreshImageRect();
+        // The read orientation, direction picture and picture rectangle stand as they were stored.
+        imageRect = readRect;
+        updateScreenBounds();
         stampRedraw();
         return;
     }

@@ -225,7 +225,8 @@ public:
     void markStockCharacter() { entityFlags_ |= FlagStockCharacter; }
     // True for a unit loaded from a stock character file.
     bool isStockCharacter() const { return (entityFlags_ & FlagStockCharacter) != 0; }
-    // Draws the frame: hidden entities as ghosts at half opacity, a fade-in from the ghost to the own tints.
+    // Draws the ring the world gives a living unit underneath, then the frame: hidden entities as ghosts at half
+    // opacity, a fade-in from the ghost to the own tints, a highlighted record in the highlight tints.
     void fillRenderInfo(halcyx::Render& render, halcyx::EntityRenderInfo& info) override;
     // How much of the current frame covers a point of its picture (0..1): the sprite hit value, for the map's
     // one-pixel pick.
@@ -567,6 +568,8 @@ public:
     virtual bool isUsableBy(EntityHandle /*user*/, bool /*quiet*/) { return false; }
     // Plain entity: false (items answer true; Trap's laying check).
     virtual bool allowsInteraction(EntityHandle /*user*/, EntityHandle /*target*/) { return false; }
+    // Plain entity: false (Trap: refused only for another trap near the user).
+    virtual bool layingBlockedByTrap(EntityHandle /*user*/, EntityHandle /*target*/) { return false; }
     // Plain entity: false (Actor override).
     virtual bool isGeneral() { return false; }
     // Plain entity: false (Actor override).
@@ -867,6 +870,8 @@ public:
     virtual bool gainExperience(int32_t /*amount*/) { return false; }
     // Plain entity: 0 (Actor override).
     virtual int32_t getLevel() { return 0; }
+    // Plain entity: nothing (Actor override): the level a unit read from a file is raised to when it is loaded.
+    virtual void setLoadLevel(int32_t /*level*/) {}
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved104() {}
     // Plain entity: does nothing (Actor override).
@@ -1423,6 +1428,8 @@ protected:
     static float currentWorldTime();
 
 private:
+    // The selection, enemy or ally ring under a living unit that is no vehicle, when the world shows one.
+    void drawSelectionMarker(halcyx::Render& render, const halcyx::EntityRenderInfo& info);
     // reloadEntPath's work, from the given bytes of the file or (null) from the file opened.
     void reloadTemplate(const halcyx::String* fileBytes);
     // advanceSequence's step itself.

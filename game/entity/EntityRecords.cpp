@@ -110,7 +110,7 @@ namespace {
 
 // readEntityAs; the template is re-read from the given bytes of the file at path when they are given.
 EntityHandle readEntityRecord(halcyx::BIStream& in, const WideString& path, bool reloadTemplate,
-                              const halcyx::String* fileBytes)
+                              const halcyx::String* fileBytes, int32_t level)
 {
     const NestingGuard nesting(in);
     if (!nesting.entered())
@@ -144,7 +144,9 @@ EntityHandle readEntityRecord(halcyx::BIStream& in, const WideString& path, bool
         else
             entity->reloadEntPath();
     }
-    // (An actor's pending hand-slot items and its level are the actor's own, once it exists.)
+    // A level of 0 or more replaces the stored one: the unit is raised to it as it is loaded.
+    if (level >= 0)
+        entity->setLoadLevel(level);
     entity->postLoad();
     return handle;
 }
@@ -167,9 +169,9 @@ KeptEntityFiles& keptEntityFiles()
 
 } // namespace
 
-EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool reloadTemplate, int32_t /*level*/)
+EntityHandle readEntityAs(halcyx::BIStream& in, const WideString& path, bool reloadTemplate, int32_t level)
 {
-    return readEntityRecord(in, path, reloadTemplate, nullptr);
+    return readEntityRecord(in, path, reloadTemplate, nullptr, level);
 }
 
 EntityHandle readEntity(halcyx::BIStream& in, bool reloadTemplate)
@@ -250,7 +252,7 @@ EntityHandle loadKeptEntityFile(const WideString& path, int32_t level)
     halcyx::RefPtr<halcyx::RamFile> memory = halcyx::RefPtr<halcyx::RamFile>::adopt(new halcyx::RamFile);
     memory->open(bytes.length() > 0 ? const_cast<char*>(bytes.c_str()) : nullptr, static_cast<int32_t>(bytes.length()));
     halcyx::BIStream in(memory.get(), true);
-    return readEntityRecord(in, path, true, &bytes);
+    return readEntityRecord(in, path, true, &bytes, level);
 }
 
 bool saveEntityFile(const WideString& path, EntityHandle handle)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/entity/Entity.h"
+#include "game/entity/EntityWorld.h"
 #include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
@@ -347,8 +348,12 @@ void EntityTable::printEntityLine(uint32_t index) const
     if (entity->isDestroyed())
         text += "- *destroyed* ";
     text += entity->getName().toUtf8();
-    // The owning player's name of a controller comes with the world's players.
-    HX_WARNING("%u. %s (%s) %s", index, entity->className().toUtf8().c_str(), "", text.c_str());
+    // A controller names the player it serves.
+    std::string player;
+    if (entity->isController())
+        if (EntityWorld* world = EntityWorld::current())
+            player = world->playerNameOf(entity->playerIndex()).toUtf8();
+    HX_WARNING("%u. %s (%s) %s", index, entity->className().toUtf8().c_str(), player.c_str(), text.c_str());
 }
 
 void EntityTable::printEntities() const

@@ -12,6 +12,7 @@
 
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/math/Color32.h"
+#include "halcyx/math/ColorVector.h"
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {
@@ -58,12 +59,22 @@ public:
     virtual int32_t tickNumber() const { return 0; }
     // The light at an entity, 0 to 1.
     virtual float getEntityLightLevel(Entity& /*entity*/) { return 1.0f; }
+    // The ring drawn under a unit for the player at the screen: none, or the ring sprite's index and its colour.
+    struct SelectionMarker {
+        bool shown = false;
+        uint16_t sprite = 0;
+        halcyx::ColorVector colour;
+    };
+    // No ring without a world that knows the player at the screen.
+    virtual SelectionMarker selectionMarkerOf(Entity& /*entity*/) { return SelectionMarker{}; }
     // True when the world's visibility table records that the viewer sees the target.
     virtual bool recordsSight(EntityHandle /*viewer*/, EntityHandle /*target*/) { return false; }
     // How player a feels about player b, -10 to 10.
     virtual int8_t getPlayerAlignment(int32_t /*a*/, int32_t /*b*/) { return 0; }
     // The mission's own text table, where entity names look last (null: none).
     virtual const halcyx::Dictionary* missionText() const { return nullptr; }
+    // The mission's name for the seat of the player with the index ("" for an index the world has no player of).
+    virtual halcyx::WideString playerNameOf(int32_t /*index*/) const { return halcyx::WideString(); }
 
     // Posts a game message from an entity: shown by the in-game screen, or queued for it.
     virtual void postEntityMessage(EntityHandle /*source*/, halcyx::Color32 /*colour*/,

@@ -1,6 +1,7 @@
 #pragma once
-// The themed box that the screens and game modes still to come show in their
-// place: the gui text "frontEnd_notAvailable" with an OK button.
+// The themed box shown in place of a screen that the running program does not
+// carry (a tool or test host that installs no factory or starter for it):
+// the gui text "frontEnd_notAvailable" with an OK button.
 #include "halcyx/string/WideString.h"
 
 namespace halcyx {

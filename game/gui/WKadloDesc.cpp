@@ -1,5 +1,6 @@
 #include "game/gui/WKadloDesc.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/Language.h"
@@ -9,6 +10,8 @@
 #include "game/entity/EntityWorld.h"
 #include "halcyx/gui/WPicture.h"
 #include "halcyx/gui/WTextList.h"
+#include "halcyx/image/Image.h"
+#include "halcyx/image/Palette.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
@@ -24,8 +27,17 @@ WKadloDesc::WKadloDesc(WWindow* parent, const Point& topLeft)
     note_ = new WKYVText(this, Rect{8, 25, 283, 35}, WideString(), Style::AlignRight);
     picture_ = new WPicture(this, Rect{146, 47, 284, 172}, WideString());
     Style* s = style();
-    descriptionList_ = new WTextList(this, Rect{10, 47, 10 + DescriptionWidth, 172}, s ? s->consoleFont() : nullptr);
-    descriptionList_->setColor(ColorVector(20.0f / 255, 20.0f / 255, 0.0f));
+    descriptionList_ = new WTextList(this, Rect{10, 47, 158, 172}, s ? s->consoleFont() : nullptr);
+    // A short description starts under the title, not in the middle of the box.
+    descriptionList_->setOption(false);
+    descriptionList_->setTextColor(ColorVector(20.0f / 255, 20.0f / 255, 0.0f), false);
+}
+
+int32_t WKadloDesc::pictureBoxWidth(int32_t pictureWidth)
+{
+    if (pictureWidth <= 0)
+        return 50;
+    return std::max(std::min(pictureWidth + 10, 170), 120);
 }
 
 WKadloDesc::~WKadloDesc() = default;
@@ -42,18 +54,31 @@ void WKadloDesc::fill(const WideString& title, const WideString& description, co
     description_ = description;
     modifier_ = note;
     pictureName_ = picture;
-    title_->setText(title);
-    note_->setText(note);
-    descriptionList_->setText(description);
     // A picture that does not load leaves its room to the text, as no picture does.
     picture_->setImage(picture, false);
+    int32_t pictureWidth = 0;
     if (picture_->image() == nullptr) {
         picture_->hide();
-        descriptionList_->setWidth(WideDescriptionWidth);
     } else {
         picture_->show();
-        descriptionList_->setWidth(DescriptionWidth);
+        pictureWidth = picture_->image()->width();
     }
+    const int32_t box = pictureBoxWidth(pictureWidth);
+    picture_->setRect(Rect{PanelWidth - box, picture_->rect().top, PanelWidth, picture_->rect().bottom});
+
+    const ColorVector black(0.0f, 0.0f, 0.0f);
+    Style* s = style();
+    if (s != nullptr)
+        title_->setFont(s->tallThinFont());
+    title_->setColor(black);
+    title_->setText(title);
+    descriptionList_->setWidth(descriptionWidth(box));
+    descriptionList_->setTextColor(black, false);
+    descriptionList_->setText(description);
+    if (s != nullptr)
+        note_->setFont(s->consoleFont());
+    note_->setColor(black);
+    note_->setText(note);
     invalidate();
 }
 
@@ -98,6 +123,10 @@ void WKadloDesc::draw(DrawContext& context)
 {
     // A rule under the title.
     context.rect(Rect{10, 36, 285, 38}, Color32::rgb(0, 0, 0, 180), true);
+    // The picture is shared through the image cache: another screen may have left its palette tinted.
+    if (Image* image = picture_->image())
+        if (Palette* palette = image->palette())
+            palette->resetColorAdjust();
 }
 
 } // namespace kyv

@@ -23,28 +23,32 @@ class WKYVText;
 
 class WKadloDesc : public halcyx::WWindow {
 public:
-    // Width of the description beside the picture, and without a picture.
-    static constexpr int32_t DescriptionWidth = 148;
-    static constexpr int32_t WideDescriptionWidth = 243;
+    // The panel's width; the picture box lies against its right edge.
+    static constexpr int32_t PanelWidth = 288;
+    // The picture box of a picture w pixels wide: w + 10 within 120..170; 50 without a picture.
+    static int32_t pictureBoxWidth(int32_t pictureWidth);
+    // The description's width beside a picture box of the width (243 without a picture).
+    static int32_t descriptionWidth(int32_t boxWidth) { return PanelWidth - boxWidth + 5; }
 
     // An empty panel with its top-left corner at the point.
     WKadloDesc(halcyx::WWindow* parent, const halcyx::Point& topLeft);
     ~WKadloDesc() override;
 
-    // The rule under the title.
+    // The rule under the title; the picture's palette loses any colour adjustment.
     void draw(halcyx::DrawContext& context) override;
     // True: the screen's art shows through.
     bool isTransparent() const override;
 
     // Shows the entry of a game-data key ("name_", "desc_" and "mod_" texts, the picture).
     void showKey(const halcyx::WideString& key);
-    // Shows the entity's name and description; no note, the picture hidden, the description widened.
+    // Shows the entity's name and description; no note, no picture.
     void showItem(Entity& entity);
     // Nothing for the key shown by the last call; else highlights the label of the key and shows the key.
     void setEntry(const halcyx::WideString& key);
     // How the owner finds the label of a key (none: nothing is highlighted).
     void setLabelFinder(std::function<WKYVSelectText*(const halcyx::WideString&)> finder);
-    // Title, description, note and picture name (empty: no picture).
+    // Title, description, note and picture name (empty: no picture); the picture box sized by the picture and
+    // the description in the room left of it.
     void fill(const halcyx::WideString& title, const halcyx::WideString& description, const halcyx::WideString& note,
               const halcyx::WideString& picture);
 

@@ -18,6 +18,7 @@
 #include "game/net/WDummyGameSetup.h"
 #include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
+#include "halcyx/app/Application.h"
 #include "halcyx/file/FileDevice.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
@@ -272,18 +273,21 @@ void Client::runMultiplayer()
             server_->resetForNextGame();
         if (runLobby() == halcyx::kExitOk)
             chooseSquadAndPlay();
-        if (closed_)
+        if (closed_ || quitRequested())
             break;
         finishMultiplayerGame();
-    } while (returnToLobby_ && !closed_);
+    } while (returnToLobby_ && !closed_ && !quitRequested());
     returnToLobby_ = 0;
 }
 
 void Client::finishMultiplayerGame()
 {
-    // The others learn at once that this player left, not only when he closes his end screen.
+    // The others learn at once that this player left, not only when he closes his end screen: a host going back
+    // to the lobby takes the game back there at once, and the joiners follow.
     if (!returnToLobby_)
         resetSession();
+    else if (server_)
+        server_->resetForNextGame();
     runEndScreen(true);
 }
 
@@ -315,7 +319,7 @@ void Client::runCampaign()
             if (code == halcyx::kExitCancel)
                 break;
         }
-        if (closed_)
+        if (closed_ || quitRequested())
             break;
         auto* setup = new WDummyGameSetup(this, halcyx::Rect{0, 0, 800, 600}, this, server_.get());
         setup->centerInParent();
@@ -323,12 +327,15 @@ void Client::runCampaign()
             missionPath_ = campaignData ? campaignData->pendingMission : halcyx::WideString();
             if (campaignData && options.bonusMission)
                 campaignData->variables.set(halcyx::WideString("QUARROWBY_EXISTS"), halcyx::WideString("TRUE"));
-            if (!InstallMedia::requireMissionDisc(this, missionPath_, false))
+            // The disc table lists missions by name: the mission's bare name, or the encounter's mission.
+            const halcyx::WideString discName = campaignData ? campaignData->encounterMissionName() : missionPath_;
+            if (!InstallMedia::requireMissionDisc(this, discName, false))
                 break;
             chooseSquadAndPlay();
         }
         halcyx::soundManager.stopMusic(true);
-    } while (!closed_ && (!campaignLoopMayEnd || !campaignData || !campaignData->isMissionKindSet()));
+    } while (!closed_ && !quitRequested() &&
+             (!campaignLoopMayEnd || !campaignData || !campaignData->isMissionKindSet()));
     halcyx::soundManager.setPlaylistMode(true);
     if (campaignData)
         campaignData->reset();
@@ -684,11 +691,21 @@ int32_t Client::runScreen(halcyx::WWindow* screen)
     if (!screen)
         return halcyx::kExitCancel;
     // Without a window manager no modal loop can run: the screen goes at once.
-    if (!manager() || closed_) {
+    if (!manager() || closed_ || quitRequested()) {
         delete screen;
         return halcyx::kExitCancel;
     }
-    return screen->runModal();
+    const int32_t code = screen->runModal();
+    // A quit ends every modal run at once, whatever the screen would have answered: the screens
+    // that follow are left as after a Cancel.
+    return quitRequested() ? halcyx::kExitCancel : code;
+}
+
+bool Client::quitRequested() const
+{
+    const halcyx::WWindowManager* windows = manager();
+    const halcyx::Application* application = windows != nullptr ? windows->application() : nullptr;
+    return application != nullptr && application->exitCode() != 0;
 }
 
 // ---- Window

@@ -40,6 +40,7 @@
 #include "halcyx/math/Vector3.h"
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
+#include "halcyx/window/ExitCode.h"
 #include "halcyx/window/WWindow.h"
 
 namespace halcyx {
@@ -94,6 +95,8 @@ public:
         virtual void unitMessage(int32_t /*sender*/, EntityHandle /*unit*/, const halcyx::WideString& /*text*/) {}
         // The player left the game.
         virtual void playerLeft(int32_t /*playerId*/) {}
+        // The host has gone back to the lobby from the game this screen plays: the screen ends.
+        virtual void hostReturnedToLobby() { close(halcyx::kExitCancel); }
         // True for the in-game main window.
         virtual bool isGameMain() const { return false; }
         // Keeps the window centred in its parent.
@@ -171,6 +174,8 @@ public:
     static void setCommandObserver(std::function<void(const GameCommand& command)> observer);
     // Hears the world after every tick any client's gate lets run (empty: none).
     static void setTickObserver(std::function<void(const World& world)> observer);
+    // Hears the world after every command frame any client runs, before its tick (empty: none).
+    static void setFrameObserver(std::function<void(World& world)> observer);
 
     // ---- Session steps (the run modes call these in order)
     // Frees the frames, checksums and squads, disconnects and drops the hosted server.
@@ -241,8 +246,10 @@ public:
     bool canRunTick(const World& world) override;
     // How far behind the client is (0 or the number of frames waiting, 2 or more).
     int32_t catchUpStep() override { return catchUpStep_; }
-    // Runs the command frame of the world's tick, when one is there.
+    // Runs the command frame of the world's tick, when one is there; then tells the frame observer.
     void runFrame(World& world) override;
+    // Tells the frame observer of the frame just run.
+    static void observeFrame(World& world);
     // Tells the tick observer of the tick just run.
     void afterTick(const World& world) override;
     // The same; true when a frame was executed.
@@ -393,6 +400,9 @@ public:
     bool localSession() const { return localSession_ != 0; }
     bool outOfSyncSent() const { return outOfSyncSent_ != 0; }
     bool isClientClosed() const { return closed_ != 0; }
+    // True once the application is quitting (its window closed, a termination signal): every modal
+    // run returns at once, so no further screen is run.
+    bool quitRequested() const;
     int32_t frameLimit() const { return frameLimit_; }
     void setFrameLimit(int32_t limit) { frameLimit_ = limit; }
     int32_t lastSendTick() const { return lastSendTick_; }
@@ -427,7 +437,7 @@ private:
     void showErrorText(const halcyx::WideString& text);
     // Shows the text in a box over the window's top-left corner, not run modally.
     void showNotice(const halcyx::WideString& text);
-    // A screen not built yet: the "not available" box; Cancel.
+    // A screen this program carries no factory for: the "not available" box; Cancel.
     int32_t runUnavailableScreen();
     // Runs the modal window; its exit code (Cancel when it cannot run).
     int32_t runScreen(halcyx::WWindow* screen);

@@ -76,6 +76,7 @@ bool Client::canRunTick(const World& world)
 void Client::runFrame(World& world)
 {
     executeFrame(world);
+    observeFrame(world);
 }
 
 bool Client::executeFrame(World& world)

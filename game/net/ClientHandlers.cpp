@@ -197,6 +197,14 @@ void Client::onLobbyState(const uint8_t* data, size_t length)
         }
         players_.push_back(record);
     }
+    // A host who leaves a decided game for the lobby resets the game, which clears every joiner's ready flag: a
+    // joiner still in that game follows him back instead of waiting for frames that no longer come.
+    if (!server_ && started_ && message.readyReset) {
+        started_ = 0;
+        returnToLobby_ = 1;
+        if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+            screen->hostReturnedToLobby();
+    }
     if (ClientWindow* screen = findClientWindow())
         screen->playersChanged(message.readyReset);
     recording_->setLobbyMessage(data, length);
@@ -524,7 +532,24 @@ std::function<void(const World&)>& tickObserver()
     return observer;
 }
 
+std::function<void(World&)>& frameObserver()
+{
+    static std::function<void(World&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void Client::setFrameObserver(std::function<void(World& world)> observer)
+{
+    frameObserver() = std::move(observer);
+}
+
+void Client::observeFrame(World& world)
+{
+    if (frameObserver())
+        frameObserver()(world);
+}
 
 void Client::setTickObserver(std::function<void(const World& world)> observer)
 {

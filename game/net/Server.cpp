@@ -666,15 +666,12 @@ void Server::onOutOfSync(const uint8_t* data, size_t length, Network::Peer from)
     if (!entry || !entry->active || !entry->inGame || !message.fromBytes(data, length))
         return;
     entry->outOfSync = 1;
-    // A peer's claim is its own word: it goes back to the claimer and to the
-    // host's own screen, whose judgement counts, never to every other player.
+    // A peer's claim is its own word: its own check found its world apart from the host's, and only its own
+    // screen says so. The host's checksums are the ones compared against, so they confirm no claim, and no
+    // other player hears of it.
     OutOfSyncMessage report;
     report.playerId = entry->playerId;
-    const std::vector<uint8_t> bytes = report.toBytes();
-    sendMessage(bytes, entry->peer);
-    const PlayerInfo* host = findEntryById(hostPlayerId_);
-    if (host && host != entry && host->peer != Network::noPeer)
-        sendMessage(bytes, host->peer);
+    sendMessage(report.toBytes(), entry->peer);
 }
 
 void Server::relayChat(const uint8_t* data, size_t length, const PlayerInfo* sender)

@@ -61,7 +61,9 @@ std::vector<halcyx::WListItem*> buildScoreRows(const Client& client, bool endScr
         const halcyx::ColorVector colour = playerColour(player ? player->info.colour : 0);
         const bool local = player != nullptr && player->info.playerId == client.playerId();
         if (endScreen)
-            rows.push_back(new WPlayerItem(entry.name, entry.score, -1, -1, colour, local, entry.tally));
+            // The end screen's points are the games the player won.
+            rows.push_back(new WPlayerItem(entry.name, entry.score, -1, -1, colour, local,
+                                           player != nullptr ? player->roundsWon : 0));
         else
             rows.push_back(new WPlayerItem(entry.name, entry.score, entry.alive, entry.dead, colour, local,
                                            teamGame ? entry.tally : -1));

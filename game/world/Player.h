@@ -161,6 +161,8 @@ public:
     void countEvent(int32_t i);
     // Counter i; 0 past the end.
     uint32_t eventCount(int32_t i) const;
+    // Counts one kill of a unit of the player with the index (its counter).
+    void countKillOf(int32_t victimPlayerIndex) { countEvent(victimPlayerIndex); }
     // How many units of the player with the index this player has killed (its counter); 0 when none is kept.
     int32_t killsOfPlayer(int32_t index) const { return static_cast<int32_t>(eventCount(index)); }
     // Credits a human player with the experience a kill is worth.

@@ -358,6 +358,28 @@ const Player* World::findPlayer(int32_t index) const
     return &players[static_cast<size_t>(index)];
 }
 
+EntityWorld::SelectionMarker World::selectionMarkerOf(Entity& entity)
+{
+    SelectionMarker marker;
+    const Player* local = localPlayer();
+    if (local == nullptr || circleSprite == 0)
+        return marker;
+    const Player* owner = findPlayer(entity.playerIndex());
+    const bool ownUnit = owner == local;
+    const bool enemy = !ownUnit && entity.isEnemyOf(local->getMember(0));
+    if (enemy && !entity.isHidden())
+        marker.colour = halcyx::ColorVector(3.0f, 0.0f, 0.0f);
+    else if (!ownUnit && !enemy && isMultiplayerGame())
+        marker.colour = halcyx::ColorVector(0.0f, 1.0f, 0.0f);
+    else if (entity.isSelected())
+        marker.colour = halcyx::ColorVector(3.0f, 3.0f, 3.0f);
+    else
+        return marker;
+    marker.shown = true;
+    marker.sprite = circleSprite;
+    return marker;
+}
+
 EntityHandle World::squadLeader()
 {
     if (isMultiplayerGame() || players.size() < 2 || !players[1].isHuman())
@@ -381,6 +403,14 @@ int32_t alignmentTeam(const Player& player)
 }
 
 } // namespace
+
+halcyx::WideString World::playerNameOf(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= players.size())
+        return halcyx::WideString();
+    // A controller's player is a seat of the mission: its seat name.
+    return players[static_cast<size_t>(index)].name;
+}
 
 int8_t World::getPlayerAlignment(int32_t a, int32_t b)
 {

@@ -149,6 +149,11 @@ public:
     const Player* findPlayer(int32_t index) const;
     // How player a feels about player b, -10 to 10.
     int8_t getPlayerAlignment(int32_t a, int32_t b) override;
+    // The ring under a living unit for the local player: red for an enemy of its first squad member that is not
+    // hidden, green for any other player's unit in a network game, white for a selected unit; none without a local
+    // player or a ring sprite.
+    SelectionMarker selectionMarkerOf(Entity& entity) override;
+    halcyx::WideString playerNameOf(int32_t index) const override;
     // The mission's speech and briefing text, where entity names look last.
     const halcyx::Dictionary* missionText() const override { return &speechText; }
     // Sets how player a feels about player b (the cell getPlayerAlignment reads).
@@ -567,6 +572,9 @@ public:
                       std::vector<halcyx::MapEntity*>& overlayLights, int32_t frame) override;
     // The summed colour of the lights that take part and whose box holds the position.
     halcyx::Vector3 lightAt(const halcyx::Vector3& position);
+    // The light at an entity, 0 to 1: the sun (in shadow two parts ambient to one of sun) and the lights around
+    // it; 1 for an entity destroyed or not on the map.
+    float getEntityLightLevel(Entity& entity) override;
     // Prepares the clock when a mission or saved game has been loaded and spawned.
     void startClock();
 

@@ -112,6 +112,21 @@ Vector3 World::lightAt(const Vector3& position)
     return sum;
 }
 
+float World::getEntityLightLevel(Entity& entity)
+{
+    if (entity.isDestroyed() || !entity.isPlacedOnMap())
+        return 1.0f;
+    const halcyx::LightingSettings& lighting = map_.lighting;
+    const Vector3 sun(lighting.sunDirection[0], lighting.sunDirection[1], lighting.sunDirection[2]);
+    const Vector3 sunColour(lighting.sunColour[0], lighting.sunColour[1], lighting.sunColour[2]);
+    const Vector3 ambient(lighting.ambientColour[0], lighting.ambientColour[1], lighting.ambientColour[2]);
+    // In shadow when a placed tile lies between the entity and the sun.
+    Vector3 colour = map_.shadowRayBlocked(entity, entity.position, sun) ? (ambient * 2.0f + sunColour) / 3.0f
+                                                                          : sunColour;
+    colour += lightAt(entity.position);
+    return std::clamp((colour.x + colour.y + colour.z) * 0.5f, 0.0f, 1.0f);
+}
+
 void World::startClock()
 {
     if (editorFlag)

@@ -186,8 +186,12 @@ EntityHandle World::takeFromMap(EntityHandle handle, int32_t count)
     if (handle.get()->isCollectable())
         taken = handle.get()->splitStack(count);
     Entity* entity = taken.get();
-    if (entity != &entities_.nullEntity())
+    if (entity != &entities_.nullEntity()) {
+        // A drawn map repaints the screen area the entity leaves.
+        if (map_.render() != nullptr)
+            map_.invalidateObject(*entity);
         map_.removeObject(*entity);
+    }
     return taken;
 }
 

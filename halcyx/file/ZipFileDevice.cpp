@@ -355,7 +355,8 @@ bool ZipFileDevice::listMembers(const String& folder, FolderListing& listing) co
         f.folder = f.folder || slash != std::string::npos; // a name that holds members is a folder
     }
 
-    for (const auto& [key, f] : found) {
+    for (const auto& entry : found) {
+        const Found& f = entry.second;
         const bool listed = std::any_of(listing.names.begin(), listing.names.end(), [&](const WideString& had) {
             return compareIgnoringCase(had.toUtf8().c_str(), f.name.c_str()) == 0;
         });

@@ -527,7 +527,10 @@ bool WEditBox::onKeyPress(uint8_t key, uint8_t character, KeyModifiers modifiers
         break;
     }
 
-    char16_t c = character;
+    // A key held with Ctrl is a control key and carries no printable character (Ctrl+A types no "a"); Ctrl with
+    // Alt is how some keyboards reach their third characters, which do type.
+    const bool alt = (modifiers & kModAlt) != 0;
+    char16_t c = ctrl && !alt ? u'\0' : static_cast<char16_t>(character);
     filterChar(c);
     if (c != 0) {
         deleteSelection();

@@ -116,6 +116,7 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     }
     refresh();
     nameBox_->setText(name);
+    offeredName_ = name;
     typeLabel_ = new WText(this, Rect{90, 475, 295, 495}, typeFilter_.isEmpty() ? WideString("All files") : typeFilter_,
                            Style::AlignLeft);
     // Ten characters of the console font fill the 80 pixels, as "File name:" does.
@@ -176,6 +177,9 @@ void WFileDialog::refresh()
     sortNoCase(files);
     std::vector<WListItem*> rows;
     for (const WideString& name : folders) {
+        // The program's own working folders ("$$...$$") are nothing to open or save in.
+        if (name.length() >= 2 && name[0] == u'$' && name[1] == u'$')
+            continue;
         const bool up = name == WideString("..");
         Image* icon = up ? folderUpIcon_.get() : folderIcon_.get();
         rows.push_back(new WStdItem(Point{0, up ? 25 : 20}, icon, name, EventCallback(),
@@ -211,6 +215,8 @@ void WFileDialog::goUp()
 
 void WFileDialog::processText(const WideString& text)
 {
+    // A path that cannot be followed leaves the dialog in the folder it was typed in.
+    typedFrom_ = folderPath_;
     std::u16string rest = wide(text);
     std::replace(rest.begin(), rest.end(), u'\\', u'/');
     if (!rest.empty() && rest.front() == u'/')
@@ -252,15 +258,22 @@ bool WFileDialog::enterSegment(const WideString& segment, bool last)
     if (!saveMode_) {
         auto found =
             std::find_if(files.begin(), files.end(), [&](const WideString& file) { return sameNoCase(file, segment); });
-        if (found == files.end())
-            WMessageBox::showError(this, WideString("Could not locate file!"));
-        else if (last)
+        // The name the dialog offered at the start is shown without its extension: it stands for the file.
+        if (found == files.end() && last && !typeFilter_.isEmpty() && !offeredName_.isEmpty() &&
+            sameNoCase(segment, offeredName_)) {
+            const WideString full = offeredName_ + WideString(".") + typeFilter_;
+            found = std::find_if(files.begin(), files.end(), [&](const WideString& file) { return sameNoCase(file, full); });
+        }
+        if (found != files.end() && last) {
             accept(*found);
-        else
-            WMessageBox::showError(this, WideString("invalid filename"));
+            return false;
+        }
+        folderPath_ = typedFrom_;
+        WMessageBox::showError(this, WideString(found == files.end() ? "Could not locate file!" : "invalid filename"));
     } else if (last) {
         accept(segment);
     } else {
+        folderPath_ = typedFrom_;
         WMessageBox::showError(this, WideString("invalid filname"));
     }
     return false;

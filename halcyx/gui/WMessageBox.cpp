@@ -16,6 +16,8 @@ namespace {
 
 constexpr int32_t kButtonWidth = 95;
 
+constexpr uint8_t kKeyEscape = 11;
+
 struct StandardCaption {
     int32_t code;
     const char* caption;
@@ -115,8 +117,17 @@ void WMessageBox::showError(WWindow* parent, const WideString& message)
     box->runModal();
 }
 
-bool WMessageBox::onKeyPress(uint8_t, uint8_t character, KeyModifiers)
+bool WMessageBox::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers)
 {
+    // Escape answers Cancel where the box offers it, or the one button of a box that has only one.
+    if (keyCode == kKeyEscape) {
+        for (size_t i = 0; i < buttons_.size(); ++i)
+            if (buttons_[i]->text() == WideString("Cancel") || buttons_.size() == 1) {
+                requestClose(static_cast<int32_t>(i + 1));
+                break;
+            }
+        return true;
+    }
     const uint8_t key = upper(character);
     if (key == kNoHotKey)
         return true;

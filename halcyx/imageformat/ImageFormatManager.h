@@ -53,8 +53,7 @@ public:
 
     // readImage, with any image but a ZAR one encoded into a new ImageZAR with the flags.
     RefPtr<Image> readImageZAR(BIStream& in, uint8_t flags);
-    // Hook still to come with the proxy caches: getProxy (name, flags), the
-    // cached ImageZAR of a name through the manager's proxy map cache.
+    // The cached image of a name (getProxy) is ProxyMapCache::getProxy, in the proxy layer above this one.
 
 private:
     uint32_t largestHeaderSize_ = 0;

@@ -142,6 +142,12 @@ RefPtr<Image> TargaFormat::readImage(BIStream& in)
     const uint8_t descriptor = header[17];
     if (!acceptSize(width, height, kSource, __LINE__))
         return {};
+    // A file cut short still gives its picture, but the stream must hold at least the picture's most
+    // compact coding (one packet of one pixel for every 128) before the picture is made: a header alone
+    // must not claim hundreds of megabytes.
+    const uint64_t packets = (uint64_t(width) * uint64_t(height) + 127) / 128;
+    if (!in.fits(packets * (1 + depth / 8)))
+        return {};
 
     RefPtr<Image> image = makeRef<Image32>(Size{width, height});
     Image::Access access(image.get());

@@ -275,6 +275,9 @@ public:
     void setOverlayLight(const float colour[3], float strength);
     // Stores the sun direction; the view notices a new one itself.
     void setSunDirection(const float direction[3]);
+    // True when a placed tile other than the object lies on the ray from a
+    // point (world units) toward the sun.
+    bool shadowRayBlocked(MapObjectCore& object, const Vector3& point, const Vector3& sunDirection);
     // Marks the lighting as changed for the next view update.
     void markLightingChanged();
     // True while a lighting change waits for the view; clearLightingChanged forgets it.
@@ -507,9 +510,6 @@ private:
     void lightCorners(MapObjectCore& object, RenderInfo& info);
     // The overlay colour and strength at corner 0; dirty when either changed.
     void lightOverlay(RenderInfo& info);
-    // True when a placed tile other than the object lies on the ray from a
-    // point (world units) toward the sun.
-    bool shadowRayBlocked(MapObjectCore& object, const Vector3& point, const Vector3& sunDirection);
     // Every region index range (x and z) a ground rectangle overlaps, limited to the grid.
     template <class F> void forEachRegionOver(int64_t minX, int64_t minZ, int64_t maxX, int64_t maxZ, F&& f) const;
     // Deletes the regions (their entities leave the map).

@@ -134,7 +134,9 @@ void MapManager::lightCorners(MapObjectCore& object, RenderInfo& info)
                     c.r *= 0.5f;
                     c.b *= 0.5f;
                 }
-                if (object.flags & LightFlagOutsideCamera)
+                // The fade hides what lies beyond the camera's reach in play; the world editor shows the
+                // whole map as it is lit, so a save that marks the border does not darken the author's view.
+                if ((object.flags & LightFlagOutsideCamera) && !mapViewOptions.editorRunning)
                     fadeOutsideBounds(c, p, view.cameraBounds);
             } else {
                 c += view.sunColour;

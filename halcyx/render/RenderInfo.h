@@ -71,6 +71,7 @@ struct EntityRenderInfo {
     bool drawSprite = false;        // the sprite itself is drawn
     bool secondPass = false;        // drawn in the view's second pass
     bool sensedOnly = false;        // known only by sensing, not seen
+    bool highlight = false;         // drawn in the highlight tints, without a selection ring
 };
 
 // Four white corners, filled in when the render manager is created.

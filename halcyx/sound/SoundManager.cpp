@@ -181,6 +181,8 @@ bool SoundManager::init()
     }
     if (!driver_) {
         SOUND_WARNING(231, "Digital Driver Init Failed");
+        // No provider opens without a driver: the list offers "No 3D Sound" alone.
+        enumerate3DProviders();
         return false;
     }
 

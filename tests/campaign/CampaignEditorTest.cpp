@@ -383,7 +383,7 @@ TEST_F(CampaignEditorTest, NewAndOpenOnAModifiedCampaignAskFirst)
     EXPECT_FALSE(undo().isModified());
 }
 
-TEST_F(CampaignEditorTest, AnImportClearsTheHistoryAndTheListWaitsForTheNextMode)
+TEST_F(CampaignEditorTest, AnImportClearsTheHistoryAndTheListShowsItAtOnce)
 {
     selectFirst(WCampaignMain::RandomMode);
     editor_->onMapClick(10.0f, 10.0f, 1);
@@ -393,9 +393,8 @@ TEST_F(CampaignEditorTest, AnImportClearsTheHistoryAndTheListWaitsForTheNextMode
     EXPECT_TRUE(undo().isModified());
     EXPECT_EQ(editor_->fileLabel()->text(), WideString("campaigns/.cam*"));
     EXPECT_EQ(campaignData->randomForces.size(), 2u);
-    EXPECT_EQ(editor_->weightWindow(WCampaignMain::RandomMode)->list()->getItems().size(), 1u);
-    editor_->setMode(WCampaignMain::RandomMode);
     EXPECT_EQ(editor_->weightWindow(WCampaignMain::RandomMode)->list()->getItems().size(), 2u);
+    EXPECT_EQ(editor_->mode(), WCampaignMain::RandomMode);
 }
 
 TEST_F(CampaignEditorTest, UndoOptionsShowTheEditorsLimits)

@@ -20,6 +20,13 @@ using namespace kyv;
 
 constexpr uint8_t kRightKey = 25;
 
+// A controller of a player, as the world lists it.
+class ListedController : public TestEntity {
+public:
+    ListedController() : TestEntity("Controller", "brain", 2) {}
+    bool isController() override { return true; }
+};
+
 // An entity that counts how often the editor tells it of its place.
 class PlaceListener : public TestEntity {
 public:
@@ -124,6 +131,16 @@ TEST_F(EditorReachedTest, ChangesNoUndoStepCoversKeepTheHistoryAndMarkTheMission
     typeIntoFileDialog("missions/kept.szn");
     editor->importSoundZones();
     keptAndMarked("sound zones");
+}
+
+TEST_F(EditorReachedTest, TheEntityListingNamesAControllersPlayer)
+{
+    setPlayers({{"Nobody", 0}, {"Reds", 0}, {"Blues", 0}});
+    world().entities().addEntity(std::make_unique<ListedController>());
+    reports().clear();
+    key('E', 'e');
+    EXPECT_TRUE(reported("=== printing entities ==="));
+    EXPECT_TRUE(reported("Controller (Blues) brain")) << "the controller of player 2 names its seat";
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 # The entity editor on a virtual X screen, driven by synthetic input: from the
 # title screen Alt+T and "Entity Editor", Ctrl+O on
 # "entities/actors/soldier_leather.ent", "Player Index" set to 1 in the
-# property bar, File > Save As "entities/xvfb_soldier.ent", Ctrl+Q back to the
-# title screen and Escape until the game ends with exit code 0. kyvtool reads
+# property bar, File > Save As "entities/xvfb_soldier.ent"; Make and Cancel
+# bring the editor back as it was, Make, a name and Done bring it back with
+# the character changed, and Ctrl+S writes the name into the file; Ctrl+Q back
+# to the title screen and Escape until the game ends with exit code 0. kyvtool reads
 # player 1 in the saved file, and a mission played with it as the squad lists
 # the soldier.
 #   entity_editor.sh <kyv> <data-folder> <kyvtool> <shot_probe>
@@ -45,6 +47,34 @@ xdotool key Return
 wait_gone "save dialog" 30 "${asset_dialog[@]}"
 saved=core/entities/xvfb_soldier.ent
 wait_for "saved entity" 10 test -s "$saved"
+
+# Make opens the character screen over the editor: 800 x 472, centred (y 64..536), its
+# Done and Cancel buttons at (320, 506) and (450, 506), the name button at its top left.
+move_to 440 580
+shoot || fail "no screenshot of the saved soldier"
+editor_shot="$last"
+screen_area=0,64,799,535
+act_until "character screen" "click 198 12" "$screen_area" 20000
+# Cancel: the editor comes back drawn as it was, and takes its commands again.
+act_until "editor after Cancel" "click 490 516" "$screen_area" 20000
+settled "$editor_shot" 3000 || fail "the editor did not come back as it was after Cancel"
+# Make again; the name ("Rook") typed into the name box, Done keeps it.
+act_until "character screen again" "click 198 12" "$screen_area" 20000
+char_shot="$last"
+act_until "name box" "click 60 78" 200,200,600,400 500
+# The name box's field (y 410..426) takes the typed name; Return is its OK.
+name_shot="$last"
+act_until "name field" "click 415 418; xdotool type --delay 20 Rook" 272,408,556,428 20
+xdotool key Return
+wait_changed "typed name" 10 "$char_shot" 0,64,300,100 20
+act_until "editor after Done" "click 360 516" "$screen_area" 20000
+settled "$editor_shot" 8000 || fail "the editor did not come back after Done"
+# The character's changes are in the entity: Ctrl+S writes it, and the file holds the name.
+before_save="$(stat -c %.9Y "$saved")"
+xdotool key ctrl+s
+wait_for "entity saved after Done" 10 test "$(stat -c %.9Y "$saved")" != "$before_save"
+(cd core && "$kyvtool" entity-dump entities/xvfb_soldier.ent 2>/dev/null) | grep -q Rook ||
+  fail "the name given on the character screen is not in the saved entity"
 move_to 440 300
 act_until "title screen" "xdotool key ctrl+q" 0,0,799,599 5000 "${main_menu[@]}"
 escape_out 5 || fail "Escape did not end the game"

@@ -96,7 +96,7 @@ TEST_F(CharacterSelectionTest, TheCampaignsPrefabsAreTheCandidatesAndTheArrowsWr
     }
 }
 
-TEST_F(CharacterSelectionTest, EveryCandidatesSheetHoldsItsWordsWithTheStyleFilesFonts)
+TEST_F(CharacterSelectionTest, EveryCandidatesSheetHoldsItsWordsWholeWithTheStyleFilesFonts)
 {
     ASSERT_TRUE(loaded);
     windowtest::useStyleFileFonts(*style);
@@ -105,6 +105,9 @@ TEST_F(CharacterSelectionTest, EveryCandidatesSheetHoldsItsWordsWithTheStyleFile
     std::vector<std::string> wide;
     for (size_t k = 0; k < screen->candidates().size(); ++k) {
         for (const std::string& line : windowtest::labelsWiderThanTheirBoxes(*screen))
+            wide.push_back(text(screen->nameText()) + ": " + line);
+        // The rows lie closer than the font is high: none may cut the letters below the line ("Agility").
+        for (const std::string& line : windowtest::labelsLowerThanTheirFonts(*screen))
             wide.push_back(text(screen->nameText()) + ": " + line);
         screen->showNext();
     }

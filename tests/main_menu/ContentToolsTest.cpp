@@ -151,6 +151,20 @@ protected:
         });
     }
 
+    // Notes the converter's closing box and closes it.
+    void answerConverterBox()
+    {
+        whenModal<halcyx::WMessageBox>([this](halcyx::WMessageBox& box) {
+            // Without blanks: the box may break the line at any of them.
+            std::string text;
+            for (char c : listText(box.textList()))
+                if (c != ' ')
+                    text.push_back(c);
+            seen.push_back(text);
+            box.requestClose(1);
+        });
+    }
+
     // The starter of a caption key.
     static size_t starterOf(const std::string& key)
     {
@@ -323,8 +337,11 @@ TEST_F(ContentToolsTest, TheConverterWritesAZarBesideTheChosenPngOnly)
     writePng(folder / "maps/other.png", 3, 3);
     startTool(starterOf("contentTools_convertPng"));
     chooseFile(folder / "maps/Tile.PNG");
+    answerConverterBox();
     bed.play(3);
-    EXPECT_EQ(seen, (std::vector<std::string>{"tools", "Open png to convert"}));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1], "Open png to convert");
+    EXPECT_NE(seen[2].find("Written:"), std::string::npos) << seen[2];
     EXPECT_TRUE(fs::exists(folder / "maps/Tile.zar")) << "the name as it was, the new extension in lower case";
     EXPECT_FALSE(fs::exists(folder / "maps/other.zar"));
 
@@ -343,7 +360,9 @@ TEST_F(ContentToolsTest, TheWholeFolderOptionConvertsEveryPngOfTheFolderAndSubFo
 
     startTool(starterOf("contentTools_convertPng"), {true, false});
     chooseFile(folder / "pics/a.png");
+    answerConverterBox();
     bed.play(3);
+    EXPECT_EQ(seen.back(), "2of2picturesconverted");
     EXPECT_TRUE(title->convertWholeFolder) << "the options stay with the title screen";
     EXPECT_FALSE(title->convertSubFolders);
     EXPECT_TRUE(fs::exists(folder / "pics/a.zar"));
@@ -360,8 +379,10 @@ TEST_F(ContentToolsTest, TheWholeFolderOptionConvertsEveryPngOfTheFolderAndSubFo
         clickNow(tools.starterButtons()[starterOf("contentTools_convertPng")]);
     });
     chooseFile(folder / "pics/b.PNG");
+    answerConverterBox();
     bed.play(3);
     EXPECT_TRUE(fs::exists(folder / "pics/sub/d.zar"));
+    EXPECT_EQ(seen.back(), "3of3picturesconverted");
 }
 
 TEST_F(ContentToolsTest, AnUndecodablePngIsReportedOnceAndWritesNothing)

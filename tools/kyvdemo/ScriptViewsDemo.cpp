@@ -136,8 +136,9 @@ int runScriptViewsDemo(int argc, char** argv)
         };
         RefPtr<demo::Script> script = makeRef<demo::Script>();
         auto shown = std::make_shared<WWindow*>(nullptr);
-        for (const auto& [name, make] : views) {
-            script->then([shown, make] { *shown = make(); });
+        for (const auto& view : views) {
+            const auto& [name, make] = view;
+            script->then([shown, make = view.second] { *shown = make(); });
             script->wait(3);
             script->writePicture(*screen.display, stem + "-" + name + ".png", result);
             script->then([shown] {

@@ -220,7 +220,7 @@ public:
             return fail("play: " + name + " is not uncovered on the world map");
         std::vector<ScriptCommand> script;
         if (!commands.empty())
-            if (const int refused = readCommandScript(commands, script))
+            if (const int refused = readCommandScriptFile(commands, script))
                 return refused;
 
         // The walk there, the calendar counting the time travelled as the world map's does.

@@ -1,7 +1,9 @@
 #include "tools/kyvtool/CommandScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <sstream>
 
 #include "game/entity/Entity.h"
 #include "game/world/World.h"
@@ -85,6 +87,146 @@ void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& scr
             if (handle.index() == entry.command.actorIndex && handle.isValid())
                 handle.get()->doCommand(entry.command);
     }
+}
+
+namespace {
+
+// The command codes by name, in code order ("" for the codes without one).
+const char* const kCommandNames[] = {
+    "move",       "stop",           "attack",         "pickup",      "use",       "drop",       "equip",
+    "unequip",    "prone",          "crouch",         "stand",       "hand",      "cyclemode",  "endturn",
+    "sentrymode", "sentryaccuracy", "sentrylocation", "attackpoint", "reload",    "give",       "take",
+    "takeall",    "skill",          "talk",           "steal",       "plant",     "settimer",   "setfrequency",
+    "",           "aimedshot",      "endcombat",      "startcombat", "overwatch", "lootclosed", "endsquadturn",
+    "rotate",     "playerleft",     "disembark"};
+
+// A command code by name or number; -1 when the word is neither.
+int commandCode(const std::string& word)
+{
+    for (size_t code = 0; code < sizeof(kCommandNames) / sizeof(kCommandNames[0]); ++code)
+        if (kCommandNames[code][0] != '\0' && word == kCommandNames[code])
+            return static_cast<int>(code);
+    return static_cast<int>(parseCount(word, 0, 255));
+}
+
+// A float word; false when the word is not a whole float.
+bool parseFloat(const std::string& word, float& value)
+{
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return !word.empty() && *end == '\0';
+}
+
+// The raw form's 54 hex digits as a command; false when they are not.
+bool parseRawCommand(const std::string& digits, kyv::GameCommand& command)
+{
+    if (digits.size() != 2 * kyv::GameCommand::kSize)
+        return false;
+    kyv::GameCommand::Bytes bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const std::string pair = digits.substr(2 * i, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
+            return false;
+        bytes[i] = static_cast<uint8_t>(std::strtoul(pair.c_str(), nullptr, 16));
+    }
+    command = kyv::GameCommand::read(bytes.data());
+    return true;
+}
+
+// The code a direct use ("useon") carries: the use command's.
+constexpr int GameCommandUseCode = kyv::GameCommand::Use;
+
+} // namespace
+
+long parseCount(const std::string& word, long least, long limit)
+{
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0' || value < least || value > limit)
+        return -1;
+    return value;
+}
+
+
+std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
+{
+    std::istringstream words(text);
+    std::string tick;
+    std::string unit;
+    std::string code;
+    words >> tick >> unit >> code;
+    entry.tick = parseCount(tick, 0, 1000000);
+    if (entry.tick < 0)
+        return "the tick is not a whole number from 0 to 1000000";
+    if (unit == "hex") {
+        std::string rest;
+        if (!parseRawCommand(code, entry.command) || (words >> rest))
+            return "hex takes the command's 54 hex digits";
+        return "";
+    }
+    const int number = code == "useon" ? GameCommandUseCode : commandCode(code);
+    if (unit.empty() || number < 0)
+        return "not \"<tick> <unit tag> <command> [target=<tag>] [item=<tag>] [point=<x>,<y>,<z>] "
+               "[value=<n>] [flags=<n>]\" or \"<tick> hex <54 hex digits>\"";
+    entry.unit = unit;
+    entry.command.code = static_cast<uint8_t>(number);
+    entry.direct = code == "useon";
+    long value = 0;
+    long flags = 0;
+    for (std::string field; words >> field;) {
+        const size_t equals = field.find('=');
+        const std::string key = field.substr(0, equals == std::string::npos ? field.size() : equals);
+        std::string word = equals == std::string::npos ? "" : field.substr(equals + 1);
+        if (key == "target" && !word.empty()) {
+            entry.target = word;
+        } else if (key == "item" && !word.empty()) {
+            entry.item = word;
+        } else if (key == "point") {
+            std::replace(word.begin(), word.end(), ',', ' ');
+            std::istringstream axes(word);
+            std::string x;
+            std::string y;
+            std::string z;
+            std::string extra;
+            axes >> x >> y >> z;
+            halcyx::Vector3& point = entry.command.point;
+            if (!parseFloat(x, point.x) || !parseFloat(y, point.y) || !parseFloat(z, point.z) || (axes >> extra))
+                return "point takes <x>,<y>,<z>";
+        } else if (key == "value") {
+            value = parseCount(word, 0, static_cast<long>(kyv::GameCommand::kValueMask));
+            if (value < 0)
+                return "value takes a whole number from 0 to 536870911";
+        } else if (key == "flags") {
+            flags = parseCount(word, 0, 7);
+            if (flags < 0)
+                return "flags takes a whole number from 0 to 7";
+        } else {
+            return "unknown field " + field;
+        }
+    }
+    entry.command.parameter =
+        kyv::GameCommand::parameterWord(static_cast<uint32_t>(value), static_cast<uint32_t>(flags));
+    return "";
+}
+
+
+std::string readCommandScript(const std::string& text, std::vector<ScriptCommand>& script)
+{
+    std::istringstream lines(text);
+    long number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        ScriptCommand entry;
+        entry.line = number;
+        const std::string error = parseCommandLine(line, entry);
+        if (!error.empty())
+            return "line " + std::to_string(number) + ": " + error;
+        script.push_back(entry);
+    }
+    return "";
 }
 
 } // namespace kyvtool

@@ -28,6 +28,14 @@ struct ScriptCommand {
     kyv::EntityHandle user; // the acting unit of a direct use
 };
 
+// A whole number from `least` to the limit, or -1 when the word is not one.
+long parseCount(const std::string& word, long least, long limit);
+// One line of a command script into the command; the error, or empty when it was read.
+std::string parseCommandLine(const std::string& text, ScriptCommand& entry);
+// Reads a command script's text, one command a line ('#' starts a comment), onto the script; empty, else
+// "line <n>: " and the line's error.
+std::string readCommandScript(const std::string& text, std::vector<ScriptCommand>& script);
+
 // The one entity with the tag ("<tag>:<class>": the one of the class among those sharing the tag; "@<n>": the
 // human seat's n-th squad member); null when no entity or more than one answers.
 kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag);
@@ -38,7 +46,7 @@ std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script,
 // names (a direct use to its target's use); code 36 (a player left) is the frame runner's own and reaches no
 // entity.
 void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script);
-// Reads a command script, one command a line ('#' starts a comment); 0, else the exit status of the refusal.
-int readCommandScript(const std::string& name, std::vector<ScriptCommand>& script);
+// Reads the command script file, one command a line ('#' starts a comment); 0, else the exit status of the refusal.
+int readCommandScriptFile(const std::string& name, std::vector<ScriptCommand>& script);
 
 } // namespace kyvtool

@@ -577,15 +577,48 @@ private:
     std::string lastState_;
 };
 
-// The local client, handing the command script's commands on after each frame's own, the tags resolved in its
-// world before the first tick.
+// The command script, handed on after each frame of whichever client runs the game, the tags resolved in its
+// world before its first tick. A game loaded from the game (a quick load) gets a client of its own: it takes the
+// commands due from its own tick on, as a loaded game does in the headless session.
+class ScriptRun {
+public:
+    ScriptRun(const InGameRequest& request, halcyx::Application& app)
+        : name_(request.commands), script_(request.orders), app_(app)
+    {
+    }
+    // A new game screen: its world is resolved again at its first frame.
+    void newGame() { resolved_ = false; }
+    void frame(kyv::World& world)
+    {
+        if (script_.empty())
+            return;
+        if (!resolved_) {
+            resolved_ = true;
+            std::erase_if(script_, [&world](const ScriptCommand& entry) { return entry.tick < world.tickCount; });
+            refusal = resolveScript(world, script_, name_);
+            if (!refusal.empty()) {
+                script_.clear();
+                app_.quit();
+                return;
+            }
+        }
+        handScriptCommands(world, script_);
+    }
+
+    std::string refusal; // why the script's tags did not resolve, empty when they did
+
+private:
+    std::string name_;
+    std::vector<ScriptCommand> script_;
+    halcyx::Application& app_;
+    bool resolved_ = false;
+};
+
+// The local client of a replay: it stops at the recording's last tick and prints each tick's checksums.
 class ScriptedClient : public kyv::Client {
 public:
-    ScriptedClient(halcyx::WWindow* parent, const InGameRequest& request, halcyx::Application& app)
+    ScriptedClient(halcyx::WWindow* parent, const InGameRequest& request)
         : Client(parent),
-          name_(request.commands),
-          script_(request.orders),
-          app_(app),
           lastTick_(request.replay.empty() ? -1 : static_cast<int32_t>(request.ticks)),
           replayTrace_(!request.replay.empty() && request.trace)
     {
@@ -608,29 +641,8 @@ public:
             std::printf(" %08x", value);
         std::printf("\n");
     }
-    void runFrame(kyv::World& world) override
-    {
-        Client::runFrame(world);
-        if (script_.empty())
-            return;
-        if (!resolved_) {
-            resolved_ = true;
-            refusal = resolveScript(world, script_, name_);
-            if (!refusal.empty()) {
-                script_.clear();
-                app_.quit();
-            }
-        }
-        handScriptCommands(world, script_);
-    }
-
-    std::string refusal; // why the script's tags did not resolve, empty when they did
 
 private:
-    std::string name_;
-    std::vector<ScriptCommand> script_;
-    halcyx::Application& app_;
-    bool resolved_ = false;
     int32_t lastTick_ = -1;
     bool replayTrace_ = false;
 };
@@ -752,8 +764,12 @@ int InGameRun::run(const InGameRequest& request)
         // The worlds the client makes after this one keep the checksum mode.
         kyv::World::current->checksumMode = request.checksumMode;
 
-        kyv::Client::setGameScreenFactory(
-            [](kyv::Client& client) -> kyv::Client::ClientWindow* { return new LoggedGameMain(&client, &client); });
+        ScriptRun scriptRun(request, app);
+        kyv::Client::setGameScreenFactory([&scriptRun](kyv::Client& client) -> kyv::Client::ClientWindow* {
+            scriptRun.newGame();
+            return new LoggedGameMain(&client, &client);
+        });
+        kyv::Client::setFrameObserver([&scriptRun](kyv::World& world) { scriptRun.frame(world); });
         kyv::Client::setCommandObserver([](const kyv::GameCommand& command) {
             char line[160];
             std::snprintf(line, sizeof line, "command %u actor %u a %u b %u point %.2f %.2f %.2f parameter %u",
@@ -773,7 +789,7 @@ int InGameRun::run(const InGameRequest& request)
                 if (heard != nullptr)
                     heard->pull(SoundCapture::tickFrames());
             });
-        auto* client = new ScriptedClient(manager.get(), request, app);
+        auto* client = new ScriptedClient(manager.get(), request);
         InputScriptDevice input(request, std::move(steps), *client, *display, app);
         input.squad = payloads;
         input.recruits = recruits;
@@ -793,8 +809,6 @@ int InGameRun::run(const InGameRequest& request)
                 input.result = fail("play: the recording cannot be played: " + error.message().toUtf8());
             }
         }
-        // A command script that names no unit of the mission is refused by the client.
-        const std::string refusal = client->refusal;
         delete client;
         client = nullptr;
         // A quick load or a load from the game goes through the front end's loop, game after game.
@@ -805,9 +819,11 @@ int InGameRun::run(const InGameRequest& request)
         halcyx::eventManager.removeDevice(&input);
         logLine("end");
         result = input.result;
-        if (result == 0 && !refusal.empty())
-            result = fail("play: " + refusal);
+        // A command script that names no unit of the game is refused.
+        if (result == 0 && !scriptRun.refusal.empty())
+            result = fail("play: " + scriptRun.refusal);
         kyv::Client::setCommandObserver({});
+        kyv::Client::setFrameObserver({});
         kyv::Client::setTickObserver({});
         if (heard != nullptr && result == 0)
             result = capture.finish(request.sound);

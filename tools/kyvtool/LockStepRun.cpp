@@ -519,6 +519,11 @@ private:
                 return fail("play: peer " + std::to_string(i) + " did not spawn the players" +
                             (error.empty() ? "" : ": " + error)) == 0;
             }
+            // A peer the mission seats without a squad would only watch the game: the run says so.
+            const kyv::Player* own = p.world->findPlayerById(static_cast<uint32_t>(p.client->playerId()));
+            if (multiplayer() && !request_.observers && (own == nullptr || own->info.observer || own->members.empty()))
+                return fail("play: peer " + std::to_string(i) + " (player " + std::to_string(p.client->playerId()) +
+                            ") got no squad in " + request_.mission + ": it would only watch the game") == 0;
             enter(p);
             p.client->sendLoaded();
             leave(p);

@@ -34,6 +34,7 @@ struct LockStepRequest {
     std::vector<std::vector<std::string>> peerSquads; // by peer (in one process): a squad of its own instead, its
                                        // characters sent whole as custom ones when the session allows them
     bool customChars = false;          // the session allows custom characters
+    bool observers = false;            // a peer the mission gives no squad watches instead of failing the run
     long gamePoints = 0;               // the session's points limit per character (0: the lobby's highest)
     long ticks = 0;                    // ticks every world runs
     uint32_t seed = 1;                 // seed of the command streams

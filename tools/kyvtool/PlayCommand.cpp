@@ -26,7 +26,9 @@
 // network for the --peers processes, with --join <address:port> it joins it
 // (--password, --wait <seconds>, --port-file; see LockStepRun.h); in one
 // process --peer-squad gives a peer its own squad, --custom-chars and
-// --game-points set the session's rules its squads are checked against.
+// --game-points set the session's rules its squads are checked against. A
+// peer the mission gives no squad fails the run, unless --observers lets the
+// peers watch (a one-player mission's script checked in lock-step).
 // --ingame plays the mission in the in-game window under a script of input
 // by frames (see InGameRun.h), --png-dir naming where its pictures go and
 // --screen the display mode (800x600 or 1024x768); a --commands script
@@ -61,6 +63,7 @@
 #include "game/net/GameCommand.h"
 #include "game/net/Server.h"
 #include "tools/kyvtool/CampaignRun.h"
+#include "game/net/SessionSeed.h"
 #include "tools/kyvtool/CommandScript.h"
 #include "tools/kyvtool/InGameRun.h"
 #include "game/net/SessionLink.h"
@@ -100,8 +103,28 @@ void hearTick(kyv::World& world)
     soundCapture->pull(SoundCapture::tickFrames());
 }
 
+// The clock the session seed is taken from: the same second in every run, as in the in-game window's runs.
+int64_t fixedSessionClock()
+{
+    return 1000;
+}
+
+// The local gate of the headless host. The ticks at which the local server's command frames run (the first
+// tick and every frame interval after it) take the seed base from the frame's random value, drawn as the
+// server draws it: the world is seeded tick for tick as in the game's window, so that a save or a recording
+// made in the game goes on here as it goes on there.
+class HostGate : public kyv::LocalTickGate {
+public:
+    void runFrame(kyv::World& world) override
+    {
+        const int32_t tick = world.tickCount;
+        if (tick >= 1 && (tick - 1) % kyv::Server::defaultTicksPerFrame == 0)
+            world.seedBase = kyv::SessionSeed::draw();
+    }
+};
+
 // The local gate, printing the world's state after every tick.
-class TracingGate : public kyv::LocalTickGate {
+class TracingGate : public HostGate {
 public:
     void afterTick(const kyv::World& world) override
     {
@@ -115,7 +138,7 @@ public:
 
 // The local gate that lets ticks through up to a tick number and no further; with trace it prints the
 // world's state after every tick.
-class CountingGate : public kyv::LocalTickGate {
+class CountingGate : public HostGate {
 public:
     CountingGate(int32_t lastTick, bool trace) : lastTick_(lastTick), trace_(trace) {}
     bool canRunTick(const kyv::World& world) override
@@ -227,6 +250,7 @@ struct PlayRequest {
     long peers = 0;
     std::vector<std::vector<std::string>> peerSquads;
     bool customChars = false;
+    bool observers = false;
     long gamePoints = 0;
     long seed = 1;
     bool trace = false;
@@ -249,16 +273,6 @@ struct PlayRequest {
     std::string sound; // the WAV file the run's sound goes to; empty: not heard
     std::string campaign; // the route of a headless campaign run (see CampaignRun.h); empty: none
 };
-
-// A whole number from `least` to the limit, or -1 when the word is not one.
-long parseCount(const std::string& word, long least, long limit)
-{
-    char* end = nullptr;
-    const long value = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || value < least || value > limit)
-        return -1;
-    return value;
-}
 
 // Reads the options; 0, else the exit status of the refusal.
 int parseRequest(const Arguments& arguments, PlayRequest& request)
@@ -318,6 +332,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
                 return fail("play: --peer-squad names at least one character file");
         } else if (option == "--custom-chars") {
             request.customChars = true;
+        } else if (option == "--observers") {
+            request.observers = true;
         } else if (option == "--game-points" && hasValue) {
             request.gamePoints = parseCount(arguments[++i], 1, kyv::GameOptions::gamePointsTable.back());
             if (!kyv::isGamePointsValue(static_cast<int32_t>(request.gamePoints)))
@@ -512,122 +528,15 @@ int readScenario(PlayRequest& request)
     return 0;
 }
 
-// The command codes by name, in code order ("" for the codes without one).
-const char* const kCommandNames[] = {
-    "move",       "stop",           "attack",         "pickup",      "use",       "drop",       "equip",
-    "unequip",    "prone",          "crouch",         "stand",       "hand",      "cyclemode",  "endturn",
-    "sentrymode", "sentryaccuracy", "sentrylocation", "attackpoint", "reload",    "give",       "take",
-    "takeall",    "skill",          "talk",           "steal",       "plant",     "settimer",   "setfrequency",
-    "",           "aimedshot",      "endcombat",      "startcombat", "overwatch", "lootclosed", "endsquadturn",
-    "rotate",     "playerleft",     "disembark"};
-
-// A command code by name or number; -1 when the word is neither.
-int commandCode(const std::string& word)
-{
-    for (size_t code = 0; code < sizeof(kCommandNames) / sizeof(kCommandNames[0]); ++code)
-        if (kCommandNames[code][0] != '\0' && word == kCommandNames[code])
-            return static_cast<int>(code);
-    return static_cast<int>(parseCount(word, 0, 255));
-}
-
-// A float word; false when the word is not a whole float.
-bool parseFloat(const std::string& word, float& value)
-{
-    char* end = nullptr;
-    value = std::strtof(word.c_str(), &end);
-    return !word.empty() && *end == '\0';
-}
-
-// The raw form's 54 hex digits as a command; false when they are not.
-bool parseRawCommand(const std::string& digits, kyv::GameCommand& command)
-{
-    if (digits.size() != 2 * kyv::GameCommand::kSize)
-        return false;
-    kyv::GameCommand::Bytes bytes{};
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const std::string pair = digits.substr(2 * i, 2);
-        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
-            return false;
-        bytes[i] = static_cast<uint8_t>(std::strtoul(pair.c_str(), nullptr, 16));
-    }
-    command = kyv::GameCommand::read(bytes.data());
-    return true;
-}
-
-// The code a direct use ("useon") carries: the use command's.
-constexpr int GameCommandUseCode = kyv::GameCommand::Use;
-
-// One line of a command script into the command; the error, or empty when it was read.
-std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
-{
-    std::istringstream words(text);
-    std::string tick;
-    std::string unit;
-    std::string code;
-    words >> tick >> unit >> code;
-    entry.tick = parseCount(tick, 0, 1000000);
-    if (entry.tick < 0)
-        return "the tick is not a whole number from 0 to 1000000";
-    if (unit == "hex") {
-        std::string rest;
-        if (!parseRawCommand(code, entry.command) || (words >> rest))
-            return "hex takes the command's 54 hex digits";
-        return "";
-    }
-    const int number = code == "useon" ? GameCommandUseCode : commandCode(code);
-    if (unit.empty() || number < 0)
-        return "not \"<tick> <unit tag> <command> [target=<tag>] [item=<tag>] [point=<x>,<y>,<z>] "
-               "[value=<n>] [flags=<n>]\" or \"<tick> hex <54 hex digits>\"";
-    entry.unit = unit;
-    entry.command.code = static_cast<uint8_t>(number);
-    entry.direct = code == "useon";
-    long value = 0;
-    long flags = 0;
-    for (std::string field; words >> field;) {
-        const size_t equals = field.find('=');
-        const std::string key = field.substr(0, equals == std::string::npos ? field.size() : equals);
-        std::string word = equals == std::string::npos ? "" : field.substr(equals + 1);
-        if (key == "target" && !word.empty()) {
-            entry.target = word;
-        } else if (key == "item" && !word.empty()) {
-            entry.item = word;
-        } else if (key == "point") {
-            std::replace(word.begin(), word.end(), ',', ' ');
-            std::istringstream axes(word);
-            std::string x;
-            std::string y;
-            std::string z;
-            std::string extra;
-            axes >> x >> y >> z;
-            halcyx::Vector3& point = entry.command.point;
-            if (!parseFloat(x, point.x) || !parseFloat(y, point.y) || !parseFloat(z, point.z) || (axes >> extra))
-                return "point takes <x>,<y>,<z>";
-        } else if (key == "value") {
-            value = parseCount(word, 0, static_cast<long>(kyv::GameCommand::kValueMask));
-            if (value < 0)
-                return "value takes a whole number from 0 to 536870911";
-        } else if (key == "flags") {
-            flags = parseCount(word, 0, 7);
-            if (flags < 0)
-                return "flags takes a whole number from 0 to 7";
-        } else {
-            return "unknown field " + field;
-        }
-    }
-    entry.command.parameter =
-        kyv::GameCommand::parameterWord(static_cast<uint32_t>(value), static_cast<uint32_t>(flags));
-    return "";
-}
-
 // Reads the command script, one command a line ('#' starts a comment); 0, else the exit status of the refusal.
 int readCommands(PlayRequest& request)
 {
-    return readCommandScript(request.commands, request.script);
+    return readCommandScriptFile(request.commands, request.script);
 }
 
 } // namespace
 
-int readCommandScript(const std::string& name, std::vector<ScriptCommand>& script)
+int readCommandScriptFile(const std::string& name, std::vector<ScriptCommand>& script)
 {
     halcyx::RefPtr<halcyx::File> file = openScenarioFile(name);
     if (!file)
@@ -640,20 +549,9 @@ int readCommandScript(const std::string& name, std::vector<ScriptCommand>& scrip
             break;
         text.append(chunk, static_cast<size_t>(got));
     }
-    std::istringstream lines(text);
-    long number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        line = line.substr(0, line.find('#'));
-        if (line.find_first_not_of(" \t\r") == std::string::npos)
-            continue;
-        ScriptCommand entry;
-        entry.line = number;
-        const std::string error = parseCommandLine(line, entry);
-        if (!error.empty())
-            return fail("play: " + name + " line " + std::to_string(number) + ": " + error);
-        script.push_back(entry);
-    }
+    const std::string error = readCommandScript(text, script);
+    if (!error.empty())
+        return fail("play: " + name + " " + error);
     return 0;
 }
 
@@ -661,7 +559,7 @@ namespace {
 
 // The gate of a scenario: ticks up to a number, the commands due before each one, after each one the tagged
 // units' places (and with commands the world's state) and the orders due.
-class ScenarioGate : public kyv::LocalTickGate {
+class ScenarioGate : public HostGate {
 public:
     ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders, const std::vector<ScriptCommand>& script,
                  bool trace)
@@ -674,7 +572,7 @@ public:
     }
     void runFrame(kyv::World& world) override
     {
-        LocalTickGate::runFrame(world);
+        HostGate::runFrame(world);
         handScriptCommands(world, script_);
     }
     void afterTick(const kyv::World& world) override
@@ -755,9 +653,11 @@ int runFrames(const PlayRequest& request)
     world.reset();
     world.setMapEnabled(true);
     world.lastFrameMs = 0;
+    kyv::SessionSeed::setClock(fixedSessionClock);
     TracingGate gate;
     for (long frame = 1; frame <= request.frames; ++frame)
         world.updateFrame(static_cast<int64_t>(frame) * request.frameMs, &gate, nullptr);
+    kyv::SessionSeed::setClock(nullptr);
     kyv::World::current.reset();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -998,6 +898,7 @@ int runSession(PlayRequest& request)
     kyv::language.load(halcyx::WideString("locale"));
     // The tables the game reads at start-up; the brains bind their demeanours from the AI table.
     kyv::gameData.load();
+    kyv::SessionSeed::setClock(fixedSessionClock);
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
@@ -1059,6 +960,7 @@ int runSession(PlayRequest& request)
         }
     }
     kyv::World::current.reset();
+    kyv::SessionSeed::setClock(nullptr);
     if (soundCapture != nullptr) {
         soundCapture = nullptr;
         if (result == 0)
@@ -1084,6 +986,7 @@ int runPeers(const PlayRequest& request)
     run.peers = request.peers;
     run.peerSquads = request.peerSquads;
     run.customChars = request.customChars;
+    run.observers = request.observers;
     run.gamePoints = request.gamePoints;
     run.ticks = request.ticks;
     run.seed = static_cast<uint32_t>(request.seed);

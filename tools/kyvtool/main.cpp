@@ -79,11 +79,12 @@ const Command commands[] = {
      "      screenshot every frame (screenshots/replay/replay%04d.bmp) and printing the headless replay's\n"
      "      per-tick lines; then saves the replaying client's own recording as replays/last.rep\n"
      "  kyvtool play --mission <name> --squad <file.chr>... --peers P [--peer-squad <n> <file.chr>...]...\n"
-     "      [--custom-chars] [--game-points <limit>]\n"
+     "      [--custom-chars] [--game-points <limit>] [--observers]\n"
      "      peer n (0: the host) brings a squad of its own; with --custom-chars the session allows custom\n"
      "      characters and the peer's characters go as whole records; --game-points sets the points limit\n"
      "      per character (the lobby's highest); a peer whose squad the server refuses is kicked, said so,\n"
-     "      and the others play on",
+     "      and the others play on; a peer the mission gives no squad fails the run, unless --observers\n"
+     "      lets the peers watch",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

@@ -415,6 +415,8 @@ public:
     bool isActive() override { return turretArmed_ != 0; }
     // The level the final experience gives.
     int32_t getLevel() override;
+    // The "Level" the actor is raised to when it is loaded.
+    void setLoadLevel(int32_t level) override { level_ = level; }
     // The experience for killing the actor: the reward grown by level (a quarter of the worth in network games).
     virtual int32_t killReward();
     // What a kill of the actor is worth to the killer's player: the reward.
@@ -647,6 +649,8 @@ public:
 
 private:
     std::unique_ptr<PathPlanner> route_;
+    // Set only while a waiting walker's full re-plan runs: that route treats actors as obstacles.
+    bool planAroundActors_ = false;
 
 public:
     // ---- End of the route
@@ -748,8 +752,7 @@ protected:
     void stepBlocked(halcyx::MapObjectCore& found, const halcyx::Vector3& refused);
     // Leaves a stain of blood where the wounded actor walks.
     virtual void leaveBloodTrail();
-    // A call of a later area, answering its default until it comes: lets the brain deal with what blocks the
-    // route (false).
+    // Tells the brain what blocks the route; true when the brain deals with it (a door it opens).
     virtual bool brainHandlesBlock(halcyx::MapObjectCore& object);
     // A new combat effect in the world; null while no class of that name is registered.
     static Entity* newCombatEffect();
@@ -949,7 +952,7 @@ protected:
     float activeWeaponMaximumRange();
     // Shows the line that says why the attack could not be made.
     virtual void postCombatResult(const AttackCheck& check);
-    // Tells the triggers of a skill use (nothing).
+    // Tells the world's triggers of a skill use: this actor used the skill on the target.
     virtual void noteSkillUse(EntityHandle target, const halcyx::WideString& skill);
     // The actor sits in its vehicle as a gunner (false).
     virtual bool isVehicleGunner();

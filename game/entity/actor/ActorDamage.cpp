@@ -16,6 +16,7 @@
 #include "game/entity/ai/GameEvent.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
+#include "game/world/WorldHandler.h"
 #include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Conversion.h"
 #include "halcyx/math/StrictMath.h"
@@ -129,7 +130,9 @@ void Actor::takeDamage(CombatMessage& message)
         return;
 
     Player* ownPlayer = damagePlayerOf(*world, self);
-    // The in-game screen marks the attacker and flashes the portrait once it offers the hook.
+    // The screen marks the attacker on the minimap and flashes the portrait of its own player's unit.
+    if (ownPlayer != nullptr && ownPlayer == world->localPlayer() && world->handler != nullptr)
+        world->handler->unitDamaged(ownPlayer, copy.attacker, self);
     Player* responsiblePlayer = damagePlayerOf(*world, responsible);
     if (!isAlive() && responsiblePlayer != nullptr) {
         responsiblePlayer->creditKill(self);
@@ -231,7 +234,9 @@ void Actor::creditKill(EntityHandle victim)
     Entity& dead = *victim.get();
     if (dead.isActor()) {
         killPositions_.push_back(dead.getPosition());
-        // The player's count of kills per victim's player comes with the score statistics.
+        if (World* world = damageWorld())
+            if (Player* own = damagePlayerOf(*world, handle()))
+                own->countKillOf(dead.playerIndex());
     }
     const int32_t race = gameData.raceIndexOf(dead.getRaceType());
     if (race >= 0 && race < static_cast<int32_t>(killsByRace_.size()))

@@ -194,6 +194,9 @@ void Actor::copyEquipmentFrom(EntityHandle source)
     auto* from = dynamic_cast<Actor*>(source.get());
     if (from == nullptr)
         return;
+    // The weapons in hand come over unloaded: their rounds go into the source's inventory and travel from there.
+    from->getActiveItem().get()->getLoadedAmmo(source, true);
+    from->getOffHandItem().get()->getLoadedAmmo(source, true);
     takeAll(source);
     for (int32_t place = 0; place < PlaceCount; ++place) {
         EntityHandle held;

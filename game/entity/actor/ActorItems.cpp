@@ -413,7 +413,7 @@ Reason Actor::applyUse(EntityHandle item, EntityHandle target)
         return Reason(Reason::DoesNothing);
     // A trap is laid only where its laying check allows, before it leaves the hand or the pack.
     if (used->isTrap() && !used->allowsInteraction(handle(), target))
-        return keyed("trapCannot");
+        return keyed(used->layingBlockedByTrap(handle(), target) ? "trapCannotLay" : "trapCannot");
     EntityHandle unit = item;
     int32_t hand = -1;
     if (used->isSpentOnUse()) {

@@ -180,7 +180,7 @@ void Actor::moveTo(const Vector3& destination, bool run, float stopDistance, flo
         halcyx::toIntChecked(static_cast<float>(std::max<int64_t>(minimumNodes, byDistance)) * scale);
     const bool inDoorway = isInDoorway();
     const bool canOpenDoors = (isAIControlled() && spriteSupportsStance(itemType_, an::Magic)) || inDoorway;
-    const bool actorsBlock = (isTurnBased(worldMode()) || units < 2) && !inDoorway;
+    const bool actorsBlock = (planAroundActors_ || isTurnBased(worldMode()) || units < 2) && !inDoorway;
     route_ = std::make_unique<PathPlanner>(start, goal, extent, this, nodesPerPass, budget, true, stop, canClimb_ != 0,
                                            actorsBlock, canOpenDoors);
 
@@ -462,6 +462,24 @@ void Actor::stepBlocked(halcyx::MapObjectCore& found, const Vector3& refused)
         lookAhead = (lookAhead + 4) % 5 + 1;
     route_->replan(cellOf(position + offset), nodes, nodes, lookAhead, 0, stop);
 
+    const bool standingBlocker = otherActor != nullptr && !movingBlocker && otherActor->route_ == nullptr;
+    if (route_->replanFailed && !computer && standingBlocker) {
+        // A unit that stands still in the way, with no walk of its own, stays there: a new route goes round the
+        // units instead of waiting behind it for good (a detour ahead ends inside it or the next one in a row).
+        const Vector3 goal = PathPlanner::toWorld(route_->finalGoalCell) - offset;
+        const float stopDistance = route_->stopDistance;
+        planAroundActors_ = true;
+        moveTo(goal, running_ != 0, stopDistance + 0.25f, 1.0f, false);
+        planAroundActors_ = false;
+        if (route_ != nullptr && (!route_->finished || !route_->isAtEnd())) {
+            setNextEngineThink(currentWorldTime());
+            return;
+        }
+        // No way round: the walker holds where it stands.
+        stopMoving(true);
+        setNextEngineThink(currentWorldTime());
+        return;
+    }
     if (route_->replanFailed) {
         const Vector3 goal = PathPlanner::toWorld(route_->finalGoalCell);
         if (!computer && (refused - goal).length() >= 3.0f) {
@@ -650,7 +668,7 @@ float Actor::fallOver(const Vector3& direction, EntityHandle /*unused*/)
     return 0.0f;
 }
 
-// ---- Blood and calls of later areas
+// ---- Blood and the brain's part in blocking
 
 void Actor::leaveBloodTrail()
 {
@@ -661,9 +679,10 @@ void Actor::leaveBloodTrail()
         trail->showBloodTrail(wound, true);
 }
 
-bool Actor::brainHandlesBlock(halcyx::MapObjectCore& /*object*/)
+bool Actor::brainHandlesBlock(halcyx::MapObjectCore& object)
 {
-    return false;
+    // The computer brain deals with what stands in the way (it opens a closed door within reach).
+    return attached().get()->handleBlockingObject(blockerOf(&object));
 }
 
 } // namespace kyv

@@ -463,8 +463,10 @@ void Actor::postCombatResult(const AttackCheck& check)
     CombatResultMessage(handle(), check).post();
 }
 
-void Actor::noteSkillUse(EntityHandle /*target*/, const WideString& /*skill*/)
+void Actor::noteSkillUse(EntityHandle target, const WideString& skill)
 {
+    if (World* world = ordersWorld())
+        world->triggers.onSkillUse(handle(), target, skill);
 }
 
 bool Actor::isVehicleGunner()

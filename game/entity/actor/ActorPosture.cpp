@@ -416,7 +416,9 @@ void Actor::forcePosture(const WideString& posture)
 void Actor::onSequenceEnd()
 {
     if (posture_ == an::Death) {
-        // The scripted-death flag waits for the trigger scripts.
+        // The subject of a brain extraction has died: the scripts' condition on it now holds.
+        if (World* world = postureWorld(); world != nullptr && world->brainExtractionSubject == handle())
+            world->brainExtractionComplete = 1;
         makeDead_ = 1;
         deathSequenceDone_ = 1;
         setNextEngineThink(0.0f);
@@ -446,7 +448,9 @@ void Actor::onSequenceEnd()
     if (currentAction_ == an::Recoil)
         currentAction_ = WideString();
     const int32_t stance = postureStance(posture_);
-    if (!orders_.empty() && orderDelay_ <= 0.0f) {
+    // A player's walk still being planned or waiting for its way to clear has not ended: the orders behind it
+    // wait (a talk or a use behind an approach would otherwise start from where the walk paused).
+    if (!orders_.empty() && orderDelay_ <= 0.0f && (route_ == nullptr || isAIControlled())) {
         orderDelay_ = 0.0f;
         executeNextOrder();
         return;

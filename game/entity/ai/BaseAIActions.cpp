@@ -319,7 +319,8 @@ EntityHandle BaseAI::findNearbyAlarm()
             bestDistance = distance;
         }
     }
-    if (best.isNull() || !best.get()->isUsableBy(attached_, true))
+    // Only an idle alarm of a friendly player is worth running to.
+    if (best.isNull() || !best.get()->mayBeRaisedBy(attached_))
         return EntityHandle();
     return best;
 }

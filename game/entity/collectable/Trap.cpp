@@ -493,18 +493,33 @@ EntityHandle Trap::carrier()
     return EntityHandle();
 }
 
-bool Trap::allowsInteraction(EntityHandle user, EntityHandle target)
+Trap::Laying Trap::layingCheck(EntityHandle user, EntityHandle target)
 {
     if (isKind("Item Trap")) {
         if (!target.isValid() || target.get()->isAlive() || !target.get()->isPlacedOnMap())
-            return false;
+            return Laying::Refused;
     } else if (target.isValid() && target != user) {
-        return false;
+        return Laying::Refused;
     }
-    // Any kind is laid only from the user's own hands or pack.
-    if (!user.get()->hasItem(handle()))
-        return false;
-    return !trapNear(user);
+    // A pressure mine is laid from the user's hands or pack, any other kind from one of the two hands.
+    Entity* layer = user.get();
+    if (isKind("Pressure Mine")) {
+        if (!layer->hasItem(handle()))
+            return Laying::Refused;
+    } else if (layer->getItemInSlot(0) != handle() && layer->getItemInSlot(1) != handle()) {
+        return Laying::Refused;
+    }
+    return trapNear(user) ? Laying::TrapNear : Laying::Allowed;
+}
+
+bool Trap::allowsInteraction(EntityHandle user, EntityHandle target)
+{
+    return layingCheck(user, target) == Laying::Allowed;
+}
+
+bool Trap::layingBlockedByTrap(EntityHandle user, EntityHandle target)
+{
+    return layingCheck(user, target) == Laying::TrapNear;
 }
 
 UseResult Trap::use(EntityHandle user, EntityHandle target)

@@ -103,6 +103,8 @@ public:
     // ---- Laying, timing and frequencies
     // Whether the user may lay it on the target (or without one) here.
     bool allowsInteraction(EntityHandle user, EntityHandle target) override;
+    // True when the laying check fails only for another trap too near the user.
+    bool layingBlockedByTrap(EntityHandle user, EntityHandle target) override;
     // Lays the trap: on the user's spot, or on an object for an item trap.
     UseResult use(EntityHandle user, EntityHandle target) override;
     // The set-timer command (timer mines): the user's roll arms it to go off after about the seconds.
@@ -159,6 +161,9 @@ private:
     float footprint() const;
     // Another trap lies within the laying radius of the user.
     bool trapNear(EntityHandle user);
+    // The laying check: allowed, refused, or refused only for another trap near the user.
+    enum class Laying { Allowed, Refused, TrapNear };
+    Laying layingCheck(EntityHandle user, EntityHandle target);
     // What holds the trap: its Holder, the unit equipping it, or the unit whose pack holds it; null when none.
     EntityHandle carrier();
     // Takes the entity's place (and goes onto the map).

@@ -97,7 +97,9 @@ void Light::init()
 void Light::postLoad()
 {
     Entity::postLoad();
-    attachedSequence = attachedSequenceNow();
+    // A saved game's light keeps the sequence it was attached in: the followed entity may have moved on since.
+    if (World::savedGameMode == 0)
+        attachedSequence = attachedSequenceNow();
 }
 
 void Light::destroy()
@@ -289,10 +291,24 @@ void Light::describeProperties(EntityStream& s)
     s.floatProperty("Low Bound", lowBound, 0.0f, 2, 1);
     s.boolProperty("Use Fog", useFog, false, 1, 3);
     s.floatProperty("Fog Alpha", fogAlpha, 0.0f, 2, 3);
+    // A saved game keeps how the light follows its entity: the frame relative to it and the sequence it was
+    // attached in, whose change switches the light off.
+    const bool savedGame = World::savedGameMode != 0;
+    bool following = attachedToEntity;
+    halcyx::Matrix34 frame = attachFrame;
+    if (savedGame) {
+        s.boolProperty("attachedToEntity", following, false, 1, 0);
+        s.frameProperty("attachFrame", frame, halcyx::Matrix34(), 0);
+        s.textProperty("attachedSequence", attachedSequence, "", 0);
+    }
     // Only the passes that give the light values complete them: the checksum,
     // write and listing passes leave the frame its follower set alone.
     if (s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read)
         completeValues();
+    if (savedGame && s.mode() == EntityStream::Read) {
+        attachedToEntity = following;
+        attachFrame = frame;
+    }
 }
 
 void Light::stream(StreamContext& context)

@@ -140,11 +140,9 @@ SelectionOrders::HandUse SelectionOrders::handUse(Entity& member, Entity& item) 
         return HandUse::Reload;
     if (!item.isUsable())
         return HandUse::Nothing;
-    if (item.isSkillConsumable()) {
-        halcyx::WideString skill;
-        if (item.getApplicableSkill(skill) && queries_.acceptsSkill && queries_.acceptsSkill(member, skill))
-            return HandUse::Use;
-    }
+    // A kit's item type names the skill it serves: the unit treats itself when it accepts that skill.
+    if (item.isSkillConsumable() && queries_.acceptsSkill && queries_.acceptsSkill(member, item.itemType()))
+        return HandUse::Use;
     return item.isGeiger() ? HandUse::Use : HandUse::Nothing;
 }
 

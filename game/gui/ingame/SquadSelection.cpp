@@ -95,6 +95,7 @@ void SquadSelection::selectMember(Player& player, EntityHandle unit, bool exclus
 {
     if (refused())
         return;
+    cancelTargeting();
     Entity* entity = unit.get();
     if (!unit.isValid() || !mayActNow(unit) || !entity->isAlive()) {
         if (exclusive)
@@ -128,7 +129,10 @@ void SquadSelection::selectMemberAt(Player& player, int32_t index, bool exclusiv
 
 void SquadSelection::selectVehicle(Player& player, EntityHandle vehicle, bool exclusive) const
 {
-    if (refused() || !vehicle.isValid())
+    if (refused())
+        return;
+    cancelTargeting();
+    if (!vehicle.isValid())
         return;
     Entity* ride = vehicle.get();
     if (ride->isUnoccupied())
@@ -154,6 +158,7 @@ void SquadSelection::selectAll(Player& player) const
         return;
     if (World::current && World::current->mode == 1)
         return;
+    cancelTargeting();
     const int32_t stamp = Player::selectionStamp();
     for (EntityHandle member : player.members)
         if (member.isValid() && mayActNow(member))

@@ -28,6 +28,8 @@ public:
     void setGlide(Glide glide) { glide_ = std::move(glide); }
     // Sets what refuses the selection changes of the keys and the bar.
     void setRefusal(Refusal refusal) { refusal_ = std::move(refusal); }
+    // Sets what cancels a pending skill or item target when the selection changes.
+    void setCancelTargeting(std::function<void()> cancel) { cancelTargeting_ = std::move(cancel); }
 
     // The first selected living member in squad order; null when none (or no player).
     static EntityHandle selectedActor(Player* player);
@@ -59,9 +61,15 @@ public:
 
 private:
     bool refused() const { return refusal_ && refusal_(); }
+    void cancelTargeting() const
+    {
+        if (cancelTargeting_)
+            cancelTargeting_();
+    }
 
     Glide glide_;
     Refusal refusal_;
+    std::function<void()> cancelTargeting_;
 };
 
 } // namespace kyv

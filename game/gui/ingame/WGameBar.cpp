@@ -661,15 +661,17 @@ void WGameBar::activateHand(int32_t hand)
     if (!itemHandle.isValid())
         return;
     if (item->isUsable()) {
+        // The keypads run modally over the main window and queue their commands themselves.
         if (item->isTriggerMine()) {
-            new WKYVFrequency(parent(), Point{parent()->width() / 2, parent()->height() / 2}, itemHandle);
+            WKYVFrequency::askFrequency(parent(), *client_, selectedActor_, itemHandle);
             return;
         }
         if (item->isTimerMine()) {
-            new WKYVTimer(parent(), Point{parent()->width() / 2, parent()->height() / 2}, itemHandle);
+            WKYVTimer::askTimer(parent(), *client_, selectedActor_, itemHandle);
             return;
         }
-        if (item->isSkillConsumable()) {
+        // Kits, keys, lockpicks and item traps are aimed: the next click chooses what they are used on.
+        if (item->isUsableItem()) {
             if (worldView_ != nullptr)
                 worldView_->beginItemTargeting();
             return;

@@ -46,6 +46,7 @@
 #include "halcyx/math/Rect.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/style/Style.h"
+#include "halcyx/window/WWindowManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "common/EndScreenRequest.h"
 #include "game/gui/saveload/PendingSaveGame.h"
@@ -117,6 +118,7 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     // The turn bar lives with the world view; this window keeps no pointer to it.
     new WEndCombat(view_, view_, client_);
     selection_.setRefusal([this] { return mode_ == ModeBarter || mode_ == ModeGamble; });
+    selection_.setCancelTargeting([this] { view_->cancelTargeting(); });
     gameBar_ = new WGameBar(this, client_, halcyx::Rect{(w - WGameBar::kBandWidth) / 2, h - BarHeight,
                                                       (w - WGameBar::kBandWidth) / 2 + WGameBar::kBandWidth, h},
                             view_);
@@ -195,6 +197,17 @@ void WGameMain::removeChild(halcyx::WWindow* child)
     ClientWindow::removeChild(child);
 }
 
+halcyx::WWindow* WGameMain::innermostUnderMouse() const
+{
+    // The hover chain from the top window down: the hover search passes over mouse-transparent windows.
+    halcyx::WWindow* w = manager();
+    if (w == nullptr)
+        return nullptr;
+    while (w->hoverChild() != nullptr)
+        w = w->hoverChild();
+    return w;
+}
+
 void WGameMain::onUpdate()
 {
     texts_->update(frameTime());
@@ -210,6 +223,9 @@ void WGameMain::onUpdate()
     if (halcyx::Cursor* edge = view_->scrollCursor()) {
         setCursor(edge);
         view_->setCursor(nullptr);
+    } else if (innermostUnderMouse() == view_) {
+        // Only over the view itself: a panel, the game menu or the bar over it keeps its own cursor.
+        view_->updateCursor();
     }
     ClientWindow::onUpdate();
 }
@@ -276,9 +292,14 @@ void WGameMain::unitDamaged(Player* player, EntityHandle unit, EntityHandle memb
                           halcyx::ColorVector(1.0f, 0.0f, 1.0f));
 }
 
-void WGameMain::unitNotice(Player* /*player*/, EntityHandle /*unit*/, EntityHandle /*member*/)
+void WGameMain::unitNotice(Player* player, EntityHandle /*unit*/, EntityHandle member)
 {
-    // The squad bar's attention flash comes with the HUD bar.
+    if (!isLocal(player) || gameBar_ == nullptr)
+        return;
+    // A button already flashing, or quiet after a flash, stays as it is (the button's own rule).
+    for (size_t i = 0; i < 6; ++i)
+        if (WSquadMember* window = gameBar_->squadWindow(i); window != nullptr && window->member() == member)
+            window->flashSentry();
 }
 
 void WGameMain::centerOnUnit(Player* player, EntityHandle unit)
@@ -480,22 +501,23 @@ void WGameMain::gameOver()
 {
     if (!isNetworkGame() || endGameTimer_.isRunning())
         return;
-    if (Player* local = localPlayer()) {
-        showWinScreen = showFailScreen = showDeathScreen = false;
-        if (local->hasWon)
-            showWinScreen = true;
-        else if (local->hasLivingActor())
-            showFailScreen = true;
-        else
-            showDeathScreen = true;
-        leaderIsMale = local->getActorMember(0).get()->isMale();
-    }
+    takeOutcomeForEndScreen();
     endGameTimer_.start(halcyx::EventCallback(this, &WGameMain::onEndGameTimer), 3000, false);
 }
 
 halcyx::Vector3 WGameMain::cameraPosition()
 {
+    if (cameraHeld_)
+        return heldCamera_;
     return view_ != nullptr ? view_->viewOrigin() : halcyx::Vector3();
+}
+
+void WGameMain::holdCameraPosition()
+{
+    if (view_ == nullptr)
+        return;
+    heldCamera_ = view_->isGliding() ? view_->glideTarget() : view_->viewOrigin();
+    cameraHeld_ = true;
 }
 
 void WGameMain::countMusicThreat()
@@ -523,27 +545,62 @@ void WGameMain::startExitCheck()
         campaignCheckTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignCheckTimer), 1000, true);
 }
 
+void WGameMain::takeOutcomeForEndScreen()
+{
+    if (Player* local = localPlayer()) {
+        showWinScreen = showFailScreen = showDeathScreen = false;
+        if (local->hasWon)
+            showWinScreen = true;
+        else if (local->hasLivingActor())
+            showFailScreen = true;
+        else
+            showDeathScreen = true;
+        leaderIsMale = local->getActorMember(0).get()->isMale();
+    }
+}
+
+void WGameMain::hostReturnedToLobby()
+{
+    const World* world = World::current.get();
+    if (world != nullptr && world->outcomeTick > 0)
+        takeOutcomeForEndScreen();
+    setMode(ModeNone);
+    close(halcyx::kExitCancel);
+}
+
 void WGameMain::endMission(MissionExit exit)
 {
-    switch (exit) {
-    case MissionExit::WorldMap:
+    if (exit == MissionExit::WorldMap) {
         armCampaignExit();
         return;
-    case MissionExit::DeathScreen:
-        showDeathScreen = true;
-        break;
-    case MissionExit::FailScreen:
-        showFailScreen = true;
-        break;
-    case MissionExit::WinScreen:
-        showWinScreen = true;
-        break;
-    case MissionExit::MainMenu:
-        break;
     }
-    // The end screen shows the male or the female picture by the local squad's leader.
-    if (Player* local = localPlayer())
-        leaderIsMale = local->getActorMember(0).get()->isMale();
+    // A network game ends alike for every peer: the outcome its actions announced decides each player's end
+    // screen (the exit a trigger names would give winners and losers the same screen), and everyone goes
+    // back to the lobby together, the session kept.
+    const World* world = World::current.get();
+    const bool network = isNetworkGame();
+    if (network && world != nullptr && world->outcomeTick > 0) {
+        takeOutcomeForEndScreen();
+    } else {
+        switch (exit) {
+        case MissionExit::DeathScreen:
+            showDeathScreen = true;
+            break;
+        case MissionExit::FailScreen:
+            showFailScreen = true;
+            break;
+        case MissionExit::WinScreen:
+            showWinScreen = true;
+            break;
+        default:
+            break;
+        }
+        // The end screen shows the male or the female picture by the local squad's leader.
+        if (Player* local = localPlayer())
+            leaderIsMale = local->getActorMember(0).get()->isMale();
+    }
+    if (network && client_ != nullptr)
+        client_->setReturnToLobby(true);
     setMode(ModeNone);
     close(halcyx::kExitCancel);
 }
@@ -690,9 +747,18 @@ void WGameMain::quickSave()
         WKYVMessageBox::showError(this, guiText("toughguyError"));
         return;
     }
-    if ((mode_ != ModeNone && mode_ != ModeEquipment && mode_ != ModeSkills) || !canSave() ||
-        cooldownTimer_.isRunning())
+    if (cooldownTimer_.isRunning())
         return;
+    // A save refused for the game's state is told on the message line, so that no one takes the key for a save.
+    const char* refusal = nullptr;
+    if (mode_ != ModeNone && mode_ != ModeEquipment && mode_ != ModeSkills)
+        refusal = "log_saveRefusedPanel";
+    else if (!canSave())
+        refusal = isNetworkGame() ? "log_saveRefusedNetwork" : "log_saveRefusedNoSquad";
+    if (refusal != nullptr) {
+        tellSaveRefused(refusal);
+        return;
+    }
     World* world = World::current.get();
     if (world == nullptr)
         return;
@@ -740,6 +806,13 @@ void WGameMain::quickSave()
     // The error box runs once the game goes on again.
     if (!error.isEmpty())
         WKYVMessageBox::showError(this, error);
+}
+
+void WGameMain::tellSaveRefused(const char* key)
+{
+    const halcyx::WideString name(key);
+    const halcyx::WideString text = language.text(name);
+    World::logMessage(text.isEmpty() ? name : text, 0);
 }
 
 void WGameMain::quickLoad()

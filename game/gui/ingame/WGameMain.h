@@ -101,8 +101,11 @@ public:
     bool canClose() override;
     // Clears the records of the removed child, then removes it.
     void removeChild(halcyx::WWindow* child) override;
-    // Releases scroll keys no longer held, follows edge scrolling in full screen.
+    // Releases scroll keys no longer held, follows edge scrolling in full screen, and lets the view pick the
+    // cursor while the mouse is over the view itself.
     void onUpdate() override;
+    // The innermost window the mouse is over (the end of the hover chain), or null.
+    halcyx::WWindow* innermostUnderMouse() const;
     // Return and Escape, then the bound action of the key string; always handled.
     bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
     // The release action of the key string; always handled.
@@ -118,6 +121,10 @@ public:
                      uint8_t team) override;
     // A unit's message for the world view's unit-message display.
     void unitMessage(int32_t sender, EntityHandle unit, const halcyx::WideString& text) override;
+    // The host went back to the lobby: the decided game's end screen, then the lobby.
+    void hostReturnedToLobby() override;
+    // The end screen's flags and the leader's sex from the local player's outcome (nothing for an observer).
+    void takeOutcomeForEndScreen();
 
     // ---- World hooks
     void centerOnPosition(Player* player, const halcyx::Vector3& position) override;
@@ -209,6 +216,8 @@ public:
     static bool toughGuyRefusesSave();
     // Saves into the quick-save file in modes 0, 1 and 10, paused and busy behind a wait window.
     void quickSave();
+    // A key pressed while a pop-up holds the keyboard: a save key is refused with a word to the player.
+    void keyUnderPopup(uint8_t keyCode, halcyx::KeyModifiers modifiers);
     // Hands the quick-save file to the front end and closes with Cancel; the error box when there is none.
     void quickLoad();
     const halcyx::Timer& cooldownTimer() const { return cooldownTimer_; }
@@ -218,6 +227,8 @@ public:
     static uint8_t keyCodeFromName(const halcyx::WideString& name);
     // The key string of a key: "<alt>", "<ctrl>", "<shift>" as held, then the key's name; empty for unnamed keys.
     static halcyx::WideString keyString(uint8_t keyCode, halcyx::KeyModifiers modifiers);
+    // Tells the player on the message line why the game was not saved (a game text key).
+    static void tellSaveRefused(const char* key);
     // Loads the bindings ("misc.keyBindings", else "keys.cfg") and takes the scroll keys from them.
     void loadKeyBindings();
     // The key codes bound to the four scroll actions, walking the keys in order up to four such bindings
@@ -342,6 +353,10 @@ public:
         dialogueMarkedSpeaker_ = EntityHandle();
         return marked;
     }
+    // While a dialogue is open the camera stays where the view was (or was gliding to) when it opened:
+    // the listener and the music's threat count do not follow the view's glide to the speaker.
+    void holdCameraPosition();
+    void releaseCameraPosition() { cameraHeld_ = false; }
     const KadletState& kadletState() const { return kadlet_; }
     // The wrist computer's state, which it changes as it shows pages and entries.
     KadletState& kadlet() { return kadlet_; }
@@ -363,8 +378,6 @@ private:
                   bool keep = false);
     // The first open panel of the class; null when none is open.
     template <class Panel> Panel* findPanel() const;
-    // A placeholder panel of the size for a screen still to come.
-    halcyx::WWindow* placeholder(int32_t width, int32_t height);
     // Mode 15: the quit question over the paused world.
     void askQuit();
     // The current world while this window is its handler; null once another world replaced it.
@@ -411,6 +424,8 @@ private:
     EntityHandle recruiter_;
     EntityHandle dialogueMarkedSpeaker_;
     KadletState kadlet_;
+    halcyx::Vector3 heldCamera_;
+    bool cameraHeld_ = false;
     std::vector<WEffectButton*> conditionIcons_;
     std::vector<WEffectButton*> noticeIcons_;
     std::vector<halcyx::WideString> conditionWords_;

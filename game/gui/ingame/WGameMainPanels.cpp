@@ -14,7 +14,6 @@
 #include "game/gui/ingame/WGameWorld.h"
 #include "game/gui/ingame/WLoot.h"
 #include "game/gui/ingame/WBarter.h"
-#include "game/gui/ingame/WPanelPlaceholder.h"
 #include "game/gui/ingame/WKadlet.h"
 #include "game/gui/ingame/WSpeech.h"
 #include "game/gui/ingame/WTutor.h"
@@ -204,11 +203,6 @@ void WGameMain::recruitRemoveMember(int32_t index)
 {
     if (WSingleRecruit* panel = recruitPanel())
         panel->removeMember(index);
-}
-
-halcyx::WWindow* WGameMain::placeholder(int32_t w, int32_t h)
-{
-    return new WPanelPlaceholder(this, halcyx::Point{w, h});
 }
 
 void WGameMain::layoutPanels()

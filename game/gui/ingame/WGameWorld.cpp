@@ -311,8 +311,13 @@ WideString WGameWorld::nameText(Entity& hovered, EntityHandle selected)
         Entity& viewer = *EntityHandle(selected).get();
         if (w != nullptr && w->isMultiplayerGame()) {
             const Player* owner = w->findPlayer(hovered.playerIndex());
-            if (owner != nullptr && owner->isHuman() && hovered.playerIndex() != viewer.playerIndex())
-                text += WideString("(") + owner->name + WideString(")");
+            if (owner != nullptr && owner->isHuman() && hovered.playerIndex() != viewer.playerIndex()) {
+                // Who plays the seat; the seat's own name only when nobody gave one.
+                WideString player = owner->getName();
+                if (player.isEmpty())
+                    player = owner->name;
+                text += WideString("(") + player + WideString(")");
+            }
         }
         text += u"\n";
         const WideString healthKey = hovered.getHealthText();

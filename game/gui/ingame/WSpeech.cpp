@@ -61,8 +61,10 @@ WSpeech::WSpeech(halcyx::WWindow* parent) : WPicture(parent, Point{0, 0}, WideSt
         textList_->setTextColor(s->consoleGreenColor(), false);
     portrait_ = WPortrait::WPortraitWithRect(this, Point{145, 12});
     pause_.take();
-    if (WGameMain* main = WGameMain::current; main != nullptr && main->view() != nullptr)
+    if (WGameMain* main = WGameMain::current; main != nullptr && main->view() != nullptr) {
         savedViewOrigin_ = main->view()->viewOrigin();
+        main->holdCameraPosition();
+    }
     if (Player* local = localPlayer()) {
         savedCurrentActor_ = local->currentActor;
         savedSelection_.capture(*local);
@@ -81,6 +83,7 @@ void WSpeech::onClose()
     released_ = 1;
     stopVoiceOver();
     if (WGameMain* main = WGameMain::current) {
+        main->releaseCameraPosition();
         // The marked speaker is unmarked once and forgotten.
         EntityHandle marked = main->takeDialogueMarkedSpeaker();
         if (marked.isValid())

@@ -2,6 +2,7 @@
 
 #include "common/Language.h"
 #include "common/WKYVButton.h"
+#include "game/gui/ingame/WGameMain.h"
 #include "game/world/World.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/file/FilePath.h"
@@ -81,10 +82,12 @@ void WTutor::onParentResized(const Point& size)
     place(size);
 }
 
-bool WTutor::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers)
+bool WTutor::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers modifiers)
 {
     if (keyCode == kReturnKey || keyCode == kEscapeKey || keyCode == kSpaceKey)
         close(halcyx::kExitOk);
+    else if (auto* main = dynamic_cast<WGameMain*>(parent()))
+        main->keyUnderPopup(keyCode, modifiers);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // A row of the game setup lobby's player list: the player's name, ready
 // check in his colour, his mission player slot, his colour swatch and team.
 #include "game/world/MissionHeader.h"
+#include "halcyx/font/Font.h"
 #include "game/world/PlayerInfo.h"
 #include "halcyx/gui/WListItem.h"
 #include "halcyx/image/Image.h"
@@ -13,6 +14,9 @@ class WSetupItem : public halcyx::WListItem {
 public:
     // Row height.
     static constexpr int32_t RowHeight = 22;
+    // The slot text's column, from the row's left edge (the colour swatch follows it).
+    static constexpr int32_t SlotLeft = 117;
+    static constexpr int32_t SlotRight = 225;
 
     // A row of a copy of the lobby entry, over the lobby's header (not owned), selecting through the callback.
     WSetupItem(const PlayerInfo& entry, const MissionHeader* header, const halcyx::EventCallback& selectCallback);
@@ -20,6 +24,8 @@ public:
 
     // The slot text: "auto select", or the slot's name as mission text (empty when no slot has it).
     halcyx::WideString slotText() const;
+    // The slot text as its column shows it in the font: cut, with "..." after it, where it is wider.
+    halcyx::WideString shownSlotText(halcyx::Font* font) const;
     // The team name: the auto or no-team text for team 0, else the team's name as mission text.
     halcyx::WideString teamText() const;
     // Selection fill, rule, ready check, texts and colour swatch.

@@ -306,7 +306,9 @@ void WSaveLoad::saveOrLoad()
         return;
     }
 
-    auto* box = new WKYVInputBox(this, row->header.name, WideString(), WideString("saveLoad_description"));
+    // The box's title strip names what it does: the save screen's own title.
+    auto* box = new WKYVInputBox(this, row->header.name, WideString("saveLoad_saveTitle"),
+                                 WideString("saveLoad_description"));
     if (box->runModal() != kExitOk)
         return;
     const WideString name = box->editBox->text();

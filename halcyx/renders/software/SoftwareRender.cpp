@@ -11,6 +11,7 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/render/RenderMap.h"
 #include "halcyx/renders/software/RenderSettings.h"
+#include "halcyx/style/Style.h"
 #include "halcyx/sprite/SpriteAnimation.h"
 
 namespace halcyx {
@@ -298,9 +299,11 @@ void SoftwareRender::drawBox3D(const IntegerBox& box, const IsoProjection& proje
         target->line(segment[0], segment[1], edge);
 }
 
-void SoftwareRender::drawString(DrawContext&, Style*, const WideString&, const Point&, const ColorVector&)
+void SoftwareRender::drawString(DrawContext& context, Style* style, const WideString& text, const Point& point,
+                                const ColorVector& colour)
 {
-    // A label needs the text style's font; styles do not carry one yet.
+    // The label is drawn in the text style's normal font.
+    drawLabel(context, style != nullptr ? style->normalFont() : nullptr, text, point, colour);
 }
 
 void SoftwareRender::drawLabel(DrawContext& context, Font* font, const WideString& text, const Point& point,

@@ -227,10 +227,10 @@ TEST_F(ClientLockStepTest, OneExtraDrawOnOnePeerIsReportedOnce)
     run(160);
     EXPECT_TRUE(remote.client->outOfSyncSent());
     pump();
-    // The server tells every peer; each shows it once.
-    for (Peer* p : {&host, &remote}) {
-        ASSERT_EQ(p->client->shownMessages().size(), 1u);
-    }
+    // The peer whose own check found it shows it once; the host's checksums are the ones compared against,
+    // and its screen shows nothing.
+    EXPECT_EQ(remote.client->shownMessages().size(), 1u);
+    EXPECT_TRUE(host.client->shownMessages().empty());
 }
 
 TEST_F(ClientLockStepTest, TheHostsRecordingPlayedInAFreshClientMeetsTheSameChecksumsAtEveryTick)

@@ -530,25 +530,6 @@ TEST_F(ServerTest, OneChecksumRidesInTheNextFrameAndOthersGoAsAMessage)
     EXPECT_EQ(i32At(sums[1], 8), 2);
 }
 
-TEST_F(ServerTest, OutOfSyncClaimsReachOnlyTheClaimerAndTheHost)
-{
-    startRunning(3);
-    server->setHostPlayer(idOf(*peers[0]));
-    kyv::OutOfSyncMessage message;
-    message.playerId = idOf(*peers[2]); // the second claims to be the third
-    peers[1]->sendBytes(message.toBytes());
-    pump();
-    // The host's screen and the claimer's own hear it under the claimer's id; a third player does not.
-    for (size_t i : {0u, 1u}) {
-        const auto reports = peers[i]->ofType(kyv::kMessageOutOfSync);
-        ASSERT_EQ(reports.size(), 1u) << "peer " << i;
-        EXPECT_EQ(i32At(reports[0], 4), idOf(*peers[1]));
-    }
-    EXPECT_TRUE(peers[2]->ofType(kyv::kMessageOutOfSync).empty());
-    EXPECT_EQ(server->findPlayer(peers[1]->peer())->outOfSync, 1);
-    EXPECT_EQ(server->findPlayer(peers[2]->peer())->outOfSync, 0);
-}
-
 TEST_F(ServerTest, ResetKeepsThePlayersWithAPeerForTheNextGame)
 {
     startRunning(2);

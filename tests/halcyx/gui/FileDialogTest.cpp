@@ -151,7 +151,7 @@ TEST_F(FileDialogs, SaveAddsTheFilterExtensionOnlyWhenNoneIsGiven)
 TEST_F(FileDialogs, NamesThatLeadNowhereKeepTheDialogOpen)
 {
     // Each error box is answered with its Ok hot key, then the dialog is cancelled.
-    for (const char* typed : {"nothing.mis", "../maps/level.mis/x", "uphill battle"}) {
+    for (const char* typed : {"nothing.mis", "../maps/level.mis/x", "uphill"}) {
         SCOPED_TRACE(typed);
         WideString p = wide(path("missions/assault/uphill battle.mis"));
         typeName(typed);

@@ -111,7 +111,6 @@ TEST(TargaFormat, TruncatedFileKeepsItsImageWithZeroPixels)
     Bytes packed = tgaHeader(10, 2, 2, 24, 0x20);
     append(packed, {0x82});
     append(packed, grey(5)); // run of 3, then the file ends
-    Bytes headerOnly = tgaHeader(2, 2, 2, 24, 0x20, 40);
 
     struct Case {
         const char* name;
@@ -120,7 +119,6 @@ TEST(TargaFormat, TruncatedFileKeepsItsImageWithZeroPixels)
     } cases[] = {
         {"uncompressed", raw, {opaque(9), 0, 0, 0}},
         {"run-length", packed, {opaque(5), opaque(5), opaque(5), 0}},
-        {"id field cut", headerOnly, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -181,6 +181,26 @@ inline std::vector<std::string> labelsWiderThanTheirBoxes(WWindow& root)
     return wide;
 }
 
+// ""<text>": <height> pixels high for a <font height>-pixel font" for every shown one-line label under the window
+// (itself included) lower than its font: the label cuts its letters (the parts below the line first).
+inline std::vector<std::string> labelsLowerThanTheirFonts(WWindow& root)
+{
+    std::vector<std::string> low;
+    forEachShownWindow(root, [&low](WWindow& window) {
+        auto* label = dynamic_cast<WText*>(&window);
+        if (label == nullptr || label->text().isEmpty() ||
+            (label->alignment() >= Style::WrapLeft && label->alignment() <= Style::WrapCenter))
+            return;
+        Font* font = label->labelFont();
+        if (font == nullptr && label->style() != nullptr)
+            font = label->style()->normalFont();
+        if (font != nullptr && label->height() < font->getHeight())
+            low.push_back("\"" + label->text().toUtf8() + "\": " + std::to_string(label->height()) +
+                          " pixels high for a " + std::to_string(font->getHeight()) + "-pixel font");
+    });
+    return low;
+}
+
 // The lines found that are not among the known ones and the known ones not
 // found, each on its own line after a heading; empty when both agree.
 inline std::string differences(std::vector<std::string> found, std::vector<std::string> known)

@@ -6,6 +6,8 @@
 # the same lines as the run without a break did at the same ticks. Once with
 # the state checksum and once with the whole-property one. Another mission
 # may be named, with its squad's files (none: the mission's own squad).
+# With KYV_INGAME_COMMANDS set, that command script is handed to the game in both runs (the loaded game takes the
+# commands due from its tick on).
 #   kyvtool_ingame_continuity_test.sh <kyvtool> <data-folder> <work-folder> <whole-script> <quick-script>
 #                                     [<mission> [<squad files>...]]
 set -eu
@@ -22,6 +24,8 @@ if [ $# -ge 6 ]; then
 fi
 squadWords=()
 [ ${#squad[@]} -eq 0 ] || squadWords=(--squad "${squad[@]}")
+commandWords=()
+[ -z "${KYV_INGAME_COMMANDS:-}" ] || commandWords=(--commands "$KYV_INGAME_COMMANDS")
 rm -rf "$work"
 cd "$data/core"
 
@@ -32,7 +36,7 @@ for mode in state properties; do
         mkdir -p "$folder/files/user/save" "$folder/files/user/char" "$folder/files/user/current"
         script=$wholeScript
         [ "$run" = quick ] && script=$quickScript
-        "$kyvtool" play --mission "$mission" "${squadWords[@]}" --ingame "$script" --trace \
+        "$kyvtool" play --mission "$mission" "${squadWords[@]}" "${commandWords[@]}" --ingame "$script" --trace \
             --checksum "$mode" --data "$folder/files;$data/core" >"$folder/log.txt"
     done
     whole="$work/$mode-whole/log.txt"

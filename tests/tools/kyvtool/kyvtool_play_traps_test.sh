@@ -6,7 +6,8 @@
 # the same per-tick trace and reports, the raiders are hurt and the timer
 # mine hurts every unit in its reach; a trap whose lay is refused is kept and
 # laid later; the same script in a four-peer game keeps the worlds' checksums
-# equal at every tick.
+# equal at every tick (the one-player mission seats none of the peers: they
+# watch).
 #   kyvtool_play_traps_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
 set -eu
 kyvtool=$1
@@ -69,7 +70,7 @@ grep -q '^trap [0-9]* Trigger Mine armed 1 hidden 1 at 10.000 0.250 6.000$' "$wo
     echo "the refused trigger mine was not kept to be laid again" >&2
     exit 1
 }
-"$kyvtool" play --mission missions/test/traps.mis --squad characters/multiplayer/ashgrove.chr --peers 4 \
+"$kyvtool" play --mission missions/test/traps.mis --squad characters/multiplayer/ashgrove.chr --peers 4 --observers \
     --ticks $ticks --commands "$commands" >"$work/peers.txt" || {
     tail -20 "$work/peers.txt" >&2
     echo "the four-peer game did not agree at every tick" >&2

@@ -6,7 +6,8 @@
 # away from where it stood, and a raider was run over; a driver who gets out
 # of the parked buggy at once is not run over by it. The same script in a
 # four-peer game keeps the worlds' checksums equal at every tick (no peer
-# reports an out-of-sync world).
+# reports an out-of-sync world; the one-player mission seats none of the
+# peers: they watch).
 #   kyvtool_play_vehicles_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
 set -eu
 kyvtool=$1
@@ -65,7 +66,7 @@ case "$driver" in
     exit 1
     ;;
 esac
-"$kyvtool" play --mission missions/test/vehicles.mis --squad characters/multiplayer/ashgrove.chr --peers 4 \
+"$kyvtool" play --mission missions/test/vehicles.mis --squad characters/multiplayer/ashgrove.chr --peers 4 --observers \
     --ticks $ticks --commands "$commands" >"$work/peers.txt" || {
     tail -20 "$work/peers.txt" >&2
     echo "the four-peer drive did not agree at every tick" >&2

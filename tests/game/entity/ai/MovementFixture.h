@@ -156,7 +156,7 @@ public:
 class TestAlarm : public Entity {
 public:
     bool isAlarm() override { return true; }
-    bool isUsableBy(EntityHandle /*user*/, bool /*quiet*/) override { return usable; }
+    bool mayBeRaisedBy(EntityHandle /*unit*/) override { return usable; }
     bool usable = true;
 };
 

@@ -46,8 +46,9 @@ TEST_F(TrapUse, ARefusedUseKeepsTheTrapWhereItWas)
     const Case cases[] = {
         {"a trigger mine from the pack on top of another trap", "Trigger Mine", false, true, false, 0x001,
          "trapCannot"},
-        {"a pressure mine on top of another trap", "Pressure Mine", false, true, false, 0x001, "trapCannot"},
-        {"a trigger mine in the hand on top of another trap", "Trigger Mine", true, true, false, 0x001, "trapCannot"},
+        {"a pressure mine on top of another trap", "Pressure Mine", false, true, false, 0x001, "trapCannotLay"},
+        {"a trigger mine in the hand on top of another trap", "Trigger Mine", true, true, false, 0x001,
+         "trapCannotLay"},
         {"a timer mine used instead of timed", "Timer Mine", true, false, false, Reason::DoesNothing, ""},
         {"an item trap on an object already trapped", "Item Trap", true, false, true, 0, nullptr},
     };

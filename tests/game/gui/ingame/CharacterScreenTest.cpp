@@ -414,17 +414,17 @@ TEST_F(CharacterScreenTest, TheDescriptionPanelShowsKeysOnceAndItemsWithoutPictu
     WCharacter* screen = open(ann, 0);
     WKadloDesc* panel = screen->descPanel();
     EXPECT_FALSE(panel->picture()->isVisible()) << "review opens with the character";
-    EXPECT_EQ(panel->descriptionList()->width(), WKadloDesc::WideDescriptionWidth);
+    EXPECT_EQ(panel->descriptionList()->width(), 243);
     // A key whose picture does not exist gives the text the whole width.
     panel->setEntry(WideString("agility"));
     EXPECT_EQ(panel->pictureName(), WideString("gui/kadlo/agility"));
     EXPECT_FALSE(panel->picture()->isVisible());
-    EXPECT_EQ(panel->descriptionList()->width(), WKadloDesc::WideDescriptionWidth);
+    EXPECT_EQ(panel->descriptionList()->width(), 243);
     writePicture("gui/kadlo/strength", 120, 100);
     panel->setEntry(WideString("strength"));
     EXPECT_EQ(panel->pictureName(), WideString("gui/kadlo/strength"));
     EXPECT_TRUE(panel->picture()->isVisible());
-    EXPECT_EQ(panel->descriptionList()->width(), WKadloDesc::DescriptionWidth);
+    EXPECT_EQ(panel->descriptionList()->width(), 163) << "beside the picture's box of 130";
     EXPECT_TRUE(screen->statRating(0)->isHighlighted()) << "the label of the key lights up";
     panel->showKey(WideString("other"));
     panel->setEntry(WideString("strength"));

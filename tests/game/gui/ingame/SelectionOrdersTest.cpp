@@ -28,11 +28,6 @@ public:
     bool isUsable() override { return usable; }
     bool isSkillConsumable() override { return skillConsumable; }
     bool isGeiger() override { return geiger; }
-    bool getApplicableSkill(halcyx::WideString& skill) override
-    {
-        skill = WideString("firstAid");
-        return skillConsumable;
-    }
     bool spent = false;
     bool trap = false;
     bool weapon = false;
@@ -125,8 +120,11 @@ TEST_F(SelectionOrdersTest, HandItemsAreUsedReloadedOrLeftByKind)
          false, GameCommand::Use},
         {"beacon", [](OrderItem& i) { i.spent = i.trap = true, i.trapType = WideString("Beacon"); }, false,
          GameCommand::Use},
-        {"skill item accepted", [](OrderItem& i) { i.usable = i.skillConsumable = true; }, true, GameCommand::Use},
-        {"skill item refused", [](OrderItem& i) { i.usable = i.skillConsumable = true; }, false, -1},
+        {"skill item accepted",
+         [](OrderItem& i) { i.usable = i.skillConsumable = true, i.setItemType(WideString("firstAid")); }, true,
+         GameCommand::Use},
+        {"skill item refused",
+         [](OrderItem& i) { i.usable = i.skillConsumable = true, i.setItemType(WideString("firstAid")); }, false, -1},
         {"geiger counter", [](OrderItem& i) { i.usable = i.geiger = true; }, false, GameCommand::Use},
         {"plain usable", [](OrderItem& i) { i.usable = true; }, false, -1},
     };

@@ -1,0 +1,78 @@
+// A campaign location added as an author adds it: Import Core in the core
+// mode, the file dialog's offered "campaign" taken with Return, and the new
+// location in the core list at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "campaign/editor/WCampaignMain.h"
+#include "campaign/editor/WCampaignToolWindows.h"
+#include "game/campaign/CampaignData.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/gui/WEditBox.h"
+#include "halcyx/gui/WFileDialog.h"
+#include "halcyx/gui/WListBox.h"
+#include "halcyx/gui/WListItem.h"
+#include "halcyx/window/ExitCode.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/window/WindowTestBed.h"
+
+namespace kyv::test {
+namespace {
+
+using halcyx::WideString;
+
+constexpr uint8_t kReturn = 10;
+
+class AuthorCampaignImportTest : public ::testing::Test {
+protected:
+    AuthorCampaignImportTest()
+    {
+        folder_ = halcyx::test::scratchFolder();
+        halcyx::fileManager.setCreated(true);
+        halcyx::fileManager.create();
+        halcyx::fileManager.setSearchPath(WideString::fromUtf8(folder_.string().c_str()));
+        editor_ = new WCampaignMain(&bed_.manager());
+        CoreMission core;
+        core.name = WideString("outpost");
+        campaignData->coreMissions.push_back(core);
+    }
+    ~AuthorCampaignImportTest() override
+    {
+        editor_->close(halcyx::kExitCancel);
+        bed_.manager().deleteClosedWindows();
+        campaignData.reset();
+        halcyx::fileManager.setSearchPath(WideString());
+    }
+
+    std::filesystem::path folder_;
+    windowtest::WindowTestBed bed_;
+    WCampaignMain* editor_ = nullptr;
+};
+
+TEST_F(AuthorCampaignImportTest, ImportCoreTakesTheOfferedTableAndListsTheNewLocationAtOnce)
+{
+    halcyx::test::writeBytes(folder_ / "tables/campaign.txt",
+                             "cores = {{missions/outpost.mis;outpost;40;covered;false} "
+                             "{missions/ridge.mis;ridge;40;covered;false}}");
+    editor_->setMode(WCampaignMain::CoreMode);
+    ASSERT_EQ(editor_->coreWindow()->list()->getItems().size(), 1u);
+    std::string offered;
+    bed_.input().idle(2).then([&] {
+        if (auto* dialog = dynamic_cast<halcyx::WFileDialog*>(bed_.manager().modalTop()))
+            offered = dialog->nameBox()->text().toUtf8();
+    });
+    const halcyx::Point at = bed_.manager().getScreenPosition();
+    bed_.input().click(halcyx::Point{at.x + bed_.manager().width() / 2 - 50, at.y + bed_.manager().height() / 2 + 210})
+        .key(kReturn)
+        .idle(2);
+    editor_->onImportTable(1);
+    EXPECT_EQ(offered, "campaign");
+    ASSERT_EQ(campaignData->coreMissions.size(), 2u) << "the offered table was not read";
+    const auto& rows = editor_->coreWindow()->list()->getItems();
+    ASSERT_EQ(rows.size(), 2u) << "the core list waits for another mode";
+    EXPECT_EQ(rows[1]->text().toUtf8().find("ridge") != std::string::npos, true) << rows[1]->text().toUtf8();
+}
+
+} // namespace
+} // namespace kyv::test
