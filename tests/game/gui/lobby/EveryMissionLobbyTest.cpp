@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/EndScreenRequest.h"
+#include "common/WKYVEditBox.h"
 #include "common/WKYVMessageBox.h"
 #include "game/gui/lobby/WGameSetup.h"
 #include "game/gui/lobby/WPassBox.h"
