@@ -70,7 +70,17 @@ TEST_F(BuiltCampaignTest, EverythingTheCampaignNamesOpens)
 
     const int32_t partyColumn = static_cast<int32_t>(campaign.partyX) / static_cast<int32_t>(campaign.cellSize);
     const int32_t partyRow = static_cast<int32_t>(campaign.partyY) / static_cast<int32_t>(campaign.cellSize);
+    // The convoy's road: the cells from the outpost's to the bunker's.
+    const CoreMission* outpost = campaign.findCoreMission(WideString("core_outpost"));
+    const CoreMission* bunker = campaign.findCoreMission(WideString("core_bunker"));
+    ASSERT_TRUE(outpost != nullptr && bunker != nullptr);
+    const int32_t cellSize = static_cast<int32_t>(campaign.cellSize);
+    const auto onRoad = [&](int32_t c, int32_t r) {
+        return c >= outpost->x / cellSize && c <= bunker->x / cellSize && r >= outpost->y / cellSize &&
+            r <= bunker->y / cellSize;
+    };
     int32_t weighted = 0;
+    int32_t quiet = 0;
     for (uint32_t c = 0; c < campaign.gridColumns; ++c)
         for (uint32_t r = 0; r < campaign.gridRows; ++r) {
             const CampaignTile& tile = campaign.cell(c, r);
@@ -82,12 +92,15 @@ TEST_F(BuiltCampaignTest, EverythingTheCampaignNamesOpens)
                 total += w;
             const bool nearStart = std::abs(static_cast<int32_t>(c) - partyColumn) <= 1 &&
                 std::abs(static_cast<int32_t>(r) - partyRow) <= 1;
-            if (nearStart)
-                EXPECT_EQ(total, 0) << "no encounter around the start";
-            else
+            if (nearStart || onRoad(static_cast<int32_t>(c), static_cast<int32_t>(r))) {
+                EXPECT_EQ(total, 0) << "no encounter around the start nor on the road to the bunker";
+                ++quiet;
+            } else {
                 weighted += total > 0 ? 1 : 0;
+            }
         }
-    EXPECT_EQ(weighted, 10 * 8 - 9);
+    EXPECT_EQ(weighted, 10 * 8 - quiet);
+    EXPECT_EQ(quiet, 9 + 15 - 4);
 }
 
 } // namespace

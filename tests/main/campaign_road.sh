@@ -12,15 +12,19 @@
 #   mission goes on at the map's date (its start hour is forced to 9:00: the
 #   next 9:00 from the map's date);
 #   the leader (key 1) reloads (R), stands sentry (F11) and walks toward the
-#   raiders until a raider lies dead in a quick save of the mission;
+#   raiders until a raider lies dead in a quick save of the mission, then on
+#   until both do; the mission's save then shows its objective complete (the
+#   convoy came through);
 #   a walk onto the exit strip brings the world map back, dated no earlier than
-#   the mission's last save;
+#   the mission's last save, with the bunker made known;
 #   the world menu's Save writes a saved game: the party at the outpost, the
 #   leader with the moved tag, the map's date;
 #   the world menu's Exit leaves to the single-player menu, Escape to the
 #   title; Single player -> Load shows the world map with the same party,
 #   squad and date (the map's opening moves the clock one step of 20 minutes);
-#   its Exit and Escape menu by menu end the game with exit code 0.
+#   the bunker shows on it: a press on it sends the party there, a press on
+#   the party's marker enters it (its briefing, Start); Ctrl+Q and Yes leave
+#   the campaign, and Escape menu by menu ends the game with exit code 0.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
 #   campaign_road.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -134,8 +138,8 @@ report() {
   quick_info "$1.txt" F6
   rm -rf unpacked
   "$kyvtool" campaign unpack "$(quick_save)" unpacked >/dev/null || fail "the mission's save does not unpack"
-  (cd core && "$kyvtool" play --load ../unpacked/outpost.sav --ticks 0 --report --data . 2>/dev/null) |
-    grep '^unit ' >"$1.units"
+  (cd core && "$kyvtool" play --load ../unpacked/outpost.sav --ticks 0 --report --data . 2>/dev/null) >"$1.report"
+  grep '^unit ' "$1.report" >"$1.units"
   [ -s "$1.units" ] || fail "kyvtool reports no unit of the outpost"
 }
 # The view opens on the squad's entry with the map's corner (x 0, z 0) on the
@@ -167,8 +171,31 @@ while [ "$SECONDS" -lt "$deadline" ]; do
 done
 [ -n "$fought" ] || { cat during.units; fail "no raider fell in the fight"; }
 cp "$last" "$out/campaign_road_fight.jpg"
-last_save=$(header_minutes during.txt)
 echo "a raider fell after $round walks: ok"
+
+# ---- The outpost's objective: the convoy comes through once its timer has
+# run out with no raider standing. The walk toward the raiders goes on until
+# both lie dead, then the game runs until the mission's save shows the
+# objective complete (the convoy's movie may play over the map view first).
+raiders_down() { ! awk '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { found = 1 } END { exit !found }' "$1"; }
+deadline=$(until_after 150)
+while [ "$SECONDS" -lt "$deadline" ] && ! raiders_down during.units; do
+  press $target
+  map_still "fight" soft
+  report during
+  leader_standing during.units || { cat during.units; fail "the leader fell in the fight"; }
+done
+raiders_down during.units || { cat during.units; fail "the outpost's raiders are not all down"; }
+echo "the outpost's raiders are down: ok"
+deadline=$(until_after 120)
+until grep -q '^objective OUTPOST_HOLD complete$' during.report; do
+  [ "$SECONDS" -lt "$deadline" ] || { cat during.report; fail "the outpost's objective was not completed"; }
+  sleep 2
+  report during
+done
+cp "$last" "$out/campaign_road_objective.jpg"
+last_save=$(header_minutes during.txt)
+echo "the outpost's objective complete: ok"
 
 # ---- The exit strip along the map's z = 0 edge: a walk onto it ends the
 # mission for the world map.
@@ -177,7 +204,9 @@ quick_info after.txt
 [ "$(minutes after.txt)" -ge "$last_save" ] ||
   { cat during.txt after.txt; fail "the map is dated before the mission's last save"; }
 near after.txt back.txt || { cat back.txt after.txt; fail "the party is not at the outpost after the mission"; }
-echo "back on the world map: ok"
+grep -q '^core core_bunker at 412,262 state Visited ' after.txt || { cat after.txt; fail "the bunker is not made known"; }
+echo "back on the world map, the bunker made known: ok"
+
 
 # ---- The world menu (its Menu button): Save writes a saved game.
 # Its buttons (points taken from a look at the screenshot: the rule under the
@@ -215,10 +244,31 @@ diff <(grep '^member ' road.txt) <(grep '^member ' loaded.txt) || fail "the load
   { cat road.txt loaded.txt; fail "the loaded date is not the saved one and the map's opening step"; }
 echo "loaded: ok"
 
-# The world menu's Leave Mission and Yes, then Escape menu by menu end the game.
-click_until "world menu after loading" 690 410 world_map world_menu
-click_until "leave question after loading" 400 371 world_menu question
-click_until "single-player menu at the end" 330 365 question single_menu
+# ---- The bunker, made known by the outpost's triggers, shows on the map; a
+# press on it sends the party there (the road from the outpost is quiet), and
+# a press on the party's marker enters it. Its exit strip stays shut until
+# its objective is done: Ctrl+Q and Yes (at 316,301) leave the campaign.
+grep -q '^core core_bunker at 412,262 state Visited ' loaded.txt || { cat loaded.txt; fail "the bunker is not made known"; }
+read -r ox oy < <(marker_of loaded.txt)
+bx=$((ox + 412 - 112)) by=$((oy + 262 - 112))
+[ "$bx" -ge 30 ] && [ "$bx" -lt 625 ] && [ "$by" -ge 30 ] && [ "$by" -lt 575 ] || fail "the bunker lies off the map's view"
+shoot && cp "$last" "$out/campaign_road_bunker_shown.jpg"
+press "$bx" "$by"
+map_still "trip to the bunker"
+quick_info bunker_map.txt
+awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 412) ^ 2 + (p[2] - 262) ^ 2 < 900) }' bunker_map.txt ||
+  { cat bunker_map.txt; fail "the party did not reach the bunker"; }
+read -r mx my < <(marker_of bunker_map.txt)
+move_to "$mx" "$my"
+click_until "bunker's briefing" "$mx" "$my" world_map in_game
+briefing_shot="$last"
+wait_screen "bunker's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
+cp "$last" "$out/campaign_road_bunker.jpg"
+quick_info bunker.txt F6
+grep -q '^packed user/$$current$$/bunker.sav ' bunker.txt || { cat bunker.txt; fail "no bunker in the mission's save"; }
+grep -q '^core core_bunker at 412,262 state Visited ' bunker.txt || { cat bunker.txt; fail "the bunker is not visited"; }
+echo "the bunker entered: ok"
+wait_screen "single-player menu at the end" 30 "xdotool key ctrl+q; sleep 0.5; click 316 301; sleep 1" "${single_menu[@]}"
 escape_out 4 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 echo "exit: ok"

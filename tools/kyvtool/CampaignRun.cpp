@@ -181,7 +181,7 @@ void printCampaign(const kyv::CampaignData& campaign)
 
 class Route {
 public:
-    Route(bool trace) : link_(&server_), trace_(trace) {}
+    explicit Route(bool trace) : link_(&server_), trace_(trace) {}
 
     // ---- leader <character file>
     int startCampaign(const std::string& file)
@@ -311,7 +311,12 @@ private:
             printCampaign(campaign);
             std::printf("campaign ended: %s\n", exitWord(screen.exit));
         } else {
-            // Left for the world map, as the in-game screen's exit does.
+            // Left for the world map, as the in-game screen's exit does: it opens once no trigger is left.
+            if (!world.areExitGridsOn()) {
+                world.setHandler(nullptr);
+                kyv::World::current.reset();
+                return fail("play: the mission's exit is shut: its triggers are not done");
+            }
             campaign.exitToWorldMap();
             std::printf("left for the world map: %zu stored\n", campaign.squadStoreSize());
             printCampaign(campaign);

@@ -11,7 +11,8 @@
 //                                           (see CommandScript.h; named from the route's folder)
 //                                           with the mission's triggers,
 //                                           then leaves it for the world map unless a trigger
-//                                           ended the mission
+//                                           ended the mission (the exit opens, as in the game,
+//                                           once no trigger is left)
 //   save <file>                             a campaign saved game of the world map, the file
 //                                           named under the content folder ("user/save/...")
 // The run stands in for the in-game screen: movies the triggers queue are

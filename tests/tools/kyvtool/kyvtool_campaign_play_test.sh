@@ -74,4 +74,11 @@ if "$kyvtool" play --campaign "$work/covered.txt" >"$work/covered-run.txt" 2>"$w
     fail "a route to the covered bunker played"
 fi
 grep -q 'core_bunker is not uncovered on the world map' "$work/covered-errors.txt" || fail "the covered bunker was not named"
+# The outpost's exit stays shut until its objective is done: a route that leaves it at once stops, saying so.
+printf 'leader characters/multiplayer/ashgrove.chr\nmission core_outpost 10\n' >"$work/early.txt"
+if "$kyvtool" play --campaign "$work/early.txt" >"$work/early-run.txt" 2>"$work/early-errors.txt"; then
+    fail "a route left the outpost before its objective was done"
+fi
+grep -q '^objective OUTPOST_HOLD open$' "$work/early-run.txt" || fail "the early outpost's objective is not open"
+grep -q "the mission's exit is shut" "$work/early-errors.txt" || fail "the shut exit was not named"
 echo "campaign play: ok"
