@@ -290,10 +290,11 @@ TEST_F(TileOperationsTest, ATileMovedOffTheMapAndADeleteAfterItComeBackWithTwoUn
     EXPECT_EQ(order(), (std::vector<int32_t>{c, a, b}));
 }
 
-TEST_F(TileOperationsTest, PasteLandsTheClipsSmallestCornerOnTheSnappedPoint)
+TEST_F(TileOperationsTest, PasteLandsTheClipsCornerOnTheSnappedPoint)
 {
     const uint16_t block = addTile("block", 6, 13, 6, 0);
-    // A clip with its corner at (0, 0, 0) and one two storeys high.
+    // A clip of a floor tile at (0, 0, 0) and a block two storeys up: its corner is the smallest x and z and the
+    // highest y, (0, 26, 0).
     select({});
     const int32_t low = place(floor, Integer3(0, 0, 0));
     const int32_t high = place(block, Integer3(6, 26, 6));
@@ -307,8 +308,8 @@ TEST_F(TileOperationsTest, PasteLandsTheClipsSmallestCornerOnTheSnappedPoint)
         if (p.selected)
             at.push_back(p.at);
     ASSERT_EQ(at.size(), 2u);
-    EXPECT_EQ(at[0], Integer3(10, 40, 30)) << "the lowest tile at the point's height";
-    EXPECT_EQ(at[1], Integer3(16, 66, 36));
+    EXPECT_EQ(at[0], Integer3(10, 14, 30));
+    EXPECT_EQ(at[1], Integer3(16, 40, 36)) << "the highest tile at the point's height";
 }
 
 } // namespace
