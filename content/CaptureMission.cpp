@@ -132,6 +132,7 @@ std::string buildCaptureYard(kyv::World& world)
     world.header.speechFile = WideString(captureSpeech);
     world.header.gameType = kyv::MissionHeader::GameCaptureFlag;
     world.header.maxPlayers = 4;
+    world.header.picture = yardPicture();
     world.startHour = 10;
     world.forceStartHour = 1;
     return std::string();

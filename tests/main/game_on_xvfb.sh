@@ -34,15 +34,17 @@
 #   escape_out <presses>                   Escape until the game ends ($rc)
 #   write_save <name>                      on a save screen: the save written under the name
 #   enter_tutorial, enter_first_tutorial, enter_second_tutorial
-#   start_second, use_game 1|2             two games side by side
+#   start_second, start_third, use_game 1|2|3
+#                                          two or three games side by side
 work="$(mktemp -d)"
 xvfb_pid=""
 kyv_pid=""
 kyv1_pid=""
 kyv2_pid=""
+kyv3_pid=""
 cleanup() {
   local pid
-  for pid in "$kyv_pid" "$kyv1_pid" "$kyv2_pid"; do [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; done
+  for pid in "$kyv_pid" "$kyv1_pid" "$kyv2_pid" "$kyv3_pid"; do [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -365,23 +367,30 @@ enter_second_tutorial() {
 declare -A game_state
 save_game() {
   game_state[$current_game]="$kyv_pid|$window|$taken|$last|$window_left|$PWD"
+  [ "$current_game" = 3 ] && kyv3_pid="$kyv_pid"
   [ "$current_game" = 2 ] && kyv2_pid="$kyv_pid"
   [ "$current_game" = 1 ] && kyv1_pid="$kyv_pid"
 }
 current_game=1
-start_second() {
-  window_left=0
+# start_another <number> <folder name> <x>: a further game at x, in $work/<folder name>.
+start_another() {
+  # The first game lies at the screen's left edge from now on.
+  [ "$current_game" = 1 ] && window_left=0
   save_game
-  mkdir -p "$work/second"
-  cp -r "$data/core" "$work/second/" || fail "no built-in content in $data"
-  (cd "$work/second" && XDG_RUNTIME_DIR="$work/second" LD_PRELOAD="${KYV_PRELOAD:-}" exec "$kyv" -window 2>debug.txt) &
-  kyv2_pid=$!
-  local found
-  found="$(find_window "$kyv2_pid" --onlyvisible)"
-  [ -n "$found" ] || { echo "the second game's window did not come up"; tail -n 30 "$work/second/debug.txt"; exit 1; }
-  game_state[2]="$kyv2_pid|$found|0||820|$work/second"
-  use_game 2
+  mkdir -p "$work/$2"
+  cp -r "$data/core" "$work/$2/" || fail "no built-in content in $data"
+  (cd "$work/$2" && XDG_RUNTIME_DIR="$work/$2" LD_PRELOAD="${KYV_PRELOAD:-}" exec "$kyv" -window 2>debug.txt) &
+  local pid=$! found
+  [ "$1" = 2 ] && kyv2_pid=$pid
+  [ "$1" = 3 ] && kyv3_pid=$pid
+  found="$(find_window "$pid" --onlyvisible)"
+  [ -n "$found" ] || { echo "the $2 game's window did not come up"; tail -n 30 "$work/$2/debug.txt"; exit 1; }
+  game_state[$1]="$pid|$found|0||$3|$work/$2"
+  use_game "$1"
 }
+start_second() { start_another 2 second 820; }
+# A third game beside the second, on a screen wide enough for three (2460 pixels).
+start_third() { start_another 3 third 1640; }
 use_game() {
   save_game
   local pwd_

@@ -70,8 +70,9 @@ join_session() {
   # filled leaves Join without a session.
   act_and_check "password box" 20 "click 500 125; click 660 456" '[ "$given" -lt 3 ]' shows "${pass_box[@]}" ||
     { cat probe.txt; fail "the password box did not show"; }
+  # Return after the password joins, as the box's Ok does.
   type_into 413 354 "$2"
-  click_until "guest's lobby" 343 390 pass_box guest_lobby_both
+  wait_screen "guest's lobby" 20 "" "${guest_lobby_both[@]}"
 }
 
 # ready_and_start: the guest gets ready, the host starts, both take the stock

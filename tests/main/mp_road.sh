@@ -93,9 +93,10 @@ if [ "$mode" = kick ]; then
   use_game 2
   wait_screen "guest's kicked box" 20 "" "${kicked_box[@]}"
   cp "$last" "$out/mp_road_kick_guest_box.jpg"
-  # Its first line is the removal's ("You were removed from the game by the
-  # host", 327 pixels), far longer than a lost session's.
-  ink_width 224,265,580,286 d8bc98 60 320 360 ||
+  # Its first line is the removal's ("You were removed from the game by the",
+  # 288 pixels, the box breaking its lines between words), far longer than a
+  # lost session's.
+  ink_width 224,265,580,286 d8bc98 60 280 300 ||
     { cat probe.txt; fail "the guest's box does not say he was removed by the host"; }
   click_until "guest's title screen after the kick" 415 365 kicked_box main_menu
   join_session Bert ab

@@ -643,8 +643,11 @@ void WGameMain::askQuit()
     // A player who leaves a network game whose match is decided goes back to the lobby; one who
     // leaves a game under way leaves the session, so the others learn at once that he has gone.
     const World* now = ownWorld();
-    if (client_ != nullptr && now != nullptr && isNetworkGame() && now->matchDecided())
+    if (client_ != nullptr && now != nullptr && isNetworkGame() && now->matchDecided()) {
         client_->setReturnToLobby(true);
+        // Left before the match's end came round: the end screen still shows the outcome announced.
+        takeOutcomeForEndScreen();
+    }
     // Yes: the panels are closed and the run ends with Cancel; the front end takes over.
     close(halcyx::kExitCancel);
 }

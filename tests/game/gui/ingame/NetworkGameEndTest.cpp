@@ -15,6 +15,7 @@
 #include "game/net/StartMessage.h"
 #include "game/net/WPlayerList.h"
 #include "game/world/ScoreTable.h"
+#include "common/WKYVMessageBox.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
 #include "tests/support/window/WindowLifeline.h"
@@ -100,6 +101,29 @@ TEST_F(NetworkGameEndTest, AJoinerStillInTheGameFollowsTheHostBackToTheLobby)
     EXPECT_TRUE(client->returnsToLobby());
     EXPECT_TRUE(!screenAlive.alive() || (screen.isClosing() && screen.exitCode() == halcyx::kExitCancel));
     EXPECT_EQ(endScreen(), "win") << "the outcome the game announced";
+    showWinScreen = false;
+}
+
+TEST_F(NetworkGameEndTest, APlayerWhoQuitsADecidedGameBeforeItsEndSeesItsOutcome)
+{
+    world().multiplayer = 1;
+    world().options.numGames = 1;
+    world().outcomeTick = 160; // announced; the match's end has not come round yet
+    player(Local).hasWon = 1;
+    addUnit(Local);
+    showWinScreen = showFailScreen = showDeathScreen = false;
+    WGameMain& screen = openMain();
+    const windowtest::WindowLifeline screenAlive(&screen);
+    bed.input().idle(2).then([&] {
+        for (halcyx::WWindow* w = client->firstChild(); w; w = w->nextSibling())
+            if (auto* box = dynamic_cast<WKYVMessageBox*>(w))
+                box->close(1); // the first button: Yes
+    });
+    screen.setMode(WGameMain::ModeQuit);
+    if (!screenAlive.alive())
+        main = nullptr;
+    EXPECT_TRUE(client->returnsToLobby());
+    EXPECT_EQ(endScreen(), "win");
     showWinScreen = false;
 }
 
