@@ -297,7 +297,8 @@ public:
     virtual void remove();
     // Plain entity: destroys (the reason is ignored).
     virtual void removeWithReason(const halcyx::WideString& reason);
-    // Plain entity: does nothing yet (the entities in its box come with the map searches).
+    // Plain entity: every other entity in its map box is asked to go with the reason "explode" (Breakable and
+    // StateBreakable override).
     virtual void explode();
     // Plain entity: does nothing (CaptureInvItem, CaptureItem override): a capture flag goes back to its home.
     virtual void returnHome() {}

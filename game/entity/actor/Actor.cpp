@@ -160,7 +160,7 @@ bool Actor::isAlive()
     return status_.hitPoints > 0 && makeDead_ == 0 && posture_ != actorname::Death;
 }
 
-// ---- Operations of later areas: the entity's answers until they come
+// ---- The race's sprite and what items and targets ask of the actor
 
 bool Actor::isVhm()
 {

@@ -895,12 +895,11 @@ public:
     const halcyx::WideString& getDeathType() const { return deathType_; }
 
 protected:
-    // Calls of later areas these operations make, answering defaults until they come:
-    // the "Animation Name" of the active item's weapon mode (empty).
+    // The "Animation Name" of the active item's weapon mode (empty without one).
     virtual halcyx::WideString activeAnimationName();
     // The turn allows the actor to act (always in real time).
     virtual bool isMyTurn();
-    // The range of the weapon of the last attack on the actor, for that attack's attacker (0 yet).
+    // The range of the weapon of the last attack on the actor, for that attack's attacker (0 without one).
     virtual float lastAttackWeaponRange();
     // The race's row of the race table; -1 for an unknown race word.
     int32_t raceIndex() const;

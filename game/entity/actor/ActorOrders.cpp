@@ -451,7 +451,7 @@ Reason Actor::talkTo(const Order& order)
     return Reason();
 }
 
-// ---- Calls of later areas
+// ---- The weapon's reach, the combat text, the skill-use count and the gunner's seat
 
 float Actor::activeWeaponMaximumRange()
 {

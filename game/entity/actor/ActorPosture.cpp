@@ -7,6 +7,7 @@
 #include "game/core/CharacterSprite.h"
 #include "game/core/GameData.h"
 #include "game/core/Tables.h"
+#include "game/core/WeaponMode.h"
 #include "game/entity/EntityWorld.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/actor/ActorNames.h"
@@ -557,16 +558,16 @@ void Actor::deathKind(const WideString& damageType, int32_t count, int32_t damag
         deathType_ = count > 3 ? an::Riddled : an::Bighole;
 }
 
-// ---- Calls of later areas
+// ---- The weapons behind the sequences
 
 WideString Actor::activeAnimationName()
 {
-    return WideString();
+    return getActiveItem().get()->getWeaponMode()->animationName;
 }
 
 float Actor::lastAttackWeaponRange()
 {
-    return 0.0f;
+    return lastMessage_.weapon.get()->getRange(lastMessage_.attacker);
 }
 
 } // namespace kyv

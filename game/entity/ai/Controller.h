@@ -197,6 +197,8 @@ public:
     void snapToFloor(EntityHandle unit, halcyx::Vector3& point) override;
     // The unit floats a taunt of the kind (0 advance ... 10 leg), when the chance allows (ControllerTaunts.cpp).
     void taunt(EntityHandle unit, int32_t kind) override;
+    // What a member's body says as it attacks, misses or is hit: the same taunt.
+    void sayRacialTaunt(EntityHandle unit, int32_t kind) override { taunt(unit, kind); }
 
     // ---- Routes and the squad's move state (ControllerMovement.cpp, ControllerWaypoints.cpp)
     // Rebuilds the node table for the move type and resets every member.
