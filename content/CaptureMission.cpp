@@ -61,19 +61,6 @@ const CaptureSeat captureSeats[] = {{"Red One", 1, Vector3(24.0f, 0.25f, 12.0f)}
 const CaptureSeat captureTeamEntries[] = {{"", 1, Vector3(30.0f, 0.25f, 12.0f)},
                                           {"", 2, Vector3(12.0f, 0.25f, 30.0f)}};
 
-// A spawn point of the kind for the seat and team at the place.
-bool addCaptureSpawn(const char* kind, int32_t seat, int32_t team, const Vector3& at)
-{
-    auto* spawn = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
-    if (spawn == nullptr)
-        return false;
-    spawn->type = WideString(kind);
-    spawn->setPlayerIndex(seat);
-    spawn->desiredTeam = team;
-    spawn->position = at;
-    return true;
-}
-
 // Red against Blue: every seat is a human's and finds a spawn point for the team its player plays on.
 std::string seatCaptureHumans(kyv::World& world)
 {
@@ -91,11 +78,11 @@ std::string seatCaptureHumans(kyv::World& world)
         player.playerIndex = index;
         player.setHuman();
         player.info.team = static_cast<uint16_t>(seat.team);
-        if (!addCaptureSpawn("Specific Player", index, seat.team, seat.entry))
+        if (!addSpawnPoint("Specific Player", index, seat.team, seat.entry))
             return "a spawn point cannot be made";
     }
     for (const CaptureSeat& entry : captureTeamEntries)
-        if (!addCaptureSpawn("Specific Team", 0, entry.team, entry.entry))
+        if (!addSpawnPoint("Specific Team", 0, entry.team, entry.entry))
             return "a spawn point cannot be made";
     world.initialAlignment.at(1, 2) = -10;
     world.initialAlignment.at(2, 1) = -10;

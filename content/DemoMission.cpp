@@ -870,6 +870,18 @@ std::string placeDescribed(const char* tag, const std::string& description, cons
     return std::string();
 }
 
+bool addSpawnPoint(const char* kind, int32_t seat, int32_t team, const halcyx::Vector3& position)
+{
+    auto* spawn = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
+    if (spawn == nullptr)
+        return false;
+    spawn->type = halcyx::WideString(kind);
+    spawn->setPlayerIndex(seat);
+    spawn->desiredTeam = team;
+    spawn->position = position;
+    return true;
+}
+
 std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, const char* computerTeam,
                                      const halcyx::Vector3& entry)
 {

@@ -50,6 +50,9 @@ std::string placeDescribed(const char* tag, const std::string& description, cons
 std::string placeComputerUnit(kyv::World& world, kyv::Entity& controller, const char* file, const char* name,
                               const char* tag, const char* nature, float x, float z);
 
+// Puts a spawn point of the kind for the seat and team at the place; false when it cannot be made.
+bool addSpawnPoint(const char* kind, int32_t seat, int32_t team, const halcyx::Vector3& position);
+
 // Seats the human player 1 (team 1) against the computer player 2 (team 2), each hating the other, names the
 // two teams, and puts player 1's spawn point at the entry; the error, or empty.
 std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, const char* computerTeam,

@@ -221,19 +221,6 @@ std::string keyPrefix(const char* texts)
     return all.substr(0, all.find("_NAME"));
 }
 
-// A spawn point of the kind for the seat and team at the place.
-bool addSpawnPoint(const char* kind, int32_t seat, int32_t team, const Vector3& position)
-{
-    auto* spawn = static_cast<kyv::SpawnPoint*>(kyv::SpawnPoint::ClassTypeSpawnPoint.create(true));
-    if (spawn == nullptr)
-        return false;
-    spawn->type = WideString(kind);
-    spawn->setPlayerIndex(seat);
-    spawn->desiredTeam = team;
-    spawn->position = position;
-    return true;
-}
-
 std::string buildLobbyMission(kyv::World& world, const LobbyMission& mission)
 {
     MapBuilder b(world.map());
