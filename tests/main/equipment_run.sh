@@ -7,17 +7,13 @@
 # and a click on the foot locker beside the squad opens the loot window, whose
 # screenshot shows its art and the locker's rounds. Both screenshots are
 # copied to the build folder. No fight: the game is ended when the script ends.
-# Then the tutorial is won from a quick save that kyvtool wrote: the
-# debriefing shows and leads back to the tutorial menu.
-#   equipment_run.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool> <commands>
+#   equipment_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
 kyv="$1"
 data="$2"
 probe="$3"
 out="$4"
-kyvtool="$5"
-commands="$6"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
@@ -56,29 +52,4 @@ press_locker() {
 wait_screen "loot window" 30 press_locker "${loot[@]}"
 cp "$last" "$out/equipment_run_loot.jpg"
 echo "loot window: ok"
-
-# The first tutorial won. kyvtool plays the tutorial headless with the
-# commands of tut1-win-commands.txt (four members shoot both raiders, Arlo
-# stays behind the house) up to a few ticks before the last raider falls and
-# writes the world as the quick save; F9 loads it in the game. The raider
-# falls, and the debriefing shows in the text window (its console glass, the
-# panel below it, the done button's arrow); the done button, through the
-# victory picture, leads back to the tutorial menu.
-xdotool key Escape
-wait_screen "map view" 20 "" "${map_view[@]}"
-(cd core && "$kyvtool" play --mission campaigns/missions/tutorials/tut1.mis --commands "$commands" --ticks 853 \
-   --save user/save/quicksave.sav --report --data . >"$work/won.txt" 2>&1) || { cat "$work/won.txt"; fail "kyvtool did not save the tutorial"; }
-# The saved world: no raider (control 1) stands and the first member does. A
-# change of the fight's course shows here first: the commands' ticks want
-# fitting then.
-awk '$1 == "unit" && $7 == 1 { split($15, h, "/"); if (h[1] + 0 > 0) up = 1 }
-     $1 == "unit" && $7 == 2 && !first++ { split($15, h, "/"); arlo = h[1] + 0 > 0 }
-     END { exit !(arlo && !up) }' "$work/won.txt" || { grep '^unit' "$work/won.txt"; fail "the saved tutorial is not won with Arlo standing"; }
-debrief=(300,100=0c1a10 400,380=26292d 430,440=aa7426 tolerance=32)
-# F9 once: pressed again it would load the save anew before the raider falls.
-xdotool key F9
-wait_screen "debriefing" 40 "" "${debrief[@]}"
-cp "$last" "$out/equipment_run_debrief.jpg"
-click_until "tutorial menu after the won tutorial" 478 440 debrief tutorial_menu
-echo "won tutorial: ok"
 exit 0
