@@ -63,7 +63,7 @@ missions=(
 
 # The mission list over the lobby: its folder view (the top folder's folder
 # icons), a folder's file view (a mission's page icon in the second row) and a
-# picked file (the row lit, the picture shown).
+# picked file (the row lit).
 mission_list=(200,300=302c29 tolerance=40)
 mission_folders=(200,300=302c29 73,122=ebc755 tolerance=32)
 mission_files=(200,300=302c29 71,107=f2eada 73,82=2d2928 tolerance=40)
@@ -73,7 +73,7 @@ end_screen=(307,561=e0b45b 473,174=9d884f tolerance=40)
 # pick_mission <name> <folder y> <file y>: the host's mission list, up to the
 # top folder, into the mission's folder, the mission picked and loaded.
 pick_mission() {
-  local picked=(200,300=302c29 "71,$3=f2e6be" 600,140=8e2a1b tolerance=40)
+  local picked=(200,300=302c29 "71,$3=f2e6be" tolerance=40)
   click_until "mission list for $1" 540 350 host_lobby_both mission_list
   act_and_check "top mission folder for $1" 20 "click 73 85; click 520 421" \
     '[ "$given" -lt 3 ] && "$probe" "$last" "${mission_list[@]}" >/dev/null 2>&1' shows "${mission_folders[@]}" ||

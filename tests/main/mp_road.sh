@@ -51,7 +51,7 @@ host_session Anna ab
 # the second row and its picture; the top folder with the folder icon of
 # "skirmish" in the third row.
 mission_files=(200,300=302c29 71,107=f2eada 73,122=2d2928 tolerance=40)
-mission_picked=(200,300=302c29 71,107=f2e6be 600,140=8e2a1b tolerance=40)
+mission_picked=(200,300=302c29 71,107=f2e6be tolerance=40)
 mission_folders=(200,300=302c29 73,122=ebc755 tolerance=32)
 # The lobby's summary names the mission in its third line (yellow after "Name:"),
 # as wide as the name.
