@@ -216,7 +216,7 @@ echo "back on the world map, the bunker made known: ok"
 world_menu=(400,160=ae874e 308,321=deb156 470,221=2a2f35 350,129=09130b tolerance=32)
 click_until "world menu" 690 410 world_map world_menu
 menu_shot="$last"
-wait_screen "world map's save screen" 20 "click 400 221" --changed "$menu_shot" 64,72,372,552 30000
+wait_screen "world map's save screen" 20 "click 400 221" --changed "$menu_shot" 64,72,372,552 20000
 write_save Road
 "$kyvtool" campaign info "$saved" >road.txt 2>&1 || { cat road.txt; fail "kyvtool cannot read the saved game"; }
 near road.txt back.txt && tagged road.txt doctor && ! tagged road.txt outdoorsman &&
