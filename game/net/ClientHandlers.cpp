@@ -277,6 +277,8 @@ void Client::onSquads(const uint8_t* data, size_t length)
             showErrorText(language.errorText(gameError_));
         return;
     }
+    if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+        screen->squadsSpawned();
     viewTimerPending_ = 1;
     awaitingView_ = 1;
 }
@@ -285,6 +287,9 @@ void Client::onAllLoaded()
 {
     if (!started_)
         return;
+    if (!localSession_)
+        if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+            screen->closeLoadingList();
     allLoaded_ = 1;
 }
 
