@@ -277,8 +277,11 @@ void Client::onSquads(const uint8_t* data, size_t length)
             showErrorText(language.errorText(gameError_));
         return;
     }
-    if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
-        screen->squadsSpawned();
+    // A network game's view goes to the local squad's first unit (below); a single player's stays as his
+    // mission left it.
+    if (!localSession_)
+        if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+            screen->squadsSpawned();
     viewTimerPending_ = 1;
     awaitingView_ = 1;
 }
