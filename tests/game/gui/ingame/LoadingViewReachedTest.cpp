@@ -143,8 +143,8 @@ TEST_F(LoadingViewReachedTest, LoadedGoesOnlyOnceTheViewHasGlidedOntoTheSquadAnd
         .then([&] {
             pump();
             WGameMain* screen = WGameMain::current;
-            seen.selected = squadUnit.isValid() && squadUnit.get()->isSelected() &&
-                player(Local).currentActor == squadUnit;
+            seen.selected =
+                squadUnit.isValid() && squadUnit.get()->isSelected() && player(Local).currentActor == squadUnit;
             seen.gliding = screen->view()->isGliding();
             seen.glideTarget = screen->view()->glideTarget();
             seen.loadedWhileGliding = loadedSent;
