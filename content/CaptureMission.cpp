@@ -8,7 +8,6 @@
 #include "content/MapBuilder.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/entity/collectable/CaptureItem.h"
-#include "game/entity/placed/SpawnPoint.h"
 #include "game/world/MissionHeader.h"
 #include "game/world/World.h"
 
@@ -49,46 +48,11 @@ const CaptureFlag captureFlags[] = {{"homeFlag", 2, Vector3(4.0f, 0.25f, 8.0f)},
 
 // The four human seats, two a team, each with its squad's entry off the runner's way between the flags; and
 // where a team's squad enters when its player takes a seat of the other team.
-struct CaptureSeat {
-    const char* name;
-    int32_t team;
-    Vector3 entry;
-};
-const CaptureSeat captureSeats[] = {{"Red One", 1, Vector3(24.0f, 0.25f, 12.0f)},
-                                    {"Blue One", 2, Vector3(12.0f, 0.25f, 24.0f)},
-                                    {"Red Two", 1, Vector3(27.0f, 0.25f, 12.0f)},
-                                    {"Blue Two", 2, Vector3(12.0f, 0.25f, 27.0f)}};
-const CaptureSeat captureTeamEntries[] = {{"", 1, Vector3(30.0f, 0.25f, 12.0f)},
-                                          {"", 2, Vector3(12.0f, 0.25f, 30.0f)}};
-
-// Red against Blue: every seat is a human's and finds a spawn point for the team its player plays on.
-std::string seatCaptureHumans(kyv::World& world)
-{
-    world.teams[1].name = WideString("Red");
-    world.teams[1].enabled = 1;
-    world.teams[2].name = WideString("Blue");
-    world.teams[2].enabled = 1;
-    int32_t index = 0;
-    for (const CaptureSeat& seat : captureSeats) {
-        ++index;
-        if (world.players.size() <= static_cast<size_t>(index))
-            world.players.resize(static_cast<size_t>(index) + 1);
-        kyv::Player& player = world.players[static_cast<size_t>(index)];
-        player.name = WideString(seat.name);
-        player.playerIndex = index;
-        player.setHuman();
-        player.info.team = static_cast<uint16_t>(seat.team);
-        if (!addSpawnPoint("Specific Player", index, seat.team, seat.entry))
-            return "a spawn point cannot be made";
-    }
-    for (const CaptureSeat& entry : captureTeamEntries)
-        if (!addSpawnPoint("Specific Team", 0, entry.team, entry.entry))
-            return "a spawn point cannot be made";
-    world.initialAlignment.at(1, 2) = -10;
-    world.initialAlignment.at(2, 1) = -10;
-    world.alignment = world.initialAlignment;
-    return std::string();
-}
+const HumanSeat captureSeats[] = {{"Red One", 1, Vector3(24.0f, 0.25f, 12.0f)},
+                                  {"Blue One", 2, Vector3(12.0f, 0.25f, 24.0f)},
+                                  {"Red Two", 1, Vector3(27.0f, 0.25f, 12.0f)},
+                                  {"Blue Two", 2, Vector3(12.0f, 0.25f, 27.0f)}};
+const TeamEntry captureTeamEntries[] = {{1, Vector3(30.0f, 0.25f, 12.0f)}, {2, Vector3(12.0f, 0.25f, 30.0f)}};
 
 std::string buildCaptureYard(kyv::World& world)
 {
@@ -110,7 +74,8 @@ std::string buildCaptureYard(kyv::World& world)
         flag->position = placed.at;
         flag->updateMapPlacement();
     }
-    if (std::string error = seatCaptureHumans(world); !error.empty())
+    // Red against Blue: every seat is a human's and finds a spawn point for the team its player plays on.
+    if (std::string error = seatHumanTeams(world, "Red", "Blue", captureSeats, captureTeamEntries); !error.empty())
         return error;
     // The runner stands for the world's own seat, which no peer takes and no brain drives, on team 2
     // ("Blue"): a script moves it alike in a single game and in a game of four peers.

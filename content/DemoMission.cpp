@@ -882,6 +882,36 @@ bool addSpawnPoint(const char* kind, int32_t seat, int32_t team, const halcyx::V
     return true;
 }
 
+std::string seatHumanTeams(kyv::World& world, const char* team1, const char* team2, std::span<const HumanSeat> seats,
+                           std::span<const TeamEntry> teamEntries)
+{
+    world.teams[1].name = WideString(team1);
+    world.teams[1].enabled = 1;
+    world.teams[2].name = WideString(team2);
+    world.teams[2].enabled = 1;
+    int32_t index = 0;
+    for (const HumanSeat& seat : seats) {
+        ++index;
+        if (world.players.size() <= static_cast<size_t>(index))
+            world.players.resize(static_cast<size_t>(index) + 1);
+        kyv::Player& player = world.players[static_cast<size_t>(index)];
+        player.name = WideString(seat.name);
+        player.playerIndex = index;
+        player.setHuman();
+        player.info.team = static_cast<uint16_t>(seat.team);
+        // A seat's search asks for the seat and the team its player plays on.
+        if (!addSpawnPoint("Specific Player", index, seat.team, seat.entry))
+            return "a spawn point cannot be made";
+    }
+    for (const TeamEntry& entry : teamEntries)
+        if (!addSpawnPoint("Specific Team", 0, entry.team, entry.entry))
+            return "a spawn point cannot be made";
+    world.initialAlignment.at(1, 2) = -10;
+    world.initialAlignment.at(2, 1) = -10;
+    world.alignment = world.initialAlignment;
+    return std::string();
+}
+
 std::string seatHumanAgainstComputer(kyv::World& world, const char* humanTeam, const char* computerTeam,
                                      const halcyx::Vector3& entry)
 {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "content/Generator.h"
@@ -52,6 +53,26 @@ std::string placeComputerUnit(kyv::World& world, kyv::Entity& controller, const 
 
 // Puts a spawn point of the kind for the seat and team at the place; false when it cannot be made.
 bool addSpawnPoint(const char* kind, int32_t seat, int32_t team, const halcyx::Vector3& position);
+
+// A human player's seat: its player's name, the team it plays on (0 where every squad fights for itself) and
+// where its squad enters.
+struct HumanSeat {
+    const char* name;
+    int32_t team;
+    halcyx::Vector3 entry;
+};
+
+// Where a squad of a team enters when its player takes a seat of another team or one the mission lacks.
+struct TeamEntry {
+    int32_t team;
+    halcyx::Vector3 entry;
+};
+
+// Two teams of humans, each hating the other: names and enables teams 1 and 2, gives the seats from 1 on to
+// human players with a spawn point for each seat and its team at the seat's entry, then puts a spawn point for
+// each team entry; the error, or empty.
+std::string seatHumanTeams(kyv::World& world, const char* team1, const char* team2, std::span<const HumanSeat> seats,
+                           std::span<const TeamEntry> teamEntries);
 
 // Seats the human player 1 (team 1) against the computer player 2 (team 2), each hating the other, names the
 // two teams, and puts player 1's spawn point at the entry; the error, or empty.

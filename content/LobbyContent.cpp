@@ -11,7 +11,6 @@
 #include "content/DemoMission.h"
 #include "content/MapBuilder.h"
 #include "game/entity/classes/EntityClassList.h"
-#include "game/entity/placed/SpawnPoint.h"
 #include "game/world/MissionHeader.h"
 #include "game/world/World.h"
 
@@ -163,21 +162,6 @@ platform::PcmBuffer readySound(bool on)
 
 // ---- The missions
 
-// A human seat: its name, the team it belongs to (0 in a game where every
-// squad fights for itself) and where its squad enters.
-struct LobbySeat {
-    const char* name;
-    int32_t team;
-    Vector3 entry;
-};
-
-// Where a squad of a team enters when its player takes a seat of another team
-// or one the mission does not have.
-struct LobbyTeamEntry {
-    int32_t team;
-    Vector3 entry;
-};
-
 struct LobbyMission {
     const char* path;   // below core
     const char* speech; // below core
@@ -185,8 +169,8 @@ struct LobbyMission {
     int32_t gameType;
     int32_t maxPlayers;
     const char* teams[2];
-    std::vector<LobbySeat> seats;
-    std::vector<LobbyTeamEntry> teamEntries;
+    std::vector<HumanSeat> seats;
+    std::vector<TeamEntry> teamEntries;
 };
 
 const std::vector<LobbyMission>& lobbyMissions()
@@ -226,30 +210,9 @@ std::string buildLobbyMission(kyv::World& world, const LobbyMission& mission)
     MapBuilder b(world.map());
     if (!b.startMap(0, 0, 128, 128) || !b.ground(0, 0, 128, 128))
         return "the map cannot be built";
-    for (int32_t t = 0; t < 2; ++t) {
-        world.teams[static_cast<size_t>(t + 1)].name = WideString(mission.teams[t]);
-        world.teams[static_cast<size_t>(t + 1)].enabled = 1;
-    }
-    for (size_t i = 0; i < mission.seats.size(); ++i) {
-        const LobbySeat& seat = mission.seats[i];
-        const auto index = static_cast<int32_t>(i + 1);
-        if (world.players.size() <= static_cast<size_t>(index))
-            world.players.resize(static_cast<size_t>(index) + 1);
-        kyv::Player& player = world.players[static_cast<size_t>(index)];
-        player.name = WideString(seat.name);
-        player.playerIndex = index;
-        player.setHuman();
-        player.info.team = static_cast<uint16_t>(seat.team);
-        // A seat's search asks for the seat and the team its player plays on.
-        if (!addSpawnPoint("Specific Player", index, seat.team, seat.entry))
-            return "a spawn point cannot be made";
-    }
-    for (const LobbyTeamEntry& entry : mission.teamEntries)
-        if (!addSpawnPoint("Specific Team", 0, entry.team, entry.entry))
-            return "a spawn point cannot be made";
-    world.initialAlignment.at(1, 2) = -10;
-    world.initialAlignment.at(2, 1) = -10;
-    world.alignment = world.initialAlignment;
+    if (std::string error = seatHumanTeams(world, mission.teams[0], mission.teams[1], mission.seats, mission.teamEntries);
+        !error.empty())
+        return error;
     const std::string prefix = keyPrefix(mission.texts);
     world.header.nameKey = WideString((prefix + "_NAME").c_str());
     world.header.authorKey = WideString((prefix + "_AUTHOR").c_str());

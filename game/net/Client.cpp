@@ -22,7 +22,9 @@
 #include "halcyx/file/FileDevice.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/map/MapManager.h"
 #include "halcyx/math/Color32.h"
+#include "halcyx/math/IntegerBox.h"
 #include "halcyx/network/TcpNetwork.h"
 #include "halcyx/math/Rect.h"
 #include "halcyx/render/DrawContext.h"
@@ -574,6 +576,15 @@ int32_t Client::runGameScreen()
 {
     // The screen is built only where a modal loop can run it.
     ClientWindow* screen = gameScreenFactory() && manager() && !closed_ ? gameScreenFactory()(*this) : nullptr;
+    if (screen && World::current && !localSession_ && !allLoaded_) {
+        // Until every player has loaded, the view looks at the middle of the map (map units, four to a world
+        // unit) under the list of the players.
+        const halcyx::IntegerBox& box = World::current->map().bounds();
+        const halcyx::Vector3 centre(static_cast<float>(box.minimum.x + box.maximum.x) * 0.5f * 0.25f,
+                                     static_cast<float>(box.minimum.y + box.maximum.y) * 0.5f * 0.25f,
+                                     static_cast<float>(box.minimum.z + box.maximum.z) * 0.5f * 0.25f);
+        screen->showLoadingList(centre);
+    }
     if (World::current && !localSession_) {
         // Only a player without a squad of his own watches.
         bool observing = true;
@@ -756,7 +767,11 @@ void Client::onUpdate()
 
 void Client::centreOnSquad()
 {
-    // The in-game screen centres its view on the squad; its least form has no view to move.
+    // A single player's view stays where his mission put it.
+    if (localSession_)
+        return;
+    if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+        screen->centreOnSquad();
 }
 
 void Client::checkViewSettled()
@@ -767,8 +782,10 @@ void Client::checkViewSettled()
     }
     if (!awaitingView_)
         return;
-    // The in-game screen's view reports the camera at its scroll target; without
-    // a screen no view has to settle.
+    // "Loaded" waits until the in-game screen's view has come to rest on the squad; a peer without a screen
+    // (a headless one) has no view to wait for.
+    if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain() && !screen->viewSettled())
+        return;
     awaitingView_ = 0;
     sendLoaded();
 }

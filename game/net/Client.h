@@ -99,6 +99,18 @@ public:
         virtual void hostReturnedToLobby() { close(halcyx::kExitCancel); }
         // True for the in-game main window.
         virtual bool isGameMain() const { return false; }
+        // A network game is loading: the view on the point (world units), the players' list shown until every
+        // player has loaded.
+        virtual void showLoadingList(const halcyx::Vector3& /*centre*/) {}
+        // The squads stand in the world: the view makes the local player's first selected unit current, or
+        // selects the first unit alone when none is selected.
+        virtual void squadsSpawned() {}
+        // The view glides onto the local player's first selected unit and makes it the current actor.
+        virtual void centreOnSquad() {}
+        // True once the view has stopped moving; a screen without a view has nothing to settle.
+        virtual bool viewSettled() { return true; }
+        // Every player has loaded: the players' list of the loading goes.
+        virtual void closeLoadingList() {}
         // Keeps the window centred in its parent.
         void onParentResized(const halcyx::Point& /*size*/) override { centerInParent(); }
     };
@@ -447,7 +459,7 @@ private:
     void runMultiplayer();
     void runEditor();
     void runCampaign();
-    // The view has been centred on the squad after spawning.
+    // After spawning, a network game's in-game screen brings its view onto the local squad.
     void centreOnSquad();
     // Reads the input recording named by inputPlaybackName from "replays/" (nothing when not set).
     void loadInputPlayback();

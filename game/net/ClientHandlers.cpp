@@ -277,6 +277,11 @@ void Client::onSquads(const uint8_t* data, size_t length)
             showErrorText(language.errorText(gameError_));
         return;
     }
+    // A network game's view goes to the local squad's first unit (below); a single player's stays as his
+    // mission left it.
+    if (!localSession_)
+        if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+            screen->squadsSpawned();
     viewTimerPending_ = 1;
     awaitingView_ = 1;
 }
@@ -285,6 +290,9 @@ void Client::onAllLoaded()
 {
     if (!started_)
         return;
+    if (!localSession_)
+        if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+            screen->closeLoadingList();
     allLoaded_ = 1;
 }
 

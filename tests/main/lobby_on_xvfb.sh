@@ -39,9 +39,9 @@ leave_box=(768,581=717479 250,160=2a1900 500,250=111b12 tolerance=24)
 # The message box over the mission: its dark glass, the slot in its top plate
 # and its OK button's icon.
 lost_box=(768,581=717479 260,260=101a11 500,300=101a11 400,223=847153 367,366=e1a439 tolerance=32)
-# Each side plays with its squad, not as an observer: the squad bar shows its first member's tab with the
-# green of his hit points.
-squad_tab=(250,493=07570e 276,493=0f5415 tolerance=40)
+# Each side plays with its squad, not as an observer: the squad bar shows its first member's tab, selected
+# from the start, with the bright green of his hit points.
+squad_tab=(250,493=1f9a26 276,493=1aa01d tolerance=40)
 
 type_into() { click "$1" "$2"; sleep 0.2; xdotool type --delay 40 "$3"; xdotool key Return; }
 

@@ -574,6 +574,43 @@ void WGameMain::hostReturnedToLobby()
     close(halcyx::kExitCancel);
 }
 
+void WGameMain::showLoadingList(const halcyx::Vector3& centre)
+{
+    view_->centerOn(centre);
+    setMode(ModePlayerList);
+}
+
+void WGameMain::squadsSpawned()
+{
+    if (Player* local = localPlayer())
+        SquadSelection::focusFirstSelected(*local);
+}
+
+void WGameMain::centreOnSquad()
+{
+    Player* local = localPlayer();
+    if (local == nullptr)
+        return;
+    for (EntityHandle member : local->members)
+        if (member.isValid() && member.get()->isSelected()) {
+            selection_.centerAndSelect(*local, member);
+            return;
+        }
+}
+
+bool WGameMain::viewSettled()
+{
+    return view_->isSettled();
+}
+
+void WGameMain::closeLoadingList()
+{
+    // The list is a kept panel while the game loads: a mode opened over it leaves it, so it goes on its own.
+    if (mode_ == ModePlayerList)
+        setMode(ModeNone);
+    showPlayerList(false);
+}
+
 void WGameMain::endMission(MissionExit exit)
 {
     if (exit == MissionExit::WorldMap) {

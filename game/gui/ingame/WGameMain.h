@@ -128,6 +128,16 @@ public:
     void hostReturnedToLobby() override;
     // The end screen's flags and the leader's sex from the local player's outcome (nothing for an observer).
     void takeOutcomeForEndScreen();
+    // A network game is loading: the view on the point and the players' list (mode 14) over it.
+    void showLoadingList(const halcyx::Vector3& centre) override;
+    // The local player's first selected member becomes current; with none, member 0 alone is selected.
+    void squadsSpawned() override;
+    // The view glides onto the local player's first selected member, which becomes the current actor.
+    void centreOnSquad() override;
+    // True once the world view has no glide under way.
+    bool viewSettled() override;
+    // Every player has loaded: the players' list closes (and mode 14 with it).
+    void closeLoadingList() override;
 
     // ---- World hooks
     void centerOnPosition(Player* player, const halcyx::Vector3& position) override;

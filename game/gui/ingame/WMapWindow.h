@@ -126,6 +126,8 @@ public:
     Client* client() const { return client_; }
     void setClient(Client* client) { client_ = client; }
     bool isGliding() const { return gliding_; }
+    // True once no glide is under way and its last step has been applied.
+    bool isSettled() const { return !gliding_ && !glideTimer_.isRunning(); }
     int64_t glideDuration() const { return glideDuration_; }
     const halcyx::Vector3& glideStart() const { return glideStart_; }
     const halcyx::Vector3& glideTarget() const { return glideTarget_; }
