@@ -636,6 +636,8 @@ void WEditorMain::hidePanels()
             p->hide();
     tileStatusText_->hide();
     selectionStatusText_->hide();
+    hideAutoGroupPanel();
+    hideManualGroupPanel();
     hideLevelPanel();
     mapView_->resetInteraction();
     entityFileButton_->hide();
