@@ -82,7 +82,11 @@ if [ -n "$standing_tag" ]; then
     break
   done
 fi
-echo "$(world_tick "$work/fight.report") member1 startcombat" >"$work/combat.txt"
+# The members stop firing (the last shots are the game's), and the leader starts turn-based combat.
+{
+  for m in 2 3 4 5 6; do echo "$(world_tick "$work/fight.report") member$m stop"; done
+  echo "$(world_tick "$work/fight.report") member1 startcombat"
+} >"$work/combat.txt"
 mkdir -p core/user/save
 play --load "$work/fight.sav" --commands "$work/combat.txt" --ticks 1 --save "$work/won.sav"
 cp "$work/fight.report" before.txt
