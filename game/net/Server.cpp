@@ -207,6 +207,19 @@ void Server::writeState(halcyx::BOStream& out) const
     out.writeInt(nextFrameTick_);
 }
 
+void Server::resumeClockAt(int32_t worldTick, float tickLength)
+{
+    tick_ = std::max(worldTick, 0);
+    tickLength_ = tickLength;
+    nextTickTime_ = static_cast<float>(tick_) * tickLength;
+    elapsed_ = nextTickTime_;
+    // Frames go out at tick 1 and every frame interval after it.
+    const int32_t interval = std::max(ticksPerFrame_, 1);
+    nextFrameTick_ = 1 + tick_ / interval * interval;
+    if (nextFrameTick_ <= tick_)
+        nextFrameTick_ += interval;
+}
+
 int32_t Server::readState(halcyx::BIStream& in)
 {
     // A game saved by a peer that did not host has no server record: what

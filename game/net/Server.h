@@ -88,6 +88,9 @@ public:
     // Reads the clock record; answers nextFrameTick, or 0 with the stream put back where it was on another tag
     // (a version it does not know fails the stream).
     int32_t readState(halcyx::BIStream& in);
+    // Sets the frame clock as it stands once it has run to the world's tick (a world run without it, as the
+    // headless tools run one, saved with the clock its game would have): the next frame the first after the tick.
+    void resumeClockAt(int32_t worldTick, float tickLength);
     // Polls every network with a fresh message budget for each peer.
     void poll() override;
     // Sends 202, cuts the peer off at the transport and handles it as having left.

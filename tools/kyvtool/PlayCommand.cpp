@@ -741,9 +741,12 @@ void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains
     }
 }
 
-// Writes the saved game into the native file's folder.
-int saveGame(kyv::World& world, const std::string& path, kyv::SessionLink& link)
+// Writes the saved game into the native file's folder. The run's ticks went by the local gate, not by the
+// server's clock: the save takes the clock a host that ran them has, so that the game that loads it goes on
+// from its tick.
+int saveGame(kyv::World& world, const std::string& path, kyv::Server& server, kyv::SessionLink& link)
 {
+    server.resumeClockAt(world.tickCount, world.tickLength);
     const std::filesystem::path out = std::filesystem::absolute(path);
     const halcyx::WideString searched = halcyx::fileManager.searchPath();
     searchFolder(out.parent_path().string());
@@ -945,7 +948,7 @@ int runSession(PlayRequest& request)
     if (result == 0) {
         runTicks(world, request.ticks, scenario.get(), request.brains, request.moves, request.trace);
         if (!request.save.empty())
-            result = saveGame(world, request.save, link);
+            result = saveGame(world, request.save, server, link);
     }
     if (result == 0) {
         printState(world);

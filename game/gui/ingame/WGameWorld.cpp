@@ -21,6 +21,7 @@
 #include "game/world/EntityNames.h"
 #include "game/world/Player.h"
 #include "game/world/World.h"
+#include "halcyx/display/Cursor.h"
 #include "halcyx/event/EventCallback.h"
 #include "halcyx/event/KeyCodes.h"
 #include "halcyx/gui/FormattedText.h"
@@ -52,8 +53,10 @@ constexpr uint8_t kTileFloor = 1;
 constexpr uint8_t kTileRoof = 4;
 // The flag of a map object hidden from view.
 constexpr uint16_t kHiddenTileFlag = 0x0200;
-// Where the attack readout stands from the mouse.
+// Where the attack readout stands from the mouse: right of a pointer whose picture reaches this far right of
+// the mouse (the game's cursors, 32 pixels square about their hot spot), the gap further, this far down.
 constexpr Point kAttackReadoutOffset{16, 4};
+constexpr int32_t kAttackReadoutGap = 2;
 
 Entity* pickedEntityAt(MapObjectCore* object)
 {
@@ -289,9 +292,15 @@ void WGameWorld::refreshAttackReadout(Entity& hovered, bool multi)
             colour = ColorVector(1.0f, 0.0f, 0.0f);
         }
     }
+    // The readout starts right of the pointer's picture (its hot spot sits on the mouse), so that the pointer
+    // covers none of its digits; with no picture, at the offset from the mouse.
     const Point mouse = mousePos();
-    showReadout(AttackReadout, text, Point{mouse.x + kAttackReadoutOffset.x, mouse.y + kAttackReadoutOffset.y},
-                toColour(colour), true);
+    int32_t pointerRight = kAttackReadoutOffset.x;
+    if (Cursor* pointer = cursor(); pointer != nullptr && pointer->image() != nullptr)
+        pointerRight = pointer->image()->width() - pointer->hotSpot().x;
+    showReadout(AttackReadout, text,
+                Point{mouse.x + pointerRight + kAttackReadoutGap, mouse.y + kAttackReadoutOffset.y},
+                toColour(colour), false);
 }
 
 WideString WGameWorld::nameText(Entity& hovered, EntityHandle selected)

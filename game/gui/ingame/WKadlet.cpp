@@ -247,8 +247,22 @@ void WKadlet::showBriefings()
         showRows(rows);
         return;
     }
-    entryText_->setText(world != nullptr ? objectivesText(*world) : WideString());
+    // The mission's briefing, filed at its opening as the topic of this page's own name, leads the objectives:
+    // the page a player comes back to keeps the text the mission opened on.
+    WideString text;
+    if (world != nullptr) {
+        const WideString page = language.text(WideString("kadlet_briefings"));
+        for (size_t i = 0; i < world->kadletPageNames.size() && i < world->kadletPageKeys.size(); ++i)
+            if (world->kadletPageNames[i].compare(page) == 0)
+                for (const WideString& entry : world->kadletPageKeys[i])
+                    text = text.isEmpty() ? entry : text + WideString("\n\n") + entry;
+        text = text + objectivesText(*world);
+    }
+    entryText_->setText(text);
     entryText_->show();
+    // While the mission waits for its start, the way to start it stays on the page.
+    if (main_->kadletState().missionStart != 0)
+        bottomButton_->show();
 }
 
 void WKadlet::showTopics()
