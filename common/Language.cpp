@@ -133,12 +133,11 @@ WideString Language::getEntityName(const WideString& customName, const WideStrin
     return name;
 }
 
-WideString Language::getEntityDescription(const WideString& displayName, bool isActor,
+WideString Language::getEntityDescription(const WideString& customName, const WideString& displayName, bool isActor,
                                           const Dictionary* missionText) const
 {
-    // A name of its own replaces only the shown name: a named character or item
-    // is still described by its kind ("desc_" + its Display Name).
-    if (displayName.isEmpty())
+    // An entity named on its own is no longer one of its kind: the kind's text does not describe it.
+    if (!customName.isEmpty() || displayName.isEmpty())
         return WideString();
     const WideString key = WideString("desc_") + displayName;
     WideString description;

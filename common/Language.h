@@ -38,10 +38,10 @@ public:
     // an actor and the current world's mission text table (null without a world).
     halcyx::WideString getEntityName(const halcyx::WideString& customName, const halcyx::WideString& displayName,
                                      bool isActor, const halcyx::Dictionary* missionText) const;
-    // The description to show for an entity, given its "Display Name", whether it is an actor and
-    // the mission text table: its kind's description, whatever name of its own it bears.
-    halcyx::WideString getEntityDescription(const halcyx::WideString& displayName, bool isActor,
-                                            const halcyx::Dictionary* missionText) const;
+    // The description to show for an entity, given its "customName", its "Display Name", whether it is
+    // an actor and the mission text table: its kind's description; none for an entity with a name of its own.
+    halcyx::WideString getEntityDescription(const halcyx::WideString& customName, const halcyx::WideString& displayName,
+                                            bool isActor, const halcyx::Dictionary* missionText) const;
 
     // The tables.
     const halcyx::Dictionary& guiText() const { return guiText_; }

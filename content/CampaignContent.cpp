@@ -62,8 +62,8 @@ const Location kSpecials[] = {
 const char* const kLandscapes[] = {"campaigns/landscapes/plains.mis", "campaigns/landscapes/ashfield.mis"};
 // The speech file of the specials and landscapes, which have no briefing of their own.
 constexpr const char* kPlainSpeech = "campaigns/missions/kyv/plain.txt";
-const char* const kPrefabs[] = {"characters/multiplayer/ashgrove.chr", "characters/multiplayer/brandt.chr",
-                                "characters/multiplayer/kestrel.chr"};
+const char* const kPrefabs[] = {"characters/campaign/ashgrove.chr", "characters/campaign/brandt.chr",
+                                "characters/campaign/kestrel.chr"};
 
 // What a mission holds for the squad: raiders to fight, and a container with finds.
 struct Hostile {

@@ -19,6 +19,8 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
 
 namespace fs = std::filesystem;
 using halcyx::WideString;
@@ -30,7 +32,12 @@ namespace {
 // One stock character: its file, the soldier template it is made from, and
 // what the player chose when making it: name, display name, sex and age, the
 // statistics its five character points went to, its three tagged skills and
-// its traits (null: none).
+// its traits (null: none); the story the characters' text table tells of it,
+// and the campaign's file of it (null: none). The multiplayer file holds the
+// change history, name included, which the peers of a network game replay.
+// The campaign's file holds the whole soldier without a name of its own: the
+// characters' text table names and describes it under its display name,
+// which is also its portrait's.
 struct StockCharacter {
     const char* file;
     const char* soldierTemplate;
@@ -42,6 +49,7 @@ struct StockCharacter {
     std::array<const char*, 3> tags;
     std::array<const char*, 2> traits;
     const char* story;
+    const char* campaignFile = nullptr;
     int32_t experience = 0;
 };
 using S = kyv::Stats;
@@ -52,14 +60,16 @@ const StockCharacter kStockCharacters[] = {
      {"smallGuns", "sneak", "outdoorsman"},
      {"smallFrame", "finesse"},
      "Raised by salt traders on the ash roads, Tamsin learned to see a raider's dust long before the raider saw "
-     "hers. She shoots first and is gone before the answer comes."},
+     "hers. She shoots first and is gone before the answer comes.",
+     "characters/campaign/ashgrove.chr"},
     // A bruiser: strong and tough, hits hard up close.
     {"characters/multiplayer/brandt.chr", "entities/actors/soldier_metal.ent", "Brandt", "Oskar Brandt", 0, 41,
      {S::Strength, S::Strength, S::Endurance, S::Endurance, S::Endurance},
      {"bigGuns", "meleeWeapons", "repair"},
      {"bruiser", nullptr},
      "Oskar hauled wreckage out of the refinery pits for twenty years. He can mend a pump with a wrench and end "
-     "an argument with the same wrench; he prefers the pump."},
+     "an argument with the same wrench; he prefers the pump.",
+     "characters/campaign/brandt.chr"},
     // A medic and tinkerer: clever, mends people and locks alike.
     {"characters/multiplayer/kestrel.chr", "entities/actors/soldier_environmental.ent", "Kestrel", "Mara Kestrel", 1,
      23,
@@ -67,7 +77,8 @@ const StockCharacter kStockCharacters[] = {
      {"firstAid", "doctor", "lockpick"},
      {"goodNatured", "skilled"},
      "Mara kept the Kel Bridge clinic open through two winters of raids. She patches wounds and opens locks with "
-     "the same steady hands, and talks her way past what she cannot open."},
+     "the same steady hands, and talks her way past what she cannot open.",
+     "characters/campaign/kestrel.chr"},
     {"characters/multiplayer/voss.chr", "entities/actors/soldier_power.ent", "Voss", "Ivo Voss", 0, 35,
      {S::Strength, S::Perception, S::Endurance, S::Agility, S::Luck},
      {"smallGuns", "energyWeapons", "science"},
@@ -82,7 +93,7 @@ const StockCharacter kVeteran = {"characters/test/veteran.chr", "entities/actors
                                  "Hale Veteran", 0, 52,
                                  {S::Strength, S::Strength, S::Endurance, S::Agility, S::Agility},
                                  {"smallGuns", "bigGuns", "firstAid"},
-                                 {nullptr, nullptr}, "", 250000};
+                                 {nullptr, nullptr}, "", nullptr, 250000};
 
 // Spends the character points, tags the skills and takes the traits, every step checked.
 bool makeChoices(const StockCharacter& stock, kyv::AttributeChanges& changes, kyv::ActorAttributes& made)
@@ -130,7 +141,17 @@ std::string writeCharacter(const StockCharacter& stock)
         return std::string("the soldier of ") + stock.name + " refuses its character";
     if (!kyv::saveCharacterFile(WideString(stock.file), unit))
         return std::string("cannot write ") + stock.file;
-    return std::string();
+    if (stock.campaignFile == nullptr)
+        return std::string();
+    // The campaign's ready-made character: the whole soldier without a name of its own.
+    actor->setCustomName(WideString());
+    const bool written = kyv::writeFileRecord(WideString(stock.campaignFile), [&](halcyx::BOStream& out) {
+        halcyx::writeTaggedHeader(
+            halcyx::TaggedHeader{halcyx::String(kyv::CharacterRecordTag), kyv::CharacterRecordVersion}, out);
+        out.writeByte(kyv::CharacterEntityForm);
+        return kyv::writeEntity(out, unit);
+    });
+    return written ? std::string() : std::string("cannot write ") + stock.campaignFile;
 }
 
 // Writes every character file, the veteran last; the error, or empty.
@@ -147,8 +168,10 @@ std::string writeCharacters()
 std::vector<std::pair<std::string, std::string>> stockCharacterStories()
 {
     std::vector<std::pair<std::string, std::string>> texts;
-    for (const StockCharacter& stock : kStockCharacters)
+    for (const StockCharacter& stock : kStockCharacters) {
+        texts.emplace_back(std::string("name_") + stock.displayName, stock.name);
         texts.emplace_back(std::string("desc_") + stock.displayName, stock.story);
+    }
     return texts;
 }
 
@@ -158,6 +181,7 @@ int generateStockCharacters(const GeneratorContext& context)
     const fs::path core = context.output / "core";
     fs::create_directories(core / "characters" / "multiplayer");
     fs::create_directories(core / "characters" / "test");
+    fs::create_directories(core / "characters" / "campaign");
     std::string list;
     for (const StockCharacter& stock : kStockCharacters)
         list += std::string(stock.file) + "\r\n";

@@ -11,7 +11,8 @@
 
 namespace kyvcontent {
 
-// The stories the character selection shows: "desc_" and each stock character's display name, with its text.
+// The names and stories the character selection shows: "name_" and "desc_" with each stock character's
+// display name, with its texts.
 std::vector<std::pair<std::string, std::string>> stockCharacterStories();
 
 // Writes the stock character files and their list; 0 on success.

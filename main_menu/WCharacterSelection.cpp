@@ -378,7 +378,6 @@ void WCharacterSelection::modify()
     strip->setLocalTiling(true);
     Entity& character = shown();
     const WideString portraitName = character.getDisplayName();
-    const WideString ownName = character.getCustomName();
     character.setCustomName(getEntityName(character));
     const int32_t code = runCharacterScreen();
     strip->close(halcyx::kExitCancel);
@@ -386,10 +385,10 @@ void WCharacterSelection::modify()
         start();
         return;
     }
-    // Cancelled: the portrait and the name the character had (a ready-made character's own name stays).
+    // Cancelled: the portrait comes back and the own name goes, so that the text tables name the character again.
     Entity& again = shown();
     again.setDisplayName(portraitName);
-    again.setCustomName(ownName);
+    again.setCustomName(WideString());
     refresh();
 }
 

@@ -57,6 +57,8 @@ public:
     virtual int64_t gameClockMs() const { return 0; }
     // The number of ticks run.
     virtual int32_t tickNumber() const { return 0; }
+    // True for the unit a running brain extraction holds (none without a world that runs one).
+    virtual bool isBrainExtractionSubject(EntityHandle /*unit*/) { return false; }
     // The light at an entity, 0 to 1.
     virtual float getEntityLightLevel(Entity& /*entity*/) { return 1.0f; }
     // The ring drawn under a unit for the player at the screen: none, or the ring sprite's index and its colour.

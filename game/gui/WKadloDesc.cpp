@@ -87,7 +87,7 @@ void WKadloDesc::showItem(Entity& entity)
     shownKey_ = WideString();
     entryKey_ = WideString();
     fill(language.getEntityName(entity.getCustomName(), entity.getDisplayName(), entity.isActor(), mission),
-         language.getEntityDescription(entity.getDisplayName(), entity.isActor(), mission),
+         language.getEntityDescription(entity.getCustomName(), entity.getDisplayName(), entity.isActor(), mission),
          WideString(), WideString());
 }
 

@@ -22,7 +22,8 @@ halcyx::WideString getEntityName(Entity& entity)
 
 halcyx::WideString getEntityDescription(Entity& entity)
 {
-    return language.getEntityDescription(entity.getDisplayName(), entity.isActor(), missionText());
+    return language.getEntityDescription(entity.getCustomName(), entity.getDisplayName(), entity.isActor(),
+                                         missionText());
 }
 
 } // namespace kyv

@@ -11,7 +11,7 @@ class Entity;
 
 // The name to show for the entity.
 halcyx::WideString getEntityName(Entity& entity);
-// The description to show for the entity: its kind's, whatever name of its own it bears.
+// The description to show for the entity: its kind's; none when it bears a name of its own.
 halcyx::WideString getEntityDescription(Entity& entity);
 
 } // namespace kyv

@@ -313,6 +313,11 @@ public:
     int64_t gameClockMs() const override { return gameTimeMs; }
     // The number of ticks run.
     int32_t tickNumber() const override { return tickCount; }
+    // True for the unit a brain extraction holds: it counts as alive, also once it has died.
+    bool isBrainExtractionSubject(EntityHandle unit) override
+    {
+        return !brainExtractionSubject.isNull() && brainExtractionSubject == unit;
+    }
     // Posts the entity's text as a game message from it.
     void postEntityMessage(EntityHandle source, halcyx::Color32 colour, const halcyx::WideString& text) override;
     // Hands a float text over the entity to the handler (nothing without one).
@@ -721,6 +726,7 @@ public:
     int64_t matchEndMs = 0;                          // game time at which a timed match ends
     uint8_t sessionFlag = 0;                         // belongs to a running game session (kept by recreation)
     uint8_t editorFlag = 0;                          // the world editor's document (kept by recreation)
+    uint8_t readingMission = 0;                      // a mission or saved game is being read
     TriggerManager triggers;                         // the mission's triggers
     uint8_t exitGridsOn = 0;                         // exit grids are active (on once no trigger is left)
     uint8_t brainExtractionComplete = 0;             // the brain-extraction subject has died

@@ -641,6 +641,14 @@ bool World::loadMission(halcyx::File* file, bool full, halcyx::Status* status, S
 {
     if (!file)
         XMissionRead::fail(WideString("Open"), missionPath);
+    // The entities read know that their world is being read (also when the reader gives up by throwing).
+    struct Reading {
+        uint8_t& flag;
+        explicit Reading(uint8_t& f) : flag(f) { flag = 1; }
+        ~Reading() { flag = 0; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+    } reading(readingMission);
     std::vector<uint8_t> body;
     int32_t version = 0;
     {

@@ -1,6 +1,7 @@
 #include "halcyx/font/FontManager.h"
 
 #include "halcyx/font/AntiFont.h"
+#include "halcyx/font/FontRenderData.h"
 #include "halcyx/image/ImageConvert.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/memory/ErrorReport.h"
@@ -50,6 +51,20 @@ Font* FontManager::createFont(const WideString& name, int32_t spacing, const Wid
     font->setSpacing(font->spacing() + spacing);
     fonts_.push_back(font.detach());
     return fonts_.back();
+}
+
+void FontManager::releaseTextures()
+{
+    for (Font* font : fonts_)
+        if (auto* data = dynamic_cast<FontRenderData*>(font->getRenderData()))
+            data->releaseTextureSurface();
+}
+
+void FontManager::restoreTextures(Object& display)
+{
+    for (Font* font : fonts_)
+        if (auto* data = dynamic_cast<FontRenderData*>(font->getRenderData()))
+            data->restoreTexture(display);
 }
 
 void FontManager::releaseFont(const WideString& name)

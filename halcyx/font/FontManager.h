@@ -29,6 +29,10 @@ public:
     const std::vector<Font*>& fonts() const { return fonts_; }
     // Releases every font (the program's end; tests).
     void clear();
+    // Lets the surfaces of the textures renders keep on the fonts go (a display about to recreate its buffers).
+    void releaseTextures();
+    // Has those textures made again on the display whose buffers were recreated.
+    void restoreTextures(Object& display);
 
 private:
     std::vector<Font*> fonts_;

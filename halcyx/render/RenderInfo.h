@@ -71,7 +71,9 @@ struct EntityRenderInfo {
     bool drawSprite = false;        // the sprite itself is drawn
     bool secondPass = false;        // drawn in the view's second pass
     bool sensedOnly = false;        // known only by sensing, not seen
-    bool highlight = false;         // drawn in the highlight tints, without a selection ring
+    // Drawn in the highlight tints, without a selection ring. The map view hands every entity its record
+    // with the flag clear; the world editor marks its selection through the overlay colour instead.
+    bool highlight = false;
 };
 
 // Four white corners, filled in when the render manager is created.

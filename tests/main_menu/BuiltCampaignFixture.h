@@ -13,9 +13,8 @@ namespace menutest {
 
 class BuiltCampaignTest : public FrontEndTest {
 protected:
-    static constexpr const char* kPrefabs[] = {"characters/multiplayer/ashgrove.chr",
-                                               "characters/multiplayer/brandt.chr",
-                                               "characters/multiplayer/kestrel.chr"};
+    static constexpr const char* kPrefabs[] = {"characters/campaign/ashgrove.chr", "characters/campaign/brandt.chr",
+                                               "characters/campaign/kestrel.chr"};
 
     BuiltCampaignTest()
     {

@@ -212,7 +212,7 @@ TEST_F(CharacterSelectionTest, ModifyThenCancelShowsTheSameNameAndPortrait)
         EXPECT_NE(c->rect(), (Rect{0, 472, 800, 600})) << "the strip is gone";
     EXPECT_EQ(text(screen->nameText()), name);
     EXPECT_EQ(screen->current().get()->getDisplayName(), portraitName);
-    EXPECT_EQ(narrow(screen->current().get()->getCustomName()), "Ashgrove") << "the character keeps its own name";
+    EXPECT_EQ(narrow(screen->current().get()->getCustomName()), "") << "named by the text tables again";
     EXPECT_EQ(screen->portrait()->image(), portrait);
     EXPECT_EQ(screen->candidates().size(), 3u);
 }

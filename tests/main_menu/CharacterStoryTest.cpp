@@ -1,6 +1,6 @@
 // The stories of the built-in campaign's ready-made characters on the
-// character selection: each candidate, though it bears a name of its own,
-// shows the story its kind's description tells, and no two are alike.
+// character selection: each candidate shows the story the characters' text
+// table tells under its display name, and no two are alike.
 #include "main_menu/WCharacterSelection.h"
 #include "tests/main_menu/BuiltCampaignFixture.h"
 
@@ -21,9 +21,7 @@ TEST_F(CharacterStoryTest, EachReadyMadeCharacterShowsAStoryOfItsOwn)
     ASSERT_EQ(screen->candidates().size(), 3u);
     std::set<std::string> stories;
     for (size_t k = 0; k < screen->candidates().size(); ++k) {
-        const std::string name = narrow(screen->current().get()->getCustomName());
-        SCOPED_TRACE(name);
-        ASSERT_FALSE(name.empty()) << "a ready-made character has a name of its own";
+        SCOPED_TRACE(narrow(screen->current().get()->getDisplayName()));
         // The shown name, the heading, a blank line, then the story.
         const std::string shown = listText(screen->storyText());
         const size_t at = shown.find("\n\n");

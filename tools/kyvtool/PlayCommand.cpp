@@ -178,9 +178,11 @@ public:
             auto before = scheduled_.find(handle.value());
             if (before != scheduled_.end() && before->second <= world.worldTime &&
                 brain->nextEngineThink() != before->second) {
+                // The unit tells the demeanour its brain chose and how strongly it desires it.
+                const Demeanour demeanour = demeanourOf(brain->attached());
                 std::printf("think tick %d unit %u %s %s %.3f", world.tickCount,
                             static_cast<unsigned>(brain->attached().index()), brain->getNature().toUtf8().c_str(),
-                            brain->currentDemeanour.toUtf8().c_str(), static_cast<double>(brain->highestDesire));
+                            demeanour.name.toUtf8().c_str(), static_cast<double>(demeanour.desire));
                 if (moves_)
                     printMove(brain->attached());
                 std::printf("\n");
@@ -199,6 +201,26 @@ private:
         for (kyv::EntityHandle handle : handles)
             if (auto* brain = dynamic_cast<kyv::BaseAI*>(handle.get()))
                 scheduled_[handle.value()] = brain->nextEngineThink();
+    }
+
+    // A unit's current demeanour and its desire, as the unit answers them (empty and 0 for a unit that is no actor).
+    struct Demeanour {
+        halcyx::WideString name;
+        float desire = 0.0f;
+    };
+    static Demeanour demeanourOf(kyv::EntityHandle unit)
+    {
+        Demeanour found;
+        auto* actor = dynamic_cast<kyv::Actor*>(unit.get());
+        if (actor == nullptr)
+            return found;
+        found.name = actor->getCurrentDemeanour();
+        std::vector<kyv::Actor::DemeanourDesire> desires;
+        actor->getDemeanourDesires(desires);
+        for (const kyv::Actor::DemeanourDesire& entry : desires)
+            if (entry.first == found.name)
+                found.desire = entry.second;
+        return found;
     }
 
     // The unit's node of its controller's table, the goal it was given and where it stands.

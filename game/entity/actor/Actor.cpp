@@ -157,6 +157,9 @@ void Actor::init()
 
 bool Actor::isAlive()
 {
+    // The subject of a brain extraction stays alive for the rules, also once its body has died.
+    if (EntityWorld* world = EntityWorld::current(); world != nullptr && world->isBrainExtractionSubject(ownHandle_))
+        return true;
     return status_.hitPoints > 0 && makeDead_ == 0 && posture_ != actorname::Death;
 }
 

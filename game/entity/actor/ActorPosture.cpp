@@ -417,15 +417,21 @@ void Actor::forcePosture(const WideString& posture)
 void Actor::onSequenceEnd()
 {
     if (posture_ == an::Death) {
+        World* world = postureWorld();
+        // A plain death in a game being played leaves a pool of blood; a violent death kind shows its own,
+        // and a mission read with its dead already lying there brings their pools along.
+        const bool pool = world != nullptr && deathType_.isEmpty() && itemType() != an::Dummy &&
+            world->sessionFlag != 0 && world->readingMission == 0 && world->options.violenceLevel > 0;
         // The subject of a brain extraction has died: the scripts' condition on it now holds.
-        if (World* world = postureWorld(); world != nullptr && world->brainExtractionSubject == handle())
+        if (world != nullptr && world->brainExtractionSubject == handle())
             world->brainExtractionComplete = 1;
         makeDead_ = 1;
         deathSequenceDone_ = 1;
         setNextEngineThink(0.0f);
         finishDeath();
-        if (Entity* pool = newCombatEffect())
-            pool->showBloodPool(handle());
+        if (pool)
+            if (Entity* effect = newCombatEffect())
+                effect->showBloodPool(handle());
         return;
     }
     idleHoldTime_ = 0.0f;

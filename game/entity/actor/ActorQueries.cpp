@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/entity/actor/Actor.h"
+#include "game/entity/ai/BaseAI.h"
 #include "halcyx/math/Conversion.h"
 
 namespace kyv {
@@ -127,14 +128,17 @@ int32_t Actor::opposedRoll(int32_t attack, int32_t defence)
     return std::min(attack - defence, 95) - draw;
 }
 
-void Actor::getDemeanourDesires(std::vector<DemeanourDesire>& /*desires*/)
+void Actor::getDemeanourDesires(std::vector<DemeanourDesire>& desires)
 {
-    // The AI controller fills the list; an actor without one adds nothing.
+    // The computer brain fills the list; an actor without one adds nothing.
+    if (auto* brain = dynamic_cast<BaseAI*>(attached_.get()))
+        brain->getDemeanourDesires(desires);
 }
 
 halcyx::WideString Actor::getCurrentDemeanour()
 {
-    return halcyx::WideString();
+    auto* brain = dynamic_cast<BaseAI*>(attached_.get());
+    return brain != nullptr ? brain->getCurrentDemeanour() : halcyx::WideString();
 }
 
 } // namespace kyv

@@ -118,6 +118,8 @@ public:
     bool hasLostTarget();
     // (name, desire) of each demeanour, in table order.
     void getDemeanourDesires(std::vector<DemeanourDesire>& desires);
+    // The demeanour chosen last (empty before the first think).
+    const halcyx::WideString& getCurrentDemeanour() const { return currentDemeanour; }
     // The nature name.
     const halcyx::WideString& getNature() const { return nature; }
     // The target while alert; null otherwise.

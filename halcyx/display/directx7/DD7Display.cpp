@@ -12,6 +12,7 @@
 #include "halcyx/display/directx7/DD7SurfaceImage.h"
 #include "halcyx/display/directx7/DD7TextureOwner.h"
 #include "halcyx/event/EventManager.h"
+#include "halcyx/font/FontManager.h"
 #include "halcyx/image/Image.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
@@ -84,7 +85,8 @@ void DD7Display::destroy()
 void DD7Display::destroyBuffers()
 {
     endScene();
-    // The hardware render lets its textures go before the device does.
+    // The fonts' textures and the hardware render's let their surfaces go before the device does.
+    fontManager.releaseTextures();
     renderList_.clear();
     if (auto* owner = dynamic_cast<DD7TextureOwner*>(render_)) {
         owner->purgeTextures();
@@ -662,6 +664,8 @@ bool DD7Display::buildDirect3DSide()
     else if (currentMode_.bitsPerPixel == 0 && back_->layout().bitsPerPixel < 32)
         lowTextureMemory_ = true;
 
+    // The fonts' textures and the render's come back from their source pictures.
+    fontManager.restoreTextures(*this);
     if (auto* owner = dynamic_cast<DD7TextureOwner*>(render_))
         owner->restoreSurfaces(*this);
 

@@ -13,6 +13,18 @@ RefPtr<DD7Font> DD7Font::create(DD7Display& display, Image* fontImage)
     return font;
 }
 
+void DD7Font::releaseTextureSurface()
+{
+    if (texture_ && texture_->surface)
+        texture_->releaseSurface();
+}
+
+void DD7Font::restoreTexture(Object& display)
+{
+    if (auto* dd7 = dynamic_cast<DD7Display*>(&display); dd7 != nullptr && texture_)
+        texture_ = dd7->restoreTexture(texture_);
+}
+
 WideString DD7Font::className() const
 {
     return WideString("DD7Font");

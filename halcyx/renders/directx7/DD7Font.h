@@ -1,11 +1,13 @@
 #pragma once
 // The hardware render's label font: one texture holding every glyph of a
 // font image, with the rectangle of each glyph (character codes from 32
-// upward, in code order) in texture pixels.
+// upward, in code order) in texture pixels. Parked on a font, it is the
+// font's render data, whose texture the display releases and restores.
 #include <vector>
 
 #include "halcyx/display/directx7/DD7Texture.h"
 #include "halcyx/display/directx7/DD7TexturePixels.h"
+#include "halcyx/font/FontRenderData.h"
 #include "halcyx/memory/RefCount.h"
 
 namespace halcyx {
@@ -13,7 +15,7 @@ namespace halcyx {
 class DD7Display;
 class Image;
 
-class DD7Font : public Object {
+class DD7Font : public FontRenderData {
 public:
     // A font with an empty glyph table and no texture.
     DD7Font() = default;
@@ -26,6 +28,11 @@ public:
     WideString className() const override;
     // 4.
     uint32_t memorySize() const override;
+
+    // Lets the texture's surface go (the texture stays).
+    void releaseTextureSurface() override;
+    // The texture made again on a DirectDraw 7 display (DD7Display::restoreTexture).
+    void restoreTexture(Object& display) override;
 
     // The texture (null once released with its surface gone) and the glyph rectangles.
     DD7Texture* texture() const { return texture_.get(); }

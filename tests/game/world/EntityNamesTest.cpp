@@ -70,10 +70,10 @@ TEST_F(EntityNamesTest, ActorsAndItemsWithAndWithoutACustomName)
         const char* description;
     } cases[] = {
         {"Raider", true, "", "Raider Boss", "A raider."},
-        {"Raider", true, "Hank", "Hank", "A raider."}, // an own name: still its kind's description
+        {"Raider", true, "Hank", "Hank", ""}, // an own name: no longer described by its kind
         {"Drifter", true, "", "Drifter", ""}, // no table names it: the Display Name
         {"Knife", false, "", "Combat Knife", "Sharp."},
-        {"Knife", false, "Old Faithful", "Old Faithful", "Sharp."},
+        {"Knife", false, "Old Faithful", "Old Faithful", ""},
         {"Raider", false, "", "Raider Boss", ""}, // an item named only by the characters table
         {"Mystery", false, "", "Strange Box", "Rattles."},
         {"Nothing", false, "", "", ""},
