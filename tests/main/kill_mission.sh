@@ -2,14 +2,14 @@
 # A mission won by its kills, built in the world editor and played from Local
 # Game on a virtual X screen, as an author makes one: File > New (one region
 # by one, the shipped fill set "tile sets/floors/slate.tse"); Level >
-# Player... adds "Player 2" (a player without a controller); in Entity mode the palette's
-# player set to 1 places the armed squad member "member1" (the human
+# Player... adds "Player 2" (a player without a controller); in Entity mode
+# the palette's player set to 1 places the armed squad member "member1" (the human
 # player's leader), set to 2 an unarmed "soldier_leather" right beside him;
 # Level > Triggers... makes "Victory": the condition "Quantity - Player Kills"
 # (Human has killed More than 0 of Player 2), the action End Mission to the
 # Win Screen; File > Save As "missions/kills.mis". The editor started again
-# opens it and File > Save writes it again; the editor started once more
-# opens the mission lit as it was before that save. kyvtool finds the
+# opens it, File > Save writes it again, and File > Open shows the mission
+# lit as it was before that save. kyvtool finds the
 # trigger and a unit of each player in the file. From the title screen,
 # Local Game, Mission, "kills", Load and Start Game: the mission with the
 # leader's tab; the tab picks him, the right button sends him at the enemy
@@ -81,7 +81,7 @@ act_until "player setup closed" "click 439 480" 100,100,500,500 2000
 # Entity mode: the palette's player box (x 62..88, y 56..68) gives the placed units' player, named beside
 # it. The palette lists "actors/" after a double click on its first row: "armed", "traders", then the
 # templates; "armed" lists foe1, foe2, member1... from y 96 in 18-pixel rows. Up (at 155..195, 55..70)
-# goes back to "actors", whose tenth row is "soldier_leather".
+# goes back to "actors", whose eighth row is "soldier_leather".
 act_until "entity palette" "click 210 37" "$panel_area" 200
 palette_player() {
   act_until "palette player $1" "click 75 62; xdotool key End BackSpace; xdotool type $1; xdotool key Return" \
@@ -148,8 +148,9 @@ type_new_name kills.mis
 wait_for "saved mission" 10 test -s core/missions/kills.mis
 menu_command 35 141 "${main_menu[@]}"
 
-# The editor again opens the mission; its map (below the details strip the hover shows) is kept, and
-# File > Save (the menu's fifth row) writes the mission again.
+# The editor started again opens the mission; its map (below the details strip the hover shows) is
+# kept, File > Save (the menu's fifth row) writes the mission again and File > Open opens it once more:
+# the map shows lit as it was before the save.
 start_editor
 open_mission
 shoot || fail "no screenshot of the reopened mission"
@@ -157,10 +158,9 @@ before_save="$last"
 saved_at="$(stat -c %.9Y core/missions/kills.mis)"
 menu_command 35 93
 wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/kills.mis)" != "$saved_at"
-menu_command 35 141 "${main_menu[@]}"
-# Opened in the editor started once more, the saved mission shows lit as it was before the save.
-start_editor
-open_mission
+menu_command 35 61 "${file_dialog[@]}"
+type_new_name kills.mis
+move_to 700 560
 lit() { shoot && ! "$probe" "$last" --changed "$before_save" 205,110,760,590 3000 >/dev/null 2>&1; }
 wait_for "the map lit as before the save" 20 lit
 menu_command 35 141 "${main_menu[@]}"
@@ -194,13 +194,15 @@ changed_since "$setup_shot" 505,90,750,300 50 || fail "the setup's summary did n
 act_until "mission" "click 620 463" 0,0,799,599 5000
 wait_screen "mission" 60 "" "${in_game[@]}" 275,494=0e6d11 tolerance=40
 # The enemy stands on a red ring (its box found in the first screenshot, before any blood is shed);
-# attack: the tab picks the leader, the right button on the enemy's feet sends him at it; given again
-# while the kill has not come.
+# attack: the tab picks the leader, the right button on the enemy's feet sends him at it. Given again
+# only on a screenshot taken just before that still shows the mission's HUD: a press on the victory
+# screen would close it.
 line="$("$probe" "$last" --ink 0,0,799,470 e00000 60 2>/dev/null | tail -n1)"
 ring=(${line#ink })
 [ "${line%% *}" = ink ] && [ "${ring[0]}" -gt 0 ] || fail "no enemy on a red ring in the mission: $line"
 enemy="$(((ring[1] + ring[3]) / 2)) $(((ring[2] + ring[4]) / 2 - 4))"
 attack() {
+  shoot && shows "${in_game[@]}" || return 0
   press 275 487
   press $enemy 3
 }
