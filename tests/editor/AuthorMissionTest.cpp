@@ -93,19 +93,34 @@ TEST_F(AuthorMissionTest, ThePlacementPreviewLeavesTheMapWithThePointer)
             row->select();
     bed.frames(2);
     ASSERT_TRUE(kyv::palettePreview.isValid());
+    // The way point read from its file has no body; the preview gets one to stand with, as an actor has.
+    kyv::Entity& preview = *kyv::palettePreview.get();
+    preview.box.maximum = halcyx::Integer3(preview.box.minimum.x + 4, preview.box.minimum.y + 8,
+                                           preview.box.minimum.z + 4);
 
     // A floor under the middle of the view, where the pointer goes.
     const Rect mapRect = view().rect();
     const Point over{mapRect.left + mapRect.width() / 2, mapRect.top + mapRect.height() / 2};
     const Integer3 cell = view().mapPointAt(Point{mapRect.width() / 2, mapRect.height() / 2}, true);
     layFloor(cell.x - 24, cell.z - 24, cell.x + 24, cell.z + 24);
-    bed.input().move(over).idle(2);
+    // The pointer comes to the middle from a little aside: the preview follows it there.
+    bed.input().move(Point{over.x - 40, over.y + 20}).idle(2).move(over).idle(2);
     bed.play(2);
     ASSERT_TRUE(view().isMouseInside());
     ASSERT_TRUE(kyv::palettePreview.get()->isPlacedOnMap()) << "the preview follows the pointer over the map";
+    const Vector3 placed = kyv::palettePreview.get()->position;
+    EXPECT_NEAR(placed.x * 4.0f, static_cast<float>(cell.x), 4.0f) << "the preview is not under the pointer";
+    EXPECT_NEAR(placed.z * 4.0f, static_cast<float>(cell.z), 4.0f) << "the preview is not under the pointer";
     bed.input().move(Point{mapRect.left - 20, mapRect.top + 40}).idle(2); // over the panel column
     bed.play(2);
     EXPECT_FALSE(kyv::palettePreview.get()->isPlacedOnMap()) << "the preview stays where the pointer left the map";
+    // Back over the cell it left from: the preview comes back there.
+    bed.input().move(over).idle(2);
+    bed.play(2);
+    ASSERT_TRUE(view().isMouseInside());
+    ASSERT_TRUE(kyv::palettePreview.get()->isPlacedOnMap()) << "the preview does not come back with the pointer";
+    const Vector3 back = kyv::palettePreview.get()->position;
+    EXPECT_TRUE(back.x == placed.x && back.y == placed.y && back.z == placed.z) << "the preview came back elsewhere";
 }
 
 // The editor dressed by the built-in content's fonts and texts.

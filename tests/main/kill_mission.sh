@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# A mission won by its kills, built in the world editor and played from Local
+# Game on a virtual X screen, as an author makes one: File > New (one region
+# by one, the shipped fill set "tile sets/floors/slate.tse"); Level >
+# Player... adds "Player 2" (a player without a controller); in Entity mode
+# the palette's player set to 1 places the armed squad member "member1" (the human
+# player's leader), set to 2 an unarmed "soldier_leather" right beside him;
+# Level > Triggers... makes "Victory": the condition "Quantity - Player Kills"
+# (Human has killed More than 0 of Player 2), the action End Mission to the
+# Win Screen; File > Save As "missions/kills.mis". The editor started again
+# opens it, File > Save writes it again, and File > Open shows the mission
+# lit as it was before that save. kyvtool finds the
+# trigger and a unit of each player in the file. From the title screen,
+# Local Game, Mission, "kills", Load and Start Game: the mission with the
+# leader's tab; the tab picks him, the right button sends him at the enemy
+# (found by the red ring under it) until the kill ends the mission on the
+# victory screen. Escape then ends the game with exit code 0.
+#   kill_mission.sh <kyv> <data-folder> <kyvtool> <shot_probe>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+kyvtool="$3"
+probe="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+
+# type_new_name <path>: in the open file dialog whose name box starts empty
+# (a click shows only a caret), the click and the typed path until the box
+# shows it; Return until the dialog goes.
+type_new_name() {
+  act_until "typed name $1" "click 390 510; xdotool type --delay 10 $1" "$name_box" 20
+  xdotool key Return
+  wait_gone "file dialog" 30 "${file_dialog[@]}"
+}
+# start_editor: from the title screen, Alt+T and "World Editor"; $empty is its first screenshot.
+start_editor() {
+  move_to 60 60
+  wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+  open_tool 1
+  wait_screen "world editor" 20 "" "${editor_screen[@]}"
+  empty="$last"
+}
+# open_mission: File > Open of "kills.mis" in a fresh editor until the map shows it; Select mode (F1) with
+# the pointer in the map's corner, away from the units.
+open_mission() {
+  menu_command 35 61 "${file_dialog[@]}"
+  type_new_name kills.mis
+  wait_changed "reopened mission" 30 "$empty" 210,60,760,590 20000
+  act_until "select mode" "xdotool key F1" 4,56,196,300 200
+  move_to 700 560
+}
+start_editor
+
+# File > New: the New Level dialog (200 x 400 at 300,100): World Name at y 145..163, the map's width and
+# height in regions at y 190..208 and 235..253, the fill set's name at y 325..343.
+new_level=(400,105=97350e 400,300=5a5047 tolerance=24)
+menu_command 35 35 "${new_level[@]}"
+act_until "typed world name" "click 400 154; xdotool type --delay 10 Kills" 306,146,494,162 10
+for y in 199 244; do
+  act_until "one region at y $y" "click 400 $y; xdotool key End BackSpace BackSpace BackSpace; xdotool type 1" \
+    "306,$((y - 7)),494,$((y + 7))" 5
+done
+dialog_shot="$last"
+act_until "fill set dialog" "click 400 360" 200,50,600,550 2000 "${file_dialog[@]}"
+type_new_name slate.tse
+changed_since "$dialog_shot" 306,326,494,342 10 || fail "the New Level dialog does not name the fill set"
+act_until "filled level" "click 465 485" 210,60,760,590 20000
+
+# Level mode, "Player..." (the panel's button at y 365..385): the Player Setup dialog (100,100)-(500,500)
+# lists "Scenery" and "Human"; Add appends "Player 2" (no controller: its units stand and take what
+# comes, so the fight's course is the squad's alone); Ok (at 390..490, 470..490).
+act_until "level panel" "click 650 37" 4,56,196,300 200
+act_until "player setup" "click 100 375" 100,100,500,500 2000
+act_until "added player" "click 415 325" 110,130,330,200 20
+act_until "player setup closed" "click 439 480" 100,100,500,500 2000
+
+# Entity mode: the palette's player box (x 62..88, y 56..68) gives the placed units' player, named beside
+# it. The palette lists "actors/" after a double click on its first row: "armed", "traders", then the
+# templates; "armed" lists foe1, foe2, member1... from y 96 in 18-pixel rows. Up (at 155..195, 55..70)
+# goes back to "actors", whose eighth row is "soldier_leather".
+act_until "entity palette" "click 210 37" "$panel_area" 200
+palette_player() {
+  act_until "palette player $1" "click 75 62; xdotool key End BackSpace; xdotool type $1; xdotool key Return" \
+    60,55,196,70 5
+}
+# place_at <what> <x> <y>: one click on the floor at x, y places the picked template; the unit shows
+# there with the pointer away (the preview box follows the pointer).
+place_at() {
+  move_to 700 560
+  shoot || fail "no screenshot before placing the $1"
+  act_until "placed $1" "click $2 $3; move_to 700 560" "$(($2 - 30)),$(($3 - 50)),$(($2 + 30)),$(($3 + 50))" 100
+}
+palette_player 1
+act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
+act_until "armed folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
+act_until "picked member1" "click 60 141" 5,132,195,150 20
+place_at "squad leader" 460 230
+palette_player 2
+act_until "actors folder again" "click 174 62" 5,96,195,250 50
+act_until "picked soldier_leather" "click 60 231" 5,222,195,240 20
+place_at enemy 500 200
+
+# Level mode, "Triggers...": New... opens the trigger's dialog; named "Victory". New... among the
+# conditions: the property dialog; its type menu's ninth row "Quantity - Player Kills" (y 244..262). Each
+# field has a "change" button (x 93..163 at y 178, 235 and 292) opening a dialog at (100, 100) with its
+# Ok at (295..395, 123..141).
+open_trigger_list
+act_until "trigger dialog" "click 690 90" 60,78,630,132 100
+act_until "named trigger" "click 300 90; xdotool type --delay 10 Victory" 62,82,400,98 10
+act_until "condition dialog" "click 690 90" 60,104,630,540 200
+act_until "type menu" "click 620 90" 60,100,630,400 500
+act_until "kills condition" "click 300 253" 60,100,630,400 500
+field_dialog=100,100,400,300
+# change_field <name> <button y> <steps...>: the field's dialog, each step an action that changes its
+# area "<action>|<x0,y0,x1,y1>", then Ok.
+change_field() {
+  local name="$1" y="$2" step
+  shift 2
+  act_until "$name dialog" "click 128 $y" "$field_dialog" 2000
+  for step in "$@"; do
+    act_until "$name: ${step%%|*}" "${step%%|*}" "${step##*|}" 5
+  done
+  act_until "$name set" "click 344 132" "$field_dialog" 2000
+}
+# Player 1 (Human) has killed More than 0 of Player 2.
+change_field killers 178 "click 310 197; xdotool key End BackSpace; xdotool type 1; xdotool key Return|280,190,340,204"
+change_field kills 235 "click 151 175|115,168,245,182" \
+  "click 324 207; xdotool key End BackSpace; xdotool type 0; xdotool key Return|300,200,350,214"
+change_field victims 292 "click 310 197; xdotool key End BackSpace; xdotool type 2; xdotool key Return|280,190,340,204"
+act_until "trigger dialog with the condition" "click 690 530" 60,104,630,540 50
+# Actions, New...: "End Mission" (the type menu scrolled eight notches, its row at y 288); its "Exit to"
+# list (the box at y 134..150, its rows from y 154) gives "Win Screen", the fifth.
+act_until "action list" "click 210 120" 150,110,270,130 10
+new_action_of_type 8 288
+act_until "exit list" "click 612 142" 200,150,630,260 200
+act_until "win screen exit" "click 260 235" 200,150,630,260 200
+act_until "trigger dialog with the action" "click 690 530" 60,104,630,540 50
+act_until "trigger list again" "click 690 530" 60,78,630,132 50
+act_until "editor" "click 690 530" 60,60,740,540 2000 230,10=787878 tolerance=24
+
+# File > Save As: the dialog starts in "missions".
+menu_command 35 115 "${file_dialog[@]}"
+type_new_name kills.mis
+wait_for "saved mission" 10 test -s core/missions/kills.mis
+menu_command 35 141 "${main_menu[@]}"
+
+# The editor started again opens the mission; its map (below the details strip the hover shows) is
+# kept, File > Save (the menu's fifth row) writes the mission again and File > Open opens it once more:
+# the map shows lit as it was before the save.
+start_editor
+open_mission
+shoot || fail "no screenshot of the reopened mission"
+before_save="$last"
+saved_at="$(stat -c %.9Y core/missions/kills.mis)"
+menu_command 35 93
+wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/kills.mis)" != "$saved_at"
+menu_command 35 61 "${file_dialog[@]}"
+type_new_name kills.mis
+move_to 700 560
+lit() { shoot && ! "$probe" "$last" --changed "$before_save" 205,110,760,590 3000 >/dev/null 2>&1; }
+wait_for "the map lit as before the save" 20 lit
+menu_command 35 141 "${main_menu[@]}"
+
+# The saved file: the leader of player 1 and the enemy of player 2, the trigger.
+"$kyvtool" mission-dump core/missions/kills.mis --data core --contents >contents.txt 2>/dev/null ||
+  fail "kyvtool could not read the saved mission"
+tr '\n' '|' <contents.txt |
+  grep -q 'trigger Victory|  condition Quantity - Player Kills: Human has killed More than 0 of Player 2|  action End Mission|' ||
+  { cat contents.txt; fail "the trigger is not saved as made"; }
+report=$(cd core && "$kyvtool" play --mission missions/kills.mis --ticks 10 --report --data . 2>/dev/null) ||
+  fail "kyvtool could not play the saved mission"
+echo "$report" | grep '^unit '
+grep -q '^unit .* Actor player 1 ' <<<"$report" || fail "no unit of player 1 in the saved mission"
+grep -q '^unit .* Actor player 2 ' <<<"$report" || fail "no unit of player 2 in the saved mission"
+
+# Local Game: the game setup; Mission lists the last mission's folder under an up row (y 76..94); a
+# double click on it lists "missions": its four folders, then "kills" (the row at y 162); Load leads back
+# to the setup, whose summary (x 505..750, y 90..300) changes to it.
+open_tool 0
+game_setup=(60,30=4a5662 220,540=08130d 535,463=d8ae58 tolerance=24)
+wait_screen "game setup" 30 "" "${game_setup[@]}"
+setup_shot="$last"
+chooser=(180,47=23262b 300,300=2f2b28 tolerance=24)
+act_until "mission chooser" "click 540 351" 0,0,799,599 5000 "${chooser[@]}"
+act_until "missions folder" "move_to 75 85; xdotool click --repeat 2 --delay 80 1" 64,70,372,200 50
+act_until "picked kills" "click 115 162" 64,152,372,172 20
+act_until "game setup with kills" "click 525 421" 0,0,799,599 5000 "${game_setup[@]}"
+changed_since "$setup_shot" 505,90,750,300 50 || fail "the setup's summary did not change to the mission"
+# Start Game: the mission with its HUD and the leader's tab (x 237..315, y 474..500) with his health bar.
+act_until "mission" "click 620 463" 0,0,799,599 5000
+wait_screen "mission" 60 "" "${in_game[@]}" 275,494=0e6d11 tolerance=40
+# The enemy stands on a red ring (its box found in the first screenshot, before any blood is shed);
+# attack: the tab picks the leader, the right button on the enemy's feet sends him at it. Given again
+# only on a screenshot taken just before that still shows the mission's HUD: a press on the victory
+# screen would close it.
+line="$("$probe" "$last" --ink 0,0,799,470 e00000 60 2>/dev/null | tail -n1)"
+ring=(${line#ink })
+[ "${line%% *}" = ink ] && [ "${ring[0]}" -gt 0 ] || fail "no enemy on a red ring in the mission: $line"
+enemy="$(((ring[1] + ring[3]) / 2)) $(((ring[2] + ring[4]) / 2 - 4))"
+attack() {
+  shoot && shows "${in_game[@]}" || return 0
+  press 275 487
+  press $enemy 3
+}
+# The victory screen: the end screen's picture over the whole window (its sky's blue at the top left,
+# its gold at both sides, the hill's brown), shown while its music plays; a press closes it, so the
+# attack is given again only while the mission's HUD shows.
+victory=(60,60=363a46 100,300=9e855c 740,300=978057 60,470=583d2a tolerance=40)
+act_and_check "victory screen after the kill" 120 attack 'shows "${in_game[@]}"' shows "${victory[@]}" ||
+  { cat probe.txt; fail "the victory screen did not come"; }
+escape_out 6 || fail "Escape did not end the game"
+[ "$rc" -eq 0 ] || fail "the game ended with $rc"
+echo "kill mission: ok"
