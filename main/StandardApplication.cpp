@@ -9,6 +9,7 @@
 #include "common/Options.h"
 #include "common/StartupFlags.h"
 #include "halcyx/display/Display.h"
+#include "halcyx/display/DisplayChangeEvent.h"
 #include "halcyx/display/DisplayManager.h"
 #include "halcyx/display/DisplayOptions.h"
 #include "halcyx/display/Win32WindowDisplay.h"
@@ -324,12 +325,10 @@ bool StandardApplication::setDisplayMode(int32_t width, int32_t height, int32_t 
             changingMode_ = false;
             return false;
         }
-        if (windowManager_) {
-            // The dirty and drawn regions are to be emptied here too; the
-            // window manager offers no way to do that yet.
-            if (halcyx::Image* back = display_->getBackBuffer())
-                windowManager_->setSize(halcyx::Point{back->width(), back->height()});
-        }
+        // The window manager forgets its dirty and drawn areas and takes the
+        // new back buffer's size, as on any rebuild of the display's buffers.
+        if (windowManager_ && display_->getBackBuffer())
+            windowManager_->onDisplayChange(halcyx::DisplayChangeEvent(display_.get()));
     }
     if (windowManager_)
         windowManager_->invalidate();
