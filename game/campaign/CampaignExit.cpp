@@ -142,8 +142,9 @@ void CampaignData::exitToWorldMap()
         if (unit == nullptr || !unit->isActor())
             continue;
         unit->stopMoving(true);
+        // The squad stands up at once: a stance step would leave the steps after it, and their modifiers, behind.
         if (unit->isAlive())
-            unit->changePosture(0);
+            unit->forcePosture(WideString("Stand"));
         const EntityHandle vehicle = unit->vehicle();
         if (vehicle.isValid())
             storeSquadMember(vehicle);

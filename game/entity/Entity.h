@@ -536,6 +536,8 @@ public:
     virtual int32_t getSelectedStance() { return 0; }
     // Plain entity: does nothing (Actor override).
     virtual void changePosture(int32_t /*posture*/) {}
+    // Plain entity: does nothing (Actor override): takes the named posture at once, without the steps between.
+    virtual void forcePosture(const halcyx::WideString& /*posture*/) {}
     // Plain entity: false (Actor, Trap override).
     virtual bool isHidden() { return false; }
     // Plain entity: an empty text (Actor override).

@@ -870,7 +870,7 @@ public:
     bool isCrouching() override;
     bool isProne() override;
     // Sets a posture at once, moving the stance modifiers along.
-    virtual void forcePosture(const halcyx::WideString& posture);
+    void forcePosture(const halcyx::WideString& posture) override;
     // Takes one stance step toward the posture ("Stand", "Crouch" or "Prone").
     virtual void changePosture(const halcyx::WideString& posture);
     // The same with a stance number (0 stand, 1 crouch, 2 prone).

@@ -121,8 +121,8 @@ bool Actor::isInterruptible()
 
 bool Actor::canMove()
 {
-    // The injury blocks and the carried weight come with their areas; until then nothing holds the actor.
-    return !isLeftLegInjured(false) && !isRightLegInjured(false) && !isTorsoOrGroinInjured(false) && !isOverloaded();
+    // A wounded leg or body, or a pack heavier than the actor may carry, keeps it from running.
+    return !isLeftLegInjured(false) && !isRightLegInjured(false) && !isTorsoOrGroinInjured(false) && !isEncumbered();
 }
 
 bool Actor::hasStances()

@@ -73,6 +73,8 @@ public:
     bool mergeStack(EntityHandle source, int32_t count) override;
     // True when the other item may share a stack with this one.
     bool canMergeWith(EntityHandle other) override;
+    // Items of one kind are those that may share a stack (a spent hand is refilled with one).
+    bool isSameKind(EntityHandle other) override { return canMergeWith(other); }
     // An item may be used with anything.
     bool allowsInteraction(EntityHandle /*user*/, EntityHandle /*target*/) override { return true; }
     // Told by the holder: a unit and an equipment slot equip the item, no unit takes it off again.

@@ -294,11 +294,15 @@ void Consumable::startEffect(int32_t index, bool byUse)
         d /= 2;
     // A chain keeps its own time: an effect started by a late think still ends on time.
     setNextGameThink((byUse ? itemClockMs() : nextGameThink()) + d);
-    if (Actor* patient = actorOf(attached_)) {
+    Actor* patient = actorOf(attached_);
+    if (patient != nullptr) {
         patient->addAttributeEffect(e.attributes, true, e.multiplier);
         patient->applyStatusDelta(e.status, e.multiplier);
     }
     state_ = index;
+    // A chain begun by a use runs on the unit's list of effects: the unit owns it until it ends.
+    if (byUse && patient != nullptr)
+        patient->addEffect(handle());
 }
 
 void Consumable::gameThink()
@@ -319,6 +323,8 @@ void Consumable::gameThink()
         return;
     }
     setNextGameThink(0);
+    if (patient != nullptr)
+        patient->removeEffect(handle());
     destroy();
 }
 
@@ -348,6 +354,11 @@ void Consumable::applyAllEffects()
     }
 }
 
+void Consumable::wearOff(EntityHandle /*actor*/)
+{
+    applyAllEffects();
+}
+
 void Consumable::fruit(EntityHandle target, UseResult& /*result*/)
 {
     if (spriteName().find(WideString("Fruit")) < 0)
@@ -362,17 +373,9 @@ void Consumable::fruit(EntityHandle target, UseResult& /*result*/)
         primary.durationType = WideString("Minutes");
         told.key = WideString("goodFruit");
     } else {
-        // Every good fruit running on the target comes on at once and ends.
-        std::vector<EntityHandle> running;
-        if (EntityTable* table = EntityTable::current())
-            table->findTaggedEntities(WideString(fruitTag), running);
-        for (EntityHandle other : running) {
-            Entity* good = other.get();
-            if (other == handle() || good->isDestroyed() || good->attached() != target)
-                continue;
-            good->applyAllEffects();
-            good->destroy();
-        }
+        // Every good fruit running on the target comes on at once and ends (its wearing off, below).
+        if (Actor* eater = actorOf(target))
+            eater->removeEffectsByTag(WideString(fruitTag));
         told.key = WideString("badFruit");
     }
     told.post(target);

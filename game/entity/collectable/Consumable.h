@@ -72,6 +72,8 @@ public:
     void setStatusEffect(const halcyx::WideString& status, int32_t low, int32_t high) override;
     // Every enabled effect on the attached unit at once.
     void applyAllEffects() override;
+    // Finished early by the unit it runs on (a bad fruit ends the good ones): every enabled effect comes on at once.
+    void wearOff(EntityHandle actor) override;
     float getHealValue(EntityHandle actor) override;
     float getBoostValue(EntityHandle actor) override;
     float getRadiationCureValue(EntityHandle actor) override;

@@ -234,6 +234,8 @@ public:
     bool standsAt(const halcyx::Vector3& point);
     bool collidesAt(const halcyx::Vector3& point, std::vector<halcyx::MapObjectCore*>& found);
     bool overlapsObject(halcyx::MapObjectCore& object);
+    // The vehicle's body lies over the entity's map box (a unit knocked down under it cannot get up).
+    bool coversObject(EntityHandle entity) override;
     // Whether a map box (its bottom face carried into the vehicle frame) meets the body; touching counts.
     bool bodyMeetsBox(const halcyx::IntegerBox& cells, float& minX, float& maxX, float& minZ, float& maxZ) const;
     bool canRunOver(halcyx::MapObjectCore& object);

@@ -237,6 +237,14 @@ bool Vehicle::bodyMeetsBox(const halcyx::IntegerBox& cells, float& minX, float& 
         minZ <= boxLength / 2.0f;
 }
 
+bool Vehicle::coversObject(EntityHandle entity)
+{
+    if (!entity.isValid() || entity.get() == this)
+        return false;
+    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    return bodyMeetsBox(entity.get()->box, minX, maxX, minZ, maxZ);
+}
+
 bool Vehicle::overlapsObject(MapObjectCore& object)
 {
     float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
