@@ -111,6 +111,9 @@ protected:
     void restartAction(bool editor);
 
 public:
+    // A unit made ready away from the map (a recruit on offer): no action under way, it rests in its
+    // posture; an asleep or unconscious one lies fallen, a turret stands armed or unarmed, the dead stay.
+    void resetPostureState() override;
     // ---- Operations the actor adds to the entity's
     // The sprite name contains "VHM".
     virtual bool isVhm();
