@@ -111,6 +111,9 @@ protected:
     void restartAction(bool editor);
 
 public:
+    // A unit made ready away from the map (a recruit on offer): no action under way, it rests in its
+    // posture; an asleep or unconscious one lies fallen, a turret stands armed or unarmed, the dead stay.
+    void resetPostureState() override;
     // ---- Operations the actor adds to the entity's
     // The sprite name contains "VHM".
     virtual bool isVhm();
@@ -692,6 +695,17 @@ public:
     bool isStunned(bool raw) override;
     // Dead, fallen, or carrying more than 1.25 times the maximum carry weight.
     bool isIncapacitated() override;
+    // The status words' queries: the injury of the body location (ignoreChems: as raw), the incapacity
+    // (the flag ignored) and more than two bandages.
+    bool isBlind(bool ignoreChems) override { return isEyesInjured(ignoreChems); }
+    bool isConcussed(bool ignoreChems) override { return isHeadInjured(ignoreChems); }
+    bool isWinded(bool ignoreChems) override { return isTorsoOrGroinInjured(ignoreChems); }
+    bool isRightArmCrippled(bool ignoreChems) override { return isRightArmInjured(ignoreChems); }
+    bool isLeftArmCrippled(bool ignoreChems) override { return isLeftArmInjured(ignoreChems); }
+    bool isRightLegCrippled(bool ignoreChems) override { return isRightLegInjured(ignoreChems); }
+    bool isLeftLegCrippled(bool ignoreChems) override { return isLeftLegInjured(ignoreChems); }
+    bool isImmobile(bool /*ignoreChems*/) override { return isIncapacitated(); }
+    bool isBandaged() override { return isFullyBandaged(); }
     // Throws the actor to the ground away from the direction of the push (doesNothing: a turret, or a stonewall stands).
     virtual Reason knockDown(const halcyx::Vector3& direction, int32_t damage, bool knockedOut, bool forced);
     // Knocked out, asleep, or without room and ground to stand up, or lying under a vehicle.

@@ -475,6 +475,18 @@ void Actor::onSequenceEnd()
         finishAction();
 }
 
+void Actor::resetPostureState()
+{
+    if (!isAlive())
+        return;
+    if (isSleeping() || unconscious_ != 0)
+        setPosture(an::Fallenforward, WideString());
+    else if (isGunTurretRace(itemType()))
+        setPosture(turretArmed_ != 0 ? an::Armed : an::Unarmed, WideString());
+    else
+        setPosture(an::Breathe, WideString());
+}
+
 void Actor::finishAction()
 {
     const float now = currentWorldTime();

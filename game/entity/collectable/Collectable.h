@@ -79,6 +79,8 @@ public:
     bool allowsInteraction(EntityHandle /*user*/, EntityHandle /*target*/) override { return true; }
     // Told by the holder: a unit and an equipment slot equip the item, no unit takes it off again.
     void setHolder(EntityHandle holder, int32_t slot) override;
+    // A unit read with the item already in its slot (a recruit on offer) equips it there: as setHolder.
+    void onEquipped(EntityHandle holder, int32_t slot) override { setHolder(holder, slot); }
     // Takes the worn effect off the wearer when it was put on.
     void onUnequip(EntityHandle wearer, int32_t slot) override;
     // True exactly for "repair".

@@ -465,9 +465,13 @@ void WGameMain::message(const halcyx::WideString& text, int32_t level, bool onSc
 void WGameMain::unitLogMessage(EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t /*value1*/,
                                int32_t /*value2*/)
 {
-    if (level > options.messageFlow || !isLocalUnit(unit))
+    // The bar logs a line of a unit of the local player only, and no empty line.
+    if (level > options.messageFlow || text.isEmpty() || !isLocalUnit(unit))
         return;
-    addLogLine(halcyx::FormattedText::escape(text));
+    const halcyx::WideString markup = halcyx::FormattedText::escape(text);
+    messageLog_.push_back(markup);
+    if (gameBar_ != nullptr)
+        gameBar_->addUnitMessage(markup, unit, false);
 }
 
 void WGameMain::showText(const halcyx::WideString& title, const halcyx::WideString& text)

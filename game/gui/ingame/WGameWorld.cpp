@@ -152,23 +152,23 @@ void WGameWorld::showReadout(ReadoutIndex index, const WideString& text, const P
                              bool centred)
 {
     Readout& r = readouts_[index];
+    WPopupLine* line = readoutLines_[index];
     if (r.shown && r.at == at && r.centred == centred && r.colour == colour && r.text.compare(text) == 0 &&
-        r.hideAt == 0)
+        !line->isHidePending())
         return;
     r.text = text;
     r.at = at;
     r.colour = colour;
     r.centred = centred;
     r.shown = true;
-    r.hideAt = 0;
-    // The text is plain: names that look like markup show as they stand.
-    readoutLines_[index]->setText(FormattedText::escape(text), at, colour, centred);
+    // The text is plain: names that look like markup show as they stand. A new text cancels a pending hide.
+    line->setText(FormattedText::escape(text), at, colour, centred);
 }
 
 void WGameWorld::hideReadout(ReadoutIndex index)
 {
     Readout& r = readouts_[index];
-    r.hideAt = 0;
+    readoutLines_[index]->stopHide();
     if (!r.shown)
         return;
     r.shown = false;
@@ -212,10 +212,10 @@ void WGameWorld::onUpdate()
                 textStacks_->layoutStack(i);
     }
 
-    // A pending hide of the name readout falls due.
+    // The name readout's line hides itself when its pending hide falls due.
     Readout& name = readouts_[NameReadout];
-    if (name.hideAt != 0 && currentTimeMs() >= name.hideAt)
-        hideReadout(NameReadout);
+    if (name.shown && !readoutLines_[NameReadout]->isVisible())
+        name.shown = false;
 
     // The pick list still holds what lay under the mouse's last place over the view.
     hovered_ = mouseAway_ ? EntityHandle() : entityUnderCursor();
@@ -240,8 +240,9 @@ void WGameWorld::onUpdate()
         }
         hideReadout(CostReadout);
     } else {
-        if (name.shown && name.hideAt == 0)
-            name.hideAt = currentTimeMs() + kNameHideMs;
+        // The first frame without a hovered unit sets the hide; later frames leave it where it is.
+        if (name.shown)
+            readoutLines_[NameReadout]->hideAfter(kNameHideMs);
         hideReadout(AttackReadout);
         hoverFloor_ = true;
     }

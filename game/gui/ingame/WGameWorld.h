@@ -61,7 +61,6 @@ public:
         halcyx::Color32 colour;
         bool centred = false;
         bool shown = false;
-        uint64_t hideAt = 0; // clock time of a pending hide; 0 none
     };
     // The overhead text stacks the view lays out every frame (owned elsewhere).
     class TextStacks {
