@@ -147,9 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int32_t step = 0; step < 48 && !player.isDone(); ++step) {
             if ((play >> 1 & 7) == static_cast<uint8_t>(step & 7))
                 player.pause((step & 8) == 0);
+            // A key press skips on; the window updates the player while it is not done, as the movie window does.
             if ((play >> 4 & 7) == step)
                 player.nextMovie();
-            player.update(window);
+            if (!player.isDone())
+                player.update(window);
             if (player.index() > static_cast<int32_t>(list.size()))
                 __builtin_trap();
             fakeTicks += 40;
