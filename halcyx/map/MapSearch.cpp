@@ -178,13 +178,17 @@ void MapBoxCache::copyCell(const MapRegion& region, int32_t cx, int32_t cz, Cell
         const size_t lane = (entries_.size() - copy.first) % Lanes;
         if (lane == 0) {
             // A fresh block whose lanes meet nothing until filled: the minimum above the maximum on each axis.
-            LaneBlock& fresh = blocks_.emplace_back();
-            fresh.minimumX.fill(INT32_MAX);
-            fresh.minimumY.fill(INT32_MAX);
-            fresh.minimumZ.fill(INT32_MAX);
-            fresh.maximumX.fill(INT32_MIN);
-            fresh.maximumY.fill(INT32_MIN);
-            fresh.maximumZ.fill(INT32_MIN);
+            static const LaneBlock empty = [] {
+                LaneBlock block;
+                block.minimumX.fill(INT32_MAX);
+                block.minimumY.fill(INT32_MAX);
+                block.minimumZ.fill(INT32_MAX);
+                block.maximumX.fill(INT32_MIN);
+                block.maximumY.fill(INT32_MIN);
+                block.maximumZ.fill(INT32_MIN);
+                return block;
+            }();
+            blocks_.push_back(empty);
         }
         LaneBlock& block = blocks_.back();
         const IntegerBox& b = object->box;
