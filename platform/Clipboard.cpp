@@ -55,8 +55,9 @@ void appendUtf16(std::u16string& out, char32_t c)
     }
 }
 
-// UTF-8 to UTF-16; a malformed or overlong sequence gives one U+FFFD per byte.
-std::u16string toUtf16(std::string_view text)
+} // namespace
+
+std::u16string clipboardTextOfUtf8(std::string_view text)
 {
     std::u16string out;
     size_t i = 0;
@@ -103,8 +104,6 @@ std::u16string toUtf16(std::string_view text)
     return out;
 }
 
-} // namespace
-
 bool setClipboardText(std::u16string_view text)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -119,7 +118,7 @@ std::u16string clipboardText()
     char* text = SDL_GetClipboardText();
     if (!text)
         return {};
-    std::u16string result = toUtf16(text);
+    std::u16string result = clipboardTextOfUtf8(text);
     SDL_free(text);
     return result;
 }

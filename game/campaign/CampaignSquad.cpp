@@ -1,6 +1,7 @@
 // The quarter-master's stock, the recruits pool, the squad members' campaign
 // ids and the player's unit groups kept between missions.
 #include <algorithm>
+#include <string>
 
 #include "game/campaign/CampaignData.h"
 #include "game/campaign/CampaignWorld.h"
@@ -10,13 +11,35 @@
 #include "game/entity/EntityWorld.h"
 #include "game/gui/SaveHeader.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/text/Dictionary.h"
+#include "halcyx/text/TIStringStream.h"
 
 namespace kyv {
 
 using halcyx::WideString;
 
 namespace {
+
+constexpr const char* kSquadImportSource = "campaign/campaign";
+
+// A count of a package line: a whole decimal number within 32 bits, blanks around it allowed; false for
+// anything else (no digits, other characters after them, a number out of range).
+bool readPackageCount(const WideString& text, int32_t& count)
+{
+    const std::string bytes = text.toUtf8();
+    halcyx::TIStringStream in(halcyx::String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    in.setFlags(in.flags() | halcyx::TextFormatFlags::Decimal);
+    int32_t value = 0;
+    in.readLong(value);
+    if (in.failed())
+        return false;
+    in.skipWhite();
+    if (in.peek() != -1)
+        return false;
+    count = value;
+    return true;
+}
 
 // The package lines of a tables file's key, each split at ';' into exactly three parts.
 bool readPackages(const WideString& path, const char* key, std::vector<std::array<WideString, 3>>& lines)
@@ -46,7 +69,14 @@ bool CampaignData::importQuarterMaster(const WideString& path)
     for (const auto& line : lines) {
         QuarterMasterRecord record;
         record.package = line[0];
-        record.count = std::atoi(line[1].toUtf8().c_str());
+        if (!readPackageCount(line[1], record.count)) {
+            // A count that is no number would hand the package a made-up count: the line is left out.
+            halcyx::reportErrorAt(halcyx::warningChannel, kSquadImportSource, __LINE__,
+                                  "bad count \"%s\" in the quarter-master line \"%s;%s;%s\" of %s: the line is left out",
+                                  line[1].toUtf8().c_str(), line[0].toUtf8().c_str(), line[1].toUtf8().c_str(),
+                                  line[2].toUtf8().c_str(), path.toUtf8().c_str());
+            continue;
+        }
         record.item = line[2];
         quarterMasterImport.push_back(record);
     }

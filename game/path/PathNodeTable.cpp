@@ -7,7 +7,7 @@ namespace kyv {
 void PathNodeTable::insert(int64_t key, PathNode* node)
 {
     const uint64_t square = squareOf(key);
-    int32_t b = findBlock(square);
+    int32_t b = lastFound_ && lastSquare_ == square ? lastBlock_ : findBlock(square);
     if (b < 0) {
         if ((blocks_.size() + 1) * 2 > index_.size())
             grow();
@@ -26,6 +26,9 @@ void PathNodeTable::insert(int64_t key, PathNode* node)
             i = (i + 1) & mask;
         index_[i] = Slot{square, b};
     }
+    lastSquare_ = square;
+    lastBlock_ = b;
+    lastFound_ = true;
     blocks_[static_cast<size_t>(b)][placeOf(key)] = node;
     ++size_;
 }
@@ -42,6 +45,8 @@ void PathNodeTable::clear()
     keep(index_, spareIndex(), SpareSlotLimit);
     keep(blocks_, spareBlocks(), SpareBlockLimit);
     size_ = 0;
+    lastFound_ = false;
+    lastBlock_ = -1;
 }
 
 std::vector<PathNodeTable::Slot>& PathNodeTable::spareIndex()

@@ -15,8 +15,15 @@ public:
     // The node stored under the key, or null.
     PathNode* find(int64_t key) const
     {
-        const int32_t b = findBlock(squareOf(key));
-        return b < 0 ? nullptr : blocks_[static_cast<size_t>(b)][placeOf(key)];
+        // The cells met one after another mostly share a square: the last
+        // square's block is kept, and the index is read only for another.
+        const uint64_t square = squareOf(key);
+        if (!(lastFound_ && lastSquare_ == square)) {
+            lastBlock_ = findBlock(square);
+            lastSquare_ = square;
+            lastFound_ = true;
+        }
+        return lastBlock_ < 0 ? nullptr : blocks_[static_cast<size_t>(lastBlock_)][placeOf(key)];
     }
     // Stores a node under a key not yet present.
     void insert(int64_t key, PathNode* node);
@@ -42,10 +49,14 @@ private:
         const auto k = static_cast<uint64_t>(key);
         return static_cast<size_t>((((k >> 16) & 3) << 2) | (k & 3));
     }
-    // Where a square's probe starts in the index.
+    // Where a square's probe starts in the index: the squares of a 4 x 4
+    // group (16 x 16 cells) start side by side, so that the lookups of one
+    // stretch of the search read the same few lines of the index.
     size_t home(uint64_t square) const
     {
-        return static_cast<size_t>((square * 0x9E3779B97F4A7C15ull) >> 20) & (index_.size() - 1);
+        const uint64_t inGroup = ((square >> 18) & 3) << 2 | ((square >> 2) & 3);
+        const uint64_t group = square & ~((uint64_t(15) << 16) | 15);
+        return static_cast<size_t>(((group * 0x9E3779B97F4A7C15ull) >> 20) << 4 | inGroup) & (index_.size() - 1);
     }
     // The block of a square, or -1.
     int32_t findBlock(uint64_t square) const
@@ -71,6 +82,10 @@ private:
     std::vector<Slot> index_; // open addressing, at most half full
     std::vector<Block> blocks_;
     size_t size_ = 0;
+    // The square last looked up and its block (-1: none), valid while lastFound_ is set.
+    mutable uint64_t lastSquare_ = 0;
+    mutable int32_t lastBlock_ = -1;
+    mutable bool lastFound_ = false;
 };
 
 } // namespace kyv

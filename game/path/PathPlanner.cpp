@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "game/entity/EntityWorld.h"
-#include "game/search/DirSearch.h"
+#include "game/search/NeighbourMoves.h"
+#include "halcyx/map/CachedSearch.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapSearch.h"
 #include "halcyx/math/Conversion.h"
@@ -246,21 +247,21 @@ void PathPlanner::search()
             continue;
         }
         const Integer3 top(n->cell.x + unitSize.x, n->cell.y + unitSize.y, n->cell.z + unitSize.z);
-        DirSearch around(halcyx::IntegerBox{n->cell, top}, ignoreObject, solidActors ? 1 : 0, useLadders ? 1 : 0,
-                         passDoors ? 1 : 0);
+        NeighbourMoves around(halcyx::IntegerBox{n->cell, top}, ignoreObject, solidActors ? 1 : 0,
+                              useLadders ? 1 : 0, passDoors ? 1 : 0);
         // The neighbour search passes over every object whose box misses its own.
         if (map)
-            map->runSearch(around, boxes);
+            halcyx::runCachedSearch(*map, around, boxes);
         around.finish();
-        if (around.firstReachable >= DirSearch::NeighbourCount) {
+        if (around.firstReachable >= NeighbourMoves::NeighbourCount) {
             if (noMove())
                 return;
             continue;
         }
         // The reachable neighbours in index order.
         for (uint64_t reachable = around.reachableMask(); reachable != 0; reachable &= reachable - 1) {
-            const DirSearch::Neighbour& entry = around.neighbours[static_cast<size_t>(std::countr_zero(reachable))];
-            const Integer3& m = entry.box.minimum;
+            const Integer3 d = NeighbourMoves::displacement(std::countr_zero(reachable));
+            const Integer3 m(n->cell.x + d.x, n->cell.y + d.y, n->cell.z + d.z);
             const int32_t g = n->costSoFar + PathNode::stepCost(n->cell, m);
             if (PathNode* known = cells_.find(PathNode::cellKey(m))) {
                 // Open or closed alike: a closed node takes the cheaper

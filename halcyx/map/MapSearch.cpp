@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
 #include "halcyx/image/ImageDraw.h"
+#include "halcyx/map/CachedSearch.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/map/MapObjectCore.h"
 #include "halcyx/map/MapRegion.h"
@@ -55,46 +57,6 @@ bool MapSearch::commonTest(MapObjectCore& object, bool windowRule)
 }
 
 namespace {
-
-// Calls f for each region the search's box covers, x outer and z inner,
-// until the search is done. Region indices are formed wide and limited to
-// the grid: a region outside the grid is never searched, so the order of the
-// searched ones and where `done` stops the walk stay those of the full range.
-template <class F> void forEachSearchedRegion(const MapManager& map, const MapSearch& search, F&& f)
-{
-    const MapManager::Grid& g = map.grid();
-    const IntegerBox& box = search.box;
-    const int64_t firstX = std::max<int64_t>(static_cast<int64_t>(box.minimum.x) >> 8, g.minX);
-    const int64_t endX = std::min<int64_t>((static_cast<int64_t>(box.maximum.x) + 255) >> 8, g.maxX);
-    const int64_t firstZ = std::max<int64_t>(static_cast<int64_t>(box.minimum.z) >> 8, g.minZ);
-    const int64_t endZ = std::min<int64_t>((static_cast<int64_t>(box.maximum.z) + 255) >> 8, g.maxZ);
-    for (int64_t x = firstX; x < endX; ++x) {
-        for (int64_t z = firstZ; z < endZ; ++z) {
-            if (MapRegion* region = map.regionAt(static_cast<int32_t>(x), static_cast<int32_t>(z)))
-                f(*region);
-            if (search.done)
-                return;
-        }
-    }
-}
-
-// The copies among `count` (at most 64) whose boxes meet the box, as bits,
-// tested without branches. Apart from the walk, so that its loop keeps the
-// box in registers.
-[[gnu::noinline]] uint64_t copiesMeeting(const MapBoxCache::Entry* entries, size_t count, const IntegerBox& box)
-{
-    const int32_t x0 = box.minimum.x, x1 = box.maximum.x;
-    const int32_t y0 = box.minimum.y, y1 = box.maximum.y;
-    const int32_t z0 = box.minimum.z, z1 = box.maximum.z;
-    uint64_t met = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const IntegerBox& b = entries[i].box;
-        const uint64_t meets = static_cast<uint64_t>((b.maximum.x > x0) & (b.minimum.x < x1) & (b.maximum.y > y0) &
-                                                     (b.minimum.y < y1) & (b.maximum.z > z0) & (b.minimum.z < z1));
-        met |= meets << i;
-    }
-    return met;
-}
 
 // Visits every object of one cell in list order.
 void searchCell(const MapRegion& region, MapSearch& search, int32_t cx, int32_t cz)
@@ -146,46 +108,39 @@ void MapManager::runSearch(MapSearch& search)
 
 void MapManager::runSearch(MapSearch& search, MapBoxCache& cache)
 {
-    // A search that would see objects the copies leave out walks the map itself.
-    if (!search.boxMode || (cache.leftOutFlags() & ~search.filteredFlags()) != 0) {
-        runSearch(search);
-        return;
-    }
-    const IntegerBox& box = search.box;
-    forEachSearchedRegion(*this, search, [&](const MapRegion& region) {
-        MapRegion::CellRange r;
-        if (!region.meets(box) ||
-            !region.cellRange(box.minimum.x, box.minimum.z, box.maximum.x, box.maximum.z, r))
-            return;
-        for (int32_t x = r.firstX; x < r.endX; ++x) {
-            for (int32_t z = r.firstZ; z < r.endZ; ++z) {
-                const std::span<const MapBoxCache::Entry> list = cache.cell(region, x, z);
-                // The copies that meet the box as bits, up to 64 at a time,
-                // tested without branches; then those in list order.
-                for (size_t first = 0; first < list.size(); first += 64) {
-                    uint64_t met = copiesMeeting(list.data() + first, std::min<size_t>(64, list.size() - first), box);
-                    for (; met != 0; met &= met - 1) {
-                        const MapBoxCache::Entry& entry = list[first + static_cast<size_t>(std::countr_zero(met))];
-                        // A copy that no longer matches its object means the
-                        // map changed since the cache was cleared.
-                        assert(entry.box.minimum == entry.object->box.minimum &&
-                               entry.box.maximum == entry.object->box.maximum);
-                        search.visitCopy(entry);
-                    }
-                }
-                if (search.done)
-                    return;
-            }
-        }
-    });
+    runCachedSearch(*this, search, cache);
 }
 
 // The box cache keeps a copy slot for each cell of a region.
 static_assert(MapRegion::CellsPerSide == 32);
 
+uint64_t MapBoxCache::meeting(const CellCopies& copies, size_t first, const IntegerBox& box)
+{
+    const int32_t x0 = box.minimum.x, x1 = box.maximum.x;
+    const int32_t y0 = box.minimum.y, y1 = box.maximum.y;
+    const int32_t z0 = box.minimum.z, z1 = box.maximum.z;
+    const size_t end = std::min<size_t>(copies.count, first + 64);
+    uint64_t met = 0;
+    for (size_t b = first / Lanes, shift = 0; b * Lanes < end; ++b, shift += Lanes) {
+        const LaneBlock& block = copies.blocks[b];
+        // Lane by lane without branches, in a loop of fixed length the compiler may run on vectors.
+        std::array<uint32_t, Lanes> meets{};
+        for (size_t k = 0; k < Lanes; ++k)
+            meets[k] = static_cast<uint32_t>((block.maximumX[k] > x0) & (block.minimumX[k] < x1) &
+                                             (block.maximumY[k] > y0) & (block.minimumY[k] < y1) &
+                                             (block.maximumZ[k] > z0) & (block.minimumZ[k] < z1));
+        uint64_t bits = 0;
+        for (size_t k = 0; k < Lanes; ++k)
+            bits |= static_cast<uint64_t>(meets[k]) << k;
+        met |= bits << shift;
+    }
+    return met;
+}
+
 void MapBoxCache::clear(uint16_t leftOut)
 {
     entries_.clear();
+    blocks_.clear();
     leftOut_ = leftOut;
     // Regions are remembered by address: a long run of maps leaves many behind.
     if (regions_.size() > 64)
@@ -216,9 +171,35 @@ void MapBoxCache::copyCell(const MapRegion& region, int32_t cx, int32_t cz, Cell
     const std::vector<MapObjectCore*>& list = region.cell(cx, cz);
     copy.generation = generation_;
     copy.first = static_cast<uint32_t>(entries_.size());
-    for (MapObjectCore* object : list)
-        if ((object->flags & leftOut_) == 0)
-            entries_.push_back(Entry{object->box, object, object->flags, object->kind});
+    copy.firstBlock = static_cast<uint32_t>(blocks_.size());
+    for (MapObjectCore* object : list) {
+        if ((object->flags & leftOut_) != 0)
+            continue;
+        const size_t lane = (entries_.size() - copy.first) % Lanes;
+        if (lane == 0) {
+            // A fresh block whose lanes meet nothing until filled: the minimum above the maximum on each axis.
+            static const LaneBlock empty = [] {
+                LaneBlock block;
+                block.minimumX.fill(INT32_MAX);
+                block.minimumY.fill(INT32_MAX);
+                block.minimumZ.fill(INT32_MAX);
+                block.maximumX.fill(INT32_MIN);
+                block.maximumY.fill(INT32_MIN);
+                block.maximumZ.fill(INT32_MIN);
+                return block;
+            }();
+            blocks_.push_back(empty);
+        }
+        LaneBlock& block = blocks_.back();
+        const IntegerBox& b = object->box;
+        block.minimumX[lane] = b.minimum.x;
+        block.maximumX[lane] = b.maximum.x;
+        block.minimumY[lane] = b.minimum.y;
+        block.maximumY[lane] = b.maximum.y;
+        block.minimumZ[lane] = b.minimum.z;
+        block.maximumZ[lane] = b.maximum.z;
+        entries_.push_back(Entry{object->box, object, object->flags, object->kind});
+    }
     copy.count = static_cast<uint32_t>(entries_.size() - copy.first);
 }
 

@@ -5,8 +5,8 @@
 // search: the walk stamps it with the search's id (a search that takes copies
 // from a box cache may choose to test an object once per cell instead). Built
 // on the caller's stack, run once, its results read afterwards.
+#include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "halcyx/map/MapObjectCore.h"
@@ -43,9 +43,23 @@ public:
     void clear(uint16_t leftOut = 0);
     // The flag bits of the objects left out of the copies.
     uint16_t leftOutFlags() const { return leftOut_; }
+    // The boxes of eight copies of a cell, coordinate by coordinate, so that
+    // the eight are tested together; the lanes past a cell's last copy hold
+    // a box that meets nothing.
+    static constexpr size_t Lanes = 8;
+    struct LaneBlock {
+        std::array<int32_t, Lanes> minimumX{}, maximumX{}, minimumY{}, maximumY{}, minimumZ{}, maximumZ{};
+    };
+    // A cell's copies: the entries in list order, their boxes in lane blocks (entry i in block i / 8, lane i % 8).
+    struct CellCopies {
+        const Entry* entries = nullptr;
+        const LaneBlock* blocks = nullptr;
+        uint32_t count = 0;
+    };
+
     // The copy of a region's cell list (cx and cz 0..31), in list order;
-    // made on the first ask since the last clear.
-    std::span<const Entry> cell(const MapRegion& region, int32_t cx, int32_t cz)
+    // made on the first ask since the last clear. Valid until the next cell is copied.
+    CellCopies cell(const MapRegion& region, int32_t cx, int32_t cz)
     {
         RegionCopies& copies = lastRegion_ < regions_.size() && regions_[lastRegion_].region == &region
             ? regions_[lastRegion_]
@@ -53,15 +67,19 @@ public:
         CellCopy& copy = copies.cells[static_cast<size_t>(cx * CellsPerSide + cz)];
         if (copy.generation != generation_)
             copyCell(region, cx, cz, copy);
-        return std::span<const Entry>(entries_.data() + copy.first, copy.count);
+        return CellCopies{entries_.data() + copy.first, blocks_.data() + copy.firstBlock, copy.count};
     }
+    // The copies first .. first + 63 (first a multiple of 64) of a cell whose
+    // boxes meet the box strictly on every axis, as bits.
+    static uint64_t meeting(const CellCopies& copies, size_t first, const IntegerBox& box);
 
 private:
-    // Where a cell's copy lies in the entries, and the clear it was made after.
+    // Where a cell's copy lies in the entries and the lane blocks, and the clear it was made after.
     struct CellCopy {
         uint32_t generation = 0; // 0: never copied
         uint32_t first = 0;
         uint32_t count = 0;
+        uint32_t firstBlock = 0;
     };
     struct RegionCopies {
         const MapRegion* region = nullptr;
@@ -77,6 +95,7 @@ private:
     std::vector<RegionCopies> regions_;
     size_t lastRegion_ = 0; // the region asked last, asked first next time
     std::vector<Entry> entries_;
+    std::vector<LaneBlock> blocks_;
     uint32_t generation_ = 1; // the copies made since the last clear carry this
     uint16_t leftOut_ = 0;    // flag bits of the objects not copied
 };
