@@ -53,7 +53,7 @@ public:
     void resetNullEntity();
     // Deletes every entity and shrinks the table to slot 0.
     void reset();
-    // Destroys and deletes every entity, reporting those nothing placed on the map (leaks).
+    // Destroys and deletes every entity, reporting those neither on the map nor top-level (leaks).
     void clearEntities();
 
     // ---- Restoring a stored slot layout

@@ -215,7 +215,11 @@ bool TurnGroup::canEndCombat()
 {
     for (EntityHandle member : members) {
         Entity* unit = member.get();
-        if (unit->isAlive() && unit->isAIControlled() && unit->getBrain().get()->isEngaged())
+        if (!unit->isAlive() || !unit->isAIControlled())
+            continue;
+        // A brain whose target is gone holds nobody in combat, however alert it still is.
+        Entity* brain = unit->getBrain().get();
+        if (brain->isEngaged() && !brain->hasLostTarget())
             return false;
     }
     return true;

@@ -44,7 +44,8 @@ public:
     void endAll(World& world, bool callTurnEnd);
     // The round is over: every member's round end, then the initiative afresh; stale members are nulled.
     void endRound();
-    // True when none of the living computer-controlled members' brains is still in combat.
+    // True when none of the living computer-controlled members' brains is still in combat
+    // (engaged with a target it has not lost).
     bool canEndCombat();
     // Every member leaves combat: overwatch off for the units that are not AI-controlled, then onTurnStart.
     void leaveCombat();

@@ -194,8 +194,7 @@ bool BaseAI::moveWithGuard(const halcyx::Vector3& destination, bool run, float s
 
 void BaseAI::onSneakRevealed()
 {
-    if (isAlert())
-        body().stopMoving(true);
+    stopIfAlert();
 }
 
 Entity& BaseAI::body()

@@ -115,7 +115,7 @@ public:
 
     // ---- Questions others ask
     // True when the target or the body is not alive.
-    bool hasLostTarget();
+    bool hasLostTarget() override;
     // (name, desire) of each demeanour, in table order.
     void getDemeanourDesires(std::vector<DemeanourDesire>& desires);
     // The demeanour chosen last (empty before the first think).
