@@ -10,9 +10,15 @@ void SessionLink::writeServerState(halcyx::BOStream& out)
         hosted_->writeState(out);
 }
 
-int32_t SessionLink::readServerState(halcyx::BIStream& in)
+int32_t SessionLink::readServerState(halcyx::BIStream& in, int32_t worldTick, float tickLength)
 {
     keptFrameTick_ = hosted_ ? hosted_->readState(in) : 0;
+    // A host's world never runs past the next frame its server will send; a record behind the world was
+    // written by a run that ticked the world without the server (older headless saves).
+    if (keptFrameTick_ > 0 && keptFrameTick_ < worldTick) {
+        hosted_->resumeClockAt(worldTick, tickLength);
+        keptFrameTick_ = hosted_->nextFrameTick();
+    }
     return keptFrameTick_;
 }
 

@@ -18,8 +18,9 @@ public:
     virtual bool hostsServer() const = 0;
     // Writes the server's record.
     virtual void writeServerState(halcyx::BOStream& out) = 0;
-    // Reads the server's record; the link keeps the value answered.
-    virtual int32_t readServerState(halcyx::BIStream& in) = 0;
+    // Reads the server's record of a world saved at the tick (ticks of the length); the link keeps the
+    // value answered.
+    virtual int32_t readServerState(halcyx::BIStream& in, int32_t worldTick, float tickLength) = 0;
 };
 
 } // namespace kyv

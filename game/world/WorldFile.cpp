@@ -586,7 +586,7 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());
     if (!link->hostsServer())
         return false;
-    link->readServerState(in);
+    link->readServerState(in, tickCount, tickLength);
     return in.good();
 }
 

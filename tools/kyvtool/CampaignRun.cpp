@@ -21,7 +21,6 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/SaveHeader.h"
 #include "game/net/Server.h"
-#include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
 #include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
@@ -30,6 +29,7 @@
 #include "halcyx/file/FileManager.h"
 #include "main_menu/WCharacterSelection.h"
 #include "tools/kyvtool/Commands.h"
+#include "tools/kyvtool/HeadlessLink.h"
 #include "tools/kyvtool/CommandScript.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -181,7 +181,7 @@ void printCampaign(const kyv::CampaignData& campaign)
 
 class Route {
 public:
-    explicit Route(bool trace) : link_(&server_), trace_(trace) {}
+    explicit Route(bool trace) : link_(server_), trace_(trace) {}
 
     // ---- leader <character file>
     int startCampaign(const std::string& file)
@@ -327,7 +327,7 @@ private:
     }
 
     kyv::Server server_;
-    kyv::SessionLink link_;
+    HeadlessLink link_;
     bool trace_ = false;
     bool ended_ = false;
     int64_t calendarCarry_ = 0;

@@ -66,7 +66,6 @@
 #include "game/net/SessionSeed.h"
 #include "tools/kyvtool/CommandScript.h"
 #include "tools/kyvtool/InGameRun.h"
-#include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
 #include "game/world/SpawnDriver.h"
 #include "game/world/World.h"
@@ -75,6 +74,7 @@
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/text/Dictionary.h"
 #include "tools/kyvtool/Commands.h"
+#include "tools/kyvtool/HeadlessLink.h"
 #include "tools/kyvtool/LockStepRun.h"
 #include "tools/kyvtool/SoundCapture.h"
 #include "tools/kyvtool/ToolEnvironment.h"
@@ -763,12 +763,10 @@ void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains
     }
 }
 
-// Writes the saved game into the native file's folder. The run's ticks went by the local gate, not by the
-// server's clock: the save takes the clock a host that ran them has, so that the game that loads it goes on
-// from its tick.
-int saveGame(kyv::World& world, const std::string& path, kyv::Server& server, kyv::SessionLink& link)
+// Writes the saved game into the native file's folder (the link gives the server the clock of a host that
+// ran the world's ticks).
+int saveGame(kyv::World& world, const std::string& path, HeadlessLink& link)
 {
-    server.resumeClockAt(world.tickCount, world.tickLength);
     const std::filesystem::path out = std::filesystem::absolute(path);
     const halcyx::WideString searched = halcyx::fileManager.searchPath();
     searchFolder(out.parent_path().string());
@@ -930,7 +928,7 @@ int runSession(PlayRequest& request)
     world.sessionFlag = 1;
     world.checksumMode = request.checksumMode;
     kyv::Server server;
-    kyv::SessionLink link(&server);
+    HeadlessLink link(server);
     int result = 0;
     SoundCapture capture;
     if (!request.sound.empty()) {
@@ -970,7 +968,7 @@ int runSession(PlayRequest& request)
     if (result == 0) {
         runTicks(world, request.ticks, scenario.get(), request.brains, request.moves, request.trace);
         if (!request.save.empty())
-            result = saveGame(world, request.save, server, link);
+            result = saveGame(world, request.save, link);
     }
     if (result == 0) {
         printState(world);

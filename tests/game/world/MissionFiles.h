@@ -29,7 +29,7 @@ class FakeServer : public SaveStateLink {
 public:
     bool hostsServer() const override { return true; }
     void writeServerState(halcyx::BOStream& out) override { out.writeInt(77); }
-    int32_t readServerState(halcyx::BIStream& in) override { return kept = in.readInt(); }
+    int32_t readServerState(halcyx::BIStream& in, int32_t, float) override { return kept = in.readInt(); }
     int32_t kept = 0;
 };
 
