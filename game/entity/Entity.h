@@ -875,6 +875,9 @@ public:
     virtual int32_t getLevel() { return 0; }
     // Plain entity: nothing (Actor override): the level a unit read from a file is raised to when it is loaded.
     virtual void setLoadLevel(int32_t /*level*/) {}
+    // Plain entity: nothing (Actor override): drops the items held to replace the equipped ones
+    // as a file is read, so that a read unit keeps the items it was written with.
+    virtual void discardPendingSlotItems() {}
     // Reserved; plain entity: does nothing (Actor override).
     virtual void actorReserved104() {}
     // Plain entity: does nothing (Actor override).

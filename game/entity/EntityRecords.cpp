@@ -144,6 +144,8 @@ EntityHandle readEntityRecord(halcyx::BIStream& in, const WideString& path, bool
         else
             entity->reloadEntPath();
     }
+    // Replacements pending for the equipped items are not taken over from a file.
+    entity->discardPendingSlotItems();
     // A level of 0 or more replaces the stored one: the unit is raised to it as it is loaded.
     if (level >= 0)
         entity->setLoadLevel(level);

@@ -420,6 +420,8 @@ public:
     int32_t getLevel() override;
     // The "Level" the actor is raised to when it is loaded.
     void setLoadLevel(int32_t level) override { level_ = level; }
+    // Destroys the three items held as pending replacements of the equipped ones and clears their flags.
+    void discardPendingSlotItems() override;
     // The experience for killing the actor: the reward grown by level (a quarter of the worth in network games).
     virtual int32_t killReward();
     // What a kill of the actor is worth to the killer's player: the reward.

@@ -60,6 +60,11 @@ void Actor::clearCarriedItems()
 {
     if (inventory_.isValid())
         inventory_->destroyAllItems();
+    discardPendingSlotItems();
+}
+
+void Actor::discardPendingSlotItems()
+{
     for (size_t i = 0; i < PlaceCount; ++i) {
         if (overrideItems_[i].isValid())
             overrideItems_[i]->destroy();
