@@ -907,6 +907,12 @@ public:
     bool canLieAt(const halcyx::Vector3& position, bool checkSupport);
     // Falling, lying or getting up.
     bool isFallen() const override;
+    // Knocked down: on the ground, from the fall until it stands again.
+    bool isKnockedDown() override { return isFallen(); }
+    // Out of the fight but not dead: not alive while the unconscious flag is set.
+    bool isKnockedOut() override;
+    // A fallen unit that is alive comes round and gets up ("getup"); anyone else is left as it is.
+    void getUp() override;
     // The death kind ("Death Type"); empty for the plain death.
     const halcyx::WideString& getDeathType() const { return deathType_; }
 

@@ -221,6 +221,23 @@ void Actor::wakeUp()
     finishAction();
 }
 
+bool Actor::isKnockedOut()
+{
+    return unconscious_ != 0 && !isAlive();
+}
+
+void Actor::getUp()
+{
+    if (!isAlive() || !isFallen() || currentAction_ == an::Getupback || currentAction_ == an::Getupforward)
+        return;
+    const bool backward = currentAction_ == an::Fallback || currentAction_ == an::Fallenback;
+    unconscious_ = 0;
+    unconsciousTime_ = 0.0f;
+    playSound(6);
+    setPosture(backward ? an::Getupback : an::Getupforward, halcyx::WideString());
+    fitBoxToPosture(isFallen());
+}
+
 void Actor::stunFor(int32_t seconds)
 {
     if (!isAlive())
