@@ -379,7 +379,8 @@ void fillCampaign(kyv::CampaignData& campaign)
         special.onceOnly = i == 1;
         campaign.specialMissions.push_back(special);
     }
-    campaign.randomForces.push_back(force("raiders", "bad", 2, 5,
+    // A band of raiders is a pair (the maximum is never drawn): a squad of one new leader can stand up to it.
+    campaign.randomForces.push_back(force("raiders", "bad", 2, 3,
                                           {{"entities/actors/soldier_leather.ent", 2, 6},
                                            {"entities/actors/soldier_metal.ent", 4, 2}}));
     campaign.randomForces.push_back(force("yakhorns", "critter", 1, 4, {{"entities/actors/yakhorn.ent", 1, 1}}));
