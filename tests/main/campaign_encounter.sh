@@ -16,10 +16,10 @@
 #   play's report): the raiders came in more than 15 units from the squad;
 #   key 1 (pressed again) brings the view to the leader, whose white ring then
 #   lies in its middle; the minimap shows an enemy's red marker; the leader
-#   reloads (R), stands sentry (F11) and walks toward the nearest raider while
-#   none comes near; the pointer over one in the view shows the attack readout
-#   beside it (the hit chance), and a press sets the leader on him; on, by
-#   quick saves, until no raider stands and the leader does (a leader
+#   reloads (R) and walks toward the nearest raider while none comes near;
+#   the pointer over one in the view shows the attack readout beside it (the
+#   hit chance), a press sets the leader on him, and he stands sentry (F11);
+#   on, by quick saves, until no raider stands and the leader does (a leader
 #   who has felled raiders and lost more than half his hit points to a second
 #   band leaves the rest behind);
 #   the exit strip brings the world map back with the squad, away from the
@@ -122,7 +122,15 @@ met=""
 deadline=$(until_after 120)
 info=start.txt
 while [ "$SECONDS" -lt "$deadline" ]; do
-  leg ${points[$((legs % 4))]} "$info" && rc_leg=0 || rc_leg=$?
+  # A press on the party's own marker would enter the spot it stands on: a
+  # point within 20 pixels of the party is passed over for the next.
+  read -r px py < <(sed -n 's/^party \([0-9]*\)[0-9.]*,\([0-9]*\).*/\1 \2/p' "$info")
+  read -r gx gy <<<"${points[$((legs % 4))]}"
+  if [ $(((gx - px) * (gx - px) + (gy - py) * (gy - py))) -lt 400 ]; then
+    legs=$((legs + 1))
+    continue
+  fi
+  leg "$gx" "$gy" "$info" && rc_leg=0 || rc_leg=$?
   legs=$((legs + 1))
   [ "$rc_leg" -eq 2 ] && { met=1; break; }
   # A map standing still may also be the encounter's mission loading: Alt+S
@@ -189,9 +197,10 @@ minimap_red() { "$probe" "$last" --ink "$minimap_area" ff0000 60 >/dev/null 2>&1
 vx="$lx" vz="$lz"
 screen_of() { awk -v x="$1" -v z="$2" -v a="$vx" -v b="$vz" 'BEGIN {
   printf "%d %d\n", 400 + 24 * ((x - a) - (z - b)), 252 - 12 * ((x - a) + (z - b)) }'; }
-# The leader reloads (R) and stands sentry (F11): he fires at whatever enemy
-# comes in his sight, as the raiders come to him.
-xdotool key r F11
+# The leader reloads (R); once the cursor has found a raider and the leader
+# is set on him, he also stands sentry (F11): he fires at whatever enemy comes
+# in his sight.
+xdotool key r
 # standing <units>: the enemies still standing; hurt <units>: the leader has
 # lost more than half his hit points.
 standing() { enemies "$1" | wc -l; }
@@ -237,7 +246,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     if "$probe" "$last" --ink "$((tx + 12)),$((ty + 0)),$((tx + 70)),$((ty + 24))" ffffff 50 >/dev/null 2>&1 ||
       "$probe" "$last" --ink "$((tx + 12)),$((ty + 0)),$((tx + 70)),$((ty + 24))" ff0000 60 >/dev/null 2>&1; then
       press "$tx" "$ty"
-      [ -z "$hovered" ] && { hovered=1; cp "$last" "$out/campaign_encounter_hover.jpg"; echo "an enemy under the cursor ($tid): ok"; }
+      [ -z "$hovered" ] && { hovered=1; cp "$last" "$out/campaign_encounter_hover.jpg"; echo "an enemy under the cursor ($tid): ok"; xdotool key F11; }
       attacks=$((attacks + 1))
     fi
   elif [ "$near_enemy" = 0 ]; then
