@@ -21,8 +21,12 @@
 #   hit chance), a press sets the leader on him, and he stands sentry (F11);
 #   on, by quick saves, until no raider stands and the leader does (a leader
 #   who has felled raiders and lost more than half his hit points to a second
-#   band leaves the rest behind);
-#   the exit strip brings the world map back with the squad, away from the
+#   band leaves the rest behind), or until the leader falls; either way the
+#   saves show a raider hurt or felled since the encounter opened;
+#   a leader who fell: the mission's end text ("Mission Failed", the leader
+#   fallen) shows, its Done button (and a press on the death picture, when it
+#   comes) lead back to the title; Escape ends the game with exit code 0;
+#   else the exit strip brings the world map back with the squad, away from the
 #   outpost; the world menu's Leave and Escape menu by menu end the game with
 #   exit code 0.
 # Every step is checked by what the screen or a save shows; each wait is
@@ -156,8 +160,30 @@ echo "the encounter met after $legs legs: ok"
 
 # ---- The encounter's landscape. report <name>: F6, the quick save unpacked
 # and the landscape's units listed ("kyvtool play" report lines) in <name>.units.
+# The mission's end text that comes when the leader falls ("Mission Failed",
+# "Your leader has fallen"): the pop-up's console glass, the panel below it and
+# its Done button's arrow (as the first game's run takes them).
+mission_over=(300,100=0c1a10 400,380=26292d 430,440=aa7426 tolerance=32)
+# report <name> [fight]: in the fight the quick save is waited for only while
+# the mission's end text does not show; answers 3 once it shows.
 report() {
-  quick_info "$1.txt" F6
+  if [ -n "${2:-}" ]; then
+    local before="" saved="" pressed=-10 until=$(until_after 20)
+    saved="$(quick_save)"
+    [ -n "$saved" ] && before="$(stat -c %Y.%s.%i "$saved")"
+    while :; do
+      [ "$SECONDS" -lt "$until" ] || fail "no quick save was written"
+      alive "quick save"
+      [ $((SECONDS - pressed)) -ge 2 ] && { xdotool key F6; pressed=$SECONDS; }
+      saved="$(quick_save)"
+      [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
+      shoot && "$probe" "$last" "${mission_over[@]}" >/dev/null 2>&1 && return 3
+      sleep 0.1
+    done
+    "$kyvtool" campaign info "$saved" >"$1.txt" 2>&1 || { cat "$1.txt"; fail "kyvtool cannot read the quick save"; }
+  else
+    quick_info "$1.txt" F6
+  fi
   rm -rf unpacked
   "$kyvtool" campaign unpack "$(quick_save)" unpacked >/dev/null || fail "the mission's save does not unpack"
   [ -f unpacked/random.sav ] || { ls unpacked; fail "the encounter's save holds no random.sav"; }
@@ -206,12 +232,13 @@ xdotool key r
 standing() { enemies "$1" | wc -l; }
 hurt() { awk '$9 == 1 && $5 == 1 { split($15, h, "/"); found = h[1] * 2 < h[2] } END { exit !found }' "$1"; }
 came=$(standing met.units)
-seen="" hovered="" attacks=0 walks=0 left=""
+seen="" hovered="" attacks=0 walks=0 left="" fell=""
 deadline=$(until_after 180)
 while [ "$SECONDS" -lt "$deadline" ]; do
-  report during
-  awk '$9 == 1 && $5 == 1 && $17 != "Death" { found = 1 } END { exit !found }' during.units ||
-    { cat during.units; fail "the leader fell in the encounter"; }
+  report during fight || { fell=1; break; }
+  # A leader who falls loses the fight: the mission's end text comes (below).
+  awk '$9 == 1 && $5 == 1 && $17 != "Death" && $15 !~ /^-?0\// { found = 1 } END { exit !found }' during.units ||
+    { fell=1; break; }
   [ -z "$(enemies during.units)" ] && break
   # A leader who has felled raiders and is badly hurt leaves the rest: he
   # takes the exit strip beside his arrival (below).
@@ -263,11 +290,55 @@ done
 cat during.units
 [ -n "$seen" ] || fail "no enemy showed on the minimap"
 [ -n "$hovered" ] || fail "no enemy showed under the cursor"
+# Fought, whoever won: against the first report of the encounter a raider has
+# lost hit points or fallen (or is gone from the landscape).
+fought() {
+  awk 'NR == FNR { if ($9 != 1) { split($15, h, "/"); hp[$2] = h[1] } next }
+    $9 != 1 && ($2 in hp) { split($15, h, "/"); if (h[1] < hp[$2] || $17 == "Death") found = 1; delete hp[$2] }
+    END { for (id in hp) found = 1; exit !found }' met.units "$1"
+}
+fought during.units || { cat met.units; fail "no raider lost hit points to the leader"; }
+echo "a raider hurt or felled: ok"
+if [ -n "$fell" ]; then
+  # ---- The leader fell: the mission's end text comes ("Mission Failed", the
+  # leader fallen), its Done button closes it; the death picture ("KILLED IN
+  # ACTION" in red) may follow and a press leads on; the campaign is over and
+  # the game back at the title (or the single-player menu), Escape menu by
+  # menu ends it with exit code 0.
+  echo "the leader fell after $attacks attacks and $walks walks"
+  wait_screen "the mission's end text after the leader fell" 60 "" "${mission_over[@]}"
+  cp "$last" "$out/campaign_encounter_fell.jpg"
+  echo "the mission's end text: ok"
+  death_seen="" acted=-10 until=$(until_after 90)
+  while :; do
+    [ "$SECONDS" -lt "$until" ] || fail "the game did not come back to the title screen after the leader fell"
+    kill -0 "$kyv_pid" 2>/dev/null || break
+    if shoot; then
+      "$probe" "$last" "${main_menu[@]}" >/dev/null 2>&1 && break
+      "$probe" "$last" "${single_menu[@]}" >/dev/null 2>&1 && break
+      if "$probe" "$last" "${mission_over[@]}" >/dev/null 2>&1; then
+        [ $((SECONDS - acted)) -ge 2 ] && { click 478 440; acted=$SECONDS; }
+      elif "$probe" "$last" --ink 150,80,650,150 c83a2a 40 >/dev/null 2>&1; then
+        [ -z "$death_seen" ] && { death_seen=1; cp "$last" "$out/campaign_encounter_death.jpg"; echo "the death picture: ok"; }
+        [ $((SECONDS - acted)) -ge 2 ] && { click 400 300; acted=$SECONDS; }
+      fi
+    fi
+    sleep 0.1
+  done
+  echo "back at the title after the leader fell: ok"
+  escape_out 4 || fail "the game did not end on Escape"
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  echo "outcome: fell"
+  echo "exit: ok"
+  exit 0
+fi
 if [ -n "$left" ]; then
   echo "$((came - $(standing during.units))) of $came raiders down after $attacks attacks and $walks walks, the leader hurt: he leaves: ok"
+  echo "outcome: left"
 else
   [ -z "$(enemies during.units)" ] || fail "the encounter's enemies are not all down"
   echo "the encounter's $came raiders down after $attacks attacks and $walks walks: ok"
+  echo "outcome: win"
 fi
 cp "$last" "$out/campaign_encounter_won.jpg"
 
