@@ -231,6 +231,52 @@ xdotool key r
 # lost more than half his hit points.
 standing() { enemies "$1" | wc -l; }
 hurt() { awk '$9 == 1 && $5 == 1 { split($15, h, "/"); found = h[1] * 2 < h[2] } END { exit !found }' "$1"; }
+# fallen_text: $last shows the mission's end text of a fallen leader: the
+# pop-up (above) whose console glass holds green lines of text, the first of
+# them "Mission Failed" (108 pixels wide), more below it.
+fallen_text() {
+  "$probe" "$last" "${mission_over[@]}" >/dev/null 2>&1 || return 1
+  local box line
+  box=($("$probe" "$last" --ink 236,32,564,312 80c080 40 2>/dev/null | awk '$1 == "ink" { print $3, $4, $5, $6 }'))
+  [ "${#box[@]}" = 4 ] && [ "${box[0]}" -ge 0 ] && [ $((box[3] - box[1])) -ge 40 ] || return 1
+  line=($("$probe" "$last" --ink "236,${box[1]},564,$((box[1] + 11))" 80c080 40 2>/dev/null | awk '$1 == "ink" { print $3, $5 }'))
+  [ "${#line[@]}" = 2 ] && [ $((line[1] - line[0])) -ge 100 ] && [ $((line[1] - line[0])) -le 116 ]
+}
+# leader_fell <how>: the leader fell; the fight was checked before.
+leader_fell() {
+  # ---- The leader fell: the mission's end text comes ("Mission Failed", the
+  # leader fallen), its Done button closes it; the death picture ("KILLED IN
+  # ACTION" in red) may follow and a press leads on; the campaign is over and
+  # the game back at the title (or the single-player menu), Escape menu by
+  # menu ends it with exit code 0.
+  echo "the leader fell $1"
+  act_and_check "the mission's end text after the leader fell" 60 "" "" fallen_text ||
+    fail "the mission's end text did not show after the leader fell"
+  cp "$last" "$out/campaign_encounter_fell.jpg"
+  echo "the mission's end text: ok"
+  death_seen="" acted=-10 until=$(until_after 90)
+  while :; do
+    [ "$SECONDS" -lt "$until" ] || fail "the game did not come back to the title screen after the leader fell"
+    kill -0 "$kyv_pid" 2>/dev/null || break
+    if shoot; then
+      "$probe" "$last" "${main_menu[@]}" >/dev/null 2>&1 && break
+      "$probe" "$last" "${single_menu[@]}" >/dev/null 2>&1 && break
+      if "$probe" "$last" "${mission_over[@]}" >/dev/null 2>&1; then
+        [ $((SECONDS - acted)) -ge 2 ] && { click 478 440; acted=$SECONDS; }
+      elif "$probe" "$last" --ink 150,80,650,150 c83a2a 40 >/dev/null 2>&1; then
+        [ -z "$death_seen" ] && { death_seen=1; cp "$last" "$out/campaign_encounter_death.jpg"; echo "the death picture: ok"; }
+        [ $((SECONDS - acted)) -ge 2 ] && { click 400 300; acted=$SECONDS; }
+      fi
+    fi
+    sleep 0.1
+  done
+  echo "back at the title after the leader fell: ok"
+  escape_out 4 || fail "the game did not end on Escape"
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  echo "outcome: fell"
+  echo "exit: ok"
+  exit 0
+}
 came=$(standing met.units)
 seen="" hovered="" attacks=0 walks=0 left="" fell=""
 deadline=$(until_after 180)
@@ -299,46 +345,14 @@ fought() {
 }
 fought during.units || { cat met.units; fail "no raider lost hit points to the leader"; }
 echo "a raider hurt or felled: ok"
-if [ -n "$fell" ]; then
-  # ---- The leader fell: the mission's end text comes ("Mission Failed", the
-  # leader fallen), its Done button closes it; the death picture ("KILLED IN
-  # ACTION" in red) may follow and a press leads on; the campaign is over and
-  # the game back at the title (or the single-player menu), Escape menu by
-  # menu ends it with exit code 0.
-  echo "the leader fell after $attacks attacks and $walks walks"
-  wait_screen "the mission's end text after the leader fell" 60 "" "${mission_over[@]}"
-  cp "$last" "$out/campaign_encounter_fell.jpg"
-  echo "the mission's end text: ok"
-  death_seen="" acted=-10 until=$(until_after 90)
-  while :; do
-    [ "$SECONDS" -lt "$until" ] || fail "the game did not come back to the title screen after the leader fell"
-    kill -0 "$kyv_pid" 2>/dev/null || break
-    if shoot; then
-      "$probe" "$last" "${main_menu[@]}" >/dev/null 2>&1 && break
-      "$probe" "$last" "${single_menu[@]}" >/dev/null 2>&1 && break
-      if "$probe" "$last" "${mission_over[@]}" >/dev/null 2>&1; then
-        [ $((SECONDS - acted)) -ge 2 ] && { click 478 440; acted=$SECONDS; }
-      elif "$probe" "$last" --ink 150,80,650,150 c83a2a 40 >/dev/null 2>&1; then
-        [ -z "$death_seen" ] && { death_seen=1; cp "$last" "$out/campaign_encounter_death.jpg"; echo "the death picture: ok"; }
-        [ $((SECONDS - acted)) -ge 2 ] && { click 400 300; acted=$SECONDS; }
-      fi
-    fi
-    sleep 0.1
-  done
-  echo "back at the title after the leader fell: ok"
-  escape_out 4 || fail "the game did not end on Escape"
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
-  echo "outcome: fell"
-  echo "exit: ok"
-  exit 0
-fi
+[ -n "$fell" ] && leader_fell "after $attacks attacks and $walks walks"
 if [ -n "$left" ]; then
   echo "$((came - $(standing during.units))) of $came raiders down after $attacks attacks and $walks walks, the leader hurt: he leaves: ok"
-  echo "outcome: left"
+  outcome=left
 else
   [ -z "$(enemies during.units)" ] || fail "the encounter's enemies are not all down"
   echo "the encounter's $came raiders down after $attacks attacks and $walks walks: ok"
-  echo "outcome: win"
+  outcome=win
 fi
 cp "$last" "$out/campaign_encounter_won.jpg"
 
@@ -349,7 +363,9 @@ deadline=$(until_after 90)
 while :; do
   shoot && shows "${world_map[@]}" && break
   [ "$SECONDS" -lt "$deadline" ] || fail "the world map did not come back over the exit strip"
-  report exit
+  report exit fight || leader_fell "on the way to the exit strip"
+  awk '$9 == 1 && $5 == 1 && $17 != "Death" && $15 !~ /^-?0\// { found = 1 } END { exit !found }' exit.units ||
+    leader_fell "on the way to the exit strip"
   read -r lx lz < <(leader_at exit.units)
   xdotool key 1
   act_and_check "view on the leader" 20 "" "" on_leader || fail "the view did not come to the leader"
@@ -370,5 +386,6 @@ click_until "leave question" 400 371 world_menu question
 click_until "single-player menu after leaving" 330 365 question single_menu
 escape_out 4 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
+echo "outcome: $outcome"
 echo "exit: ok"
 exit 0
