@@ -35,6 +35,14 @@ constexpr int32_t kRows = 8;
 constexpr int32_t kCellSize = 75;
 // The yard of every campaign mission: 96 x 96 map units (24 x 24 world units), an exit grid along its z = 0 edge.
 constexpr int32_t kYard = 96;
+// The open ground of a random encounter: 240 x 240 map units (60 x 60 world units), so that the groups that
+// meet the squad come in a good way off and still stand on the ground when scattered about their point.
+constexpr int32_t kLandscape = 240;
+// Where the squad comes back to a mission, and where the groups of an encounter come in: 30 to 50 world units from
+// the squad's arrival, and far enough inside the landscape's edges for a group's scatter of up to 10 units.
+constexpr float kRevisitX = 12.0f;
+constexpr float kRevisitZ = 3.0f;
+constexpr float kEncounterPoints[][2] = {{40.0f, 22.0f}, {30.0f, 32.0f}, {16.0f, 38.0f}, {46.0f, 34.0f}, {36.0f, 44.0f}};
 
 // A location of the campaign: its record name, mission file, speech file and briefing, cell and flags.
 struct Location {
@@ -197,28 +205,37 @@ bool spawnPoint(const char* type, int32_t player, float x, float z)
 }
 
 // A campaign mission: the yard with its exit grid, the squad's entry and revisit points, the
-// points random encounters arrive at, and the mission's task: raiders to fight and finds to take.
+// points random encounters arrive at, and the mission's task: raiders to fight and finds to take. A location's
+// yard is its own; a landscape (no location) is the wider open ground random encounters are met on.
 std::string buildYard(kyv::World& world, const char* mission, const Location* location)
 {
+    const int32_t size = location != nullptr ? kYard : kLandscape;
     MapBuilder b(world.map());
-    if (!b.startMap(0, 0, kYard, kYard))
+    if (!b.startMap(0, 0, size, size))
         return "the map cannot be built";
     // The ground beyond the exit grid's row, around the bunker's store where it stands.
     int32_t hole[4] = {0, 0, 0, 0};
     const bool store = location != nullptr && campaignStoreRectangle(location->name, hole);
     const int32_t top = MapBuilder::FloorTile;
-    const bool grounded = !store ? b.ground(0, top, kYard, kYard)
-                                 : b.ground(0, top, kYard, hole[1]) && b.ground(0, hole[3], kYard, kYard) &&
-            b.ground(0, hole[1], hole[0], hole[3]) && b.ground(hole[2], hole[1], kYard, hole[3]);
+    const bool grounded = !store ? b.ground(0, top, size, size)
+                                 : b.ground(0, top, size, hole[1]) && b.ground(0, hole[3], size, size) &&
+            b.ground(0, hole[1], hole[0], hole[3]) && b.ground(hole[2], hole[1], size, hole[3]);
     if (!grounded)
         return "the map cannot be built";
-    for (int32_t x = 0; x + MapBuilder::FloorTile <= kYard; x += MapBuilder::FloorTile)
+    for (int32_t x = 0; x + MapBuilder::FloorTile <= size; x += MapBuilder::FloorTile)
         if (!b.place("tiles/exit_grid.til", Integer3(x, 0, 0), 0))
             return "the exit grid cannot be placed";
-    if (!spawnPoint("Specific Player", 1, 4.0f, 4.0f) || !spawnPoint("Revisit", -1, 12.0f, 3.0f) ||
-        !spawnPoint("Generic", -1, 6.0f, 20.0f) || !spawnPoint("Generic", -1, 12.0f, 21.0f) ||
-        !spawnPoint("Generic", -1, 18.0f, 20.0f))
+    if (!spawnPoint("Specific Player", 1, 4.0f, 4.0f) || !spawnPoint("Revisit", -1, kRevisitX, kRevisitZ))
         return "a spawn point cannot be made";
+    if (location != nullptr) {
+        if (!spawnPoint("Generic", -1, 6.0f, 20.0f) || !spawnPoint("Generic", -1, 12.0f, 21.0f) ||
+            !spawnPoint("Generic", -1, 18.0f, 20.0f))
+            return "a spawn point cannot be made";
+    } else {
+        for (const auto& point : kEncounterPoints)
+            if (!spawnPoint("Generic", -1, point[0], point[1]))
+                return "a spawn point cannot be made";
+    }
     world.teams[1].name = WideString("Squad");
     world.teams[1].enabled = 1;
     world.players[1].name = WideString("Human");
@@ -362,7 +379,8 @@ void fillCampaign(kyv::CampaignData& campaign)
         special.onceOnly = i == 1;
         campaign.specialMissions.push_back(special);
     }
-    campaign.randomForces.push_back(force("raiders", "bad", 2, 5,
+    // A band of raiders is a pair (the maximum is never drawn): a squad of one new leader can stand up to it.
+    campaign.randomForces.push_back(force("raiders", "bad", 2, 3,
                                           {{"entities/actors/soldier_leather.ent", 2, 6},
                                            {"entities/actors/soldier_metal.ent", 4, 2}}));
     campaign.randomForces.push_back(force("yakhorns", "critter", 1, 4, {{"entities/actors/yakhorn.ent", 1, 1}}));

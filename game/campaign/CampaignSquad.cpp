@@ -103,6 +103,10 @@ void CampaignData::noteFirstLeader(Entity& leader)
     portraitHitPoints.fill(0.0f);
     portraitFiles[0] = SaveHeader::portraitName(leader.getDisplayName());
     portraitHitPoints[0] = static_cast<float>(leader.getHitPoints());
+    // The chosen character leads the squad from the start: the encounters met before the squad first leaves
+    // a mission are scaled to him, not to the campaign's default level.
+    if (leader.isActor())
+        squadLevel = leader.getLevel();
 }
 
 void CampaignData::addQuarterMasterItem(const WideString& item, int32_t change)

@@ -1,6 +1,7 @@
 // A random encounter of the built-in campaign as the player meets it: every
 // member the force brings stands on the map, apart from the others, where the
-// picture, the minimap and the cursor find it.
+// picture, the minimap and the cursor find it, and comes in a good way off
+// from the squad, not among it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,11 @@ TEST_F(EncounterPlacementTest, EveryMemberStandsOnTheMapApartAndCanBeFound)
 
         const std::vector<EntityHandle> members = world().players[2].members;
         ASSERT_FALSE(members.empty()) << "the force brought nobody";
+        // The squad comes in at the landscape's revisit point; a group comes in 30 to 50 units from it and
+        // scatters up to 10 units on each axis about its point, so none stands within 15 units of it.
+        ASSERT_GE(world().forcedSpawnIndex, 0);
+        const halcyx::Vector3 arrival =
+            world().spawnList[static_cast<size_t>(world().forcedSpawnIndex)].get()->position;
         // Where the view is looked at from: the whole landscape.
         const NearestUnitSearch everyone(EntityHandle(), halcyx::Vector3(), 0.0f, true, NearestUnitSearch::Everyone);
         for (size_t i = 0; i < members.size(); ++i) {
@@ -103,6 +109,15 @@ TEST_F(EncounterPlacementTest, EveryMemberStandsOnTheMapApartAndCanBeFound)
             // The minimap and the cursor find units through the same query.
             EXPECT_NE(std::find(everyone.inRange.begin(), everyone.inRange.end(), members[i]), everyone.inRange.end())
                 << "member " << i << " is not found among the units";
+            // On the landscape's ground, not beyond its edge.
+            const halcyx::IntegerBox& ground = world().map().bounds();
+            EXPECT_TRUE(member->box.minimum.x >= ground.minimum.x && member->box.maximum.x <= ground.maximum.x &&
+                        member->box.minimum.z >= ground.minimum.z && member->box.maximum.z <= ground.maximum.z)
+                << "member " << i << " stands off the map, at " << member->position.x << "," << member->position.z;
+            const float dx = member->position.x - arrival.x;
+            const float dz = member->position.z - arrival.z;
+            EXPECT_GT(dx * dx + dz * dz, 15.0f * 15.0f)
+                << "member " << i << " stands among the squad, at " << member->position.x << "," << member->position.z;
             for (size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(overlapOnGround(member->box, EntityHandle(members[j]).get()->box))
                     << "members " << j << " and " << i << " stand on one another";
