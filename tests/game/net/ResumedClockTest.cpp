@@ -27,7 +27,7 @@ TEST_F(ResumedClockTest, AClockResumedAtATickIsTheClockOfAHostThatRanToIt)
         resumed.resumeClockAt(tick, tickLength);
         EXPECT_EQ(resumed.currentTick(), server->currentTick());
         EXPECT_EQ(resumed.nextFrameTick(), server->nextFrameTick());
-        EXPECT_GT(resumed.nextFrameTick(), tick) << "a frame is still to come";
+        EXPECT_GT(resumed.nextFrameTick(), tick) << "the next frame lies after the tick";
         EXPECT_FLOAT_EQ(resumed.nextTickTime(), static_cast<float>(tick) * tickLength);
         EXPECT_EQ(resumed.tickLength(), tickLength);
     }
