@@ -98,8 +98,8 @@ const Task kTasks[] = {
     {"campaigns/missions/kyv/outpost.mis",
      {{"entities/actors/soldier_leather.ent", "Ash Raider", "ashRaider", 16.0f, 18.0f},
       {"entities/actors/soldier_leather.ent", "Ash Raider Scout", "ashScout", 19.0f, 15.0f}},
-     "Supply Crate", 8.0f, 12.0f,
-     {{"entities/items/supplies/medkit.ent", 0}, {"entities/ammo/9mm.ent", 20}}},
+     // The outpost's crate is its script's (the supply crate with the grenades): nothing more here.
+     nullptr, 8.0f, 12.0f, {}},
     {"campaigns/missions/kyv/bunker.mis", {}, "Bunker Locker", 6.0f, 10.0f,
      {{"entities/items/supplies/medkit.ent", 0}, {"entities/items/supplies/stimpack.ent", 0},
       {"entities/items/Enhancers/lockpicks.ent", 0}}},

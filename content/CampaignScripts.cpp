@@ -35,6 +35,10 @@ constexpr int32_t kRaiderSeat = 2;
 // How long the squad holds the outpost before the convoy comes through (game seconds).
 constexpr int16_t kConvoySeconds = 60;
 
+// The scrip in the outpost's crate: the quarter-master takes nothing else, and a new leader brings none unless his
+// tags give him some.
+constexpr int32_t kCrateScrip = 200;
+
 // The recruit the bunker's recruit master offers: a template of its own, so that the pool names it.
 constexpr const char* kRecruitFile = "entities/actors/recruit_wren.ent";
 
@@ -136,7 +140,8 @@ std::string layItem(const char* file, const char* tag, const char* properties, f
 }
 
 // Stands a person of the scenery's seat (no side of any fight) on the map; the error, or empty.
-std::string placePerson(kyv::World& world, const char* file, const char* tag, float x, float z)
+std::string placePerson(kyv::World& world, const char* file, const char* tag, float x, float z,
+                        kyv::EntityHandle* placed = nullptr)
 {
     kyv::EntityHandle made = kyv::loadEntityFile(WideString(file), -1);
     if (!made.isValid())
@@ -147,6 +152,8 @@ std::string placePerson(kyv::World& world, const char* file, const char* tag, fl
     made.get()->setTagName(WideString(tag));
     made.get()->setPlayerIndex(kScenerySeat);
     world.players[static_cast<size_t>(kScenerySeat)].addMember(made);
+    if (placed != nullptr)
+        *placed = made;
     return std::string();
 }
 
@@ -196,7 +203,8 @@ std::string buildOutpost(kyv::World& world)
                                         {{"entities/items/supplies/medkit.ent", 0},
                                          {"entities/ammo/9mm.ent", 20},
                                          {"entities/weapons/Grenades/fragGrenade.ent", 3},
-                                         {"entities/weapons/explosives/antiPersonnelMine.ent", 1}});
+                                         {"entities/weapons/explosives/antiPersonnelMine.ent", 1},
+                                         {"entities/items/money/scripKYV.ent", kCrateScrip}});
         !error.empty())
         return error;
 
@@ -219,11 +227,14 @@ std::string buildOutpost(kyv::World& world)
 
 // ---- The bunker: a store behind a locked door, the quarter-master, a trader and the recruit master
 
-// The store's house stands where the demo's does (map units), its door in the front wall's gap.
+// The store's hall stands where the demo's house does (map units), its door in the front wall's gap.
 constexpr int32_t kStoreX = 36;
 constexpr int32_t kStoreZ = 36;
 constexpr int32_t kStoreTilesX = 4;
 constexpr int32_t kStoreTilesZ = 3;
+// The store's door (world units): the middle of the front wall's gap, its second tile, and the wall's line.
+constexpr float kStoreDoorX = (kStoreX + 1.5f * MapBuilder::FloorTile) / 4.0f;
+constexpr float kStoreDoorZ = (kStoreZ + 0.5f) / 4.0f;
 
 std::string buildBunker(kyv::World& world)
 {
@@ -232,13 +243,15 @@ std::string buildBunker(kyv::World& world)
     // Safe ground: even a tough-guy campaign saves here.
     world.missionFlagC = 1;
     MapBuilder b(world.map());
-    if (!b.building(kStoreX, kStoreZ, kStoreTilesX, kStoreTilesZ))
+    // A hall: the squad walks in under its roof (a house's ground storey is lower than a man).
+    if (!b.hall(kStoreX, kStoreZ, kStoreTilesX, kStoreTilesZ))
         return "the bunker's store cannot be built";
     auto* door = static_cast<kyv::Door*>(kyv::Door::ClassTypeDoor.create(true));
     if (door == nullptr)
         return "a door cannot be made";
     door->setSprite(WideString("sprites/fixtures/door.spr"));
-    door->position = halcyx::Vector3(12.0f, 0.0f, 8.5f);
+    // In the gap the front wall leaves (x 10.5 to 12), in the wall's line: open, it lets the squad through.
+    door->position = halcyx::Vector3(kStoreDoorX, 0.0f, kStoreDoorZ);
     door->updateMapPlacement();
     door->setTagName(WideString("storeDoor"));
     door->setCustomName(WideString("Store Door"));
@@ -265,12 +278,35 @@ std::string buildBunker(kyv::World& world)
     kyv::EntityHandle stack;
     if (!store->addItem(disk, stack, 1, true).isEmpty())
         return "the store locker does not take the route";
+    // The trader greets a customer first (his click speech), then offers his barter under the greeting.
+    kyv::SpeechNode greeting;
+    greeting.kind = kyv::SpeechNode::KindNode;
+    greeting.name = WideString("traderTalk");
+    greeting.lines[0] = WideString("BUNKER_TRADER_HELLO");
+    world.speechNodes.push_back(greeting);
+    // The quarter-master, the trader with his own goods and ring pulls (what he sells and pays with), the
+    // recruit master.
+    kyv::EntityHandle trader;
     for (const auto& [file, tag, x, z] :
          {std::tuple{"entities/actors/traders/quartermaster.ent", "quartermaster", 17.0f, 5.0f},
           std::tuple{"entities/actors/traders/trader.ent", "trader", 19.0f, 5.0f},
-          std::tuple{"entities/actors/recruit_master.ent", "recruiter", 21.0f, 7.0f}})
-        if (std::string error = placePerson(world, file, tag, x, z); !error.empty())
+          std::tuple{"entities/actors/recruit_master.ent", "recruiter", 21.0f, 7.0f}}) {
+        kyv::EntityHandle placed;
+        if (std::string error = placePerson(world, file, tag, x, z, &placed); !error.empty())
             return error;
+        if (std::string(tag) == "trader")
+            trader = placed;
+    }
+    for (const auto& [file, count] : {std::pair{"entities/weapons/melee/knife.ent", 1},
+                                      std::pair{"entities/items/food/fruitFood.ent", 3},
+                                      std::pair{"entities/items/money/pullTabs.ent", 80}}) {
+        kyv::EntityHandle good;
+        if (std::string error = makeItem(file, count, good); !error.empty())
+            return error;
+        kyv::EntityHandle stack;
+        if (!trader.get()->addItem(good, stack, count, true).isEmpty())
+            return std::string("the bunker's trader does not take ") + file;
+    }
 
     auto start = newTrigger(kyv::TriggerManager::BeforeFirstTick);
     addObjective(*start, "BUNKER_ROUTE");
@@ -328,6 +364,7 @@ std::string campaignScriptTexts()
            "BUNKER_ROUTE = {Pick the lock of the bunker's store and take the route to the refinery.}\r\n"
            "REFINERY_TAKE = {Take the refinery from the raiders who hold it.}\r\n"
            "TAPE_REFINERY = {The route to the refinery: south-east across the river, past the old wreck.}\r\n"
+           "BUNKER_TRADER_HELLO = {Scrap, food, a knife or two. Let's see what you have.}\r\n"
            "ARCHIVE_CONVOY = {The convoy comes through}\r\n"
            "ARCHIVE_REFINERY = {The refinery taken}\r\n";
 }

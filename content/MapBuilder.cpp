@@ -126,6 +126,23 @@ bool MapBuilder::building(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ)
         place("tiles/stair.til", Integer3(x + width - 1 - FloorTile, 1, z + depth - 1 - FloorTile), groundStorey);
 }
 
+bool MapBuilder::hall(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ)
+{
+    const int16_t storey = addGroup(0);
+    const int16_t roof = addGroup(storey);
+    const int32_t roofHeight = 1 + 2 * WallHeight;
+    bool ok = true;
+    for (int32_t i = 0; i < tilesX && ok; ++i) {
+        for (int32_t j = 0; j < tilesZ && ok; ++j) {
+            const int32_t fx = x + i * FloorTile;
+            const int32_t fz = z + j * FloorTile;
+            ok = place("tiles/floor_wood.til", Integer3(fx, 0, fz), storey) &&
+                place("tiles/roof.til", Integer3(fx, roofHeight, fz), roof);
+        }
+    }
+    return ok && walls(x, 1, z, tilesX, tilesZ, true, storey) && walls(x, 1 + WallHeight, z, tilesX, tilesZ, true, storey);
+}
+
 bool MapBuilder::buildScene(MapManager& map, int32_t x, int32_t z)
 {
     MapBuilder b(map);
