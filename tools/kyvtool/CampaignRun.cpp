@@ -137,18 +137,19 @@ private:
 // Lets ticks through up to a tick, handing the script's commands before each.
 class RouteGate : public kyv::LocalTickGate {
 public:
-    RouteGate(int32_t lastTick, const std::vector<ScriptCommand>& script, const HeadlessScreen& screen, bool trace)
+    RouteGate(int32_t lastTick, ScriptRefusals& script, const HeadlessScreen& screen, bool trace)
         : lastTick_(lastTick), script_(script), screen_(screen), trace_(trace)
     {
     }
     bool canRunTick(const kyv::World& world) override
     {
-        return !screen_.ended && world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
+        return !screen_.ended && script_.refusal().empty() && world.tickCount < lastTick_ &&
+            LocalTickGate::canRunTick(world);
     }
     void runFrame(kyv::World& world) override
     {
         LocalTickGate::runFrame(world);
-        handScriptCommands(world, script_);
+        script_.hand();
     }
     void afterTick(const kyv::World& world) override
     {
@@ -158,7 +159,7 @@ public:
 
 private:
     int32_t lastTick_;
-    const std::vector<ScriptCommand>& script_;
+    ScriptRefusals& script_;
     const HeadlessScreen& screen_;
     bool trace_;
 };
@@ -294,9 +295,11 @@ private:
 
         HeadlessScreen screen(world, &link_);
         world.setHandler(&screen);
+        // The orders go the player's way: a step a click could not give, or that meets a refusal, stops the run.
+        ScriptRefusals orders(world, &screen, script, "the commands");
         world.makeCurrentTriggerWorld();
         world.triggers.startMission();
-        RouteGate gate(world.tickCount + static_cast<int32_t>(ticks), script, screen, trace_);
+        RouteGate gate(world.tickCount + static_cast<int32_t>(ticks), orders, screen, trace_);
         world.lastFrameMs = 0;
         int64_t now = 0;
         for (long frame = 0; gate.canRunTick(world) && frame <= 2 * ticks + 2; ++frame) {
@@ -306,6 +309,11 @@ private:
         printState(world);
         printUnits(world);
         printObjectives(world);
+        if (!orders.refusal().empty()) {
+            world.setHandler(nullptr);
+            kyv::World::current.reset();
+            return fail("play: " + orders.refusal());
+        }
         if (screen.ended) {
             ended_ = true;
             printCampaign(campaign);

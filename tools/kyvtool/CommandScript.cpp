@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "game/core/MessageWorld.h"
 #include "game/entity/Entity.h"
+#include "game/entity/actor/Actor.h"
 #include "game/world/World.h"
+#include "halcyx/text/Dictionary.h"
 #include "halcyx/string/WideString.h"
 
 namespace kyvtool {
@@ -69,7 +72,32 @@ std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script,
     return "";
 }
 
-void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script)
+namespace {
+
+// A step as the script names it: its line and text.
+std::string stepName(const ScriptCommand& entry)
+{
+    return "line " + std::to_string(entry.line) + " (" + entry.text + ")";
+}
+
+// Why a player could not give the step now, or empty: a take or a take-all comes only from the loot panel,
+// which opens once the member has reached the source and used it.
+std::string panelRefusal(kyv::Entity& unit, const ScriptCommand& entry)
+{
+    const kyv::GameCommand& command = entry.command;
+    if (command.code != kyv::GameCommand::Take && command.code != kyv::GameCommand::TakeAll)
+        return "";
+    auto* member = dynamic_cast<kyv::Actor*>(&unit);
+    kyv::EntityHandle source = command.handleA;
+    if (member != nullptr && source.isValid() && member->getLootSource() == source)
+        return "";
+    return stepName(entry) + ": the loot panel of " + (entry.target.empty() ? "the source" : entry.target) +
+        " is not open: the member has not reached it and used it";
+}
+
+} // namespace
+
+std::string handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script)
 {
     std::vector<kyv::EntityHandle> handles;
     for (const ScriptCommand& entry : script) {
@@ -83,10 +111,90 @@ void handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& scr
         }
         if (handles.empty())
             world.collectEntityHandles(handles);
-        for (kyv::EntityHandle handle : handles)
-            if (handle.index() == entry.command.actorIndex && handle.isValid())
-                handle.get()->doCommand(entry.command);
+        for (kyv::EntityHandle handle : handles) {
+            if (handle.index() != entry.command.actorIndex || !handle.isValid())
+                continue;
+            if (std::string refused = panelRefusal(*handle.get(), entry); !refused.empty())
+                return refused;
+            handle.get()->doCommand(entry.command);
+        }
     }
+    return "";
+}
+
+// ---- The refusals a headless run's orders meet
+
+namespace {
+
+// The orders a player gives by a click on a thing, whose refusal stops the run.
+bool isClickOrder(uint8_t code)
+{
+    switch (code) {
+    case kyv::GameCommand::PickUp:
+    case kyv::GameCommand::Use:
+    case kyv::GameCommand::Take:
+    case kyv::GameCommand::TakeAll:
+    case kyv::GameCommand::Skill:
+    case kyv::GameCommand::Interact:
+    case kyv::GameCommand::Plant:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The answers that mean the member could not do what the click asked: out of reach, nothing to do there.
+constexpr const char* kRefusalKeys[] = {"badReachRange", "outOfRange",  "skillOutOfReach", "doesNothing",
+                                        "cannotDoThat",  "invalidTarget", "doorBlocked"};
+
+} // namespace
+
+ScriptRefusals::ScriptRefusals(kyv::World& world, kyv::WorldHandler* screen, const std::vector<ScriptCommand>& script,
+                               const std::string& name)
+    : world_(world), screen_(screen != nullptr ? screen : &fallback_), script_(script), name_(name)
+{
+    const halcyx::Dictionary& table = kyv::MessageWorld::current().reasonTable();
+    for (const char* key : kRefusalKeys) {
+        const halcyx::WideString text = table.value(halcyx::WideString("ent_") + halcyx::WideString(key));
+        if (!text.isEmpty())
+            refusals_.push_back(text);
+    }
+    world_.setHandler(this);
+}
+
+void ScriptRefusals::hand()
+{
+    if (!refusal_.empty())
+        return;
+    for (const ScriptCommand& entry : script_) {
+        if (entry.tick != world_.tickCount || entry.direct || !isClickOrder(entry.command.code) || !entry.user.isValid())
+            continue;
+        auto step = std::find_if(steps_.begin(), steps_.end(), [&](const auto& s) { return s.first == entry.user; });
+        if (step == steps_.end())
+            steps_.emplace_back(entry.user, &entry);
+        else
+            step->second = &entry;
+    }
+    const std::string refused = handScriptCommands(world_, script_);
+    if (!refused.empty() && refusal_.empty())
+        refusal_ = name_ + " " + refused;
+}
+
+void ScriptRefusals::floatText(kyv::EntityHandle unit, const halcyx::WideString& text, halcyx::Color32 colour)
+{
+    refused(unit, text);
+    screen_->floatText(unit, text, colour);
+}
+
+void ScriptRefusals::refused(kyv::EntityHandle unit, const halcyx::WideString& text)
+{
+    if (!refusal_.empty() || std::find(refusals_.begin(), refusals_.end(), text) == refusals_.end())
+        return;
+    for (const auto& [member, entry] : steps_)
+        if (member == unit) {
+            refusal_ = name_ + " " + stepName(*entry) + ": \"" + text.toUtf8() + "\"";
+            return;
+        }
 }
 
 namespace {
@@ -221,6 +329,8 @@ std::string readCommandScript(const std::string& text, std::vector<ScriptCommand
             continue;
         ScriptCommand entry;
         entry.line = number;
+        const size_t first = line.find_first_not_of(" \t");
+        entry.text = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
         const std::string error = parseCommandLine(line, entry);
         if (!error.empty())
             return "line " + std::to_string(number) + ": " + error;

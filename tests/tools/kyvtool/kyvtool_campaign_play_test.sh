@@ -81,4 +81,13 @@ if "$kyvtool" play --campaign "$work/early.txt" >"$work/early-run.txt" 2>"$work/
 fi
 grep -q '^objective OUTPOST_HOLD open$' "$work/early-run.txt" || fail "the early outpost's objective is not open"
 grep -q "the mission's exit is shut" "$work/early-errors.txt" || fail "the shut exit was not named"
+# The orders are a player's: taking everything from the outpost's crate from where the fight left the leader,
+# without walking over and opening it, stops the run and names the step.
+printf 'leader characters/multiplayer/ashgrove.chr\nmission core_outpost 1300 %s\n' "$work/shortcut-commands.txt" >"$work/shortcut.txt"
+sed 's/^\(620\|700\) @1 use target=outpostCrate$//' "$(dirname "$route")/outpost-commands.txt" >"$work/shortcut-commands.txt"
+if "$kyvtool" play --campaign "$work/shortcut.txt" >"$work/shortcut-run.txt" 2>"$work/shortcut-errors.txt"; then
+    fail "a route took the crate's goods without opening it"
+fi
+grep -q 'line [0-9]* (860 @1 takeall target=outpostCrate): the loot panel of outpostCrate is not open' \
+    "$work/shortcut-errors.txt" || fail "the take from a shut crate was not named: $(cat "$work/shortcut-errors.txt")"
 echo "campaign play: ok"
