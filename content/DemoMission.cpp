@@ -779,6 +779,27 @@ std::string storeMissionAsLoaded(kyv::World& world, const WideString& path)
     return error;
 }
 
+namespace {
+
+// The loose items a builder laid at height 0 rest on the floor's top, as an item put down by a unit does: sunk
+// in the floor tile, no one would see them over it (nor pick them up).
+void restItemsOnFloor(kyv::World& world)
+{
+    // Every built map's floors, outdoors and in, are one map unit high on height 0.
+    constexpr float floorTop = 1.0f / kyv::BaseEntity::MapUnitsPerWorldUnit;
+    std::vector<kyv::EntityHandle> all;
+    world.entities().collectEntityHandles(all);
+    for (kyv::EntityHandle handle : all) {
+        kyv::Entity& item = *handle.get();
+        if (!item.isCollectable() || !item.isPlacedOnMap() || item.position.y >= floorTop)
+            continue;
+        item.position.y = floorTop;
+        item.updateMapPlacement();
+    }
+}
+
+} // namespace
+
 int writeBuiltMission(const GeneratorContext& context, const char* path,
                       const std::function<std::string(kyv::World&)>& build, bool withGameData)
 {
@@ -796,6 +817,8 @@ int writeBuiltMission(const GeneratorContext& context, const char* path,
     for (size_t team = 1; team < world.teams.size(); ++team)
         world.teams[team].enabled = 0;
     std::string error = build(world);
+    if (error.empty())
+        restItemsOnFloor(world);
     kyv::World::missionPath = WideString(path);
     if (error.empty())
         error = storeMissionAsLoaded(world, WideString(path));

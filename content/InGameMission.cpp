@@ -163,9 +163,9 @@ std::string placeThings(const halcyx::Vector3& lockerPlace)
 
 std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit);
 
-// A data disk on the ground between the squad's entry and the trader, in the tutorial with the traders: what
+// A data disk on the ground by the squad's entry, clear of the house, in the tutorial with the traders: what
 // the settlers saw of the raiders, for the wrist computer (world units, before the layout's shift).
-const halcyx::Vector3 kTapecardPlace(9.0f, 0.0f, 15.0f);
+const halcyx::Vector3 kTapecardPlace(6.5f, 0.0f, 15.0f);
 
 // Places the labelled tapecard; the error, or empty.
 std::string placeTapecard(const halcyx::Vector3& at)

@@ -53,7 +53,7 @@ struct ReachRow {
     const char* mission;
     const char* thing; // its tag, else its name; ":<class>" when another thing has the same
     Outcome outcome;
-    const char* through = nullptr; // a locked door on the way, its lock picked and opened first
+    const char* through = nullptr; // used first: a locked door on the way (its lock picked, opened), a switch
 };
 
 // The panels the member's orders open, as the in-game screen gets them.
@@ -203,6 +203,20 @@ protected:
         member.doCommand(command);
         runTicks(ticks);
     }
+    // How many items of the name the member holds, in his hands and places and in his pack.
+    static int32_t carried(Actor& member, const WideString& name)
+    {
+        std::vector<EntityHandle> items;
+        member.listItems(items);
+        for (int32_t place = 0; place < Actor::PlaceCount; ++place)
+            if (EntityHandle held = member.getItemInSlot(place); held.isValid())
+                items.push_back(held);
+        int32_t count = 0;
+        for (EntityHandle item : items)
+            if (item.get()->getDisplayName() == name)
+                count += item.get()->getQuantity();
+        return count;
+    }
     // Orders the member to the thing as a click does; whether it did what the row expects.
     bool reach(Actor& member, EntityHandle target, Outcome outcome, std::string& seen)
     {
@@ -223,7 +237,9 @@ protected:
             }
             [[fallthrough]];
         case Outcome::Opens:
-            order(member, GameCommand::Use, target, 0, kWalk);
+            // A door its switch opened from afar stands open for the member already.
+            if (!thing.isOpen())
+                order(member, GameCommand::Use, target, 0, kWalk);
             return thing.isOpen();
         case Outcome::Toggles:
             order(member, GameCommand::Use, target, 0, kWalk);
@@ -237,11 +253,14 @@ protected:
         case Outcome::Boards:
             order(member, GameCommand::Use, target, 0, kWalk);
             return member.vehicle() == target;
-        case Outcome::Taken:
+        case Outcome::Taken: {
+            const WideString name = thing.getDisplayName();
+            const int32_t before = carried(member, name);
             order(member, GameCommand::PickUp, target, 0, kWalk);
             if (target.isValid() && thing.isPlacedOnMap() && !member.canSee(target))
                 seen = "the member does not see it";
-            return member.hasItem(target) || member.isEquipped(target);
+            return !(target.isValid() && thing.isPlacedOnMap()) && carried(member, name) > before;
+        }
         }
         return false;
     }
@@ -282,30 +301,32 @@ const ReachRow kRows[] = {
     {"missions/test/scenery.mis", "extractor", Outcome::Toggles},
     {"missions/test/scenery.mis", "yardGate", Outcome::Opens},
     {"missions/test/vehicles.mis", "buggy", Outcome::Boards},
-};
-// clang-format on
-
-// Things a member does not get yet, each for a fault of its own: the items the content lays in the ground
-// (below the floor's top, where no one sees them, so a pick-up is dropped), the demo vault's door, which
-// only its switch and key open, and the raiders' pistols, which lie where their holders fell.
-const ReachRow kLeftAlone[] = {
+    // The finds on the ground of the landscapes, the tutorials, the demo and the test yards; the demo's vault
+    // door, which its switch opens from afar.
     {"campaigns/landscapes/ashfield.mis", "medkit", Outcome::Taken},
     {"campaigns/landscapes/plains.mis", "stimpack", Outcome::Taken},
     {"campaigns/missions/tutorials/tut1.mis", "yardKnife", Outcome::Taken},
     {"campaigns/missions/tutorials/tut1.mis", "yardPistol", Outcome::Taken},
     {"campaigns/missions/tutorials/tut1.mis", "yardRifle", Outcome::Taken},
     {"campaigns/missions/tutorials/tut2a.mis", "raiderTape", Outcome::Taken},
-    {"missions/demo/demo.mis", "demoVault:Door", Outcome::Opens},
+    {"missions/demo/demo.mis", "demoVault:Door", Outcome::Opens, "demoVault:Switch"},
     {"missions/demo/demo.mis", "chiefPistol", Outcome::Taken},
     {"missions/demo/demo.mis", "scavengerPistol", Outcome::Taken},
-    {"missions/test/triggers.mis", "demoVault:Door", Outcome::Opens},
+    {"missions/test/triggers.mis", "demoVault:Door", Outcome::Opens, "demoVault:Switch"},
     {"missions/test/triggers.mis", "chiefPistol", Outcome::Taken},
     {"missions/test/triggers.mis", "scavengerPistol", Outcome::Taken},
     {"missions/test/ingame.mis", "yardKnife", Outcome::Taken},
     {"missions/test/ingame.mis", "yardPistol", Outcome::Taken},
     {"missions/test/ingame.mis", "yardRifle", Outcome::Taken},
+};
+// clang-format on
+
+// Things the table names that a member does not get yet, each with why, for a fault of its own: the test
+// yard's car, parked where the member's walk from the yard's corner stops against the buggy's side.
+const ReachRow kLeftAlone[] = {
     {"missions/test/vehicles.mis", "car", Outcome::Boards},
 };
+
 
 TEST_F(MissionThingsReachedTest, AMemberWhereTheSquadComesInReachesAndUsesEveryThingTheMissionGives)
 {
@@ -344,7 +365,8 @@ TEST_F(MissionThingsReachedTest, AMemberWhereTheSquadComesInReachesAndUsesEveryT
         if (row.through != nullptr) {
             const auto door = found.find(row.through);
             ASSERT_NE(door, found.end()) << "the mission has no " << row.through;
-            ASSERT_TRUE(reach(*member, door->second, Outcome::Picked, seen)) << row.through << " does not open: " << seen;
+            const Outcome first = EntityHandle(door->second).get()->isSwitch() ? Outcome::Toggles : Outcome::Picked;
+            ASSERT_TRUE(reach(*member, door->second, first, seen)) << row.through << " does not work: " << seen;
         }
         const halcyx::Vector3 from = member->position;
         const bool done = reach(*member, at->second, row.outcome, seen);
