@@ -590,13 +590,17 @@ public:
     }
     bool canRunTick(const kyv::World& world) override
     {
-        return world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
+        return refusal_.empty() && world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
     }
     void runFrame(kyv::World& world) override
     {
         HostGate::runFrame(world);
-        handScriptCommands(world, script_);
+        // A step a player could not give (a take with no loot panel open) stops the run.
+        if (refusal_.empty())
+            refusal_ = handScriptCommands(world, script_);
     }
+    // The first step of the script a player could not give, or empty.
+    const std::string& refusal() const { return refusal_; }
     void afterTick(const kyv::World& world) override
     {
         auto& running = const_cast<kyv::World&>(world);
@@ -664,6 +668,7 @@ private:
     int32_t lastTick_;
     const std::vector<ScenarioOrder>& orders_;
     const std::vector<ScriptCommand>& script_;
+    std::string refusal_;
     bool trace_;
 };
 
@@ -967,7 +972,9 @@ int runSession(PlayRequest& request)
     }
     if (result == 0) {
         runTicks(world, request.ticks, scenario.get(), request.brains, request.moves, request.trace);
-        if (!request.save.empty())
+        if (scenario != nullptr && !scenario->refusal().empty())
+            result = fail("play: " + request.commands + " " + scenario->refusal());
+        if (result == 0 && !request.save.empty())
             result = saveGame(world, request.save, link);
     }
     if (result == 0) {

@@ -84,10 +84,22 @@ grep -q "the mission's exit is shut" "$work/early-errors.txt" || fail "the shut 
 # The orders are a player's: taking everything from the outpost's crate from where the fight left the leader,
 # without walking over and opening it, stops the run and names the step.
 printf 'leader characters/multiplayer/ashgrove.chr\nmission core_outpost 1300 %s\n' "$work/shortcut-commands.txt" >"$work/shortcut.txt"
-sed 's/^\(620\|700\) @1 use target=outpostCrate$//' "$(dirname "$route")/outpost-commands.txt" >"$work/shortcut-commands.txt"
+sed 's/^\(620\|700\) @1 use target=outpostCrate$//' "$(dirname "$route")/outpost-commands.txt" \
+    >"$work/shortcut-commands.txt"
 if "$kyvtool" play --campaign "$work/shortcut.txt" >"$work/shortcut-run.txt" 2>"$work/shortcut-errors.txt"; then
     fail "a route took the crate's goods without opening it"
 fi
 grep -q 'line [0-9]* (860 @1 takeall target=outpostCrate): the loot panel of outpostCrate is not open' \
     "$work/shortcut-errors.txt" || fail "the take from a shut crate was not named: $(cat "$work/shortcut-errors.txt")"
+# A member told to use the store's locker while its door is still locked walks round the store and answers
+# "Out of reach.": the route stops there, naming the step and the answer.
+commands=$(dirname "$route")
+printf '20 @1 use target=storeLocker\n' >"$work/locked-store-commands.txt"
+printf 'leader characters/multiplayer/ashgrove.chr\nmission core_outpost 1300 %s\nmission core_bunker 400 %s\n' \
+    "$commands/outpost-commands.txt" "$work/locked-store-commands.txt" >"$work/locked-store.txt"
+if "$kyvtool" play --campaign "$work/locked-store.txt" >"$work/locked-store-run.txt" 2>"$work/locked-store-errors.txt"; then
+    fail "a route used the locker behind the locked door"
+fi
+grep -q 'line 1 (20 @1 use target=storeLocker): "Out of reach."' "$work/locked-store-errors.txt" ||
+    fail "the locker out of reach was not named: $(cat "$work/locked-store-errors.txt")"
 echo "campaign play: ok"
