@@ -322,7 +322,8 @@ const ReachRow kRows[] = {
 // clang-format on
 
 // Things the table names that a member does not get yet, each with why, for a fault of its own: the test
-// yard's car, parked where the member's walk from the yard's corner stops against the buggy's side.
+// yard's car, on whose way from the yard's corner (the dummy down) the walk stops where the member's side
+// touches the parked buggy's: the planned way runs along the buggy, the step along it is refused.
 const ReachRow kLeftAlone[] = {
     {"missions/test/vehicles.mis", "car", Outcome::Boards},
 };
