@@ -166,14 +166,19 @@ void ScriptRefusals::hand()
 {
     if (!refusal_.empty())
         return;
+    // Each member's step under way is the last click order handed to him; another order ends it.
     for (const ScriptCommand& entry : script_) {
-        if (entry.tick != world_.tickCount || entry.direct || !isClickOrder(entry.command.code) || !entry.user.isValid())
+        if (entry.tick != world_.tickCount || entry.direct || !entry.user.isValid())
             continue;
         auto step = std::find_if(steps_.begin(), steps_.end(), [&](const auto& s) { return s.first == entry.user; });
-        if (step == steps_.end())
+        if (!isClickOrder(entry.command.code)) {
+            if (step != steps_.end())
+                steps_.erase(step);
+        } else if (step == steps_.end()) {
             steps_.emplace_back(entry.user, &entry);
-        else
+        } else {
             step->second = &entry;
+        }
     }
     const std::string refused = handScriptCommands(world_, script_);
     if (!refused.empty() && refusal_.empty())
