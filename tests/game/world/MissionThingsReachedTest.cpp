@@ -17,6 +17,7 @@
 
 #include "game/core/Skills.h"
 #include "game/entity/CharacterRecords.h"
+#include "game/entity/EntityRecords.h"
 #include "game/entity/actor/Actor.h"
 #include "game/net/GameCommand.h"
 #include "game/world/SpawnDriver.h"
@@ -376,6 +377,40 @@ TEST_F(MissionThingsReachedTest, AMemberWhereTheSquadComesInReachesAndUsesEveryT
         EXPECT_TRUE(done) << seen << " the log:" << panels_.said << " (the member walked from " << from.x << "," << from.z << " to "
                           << member->position.x << "," << member->position.z << "; the thing stands at "
                           << thing.position.x << "," << thing.position.z << ")";
+    }
+}
+
+// The quarter-master deals in scrip only, and a new leader brings none unless his tags give him some: the
+// outpost's crate, opened on foot and emptied, gives him enough for each thing the bunker's quarter-master
+// stocks, at the price that quarter-master asks of him.
+TEST_F(MissionThingsReachedTest, TheOutpostCratesScripBuysFromTheBunkersQuarterMaster)
+{
+    Actor* member = enter("campaigns/missions/kyv/outpost.mis");
+    ASSERT_NE(member, nullptr);
+    raidersDown(*member);
+    runTicks(100);
+    const WideString scrip("scripKYV");
+    ASSERT_EQ(carried(*member, scrip), 0) << "the soldier brings no scrip";
+    EntityHandle crate(tagged("outpostCrate")->handle());
+    std::string seen;
+    ASSERT_TRUE(reach(*member, crate, Outcome::Loot, seen)) << seen;
+    order(*member, GameCommand::TakeAll, crate, 0, 20);
+    const int32_t purse = carried(*member, scrip);
+    EXPECT_GT(purse, 0) << "the crate holds no scrip";
+
+    member = enter("campaigns/missions/kyv/bunker.mis");
+    ASSERT_NE(member, nullptr);
+    Entity* quarterMaster = tagged("quartermaster");
+    ASSERT_TRUE(quarterMaster != nullptr && quarterMaster->isQuarterMaster());
+    for (const char* stock : {"entities/items/supplies/medkit.ent", "entities/weapons/Grenades/fragGrenade.ent",
+                              "entities/ammo/9mm.ent"}) {
+        EntityHandle item = loadEntityFile(WideString(stock), -1);
+        ASSERT_TRUE(item.isValid()) << stock;
+        item.get()->setQuantity(1);
+        const int32_t price = member->tradePrice(quarterMaster->handle(), item);
+        EXPECT_GT(price, 0) << stock;
+        EXPECT_LE(price, purse) << stock << " costs more than the crate's scrip";
+        item.get()->destroy();
     }
 }
 
