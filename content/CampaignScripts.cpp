@@ -297,9 +297,9 @@ std::string buildBunker(kyv::World& world)
         if (std::string(tag) == "trader")
             trader = placed;
     }
-    for (const auto& [file, count] : {std::pair{"entities/weapons/melee/knife.ent", 1},
-                                      std::pair{"entities/items/food/fruitFood.ent", 3},
-                                      std::pair{"entities/items/money/pullTabs.ent", 80}}) {
+    for (const auto& [file, count] :
+         {std::pair{"entities/weapons/melee/knife.ent", 1}, std::pair{"entities/items/food/fruitFood.ent", 3},
+          std::pair{"entities/items/money/pullTabs.ent", 80}}) {
         kyv::EntityHandle good;
         if (std::string error = makeItem(file, count, good); !error.empty())
             return error;

@@ -140,7 +140,8 @@ bool MapBuilder::hall(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ)
                 place("tiles/roof.til", Integer3(fx, roofHeight, fz), roof);
         }
     }
-    return ok && walls(x, 1, z, tilesX, tilesZ, true, storey) && walls(x, 1 + WallHeight, z, tilesX, tilesZ, true, storey);
+    return ok && walls(x, 1, z, tilesX, tilesZ, true, storey) &&
+        walls(x, 1 + WallHeight, z, tilesX, tilesZ, true, storey);
 }
 
 bool MapBuilder::buildScene(MapManager& map, int32_t x, int32_t z)

@@ -144,7 +144,7 @@ bool isClickOrder(uint8_t code)
 }
 
 // The answers that mean the member could not do what the click asked: out of reach, nothing to do there.
-constexpr const char* kRefusalKeys[] = {"badReachRange", "outOfRange",  "skillOutOfReach", "doesNothing",
+constexpr const char* kRefusalKeys[] = {"badReachRange", "outOfRange",    "skillOutOfReach", "doesNothing",
                                         "cannotDoThat",  "invalidTarget", "doorBlocked"};
 
 } // namespace

@@ -69,27 +69,61 @@ public:
     const std::string& refusal() const { return refusal_; }
 
     // ---- The screen's hooks, passed on
-    void centerOnPosition(kyv::Player* player, const halcyx::Vector3& position) override { screen_->centerOnPosition(player, position); }
-    void unitDamaged(kyv::Player* player, kyv::EntityHandle unit, kyv::EntityHandle member) override { screen_->unitDamaged(player, unit, member); }
-    void unitNotice(kyv::Player* player, kyv::EntityHandle unit, kyv::EntityHandle member) override { screen_->unitNotice(player, unit, member); }
+    void centerOnPosition(kyv::Player* player, const halcyx::Vector3& position) override
+    {
+        screen_->centerOnPosition(player, position);
+    }
+    void unitDamaged(kyv::Player* player, kyv::EntityHandle unit, kyv::EntityHandle member) override
+    {
+        screen_->unitDamaged(player, unit, member);
+    }
+    void unitNotice(kyv::Player* player, kyv::EntityHandle unit, kyv::EntityHandle member) override
+    {
+        screen_->unitNotice(player, unit, member);
+    }
     void centerOnUnit(kyv::Player* player, kyv::EntityHandle unit) override { screen_->centerOnUnit(player, unit); }
     bool isOnScreen(kyv::Player* player, kyv::EntityHandle unit) override { return screen_->isOnScreen(player, unit); }
     void openEquipment(kyv::Player* player) override { screen_->openEquipment(player); }
     void floatText(kyv::EntityHandle unit, const halcyx::WideString& text, halcyx::Color32 colour) override;
-    bool showSpeech(kyv::EntityHandle unit, const halcyx::WideString& text, float seconds) override { return screen_->showSpeech(unit, text, seconds); }
+    bool showSpeech(kyv::EntityHandle unit, const halcyx::WideString& text, float seconds) override
+    {
+        return screen_->showSpeech(unit, text, seconds);
+    }
     void openLoot(kyv::EntityHandle unit, kyv::EntityHandle target) override { screen_->openLoot(unit, target); }
     void openSteal(kyv::EntityHandle unit, kyv::EntityHandle target) override { screen_->openSteal(unit, target); }
     void openBarter(kyv::EntityHandle unit, kyv::EntityHandle trader) override { screen_->openBarter(unit, trader); }
     void openGamble(kyv::EntityHandle unit, kyv::EntityHandle trader) override { screen_->openGamble(unit, trader); }
-    void openDialogue(kyv::EntityHandle speaker, kyv::EntityHandle unit, const halcyx::WideString& speech) override { screen_->openDialogue(speaker, unit, speech); }
-    void askPickUpCount(kyv::EntityHandle unit, kyv::EntityHandle item) override { screen_->askPickUpCount(unit, item); }
+    void openDialogue(kyv::EntityHandle speaker, kyv::EntityHandle unit, const halcyx::WideString& speech) override
+    {
+        screen_->openDialogue(speaker, unit, speech);
+    }
+    void askPickUpCount(kyv::EntityHandle unit, kyv::EntityHandle item) override
+    {
+        screen_->askPickUpCount(unit, item);
+    }
     void openCampaignNews() override { screen_->openCampaignNews(); }
-    void openGeneral(kyv::EntityHandle unit, kyv::EntityHandle general) override { screen_->openGeneral(unit, general); }
-    void openRecruit(kyv::EntityHandle unit, kyv::EntityHandle recruiter) override { screen_->openRecruit(unit, recruiter); }
+    void openGeneral(kyv::EntityHandle unit, kyv::EntityHandle general) override
+    {
+        screen_->openGeneral(unit, general);
+    }
+    void openRecruit(kyv::EntityHandle unit, kyv::EntityHandle recruiter) override
+    {
+        screen_->openRecruit(unit, recruiter);
+    }
     void closePanels(kyv::Player* player) override { screen_->closePanels(player); }
-    void message(const halcyx::WideString& text, int32_t level, bool onScreen) override { screen_->message(text, level, onScreen); }
-    void unitLogMessage(kyv::EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t value1, int32_t value2) override { screen_->unitLogMessage(unit, level, text, value1, value2); }
-    void showText(const halcyx::WideString& title, const halcyx::WideString& text) override { screen_->showText(title, text); }
+    void message(const halcyx::WideString& text, int32_t level, bool onScreen) override
+    {
+        screen_->message(text, level, onScreen);
+    }
+    void unitLogMessage(kyv::EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t value1,
+                        int32_t value2) override
+    {
+        screen_->unitLogMessage(unit, level, text, value1, value2);
+    }
+    void showText(const halcyx::WideString& title, const halcyx::WideString& text) override
+    {
+        screen_->showText(title, text);
+    }
     void openKadlet() override { screen_->openKadlet(); }
     void openKadletPage(kyv::Player* reader, int32_t page) override { screen_->openKadletPage(reader, page); }
     void playSound(kyv::Player* player, const halcyx::WideString& sound) override { screen_->playSound(player, sound); }
@@ -105,7 +139,10 @@ public:
     void scheduleMovies(bool hideWindow) override { screen_->scheduleMovies(hideWindow); }
     void setDebriefVoicePosition(int32_t line) override { screen_->setDebriefVoicePosition(line); }
     void jamMinimap(bool jammed) override { screen_->jamMinimap(jammed); }
-    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override { screen_->pingMinimap(point, colour); }
+    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override
+    {
+        screen_->pingMinimap(point, colour);
+    }
 
 private:
     void refused(kyv::EntityHandle unit, const halcyx::WideString& text);
@@ -115,7 +152,7 @@ private:
     const std::vector<ScriptCommand>& script_;
     std::string name_;
     std::vector<std::pair<kyv::EntityHandle, const ScriptCommand*>> steps_; // each member's step under way
-    std::vector<halcyx::WideString> refusals_;                             // the answers that refuse a step
+    std::vector<halcyx::WideString> refusals_;                              // the answers that refuse a step
     std::string refusal_;
     kyv::WorldHandler fallback_; // the hooks' answers when the run has no screen of its own
 };

@@ -38,14 +38,22 @@ enum class Outcome { Loot, Opens, Picked, Toggles, Barter, Recruit, Boards, Take
 const char* outcomeName(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Loot: return "loot";
-    case Outcome::Opens: return "opens";
-    case Outcome::Picked: return "picked";
-    case Outcome::Toggles: return "toggles";
-    case Outcome::Barter: return "barter";
-    case Outcome::Recruit: return "recruit";
-    case Outcome::Boards: return "boards";
-    case Outcome::Taken: return "taken";
+    case Outcome::Loot:
+        return "loot";
+    case Outcome::Opens:
+        return "opens";
+    case Outcome::Picked:
+        return "picked";
+    case Outcome::Toggles:
+        return "toggles";
+    case Outcome::Barter:
+        return "barter";
+    case Outcome::Recruit:
+        return "recruit";
+    case Outcome::Boards:
+        return "boards";
+    case Outcome::Taken:
+        return "taken";
     }
     return "?";
 }
@@ -185,7 +193,8 @@ protected:
         }
         std::map<std::string, EntityHandle> found;
         for (auto& [name, handle] : named) {
-            const auto same = std::count_if(named.begin(), named.end(), [&](const auto& other) { return other.first == name; });
+            const auto same =
+                std::count_if(named.begin(), named.end(), [&](const auto& other) { return other.first == name; });
             found[same > 1 ? name + ":" + handle.get()->className().toUtf8() : name] = handle;
         }
         return found;
@@ -329,7 +338,6 @@ const ReachRow kLeftAlone[] = {
     {"missions/test/vehicles.mis", "car", Outcome::Boards},
 };
 
-
 TEST_F(MissionThingsReachedTest, AMemberWhereTheSquadComesInReachesAndUsesEveryThingTheMissionGives)
 {
     std::ostringstream unlisted;
@@ -346,7 +354,8 @@ TEST_F(MissionThingsReachedTest, AMemberWhereTheSquadComesInReachesAndUsesEveryT
                 if (mission == r.mission && name == r.thing)
                     row = &r;
             if (row == nullptr) {
-                unlisted << "\n  " << mission << ": " << name << " (" << EntityHandle(handle).get()->className().toUtf8() << ")";
+                unlisted << "\n  " << mission << ": " << name << " ("
+                         << EntityHandle(handle).get()->className().toUtf8() << ")";
                 continue;
             }
         }
@@ -374,9 +383,9 @@ TEST_F(MissionThingsReachedTest, AMemberWhereTheSquadComesInReachesAndUsesEveryT
         const bool done = reach(*member, at->second, row.outcome, seen);
         EntityHandle target = at->second;
         Entity& thing = *target.get();
-        EXPECT_TRUE(done) << seen << " the log:" << panels_.said << " (the member walked from " << from.x << "," << from.z << " to "
-                          << member->position.x << "," << member->position.z << "; the thing stands at "
-                          << thing.position.x << "," << thing.position.z << ")";
+        EXPECT_TRUE(done) << seen << " the log:" << panels_.said << " (the member walked from " << from.x << ","
+                          << from.z << " to " << member->position.x << "," << member->position.z
+                          << "; the thing stands at " << thing.position.x << "," << thing.position.z << ")";
     }
 }
 
@@ -402,8 +411,8 @@ TEST_F(MissionThingsReachedTest, TheOutpostCratesScripBuysFromTheBunkersQuarterM
     ASSERT_NE(member, nullptr);
     Entity* quarterMaster = tagged("quartermaster");
     ASSERT_TRUE(quarterMaster != nullptr && quarterMaster->isQuarterMaster());
-    for (const char* stock : {"entities/items/supplies/medkit.ent", "entities/weapons/Grenades/fragGrenade.ent",
-                              "entities/ammo/9mm.ent"}) {
+    for (const char* stock :
+         {"entities/items/supplies/medkit.ent", "entities/weapons/Grenades/fragGrenade.ent", "entities/ammo/9mm.ent"}) {
         EntityHandle item = loadEntityFile(WideString(stock), -1);
         ASSERT_TRUE(item.isValid()) << stock;
         item.get()->setQuantity(1);
