@@ -99,6 +99,7 @@ std::string panelRefusal(kyv::Entity& unit, const ScriptCommand& entry)
 
 std::string handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script)
 {
+    std::string refusal;
     std::vector<kyv::EntityHandle> handles;
     for (const ScriptCommand& entry : script) {
         if (entry.tick != world.tickCount || entry.command.code == kyv::GameCommand::PlayerLeft)
@@ -114,12 +115,15 @@ std::string handScriptCommands(kyv::World& world, const std::vector<ScriptComman
         for (kyv::EntityHandle handle : handles) {
             if (handle.index() != entry.command.actorIndex || !handle.isValid())
                 continue;
-            if (std::string refused = panelRefusal(*handle.get(), entry); !refused.empty())
-                return refused;
+            if (std::string refused = panelRefusal(*handle.get(), entry); !refused.empty()) {
+                if (refusal.empty())
+                    refusal = refused;
+                continue;
+            }
             handle.get()->doCommand(entry.command);
         }
     }
-    return "";
+    return refusal;
 }
 
 // ---- The refusals a headless run's orders meet

@@ -47,7 +47,7 @@ std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script,
 // Hands each command due at the tick about to run, in script order, to the live entity its acting index
 // names (a direct use to its target's use); code 36 (a player left) is the frame runner's own and reaches no
 // entity. A take or a take-all goes only to a member whose loot panel is open on the source, as the panel
-// is the only place a player gives them: the answer is then the step's refusal, else empty.
+// is the only place a player gives them: the answer is the first step refused so, else empty.
 std::string handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script);
 
 // The in-game screen's hooks of a headless run, passed on to the run's own screen, with the refusals its
