@@ -233,11 +233,10 @@ WWindow* WToolBar::makeControl(ToolBarParam& row, WWindow* area, const Point& at
     case kChoice: {
         auto* list = new WPullDownList(area, Rect{x, y, x + fullWidth, y + 16}, changed);
         list->setEntries(row.choices);
-        // A value the list cannot show is left as it is: the list stays at
-        // its first entry and reports no change.
-        const auto found = std::find(row.choices.begin(), row.choices.end(), row.choice);
-        if (found != row.choices.end())
-            list->setSelectedIndex(static_cast<int32_t>(found - row.choices.begin()));
+        // A value the list cannot show makes it show its first entry and
+        // report that as its own change (delivered once the row knows its
+        // control), so the value stored is always the one shown.
+        list->setSelectedText(row.choice);
         return list;
     }
     case kPlayer:
@@ -396,14 +395,11 @@ void WToolBar::updateParamValue(int32_t index, const ToolBarParam& record)
     case kSegmentColor:
         static_cast<WSegmentColorPicker*>(control)->setColor(record.tint);
         break;
-    case kChoice: {
-        auto* list = static_cast<WPullDownList*>(control);
-        const auto& entries = list->entries();
-        const auto found = std::find(entries.begin(), entries.end(), record.choice);
-        if (found != entries.end())
-            list->setSelectedIndex(static_cast<int32_t>(found - entries.begin()));
+    case kChoice:
+        // As when the row was built: a value the list cannot show gives way to
+        // the first entry, reported as the row's change.
+        static_cast<WPullDownList*>(control)->setSelectedText(record.choice);
         break;
-    }
     case kPlayer:
         static_cast<WPlayerSelectWindow*>(control)->setValue(PlayerSelection::fromPacked(record.player));
         break;

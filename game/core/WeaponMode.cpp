@@ -100,6 +100,19 @@ void WeaponMode::describeProperties(EntityStream& stream)
             lightEffectNames(lights);
             impactSoundNames(sounds);
         }
+        if (sheet && !on) {
+            // A mode that is off keeps none of its fields: a sheet shows it with the defaults its lists hold.
+            const auto fill = [](WideString& field, const char* value) {
+                if (field.isEmpty())
+                    field = WideString(value);
+            };
+            fill(weaponSkill, "smallGuns");
+            fill(animationName, "Single");
+            fill(rangeClass, "Hand2Hand");
+            fill(spread, "None");
+            fill(actionCost, "H2H (Jab)");
+            fill(lightFx, "None");
+        }
         stream.textProperty("Display Name", displayName, "", 2);
         stream.choiceProperty("Weapon Skill", weaponSkill, "smallGuns", skills, listHeight(skills), 2);
         stream.choiceProperty("Animation Name", animationName, "Single", animations, listHeight(animations), 2);
