@@ -5,6 +5,7 @@
 #include "common/WSegmentColorPicker.h"
 #include "editor/toolbar/FileBrowsers.h"
 #include "editor/toolbar/ParameterPickers.h"
+#include "editor/toolbar/PickerEvents.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -290,7 +291,11 @@ void WToolBar::readControl(ToolBarParam& row, const WindowEvent& event)
     switch (row.kind) {
     case kInventory:
     case kItemList:
-        row.items = static_cast<WInventoryWindow*>(control)->entries();
+        // The list as it stood at this change, not as it stands on delivery.
+        if (const auto* items = dynamic_cast<const InventoryChangedEvent*>(&event))
+            row.items = items->entries;
+        else
+            row.items = static_cast<WInventoryWindow*>(control)->entries();
         break;
     case kCheck:
         row.setBool(static_cast<WCheckBox*>(control)->isChecked());

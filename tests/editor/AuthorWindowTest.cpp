@@ -1,15 +1,22 @@
 // What an author meets in the editors' windows: a choice row stores the
 // value it shows, so a new trigger action keeps the text key its list shows;
-// the map view stays where it is while only its height changes.
+// the map view stays where it is while only its height changes; a folder of
+// items added to an inventory is a change per item, each with its own list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "editor/WHeightSlider.h"
+#include "editor/toolbar/FileBrowsers.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "editor/toolbar/WToolBar.h"
 #include "editor/trigger/WTriggerMenu.h"
+#include "game/entity/EntityRecords.h"
 #include "game/script/TriggerProperty.h"
+#include "halcyx/gui/WIntBox.h"
+#include "halcyx/gui/WListBox.h"
+#include "halcyx/gui/WListItem.h"
 #include "halcyx/gui/WPullDownList.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -156,6 +163,81 @@ TEST_F(AuthorWindowTest, TheViewStaysWhereItIsWhileOnlyItsHeightChanges)
         EXPECT_FLOAT_EQ(at.z, 410.0f);
         EXPECT_FLOAT_EQ(at.y, static_cast<float>(140 + c.by) * 0.25f);
     }
+}
+
+// Keeps what each inventory change carried and shows it back in the row, as
+// the editors' owners do when they apply a change.
+class InventoryOwner : public halcyx::EventHandler {
+public:
+    void onChange(const ToolBarParamChangedEvent& e)
+    {
+        lists.push_back(e.param.items);
+        if (bar != nullptr)
+            bar->updateParamValue(e.index, e.param);
+    }
+    WToolBar* bar = nullptr;
+    std::vector<std::vector<kyv::ParamChoice>> lists;
+};
+
+TEST_F(AuthorWindowTest, EachItemOfAnAddedFolderIsOneChangeAndTheCountBoxFollowsTheList)
+{
+    const auto writeItem = [this](const std::string& path, int32_t count) {
+        std::filesystem::create_directories((folder_ / path).parent_path());
+        const kyv::Entity::ClassType* type =
+            kyv::EntityClassRegistry::global().classAt(kyv::findEntityClass(WideString("Collectable")));
+        ASSERT_NE(type, nullptr);
+        kyv::Entity* entity = type->create(true);
+        entity->setQuantity(count);
+        ASSERT_TRUE(kyv::saveEntityFile(WideString(path.c_str()), entity->handle()));
+        entity->destroy();
+    };
+    writeItem("entities/armour/a.ent", 4);
+    writeItem("entities/armour/b.ent", 5);
+    writeItem("entities/armour/c.ent", 6);
+
+    InventoryOwner sheet;
+    auto* bar = new WToolBar(screen, Rect{10, 10, 300, 590}, halcyx::EventCallback(&sheet, &InventoryOwner::onChange),
+                             false);
+    sheet.bar = bar;
+    ToolBarParam inventory;
+    inventory.setHeader(WToolBar::kItemList, WideString("Inventory"), WideString());
+    bar->setParams({inventory}, false);
+    auto* items = dynamic_cast<kyv::WInventoryWindow*>(bar->rowControl(0));
+    ASSERT_NE(items, nullptr);
+
+    // "add", a file clicked, then "Dir": the whole folder.
+    onNextModal([this](WWindow* top) {
+        auto* browser = dynamic_cast<kyv::WFolderBrowserDialog*>(top);
+        ASSERT_NE(browser, nullptr);
+        for (int32_t i = 0; halcyx::WListItem* row = browser->list()->itemAt(i); ++i)
+            if (row->text() == WideString("armour"))
+                row->activate(); // into the folder
+        bed.frames(2);
+        ASSERT_NE(browser->list()->itemAt(0), nullptr);
+        browser->list()->itemAt(0)->select();
+        bed.frames(2);
+        browser->chooseFolder();
+    });
+    items->add();
+    bed.frames(6);
+    ASSERT_EQ(sheet.lists.size(), 3u) << "one change per file";
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(sheet.lists[i].size(), i + 1) << "change " << i << " carries the list as it stood";
+    ASSERT_EQ(items->entries().size(), 3u);
+    EXPECT_EQ(items->list()->getItems().size(), 3u);
+    EXPECT_EQ(items->countBox()->getValue(), 4);
+
+    // Stepping back through the changes, as undo shows each stored list.
+    for (int32_t step = 1; step >= -1; --step) {
+        ToolBarParam shown = inventory;
+        if (step >= 0)
+            shown.items = sheet.lists[static_cast<size_t>(step)];
+        bar->updateParamValue(0, shown);
+        EXPECT_EQ(items->entries().size(), static_cast<size_t>(step + 1));
+        EXPECT_EQ(items->list()->getItems().size(), static_cast<size_t>(step + 1));
+        EXPECT_EQ(items->countBox()->getValue(), step >= 0 ? 4 : 0) << "the Count box follows the list";
+    }
+    delete bar;
 }
 
 } // namespace
