@@ -18,6 +18,7 @@
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WListItem.h"
 #include "halcyx/gui/WPullDownList.h"
+#include "halcyx/time/Clock.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace editortest {
@@ -238,6 +239,19 @@ TEST_F(AuthorWindowTest, EachItemOfAnAddedFolderIsOneChangeAndTheCountBoxFollows
         EXPECT_EQ(items->countBox()->getValue(), step >= 0 ? 4 : 0) << "the Count box follows the list";
     }
     delete bar;
+}
+
+TEST_F(AuthorWindowTest, EachEditorSessionScattersFromTheCalendarTime)
+{
+    // Seconds of the calendar around the making of a map view: its scatter starts from one of them.
+    const int64_t before = halcyx::calendarSeconds();
+    auto* map = new kyv::WEditorMap(screen, nullptr, Rect{0, 0, 100, 100}, halcyx::EventCallback());
+    const int64_t after = halcyx::calendarSeconds();
+    bool fromCalendar = false;
+    for (int64_t t = before; t <= after; ++t)
+        fromCalendar = fromCalendar || map->random.seed == static_cast<uint32_t>(t) * 214013u + 2531011u;
+    EXPECT_TRUE(fromCalendar) << map->random.seed;
+    delete map;
 }
 
 } // namespace
