@@ -145,7 +145,8 @@ WPopupFrame* WToolBar::makeGroup(int32_t left, int32_t right, const WideString& 
 
 void WToolBar::startGroup()
 {
-    makeGroup(kUntitledIndent, width() - 3, WideString(), false);
+    // A compact bar stands in a narrow panel: its untitled groups keep most of the width for the labels.
+    makeGroup(compact_ ? kCompactIndent : kUntitledIndent, width() - 3, WideString(), false);
 }
 
 void WToolBar::addRow(int32_t index)
@@ -173,6 +174,17 @@ void WToolBar::addRow(int32_t index)
         labelFont = label->style()->normalFont();
     if (labelFont != nullptr)
         labelWidth = std::max(labelWidth, labelFont->measureString(caption).width);
+    // A label too long for the client area takes a narrower font of the style when one holds it.
+    const int32_t labelRoom = area->width() - 4 - 2;
+    if (labelFont != nullptr && labelFont->measureString(caption).width > labelRoom && label->style() != nullptr) {
+        for (Font* narrower : {label->style()->liteFont(), label->style()->tallThinFont()}) {
+            if (narrower != nullptr && narrower->measureString(caption).width <= labelRoom) {
+                label->setFont(narrower);
+                labelWidth = std::max(kLabelMinWidth, narrower->measureString(caption).width);
+                break;
+            }
+        }
+    }
     label->setSize(Point{labelWidth, kRowHeight});
 
     int32_t x = kControlColumn;

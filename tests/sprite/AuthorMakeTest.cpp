@@ -1,6 +1,8 @@
-// Make in the entity editor on the built-in content: a new actor starts as its
-// race's starting character with its points to spend, Cancel gives it back
-// unmade, and the name given on the screen names the entity and is saved.
+// The asset editors on the built-in content: Make in the entity editor starts
+// a new actor as its race's starting character with its points to spend,
+// Cancel gives it back unmade, and the name given on the screen names the
+// entity and is saved; the sprite editor's Sequence Name prompt stands inside
+// its box.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,8 +18,18 @@
 #include "game/entity/classes/EntityClassList.h"
 #include "game/gui/character/WCharacter.h"
 #include "game/world/World.h"
+#include "halcyx/format/BOStream.h"
 #include "halcyx/gui/WButton.h"
+#include "halcyx/gui/WEditBox.h"
+#include "halcyx/gui/WInputBox.h"
+#include "halcyx/gui/WListBox.h"
+#include "halcyx/gui/WTextList.h"
+#include "halcyx/gui/FormattedText.h"
+#include "halcyx/sprite/Sprite.h"
+#include "halcyx/sprite/SpriteAnimation.h"
+#include "halcyx/file/FileManager.h"
 #include "sprite/WEntityEditor.h"
+#include "sprite/WSpriteEditor.h"
 #include "tests/common/ThemedControlsKit.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPaths.h"
@@ -122,6 +134,45 @@ TEST_F(AuthorMakeTest, ANewActorIsMadeFromItsRacesStartAndKeepsTheNameItIsGiven)
         EXPECT_EQ(read->attributeBlocks().base.stats.value(i), starting.value(i)) << kyv::Stats::names.name(i);
     EXPECT_EQ(narrow(read->getDisplayName()), "Rook");
     read->destroy();
+}
+
+TEST_F(AuthorMakeTest, TheSpriteEditorsSequenceNamePromptStandsInsideItsBox)
+{
+    // A sprite of one animation, as an import leaves it.
+    const fs::path user = windowtest::scratchUserFolder(folder_);
+    fs::create_directories(user / "sprites");
+    {
+        auto sprite = halcyx::makeRef<halcyx::Sprite>(WideString("sprites/one.spr"));
+        auto animation = halcyx::makeRef<halcyx::SpriteAnimation>();
+        animation->setName(halcyx::String("walkanim"));
+        animation->resize(3, 8);
+        sprite->addAnimation(animation.get());
+        halcyx::RefPtr<halcyx::File> file = fileManager.open(WideString("sprites/one.spr"), halcyx::openWrite);
+        ASSERT_TRUE(file);
+        halcyx::BOStream out(file.get(), true);
+        ASSERT_TRUE(sprite->write(out));
+    }
+    auto* sprites = new kyv::WSpriteEditor(screen, Rect{0, 0, 800, 600}, [] {});
+    sprites->setOpenPath(WideString("sprites/one.spr"));
+    ASSERT_TRUE(sprites->readFile());
+    sprites->animationList()->selectIndex(0, true);
+    std::vector<std::string> seen;
+    onModal([&](WWindow* top) {
+        auto* box = dynamic_cast<halcyx::WInputBox*>(top);
+        ASSERT_NE(box, nullptr);
+        const halcyx::WTextList& prompt = *box->promptList();
+        seen.push_back(narrow(prompt.formattedText().lines().empty() ? WideString()
+                                                                      : prompt.formattedText().lines()[0].text));
+        // Clear of the dialog's two-pixel frame and of the entry box below it.
+        const Rect r = prompt.rect();
+        EXPECT_GE(r.left, 4);
+        EXPECT_LE(r.right, box->width() - 4);
+        EXPECT_LE(r.bottom, box->entryBox()->rect().top);
+        box->requestClose(halcyx::kExitCancel);
+    });
+    sprites->addSequence();
+    EXPECT_EQ(seen, std::vector<std::string>{"Sequence Name"});
+    delete sprites;
 }
 
 } // namespace
