@@ -145,8 +145,7 @@ WPopupFrame* WToolBar::makeGroup(int32_t left, int32_t right, const WideString& 
 
 void WToolBar::startGroup()
 {
-    // A compact bar stands in a narrow panel: its untitled groups keep most of the width for the labels.
-    makeGroup(compact_ ? kCompactIndent : kUntitledIndent, width() - 3, WideString(), false);
+    makeGroup(kUntitledIndent, width() - 3, WideString(), false);
 }
 
 void WToolBar::addRow(int32_t index)

@@ -58,7 +58,6 @@ public:
     static constexpr int32_t kControlColumn = 120;
     static constexpr int32_t kCompactColumn = 40;
     static constexpr int32_t kUntitledIndent = 30;
-    static constexpr int32_t kCompactIndent = 8;
 
     // An empty bar reporting edits through the callback; compact puts each control below its label.
     WToolBar(halcyx::WWindow* parent, const halcyx::Rect& rect, const halcyx::EventCallback& changeCallback,

@@ -107,8 +107,9 @@ TEST_F(AuthorMakeTest, ANewActorIsMadeFromItsRacesStartAndKeepsTheNameItIsGiven)
             for (int32_t i = 0; i < kyv::Stats::Count; ++i)
                 EXPECT_EQ(open.stats.value(i), starting.value(i)) << kyv::Stats::names.name(i);
             EXPECT_EQ(open.traits.values[kyv::Traits::StatsAvailable], 5) << "points to spend";
-            if (ok)
+            if (ok) {
                 EXPECT_TRUE(screen->applyName(WideString("Rook")));
+            }
             screen->requestClose(ok ? halcyx::kExitOk : halcyx::kExitCancel);
         });
         pressMake();
