@@ -233,7 +233,7 @@ move_to 700 300
 wait_screen "text window" 60 "" "${text_window[@]}"
 text_ink() { "$probe" "$last" --ink 236,32,563,311 80c080 60 2>/dev/null | tail -n1; }
 has_text() { local line; line="$(text_ink)"; set -- ${line#ink }; [ "${1:-0}" -ge 200 ]; }
-wait_for "the key's text in the text window" 20 eval 'shoot && has_text'
+wait_for "key's text in the text window" 20 eval 'shoot && has_text'
 echo "text window: $(text_ink)"
 # Done closes it.
 act_until "text window closed" "click 480 440" 236,32,563,311 2000
@@ -250,7 +250,7 @@ objective_whole() {
   echo "objective box at x ${box[1]}..${box[3]}, its word at x ${word[1]}..${word[3]}"
   [ $((word[1] - box[1])) -ge 2 ] && [ $((box[3] - word[3])) -ge 2 ] && [ $((word[3] - word[1])) -ge 110 ]
 }
-wait_for "the objective box with its whole word" 20 eval 'shoot && objective_whole'
+wait_for "objective box with its whole word" 20 eval 'shoot && objective_whole'
 objective_whole
 # The hostile enemy comes for the leader. The game menu (MNU), its exit and Yes on the question leave the
 # mission; Escape then closes one screen at a time until the game ends.
