@@ -825,7 +825,8 @@ void WEditorMain::onHeightChanged(const halcyx::WindowEvent&)
 {
     if (!World::current)
         return;
-    halcyx::Vector3 at = World::current->map().cameraFocus;
+    // The view stays where the author works; only its height follows the slider.
+    halcyx::Vector3 at = mapView_->viewOrigin();
     at.y = static_cast<float>(heightSlider_->getHeight()) * 0.25f;
     mapView_->centerOn(at);
 }

@@ -26,6 +26,7 @@
 #include "halcyx/math/Conversion.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
+#include "halcyx/time/Clock.h"
 #include "halcyx/window/ExitCode.h"
 
 namespace kyv {
@@ -73,8 +74,9 @@ WEditorMap::WEditorMap(halcyx::WWindow* parent, Client* client, const halcyx::Re
                        const halcyx::EventCallback& cursorMoved)
     : WMapWindow(parent, client, rect), cursorMoved_(cursorMoved)
 {
-    // The editor's own scatter generator; it never feeds a running game.
-    random.seed = 2531011u;
+    // The editor's own scatter generator, seeded from the calendar so that
+    // each session scatters differently; it never feeds a running game.
+    random.seed = static_cast<uint32_t>(halcyx::calendarSeconds()) * 214013u + 2531011u;
 }
 
 WEditorMap::~WEditorMap()

@@ -19,6 +19,7 @@
 #include "halcyx/gui/WFileDialog.h"
 #include "halcyx/gui/WFloatBox.h"
 #include "halcyx/gui/WInputBox.h"
+#include "halcyx/gui/WTextList.h"
 #include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WIntBox.h"
 #include "halcyx/gui/WListBox.h"
@@ -688,6 +689,9 @@ WideString WSpriteEditor::askText(const WideString& prompt, const WideString& in
 {
     auto* box = new WInputBox(this, Rect{width() / 2 - 100, height() / 2 - 50, width() / 2 + 100, height() / 2 + 50},
                               WideString("Input:"), prompt, initial);
+    // The prompt stands clear of the dialog's frame, as the entry box below it does.
+    if (WTextList* list = box->promptList())
+        list->setRect(Rect{5, 20, box->width() - 5, box->entryBox()->rect().top - 2});
     const int32_t code = box->runModal();
     if (exitCode)
         *exitCode = code;

@@ -4,6 +4,7 @@
 
 #include "common/FileProcessor.h"
 #include "editor/toolbar/FolderRows.h"
+#include "editor/toolbar/PickerEvents.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "halcyx/file/FilePath.h"
@@ -52,16 +53,18 @@ WFolderBrowserDialog::WFolderBrowserDialog(WWindow* parent, const WideString& ti
 {
     folderIcon_ = imageProxyCache.getProxy(WideString("gui/misc/folder"), 0);
     fileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
-    new WButton(this, Rect{width() - 22, 4, width() - 4, 22}, EventCallback(this, &WFolderBrowserDialog::onClose),
-                WideString("X"));
-    upButton_ = new WButton(this, Rect{width() - 62, 4, width() - 26, 22},
+    // The buttons stand on a row of their own under the title strip, so that they cover none of the title.
+    constexpr int32_t top = 22;
+    new WButton(this, Rect{width() - 22, top, width() - 4, top + 18},
+                EventCallback(this, &WFolderBrowserDialog::onClose), WideString("X"));
+    upButton_ = new WButton(this, Rect{width() - 62, top, width() - 26, top + 18},
                             EventCallback(this, &WFolderBrowserDialog::onUp), WideString("Up"));
     WideString lower = filter_;
     lower.toLower();
     if (lower == WideString(".ent"))
-        dirButton_ = new WButton(this, Rect{4, 4, 44, 22}, EventCallback(this, &WFolderBrowserDialog::onDir),
+        dirButton_ = new WButton(this, Rect{4, top, 44, top + 18}, EventCallback(this, &WFolderBrowserDialog::onDir),
                                  WideString("Dir"));
-    list_ = new WListBox(this, Rect{5, 30, width() - 5, height() - 5});
+    list_ = new WListBox(this, Rect{5, top + 26, width() - 5, height() - 5});
     listFolder();
 }
 
@@ -248,6 +251,12 @@ void WInventoryWindow::draw(DrawContext& context)
 
 void WInventoryWindow::setEntries(const std::vector<ParamChoice>& entries)
 {
+    // While an add runs, the changes it raised may come back early (the
+    // progress window lets events through) with the list as it stood then;
+    // the list being added to is the newer one, and the last change brings
+    // the same list back.
+    if (adding_)
+        return;
     entries_ = entries;
     rebuild();
 }
@@ -272,16 +281,15 @@ int32_t WInventoryWindow::selected() const
 
 void WInventoryWindow::showSelected()
 {
+    // The boxes follow the list: an empty list shows no counts.
     const int32_t index = selected();
-    if (index < 0)
-        return;
-    countBox_->setValue(entries_[static_cast<size_t>(index)].first);
-    nonLootableBox_->setValue(entries_[static_cast<size_t>(index)].second);
+    countBox_->setValue(index < 0 ? 0 : entries_[static_cast<size_t>(index)].first);
+    nonLootableBox_->setValue(index < 0 ? 0 : entries_[static_cast<size_t>(index)].second);
 }
 
 void WInventoryWindow::changed()
 {
-    changeCallback_.fire(WindowEvent(this));
+    changeCallback_.fire(InventoryChangedEvent(this, entries_));
 }
 
 bool WInventoryWindow::addFile(const WideString& path)
@@ -307,6 +315,8 @@ bool WInventoryWindow::addFile(const WideString& path)
 
 void WInventoryWindow::addFolder(const WideString& folder)
 {
+    const bool outer = !adding_;
+    adding_ = true;
     FileProcessor files(folder, WideString("ent"), false);
     auto* status = new WStatus(getRoot()); // the window tree owns it; finish ends it
     files.run(
@@ -316,6 +326,8 @@ void WInventoryWindow::addFolder(const WideString& folder)
         },
         *status);
     status->finish();
+    if (outer)
+        adding_ = false;
 }
 
 void WInventoryWindow::removeSelected()

@@ -102,6 +102,8 @@ private:
     halcyx::WButton* button_ = nullptr;
     halcyx::EventCallback changeCallback_;
     WFolderBrowserDialog* dialog_ = nullptr;
+    // True while a folder is being added.
+    bool adding_ = false;
 };
 
 // Entity files with their counts (what a container or character carries). Reports a WindowEvent
@@ -149,6 +151,8 @@ private:
     halcyx::WIntBox* nonLootableBox_ = nullptr;
     halcyx::EventCallback changeCallback_;
     WFolderBrowserDialog* dialog_ = nullptr;
+    // True while a folder is being added.
+    bool adding_ = false;
 };
 
 } // namespace kyv

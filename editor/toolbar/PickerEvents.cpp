@@ -10,6 +10,7 @@ const int32_t NumberChangedEvent::eventTypeId = registerEventType("number change
 const int32_t ModifierChangedEvent::eventTypeId = registerEventType("modifier change");
 const int32_t RandomChangedEvent::eventTypeId = registerEventType("random change");
 const int32_t TypeChangedEvent::eventTypeId = registerEventType("type change");
+const int32_t InventoryChangedEvent::eventTypeId = registerEventType("inventory change");
 
 std::unique_ptr<Event> PlayerChangedEvent::clone() const
 {
@@ -30,6 +31,10 @@ std::unique_ptr<Event> RandomChangedEvent::clone() const
 std::unique_ptr<Event> TypeChangedEvent::clone() const
 {
     return std::make_unique<TypeChangedEvent>(*this);
+}
+std::unique_ptr<Event> InventoryChangedEvent::clone() const
+{
+    return std::make_unique<InventoryChangedEvent>(*this);
 }
 
 } // namespace kyv

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "game/entity/stream/ParamChoice.h"
 #include "game/entity/stream/QualifiedNumber.h"
 #include "game/entity/stream/WideStringPair.h"
 #include "halcyx/window/WindowEvent.h"
@@ -76,6 +78,21 @@ public:
     std::unique_ptr<halcyx::Event> clone() const override;
 
     WideStringPair quantity;
+};
+
+// "inventory change": the item list's entries as they stood at the change, so
+// that each change is delivered with its own list however late it arrives.
+class InventoryChangedEvent : public halcyx::WindowEvent {
+public:
+    static const int32_t eventTypeId;
+    InventoryChangedEvent(halcyx::WWindow* source, const std::vector<ParamChoice>& entries)
+        : WindowEvent(source), entries(entries)
+    {
+    }
+    int32_t typeId() const override { return eventTypeId; }
+    std::unique_ptr<halcyx::Event> clone() const override;
+
+    std::vector<ParamChoice> entries;
 };
 
 } // namespace kyv

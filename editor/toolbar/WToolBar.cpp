@@ -5,6 +5,7 @@
 #include "common/WSegmentColorPicker.h"
 #include "editor/toolbar/FileBrowsers.h"
 #include "editor/toolbar/ParameterPickers.h"
+#include "editor/toolbar/PickerEvents.h"
 #include "editor/toolbar/ToolBarParamChangedEvent.h"
 #include "halcyx/font/Font.h"
 #include "halcyx/gui/WCheckBox.h"
@@ -172,6 +173,17 @@ void WToolBar::addRow(int32_t index)
         labelFont = label->style()->normalFont();
     if (labelFont != nullptr)
         labelWidth = std::max(labelWidth, labelFont->measureString(caption).width);
+    // A label too long for the client area takes a narrower font of the style when one holds it.
+    const int32_t labelRoom = area->width() - 4 - 2;
+    if (labelFont != nullptr && labelFont->measureString(caption).width > labelRoom && label->style() != nullptr) {
+        for (Font* narrower : {label->style()->liteFont(), label->style()->tallThinFont()}) {
+            if (narrower != nullptr && narrower->measureString(caption).width <= labelRoom) {
+                label->setFont(narrower);
+                labelWidth = std::max(kLabelMinWidth, narrower->measureString(caption).width);
+                break;
+            }
+        }
+    }
     label->setSize(Point{labelWidth, kRowHeight});
 
     int32_t x = kControlColumn;
@@ -233,11 +245,10 @@ WWindow* WToolBar::makeControl(ToolBarParam& row, WWindow* area, const Point& at
     case kChoice: {
         auto* list = new WPullDownList(area, Rect{x, y, x + fullWidth, y + 16}, changed);
         list->setEntries(row.choices);
-        // A value the list cannot show is left as it is: the list stays at
-        // its first entry and reports no change.
-        const auto found = std::find(row.choices.begin(), row.choices.end(), row.choice);
-        if (found != row.choices.end())
-            list->setSelectedIndex(static_cast<int32_t>(found - row.choices.begin()));
+        // A value the list cannot show makes it show its first entry and
+        // report that as its own change (delivered once the row knows its
+        // control), so the value stored is always the one shown.
+        list->setSelectedText(row.choice);
         return list;
     }
     case kPlayer:
@@ -291,7 +302,11 @@ void WToolBar::readControl(ToolBarParam& row, const WindowEvent& event)
     switch (row.kind) {
     case kInventory:
     case kItemList:
-        row.items = static_cast<WInventoryWindow*>(control)->entries();
+        // The list as it stood at this change, not as it stands on delivery.
+        if (const auto* items = dynamic_cast<const InventoryChangedEvent*>(&event))
+            row.items = items->entries;
+        else
+            row.items = static_cast<WInventoryWindow*>(control)->entries();
         break;
     case kCheck:
         row.setBool(static_cast<WCheckBox*>(control)->isChecked());
@@ -396,14 +411,11 @@ void WToolBar::updateParamValue(int32_t index, const ToolBarParam& record)
     case kSegmentColor:
         static_cast<WSegmentColorPicker*>(control)->setColor(record.tint);
         break;
-    case kChoice: {
-        auto* list = static_cast<WPullDownList*>(control);
-        const auto& entries = list->entries();
-        const auto found = std::find(entries.begin(), entries.end(), record.choice);
-        if (found != entries.end())
-            list->setSelectedIndex(static_cast<int32_t>(found - entries.begin()));
+    case kChoice:
+        // As when the row was built: a value the list cannot show gives way to
+        // the first entry, reported as the row's change.
+        static_cast<WPullDownList*>(control)->setSelectedText(record.choice);
         break;
-    }
     case kPlayer:
         static_cast<WPlayerSelectWindow*>(control)->setValue(PlayerSelection::fromPacked(record.player));
         break;

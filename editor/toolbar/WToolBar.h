@@ -66,7 +66,8 @@ public:
 
     // Replaces the rows with copies of the records and builds their controls; collapse folds every group.
     void setParams(const std::vector<ToolBarParam>& records, bool collapse);
-    // Shows the record's value in the row's control without reporting a change; ignored for an
+    // Shows the record's value in the row's control without reporting a change (but a choice its
+    // list cannot show gives way to the first entry, reported as the row's change); ignored for an
     // index outside the rows or a record of another kind than the row's.
     void updateParamValue(int32_t index, const ToolBarParam& record);
     // The names of the unfolded titled groups, in row order.

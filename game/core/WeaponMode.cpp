@@ -100,12 +100,23 @@ void WeaponMode::describeProperties(EntityStream& stream)
             lightEffectNames(lights);
             impactSoundNames(sounds);
         }
+        // A mode that is off keeps none of its fields, and an empty spread fires as "None" does: a sheet shows
+        // such an empty field as its default, which the mode takes only when the author picks another value.
+        const auto choice = [&](const char* name, WideString& field, const char* fallback,
+                                const std::vector<WideString>& list, bool emptyIsDefault = false) {
+            const bool shownAsDefault = sheet && (!on || emptyIsDefault) && field.isEmpty();
+            WideString value = shownAsDefault ? WideString(fallback) : field;
+            const WideString shown = value;
+            stream.choiceProperty(name, value, fallback, list, listHeight(list), 2);
+            if (!shownAsDefault || value != shown)
+                field = value;
+        };
         stream.textProperty("Display Name", displayName, "", 2);
-        stream.choiceProperty("Weapon Skill", weaponSkill, "smallGuns", skills, listHeight(skills), 2);
-        stream.choiceProperty("Animation Name", animationName, "Single", animations, listHeight(animations), 2);
-        stream.choiceProperty("Range Class", rangeClass, "Hand2Hand", ranges, listHeight(ranges), 2);
+        choice("Weapon Skill", weaponSkill, "smallGuns", skills);
+        choice("Animation Name", animationName, "Single", animations);
+        choice("Range Class", rangeClass, "Hand2Hand", ranges);
         stream.floatProperty("Maximum Range", maximumRange, 1.0f, 2, 2);
-        stream.choiceProperty("Spread (Arc)", spread, "None", spreads, listHeight(spreads), 2);
+        choice("Spread (Arc)", spread, "None", spreads, true);
         stream.intProperty("Accuracy Bonus", accuracyBonus, 0, 3, 2);
         stream.floatProperty("Damage Multiplier", damageMultiplier, 1.0f, 2, 2);
         stream.intProperty("Ammo Usage", ammoUsage, 0, 3, 2);
@@ -114,7 +125,7 @@ void WeaponMode::describeProperties(EntityStream& stream)
         canCallShot = callShot ? 1 : 0;
         stream.intProperty("Critical Chance", criticalChance, 0, 3, 2);
         stream.floatProperty("KnockOver Multiplier", knockOverMultiplier, 1.0f, 2, 2);
-        stream.choiceProperty("Action Cost (type)", actionCost, "H2H (Jab)", costs, listHeight(costs), 2);
+        choice("Action Cost (type)", actionCost, "H2H (Jab)", costs);
         stream.spriteProperty("Impact fx", impactFx, "", 2);
         bool projectile = flag(hasProjectile);
         stream.boolProperty("Has Projectile", projectile, false, 1, 2);
@@ -122,7 +133,7 @@ void WeaponMode::describeProperties(EntityStream& stream)
         bool destroy = flag(destroyOnUse);
         stream.boolProperty("Destroy On Use", destroy, false, 1, 2);
         destroyOnUse = destroy ? 1 : 0;
-        stream.choiceProperty("Light FX", lightFx, "None", lights, listHeight(lights), 2);
+        choice("Light FX", lightFx, "None", lights);
         // No impact sound is shown on a sheet as its list's "none".
         if (sheet && impactSound.isEmpty())
             impactSound = WideString("none");

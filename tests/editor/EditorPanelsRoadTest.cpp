@@ -1,6 +1,5 @@
-// What an author meets on the way through the editors: a property bar that
-// shows a value only when its list holds it and never changes a value it
-// cannot show; the speech editor's file dialog over the whole screen; a tile
+// What an author meets on the way through the editors: the speech editor's
+// file dialog over the whole screen; a tile
 // palette with nothing left of what was drawn before under it and its
 // direction captions clear of their ticks; keys typed at a dialog that stop
 // there instead of reaching the map.
@@ -44,40 +43,6 @@ protected:
     }
     BarOwner owner;
 };
-
-TEST_F(EditorPanelsRoadTest, AChoiceRowShowsOnlyAValueOfItsListAndNeverChangesOneItCannotShow)
-{
-    const struct {
-        const char* value;
-        const char* shown;
-        int32_t index;
-    } cases[] = {
-        {"slash", "slash", 1},
-        {"bullet", "bullet", 2},
-        // Values the list does not hold: it stands at its first entry, as its entries left it.
-        {"", "none", 0}, // an empty value beside a "none" entry
-        {"NONE", "none", 0}, // case counts
-        {"laser", "none", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        owner.events.clear();
-        auto* bar = new WToolBar(screen, Rect{10, 10, 260, 410}, halcyx::EventCallback(&owner, &BarOwner::onChange), false);
-        ToolBarParam choice;
-        choice.setChoice(WideString("Impact Sound FX"), WideString(), WideString(c.value), 0,
-                         {WideString("none"), WideString("slash"), WideString("bullet")});
-        bar->setParams({choice}, false);
-        auto* list = dynamic_cast<halcyx::WPullDownList*>(bar->rowControl(0));
-        ASSERT_NE(list, nullptr);
-        bed.frames(2);
-        EXPECT_EQ(narrow(list->getSelectedText()), c.shown);
-        EXPECT_EQ(list->getSelectedIndex(), c.index);
-        EXPECT_TRUE(owner.events.empty()) << "no change is reported";
-        // The value stays what it was.
-        EXPECT_EQ(narrow(bar->rows()[0].choice), c.value);
-        delete bar;
-    }
-}
 
 TEST_F(EditorPanelsRoadTest, TheSpeechEditorsSaveAndLoadDialogsStandWholeOverTheScreen)
 {

@@ -116,6 +116,9 @@ void Ammo::describeProperties(EntityStream& stream)
     stream.choiceProperty("Special Damage Type", specialDamageType_, "normal", specialTypes,
                           ammoListHeight(specialTypes), 2);
     stream.spriteProperty("Impact fx", impactFx_, "", 2);
+    // No impact sound is shown on a sheet as its list's "none".
+    if (sheet && impactSound_.isEmpty())
+        impactSound_ = WideString("none");
     stream.choiceProperty("Impact Sound fx", impactSound_, "none", sounds, ammoListHeight(sounds), 2);
     // Choosing "none" stores no impact sound.
     if (impactSound_ == WideString("none"))

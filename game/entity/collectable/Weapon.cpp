@@ -113,7 +113,13 @@ void Weapon::describeProperties(EntityStream& stream)
     if (sheet) {
         // The weapon type is the entity's own "Item Type"; the sheets offer it under this name.
         std::vector<WideString> types = namesOf(weaponItemTypes);
+        // A weapon without a type is shown as the list's "None" and keeps its empty type until another is chosen.
+        const bool untyped = itemType_.isEmpty();
+        if (untyped)
+            itemType_ = WideString("None");
         stream.choiceProperty("Weapon Item Type", itemType_, "None", types, weaponListHeight(types), 2);
+        if (untyped && itemType_ == WideString("None"))
+            itemType_ = WideString();
         Ammo::calibreNames(calibres);
         perks = namesOf(weaponPerks);
         Ammo::baseDamageTypeNames(baseTypes);
