@@ -216,6 +216,7 @@ void WGameMain::onUpdate()
 {
     texts_->update(frameTime());
     updateStatusWords();
+    tellOutcome();
     // A scroll key no longer held stops its scrolling (key code 0 is never held).
     for (size_t i = 0; i < scrollKeys_.size(); ++i)
         if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
@@ -569,6 +570,33 @@ void WGameMain::takeOutcomeForEndScreen()
     }
 }
 
+halcyx::WideString WGameMain::outcomeText() const
+{
+    const World* world = ownWorld();
+    const Player* local = localPlayer();
+    if (!isNetworkGame() || world == nullptr || world->outcomeTick <= 0 || local == nullptr || local->info.observer != 0)
+        return halcyx::WideString();
+    const halcyx::WideString key(local->hasWon ? "misc_victory" : "misc_failure");
+    const halcyx::WideString text = language.text(key);
+    return text.isEmpty() ? key : text;
+}
+
+void WGameMain::tellOutcome()
+{
+    const halcyx::WideString text = outcomeText();
+    if (text.isEmpty()) {
+        // A next round starts undecided: its outcome is told again.
+        outcomeTold_ = false;
+        return;
+    }
+    if (outcomeTold_)
+        return;
+    outcomeTold_ = true;
+    // The announcement on the map fades: the log keeps it, and the status line holds it until the game ends.
+    addLogLine(halcyx::FormattedText::escape(text));
+    refreshStatusLine();
+}
+
 void WGameMain::hostReturnedToLobby()
 {
     const World* world = World::current.get();
@@ -791,7 +819,7 @@ bool WGameMain::canSave() const
 
 void WGameMain::quickSave()
 {
-    if (busy_ != 0)
+    if (busy_ != 0 || refuseNetworkSaveLoad())
         return;
     if (toughGuyRefusesSave()) {
         WKYVMessageBox::showError(this, guiText("toughguyError"));
@@ -804,7 +832,7 @@ void WGameMain::quickSave()
     if (mode_ != ModeNone && mode_ != ModeEquipment && mode_ != ModeSkills)
         refusal = "log_saveRefusedPanel";
     else if (!canSave())
-        refusal = isNetworkGame() ? "log_saveRefusedNetwork" : "log_saveRefusedNoSquad";
+        refusal = "log_saveRefusedNoSquad";
     if (refusal != nullptr) {
         tellSaveRefused(refusal);
         return;
@@ -863,6 +891,15 @@ void WGameMain::tellSaveRefused(const char* key)
     const halcyx::WideString name(key);
     const halcyx::WideString text = language.text(name);
     World::logMessage(text.isEmpty() ? name : text, 0);
+}
+
+bool WGameMain::refuseNetworkSaveLoad()
+{
+    // The session's world is every peer's: no player may write it away or step out of it into a file.
+    if (!isNetworkGame())
+        return false;
+    tellSaveRefused("log_saveRefusedNetwork");
+    return true;
 }
 
 void WGameMain::quickLoad()
