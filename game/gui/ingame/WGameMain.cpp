@@ -223,6 +223,10 @@ void WGameMain::onUpdate()
             setKeyScroll(static_cast<int32_t>(i), false);
     // The screen edges scroll in full screen only; in a window the mouse leaves the window there.
     view_->setEdgesFromMouse(mousePos(), halcyx::Point{width(), height()});
+    // A panel that opened or was placed under a resting mouse (the player list, a hint box) takes the mouse
+    // from the view now, not at the next mouse move: the view's cursor is not drawn over it.
+    if (isMouseInside())
+        updateHover();
     if (cursor() != nullptr)
         setCursor(nullptr);
     if (halcyx::Cursor* edge = view_->scrollCursor()) {
