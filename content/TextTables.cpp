@@ -188,7 +188,7 @@ std::vector<Table> handWrittenTables()
           {"log_gameSaved", "Game saved."},
           {"log_saveRefusedPanel", "The game cannot be saved while this window is open."},
           {"log_saveRefusedNoSquad", "The game cannot be saved: no member of your squad is alive."},
-          {"log_saveRefusedNetwork", "A network game cannot be saved."},
+          {"log_saveRefusedNetwork", "A network game cannot be saved or loaded."},
           {"kadlet_briefings", "Briefings"},
           {"name_mm_normal", "Mission"},
           {"desc_mm_normal", "Play the mission as its maker set it up."},

@@ -19,11 +19,10 @@ namespace {
 // Whether checksums are computed, exchanged and compared; off in normal play.
 uint8_t checksumSwitch = 0;
 
-// A lobby name made safe for the markup.
-halcyx::WideString escapedName(const char* name)
+// A text made safe for the markup.
+halcyx::WideString escapedText(const halcyx::WideString& text)
 {
     halcyx::WideString out;
-    const halcyx::WideString text(name);
     for (uint32_t i = 0; i < text.length(); ++i) {
         out += text[i];
         if (text[i] == u'<' || text[i] == u'~')
@@ -175,10 +174,9 @@ void Client::playerLeft(int32_t id)
         World::current->onPlayerLeft(static_cast<uint32_t>(id));
     if (ClientWindow* screen = findClientWindow())
         screen->playerLeft(id);
-    if (const PlayerInfo* player = findPlayer(id)) {
-        const halcyx::WideString text = escapedName(player->nameText()) + halcyx::WideString("\n") +
-            language.errorText(halcyx::WideString("net_playerLeft"));
-        addChatLine(id, text, 0);
+    if (findPlayer(id) != nullptr) {
+        // The chat line's prefix names the player: the text is the notice alone.
+        addChatLine(id, escapedText(language.errorText(halcyx::WideString("net_playerLeft"))), 0);
     }
 }
 

@@ -217,12 +217,17 @@ void WGameMain::onUpdate()
 {
     texts_->update(frameTime());
     updateStatusWords();
+    tellOutcome();
     // A scroll key no longer held stops its scrolling (key code 0 is never held).
     for (size_t i = 0; i < scrollKeys_.size(); ++i)
         if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
             setKeyScroll(static_cast<int32_t>(i), false);
     // The screen edges scroll in full screen only; in a window the mouse leaves the window there.
     view_->setEdgesFromMouse(mousePos(), halcyx::Point{width(), height()});
+    // A panel that opened or was placed under a resting mouse (the player list, a hint box) takes the mouse
+    // from the view now, not at the next mouse move: the view's cursor is not drawn over it.
+    if (isMouseInside())
+        updateHover();
     if (cursor() != nullptr)
         setCursor(nullptr);
     if (halcyx::Cursor* edge = view_->scrollCursor()) {
@@ -570,6 +575,33 @@ void WGameMain::takeOutcomeForEndScreen()
     }
 }
 
+halcyx::WideString WGameMain::outcomeText() const
+{
+    const World* world = ownWorld();
+    const Player* local = localPlayer();
+    if (!isNetworkGame() || world == nullptr || world->outcomeTick <= 0 || local == nullptr || local->info.observer != 0)
+        return halcyx::WideString();
+    const halcyx::WideString key(local->hasWon ? "misc_victory" : "misc_failure");
+    const halcyx::WideString text = language.text(key);
+    return text.isEmpty() ? key : text;
+}
+
+void WGameMain::tellOutcome()
+{
+    const halcyx::WideString text = outcomeText();
+    if (text.isEmpty()) {
+        // A next round starts undecided: its outcome is told again.
+        outcomeTold_ = false;
+        return;
+    }
+    if (outcomeTold_)
+        return;
+    outcomeTold_ = true;
+    // The announcement on the map fades: the log keeps it, and the status line holds it until the game ends.
+    addLogLine(halcyx::FormattedText::escape(text));
+    refreshStatusLine();
+}
+
 void WGameMain::hostReturnedToLobby()
 {
     const World* world = World::current.get();
@@ -792,7 +824,7 @@ bool WGameMain::canSave() const
 
 void WGameMain::quickSave()
 {
-    if (busy_ != 0)
+    if (busy_ != 0 || refuseNetworkSaveLoad())
         return;
     if (toughGuyRefusesSave()) {
         WKYVMessageBox::showError(this, guiText("toughguyError"));
@@ -805,7 +837,7 @@ void WGameMain::quickSave()
     if (mode_ != ModeNone && mode_ != ModeEquipment && mode_ != ModeSkills)
         refusal = "log_saveRefusedPanel";
     else if (!canSave())
-        refusal = isNetworkGame() ? "log_saveRefusedNetwork" : "log_saveRefusedNoSquad";
+        refusal = "log_saveRefusedNoSquad";
     if (refusal != nullptr) {
         tellSaveRefused(refusal);
         return;
@@ -864,6 +896,15 @@ void WGameMain::tellSaveRefused(const char* key)
     const halcyx::WideString name(key);
     const halcyx::WideString text = language.text(name);
     World::logMessage(text.isEmpty() ? name : text, 0);
+}
+
+bool WGameMain::refuseNetworkSaveLoad()
+{
+    // The session's world is every peer's: no player may write it away or step out of it into a file.
+    if (!isNetworkGame())
+        return false;
+    tellSaveRefused("log_saveRefusedNetwork");
+    return true;
 }
 
 void WGameMain::quickLoad()

@@ -128,6 +128,10 @@ public:
     void hostReturnedToLobby() override;
     // The end screen's flags and the leader's sex from the local player's outcome (nothing for an observer).
     void takeOutcomeForEndScreen();
+    // "Victory!" or "Defeat." for the local player while a network game's outcome stands; empty otherwise.
+    halcyx::WideString outcomeText() const;
+    // Once per announced outcome: the outcome goes to the message log and onto the status line.
+    void tellOutcome();
     // A network game is loading: the view on the point and the players' list (mode 14) over it.
     void showLoadingList(const halcyx::Vector3& centre) override;
     // The local player's first selected member becomes current; with none, member 0 alone is selected.
@@ -242,6 +246,8 @@ public:
     static halcyx::WideString keyString(uint8_t keyCode, halcyx::KeyModifiers modifiers);
     // Tells the player on the message line why the game was not saved (a game text key).
     static void tellSaveRefused(const char* key);
+    // In a network game: every way to save or load is refused with one line on the message log; true then.
+    static bool refuseNetworkSaveLoad();
     // Loads the bindings ("misc.keyBindings", else "keys.cfg") and takes the scroll keys from them.
     void loadKeyBindings();
     // The key codes bound to the four scroll actions, walking the keys in order up to four such bindings
@@ -266,6 +272,8 @@ public:
     void onMovieTimer(const halcyx::Event& event);
     // The status line: a shown mission timer in single player, the time left (and the observer mark) in a network game.
     void onObserverClock(const halcyx::Event& event);
+    // The status line as the clock shows it: the mission timer, the time left, or a network game's outcome.
+    void refreshStatusLine();
 
     // ---- Status icons
     // The 20 condition icons and the 2 notice icons, hidden until a word needs them.
@@ -448,6 +456,7 @@ private:
     std::vector<halcyx::WideString> conditionWords_;
     std::vector<halcyx::WideString> noticeWords_;
     int32_t statusLayouts_ = 0;
+    bool outcomeTold_ = false;
 };
 
 } // namespace kyv

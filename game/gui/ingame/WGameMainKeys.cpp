@@ -162,7 +162,7 @@ void WGameMain::keyUnderPopup(uint8_t keyCode, halcyx::KeyModifiers modifiers)
     const halcyx::WideString key = keyString(keyCode, modifiers);
     const halcyx::WideString action = key.isEmpty() ? key : keyBindings_.get(key);
     if (action == halcyx::WideString("quickSave") || action == halcyx::WideString("save"))
-        tellSaveRefused("log_saveRefusedPanel");
+        tellSaveRefused(isNetworkGame() ? "log_saveRefusedNetwork" : "log_saveRefusedPanel");
 }
 
 void WGameMain::doKeyAction(const halcyx::WideString& action)
@@ -230,16 +230,15 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
     } else if (is("stop")) {
         view_->stopOrder();
     } else if (is("save")) {
-        if (!network)
+        if (!refuseNetworkSaveLoad())
             openSaveScreen();
     } else if (is("quickSave")) {
-        // A network game refuses it with a word to the player.
         quickSave();
     } else if (is("load")) {
-        if (!network)
+        if (!refuseNetworkSaveLoad())
             openLoadScreen();
     } else if (is("quickLoad")) {
-        if (!network)
+        if (!refuseNetworkSaveLoad())
             quickLoad();
     } else if (is("reload")) {
         reload();
@@ -335,8 +334,9 @@ void WGameMain::doKeyReleaseAction(const halcyx::WideString& action)
     if (action == halcyx::WideString("toggleFormation")) {
         view_->setFormationToggle(false);
     } else if (action == halcyx::WideString("scores")) {
+        // The list goes with its mode: Escape and the save keys then act on the map again.
         if (client_ != nullptr && client_->allLoaded() && mode_ == ModePlayerList)
-            showPlayerList(false);
+            setMode(ModeNone);
     }
 }
 

@@ -124,6 +124,11 @@ void WGameMain::onMovieTimer(const halcyx::Event& /*event*/)
 
 void WGameMain::onObserverClock(const halcyx::Event& /*event*/)
 {
+    refreshStatusLine();
+}
+
+void WGameMain::refreshStatusLine()
+{
     World* world = World::current.get();
     if (statusLine_ == nullptr || world == nullptr)
         return;
@@ -141,6 +146,10 @@ void WGameMain::onObserverClock(const halcyx::Event& /*event*/)
             shown = true;
             break;
         }
+    } else if (const halcyx::WideString outcome = outcomeText(); !outcome.isEmpty()) {
+        // A decided game says so in place of its clock until it ends.
+        text = outcome;
+        shown = true;
     } else {
         const Player* local = localPlayer();
         const bool observer = local != nullptr && local->info.observer != 0;

@@ -88,6 +88,8 @@ void WGameMenu::onKeysHelp(const halcyx::Event& /*event*/)
 
 void WGameMenu::onSaveGame(const halcyx::Event& /*event*/)
 {
+    if (WGameMain::refuseNetworkSaveLoad())
+        return;
     if (saveRefused()) {
         WKYVMessageBox::showError(this, language.text(WideString("toughguyError")));
         return;
@@ -102,7 +104,7 @@ void WGameMenu::onSaveGame(const halcyx::Event& /*event*/)
 void WGameMenu::onLoadGame(const halcyx::Event& /*event*/)
 {
     WGameMain* main = WGameMain::current;
-    if (main == nullptr)
+    if (main == nullptr || WGameMain::refuseNetworkSaveLoad())
         return;
     const int32_t answer = WKYVMessageBox::ask(main, language.text(WideString("menu_load")),
                                                halcyx::kExitOk | halcyx::kExitCancel, halcyx::Point{0, -64});

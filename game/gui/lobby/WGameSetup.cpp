@@ -180,8 +180,10 @@ void WGameSetup::showError(const WideString& key)
 
 void WGameSetup::setMission(const WideString& name)
 {
-    if (name == missionName_)
+    if (name == missionName_) {
+        restoreMissionText();
         return;
+    }
     // The name is kept even when it fails, so that later lobby states do not read it again.
     missionName_ = name;
     header_.reset();
@@ -202,6 +204,26 @@ void WGameSetup::setMission(const WideString& name)
     }
     rebuildPlayerSlotList();
     rebuildTeamList();
+}
+
+bool WGameSetup::restoreMissionText()
+{
+    // The played world is replaced when a game ends, its texts with it: the mission's are read into the new
+    // one, the player's seat and team kept.
+    if (header_.valid == 0 || !World::current || World::current->header.speechFile == header_.speechFile)
+        return false;
+    World::current->loadSpeechFile(header_.speechFile);
+    return true;
+}
+
+void WGameSetup::onUpdate()
+{
+    if (restoreMissionText()) {
+        rebuildPlayerSlotList();
+        rebuildTeamList();
+        updateSummary();
+    }
+    ClientWindow::onUpdate();
 }
 
 void WGameSetup::rebuildPlayerSlotList()

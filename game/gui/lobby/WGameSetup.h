@@ -47,6 +47,8 @@ public:
     void playersChanged(uint8_t readyReset) override;
     // Closes with Ok.
     void gameStarting() override;
+    // Reads the mission's texts again when the world lost them (the lists and the summary follow).
+    void onUpdate() override;
     // The chat sound and the line at the end of the chat list.
     void chatMessage(int32_t sender, const halcyx::WideString& message, const halcyx::WideString& line,
                      uint8_t team) override;
@@ -95,6 +97,8 @@ public:
 private:
     // Shows the error text of the key in a themed box.
     void showError(const halcyx::WideString& key);
+    // Reads the mission's texts into the current world when it does not hold them; true when read.
+    bool restoreMissionText();
 
     halcyx::WListBox* playerList_ = nullptr;
     halcyx::WButton* kickButton_ = nullptr;

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# A network game decided by play, on two games on one virtual X screen over 127.0.0.1:
+#   mp_decided_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
+# The host (Anna) picks Crossroads and its team Red, the guest (Bert) joins, takes Blue and gets ready;
+# both enter with their squads and show the message log in place of the minimap. The host's member
+# is sent at the guest's until one squad falls: both screens tell the outcome on the status line
+# (one "Victory!", the other "Defeat.") and in the log, while the game runs on. The host's game menu
+# refuses Save Game and Load Game with the network game's line and opens no screen; Tab held and
+# released leaves the map: F6 is refused for the network game (not for an open window) and a single
+# Escape opens the game menu. The outcome still stands on both status lines. The host leaves the
+# decided game: both end screens come, then both lobbies with the mission's own name.
+# Every step waits for what the screens show. Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+probe="$3"
+out="$4"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
+screen_size=1700x700x24
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/game_on_xvfb.sh"
+source "$here/lobby_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+step_seconds=20
+
+# ink <rectangle> <colour> <tolerance>: whether $last has pixels of the colour
+# in the rectangle; $ink is then "<count> <x0> <y0> <x1> <y1>" of them.
+ink() {
+  local line
+  line="$("$probe" "$last" --ink "$@" 2>&1 | tail -n1)"
+  echo "$line" >probe.txt
+  ink="${line#ink }"
+  [ "${line%% *}" = ink ] && [ "${ink%% *}" -gt 0 ]
+}
+# ink_width <rectangle> <colour> <tolerance>: the width of the ink's box (0 when none).
+ink_width() { if ink "$@"; then local box=($ink); echo $((box[3] - box[1] + 1)); else echo 0; fi; }
+
+# ---- The lobby: Crossroads, the host on Red, the guest on Blue.
+# The mission list (its folders, a folder's files, a picked file) and the team list, as the
+# built-in content draws them; the team list's entries: automatic at y 112, Red at 128, Blue at 144.
+mission_list=(200,300=302c29 tolerance=40)
+mission_folders=(200,300=302c29 73,122=ebc755 tolerance=32)
+mission_files=(200,300=302c29 71,107=f2eada 73,82=2d2928 tolerance=40)
+crossroads_picked=(200,300=302c29 71,107=f2e6be tolerance=40)
+team_open=(230,300=121315 230,250=151618 tolerance=16)
+# The team box names a team, narrower than "Auto Select" (85 pixels).
+team_named() { ink 160,62,397,90 80ff80 90 && local box=($ink) && [ $((box[3] - box[1] + 1)) -lt 80 ]; }
+choose_team() {
+  act_and_check "$1's team list" 20 "click 280 76" '[ "$given" -lt 3 ]' shows "${team_open[@]}" ||
+    { cat probe.txt; fail "$1's team list did not open"; }
+  act_and_check "$1's team chosen" 20 "click 190 $2" '[ "$given" -lt 3 ]' team_named ||
+    { cat probe.txt; fail "$1's team was not chosen"; }
+}
+
+host_session Anna ab
+start_second
+join_session Bert ab
+use_game 1
+wait_screen "guest in the host's lobby" 20 "" "${host_lobby_both[@]}"
+click_until "mission list" 540 350 host_lobby_both mission_list
+act_and_check "mission folders" 20 "click 73 85; click 520 421" \
+  '[ "$given" -lt 3 ] && "$probe" "$last" "${mission_list[@]}" >/dev/null 2>&1' shows "${mission_folders[@]}" ||
+  { cat probe.txt; fail "the mission folders did not show"; }
+act_and_check "skirmish missions" 20 "click 110 122; click 520 421" \
+  '[ "$given" -lt 3 ] && "$probe" "$last" "${mission_folders[@]}" >/dev/null 2>&1' shows "${mission_files[@]}" ||
+  { cat probe.txt; fail "the skirmish missions did not show"; }
+act_and_check "Crossroads picked" 20 "click 120 107" '[ "$given" -lt 3 ]' shows "${crossroads_picked[@]}" ||
+  { cat probe.txt; fail "Crossroads was not picked"; }
+click_until "host's lobby with Crossroads" 520 421 crossroads_picked host_lobby_both
+choose_team host 128
+use_game 2
+wait_screen "guest's lobby with Crossroads" 20 "" "${guest_lobby_both[@]}"
+choose_team guest 144
+
+ready_and_start
+"$probe" "$host_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the host has no squad"; }
+"$probe" "$guest_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the guest has no squad"; }
+echo "both squads in Crossroads: ok"
+
+# ---- The message log in place of the minimap (Z). Its six lines lie 17 pixels apart, the last at
+# y 579, in console green; every screenshot adds "Screenshot saved." (130 pixels wide) at its end.
+log_green=80e080
+log_rows=(494 511 528 545 562 579)
+# log_widths: the widths of the log's six lines in $last, top to bottom (0: an empty line).
+log_widths() {
+  local y widths=()
+  for y in "${log_rows[@]}"; do widths+=("$(ink_width "10,$((y - 7)),212,$((y + 6))" "$log_green" 60)"); done
+  echo "${widths[@]}"
+}
+# log_has <least> <most>: a line of the log is that wide.
+log_has() {
+  local w
+  for w in $(log_widths); do [ "$w" -ge "$1" ] && [ "$w" -le "$2" ] && return 0; done
+  return 1
+}
+log_shown() { log_has 125 135; }
+for game in 1 2; do
+  use_game "$game"
+  act_and_check "player $game's message log" 20 "xdotool key z" "" log_shown ||
+    { echo "log lines: $(log_widths)"; fail "player $game's message log did not show"; }
+done
+
+# ---- The fight: the host's member (his tab at 275,487) is sent at the guest's, on a red ring
+# in the view, by the right button, until one squad has fallen.
+# The status line (at the top of the map) shows the time left ("14:27", 54 pixels wide) until the
+# game is decided, then the outcome in its place: "Victory!" or "Defeat.".
+status_rect=290,31,510,49
+status_ink=d8d4c8
+# status_width: the width of the status line's text, centred over the map's middle (x 400); 0 when
+# nothing is drawn there or what is there is no centred line (a unit walking under it).
+status_width() {
+  ink "$status_rect" "$status_ink" 16 || { echo 0; return; }
+  local box=($ink) middle
+  middle=$(((box[1] + box[3]) / 2))
+  if [ "$middle" -ge 396 ] && [ "$middle" -le 404 ]; then echo $((box[3] - box[1] + 1)); else echo 0; fi
+}
+# decided: the status line is no clock (narrower than 48 or wider than 60 pixels).
+decided() { local w; w="$(status_width)"; [ "$w" -gt 0 ] && { [ "$w" -lt 48 ] || [ "$w" -gt 60 ]; }; }
+walk() { xdotool key ctrl+a; press "$@"; }
+use_game 1
+walk 290 150
+use_game 2
+walk 580 372
+use_game 1
+attack() {
+  shoot && shows "${in_game[@]}" || return 0
+  ink 0,0,799,440 e00000 60 || return 0
+  local ring=($ink)
+  press 275 487
+  press $(((ring[1] + ring[3]) / 2)) $(((ring[2] + ring[4]) / 2 - 4)) 3
+}
+act_and_check "a squad fallen, the game decided" 240 attack "" decided ||
+  { echo "status line $(status_width) pixels wide"; fail "the game was not decided"; }
+host_status="$(status_width)"
+cp "$last" "$out/mp_decided_run_host_outcome.jpg"
+echo "host's status line: $host_status pixels wide; log lines: $(log_widths)"
+
+# ---- Both screens and both logs tell the outcome, one "Victory!", the other "Defeat.": on the status
+# line (in its large font "Victory!" is 79 pixels wide, "Defeat." 71) and as the log's newest line
+# but for the screenshots' (in the console font 59 and 45 pixels).
+# outcome_of <status width>: victory, defeat or nothing.
+outcome_of() {
+  if [ "$1" -ge 75 ] && [ "$1" -le 84 ]; then echo victory; elif [ "$1" -ge 64 ] && [ "$1" -le 74 ]; then echo defeat; fi
+}
+log_tells() { if [ "$1" = victory ]; then log_has 57 61; else log_has 43 47; fi; }
+host_outcome="$(outcome_of "$host_status")"
+[ -n "$host_outcome" ] || fail "the host's status line is $host_status pixels wide: neither outcome"
+log_tells "$host_outcome" || fail "the host's log does not tell his $host_outcome (lines $(log_widths))"
+use_game 2
+act_and_check "the guest's outcome" 30 "" "" decided ||
+  { echo "status line $(status_width) pixels wide"; fail "the guest's status line tells no outcome"; }
+guest_status="$(status_width)"
+cp "$last" "$out/mp_decided_run_guest_outcome.jpg"
+guest_outcome="$(outcome_of "$guest_status")"
+[ -n "$guest_outcome" ] || fail "the guest's status line is $guest_status pixels wide: neither outcome"
+[ "$guest_outcome" != "$host_outcome" ] || fail "both players are told $host_outcome"
+log_tells "$guest_outcome" || fail "the guest's log does not tell his $guest_outcome (lines $(log_widths))"
+"$probe" "$last" "${in_game[@]}" >/dev/null 2>&1 || fail "the guest's game did not run on"
+echo "the outcome on both status lines and in both logs: host $host_outcome, guest $guest_outcome: ok"
+
+# ---- The host's game menu refuses Save Game and Load Game with the network game's line: the menu
+# stays, no save screen and no question come. The log is first left with the screenshots' lines only,
+# so that the line a button brings is told apart.
+only_screenshots() { local w; for w in $(log_widths); do [ "$w" -ge 125 ] && [ "$w" -le 135 ] || return 1; done; }
+# network_refused: the log tells "A network game cannot be saved or loaded." on two lines, 188 and 120 pixels
+# wide (a refusal for an open window reads otherwise).
+network_refused() {
+  local w=($(log_widths)) i
+  for i in 0 1 2 3 4; do
+    [ "${w[$i]}" -ge 185 ] && [ "${w[$i]}" -le 191 ] && [ "${w[$((i + 1))]}" -ge 117 ] && [ "${w[$((i + 1))]}" -le 123 ] &&
+      return 0
+  done
+  return 1
+}
+use_game 1
+wait_screen "host's game menu" 20 "xdotool key Escape" "${game_menu[@]}"
+for button in "Save Game|186" "Load Game|236"; do
+  IFS='|' read -r name y <<<"$button"
+  act_and_check "host's log of screenshot lines before $name" 40 "" "" only_screenshots ||
+    fail "the host's log kept other lines (lines $(log_widths))"
+  act_and_check "$name refused" 20 "click 400 $y" '[ "$given" -lt 2 ]' network_refused ||
+    fail "$name was not refused for the network game (log lines $(log_widths))"
+  cp "$last" "$out/mp_decided_run_$(echo "$name" | tr -d ' ')_refused.jpg"
+  shows "${game_menu[@]}" || { cat probe.txt; fail "$name opened a screen over the game menu"; }
+  echo "$name refused for the network game, the menu kept: ok"
+done
+
+# ---- Tab held shows the player list over the map; released, the map is back and the list's mode with
+# it: F6 is refused for the network game, and a single Escape opens the game menu.
+menu_gone() { ! "$probe" "$last" "${game_menu[@]}" >/dev/null 2>&1; }
+act_and_check "host's map without the menu" 20 "xdotool key Escape" '! menu_gone' menu_gone ||
+  fail "the game menu did not close"
+shoot || fail "no screenshot of the map"
+map_shot="$work/map_before_tab.jpg"
+cp "$last" "$map_shot"
+list_over_map() { "$probe" "$last" --changed "$map_shot" 200,100,600,400 5000 >/dev/null 2>&1; }
+xdotool keydown Tab
+act_and_check "host's player list while Tab is held" 20 "" "" list_over_map || { xdotool keyup Tab; fail "Tab showed no player list"; }
+cp "$last" "$out/mp_decided_run_player_list.jpg"
+xdotool keyup Tab
+list_gone() { ! list_over_map; }
+act_and_check "host's map after Tab" 20 "" "" list_gone || fail "the player list stayed after Tab"
+act_and_check "host's log of screenshot lines before F6" 40 "" "" only_screenshots ||
+  fail "the host's log kept other lines (lines $(log_widths))"
+act_and_check "F6 refused" 20 "xdotool key F6" '[ "$given" -lt 2 ]' network_refused ||
+  fail "F6 after Tab was not refused for the network game (log lines $(log_widths))"
+echo "F6 after Tab refused for the network game: ok"
+# The outcome still stands on both status lines.
+decided && [ "$(outcome_of "$(status_width)")" = "$host_outcome" ] || fail "the host's status line lost the outcome"
+use_game 2
+act_and_check "the guest's outcome still standing" 20 "" "" decided || fail "the guest's status line lost the outcome"
+[ "$(outcome_of "$(status_width)")" = "$guest_outcome" ] || fail "the guest's status line changed its outcome"
+echo "the outcome still stands on both status lines: ok"
+use_game 1
+act_and_check "host's game menu on one Escape" 20 "xdotool key Escape" '[ "$given" -lt 1 ]' shows "${game_menu[@]}" ||
+  { cat probe.txt; fail "one Escape after Tab did not open the game menu"; }
+echo "one Escape opens the game menu: ok"
+
+# ---- The host leaves the decided game: both end screens with their outcome ("Victory!" 79 pixels wide,
+# "Defeat." narrower), then both lobbies of the session naming the mission with its own name
+# ("Crossroads", 116 pixels wide, in the summary's third line).
+# The end screen: its Close button's icon over its picture (victory, failure or death).
+end_screen=(307,561=e0b45b 450,561=37383a 400,548=363739 tolerance=32)
+end_says() {
+  ink 300,50,500,75 f0c070 60 || fail "$1's end screen shows no outcome"
+  local title=($ink) width
+  width=$((title[3] - title[1] + 1))
+  if [ "$2" = victory ]; then [ "$width" -ge 74 ] && [ "$width" -le 84 ]; else [ "$width" -lt 74 ]; fi ||
+    fail "$1's end screen does not show his $2 (its title is $width pixels wide)"
+}
+summary_names_mission() { local w; w="$(ink_width 510,133,745,146 e8c070 70)"; [ "$w" -ge 112 ] && [ "$w" -le 120 ]; }
+click_until "host's leave question" 400 337 game_menu leave_box
+click_until "host's end screen" 333 301 leave_box end_screen
+end_says host "$host_outcome"
+cp "$last" "$out/mp_decided_run_host_end.jpg"
+use_game 2
+wait_screen "guest's end screen" 30 "" "${end_screen[@]}"
+end_says guest "$guest_outcome"
+cp "$last" "$out/mp_decided_run_guest_end.jpg"
+echo "both end screens: ok"
+click_until "guest's lobby after the game" 340 552 end_screen guest_lobby_both
+act_and_check "guest's lobby naming Crossroads" 20 "" "" summary_names_mission ||
+  { cat probe.txt; fail "the guest's lobby does not name the mission with its own name"; }
+cp "$last" "$out/mp_decided_run_guest_lobby.jpg"
+use_game 1
+click_until "host's lobby after the game" 340 552 end_screen host_lobby_both
+act_and_check "host's lobby naming Crossroads" 20 "" "" summary_names_mission ||
+  { cat probe.txt; fail "the host's lobby does not name the mission with its own name"; }
+echo "both lobbies with the mission's own name: ok"
+echo "mp decided run passed"
