@@ -28,6 +28,9 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
+#include "halcyx/map/MapManager.h"
+#include "halcyx/map/MapObjectCore.h"
+#include "halcyx/map/Tile.h"
 #include "halcyx/memory/RefCount.h"
 #include "game/script/ActionDisplayWorldText.h"
 #include "game/script/ActionEndMission.h"
@@ -819,6 +822,9 @@ int writeBuiltMission(const GeneratorContext& context, const char* path,
     std::string error = build(world);
     if (error.empty())
         restItemsOnFloor(world);
+    // A mission drawn no map picture of its own shows its map, seen from above, on the wrist computer's Map page.
+    if (error.empty() && !world.header.picture)
+        world.header.picture = mapPicture(world.map());
     kyv::World::missionPath = WideString(path);
     if (error.empty())
         error = storeMissionAsLoaded(world, WideString(path));
@@ -1001,6 +1007,73 @@ halcyx::RefPtr<halcyx::ImageZAR> yardPicture()
                 colour = (x < 269 || x >= 331 || y < 99 || y >= 141) ? wall : roof;
             picture->setPixel(halcyx::Point{x, y}, colour);
         }
+    return halcyx::ImageZAR::constructFromImage(picture.get(), 0);
+}
+
+halcyx::RefPtr<halcyx::ImageZAR> mapPicture(halcyx::MapManager& map)
+{
+    constexpr int32_t width = 510;
+    constexpr int32_t height = 330;
+    constexpr int32_t margin = 12;
+    constexpr uint8_t floorType = halcyx::Tile::TypeFloor;
+    constexpr uint8_t roofType = 4;
+    constexpr uint8_t wallType = 0;
+    constexpr uint8_t stairType = halcyx::Tile::TypeStair;
+    std::vector<halcyx::MapObjectCore> tiles;
+    map.collectVisible(tiles, false);
+    if (tiles.empty())
+        return halcyx::RefPtr<halcyx::ImageZAR>();
+    int32_t minX = tiles.front().box.minimum.x;
+    int32_t maxX = tiles.front().box.maximum.x;
+    int32_t minZ = tiles.front().box.minimum.z;
+    int32_t maxZ = tiles.front().box.maximum.z;
+    for (const halcyx::MapObjectCore& tile : tiles) {
+        minX = std::min(minX, tile.box.minimum.x);
+        maxX = std::max(maxX, tile.box.maximum.x);
+        minZ = std::min(minZ, tile.box.minimum.z);
+        maxZ = std::max(maxZ, tile.box.maximum.z);
+    }
+    // The map fitted into the area whole, in the middle; the highest tile over a spot is the one seen.
+    const float scale = std::min(static_cast<float>(width - 2 * margin) / static_cast<float>(std::max(maxX - minX, 1)),
+                                 static_cast<float>(height - 2 * margin) / static_cast<float>(std::max(maxZ - minZ, 1)));
+    const float left = (static_cast<float>(width) - static_cast<float>(maxX - minX) * scale) / 2.0f;
+    const float top = (static_cast<float>(height) - static_cast<float>(maxZ - minZ) * scale) / 2.0f;
+    std::stable_sort(tiles.begin(), tiles.end(), [](const halcyx::MapObjectCore& a, const halcyx::MapObjectCore& b) {
+        return a.box.maximum.y < b.box.maximum.y;
+    });
+    const halcyx::Color32 outside = halcyx::Color32::rgb(20, 22, 18);
+    const halcyx::Color32 ground = halcyx::Color32::rgb(92, 86, 72);
+    const halcyx::Color32 upperFloor = halcyx::Color32::rgb(118, 112, 98);
+    const halcyx::Color32 wall = halcyx::Color32::rgb(40, 30, 24);
+    const halcyx::Color32 roof = halcyx::Color32::rgb(176, 48, 32);
+    const halcyx::Color32 other = halcyx::Color32::rgb(70, 64, 54);
+    const halcyx::Color32 exitGrid = halcyx::Color32::rgb(64, 160, 64);
+    halcyx::RefPtr<halcyx::Image32> picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{width, height});
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            picture->setPixel(halcyx::Point{x, y}, outside);
+    const auto column = [&](float at) { return static_cast<int32_t>(left + (at - static_cast<float>(minX)) * scale); };
+    const auto row = [&](float at) { return static_cast<int32_t>(top + (at - static_cast<float>(minZ)) * scale); };
+    for (const halcyx::MapObjectCore& tile : tiles) {
+        const halcyx::Tile* kind = map.tile(tile.tileIndex);
+        const uint8_t type = kind != nullptr ? kind->type : 0;
+        halcyx::Color32 colour = other;
+        if ((tile.flags & halcyx::MapObjectCore::FlagExitGrid) != 0)
+            colour = exitGrid;
+        else if (type == floorType || type == stairType)
+            colour = tile.box.maximum.y <= 1 ? ground : upperFloor;
+        else if (type == roofType)
+            colour = roof;
+        else if (type == wallType)
+            colour = wall;
+        const int32_t x0 = std::clamp(column(static_cast<float>(tile.box.minimum.x)), 0, width);
+        const int32_t x1 = std::clamp(std::max(column(static_cast<float>(tile.box.maximum.x)), x0 + 1), 0, width);
+        const int32_t y0 = std::clamp(row(static_cast<float>(tile.box.minimum.z)), 0, height);
+        const int32_t y1 = std::clamp(std::max(row(static_cast<float>(tile.box.maximum.z)), y0 + 1), 0, height);
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                picture->setPixel(halcyx::Point{x, y}, colour);
+    }
     return halcyx::ImageZAR::constructFromImage(picture.get(), 0);
 }
 

@@ -18,6 +18,10 @@
 #include "halcyx/memory/RefCount.h"
 #include "halcyx/string/WideString.h"
 
+namespace halcyx {
+class MapManager;
+}
+
 namespace kyv {
 class Entity;
 class EntityHandle;
@@ -84,6 +88,9 @@ bool writeSpokenVoice(const std::filesystem::path& path, double pitch, int32_t s
 // The picture of the yard, 510 x 330 as the wrist computer's map area, that the mission lists and the wrist
 // computer's map show.
 halcyx::RefPtr<halcyx::ImageZAR> yardPicture();
+// The wrist computer's map picture of a built map, seen from above: the ground, the exit grids, the walls and the
+// roofs of its placed tiles fitted into the 510 x 330 map area (x to the right, z down); null for a map without tiles.
+halcyx::RefPtr<halcyx::ImageZAR> mapPicture(halcyx::MapManager& map);
 
 // Writes the demo mission, its speech file with the voices and its sound file; 0 on success.
 int generateDemoMission(const GeneratorContext& context);

@@ -163,9 +163,12 @@ std::string placeThings(const halcyx::Vector3& lockerPlace)
 
 std::string placeInGameUnit(kyv::World& world, const InGameUnit& unit);
 
-// A data disk on the ground by the squad's entry, clear of the house, in the tutorial with the traders: what
-// the settlers saw of the raiders, for the wrist computer (world units, before the layout's shift).
-const halcyx::Vector3 kTapecardPlace(6.5f, 0.0f, 15.0f);
+// A data disk on the ground beside the squad's entry, in the tutorial with the traders: what the settlers saw of
+// the raiders, for the wrist computer (world units, before the layout's shift). It lies west of the squad, clear
+// of the house on the screen (the house's roof drawn over a thing hides it from the pointer) and, like the squad,
+// out of the raiders' sight behind the house's west wall. It lies on the ground tiles' top (they are one map unit
+// high): a thing placed lower is drawn under them.
+const halcyx::Vector3 kTapecardPlace(3.0f, 0.25f, 15.5f);
 
 // Places the labelled tapecard; the error, or empty.
 std::string placeTapecard(const halcyx::Vector3& at)

@@ -132,6 +132,7 @@ void World::reset()
     matchEndMs = 0;
     lastSlowPassMs = 0;
     focusHeight = 0.0f;
+    savedCamera = halcyx::Vector3();
     paused = 0;
     pauseCount = 0;
     multiplayer = 0;

@@ -707,6 +707,8 @@ public:
     // ---- Members
     WorldHandler* handler = nullptr;                 // the in-game screen; null outside a mission
     float focusHeight = 0.0f;                        // height of the view's focus (screen state: not saved, not checksummed)
+    // Where the view stood when the saved game being played was written (screen state: saved, never checksummed).
+    halcyx::Vector3 savedCamera;
     float maxFrameStep = 0.1f;                       // longest frame time one frame feeds into the ticks (s)
     float tickLength = 0.07f;                        // world time per tick (s)
     float roundSeconds = 7.0f;                       // game time one round of combat turns stands for (s)

@@ -536,6 +536,7 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
         const halcyx::Vector3 origin = readVector(in);
         if (!in.failed()) {
             map_.projection().setOrigin(origin);
+            savedCamera = origin;
             halcyx::soundManager.setListenerPosition(origin.x, origin.y, origin.z);
         }
     }

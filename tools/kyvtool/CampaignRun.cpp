@@ -292,6 +292,9 @@ private:
         std::vector<kyv::SpawnParticipant> participants{local};
         if (kyv::SpawnDriver::run(world, kyv::GameOptions(), false, participants) != 0)
             return fail("play: no seat for the squad in " + routeText(campaign.pendingMission));
+        // The view a save keeps is the one the game's screen takes at the start, on the squad's entry.
+        if (const kyv::Player* seated = world.findPlayerById(kRouteLocalId))
+            world.map().projection().setOrigin(seated->viewPosition);
         if (const std::string refusal = resolveScript(world, script, "the commands"); !refusal.empty())
             return fail("play: " + refusal);
 

@@ -730,7 +730,13 @@ int seatLocalParticipant(kyv::World& world, const PlayRequest& request)
 int startMission(kyv::World& world, const PlayRequest& request)
 {
     world.openMission(nativePath(request.mission), true, nullptr);
-    return seatLocalParticipant(world, request);
+    if (const int refused = seatLocalParticipant(world, request); refused != 0)
+        return refused;
+    // No screen follows the spawn here: the view a save keeps is the one the game's screen takes at the start, on
+    // the local squad's entry, so that the game loading the save opens there.
+    if (const kyv::Player* seated = world.findPlayerById(kLocalPlayerId))
+        world.map().projection().setOrigin(seated->viewPosition);
+    return 0;
 }
 
 // Reads a saved game back through the client link of the local host.

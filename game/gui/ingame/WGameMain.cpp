@@ -282,11 +282,14 @@ void WGameMain::centerOnPosition(Player* player, const halcyx::Vector3& position
 {
     if (!isLocal(player))
         return;
-    // A saved game opens where its camera was saved, unless the campaign has just sent the squad in afresh.
-    const bool keepSavedCamera = World::savedGameMode != 0 &&
+    // A saved game opens where its camera was saved, unless the campaign has just sent the squad in afresh. The
+    // squad of a loaded game is seated after the read has ended: the world still knows it resumes a save then.
+    World* world = World::current.get();
+    const bool loaded = World::savedGameMode != 0 || (world != nullptr && world->resumedGame != 0);
+    const bool keepSavedCamera = world != nullptr && loaded &&
         !(campaignData && (campaignData->pendingKind == MissionVehicle || campaignData->missionEntered != 0));
-    const halcyx::Vector3 target = keepSavedCamera ? cameraPosition() : position;
-    if (World* world = World::current.get())
+    const halcyx::Vector3 target = keepSavedCamera ? world->savedCamera : position;
+    if (world != nullptr)
         world->focusHeight = target.y;
     view_->centerOn(target);
 }

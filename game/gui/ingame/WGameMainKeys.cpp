@@ -255,7 +255,9 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
     } else if (is("character")) {
         toggleMode(ModeCharacter);
     } else if (is("kadlet")) {
-        kadlet_.page = 2;
+        // The Briefings page: the mission's briefing and objectives, or the campaign's missions. (The topics
+        // list would show a running mission's briefing as a single row of its title, and nothing more.)
+        kadlet_.page = WKadlet::Briefings;
         toggleMode(ModeKadlet);
     } else if (is("kadletMap")) {
         kadlet_.page = 3;

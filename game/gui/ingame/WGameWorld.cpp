@@ -175,6 +175,35 @@ void WGameWorld::hideReadout(ReadoutIndex index)
     readoutLines_[index]->hide();
 }
 
+void WGameWorld::placeNameReadout()
+{
+    WPopupLine* name = readoutLines_[NameReadout];
+    const Point anchor = readouts_[NameReadout].at;
+    const int32_t w = name->width();
+    const int32_t h = name->height();
+    // Whole inside the view: a name at the right or bottom edge moves in rather than being cut off.
+    const auto inside = [&](Point p) {
+        p.x = std::max(0, std::min(p.x, width() - w));
+        p.y = std::max(0, std::min(p.y, height() - h));
+        return p;
+    };
+    Point at = inside(anchor);
+    // The hit chance stands beside the pointer; the name keeps to the unit but clear of it: below the chance, or
+    // above it where the view ends below.
+    const WPopupLine* chance = readoutLines_[AttackReadout];
+    if (readouts_[AttackReadout].shown && chance->isVisible()) {
+        const Rect c = chance->rect();
+        const auto overlaps = [&](const Point& p) {
+            return p.x < c.right && c.left < p.x + w && p.y < c.bottom && c.top < p.y + h;
+        };
+        if (overlaps(at)) {
+            const Point below = inside(Point{at.x, c.bottom});
+            at = overlaps(below) ? inside(Point{at.x, c.top - h}) : below;
+        }
+    }
+    name->placeAt(at);
+}
+
 bool WGameWorld::ctrlDown()
 {
     return keyStateTable[kLeftCtrlKey] != 0 || keyStateTable[kRightCtrlKey] != 0;
@@ -236,6 +265,7 @@ void WGameWorld::onUpdate()
                                       toIntChecked((entity.position.y + entity.offset.y) * 4.0f),
                                       toIntChecked((entity.position.z + entity.offset.z) * 4.0f));
                 showReadout(NameReadout, text, worldToScreen(corner), kNameColour, false);
+                placeNameReadout();
             }
         }
         hideReadout(CostReadout);

@@ -238,6 +238,8 @@ private:
     void showReadout(ReadoutIndex index, const halcyx::WideString& text, const halcyx::Point& at,
                      const halcyx::Color32& colour, bool centred);
     void hideReadout(ReadoutIndex index);
+    // Puts the name readout at its unit, whole inside the view and clear of the hit chance.
+    void placeNameReadout();
     // The readouts' pop-up lines, name readout first.
     void makeReadoutLines();
     // True while a Ctrl key is down.

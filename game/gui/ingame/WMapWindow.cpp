@@ -357,6 +357,11 @@ void WMapWindow::scrollPicture(const Point& shift)
             repaint.subtractRect(Rect{to.left - at.x, to.top - at.y, to.right - at.x, to.bottom - at.y});
         }
     }
+    // What was due for repainting still shows its old pixels (a readout that hid or moved since the last paint):
+    // the copy carried them along, so the places they came to are repainted too.
+    Region stale;
+    stale.copyTranslated(manager()->dirtyRegion(), Point{shift.x - at.x, shift.y - at.y});
+    repaint.addRegion(stale);
     // What covers the view was carried along by the copy: repaint it where it is and where the copy put it.
     Region visible;
     visible.addRect(whole);

@@ -198,6 +198,7 @@ TEST_F(SaveGameDataTest, TheCurrentVersionRoundTripsEveryItemTheTurnOrderAndTheS
     EXPECT_EQ(origin.x, 10.0f);
     EXPECT_EQ(origin.y, 2.0f);
     EXPECT_EQ(origin.z, -4.5f);
+    EXPECT_EQ(world().savedCamera, origin) << "the loaded game's view opens there";
     EXPECT_EQ(w.enteredFromWorldMap, 1);
     EXPECT_EQ(w.kadletPageNames, (std::vector<WideString>{WideString("briefing"), WideString("notes")}));
     ASSERT_EQ(w.kadletPageKeys.size(), 2u);

@@ -94,23 +94,29 @@ TEST_F(GameMainHookTest, ASavedGameOpensAtItsSavedCameraUnlessTheCampaignSentThe
     world().map().setCameraBounds(halcyx::IntegerBox{{0, 0, 0}, {400, 0, 400}});
     const halcyx::Vector3 saved(30.0f, 2.0f, 40.0f);
     const halcyx::Vector3 spawn(10.0f, 1.0f, 12.0f);
+    const halcyx::Vector3 elsewhere(50.0f, 0.0f, 60.0f);
     struct Row {
         const char* name;
-        uint8_t savedGame;
+        uint8_t reading;  // the saved game is being read
+        uint8_t resuming; // the world was read from a saved game and seats its players now
         int32_t pendingKind;
         uint8_t freshStart;
         bool keepsSavedCamera;
     };
     const Row rows[] = {
-        {"new mission", 0, 0, 0, false},
-        {"saved game", 1, 0, 0, true},
-        {"saved game, campaign mission kind 4", 1, 4, 0, false},
-        {"saved game, fresh start from the world map", 1, 2, 1, false},
+        {"new mission", 0, 0, 0, 0, false},
+        {"saved game, while it is read", 1, 1, 0, 0, true},
+        // The client clears the read's flag before it seats the squads of a loaded game.
+        {"saved game, its squad seated after the read", 0, 1, 0, 0, true},
+        {"saved game, campaign mission kind 4", 0, 1, 4, 0, false},
+        {"saved game, fresh start from the world map", 0, 1, 2, 1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        screen.view()->centerOn(saved); // the loaded world's camera
-        World::savedGameMode = row.savedGame;
+        world().savedCamera = saved; // the camera the loaded world was saved with
+        screen.view()->centerOn(elsewhere); // the view has not been put anywhere yet
+        World::savedGameMode = row.reading;
+        world().resumedGame = row.resuming;
         campaignData->pendingKind = row.pendingKind;
         campaignData->missionEntered = row.freshStart;
         screen.centerOnPosition(&player(Local), spawn);
@@ -119,6 +125,7 @@ TEST_F(GameMainHookTest, ASavedGameOpensAtItsSavedCameraUnlessTheCampaignSentThe
         EXPECT_EQ(world().focusHeight, expected.y);
     }
     World::savedGameMode = 0;
+    world().resumedGame = 0;
 
     // Another seat's position moves neither the view nor the focus height.
     screen.centerOnPosition(&player(Other), halcyx::Vector3(5.0f, 7.0f, 5.0f));
