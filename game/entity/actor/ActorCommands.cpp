@@ -84,7 +84,7 @@ void Actor::doCommand(const GameCommand& command)
             result = Reason(Reason::CannotDoThat);
             break;
         }
-        orderAttack(orderOf(command));
+        outcome.attackCheck = orderAttack(orderOf(command));
         outcome.queued = true;
         break;
     case GameCommand::PickUp:
