@@ -52,6 +52,25 @@ const Placed vehicleMissionUnits[] = {
      "Max Speed = 3; Max Run Speed = 6; Gunner Enabled = false; Num Passangers = 3; maxHitPoints = 100; "
      "hitPoints = 100",
      Vector3(24.0f, 0.25f, 8.0f)},
+    // A tank with a gunner's seat, the gunner beside it, and two barrels: one in the open, one behind the wall.
+    {"tank",
+     "Vehicle; Display Name = Tank; Tag Name = tank; Vehicle Type = Tank; Sprite = sprites/vehicles/tank.spr; "
+     "Button Sprite = sprites/vehicles/controls.spr; Max Speed = 2; Max Run Speed = 4; Turning Rate = 8; "
+     "Gunner Enabled = true; Num Passangers = 2; Main Weapon = entities/vehicles/tank_turret.ent; "
+     "Width = 1.5; Length = 3.5; Height = 2; maxHitPoints = 200; hitPoints = 200",
+     Vector3(20.0f, 0.25f, 16.0f)},
+    {"gunner",
+     "Actor; Display Name = Gunner; Tag Name = gunner; Player Index = 0; Race Type = KYV; bigGuns = 60; "
+     VEHICLE_MISSION_BODY "hitPoints = 30",
+     Vector3(18.0f, 0.25f, 13.0f)},
+    {"barrel",
+     "Breakable; Display Name = Barrel; Tag Name = barrel; Sprite = sprites/breakables/barrel.spr; Is Metal = true; "
+     "maxHitPoints = 20; hitPoints = 20",
+     Vector3(26.0f, 0.25f, 20.0f)},
+    {"hidden barrel",
+     "Breakable; Display Name = Barrel; Tag Name = hiddenbarrel; Sprite = sprites/breakables/barrel.spr; "
+     "Is Metal = true; maxHitPoints = 20; hitPoints = 20",
+     Vector3(1.5f, 0.25f, 24.0f)},
     {"dummy",
      "Actor; Display Name = Dummy; Tag Name = dummy; Player Index = 2; Race Type = Dummy; " VEHICLE_MISSION_BODY
      "hitPoints = 30",

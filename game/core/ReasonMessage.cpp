@@ -24,8 +24,12 @@ constexpr int32_t statLevel = 3;
 constexpr char16_t thingMark = u'\uE000';
 constexpr char16_t userMark = u'\uE001';
 
-// The name shown for a thing that has no localised name.
-const char* const unnamedThing = "device";
+// The word shown for a thing that has no localised name (a device), double-byte text one byte per character.
+WideString unnamedThing()
+{
+    static const char16_t word[] = {0x00D7, 0x00B0, 0x00D6, 0x00C3, 0};
+    return WideString(word);
+}
 
 // True when a "<" that does not stand for itself ("<<") is followed somewhere by ">".
 bool hasUnfilledToken(const WideString& text)
@@ -115,7 +119,7 @@ WideString ReasonMessage::fillTokens(WideString text) const
         thingName = world.entityName(reason.thing);
         if (thingName.isEmpty()) {
             world.debugMessage(reason.thing, WideString("No localised name found."));
-            thingName = WideString(unnamedThing);
+            thingName = unnamedThing();
         }
         text.replaceAll(WideString("<thing>"), WideString::WideStringFilled(1, thingMark));
     }

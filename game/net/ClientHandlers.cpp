@@ -277,11 +277,10 @@ void Client::onSquads(const uint8_t* data, size_t length)
             showErrorText(language.errorText(gameError_));
         return;
     }
-    // A network game's view goes to the local squad's first unit (below); a single player's stays as his
-    // mission left it.
-    if (!localSession_)
-        if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
-            screen->squadsSpawned();
+    // In every session the local squad's first member is selected and made the current actor; a network
+    // game's view then goes to it (below).
+    if (ClientWindow* screen = findClientWindow(); screen && screen->isGameMain())
+        screen->squadsSpawned();
     viewTimerPending_ = 1;
     awaitingView_ = 1;
 }

@@ -284,6 +284,8 @@ void World::resizePlayers(uint32_t count)
 
 void World::computeChecksums(std::vector<uint32_t>& out)
 {
+    // An entity destroyed and waiting for the sweep is no longer part of the world: a save sweeps it at once,
+    // and the world it leaves sums as the one that sweeps it at its next pass.
     auto sink = halcyx::makeRef<halcyx::ChecksumFile>(0u);
     const Entity* nullEntity = &entities_.nullEntity();
     const uint32_t slotCount = entities_.slotCount();
@@ -292,7 +294,7 @@ void World::computeChecksums(std::vector<uint32_t>& out)
         stream.writeUInt(0);
         for (uint32_t i = 0; i < slotCount; ++i) {
             Entity* entity = entities_.slot(i).entity;
-            if (entity != nullptr && entity != nullEntity)
+            if (entity != nullptr && entity != nullEntity && !entity->isDestroyed())
                 entity->writeChecksumProperties(stream);
         }
     } else {
@@ -307,7 +309,7 @@ void World::computeChecksums(std::vector<uint32_t>& out)
                 if (const Entity* later = entities_.slot(i + ahead).entity)
                     later->prefetchChecksumState();
             Entity* entity = entities_.slot(i).entity;
-            if (entity != nullptr && entity != nullEntity)
+            if (entity != nullptr && entity != nullEntity && !entity->isDestroyed())
                 entity->sumChecksumState(*sink);
         }
     }

@@ -617,6 +617,8 @@ void World::setupRandomEncounter()
         if (force == nullptr)
             continue;
 
+        // The group's colour is one of the encounter colours, drawn for the whole group.
+        const halcyx::SpriteTint& groupTint = encounterTintPreset(randomBelow(random, 8));
         const Vector3 point = candidates[k].get()->position;
         std::vector<WideString> files;
         std::vector<int32_t> levels;
@@ -636,7 +638,7 @@ void World::setupRandomEncounter()
             // collided with, and the next member looks for a spot beside it.
             entity->updateMapPlacement();
             faceAlong(entity, entity->position - point);
-            prepareEncounterMember(unit, encounterTintPreset(seat));
+            prepareEncounterMember(unit, groupTint);
             entity->setPlayerIndex(seat);
             entity->setNextEngineThink(worldTime + random.unit());
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The item screens on a virtual X screen, driven by synthetic input: title
 # screen, Single player, Tutorials, the first tutorial; the first squad member
-# selected by its squad window and "I" opens the equipment screen, whose
+# is selected from the start and "I" opens the equipment screen, whose
 # screenshot shows the panel's art, the member's rounds in the grid's first
 # cell, the green weight line and the green figure; then the screen is closed
 # and a click on the foot locker beside the squad opens the loot window, whose
@@ -26,7 +26,6 @@ enter_first_tutorial
 # (points taken from a look at the screenshot).
 equipment=(100,300=0d1a10 200,250=2f3438 40,62=89793b 50,58=a29851 118,448=acc3a7 110,444=a1c190 263,89=9bc24f
            tolerance=40)
-click 276 483
 wait_screen "equipment screen" 20 "xdotool key i" "${equipment[@]}"
 cp "$last" "$out/equipment_run_equipment.jpg"
 echo "equipment screen: ok"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The recruit panel in the second tutorial on a virtual X screen, driven by
 # synthetic input: title screen, Single player, Tutorials, the second
-# tutorial past its briefing; the leader selected by its squad window and sent to the recruit
+# tutorial past its briefing; the leader, selected from the start, sent to the recruit
 # master, which opens the recruit panel: the six squad portraits, the
 # leader's portrait and name. The second member dismissed shows in the
 # candidates' list and five portraits stay; taken back, the squad has six
@@ -40,7 +40,9 @@ on_screen() { shoot && "$probe" "$last" "$@" >/dev/null 2>&1; }
 # last one, so that two never make a double click (which would move the view).
 again=0
 spaced() { [ "$SECONDS" -ge "$again" ] || return 0; press "$@"; again=$((SECONDS + 2)); }
-wait_screen "leader's selection" 20 "spaced 276 483" "${leader_selected[@]}"
+# The leader is selected from the start: his squad window is lit without a click (a click on it would bring
+# the view to him).
+wait_screen "leader's selection" 20 "" "${leader_selected[@]}"
 # The recruit master stands behind the squad, left of it on the screen; a
 # click on it sends the leader to talk to it.
 again=0

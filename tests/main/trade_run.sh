@@ -6,8 +6,8 @@
 # the wrist computer with the briefing (its screenshot shows the computer's
 # art, the briefing's text and the page buttons); its start button begins the
 # mission; F10 shows the help in the tutor pop-up (its art and the help's
-# text); Return closes it. The first squad member, selected by its squad
-# window, stands far out of talking reach of the trader by the squad's entry:
+# text); Return closes it. The first squad member, selected from the start,
+# stands far out of talking reach of the trader by the squad's entry:
 # told to talk to him it walks over, and the trader talks: the dialogue window
 # shows the trader's words and the gamble and barter buttons; the
 # barter button opens the barter panels: the table's art and arrow, the
@@ -69,7 +69,6 @@ wait_screen "map view" 20 "" "${in_game[@]}"
 # only once the member stands within talking reach, which it did not at the
 # start.
 dialogue=(432,500=0d1a10 178,528=a0c58f 75,540=525f29 707,505=3e2d40 707,533=64492c tolerance=40)
-press 276 483
 again=0
 press_trader() {
   if [ "$SECONDS" -ge "$again" ] && "$probe" "$last" "${in_game[@]}" >/dev/null 2>&1; then

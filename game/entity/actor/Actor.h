@@ -936,8 +936,9 @@ public:
     const std::deque<Order>& orders() const { return orders_; }
     // Code 0: any stance orders the move needs around it, then the move itself.
     virtual void orderMove(const Order& order);
-    // Code 2: an approach for a close-range weapon, a crouch when prone does not suit the item, then the attack.
-    virtual void orderAttack(const Order& order);
+    // Code 2: an approach for a close-range weapon, a crouch when prone does not suit the item, then the attack;
+    // a gunner fires the mounted weapon at once and answers its check.
+    virtual AttackCheck orderAttack(const Order& order);
     // Code 3: an approach to an item out of reach, then the pick-up.
     virtual void orderPickUp(const Order& order);
     // Code 4: checks the use, approaches the target, queues it.

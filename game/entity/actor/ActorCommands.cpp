@@ -84,7 +84,7 @@ void Actor::doCommand(const GameCommand& command)
             result = Reason(Reason::CannotDoThat);
             break;
         }
-        orderAttack(orderOf(command));
+        outcome.attackCheck = orderAttack(orderOf(command));
         outcome.queued = true;
         break;
     case GameCommand::PickUp:
@@ -521,8 +521,7 @@ Reason Actor::equipLooseItem(EntityHandle item, int32_t slot)
         Reason trapped = checkBoobyTrap(item);
         if (trapped.flags != 0)
             return trapped;
-        if (!canAfford(WideString("equip"), EntityHandle()))
-            return Reason(Reason::BadActionPoints);
+        // Straight from the ground into a slot costs no action points.
         World* world = commandWorld();
         held = world != nullptr ? world->takeFromMap(item, 1) : EntityHandle();
         if (!held.isValid())
@@ -560,8 +559,8 @@ UseResult Actor::takeAll(EntityHandle source)
     Entity* from = source.get();
     std::vector<EntityHandle> items;
     from->listItems(items);
+    // Every item is tried; the answer is that of the last item handled.
     Reason last;
-    Reason firstFailure;
     for (EntityHandle item : items) {
         Entity* loot = item.get();
         const int32_t available = lootableUnits(*loot);
@@ -578,10 +577,8 @@ UseResult Actor::takeAll(EntityHandle source)
                 from->addItem(moved, back, count, false);
             }
         }
-        if (last.flags != 0 && firstFailure.flags == 0)
-            firstFailure = last;
     }
-    return firstFailure.flags != 0 ? firstFailure : last;
+    return last;
 }
 
 } // namespace kyv

@@ -113,9 +113,9 @@ void Actor::think()
             (isIdle() || isFallen() || currentAction_ == actorname::Climb) && !lootSource_.isValid())
             world->endEntityTurn(handle());
     }
-    // Out of turn the queued orders go; the reach target stays.
+    // Out of turn the queued orders go, and with them a use still playing; the reach target stays.
     if (!isMyTurn())
-        orders_.clear();
+        clearOrders(false);
 
     // Flexible characters change posture at twice the pace.
     if (attributes_.final.perks.valueByName(halcyx::WideString("flexible")) != 0 && isPostureName(currentAction_))

@@ -201,18 +201,17 @@ void Actor::orderMove(const Order& order)
     }
 }
 
-void Actor::orderAttack(const Order& order)
+AttackCheck Actor::orderAttack(const Order& order)
 {
     if (!isAlive() || isUnconscious() || isClimbing())
-        return;
+        return AttackCheck();
     const GameCommand& command = order.command;
     Entity* ai = attached().get();
     if (worldMode() == 0 && ai->isSentryAI())
         ai->setSentryTarget(command.handleA, command.parameterValue());
-    if (vehicle().isValid() && isVehicleGunner() && currentHand_ == 0) {
-        placeItem(PlaceHand1).get()->requestAttack(command.handleA, command.parameterValue(), command.flag(1));
-        return;
-    }
+    // The gunner's mounted weapon fires at once; its refusal is told like any other.
+    if (vehicle().isValid() && isVehicleGunner() && currentHand_ == 0)
+        return placeItem(PlaceHand1).get()->requestAttack(command.handleA, command.parameterValue(), command.flag(1));
 
     const float maximumRange = activeWeaponMaximumRange();
     if (maximumRange > 0.5f && maximumRange < 3.0f) {
@@ -231,6 +230,7 @@ void Actor::orderAttack(const Order& order)
     if (isProne() && !canUseItemType(itemType(), getActiveItem().get()->itemType(), posture_))
         queueOrder(makeStanceOrder(GameCommand::Crouch));
     queueOrder(order);
+    return AttackCheck();
 }
 
 void Actor::orderPickUp(const Order& order)

@@ -295,8 +295,10 @@ void Actor::setPosture(const WideString& name, const WideString& second)
     const WideString itemTypeWord = item.isValid() ? item.get()->itemType() : WideString();
     const WideString animationWord = activeAnimationName();
     if (!setSequenceFromParts(posture_, currentAction_, itemTypeWord, animationWord)) {
+        // A climber without its climb animation gives the climb up.
+        const bool climbing = isClimbing();
         currentAction_ = isGunTurretRace(itemType()) && isAlive() ? an::Armed : WideString();
-        if (isClimbing())
+        if (climbing)
             stopMoving(false);
         setSequenceFromParts(posture_, currentAction_, itemTypeWord, animationWord);
     }
@@ -455,14 +457,15 @@ void Actor::onSequenceEnd()
     if (currentAction_ == an::Recoil)
         currentAction_ = WideString();
     const int32_t stance = postureStance(posture_);
-    // A player's walk still being planned or waiting for its way to clear has not ended: the orders behind it
-    // wait (a talk or a use behind an approach would otherwise start from where the walk paused).
-    if (!orders_.empty() && orderDelay_ <= 0.0f && (route_ == nullptr || isAIControlled())) {
+    // A walk still being planned or waiting for its way to clear has not ended: the orders behind it wait
+    // (a talk or a use behind an approach would otherwise start from where the walk paused), and so does a
+    // change of stance.
+    if (!orders_.empty() && orderDelay_ <= 0.0f && route_ == nullptr) {
         orderDelay_ = 0.0f;
         executeNextOrder();
         return;
     }
-    if (selectedStance_ != stance && orders_.empty() && isIdle() && isMyTurn()) {
+    if (selectedStance_ != stance && orders_.empty() && isIdle() && isMyTurn() && route_ == nullptr) {
         Order order;
         order.command.code = static_cast<uint8_t>(selectedStance_ == 2 ? 8 : selectedStance_ == 1 ? 9 : 10);
         queueOrder(order);

@@ -282,12 +282,13 @@ void Vehicle::runOver(const std::vector<MapObjectCore*>& found)
         if (drivingSizeClass(entity).compare(WideString("large")) == 0) {
             if (s < maxSpeed * 0.5f)
                 continue;
-        } else if (entity.isVehicle()) {
-            if (s < maxSpeed || !overlapsObject(*object) || !halcyx::boxesOverlap(box, object->box))
+        } else {
+            if (entity.isVehicle() && s < maxSpeed)
                 continue;
-        } else if (!overlapsObject(*object)) {
-            // In the footprint's cells is not under the body: a unit beside the vehicle is not run over.
-            continue;
+            // Under the body and inside the map box on all three axes: a unit in the footprint's cells beside the
+            // body, or under a body wider than the map box, is not run over.
+            if (!overlapsObject(*object) || !halcyx::boxesOverlap(box, object->box))
+                continue;
         }
         CombatMessage m;
         m.attacker = driver;

@@ -108,15 +108,10 @@ SelectionOrders WGameWorld::selectionOrders()
 {
     SelectionOrders orders(client());
     SelectionOrders::Queries queries;
-    // Treatment is left to the acting unit's own check; the skill must fit the kind of body.
+    // The unit's own rule decides: the skill must fit its body and the unit must need the treatment.
     queries.acceptsSkill = [](Entity& member, const WideString& skill) {
-        if (!member.isAlive())
-            return false;
-        if (skill == WideString("steal"))
-            return true;
-        if (skill == WideString("firstAid") || skill == WideString("doctor"))
-            return member.isOrganic();
-        return skill == WideString("repair") && !member.isOrganic();
+        WideString taken = skill;
+        return member.getApplicableSkill(taken) && taken == skill;
     };
     queries.trapType = [](Entity& trap) { return trap.itemType(); };
     queries.canOverwatch = [](Entity& actor) {

@@ -146,10 +146,12 @@ TEST_F(ReasonMessages, MissingNamesHaveStandIns)
     Reason reason(Reason::BadItem);
     reason.thing = crate;
     reason.post(nameless);
+    static const char16_t units[] = {0x00D7, 0x00B0, 0x00D6, 0x00C3, 0};
+    const std::string word = WideString(units).toUtf8();
     EXPECT_EQ(world.shown,
               (Lines{"debug|4|0|No localised name found.", "debug|3|0|No localised name set.",
-                     "log|3|1|[raw<<b>] cannot use device.", "debug|4|0|No localised name found.",
-                     "debug|3|0|No localised name set.", "float|3|0|Not with device!"}));
+                     "log|3|1|[raw<<b>] cannot use " + word + ".", "debug|4|0|No localised name found.",
+                     "debug|3|0|No localised name set.", "float|3|0|Not with " + word + "!"}));
 }
 
 TEST_F(ReasonMessages, UnfilledTokensAreReported)

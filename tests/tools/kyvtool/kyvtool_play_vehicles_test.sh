@@ -29,8 +29,8 @@ cmp "$work/first.txt" "$work/second.txt"
     exit 1
 }
 grep '^vehicle ' "$work/first.txt"
-[ "$(grep -c '^vehicle [0-9]* state [A-Za-z]* hp [0-9-]*/[0-9]* crew [0-9]* at ' "$work/first.txt")" -eq 2 ] || {
-    echo "the report does not list both vehicles" >&2
+[ "$(grep -c '^vehicle [0-9]* state [A-Za-z]* hp [0-9-]*/[0-9]* crew [0-9]* at ' "$work/first.txt")" -eq 3 ] || {
+    echo "the report does not list the three vehicles" >&2
     exit 1
 }
 # The buggy moved away from where it was parked, and nobody is left aboard.

@@ -7,11 +7,12 @@
 # units, the squads' member counts, the fixtures, vehicles, traps, flags and
 # the teams' capture scores. A command script goes to the loaded game as well,
 # which takes the commands due from its tick on.
+# With --fallen the saved game must hold a unit lying dead.
 #   kyvtool_save_continuity_test.sh <kyvtool> <data-folder> <work-folder> <mission> <save-tick> <ticks>
-#                                   [--commands <script>] [--squad <unit files>...]
+#                                   [--commands <script>] [--fallen] [--squad <unit files>...]
 #   kyvtool_save_continuity_test.sh <kyvtool> <data-folder> <work-folder> --table <rows> [<row name>...]
 # A table has one row a line ('#' starts a comment):
-#   <name> <mission> <save-tick> <ticks> [--commands <script beside the table>] [--squad <unit files>...]
+#   <name> <mission> <save-tick> <ticks> [--commands <script beside the table>] [--fallen] [--squad <unit files>...]
 # and every row (or only the rows named) is played; the names of the rows that fail are printed at the end.
 set -eu
 kyvtool=$1
@@ -28,12 +29,16 @@ report() { grep '^\(unit\|player\|fixture\|vehicle\|trap\|flag\|team\) ' "$1" ||
 continues() {
     local out=$1 mission=$2 saveTick=$3 ticks=$4
     shift 4
-    local commands=() squad=()
+    local commands=() squad=() fallen=0
     while [ $# -gt 0 ]; do
         case $1 in
         --commands)
             commands=(--commands "$2")
             shift 2
+            ;;
+        --fallen)
+            fallen=1
+            shift
             ;;
         --squad)
             shift
@@ -57,7 +62,7 @@ continues() {
             "$kyvtool" play "${fromMission[@]}" --ticks "$ticks" --trace --checksum "$mode" --report \
                 >"$out/$mode-whole.txt" &&
             "$kyvtool" play "${fromMission[@]}" --ticks "$saveTick" --trace --checksum "$mode" \
-                --save "$out/$mode.sav" >"$out/$mode-saved.txt" &&
+                --save "$out/$mode.sav" --report >"$out/$mode-saved.txt" &&
             "$kyvtool" play --load "$out/$mode.sav" "${commands[@]}" --ticks $((ticks - saveTick)) --trace \
                 --checksum "$mode" --report >"$out/$mode-loaded.txt") || {
             echo "$mode: a run did not finish" >&2
@@ -86,6 +91,12 @@ continues() {
             echo "$mode: the loaded game's report differs from the whole run's" >&2
             return 1
         }
+        if [ $fallen = 1 ]; then
+            grep -q '^unit .* posture Death ' "$out/$mode-saved.txt" || {
+                echo "$mode: nobody lies dead when the game is saved" >&2
+                return 1
+            }
+        fi
         # A mission with a squad seats it in the loaded game too.
         if grep -q '^unit .* control 2 ' "$out/$mode-whole.txt"; then
             grep -q '^unit .* control 2 ' "$out/$mode-loaded.txt" || {

@@ -366,7 +366,7 @@ TEST_F(ActorCommandsTest, TakeOnlyFromACorpseAContainerAnOwnUnitOrTheLootSource)
     }
 }
 
-TEST_F(ActorCommandsTest, TakeAllMovesTheLootableUnitsAndReportsTheFirstFailure)
+TEST_F(ActorCommandsTest, TakeAllMovesTheLootableUnitsAndReportsTheLastItemsReason)
 {
     CommandActor& looter = addSoldier();
     looter.refusedKind = "ration";
@@ -388,8 +388,8 @@ TEST_F(ActorCommandsTest, TakeAllMovesTheLootableUnitsAndReportsTheFirstFailure)
     EXPECT_EQ(crate.countItemsLike(caps.handle()), 2);
     EXPECT_TRUE(crate.holdsItem(keepsake.handle())) << "not lootable: it stays";
     EXPECT_EQ(crate.countItemsLike(ration.handle()), 2) << "refused by the pack: back in the crate";
-    // The ration's refusal is reported, though the caps after it were taken.
-    EXPECT_EQ(reasons.keys, std::vector<std::string>{keyOf(Reason::BadItem)});
+    // The caps were taken after the ration's refusal: their success is the answer.
+    EXPECT_EQ(reasons.keys, std::vector<std::string>{});
 
     // Out of reach nothing moves.
     reasons.keys.clear();
@@ -470,12 +470,13 @@ TEST_F(ActorCommandsTest, ALooseItemComesFromTheMapWithinReachOrFromAnotherPlace
     EXPECT_TRUE(other.isPlacedOnMap());
     EXPECT_EQ(soldier.getItemInSlot(0), pistol.handle());
 
-    // The equip is paid for from the map.
+    // From the map within reach the equip needs no action points.
     CommandItem& near = addItem("rifle");
     place(near, Vector3(10.5f, 0.0f, 10.0f));
     soldier.status_.actionPoints = 0.0f;
-    EXPECT_EQ(soldier.equipLooseItem(near.handle(), 0).flags, Reason::BadActionPoints);
-    EXPECT_TRUE(near.isPlacedOnMap());
+    EXPECT_TRUE(soldier.equipLooseItem(near.handle(), 0).isEmpty());
+    EXPECT_FALSE(near.isPlacedOnMap());
+    EXPECT_EQ(soldier.getItemInSlot(0), near.handle());
 }
 
 } // namespace

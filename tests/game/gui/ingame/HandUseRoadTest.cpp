@@ -33,6 +33,8 @@ public:
     uint8_t getActiveHand() override { return activeHand; }
     EntityHandle getActiveItem() override { return hands[activeHand]; }
     bool isOrganic() override { return organic; }
+    // A hurt creature takes first aid; a machine does not.
+    bool getApplicableSkill(WideString& skill) override { return organic && skill == WideString("firstAid"); }
     bool isStanding() override { return true; }
     EntityHandle hands[2];
     uint8_t activeHand = 0;
