@@ -105,6 +105,14 @@ bool CampaignData::storeCurrentGame(halcyx::Status* progress, SaveStateLink* ext
             warnSave(__LINE__, "campaign save - could not save mission to '%s'", path);
             return false;
         }
+        // The time the mission has taken so far is the campaign's: the stored
+        // date is the running mission's, as the save header's is.
+        int64_t clock = 0;
+        int64_t slowPass = 0;
+        if (world->campaignClock(clock, slowPass)) {
+            gameTime = clock;
+            lastSlowUpdate = slowPass;
+        }
     }
     const WideString dataPath = campaignDataPath();
     if (!writeToFile(dataPath, progress, true)) {
