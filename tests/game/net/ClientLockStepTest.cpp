@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/entity/Entity.h"
 #include "game/net/Client.h"
 #include "game/net/Recording.h"
 #include "game/net/Server.h"
@@ -227,10 +228,9 @@ TEST_F(ClientLockStepTest, OneExtraDrawOnOnePeerIsReportedOnce)
     run(160);
     EXPECT_TRUE(remote.client->outOfSyncSent());
     pump();
-    // The peer whose own check found it shows it once; the host's checksums are the ones compared against,
-    // and its screen shows nothing.
+    // The peer whose own check found it and the host each show it once.
     EXPECT_EQ(remote.client->shownMessages().size(), 1u);
-    EXPECT_TRUE(host.client->shownMessages().empty());
+    EXPECT_EQ(host.client->shownMessages().size(), 1u);
 }
 
 TEST_F(ClientLockStepTest, TheHostsRecordingPlayedInAFreshClientMeetsTheSameChecksumsAtEveryTick)
