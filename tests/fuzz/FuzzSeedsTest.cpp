@@ -31,6 +31,8 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
 #include "halcyx/map/MapManager.h"
 #include "tests/support/TestPaths.h"
 
@@ -245,6 +247,23 @@ std::vector<Seed> seeds()
     halcyx::MapManager map;
     map.buildGrid(halcyx::IntegerBox{{0, 0, 0}, {256, 0, 256}});
     all.push_back({"map_manager", "one_region", written([&](halcyx::BOStream& out) { map.write(out, nullptr, 0, 1, 1); })});
+
+    // A ZAR image with opaque, half-clear and clear pixels, in the stream form
+    // (first byte even) and the memory form (first byte odd).
+    auto picture = halcyx::makeRef<halcyx::Image32>(halcyx::Size{8, 6});
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            picture->setPixel(halcyx::Point{x, y},
+                              halcyx::Color32::rgb(uint8_t(x * 30), uint8_t(y * 40), 90,
+                                                   uint8_t(x < 2 ? 0 : (x < 4 ? 128 : 255))));
+    halcyx::RefPtr<halcyx::ImageZAR> zar = halcyx::ImageZAR::constructFromImage(picture.get(), 0);
+    all.push_back({"zar", "stream_form", std::string("\x02\x05", 2) + written([&](halcyx::BOStream& out) {
+                                             EXPECT_TRUE(zar->write(out));
+                                         })});
+    std::vector<uint8_t> memory(zar->memoryFormSize());
+    size_t offset = 0;
+    EXPECT_TRUE(zar->writeToMemory(memory, offset));
+    all.push_back({"zar", "memory_form", std::string("\x03\x09", 2) + text(memory)});
     return all;
 }
 
