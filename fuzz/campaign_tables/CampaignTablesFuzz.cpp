@@ -61,12 +61,17 @@ const std::filesystem::path& tablesFolder()
         std::filesystem::path made = (error ? std::filesystem::path(".") : temporary) /
             ("kyv_fuzz_campaign_tables_" + std::to_string(tag));
         std::filesystem::create_directories(made);
+        return made;
+    }();
+    // Registered once the folder's name is made, so it runs before that name goes at exit.
+    static const bool removedAtExit = [] {
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(tablesFolder(), ignored);
         });
-        return made;
+        return true;
     }();
+    (void)removedAtExit;
     return folder;
 }
 
