@@ -678,13 +678,13 @@ void Server::onOutOfSync(const uint8_t* data, size_t length, Network::Peer from)
     OutOfSyncMessage message;
     if (!entry || !entry->active || !entry->inGame || !message.fromBytes(data, length))
         return;
-    // Once a player: a repeated report changes nothing and goes nowhere.
-    if (entry->outOfSync)
-        return;
     entry->outOfSync = 1;
-    // Everyone hears it under the id this server gave the sender, whatever id
-    // the message carried: a player can report only itself.
-    broadcastOutOfSync(entry->playerId);
+    // A peer's claim is its own word: its own check found its world apart from the host's, and only its own
+    // screen says so. The host's checksums are the ones compared against, so they confirm no claim, and no
+    // other player hears of it.
+    OutOfSyncMessage report;
+    report.playerId = entry->playerId;
+    sendMessage(report.toBytes(), entry->peer);
 }
 
 void Server::relayChat(const uint8_t* data, size_t length, const PlayerInfo* sender)

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/entity/Entity.h"
 #include "game/net/Client.h"
 #include "game/net/Recording.h"
 #include "game/net/Server.h"
@@ -228,9 +227,10 @@ TEST_F(ClientLockStepTest, OneExtraDrawOnOnePeerIsReportedOnce)
     run(160);
     EXPECT_TRUE(remote.client->outOfSyncSent());
     pump();
-    // The peer whose own check found it and the host each show it once.
+    // The peer whose own check found it shows it once; the host's checksums are the ones compared against,
+    // and its screen shows nothing.
     EXPECT_EQ(remote.client->shownMessages().size(), 1u);
-    EXPECT_EQ(host.client->shownMessages().size(), 1u);
+    EXPECT_TRUE(host.client->shownMessages().empty());
 }
 
 TEST_F(ClientLockStepTest, TheHostsRecordingPlayedInAFreshClientMeetsTheSameChecksumsAtEveryTick)

@@ -386,21 +386,17 @@ inline void HostilePeerTest::attacksWithTheirOwnOutcome()
         EXPECT_TRUE(seenBy(honestA()).frames == expectedA.frames);
     }
     {
-        SCOPED_TRACE("a 207 naming another id reaches everyone once, under the hostile peer's own id");
+        SCOPED_TRACE("a 207 naming another id goes back to the hostile peer alone, under its own id");
         play(Phase::running, [&] {
             kyv::OutOfSyncMessage m;
             m.playerId = idA;
             hostile().sendBytes(m.toBytes());
-            hostile().sendBytes(m.toBytes());
         });
-        const auto heardOnce = [&](const auto& peer) {
-            const auto reports = peer.ofType(kyv::kMessageOutOfSync);
-            ASSERT_EQ(reports.size(), 1u);
-            EXPECT_EQ(i32At(reports[0], 4), idH);
-        };
-        heardOnce(honestA());
-        heardOnce(honestB());
-        heardOnce(hostile());
+        EXPECT_TRUE(honestA().ofType(kyv::kMessageOutOfSync).empty());
+        EXPECT_TRUE(honestB().ofType(kyv::kMessageOutOfSync).empty());
+        const auto reports = hostile().ofType(kyv::kMessageOutOfSync);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(i32At(reports[0], 4), idH);
     }
     {
         SCOPED_TRACE("an inline character with custom characters off gets the sender kicked");
