@@ -26,7 +26,12 @@
 #include "game/net/PlayerInfoMessage.h"
 #include "game/net/Recording.h"
 #include "game/net/StartMessage.h"
+#include "game/net/SessionLink.h"
+#include "game/net/Server.h"
 #include "game/net/SquadsMessage.h"
+#include "game/entity/classes/EntityClassList.h"
+#include "game/world/World.h"
+#include "common/GameOptions.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -264,6 +269,35 @@ std::vector<Seed> seeds()
     size_t offset = 0;
     EXPECT_TRUE(zar->writeToMemory(memory, offset));
     all.push_back({"zar", "memory_form", std::string("\x03\x09", 2) + text(memory)});
+
+    // A lobby record: three seats (the second human), teams 1 and 2 enabled,
+    // then a participant's record and the lobby's rules.
+    kyv::PlayerInfo participant;
+    participant.setName("Joiner");
+    participant.team = 2;
+    participant.missionPlayer = 1;
+    std::string lobbyRecord("\x03\x00\x04\x03", 4);
+    uint8_t info[kyv::PlayerInfo::Size] = {};
+    participant.toBytes(info);
+    lobbyRecord.append(reinterpret_cast<const char*>(info), sizeof info);
+    kyv::GameOptions rules;
+    rules.setDefaults();
+    const auto ruleBytes = rules.toBytes();
+    lobbyRecord.append(ruleBytes.begin(), ruleBytes.end());
+    all.push_back({"lobby_record", "joiner_of_team_2", lobbyRecord});
+
+    // The save-game block of a fresh world, with the hosting server's record behind it.
+    kyv::registerEntityClasses();
+    kyv::World::current = std::make_unique<kyv::World>();
+    kyv::World::current->reset();
+    {
+        kyv::Server server;
+        kyv::SessionLink link(&server);
+        all.push_back({"save_game_data", "fresh_world", written([&](halcyx::BOStream& out) {
+                           EXPECT_TRUE(kyv::World::current->writeSaveGameData(out, &link));
+                       })});
+    }
+    kyv::World::current.reset();
     return all;
 }
 
