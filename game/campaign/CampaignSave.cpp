@@ -105,14 +105,6 @@ bool CampaignData::storeCurrentGame(halcyx::Status* progress, SaveStateLink* ext
             warnSave(__LINE__, "campaign save - could not save mission to '%s'", path);
             return false;
         }
-        // The time the mission has taken so far is the campaign's: the stored
-        // date is the running mission's, as the save header's is.
-        int64_t clock = 0;
-        int64_t slowPass = 0;
-        if (world->campaignClock(clock, slowPass)) {
-            gameTime = clock;
-            lastSlowUpdate = slowPass;
-        }
     }
     const WideString dataPath = campaignDataPath();
     if (!writeToFile(dataPath, progress, true)) {
@@ -130,6 +122,18 @@ bool CampaignData::saveGame(const WideString& target, halcyx::Status* progress, 
         if (window->localGroups(groups))
             storeSquadGroups(groups);
     }
+    // A save made inside a mission: the time the mission has taken so far is
+    // the campaign's, so the stored date is the running mission's, as the save
+    // header's is.
+    if (!pendingMission.isEmpty())
+        if (CampaignWorld* world = CampaignWorld::current()) {
+            int64_t clock = 0;
+            int64_t slowPass = 0;
+            if (world->campaignClock(clock, slowPass)) {
+                gameTime = clock;
+                lastSlowUpdate = slowPass;
+            }
+        }
     if (!storeCurrentGame(progress, extra))
         return false;
 
