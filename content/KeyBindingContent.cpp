@@ -95,6 +95,8 @@ const KeyBindingEntry defaultKeyBindings[] = {
     {"<alt>6", "doctor", "doctor"},
     {"<alt>7", "science", "science"},
     {"<alt>8", "repair", "repair"},
+    {"<ctrl>T", "liveTriggers", "the mission's triggers (double-click one to fire it)"},
+    {"<ctrl>V", "liveVariables", "the mission's variables and timers (type a new value)"},
 };
 
 std::string keyBindingsText()

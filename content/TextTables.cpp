@@ -785,7 +785,8 @@ void addSaveLoadTexts(std::vector<Table>& list)
         {"saveLoad_noDelete", "This saved game cannot be deleted."},
         {"save_invalidFileName", "A name may not hold any of these characters: "},
         {"save_noFileName", "Please give the saved game a name."},
-        {"saveFile_fail", "The game could not be saved. The older saved game is kept."},
+        {"saveFile_fail", "The game could not be saved."},
+        {"saveFile_failKept", "The game could not be saved. The older saved game is kept."},
     };
     for (Table& table : list)
         if (table.path == "gui/gui_text.txt")

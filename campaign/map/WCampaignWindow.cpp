@@ -221,6 +221,7 @@ void WCampaignWindow::quickSave()
     busy_ = true;
     bool saved = false;
     WideString error;
+    const bool older = halcyx::fileManager.exists(quickSavePath());
     try {
         SaveHeader header;
         header.fillFromCampaign(travelView_);
@@ -236,9 +237,10 @@ void WCampaignWindow::quickSave()
     setFocus();
     busy_ = false;
     cooldown_.start(halcyx::EventCallback(), CooldownMs, false);
-    // A failed save says so; the old quick save is kept (the saver writes under a temporary name).
+    // A failed save says so, and that the old quick save is kept when there is
+    // one (the saver writes under a temporary name).
     if (!saved)
-        WKYVMessageBox::showError(this, error.isEmpty() ? guiText("saveFile_fail") : error);
+        WKYVMessageBox::showError(this, error.isEmpty() ? guiText(older ? "saveFile_failKept" : "saveFile_fail") : error);
 }
 
 void WCampaignWindow::quickLoad()

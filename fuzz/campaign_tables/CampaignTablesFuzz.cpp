@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include "game/campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
@@ -37,7 +40,9 @@ int32_t quiet(const char*)
     return 0;
 }
 
-// The folder the tables file is written to, searched by the file manager.
+// The folder the tables file is written to, searched by the file manager: in
+// the system's temporary folder, under a name of this process's own so that
+// parallel jobs do not share it; removed when the process ends.
 const std::filesystem::path& tablesFolder()
 {
     static const std::filesystem::path folder = [] {
@@ -50,10 +55,23 @@ const std::filesystem::path& tablesFolder()
             halcyx::imageFormatManager.create();
         }
         halcyx::warningChannel.setHandler(&quiet);
-        std::filesystem::path made = std::filesystem::temp_directory_path() / "kyv_fuzz_campaign_tables";
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        const unsigned tag = std::random_device()();
+        std::filesystem::path made = (error ? std::filesystem::path(".") : temporary) /
+            ("kyv_fuzz_campaign_tables_" + std::to_string(tag));
         std::filesystem::create_directories(made);
         return made;
     }();
+    // Registered once the folder's name is made, so it runs before that name goes at exit.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(tablesFolder(), ignored);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
@@ -66,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream out(folder / "t.txt", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    // The input's file goes once the input is done, whichever way it ends.
+    struct RemoveInput {
+        std::filesystem::path file;
+        ~RemoveInput()
+        {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    } removeInput{folder / "t.txt"};
     halcyx::fileManager.setSearchPath(halcyx::WideString::fromUtf8(folder.string().c_str()));
     CampaignData campaign;
     campaign.gridColumns = 3;

@@ -4,6 +4,7 @@
 // units of the human player's squad and the text file a mission names. The campaign sits below the world, so the
 // world answers through this interface and makes itself the current one;
 // without a world the campaign draws from a generator of its own.
+#include <cstdint>
 #include <vector>
 
 #include "game/entity/handle/EntityHandle.h"
@@ -51,6 +52,9 @@ public:
     {
         return false;
     }
+    // The running mission's game clock and the time of its last slow pass (ms);
+    // false without a mission (and by default).
+    virtual bool campaignClock(int64_t& /*gameTimeMs*/, int64_t& /*lastSlowPassMs*/) const { return false; }
     // Pauses the world (counted); nothing by default.
     virtual void pauseCampaignWorld() {}
     // The squad leader: player 1's first actor member when the world has two players, runs no

@@ -792,13 +792,6 @@ void Server::broadcastAllLoaded()
     sendMessage(makeTypeMessage(kMessageAllLoaded), Network::noPeer);
 }
 
-void Server::broadcastOutOfSync(int32_t id)
-{
-    OutOfSyncMessage message;
-    message.playerId = id;
-    sendMessage(message.toBytes(), Network::noPeer);
-}
-
 void Server::sendToGroup(const std::vector<uint8_t>& message, uint16_t team, bool onlyObservers)
 {
     World* world = World::current.get();

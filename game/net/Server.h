@@ -176,7 +176,6 @@ private:
     void broadcastStart();
     void broadcastSquads();
     void broadcastAllLoaded();
-    void broadcastOutOfSync(int32_t id);
     // Sends a chat message to every listed, networked player the team and observer rules let hear it.
     void sendToGroup(const std::vector<uint8_t>& message, uint16_t team, bool onlyObservers);
     void sendMessage(const std::vector<uint8_t>& message, halcyx::Network::Peer to);

@@ -843,12 +843,8 @@ bool World::loadLegacyMission(int32_t version, halcyx::File* file, halcyx::BIStr
         savedSeed = random.seed;
     } else {
         noteSection("map", in.tell());
-        if (version < 12) {
-            // The map layout of these versions is not known to this build.
-            halcyx::reportErrorAt(halcyx::warningChannel, "game/world/world-file", __LINE__,
-                                  "The map format of mission version %d is not supported", version);
-            XMissionRead::fail(WideString("Manager"), missionPath);
-        }
+        // The map block carries its own version: before 12 its tiles come
+        // from their tile files, which the map reader loads.
         if (!map_.read(in, status, 0, 1000, 1000))
             XMissionRead::fail(WideString("Manager"), missionPath);
     }

@@ -259,15 +259,42 @@ bool syncAndRename(const std::string& from, const std::string& to)
 
 } // namespace
 
+bool FileManager::commitPaths(const WideString& written, const WideString& target, std::string& from,
+                              std::string& to)
+{
+    // The target lies beside the written file, on the device that holds it:
+    // a file of the same name in a later folder of the search path is not
+    // the one being replaced.
+    const String writtenBytes = pathBytes(written);
+    const String targetBytes = pathBytes(target);
+    std::vector<FileDevice*> devices;
+    getDevices(devices);
+    String native;
+    for (FileDevice* d : devices) {
+        if (!d->getRealPath(writtenBytes, native, true))
+            continue;
+        from = pathText(native).toUtf8().c_str();
+        if (!d->getRealPath(targetBytes, native, false))
+            return false;
+        to = pathText(native).toUtf8().c_str();
+        return true;
+    }
+    return false;
+}
+
 bool FileManager::commitFile(const WideString& written, const WideString& target)
 {
-    return syncAndRename(getRealPath(written).toUtf8(), getRealPath(target).toUtf8());
+    std::string from;
+    std::string to;
+    return commitPaths(written, target, from, to) && syncAndRename(from, to);
 }
 
 bool FileManager::commitFile(File& written, const WideString& writtenPath, const WideString& target)
 {
-    return written.sync() == 0 &&
-        platform::renameNativeFile(getRealPath(writtenPath).toUtf8().c_str(), getRealPath(target).toUtf8().c_str());
+    std::string from;
+    std::string to;
+    return commitPaths(writtenPath, target, from, to) && written.sync() == 0 &&
+        platform::renameNativeFile(from.c_str(), to.c_str());
 }
 
 bool FileManager::commitFileNative(const WideString& written, const WideString& target)

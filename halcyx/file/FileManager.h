@@ -2,6 +2,7 @@
 // The file manager: an ordered list of devices built from the search path.
 // A path is tried on each device in list order and the first that answers
 // wins, so earlier folders and archives override later ones.
+#include <string>
 #include <vector>
 
 #include "halcyx/file/FileDevice.h"
@@ -100,6 +101,9 @@ public:
     static RefPtr<ZipFileDevice> mountArchives(FileDevice* folder, const String& pattern);
 
 private:
+    // The native paths of a written file and of its target beside it (on the
+    // device that holds the written file); false when no device has it.
+    bool commitPaths(const WideString& written, const WideString& target, std::string& from, std::string& to);
     // The device of trusted native paths (made at first use).
     Win32FileDevice* nativeDevice();
     // The device path of a content path; false (with a warning) when it leaves the search path.

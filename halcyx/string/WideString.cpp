@@ -224,10 +224,20 @@ WideString& WideString::replaceAll(const WideString& pattern, const WideString& 
     if (m == 0)
         return *this;
     int32_t pos = find(pat, 0);
+    if (pos < 0)
+        return *this;
+    // One pass: the text between matches and each replacement are appended to
+    // a new string, so no match shifts the rest of the text.
+    WideString out;
+    uint32_t from = 0;
     while (pos >= 0) {
-        replace(uint32_t(pos), m, rep);
-        pos = find(pat, uint32_t(pos) + rep.length());
+        out.append(*this, from, uint32_t(pos) - from);
+        out.append(rep);
+        from = uint32_t(pos) + m;
+        pos = find(pat, from);
     }
+    out.append(*this, from, npos);
+    swap(out);
     return *this;
 }
 

@@ -25,8 +25,8 @@ public:
     // it around a comparison that should ignore case, then restores it.
     static int32_t caseSensitivity;
 
-    // ---- Construction (the copy constructor is constructCopy/copyConstructAt,
-    // the destructor is ~WideString/deletingDestructor of the Part).
+    // ---- Construction (copying shares the block and counts it; the
+    // destructor releases it).
     // The shared empty string.
     WideString() noexcept : p_(detail::wideEmptyRep.chars) { ++detail::wideEmptyRep.header.refs; }
     // 8-bit text, at most maxLength bytes; each byte becomes the code of the same value.

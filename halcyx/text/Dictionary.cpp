@@ -316,9 +316,29 @@ WideString Dictionary::substitute(const WideString& value) const
     if (value.isEmpty())
         return WideString();
     WideString result(value);
-    if (substitutions_) {
-        for (const auto& entry : substitutions_->entries_)
-            result.replaceAll(entry.first, entry.second);
+    if (!substitutions_)
+        return result;
+    // A table whose value holds its own key, listed several times, would
+    // multiply the text with every entry: the text may grow to a fixed
+    // multiple of the value (with room for short values), no further.
+    const uint64_t limit = std::max<uint64_t>(uint64_t(value.length()) * MaxSubstitutionGrowth, MinSubstitutionLimit);
+    for (const auto& entry : substitutions_->entries_) {
+        const WideString& key = entry.first;
+        const uint32_t keyLength = key.length();
+        if (keyLength == 0)
+            continue;
+        uint64_t matches = 0;
+        for (int32_t pos = result.find(key, 0); pos >= 0; pos = result.find(key, uint32_t(pos) + keyLength))
+            ++matches;
+        if (matches == 0)
+            continue;
+        const uint64_t grown = uint64_t(result.length()) - matches * keyLength + matches * entry.second.length();
+        if (grown > limit) {
+            HX_WARNING("substitution of \"%s\" stopped: the text would grow from %u to %llu characters",
+                       key.toNarrow().c_str(), value.length(), static_cast<unsigned long long>(grown));
+            break;
+        }
+        result.replaceAll(key, entry.second);
     }
     return result;
 }

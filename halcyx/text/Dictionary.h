@@ -20,6 +20,10 @@ class Dictionary {
 public:
     // Includes nested deeper than this are skipped with a warning.
     static constexpr std::size_t MaxIncludeDepth = 16;
+    // A substituted value grows to at most this many times its length (or to
+    // MinSubstitutionLimit characters); the entries that would pass it are left out.
+    static constexpr uint32_t MaxSubstitutionGrowth = 16;
+    static constexpr uint32_t MinSubstitutionLimit = 1024;
 
     Dictionary();
     ~Dictionary();

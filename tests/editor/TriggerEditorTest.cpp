@@ -13,7 +13,7 @@
 #include "game/script/TriggerAction.h"
 #include "game/script/TriggerManager.h"
 #include "game/script/TriggerProperty.h"
-#include "editor/trigger/LiveViews.h"
+#include "game/gui/ingame/LiveViews.h"
 #include "game/script/TriggerFile.h"
 #include "editor/trigger/WTriggerMenu.h"
 #include "tests/editor/EditorFixture.h"

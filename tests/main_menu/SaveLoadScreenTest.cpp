@@ -20,6 +20,7 @@ protected:
     {
         lastSaveName = WideString();
         writeLocale("{saveLoad_newDescription} = {New save}\n{saveFile_fail} = {Could not save}\n"
+                    "{saveFile_failKept} = {Could not save; the older save is kept}\n"
                     "{save_invalidFileName} = {Bad name: }\n{save_noFileName} = {No name}\n"
                     "{saveLoad_confirmOverwrite} = {Replace <name>?}\n{saveLoad_confirmDelete} = {Delete <name>?}\n");
         fs::create_directories(folder / "user/save");
@@ -162,7 +163,7 @@ TEST_F(SaveLoadScreenTest, AFailedOverwriteKeepsTheOldSaveAndTheScreen)
     save->saveOrLoad();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Replace keep?");
-    EXPECT_EQ(boxes[1].text, "Could not save");
+    EXPECT_EQ(boxes[1].text, "Could not save; the older save is kept");
     EXPECT_FALSE(save->isClosing()) << "the screen stays for another try";
     EXPECT_EQ(halcyx::test::readBytes(folder / "user/save/keep.sav"), "old bytes");
     EXPECT_TRUE(lastSaveName.isEmpty());

@@ -25,7 +25,7 @@
 #include "game/script/TriggerAction.h"
 #include "game/script/TriggerManager.h"
 #include "game/script/TriggerProperty.h"
-#include "editor/trigger/LiveViews.h"
+#include "game/gui/ingame/LiveViews.h"
 #include "editor/trigger/WTriggerMenu.h"
 
 using namespace halcyx;

@@ -71,6 +71,7 @@
 #include "game/world/World.h"
 #include "game/world/XMission.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/text/Dictionary.h"
 #include "tools/kyvtool/Commands.h"
@@ -501,13 +502,23 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
     return 0;
 }
 
+// A file named on the command line is the user's own: a path inside the
+// search path is looked up there first, any other path (absolute, or one
+// climbing out) opens as a native file straight away, without the content
+// layer's refusal.
+halcyx::RefPtr<halcyx::File> openCommandLineFile(const std::string& name)
+{
+    const halcyx::WideString wide = nativePath(name);
+    if (halcyx::isContentPath(halcyx::normalisePath(wide)))
+        if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(wide, halcyx::openRead))
+            return file;
+    return halcyx::fileManager.openNative(wide, halcyx::openRead);
+}
+
 // A scenario file by content name, else by native path; null when neither opens.
 halcyx::RefPtr<halcyx::File> openScenarioFile(const std::string& name)
 {
-    const halcyx::WideString wide = nativePath(name);
-    if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(wide, halcyx::openRead))
-        return file;
-    return halcyx::fileManager.openNative(wide, halcyx::openRead);
+    return openCommandLineFile(name);
 }
 
 // Reads the scenario's orders ("order1", "order2", ... until one is missing: "<tick> <unit tag> <walk|run> <x>
@@ -692,10 +703,7 @@ int runFrames(const PlayRequest& request)
 // A squad file by content name, else by native path; null when neither opens.
 halcyx::RefPtr<halcyx::File> openSquadFile(const std::string& name)
 {
-    const halcyx::WideString wide = nativePath(name);
-    if (halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(wide, halcyx::openRead))
-        return file;
-    return halcyx::fileManager.openNative(wide, halcyx::openRead);
+    return openCommandLineFile(name);
 }
 
 // Seats the local participant with the request's squad in the opened mission or read saved game, as the local

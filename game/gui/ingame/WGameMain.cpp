@@ -866,10 +866,12 @@ void WGameMain::quickSave()
     world->setPaused(true);
     busy_ = 1;
     halcyx::WideString error;
+    bool older = false;
     {
         Restore restore{*this, world, nullptr};
         try {
             const halcyx::WideString path = quickSavePath();
+            older = halcyx::fileManager.exists(path);
             SaveHeader header;
             header.fillFromGame(view_);
             restore.wait = std::make_unique<WKYVStatus>(this);
@@ -882,7 +884,7 @@ void WGameMain::quickSave()
             }
             // The old quick save stays: the savers write under a temporary name.
             if (!saved)
-                error = guiText("saveFile_fail");
+                error = guiText(older ? "saveFile_failKept" : "saveFile_fail");
         } catch (const halcyx::Exception& failure) {
             error = failure.message();
         } catch (const std::exception& failure) {

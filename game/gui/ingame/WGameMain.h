@@ -201,6 +201,10 @@ public:
     void openInventory(EntityHandle unit);
     // The chat bar (to the own team, as a whisper, else to all) centred just above the HUD bar.
     void openChat(bool teamChat, bool whisper);
+    // Opens the live view of the mission's triggers (liveTriggers) or of its
+    // variables and timers (liveVariables) in the middle of the screen, or
+    // closes the one already open.
+    void toggleLiveView(bool triggers);
 
     // ---- Key actions on the squad (the selected members in squad order; stale handles skipped)
     // Ends the turn of the whole squad or of each selected living character (on the local player's turn).

@@ -12,6 +12,7 @@
 #include "game/gui/ingame/WChat.h"
 #include "game/gui/ingame/WGameBar.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/LiveViews.h"
 #include "game/gui/ingame/WMinimap.h"
 #include "game/gui/ingame/WKadlet.h"
 #include "game/gui/ingame/WTutor.h"
@@ -318,7 +319,29 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
     } else if (is("zoomOutMinimap")) {
         if (gameBar_ != nullptr)
             gameBar_->minimap()->zoomOut();
+    } else if (is("liveTriggers")) {
+        toggleLiveView(true);
+    } else if (is("liveVariables")) {
+        toggleLiveView(false);
     }
+}
+
+void WGameMain::toggleLiveView(bool triggers)
+{
+    for (halcyx::WWindow* child = firstChild(); child != nullptr; child = child->nextSibling()) {
+        const bool isTriggers = dynamic_cast<WLiveTriggerMenu*>(child) != nullptr;
+        const bool isVariables = dynamic_cast<WLiveVarMenu*>(child) != nullptr;
+        if ((triggers && isTriggers) || (!triggers && isVariables)) {
+            child->close(halcyx::kExitCancel);
+            return;
+        }
+    }
+    halcyx::WDialog* view = nullptr;
+    if (triggers)
+        view = new WLiveTriggerMenu(this);
+    else
+        view = new WLiveVarMenu(this);
+    view->moveBy(halcyx::Point{(width() - view->width()) / 2, (height() - view->height()) / 2});
 }
 
 void WGameMain::openChat(bool teamChat, bool whisper)

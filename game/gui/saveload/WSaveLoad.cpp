@@ -322,14 +322,14 @@ void WSaveLoad::saveOrLoad()
         return;
     }
     chosenPath = makePath(WideString(SaveFolder), name, WideString("sav"));
-    if (fileManager.exists(chosenPath)) {
-        if (!askYes("saveLoad_confirmOverwrite", name))
-            return;
-    }
+    const bool older = fileManager.exists(chosenPath);
+    if (older && !askYes("saveLoad_confirmOverwrite", name))
+        return;
     // The new file is written first; the replaced row's file goes only once it is in place.
     const WideString replaced = row->path;
     if (!writeSave(chosenPath)) {
-        showText("saveFile_fail");
+        // The saver writes under a temporary name: an older save of the name stays.
+        showText(older ? "saveFile_failKept" : "saveFile_fail");
         return;
     }
     lastSaveName = name;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/entity/Entity.h"
 #include "game/net/Client.h"
 #include "game/net/Recording.h"
 #include "game/net/Server.h"

@@ -115,8 +115,34 @@ protected:
         if (version >= 12)
             world().map().write(map.out, nullptr, 0, 1000, 1000);
         else
-            map.out.writeUInt(0x12345678); // the old map layout: never read
+            writeOldMap(map.out, version);
         return map.bytes() + sectionsAfterMap(version, players);
+    }
+    // The map block of a version below 12, as its writer made it: no lighting
+    // or camera fields, tile names only (each tile has its own file), and from
+    // version 7 the fixed group tables (from 10 with user-group records).
+    static void writeOldMap(halcyx::BOStream& out, int32_t version, const char* tileFile = nullptr)
+    {
+        test::writeTag(out, "<mapManager>", version);
+        out.writeUInt(tileFile != nullptr ? 2 : 1);
+        out.writeString(halcyx::String());
+        if (tileFile != nullptr)
+            out.writeString(halcyx::String(tileFile));
+        for (int32_t v : {0, 0, 0, 256, 0, 256})
+            out.writeInt(v);
+        out.writeUInt(1);
+        test::writeTag(out, "<region>", 8);
+        out.writeUInt(0);
+        if (version < 7)
+            return;
+        const int32_t records = 512 + (version >= 10 ? 510 : 0);
+        for (int32_t i = 0; i < records; ++i) {
+            out.writeWideString(WideString());
+            if (version >= 8) {
+                out.writeInt(0);
+                out.writeInt(0);
+            }
+        }
     }
     // The file around a body: compressed with its length (20 and above),
     // compressed without it (5 to 19), plain (1 to 4).
@@ -169,7 +195,7 @@ protected:
     std::vector<std::pair<std::string, int64_t>> sections;
 };
 
-TEST_F(LegacyMissionTest, VersionsBelow12ReadUpToTheirMapThroughTheirFramingAndStopThere)
+TEST_F(LegacyMissionTest, VersionsBelow12ReadTheirOldMapThroughTheirFraming)
 {
     struct Case {
         int32_t version;
@@ -180,12 +206,11 @@ TEST_F(LegacyMissionTest, VersionsBelow12ReadUpToTheirMapThroughTheirFramingAndS
         SCOPED_TRACE(c.version);
         fresh();
         const std::string bytes = file(c.version, body(c.version));
-        EXPECT_EQ(failure(bytes), raised("Manager"));
+        EXPECT_EQ(failure(bytes), "");
         EXPECT_EQ(noted("body"), c.compressed);
         ASSERT_TRUE(noted("map"));
-        if (!c.compressed) { // the plain body starts right after the header
-            EXPECT_EQ(sections.back().second, static_cast<int64_t>(bytes.size() - 4));
-        }
+        EXPECT_EQ(world().map().regions().size(), 1u);
+        EXPECT_EQ(world().map().groups.size(), c.version >= 7 ? 513u : 0u);
     }
 }
 
@@ -308,10 +333,10 @@ TEST_F(LegacyMissionTest, AVersion20SavedGameReadsItsBaseMissionFirst)
     EXPECT_EQ(namesFrom("mission path").front(), "mission path");
 }
 
-// Every version reads (or stops at its map with "Manager"); with
+// Every version reads to its end; with
 // KYV_WRITE_LEGACY_SEEDS set to a folder the files are written there, as the
 // world_file fuzz target's seeds of versions 1 to 49 were.
-TEST_F(LegacyMissionTest, EveryVersionReadsToItsEndOrStopsAtItsOldMap)
+TEST_F(LegacyMissionTest, EveryVersionReadsToItsEnd)
 {
     const char* seeds = std::getenv("KYV_WRITE_LEGACY_SEEDS");
     for (int32_t version = 1; version <= 49; ++version) {
@@ -323,7 +348,7 @@ TEST_F(LegacyMissionTest, EveryVersionReadsToItsEndOrStopsAtItsOldMap)
             std::snprintf(name, sizeof name, "legacy_v%02d.mis", version);
             std::ofstream(std::filesystem::path(seeds) / name, std::ios::binary) << bytes;
         }
-        EXPECT_EQ(failure(bytes), version < 12 ? raised("Manager") : "");
+        EXPECT_EQ(failure(bytes), "");
     }
 }
 
