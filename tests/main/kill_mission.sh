@@ -158,7 +158,7 @@ shoot || fail "no screenshot of the reopened mission"
 before_save="$last"
 saved_at="$(stat -c %.9Y core/missions/kills.mis)"
 menu_command 35 93
-wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/kills.mis)" != "$saved_at"
+wait_for "mission saved with Save" 10 modified_since core/missions/kills.mis "$saved_at"
 menu_command 35 61 "${file_dialog[@]}"
 type_new_name kills.mis
 move_to 700 560
