@@ -72,7 +72,7 @@ settled "$editor_shot" 8000 || fail "the editor did not come back after Done"
 # The character's changes are in the entity: Ctrl+S writes it, and the file holds the name.
 before_save="$(stat -c %.9Y "$saved")"
 xdotool key ctrl+s
-wait_for "entity saved after Done" 10 test "$(stat -c %.9Y "$saved")" != "$before_save"
+wait_for "entity saved after Done" 10 modified_since "$saved" "$before_save"
 (cd core && "$kyvtool" entity-dump entities/xvfb_soldier.ent 2>/dev/null) | grep -q Rook ||
   fail "the name given on the character screen is not in the saved entity"
 move_to 440 300

@@ -29,6 +29,7 @@
 #   click_until <name> <x> <y> <shown> <next>
 #                                          clicks on screen <shown> until <next>
 #   wait_for <name> <s> <command...>       runs the command until it succeeds
+#   modified_since <file> <stamp>          whether the file changed since (for wait_for)
 #   settled <shot> [<pixels>]              whether $last differs from the shot in
 #                                          fewer pixels (the screen did not change)
 #   escape_out <presses>                   Escape until the game ends ($rc)
@@ -294,6 +295,11 @@ wait_for() {
   "$@" && return 0
   fail "the $name did not come"
 }
+
+# modified_since <file> <stamp>: whether the file's modification time (stat %.9Y)
+# is no longer the stamp. For wait_for, which runs its command anew each time:
+# a "$(stat ...)" among its words would be read once, before the first try.
+modified_since() { [ "$(stat -c %.9Y "$1" 2>/dev/null)" != "$2" ]; }
 
 # write_save <name>: on a save screen (the game's or the world map's), its Save
 # button (128 x 23 at 462,410) asks the name in a box at 250,250 whose name

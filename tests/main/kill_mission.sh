@@ -13,8 +13,9 @@
 # trigger and a unit of each player in the file. From the title screen,
 # Local Game, Mission, "kills", Load and Start Game: the mission with the
 # leader's tab; the tab picks him, the right button sends him at the enemy
-# (found by the red ring under it) until the kill ends the mission on the
-# victory screen. Escape then ends the game with exit code 0.
+# (found by the red ring under it), again whenever a quick save (F6) read by
+# kyvtool shows the enemy not hurt since, until the kill ends the mission on
+# the victory screen. Escape then ends the game with exit code 0.
 #   kill_mission.sh <kyv> <data-folder> <kyvtool> <shot_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -157,7 +158,7 @@ shoot || fail "no screenshot of the reopened mission"
 before_save="$last"
 saved_at="$(stat -c %.9Y core/missions/kills.mis)"
 menu_command 35 93
-wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/kills.mis)" != "$saved_at"
+wait_for "mission saved with Save" 10 modified_since core/missions/kills.mis "$saved_at"
 menu_command 35 61 "${file_dialog[@]}"
 type_new_name kills.mis
 move_to 700 560
@@ -193,25 +194,91 @@ changed_since "$setup_shot" 505,90,750,300 50 || fail "the setup's summary did n
 # Start Game: the mission with its HUD and the leader's tab (x 237..315, y 474..500) with his health bar.
 act_until "mission" "click 620 463" 0,0,799,599 5000
 wait_screen "mission" 60 "" "${in_game[@]}" 275,494=0e6d11 tolerance=40
-# The enemy stands on a red ring (its box found in the first screenshot, before any blood is shed);
-# attack: the tab picks the leader, the right button on the enemy's feet sends him at it. Given again
-# only on a screenshot taken just before that still shows the mission's HUD: a press on the victory
-# screen would close it.
+# The enemy stands on a red ring (its box found in the first screenshot, before any blood is shed).
 line="$("$probe" "$last" --ink 0,0,799,470 e00000 60 2>/dev/null | tail -n1)"
 ring=(${line#ink })
 [ "${line%% *}" = ink ] && [ "${ring[0]}" -gt 0 ] || fail "no enemy on a red ring in the mission: $line"
 enemy="$(((ring[1] + ring[3]) / 2)) $(((ring[2] + ring[4]) / 2 - 4))"
-attack() {
-  shoot && shows "${in_game[@]}" || return 0
-  press 275 487
-  press $enemy 3
-}
 # The victory screen: the end screen's picture over the whole window (its sky's blue at the top left,
-# its gold at both sides, the hill's brown), shown while its music plays; a press closes it, so the
-# attack is given again only while the mission's HUD shows.
+# its gold at both sides, the hill's brown), shown while its music plays; a press or a key closes it, so
+# input is given only on a screenshot taken just before that still shows the mission's HUD.
 victory=(60,60=363a46 100,300=9e855c 740,300=978057 60,470=583d2a tolerance=40)
-act_and_check "victory screen after the kill" 120 attack 'shows "${in_game[@]}"' shows "${victory[@]}" ||
-  { cat probe.txt; fail "the victory screen did not come"; }
+# The fight, in rounds, read through the quick save: F6 writes core/user/save/quicksave.sav, and kyvtool
+# reports its units ("unit <index> <class> player <p> control <c> team <t> at <x> <y> <z> hp <hp>/<max>
+# posture <p> ..."); the enemy is player 2's. A round gives the attack (the tab picks the leader, the
+# right button on the enemy's feet sends him at it, below) when the enemy has not lost hit points since the
+# round before (the first round, or an attack the busy game let pass), waits a while for the victory
+# screen, and reads the enemy's hit points. Once the enemy lies dead the victory screen is only waited for.
+save=core/user/save/quicksave.sav
+# quick_save: F6, on the mission's HUD only, until a quick save newer than the press is written (pressed
+# again when none came in 5 seconds, stretched; three presses at the most); answers 1 when none came.
+quick_save() {
+  local press until mark="$work/before_quick_save"
+  touch "$mark"
+  for press in 1 2 3; do
+    alive "quick save"
+    shoot && shows "${in_game[@]}" || return 1
+    xdotool key F6
+    until=$(until_after 5)
+    until [ "$SECONDS" -ge "$until" ]; do
+      [ -s "$save" ] && [ "$save" -nt "$mark" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+# enemy_state: "<hit points> <posture>" of the enemy in the quick save.
+enemy_state() {
+  (cd core && "$kyvtool" play --load user/save/quicksave.sav --ticks 0 --report --data . 2>/dev/null) |
+    awk '$1 == "unit" && $5 == 2 { split($15, h, "/"); print h[1] + 0, $17; exit }'
+}
+won() { shows "${victory[@]}"; }
+# aimed: the leader picked and the pointer over the enemy, as the game has seen them: the leader's white
+# selection ring round his feet, and the enemy's name in green below the pointer (the hover's readout;
+# points taken from a look at the screenshot). The leader's feet lie where the report's places put them
+# from the enemy's: a world unit along x moves 24 pixels right and 12 up, along z 24 left and 12 up.
+# Only then does the right button attack: a press the game takes before it has seen the pointer there
+# sends the leader to that place, and a press and its release taken in one frame give nothing, so the
+# button is held until the game has answered a screenshot.
+read -r ex ey <<<"$enemy"
+read -r lx ly < <(awk -v ex="$ex" -v ey="$ey" '$1 == "unit" && $5 == 1 { x = $11; z = $13 } $1 == "unit" && $5 == 2 { a = $11; b = $13 }
+  END { printf "%d %d\n", ex + 4 + 24 * ((x - a) - (z - b)), ey + 4 - 12 * ((x - a) + (z - b)) }' <<<"$report")
+aimed() {
+  "$probe" "$last" --ink "$((lx - 30)),$((ly - 12)),$((lx + 30)),$((ly + 12))" ffffff 40 >/dev/null 2>&1 &&
+    [ "$("$probe" "$last" --ink "$ex,$ey,$((ex + 100)),$((ey + 40))" 96b070 28 2>/dev/null | awk '$1 == "ink" { print $2 }')" -ge 80 ]
+}
+hp=$(awk '$1 == "unit" && $5 == 2 { split($15, h, "/"); print h[1] + 0; exit }' <<<"$report")
+posture=Stand attacks=0 round=0 order=1 deadline=$(until_after 120)
+while :; do
+  [ "$SECONDS" -lt "$deadline" ] ||
+    fail "the victory screen did not come after $attacks attacks in $round rounds (the enemy at $hp hit points, $posture)"
+  round=$((round + 1))
+  if [ "$order" = 1 ]; then
+    shoot || fail "no screenshot in the fight"
+    won && break
+    if shows "${in_game[@]}"; then
+      act_and_check "hit chance over the enemy" 20 "press 275 487; move_to $enemy" 'shows "${in_game[@]}"' aimed || {
+        won && break
+        fail "the hit chance did not show over the enemy"
+      }
+      xdotool mousedown 3
+      shoot
+      xdotool mouseup 3
+      attacks=$((attacks + 1))
+    fi
+  fi
+  act_and_check "victory screen after the kill" 10 "" "" won && break
+  # Dead: nothing more to give; the victory screen comes by itself.
+  [ "$posture" = Death ] || [ "$hp" -le 0 ] && continue
+  quick_save || continue
+  read -r now now_posture < <(enemy_state)
+  [ -n "${now:-}" ] || fail "kyvtool reports no enemy in the quick save"
+  echo "round $round: the enemy at $now hit points, $now_posture ($attacks attacks)"
+  # The attack is given again only when it did not hurt the enemy.
+  if [ "$now" -lt "$hp" ] || [ "$now_posture" = Death ]; then order=0; else order=1; fi
+  hp="$now" posture="$now_posture"
+done
+echo "victory after $attacks attacks in $round rounds: ok"
 escape_out 6 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 echo "kill mission: ok"

@@ -156,7 +156,7 @@ before_save="$last"
 cp core/missions/new_road.mis saved_as.mis || fail "could not keep the saved mission"
 saved_at="$(stat -c %.9Y core/missions/new_road.mis)"
 menu_command 35 93
-wait_for "mission saved with Save" 10 test "$(stat -c %.9Y core/missions/new_road.mis)" != "$saved_at"
+wait_for "mission saved with Save" 10 modified_since core/missions/new_road.mis "$saved_at"
 menu_command 35 61 "${file_dialog[@]}"
 type_new_name new_road.mis
 wait_screen "roofs and soldier of the mission opened again" 30 "" "${reopened[@]}"
