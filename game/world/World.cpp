@@ -237,6 +237,7 @@ void recreateWorld()
     halcyx::RefPtr<halcyx::Render> render(World::current->map().render());
     const uint8_t sessionFlag = World::current->sessionFlag;
     const uint8_t editorFlag = World::current->editorFlag;
+    const uint8_t headlessGame = World::current->headlessGame;
     const uint8_t checksumMode = World::current->checksumMode;
     World::current->map().setRender(nullptr);
     World::current->clear();
@@ -247,6 +248,7 @@ void recreateWorld()
     World::current->map().setRender(render.get());
     World::current->sessionFlag = sessionFlag;
     World::current->editorFlag = editorFlag;
+    World::current->headlessGame = headlessGame;
     World::current->checksumMode = checksumMode;
 }
 

@@ -104,6 +104,14 @@ struct Peer {
     uint32_t hash = 2166136261u;
 };
 
+// A peer's world set as the game's window sets it for the same kind of session: a network game's run mode clears
+// the session flag, a single player's sets it; and played without a window as though the in-game window showed it.
+void playAsWindowPeer(kyv::World& world, bool network)
+{
+    world.sessionFlag = network ? 0 : 1;
+    world.headlessGame = 1;
+}
+
 // The clock the session seed is taken from: the same second in every run.
 int64_t fixedSessionClock()
 {
@@ -318,13 +326,13 @@ private:
             host.client->connectLocal();
             host.client->join(WideString(), nullptr);
         }
-        kyv::World::current->sessionFlag = 1;
+        playAsWindowPeer(*kyv::World::current, multiplayer());
         leave(host);
         for (size_t i = 1; i < peers_.size(); ++i) {
             Peer& p = peers_[i];
             p.network = halcyx::createLoopbackNetwork();
             enter(p);
-            kyv::World::current->sessionFlag = 1;
+            playAsWindowPeer(*kyv::World::current, true);
             p.client->setNetwork(p.network.get(), WideString());
             p.client->join(WideString(), nullptr);
             leave(p);
@@ -346,7 +354,7 @@ private:
         p.remote = halcyx::makeRef<halcyx::TcpNetwork>();
         const uint32_t waitMs = static_cast<uint32_t>(request_.waitSeconds) * 1000u;
         enter(p);
-        kyv::World::current->sessionFlag = 1;
+        playAsWindowPeer(*kyv::World::current, true);
         std::string failure;
         try {
             if (hosting()) {
@@ -738,7 +746,8 @@ private:
         p.world->checksumMode = request_.checksumMode;
         p.client = std::make_unique<PeerClient>(last, -1);
         enter(p);
-        kyv::World::current->sessionFlag = 1;
+        // The recording is played as the network game it recorded.
+        playAsWindowPeer(*kyv::World::current, true);
         try {
             p.client->playRecording(recording);
         } catch (const halcyx::XRuntime& error) {

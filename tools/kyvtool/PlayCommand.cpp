@@ -925,7 +925,9 @@ int runSession(PlayRequest& request)
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
+    // A single player's session, played as though the in-game window showed it.
     world.sessionFlag = 1;
+    world.headlessGame = 1;
     world.checksumMode = request.checksumMode;
     kyv::Server server;
     HeadlessLink link(server);
