@@ -593,13 +593,21 @@ int32_t Client::runGameScreen()
                 observing = false;
         World::current->printMessage(observing ? "Loading Done... [Observer Mode]" : "Loading Done...");
     }
-    // The mission's start triggers run once per game, in every peer alike,
-    // before the first tick and with the in-game window already in place.
-    if (World::current) {
-        World::current->makeCurrentTriggerWorld();
-        World::current->triggers.startMission();
-    }
-    return runScreen(screen);
+    runStartTriggers();
+    const int32_t code = runScreen(screen);
+    startTriggersRun_ = 0;
+    return code;
+}
+
+void Client::runStartTriggers()
+{
+    // The mission's start triggers run once per game, in every peer alike, before the first tick and with the
+    // in-game window already in place, before the squads are spawned.
+    if (startTriggersRun_ || !World::current)
+        return;
+    startTriggersRun_ = 1;
+    World::current->makeCurrentTriggerWorld();
+    World::current->triggers.startMission();
 }
 
 void Client::spawnPlayers()

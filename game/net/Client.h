@@ -212,6 +212,9 @@ public:
     void enterMission();
     // Runs the mission's start triggers, then the in-game main window to its end; its exit code.
     int32_t runGameScreen();
+    // Runs the mission's start triggers once per game, before its first tick (the game screen runs them; a peer
+    // without one runs them where the screen would).
+    void runStartTriggers();
     // Places every player's squad in three passes; throws XRuntime "mission_spawnpl" when one cannot be placed.
     void spawnPlayers();
     // After a network game: leaves the session unless the players go back to its lobby, then the end screen.
@@ -489,6 +492,7 @@ private:
     uint8_t singleStep_ = 0;
     uint8_t replayScreenshots_ = 0;
     uint8_t noCatchUp_ = 0;
+    uint8_t startTriggersRun_ = 0; // the current game's start triggers have run
     halcyx::WideString chatLog_;
     int32_t catchUpStep_ = 0;
     std::vector<std::vector<uint8_t>> squadFiles_;

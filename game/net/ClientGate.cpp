@@ -211,6 +211,9 @@ void Client::playRecording(const Recording& recording, bool localGame)
         for (const PlayerInfo& player : players_)
             world.acceptPlayer(player);
     }
+    // The start triggers ran in the recorded game as its squads were sent, before they were spawned.
+    startTriggersRun_ = 0;
+    runStartTriggers();
     receive(recording.squadsMessage().data(), recording.squadsMessage().size(), halcyx::Network::noPeer);
     awaitingView_ = 0;
     viewTimerPending_ = 0;

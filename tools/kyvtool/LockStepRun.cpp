@@ -507,6 +507,8 @@ private:
             client.setRecruitFiles(recruits_);
             client.squadFiles() = payloadsOf(i);
             client.sendSquads();
+            // Where the game's window opens and runs the mission's start triggers, before the squads come.
+            client.runStartTriggers();
             leave(p);
         }
         settle([&] {
