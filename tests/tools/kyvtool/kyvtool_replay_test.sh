@@ -3,17 +3,13 @@
 # the in-game window: every tick prints the same checksums as the game, a
 # screenshot is written every frame from replay0000.bmp on, and the replaying
 # client's own saved replay equals the host's recording byte for byte.
-#   kyvtool_replay_test.sh <kyvtool> <data-folder> <work-folder> <ticks> [<mission> <peers>]
-# Another mission (its start triggers run in the game's window as in the peers, before the squads come) is
-# played by that many peers instead of the demo by four.
+#   kyvtool_replay_test.sh <kyvtool> <data-folder> <work-folder> <ticks>
 # KYV_PRELOAD, when set, is preloaded into the windowed run (the GL driver).
 set -eu
 kyvtool=$1
 data=$2
 work=$3
 ticks=$4
-mission=${5:-missions/demo/demo.mis}
-peers=${6:-4}
 rm -rf "$work"
 mkdir -p "$work/core"
 # The content seen through links, so that the replay's folders land in the work folder.
@@ -22,10 +18,10 @@ for entry in "$data"/core/*; do
 done
 cd "$work/core"
 stock=(characters/multiplayer/ashgrove.chr characters/multiplayer/brandt.chr characters/multiplayer/kestrel.chr)
-"$kyvtool" play --mission "$mission" --squad "${stock[@]}" --peers "$peers" --ticks "$ticks" --trace \
+"$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}" --peers 4 --ticks "$ticks" --trace \
     --record "$work/host.rep" >"$work/run.txt" || {
     tail -20 "$work/run.txt" >&2
-    echo "the $peers-peer run failed" >&2
+    echo "the four-peer run failed" >&2
     exit 1
 }
 grep '^tick ' "$work/run.txt" >"$work/trace.txt"
