@@ -271,6 +271,11 @@ public:
     bool executeFrame(World& world);
     // Compares the first host checksum list that has a local one of the same tick; 207 once on a mismatch.
     void compareChecksums(const World& world);
+    // Checksum lists kept waiting for their counterpart, each list at most: a host in checksum mode sends one
+    // every tick, which a client that compares none (or lags far behind) would otherwise keep for good.
+    static constexpr size_t kMostChecksumLists = 256;
+    // Appends the list, dropping the oldest beyond the most kept.
+    static void keepChecksumList(std::vector<ChecksumList>& lists, ChecksumList list);
     // The player left: the world drops its units, the screen and the chat hear of it.
     void playerLeft(int32_t playerId);
     // Plays a loaded recording through the handlers: lobby, start, the mission opened, squads, then

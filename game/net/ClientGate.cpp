@@ -42,6 +42,13 @@ bool hasPlayer(const World& world, int32_t id)
 
 } // namespace
 
+void Client::keepChecksumList(std::vector<ChecksumList>& lists, ChecksumList list)
+{
+    lists.push_back(std::move(list));
+    if (lists.size() > kMostChecksumLists)
+        lists.erase(lists.begin(), lists.begin() + static_cast<std::ptrdiff_t>(lists.size() - kMostChecksumLists));
+}
+
 bool Client::checksumMode()
 {
     return checksumSwitch != 0;
@@ -98,10 +105,10 @@ bool Client::executeFrame(World& world)
             local.values.push_back(static_cast<int32_t>(value));
         if (server_)
             server_->broadcastChecksums(local.values, local.frame);
-        localChecksums_.push_back(std::move(local));
+        keepChecksumList(localChecksums_, std::move(local));
     }
     if (frame->checksumFrame() >= 0)
-        hostChecksums_.push_back(ChecksumList{frame->checksumFrame(), {frame->checksum()}});
+        keepChecksumList(hostChecksums_, ChecksumList{frame->checksumFrame(), {frame->checksum()}});
 
     EntityTable& table = world.entities();
     for (int32_t i = 0; i < frame->count(); ++i) {
