@@ -508,8 +508,9 @@ private:
             });
         });
         for (size_t i = 0; i < peers_.size(); ++i) {
+            // A peer that refused the mission says so below.
             const kyv::Client& client = *peers_[i].client;
-            if (client.started())
+            if (client.started() || client.missionPath().isEmpty())
                 continue;
             const std::vector<WideString>& shown = client.shownMessages();
             return fail("play: the game never started: peer " + std::to_string(i) +
