@@ -197,6 +197,9 @@ void Client::setCloseRequestHook(std::function<void()> hook)
 
 void Client::runMode(Mode mode)
 {
+    // The settings file may ask network games to compare their checksums; nothing on screen does.
+    if (options.netChecksums)
+        setChecksumMode(true);
     if (World::current)
         World::current->sessionFlag = 1;
     switch (mode) {

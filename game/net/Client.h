@@ -415,6 +415,8 @@ public:
     bool allLoaded() const { return allLoaded_ != 0; }
     void setAllLoaded(bool loaded) { allLoaded_ = loaded ? 1 : 0; }
     bool started() const { return started_ != 0; }
+    // The host's checksum lists compared with this peer's own so far.
+    int32_t checksumsCompared() const { return checksumsCompared_; }
     bool spawned() const { return spawned_ != 0; }
     bool awaitingView() const { return awaitingView_ != 0; }
     bool localSession() const { return localSession_ != 0; }
@@ -498,6 +500,7 @@ private:
     uint8_t replayScreenshots_ = 0;
     uint8_t noCatchUp_ = 0;
     uint8_t startTriggersRun_ = 0; // the current game's start triggers have run
+    int32_t checksumsCompared_ = 0; // host checksum lists compared
     halcyx::WideString chatLog_;
     int32_t catchUpStep_ = 0;
     std::vector<std::vector<uint8_t>> squadFiles_;

@@ -146,6 +146,7 @@ void Client::compareChecksums(const World& world)
     }
     if (!local)
         return;
+    ++checksumsCompared_;
     bool mismatch = false;
     if (host->values.size() != local->values.size()) {
         World::announceMessage(halcyx::WideString("Checksum frames differ in length!"), 0);

@@ -767,7 +767,11 @@ private:
                 std::printf("peer %zu sent an out-of-sync report\n", i);
                 result = 1;
             }
-            for (const kyv::PlayerInfo& player : p.client->players())
+            // A joiner's report reaches only the host's server (no other player hears of it): a host reads it
+            // there.
+            const std::vector<kyv::PlayerInfo> seen =
+                remote() && hosting() && i == 0 ? server().players() : p.client->players();
+            for (const kyv::PlayerInfo& player : seen)
                 if (remote() && player.outOfSync) {
                     std::printf("an out-of-sync report names player %d\n", player.playerId);
                     result = 1;
@@ -829,9 +833,13 @@ private:
     // The hashes, the script's acting units as the host's world ends, and the host's recording saved when asked.
     void finish()
     {
-        if (remote())
+        if (remote()) {
             std::printf("player %d tick %d hash %08x\n", peers_.front().client->playerId(),
                         peers_.front().world->tickCount, peers_.front().hash);
+            // A joiner checks its world against the host's checksums, whoever the host is (a game window too).
+            if (!hosting())
+                std::printf("host checksums compared %d\n", peers_.front().client->checksumsCompared());
+        }
         else
             for (size_t i = 0; i < peers_.size(); ++i)
                 std::printf("peer %zu tick %d hash %08x\n", i, peers_[i].world->tickCount, peers_[i].hash);
