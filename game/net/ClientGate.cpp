@@ -166,6 +166,9 @@ void Client::compareChecksums(const World& world)
             text.format("Checksum frame %d: mismatched checksum for element %d(%s)", host->frame,
                         static_cast<int32_t>(i), name.toNarrow().chars());
             World::announceMessage(text, 0);
+            // The debug log keeps it too: the screen's message list scrolls away.
+            if (World::current)
+                World::current->printMessage("%s", text.toNarrow().chars());
         }
     }
     if (mismatch && !outOfSyncSent_) {

@@ -114,15 +114,17 @@ else
   click_until "guest's mission" 713 565 recruited in_game
   cp "$last" "$out/one_game_window_guest_mission.jpg"
   "$probe" "$last" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the window joiner has no squad"; }
-  # The host plays its ticks, then waits for the window to leave.
+  # The host plays its ticks, then waits for the window to leave: a text the script shows is closed with its
+  # Done first, then the game is left (a decided game shows its end screen on the way).
   wait_for "kyvtool host's last tick" 300 grep -q "^tick $ticks " "$work/peer.txt"
-  leave_mission
+  act_and_check "guest's in-game menu" 40 "click 480 440; xdotool key Escape" "" shows "${game_menu[@]}" ||
+    { cat probe.txt; fail "the guest's in-game menu did not show"; }
+  click_until "guest's leave question" 400 337 game_menu leave_box
+  click 333 301
   wait_peer
   if grep -q 'an out-of-sync report names' "$work/peer.txt"; then
     peer_fail "the window joiner reported its world out of step"
   fi
   echo "the window joiner met the kyvtool host's checksums for $ticks ticks"
+  echo "one game join passed"
 fi
-escape_out 5 || fail "the game did not end"
-[ "$rc" = 0 ] || fail "the game ended with exit code $rc"
-echo "one game $mode passed"

@@ -1,7 +1,8 @@
 // One game, whoever plays it: a peer with the in-game window and a peer
 // playing without one build the same world. A plain death leaves its pool
-// of blood wherever the game is shown (the window, or a headless peer in its
-// stead), single player or network alike.
+// of blood, and a mission completed is counted for the squads, wherever the
+// game is shown (the window, or a headless peer in its stead), single player
+// or network alike.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -118,6 +119,28 @@ TEST_F(OneGameTest, APlainDeathLeavesItsPoolWhereverTheGameIsShown)
         ASSERT_FALSE(foe_->isAlive());
         ASSERT_TRUE(foe_->getDeathType().isEmpty());
         EXPECT_EQ(pools() - before, c.pools);
+        world().setHandler(nullptr);
+    }
+}
+
+TEST_F(OneGameTest, AMissionCompletedIsCountedWhereverTheGameIsShown)
+{
+    struct Case {
+        const char* name;
+        bool window;
+        bool headless;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"the window", true, false, true},
+        {"a headless peer", false, true, true},
+        {"a world not shown (the editor's)", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTutorial(false, c.window, c.headless);
+        world().multiplayer = 1;
+        EXPECT_EQ(world().countMissionCompleted(), c.counted);
         world().setHandler(nullptr);
     }
 }
