@@ -330,6 +330,7 @@ void Options::exchange()
     exchangeBool("game.fastTurnBased", g.fastTurnBased);
     exchangeInt("game.opponentLevelOffset", g.opponentLevelOffset);
 
+    exchangeBool("net.checksums", netChecksums);
     exchangeInt("net.bandwidth", g.bandwidth);
     exchangeInt("net.numTeams", g.numTeams);
     exchangeBool("net.allowTeamChanges", g.allowTeamChanges);

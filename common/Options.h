@@ -91,6 +91,8 @@ public:
     int32_t formationMode = 0;       // game.formationMode
     int32_t messageFlow = 0;         // game.messageFlow
     bool languageFilter = false;     // game.languageFilter
+    bool netChecksums = false;       // net.checksums: network games compare every tick's checksums (no screen
+                                     // offers it; a judge's runs set it in the file)
 
     // The world editor's view; these get their values only from the first load.
     struct Editor {

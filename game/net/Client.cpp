@@ -197,6 +197,9 @@ void Client::setCloseRequestHook(std::function<void()> hook)
 
 void Client::runMode(Mode mode)
 {
+    // The settings file may ask network games to compare their checksums; nothing on screen does.
+    if (options.netChecksums)
+        setChecksumMode(true);
     if (World::current)
         World::current->sessionFlag = 1;
     switch (mode) {
@@ -593,13 +596,21 @@ int32_t Client::runGameScreen()
                 observing = false;
         World::current->printMessage(observing ? "Loading Done... [Observer Mode]" : "Loading Done...");
     }
-    // The mission's start triggers run once per game, in every peer alike,
-    // before the first tick and with the in-game window already in place.
-    if (World::current) {
-        World::current->makeCurrentTriggerWorld();
-        World::current->triggers.startMission();
-    }
-    return runScreen(screen);
+    runStartTriggers();
+    const int32_t code = runScreen(screen);
+    startTriggersRun_ = 0;
+    return code;
+}
+
+void Client::runStartTriggers()
+{
+    // The mission's start triggers run once per game, in every peer alike, before the first tick and with the
+    // in-game window already in place, before the squads are spawned.
+    if (startTriggersRun_ || !World::current)
+        return;
+    startTriggersRun_ = 1;
+    World::current->makeCurrentTriggerWorld();
+    World::current->triggers.startMission();
 }
 
 void Client::spawnPlayers()

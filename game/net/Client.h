@@ -212,6 +212,9 @@ public:
     void enterMission();
     // Runs the mission's start triggers, then the in-game main window to its end; its exit code.
     int32_t runGameScreen();
+    // Runs the mission's start triggers once per game, before its first tick (the game screen runs them; a peer
+    // without one runs them where the screen would).
+    void runStartTriggers();
     // Places every player's squad in three passes; throws XRuntime "mission_spawnpl" when one cannot be placed.
     void spawnPlayers();
     // After a network game: leaves the session unless the players go back to its lobby, then the end screen.
@@ -268,6 +271,11 @@ public:
     bool executeFrame(World& world);
     // Compares the first host checksum list that has a local one of the same tick; 207 once on a mismatch.
     void compareChecksums(const World& world);
+    // Checksum lists kept waiting for their counterpart, each list at most: a host in checksum mode sends one
+    // every tick, which a client that compares none (or lags far behind) would otherwise keep for good.
+    static constexpr size_t kMostChecksumLists = 256;
+    // Appends the list, dropping the oldest beyond the most kept.
+    static void keepChecksumList(std::vector<ChecksumList>& lists, ChecksumList list);
     // The player left: the world drops its units, the screen and the chat hear of it.
     void playerLeft(int32_t playerId);
     // Plays a loaded recording through the handlers: lobby, start, the mission opened, squads, then
@@ -407,6 +415,8 @@ public:
     bool allLoaded() const { return allLoaded_ != 0; }
     void setAllLoaded(bool loaded) { allLoaded_ = loaded ? 1 : 0; }
     bool started() const { return started_ != 0; }
+    // The host's checksum lists compared with this peer's own so far.
+    int32_t checksumsCompared() const { return checksumsCompared_; }
     bool spawned() const { return spawned_ != 0; }
     bool awaitingView() const { return awaitingView_ != 0; }
     bool localSession() const { return localSession_ != 0; }
@@ -489,6 +499,8 @@ private:
     uint8_t singleStep_ = 0;
     uint8_t replayScreenshots_ = 0;
     uint8_t noCatchUp_ = 0;
+    uint8_t startTriggersRun_ = 0; // the current game's start triggers have run
+    int32_t checksumsCompared_ = 0; // host checksum lists compared
     halcyx::WideString chatLog_;
     int32_t catchUpStep_ = 0;
     std::vector<std::vector<uint8_t>> squadFiles_;

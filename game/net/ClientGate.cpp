@@ -41,6 +41,13 @@ bool hasPlayer(const World& world, int32_t id)
 
 } // namespace
 
+void Client::keepChecksumList(std::vector<ChecksumList>& lists, ChecksumList list)
+{
+    lists.push_back(std::move(list));
+    if (lists.size() > kMostChecksumLists)
+        lists.erase(lists.begin(), lists.begin() + static_cast<std::ptrdiff_t>(lists.size() - kMostChecksumLists));
+}
+
 bool Client::checksumMode()
 {
     return checksumSwitch != 0;
@@ -97,10 +104,10 @@ bool Client::executeFrame(World& world)
             local.values.push_back(static_cast<int32_t>(value));
         if (server_)
             server_->broadcastChecksums(local.values, local.frame);
-        localChecksums_.push_back(std::move(local));
+        keepChecksumList(localChecksums_, std::move(local));
     }
     if (frame->checksumFrame() >= 0)
-        hostChecksums_.push_back(ChecksumList{frame->checksumFrame(), {frame->checksum()}});
+        keepChecksumList(hostChecksums_, ChecksumList{frame->checksumFrame(), {frame->checksum()}});
 
     EntityTable& table = world.entities();
     for (int32_t i = 0; i < frame->count(); ++i) {
@@ -138,6 +145,7 @@ void Client::compareChecksums(const World& world)
     }
     if (!local)
         return;
+    ++checksumsCompared_;
     bool mismatch = false;
     if (host->values.size() != local->values.size()) {
         World::announceMessage(halcyx::WideString("Checksum frames differ in length!"), 0);
@@ -157,6 +165,9 @@ void Client::compareChecksums(const World& world)
             text.format("Checksum frame %d: mismatched checksum for element %d(%s)", host->frame,
                         static_cast<int32_t>(i), name.toNarrow().chars());
             World::announceMessage(text, 0);
+            // The debug log keeps it too: the screen's message list scrolls away.
+            if (World::current)
+                World::current->printMessage("%s", text.toNarrow().chars());
         }
     }
     if (mismatch && !outOfSyncSent_) {
@@ -209,6 +220,9 @@ void Client::playRecording(const Recording& recording, bool localGame)
         for (const PlayerInfo& player : players_)
             world.acceptPlayer(player);
     }
+    // The start triggers ran in the recorded game as its squads were sent, before they were spawned.
+    startTriggersRun_ = 0;
+    runStartTriggers();
     receive(recording.squadsMessage().data(), recording.squadsMessage().size(), halcyx::Network::noPeer);
     awaitingView_ = 0;
     viewTimerPending_ = 0;

@@ -387,7 +387,7 @@ void Client::onChecksums(const uint8_t* data, size_t length)
     ChecksumsMessage message;
     if (!message.fromBytes(data, length))
         return;
-    hostChecksums_.push_back(ChecksumList{message.frame, std::move(message.values)});
+    keepChecksumList(hostChecksums_, ChecksumList{message.frame, std::move(message.values)});
 }
 
 void Client::onFrame(const uint8_t* data, size_t length)

@@ -618,8 +618,10 @@ bool ConditionGUIOpen::isHidden() const
 }
 bool ConditionGUIOpen::evaluate()
 {
+    // The panel is the local player's. In a network game no peer can know the others' panels, so none decides
+    // a script shared by all: the condition does not hold there, on every peer alike.
     TriggerWorld* world = TriggerWorld::current();
-    if (world == nullptr || !world->hasGameWindow())
+    if (world == nullptr || !world->hasGameWindow() || world->isMultiplayerSession())
         return false;
     int32_t wanted = -1;
     for (const PanelChoice& panel : kPanels)

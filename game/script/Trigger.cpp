@@ -104,8 +104,10 @@ Trigger::Walk Trigger::runActions(bool tickWalk)
         if (TriggerManager::clearGeneration() != generation)
             return Walk::Stopped;
         if (tickWalk) {
+            // A single player's open text holds the rest of the walk. In a network game a text box is one
+            // player's own, closed when he likes: every peer walks on alike, on the same ticks.
             TriggerWorld* world = TriggerWorld::current();
-            if (world != nullptr && world->hasGameWindow() && world->isTextShowing())
+            if (world != nullptr && !world->isMultiplayerSession() && world->hasGameWindow() && world->isTextShowing())
                 return Walk::Stopped;
         }
         if (!action.canContinue())

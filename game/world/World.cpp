@@ -238,6 +238,7 @@ void recreateWorld()
     halcyx::RefPtr<halcyx::Render> render(World::current->map().render());
     const uint8_t sessionFlag = World::current->sessionFlag;
     const uint8_t editorFlag = World::current->editorFlag;
+    const uint8_t headlessGame = World::current->headlessGame;
     const uint8_t checksumMode = World::current->checksumMode;
     World::current->map().setRender(nullptr);
     World::current->clear();
@@ -248,6 +249,7 @@ void recreateWorld()
     World::current->map().setRender(render.get());
     World::current->sessionFlag = sessionFlag;
     World::current->editorFlag = editorFlag;
+    World::current->headlessGame = headlessGame;
     World::current->checksumMode = checksumMode;
 }
 

@@ -345,6 +345,8 @@ public:
     void collectMissionTextKeys(std::vector<halcyx::WideString>& keys) override;
     // True while the in-game screen is the handler.
     bool hasGameWindow() override { return handler != nullptr; }
+    // True while a game is shown in the in-game window, or played by a headless peer in its stead.
+    bool isGameShown() const { return handler != nullptr || headlessGame != 0; }
     // True while the handler shows a dialogue or a tutor text.
     bool isTextShowing() override;
     // Asks the handler to start its exit check.
@@ -734,6 +736,8 @@ public:
     int64_t matchEndMs = 0;                          // game time at which a timed match ends
     uint8_t sessionFlag = 0;                         // belongs to a running game session (kept by recreation)
     uint8_t editorFlag = 0;                          // the world editor's document (kept by recreation)
+    uint8_t headlessGame = 0;                        // played without a window as though the in-game window
+                                                     // showed it (a headless peer; kept by recreation)
     uint8_t readingMission = 0;                      // a mission or saved game is being read
     TriggerManager triggers;                         // the mission's triggers
     uint8_t exitGridsOn = 0;                         // exit grids are active (on once no trigger is left)

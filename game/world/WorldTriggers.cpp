@@ -432,7 +432,9 @@ void World::addPlayerExperience(int32_t player, int32_t amount)
 
 bool World::countMissionCompleted()
 {
-    if (handler == nullptr)
+    // Counted where the game is shown: in the window, and on a headless peer in its stead, so that every peer
+    // of a network game counts (and draws) alike.
+    if (!isGameShown())
         return false;
     // Every peer counts every human squad alike, in table order: the draws stay in step.
     std::vector<Player*> counted;

@@ -160,7 +160,7 @@ TEST(Options, TheFileHoldsOneEntryPerKeyInKeyOrder)
     std::size_t lines = 0;
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
         ++lines;
-    EXPECT_EQ(lines, 83u); // every key once; the unkeyed fields are not written
+    EXPECT_EQ(lines, 84u); // every key once; the unkeyed fields are not written
 }
 
 struct ReadCase {

@@ -100,6 +100,8 @@ find_window() {
   done
   echo "$found"
 }
+# A script that sets $kyv_settings (lines of the settings file) starts its games with them.
+[ -n "${kyv_settings:-}" ] && printf '%s\n' "$kyv_settings" >kyv.cfg
 LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" -window 2>debug.txt &
 kyv_pid=$!
 window="$(find_window "$kyv_pid")"
@@ -385,6 +387,7 @@ start_another() {
   save_game
   mkdir -p "$work/$2"
   cp -r "$data/core" "$work/$2/" || fail "no built-in content in $data"
+  [ -n "${kyv_settings:-}" ] && printf '%s\n' "$kyv_settings" >"$work/$2/kyv.cfg"
   (cd "$work/$2" && XDG_RUNTIME_DIR="$work/$2" LD_PRELOAD="${KYV_PRELOAD:-}" exec "$kyv" -window 2>debug.txt) &
   local pid=$! found
   [ "$1" = 2 ] && kyv2_pid=$pid

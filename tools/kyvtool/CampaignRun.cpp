@@ -268,6 +268,7 @@ private:
         kyv::World::current = std::make_unique<kyv::World>();
         kyv::World::current->reset();
         kyv::World::current->sessionFlag = 1;
+        kyv::World::current->headlessGame = 1;
     }
 
     int runMission(long ticks, std::vector<ScriptCommand>& script)

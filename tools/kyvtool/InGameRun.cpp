@@ -797,8 +797,9 @@ int InGameRun::run(const InGameRequest& request)
         if (request.replay.empty()) {
             client->startLocalGame(nativePath(request.mission));
         } else {
-            // The recording's session, played in the window with a screenshot every frame, then saved again.
-            kyv::World::current->sessionFlag = 1;
+            // The recording's network game, played in the window with a screenshot every frame, then saved
+            // again; the session flag as the game's network mode leaves it.
+            kyv::World::current->sessionFlag = 0;
             client->setReplayScreenshots(true);
             try {
                 client->playRecording(recording);

@@ -104,6 +104,14 @@ struct Peer {
     uint32_t hash = 2166136261u;
 };
 
+// A peer's world set as the game's window sets it for the same kind of session: a network game's run mode clears
+// the session flag, a single player's sets it; and played without a window as though the in-game window showed it.
+void playAsWindowPeer(kyv::World& world, bool network)
+{
+    world.sessionFlag = network ? 0 : 1;
+    world.headlessGame = 1;
+}
+
 // The clock the session seed is taken from: the same second in every run.
 int64_t fixedSessionClock()
 {
@@ -318,13 +326,13 @@ private:
             host.client->connectLocal();
             host.client->join(WideString(), nullptr);
         }
-        kyv::World::current->sessionFlag = 1;
+        playAsWindowPeer(*kyv::World::current, multiplayer());
         leave(host);
         for (size_t i = 1; i < peers_.size(); ++i) {
             Peer& p = peers_[i];
             p.network = halcyx::createLoopbackNetwork();
             enter(p);
-            kyv::World::current->sessionFlag = 1;
+            playAsWindowPeer(*kyv::World::current, true);
             p.client->setNetwork(p.network.get(), WideString());
             p.client->join(WideString(), nullptr);
             leave(p);
@@ -346,7 +354,7 @@ private:
         p.remote = halcyx::makeRef<halcyx::TcpNetwork>();
         const uint32_t waitMs = static_cast<uint32_t>(request_.waitSeconds) * 1000u;
         enter(p);
-        kyv::World::current->sessionFlag = 1;
+        playAsWindowPeer(*kyv::World::current, true);
         std::string failure;
         try {
             if (hosting()) {
@@ -363,6 +371,8 @@ private:
                 hosted->host(WideString("Game"), 8, WideString(request_.password.c_str()));
                 p.client->setServer(std::move(hosted));
                 p.client->connectLocal();
+                // The host is ready from the start, as the game's own host's lobby has him.
+                p.client->ownPlayer().ready = 1;
                 p.client->join(WideString(request_.password.c_str()), nullptr);
             } else {
                 p.client->setNetwork(p.remote.get(), WideString(request_.joinAddress.c_str()));
@@ -391,11 +401,13 @@ private:
                     return fail("play: cannot write the port file " + request_.portFile) == 0;
             }
             const size_t expected = static_cast<size_t>(request_.peers);
-            // Each joiner counts once its description has come: a start before it would leave its squad out.
+            // Each joiner counts once its description has come and it says it is ready: the lobby's Start
+            // refuses a game before (a start before its description would leave its squad out).
             const auto joined = [&] {
                 const auto& players = server().players();
                 return players.size() >= expected &&
-                       std::all_of(players.begin(), players.end(), [](const kyv::PlayerInfo& e) { return e.active != 0; });
+                       std::all_of(players.begin(), players.end(),
+                                   [](const kyv::PlayerInfo& e) { return e.active != 0 && e.ready != 0; });
             };
             if (!settle(joined)) {
                 return fail("play: " + std::to_string(server().players().size()) + " of " + std::to_string(expected) +
@@ -408,6 +420,19 @@ private:
         const uint32_t index = hosting() ? 0u : static_cast<uint32_t>(p.client->playerId());
         p.commandState = request_.seed * 2654435761u + index * 40503u;
         return true;
+    }
+
+    // A joiner with its squad chosen (the request's) is ready, as a player ticks the lobby's box; it ticks it
+    // again when the lobby clears every joiner's box (a new player, new rules).
+    void sayReady(Peer& p)
+    {
+        kyv::Client& client = *p.client;
+        if (client.started() || client.playerId() == 0 || client.ownPlayer().ready != 0)
+            return;
+        enter(p);
+        client.ownPlayer().ready = 1;
+        client.sendPlayerInfo();
+        leave(p);
     }
 
     // Finds the session at the join address and joins it within the wait; the error key, empty when joined.
@@ -465,14 +490,33 @@ private:
     // The start, the mission opened in every world, the squads sent and spawned, every peer loaded.
     bool startGame()
     {
-        if (hosting())
-            server().startGame(true);
+        // In one process the peers are the run's own; between processes the host starts as the lobby's Start
+        // does, refusing while a joiner is not ready.
+        if (hosting()) {
+            try {
+                server().startGame(!remote());
+            } catch (const halcyx::XRuntime& error) {
+                return fail("play: the game does not start: " + error.message().toUtf8()) == 0;
+            }
+        }
         settle([&] {
-            return std::all_of(peers_.begin(), peers_.end(), [](const Peer& p) {
+            return std::all_of(peers_.begin(), peers_.end(), [&](Peer& p) {
+                if (remote() && !hosting())
+                    sayReady(p);
                 // The lobby names the mission before the start; squads count only once the start has come.
                 return (p.client->started() && !p.client->missionPath().isEmpty()) || !p.client->shownMessages().empty();
             });
         });
+        for (size_t i = 0; i < peers_.size(); ++i) {
+            // A peer that refused the mission says so below.
+            const kyv::Client& client = *peers_[i].client;
+            if (client.started() || client.missionPath().isEmpty())
+                continue;
+            const std::vector<WideString>& shown = client.shownMessages();
+            return fail("play: the game never started: peer " + std::to_string(i) +
+                        (shown.empty() ? " heard no start within " + std::to_string(request_.waitSeconds) + " seconds"
+                                       : " was told: " + shown.back().toUtf8())) == 0;
+        }
         for (size_t i = 0; i < peers_.size(); ++i) {
             Peer& p = peers_[i];
             enter(p);
@@ -499,6 +543,8 @@ private:
             client.setRecruitFiles(recruits_);
             client.squadFiles() = payloadsOf(i);
             client.sendSquads();
+            // Where the game's window opens and runs the mission's start triggers, before the squads come.
+            client.runStartTriggers();
             leave(p);
         }
         settle([&] {
@@ -632,8 +678,11 @@ private:
                 for (size_t i = 0; i < peers_.size(); ++i)
                     printLine("  peer " + std::to_string(i), peers_[i].client->trace.front());
             }
-            if (request_.trace)
+            if (request_.trace) {
                 printLine("tick", first);
+                // A run followed while it plays (its output in a file) shows each tick as it comes.
+                std::fflush(stdout);
+            }
             for (Peer& p : peers_) {
                 hashValues(p.hash, p.client->trace.front().second);
                 p.client->trace.pop_front();
@@ -663,7 +712,17 @@ private:
         // otherwise the first frame's step would depend on how long the process took to get here.
         for (Peer& p : peers_)
             p.world->lastFrameMs = now;
+        // Paced, the host's clock is the process's: its server sends frames as the game's own does, so that a
+        // window at the table keeps up; otherwise one fixed step per loop.
+        const auto paceStart = std::chrono::steady_clock::now();
+        const bool paced = request_.paced && remote() && hosting();
         for (long frame = 0; frame < frameBound; ++frame, now += kPeerFrameMs) {
+            if (paced) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                now = 1000 + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                    paceStart)
+                                 .count();
+            }
             bool done = true;
             for (Peer& p : peers_) {
                 enter(p);
@@ -708,7 +767,11 @@ private:
                 std::printf("peer %zu sent an out-of-sync report\n", i);
                 result = 1;
             }
-            for (const kyv::PlayerInfo& player : p.client->players())
+            // A joiner's report reaches only the host's server (no other player hears of it): a host reads it
+            // there.
+            const std::vector<kyv::PlayerInfo> seen =
+                remote() && hosting() && i == 0 ? server().players() : p.client->players();
+            for (const kyv::PlayerInfo& player : seen)
                 if (remote() && player.outOfSync) {
                     std::printf("an out-of-sync report names player %d\n", player.playerId);
                     result = 1;
@@ -738,7 +801,8 @@ private:
         p.world->checksumMode = request_.checksumMode;
         p.client = std::make_unique<PeerClient>(last, -1);
         enter(p);
-        kyv::World::current->sessionFlag = 1;
+        // The recording is played as the network game it recorded.
+        playAsWindowPeer(*kyv::World::current, true);
         try {
             p.client->playRecording(recording);
         } catch (const halcyx::XRuntime& error) {
@@ -769,9 +833,13 @@ private:
     // The hashes, the script's acting units as the host's world ends, and the host's recording saved when asked.
     void finish()
     {
-        if (remote())
+        if (remote()) {
             std::printf("player %d tick %d hash %08x\n", peers_.front().client->playerId(),
                         peers_.front().world->tickCount, peers_.front().hash);
+            // A joiner checks its world against the host's checksums, whoever the host is (a game window too).
+            if (!hosting())
+                std::printf("host checksums compared %d\n", peers_.front().client->checksumsCompared());
+        }
         else
             for (size_t i = 0; i < peers_.size(); ++i)
                 std::printf("peer %zu tick %d hash %08x\n", i, peers_[i].world->tickCount, peers_[i].hash);

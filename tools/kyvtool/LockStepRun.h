@@ -15,8 +15,11 @@
 // serves the game on a TCP/IP network at its address (port 0: the system
 // picks one and the port file receives it) and waits for its joiners; a
 // joiner finds the session at the host's address and joins with the
-// password. The host's frame clock steps one frame per loop, as the fixed
-// clock of one process does; each process prints its own per-tick lines and
+// password; a joiner says it is ready once it has joined with its squad
+// chosen, and the host starts the game as the lobby's Start does, once every
+// joiner is ready. The host's frame clock steps one frame per loop, as the
+// fixed clock of one process does, or (paced) follows the clock as the
+// game's own server does; each process prints its own per-tick lines and
 // hash, and the processes' lines are equal line for line.
 #include <cstdint>
 #include <string>
@@ -51,6 +54,8 @@ struct LockStepRequest {
     std::string password;              // the network game's password
     std::string portFile;              // the host writes the port it accepts joiners on here
     long waitSeconds = 10;             // longest wait for the other processes at each step
+    bool paced = false;                // the host's frames follow the clock as the game's own server's do (a
+                                       // window at the table), instead of running as fast as they can
 };
 
 class LockStepRun {

@@ -292,6 +292,7 @@ struct PlayRequest {
     std::string password;
     std::string portFile;
     long waitSeconds = 10;
+    bool paced = false; // --paced: the host's frames follow the clock (a window at the table)
     bool networkGiven = false; // --password, --wait or --port-file
     std::string sound; // the WAV file the run's sound goes to; empty: not heard
     std::string campaign; // the route of a headless campaign run (see CampaignRun.h); empty: none
@@ -374,6 +375,9 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         } else if (option == "--port-file" && hasValue) {
             request.portFile = arguments[++i];
             request.networkGiven = true;
+        } else if (option == "--paced") {
+            request.paced = true;
+            request.networkGiven = true;
         } else if (option == "--wait" && hasValue) {
             request.waitSeconds = parseCount(arguments[++i], 1, 3600);
             request.networkGiven = true;
@@ -437,8 +441,8 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
         return fail("play: either --host or --join");
     if (request.networkGiven && !hosts && !joins)
         return fail("play: --password, --wait and --port-file go with --host or --join");
-    if (!request.portFile.empty() && !hosts)
-        return fail("play: --port-file goes with --host");
+    if ((!request.portFile.empty() || request.paced) && !hosts)
+        return fail("play: --port-file and --paced go with --host");
     if (hosts && request.peers < 2)
         return fail("play: --host plays with --peers 2 to 8 (the host among them)");
     if (joins && request.peers > 0)
@@ -446,7 +450,7 @@ int parseRequest(const Arguments& arguments, PlayRequest& request)
     if ((hosts || joins) && (request.mission.empty() || !request.ingame.empty() || !request.replay.empty() ||
                              !request.recording.empty() || request.extraDrawTick >= 0))
         return fail("play: --host and --join go with --mission, --squad, --ticks, --seed, --trace, --checksum, "
-                    "--commands, --password, --wait, --port-file and --data only");
+                    "--commands, --password, --wait, --port-file, --paced and --data only");
     const bool sessionRules = !request.peerSquads.empty() || request.customChars || request.gamePoints > 0;
     if (sessionRules && (request.peers < 2 || hosts || joins))
         return fail("play: --peer-squad, --custom-chars and --game-points go with --peers 2 to 8, in one process");
@@ -946,7 +950,9 @@ int runSession(PlayRequest& request)
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();
+    // A single player's session, played as though the in-game window showed it.
     world.sessionFlag = 1;
+    world.headlessGame = 1;
     world.checksumMode = request.checksumMode;
     kyv::Server server;
     HeadlessLink link(server);
@@ -1048,6 +1054,7 @@ int runPeers(const PlayRequest& request)
     run.password = request.password;
     run.portFile = request.portFile;
     run.waitSeconds = request.waitSeconds;
+    run.paced = request.paced;
     int result = LockStepRun::run(run);
     if (std::fflush(stdout) != 0)
         result = 1;

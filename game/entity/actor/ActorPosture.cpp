@@ -420,10 +420,12 @@ void Actor::onSequenceEnd()
 {
     if (posture_ == an::Death) {
         World* world = postureWorld();
-        // A plain death in a game being played leaves a pool of blood; a violent death kind shows its own,
-        // and a mission read with its dead already lying there brings their pools along.
+        // A plain death in a game being shown leaves a pool of blood; a violent death kind shows its own,
+        // and a mission read with its dead already lying there brings their pools along. Every peer of a
+        // game shows it (or plays it as though it did), single player or network alike, so all of them
+        // make the pool and its draws.
         const bool pool = world != nullptr && deathType_.isEmpty() && itemType() != an::Dummy &&
-            world->sessionFlag != 0 && world->readingMission == 0 && world->options.violenceLevel > 0;
+            world->isGameShown() && world->readingMission == 0 && world->options.violenceLevel > 0;
         // The subject of a brain extraction has died: the scripts' condition on it now holds.
         if (world != nullptr && world->brainExtractionSubject == handle())
             world->brainExtractionComplete = 1;

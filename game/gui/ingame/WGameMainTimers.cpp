@@ -117,8 +117,10 @@ void WGameMain::onMovieTimer(const halcyx::Event& /*event*/)
     show();
     if (world != nullptr && world == ownWorld()) {
         world->setMovieDone(true);
-        // The triggers waiting for the movies go on before the world resumes.
-        world->triggers.update();
+        // A single player's triggers waiting for the movies go on before the world resumes. A network game's
+        // triggers walk only in the ticks, alike on every peer: its movie actions do not wait.
+        if (!world->isMultiplayerSession())
+            world->triggers.update();
     }
 }
 

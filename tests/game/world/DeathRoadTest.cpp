@@ -56,12 +56,14 @@ protected:
     }
     static void quietReport(const char*) {}
 
-    // A mission in a new world, played (the game's in-game flag) or not, the squad spawned in the first seat.
+    // A mission in a new world, played (the game's in-game flag, shown as the in-game window would) or not, the
+    // squad spawned in the first seat.
     void openMission(const char* path, bool played, int32_t violence)
     {
         World::current = std::make_unique<World>();
         world().reset();
         world().sessionFlag = played ? 1 : 0;
+        world().headlessGame = played ? 1 : 0;
         world().options.violenceLevel = violence;
         world().openMission(WideString(path), true, nullptr);
         world().options.violenceLevel = violence;
@@ -203,6 +205,7 @@ TEST_F(DeathRoadTest, TheDeadOfAMissionBeingReadBringNoNewPools)
     World::current = std::make_unique<World>();
     world().reset();
     world().sessionFlag = 1;
+    world().headlessGame = 1;
     world().options.violenceLevel = 1;
     world().openMission(WideString("fallen.mis"), true, nullptr);
     EXPECT_EQ(pools(), lying);
