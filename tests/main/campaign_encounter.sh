@@ -88,8 +88,8 @@ echo "world map: ok"
 
 # ---- Travel until the encounter. The question whether to meet it (points
 # taken from a look at the screenshot: the lit icons of Yes at 330,365 and
-# No, and the text's glass).
-question=(283,365=e5ad62 448,365=f9ba75 300,300=101a11 tolerance=32)
+# No, and the glass in a corner of the text box that no line of the question reaches).
+question=(283,365=e5ad62 448,365=f9ba75 232,330=101a11 tolerance=32)
 # leg <map-x> <map-y> <info>: a press on the map's point (the view's corner in
 # the info); answers 0 once the party stands still on the map, 2 once the
 # encounter's mission opens (the question answered Yes on the way).

@@ -311,6 +311,7 @@ const ReachRow kRows[] = {
     {"missions/test/scenery.mis", "extractor", Outcome::Toggles},
     {"missions/test/scenery.mis", "yardGate", Outcome::Opens},
     {"missions/test/vehicles.mis", "buggy", Outcome::Boards},
+    {"missions/test/vehicles.mis", "tank", Outcome::Boards},
     // The finds on the ground of the landscapes, the tutorials, the demo and the test yards; the demo's vault
     // door, which its switch opens from afar.
     {"campaigns/landscapes/ashfield.mis", "medkit", Outcome::Taken},
