@@ -2,15 +2,16 @@
 # The second tutorial on a virtual X screen, played through the game's own
 # controls: title screen, Single player, Tutorials, the second tutorial past
 # its briefing. The data disk on the ground west of the squad: the leader,
-# selected by its squad window, takes it with a click on it (it goes from the
-# ground) and it lies in the equipment screen's inventory; a double click
-# there reads it, and the wrist computer opens on its page (two lines of
-# text and the Back button). Off closes it. Then the view: moved with the
-# right arrow key until the map has moved, quick saved (F6), moved back with
-# the left arrow key, quick loaded (F9): the loaded game's map shows the view
-# where it was saved, not where the mission starts or where it stood before
-# the load. The screenshots of the disk's page and of the loaded view go to
-# the build folder.
+# selected from the start (his squad window lit without a click: a click on
+# it would glide the view to him), takes it with a click on it (it goes from
+# the ground while the view stands still) and it lies in the equipment
+# screen's inventory; a double click there reads it, and the wrist computer
+# opens on its page (two lines of text and the Back button). Off closes it.
+# Then the view: moved with the right arrow key until the map has moved,
+# quick saved (F6), moved back with the left arrow key, quick loaded (F9): the
+# loaded game's map shows the view where it was saved, not where the mission
+# starts or where it stood before the load. The screenshots of the disk's page
+# and of the loaded view go to the build folder.
 #   loaded_view_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -25,9 +26,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 enter_second_tutorial
 
 # Points taken from a look at the screenshots. The disk on the ground: its grey disc and dark card; the
-# ground there once it is taken; the leader's squad window lit; the disk in the inventory list's first place.
+# ground there once it is taken, with the wooden post by the house where the mission's view shows it (the
+# ground at the disk's place would show as well if the view had moved); the leader's squad window lit; the
+# disk in the inventory list's first place.
 disk_on_ground=(309,263=828894 300,263=2e2c31 tolerance=32)
-disk_taken=(309,263=9a9a90 300,263=9a9a90 tolerance=32)
+disk_taken=(309,263=9a9a90 300,263=9a9a90 628,270=56381e tolerance=32)
 leader_selected=(276,493=1b9e1c tolerance=40)
 disk_in_inventory=(47,63=768491 40,63=2e2e3a tolerance=32)
 # The wrist computer on a page of text: its glass, ring and page buttons, and the Back button alone under
@@ -44,7 +47,8 @@ again=0
 spaced() { [ "$SECONDS" -ge "$again" ] || return 0; press "$@"; again=$((SECONDS + 2)); }
 
 shows "${disk_on_ground[@]}" || { cat probe.txt; fail "the data disk is not on the ground beside the squad"; }
-wait_screen "leader's selection" 20 "spaced 276 483" "${leader_selected[@]}"
+# The leader is selected as the mission starts: a click on his squad window would glide the view to him.
+wait_screen "leader's selection" 20 "" "${leader_selected[@]}"
 # A click on the disk: the leader, within reach, takes it.
 again=0
 wait_screen "disk taken" 30 "spaced 309 263" "${disk_taken[@]}"
