@@ -15,7 +15,6 @@ using namespace halcyx;
 
 namespace {
 
-constexpr int32_t kSmallButton = 2;
 
 } // namespace
 
@@ -30,9 +29,9 @@ WKYVInputBox::WKYVInputBox(WWindow* parent, const WideString& initialText, const
     new WKYVMediumText(this, Rect{25, 72, 295, 94}, language.text(promptKey), Style::AlignLeft);
     editBox = new WKYVEditBox(this, Rect{27, 99, 302, 111}, initialText, EventCallback(this, &WKYVInputBox::onEdited));
     new WKYVButton(this, Point{25, 130}, EventCallback(this, &WWindow::closeOk),
-                   language.text(WideString("genericGui_ok")), kSmallButton);
+                   language.text(WideString("genericGui_ok")), WKYVButton::Small);
     new WKYVButton(this, Point{175, 130}, EventCallback(this, &WWindow::closeCancel),
-                   language.text(WideString("genericGui_cancel")), kSmallButton);
+                   language.text(WideString("genericGui_cancel")), WKYVButton::Small);
     // The box is there to be typed into: the edit box takes the keyboard at once, its text selected,
     // so the first letters typed replace it.
     editBox->beginEdit();

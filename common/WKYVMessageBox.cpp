@@ -19,7 +19,6 @@ using namespace halcyx;
 namespace {
 
 constexpr int32_t kSlotWidth = 95;
-constexpr int32_t kSmallButton = 2;
 constexpr int32_t kHalfWidth = 201;
 constexpr int32_t kHalfHeight = 87;
 constexpr uint8_t kKeyEnter = 10;
@@ -172,7 +171,7 @@ WKYVMessageBox::WKYVMessageBox(WWindow* parent, const Rect& rect, const WideStri
             }
         }
         buttons_.push_back(new WKYVButton(this, Point{x, h - 32}, EventCallback(this, &WKYVMessageBox::onButton),
-                                          caption, kSmallButton));
+                                          caption, WKYVButton::Small));
         x += gap + kSlotWidth;
     }
 }

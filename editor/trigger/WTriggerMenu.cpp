@@ -61,25 +61,6 @@ void* selectedData(const halcyx::WListBox* list)
 
 } // namespace
 
-// The "Ok" button, closing with 16.
-void addDialogOk(halcyx::WDialog* dialog)
-{
-    const int32_t w = dialog->width();
-    const int32_t h = dialog->height();
-    new halcyx::WButton(dialog, Rect{w - 110, h - 30, w - 10, h - 10},
-                        halcyx::EventCallback(static_cast<halcyx::WWindow*>(dialog), &halcyx::WWindow::closeCancel),
-                        WideString("Ok"));
-}
-
-// A frame 2 pixels outside the window, drawn by the dialog.
-void drawFrameAround(halcyx::WDialog& dialog, halcyx::DrawContext& context, const halcyx::WWindow* window)
-{
-    if (window == nullptr || dialog.style() == nullptr)
-        return;
-    const Rect& r = window->rect();
-    dialog.style()->drawSunkenPanel(context, Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, false);
-}
-
 void setTriggerDialogRunner(TriggerDialogRunner runner)
 {
     dialogRunner() = std::move(runner);

@@ -4,6 +4,7 @@
 // its name, repeat flag, conditions and actions, and one condition or action
 // with its type and fields. Every change takes effect at once; there is no
 // cancel and no undo.
+#include "common/DialogParts.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,11 +37,6 @@ class TriggerProperty;
 using TriggerDialogRunner = std::function<int32_t(halcyx::WDialog& dialog)>;
 void setTriggerDialogRunner(TriggerDialogRunner runner);
 int32_t runTriggerDialog(halcyx::WDialog& dialog);
-
-// The "Ok" button of the editor's dialogs at the bottom right, closing with 16.
-void addDialogOk(halcyx::WDialog* dialog);
-// Draws a frame 2 pixels outside the dialog's child window.
-void drawFrameAround(halcyx::WDialog& dialog, halcyx::DrawContext& context, const halcyx::WWindow* window);
 
 // The list of triggers ("Triggers").
 class WTriggerMenu : public halcyx::WDialog {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DialogParts.h"
 #include "game/campaign/CampaignData.h"
 #include "game/core/VarTable.h"
 #include "game/world/World.h"
@@ -50,25 +51,6 @@ bool refreshDue(halcyx::WWindow& dialog, float& nextRefresh)
 bool mayChangeWorld()
 {
     return World::current && !World::current->isMultiplayerSession();
-}
-
-// The "Ok" button at the bottom right, closing the dialog with 16.
-void addDialogOk(halcyx::WDialog* dialog)
-{
-    const int32_t w = dialog->width();
-    const int32_t h = dialog->height();
-    new halcyx::WButton(dialog, Rect{w - 110, h - 30, w - 10, h - 10},
-                        halcyx::EventCallback(static_cast<halcyx::WWindow*>(dialog), &halcyx::WWindow::closeCancel),
-                        WideString("Ok"));
-}
-
-// A frame 2 pixels outside the window, drawn by the dialog.
-void drawFrameAround(halcyx::WDialog& dialog, halcyx::DrawContext& context, const halcyx::WWindow* window)
-{
-    if (window == nullptr || dialog.style() == nullptr)
-        return;
-    const Rect& r = window->rect();
-    dialog.style()->drawSunkenPanel(context, Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, false);
 }
 
 // Replaces the rows, selecting the index again.
