@@ -106,31 +106,9 @@ act_until "team 1 hostile to team 2" "click 384 159" 370,146,398,172 20
 act_until "team 2 hostile to team 1" "click 354 189" 340,176,368,202 20
 act_until "team setup closed" "click 539 480" 100,100,600,500 2000
 
-# Entity mode: the palette's player box (x 62..88, y 56..68) gives the placed units' player. The palette
-# lists "actors/" after a double click on its first row: "armed", "traders", then the templates; "armed"
-# lists foe1, foe2, member1... from y 96 in 18-pixel rows. Up (at 155..195, 55..70) goes back to
-# "actors", whose eighth row is "soldier_leather".
+# Entity mode: the leader for player 1 and an enemy for player 2 (editors_on_xvfb.sh).
 act_until "entity palette" "click 210 37" "$panel_area" 200
-palette_player() {
-  act_until "palette player $1" "click 75 62; xdotool key End BackSpace; xdotool type $1; xdotool key Return" \
-    60,55,196,70 5
-}
-# place_at <what> <x> <y>: one click on the floor at x, y places the picked template; the unit shows
-# there with the pointer away (the preview box follows the pointer).
-place_at() {
-  move_to 700 560
-  shoot || fail "no screenshot before placing the $1"
-  act_until "placed $1" "click $2 $3; move_to 700 560" "$(($2 - 30)),$(($3 - 50)),$(($2 + 30)),$(($3 + 50))" 100
-}
-palette_player 1
-act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
-act_until "armed folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
-act_until "picked member1" "click 60 141" 5,132,195,150 20
-place_at "squad leader" 400 260
-palette_player 2
-act_until "actors folder again" "click 174 62" 5,96,195,250 50
-act_until "picked soldier_leather" "click 60 231" 5,222,195,240 20
-place_at enemy 640 200
+place_leader_and_enemy 400 260 640 200
 # Select mode (F1), the pointer away from the map.
 act_until "select mode" "xdotool key F1" 4,56,196,300 200
 move_to 100 560

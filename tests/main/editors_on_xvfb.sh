@@ -252,3 +252,32 @@ new_action_of_type() {
   wait_changed "scrolled type menu" 10 "$menu" 60,100,630,400 500
   act_until "chosen type" "click 300 $2" 60,100,630,400 500
 }
+
+# Entity mode: the palette's player box (x 62..88, y 56..68) gives the placed units' player. The palette
+# lists "actors/" after a double click on its first row: "armed", "traders", then the templates; "armed"
+# lists foe1, foe2, member1... from y 96 in 18-pixel rows. Up (at 155..195, 55..70) goes back to
+# "actors", whose eighth row is "soldier_leather".
+palette_player() {
+  act_until "palette player $1" "click 75 62; xdotool key End BackSpace; xdotool type $1; xdotool key Return" \
+    60,55,196,70 5
+}
+# place_at <what> <x> <y>: one click on the floor at x, y places the picked template; the unit shows
+# there with the pointer away (the preview box follows the pointer).
+place_at() {
+  move_to 700 560
+  shoot || fail "no screenshot before placing the $1"
+  act_until "placed $1" "click $2 $3; move_to 700 560" "$(($2 - 30)),$(($3 - 50)),$(($2 + 30)),$(($3 + 50))" 100
+}
+# place_leader_and_enemy <x> <y> <enemy x> <enemy y>: in the entity palette, the armed member1 for player 1
+# and a leather soldier for player 2, each placed where its floor is clicked.
+place_leader_and_enemy() {
+  palette_player 1
+  act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
+  act_until "armed folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
+  act_until "picked member1" "click 60 141" 5,132,195,150 20
+  place_at "squad leader" "$1" "$2"
+  palette_player 2
+  act_until "actors folder again" "click 174 62" 5,96,195,250 50
+  act_until "picked soldier_leather" "click 60 231" 5,222,195,240 20
+  place_at enemy "$3" "$4"
+}

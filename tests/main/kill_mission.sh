@@ -79,31 +79,9 @@ act_until "player setup" "click 100 375" 100,100,500,500 2000
 act_until "added player" "click 415 325" 110,130,330,200 20
 act_until "player setup closed" "click 439 480" 100,100,500,500 2000
 
-# Entity mode: the palette's player box (x 62..88, y 56..68) gives the placed units' player, named beside
-# it. The palette lists "actors/" after a double click on its first row: "armed", "traders", then the
-# templates; "armed" lists foe1, foe2, member1... from y 96 in 18-pixel rows. Up (at 155..195, 55..70)
-# goes back to "actors", whose eighth row is "soldier_leather".
+# Entity mode: the leader for player 1 and an enemy for player 2 (editors_on_xvfb.sh).
 act_until "entity palette" "click 210 37" "$panel_area" 200
-palette_player() {
-  act_until "palette player $1" "click 75 62; xdotool key End BackSpace; xdotool type $1; xdotool key Return" \
-    60,55,196,70 5
-}
-# place_at <what> <x> <y>: one click on the floor at x, y places the picked template; the unit shows
-# there with the pointer away (the preview box follows the pointer).
-place_at() {
-  move_to 700 560
-  shoot || fail "no screenshot before placing the $1"
-  act_until "placed $1" "click $2 $3; move_to 700 560" "$(($2 - 30)),$(($3 - 50)),$(($2 + 30)),$(($3 + 50))" 100
-}
-palette_player 1
-act_until "actors folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
-act_until "armed folder" "move_to 50 105; xdotool click --repeat 2 --delay 80 1" 5,96,195,250 50
-act_until "picked member1" "click 60 141" 5,132,195,150 20
-place_at "squad leader" 460 230
-palette_player 2
-act_until "actors folder again" "click 174 62" 5,96,195,250 50
-act_until "picked soldier_leather" "click 60 231" 5,222,195,240 20
-place_at enemy 500 200
+place_leader_and_enemy 460 230 500 200
 
 # Level mode, "Triggers...": New... opens the trigger's dialog; named "Victory". New... among the
 # conditions: the property dialog; its type menu's ninth row "Quantity - Player Kills" (y 244..262). Each
