@@ -1,7 +1,9 @@
 // The seeds of the fuzz targets whose inputs are records the game writes:
 // made here by the game's own writers, so that each seed is an input the
-// reader takes whole. The files under fuzz/<target>/seeds/ must hold what
-// this code makes; with KYV_WRITE_FUZZ_SEEDS set they are written anew.
+// reader takes whole; the few targets whose input is shaped by the target
+// itself (the sequence steps, the in-game texts) get theirs in that shape.
+// The files under fuzz/<target>/seeds/ must hold what this code makes; with
+// KYV_WRITE_FUZZ_SEEDS set they are written anew.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,9 +31,32 @@
 #include "game/net/SessionLink.h"
 #include "game/net/Server.h"
 #include "game/net/SquadsMessage.h"
+#include "game/core/ActorAttributes.h"
+#include "game/core/ActorStatus.h"
+#include "game/core/AttributeChanges.h"
+#include "game/core/Attributes.h"
+#include "game/entity/actor/Actor.h"
+#include "game/entity/ai/BaseAI.h"
+#include "game/entity/ai/Controller.h"
+#include "game/entity/ai/SentryAI.h"
 #include "game/entity/classes/EntityClassList.h"
+#include "game/entity/collectable/Ammo.h"
+#include "game/entity/collectable/Consumable.h"
+#include "game/entity/collectable/Weapon.h"
+#include "game/entity/placed/Inventory.h"
+#include "game/entity/placed/SpawnPoint.h"
+#include "game/entity/stream/EntityStream.h"
+#include "game/entity/unusable/Breakable.h"
+#include "game/entity/unusable/CombatFX.h"
+#include "game/entity/unusable/Light.h"
+#include "game/entity/usable/Container.h"
+#include "game/entity/usable/Door.h"
+#include "game/entity/vehicle/Vehicle.h"
+#include "game/entity/vehicle/VehicleController.h"
+#include "game/path/PathPlanner.h"
 #include "game/world/World.h"
 #include "common/GameOptions.h"
+#include "fuzz/property_block/PropertyBlockRecord.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
@@ -39,6 +64,7 @@
 #include "halcyx/image/Image32.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/map/MapRegion.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -156,6 +182,218 @@ kyv::Recording recordingOf(const char* mission, int32_t frames)
     return recording;
 }
 
+// The first half of a seed: a record cut short.
+std::string cutShort(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// An entity's record as a saved game holds it, and its deep property block.
+std::string streamRecord(kyv::Entity& entity)
+{
+    return written([&](halcyx::BOStream& out) { EXPECT_TRUE(entity.writeStreamRecord(out, true)); });
+}
+
+std::string propertyBlock(kyv::Entity& entity, bool deep = true)
+{
+    return written([&](halcyx::BOStream& out) { EXPECT_TRUE(entity.writeProperties(out, deep)); });
+}
+
+// A target byte that picks the reader, then the record.
+std::string picked(uint8_t pick, const std::string& bytes)
+{
+    return std::string(1, static_cast<char>(pick)) + bytes;
+}
+
+kyv::Entity& made(const kyv::Entity::ClassType& type)
+{
+    kyv::Entity* entity = type.create(true);
+    EXPECT_NE(entity, nullptr);
+    return *entity;
+}
+
+// The records of the world's entities, made in the current world: a
+// character of race KYV, its brain, items, fixtures, lights and a vehicle.
+void addEntitySeeds(std::vector<Seed>& all)
+{
+    kyv::Actor* actor = kyv::Actor::createInWorld();
+    ASSERT_NE(actor, nullptr);
+    actor->init();
+    actor->onSpawn();
+    kyv::ActorAttributes scratch;
+    kyv::AttributeChanges character;
+    EXPECT_TRUE(character.setRace(scratch, halcyx::WideString("KYV"), true));
+    EXPECT_TRUE(character.setName(scratch, halcyx::WideString("Ann"), true));
+    EXPECT_TRUE(actor->setCharacterChanges(character, true));
+    const std::string actorRecord = streamRecord(*actor);
+    all.push_back({"actor_record", "named_character", actorRecord});
+    all.push_back({"actor_record", "named_character_cut_short", cutShort(actorRecord)});
+    all.push_back({"actor_record", "actor_block", written([&](halcyx::BOStream& out) { actor->writeExtra(out); })});
+
+    // The character's attribute blocks and status in each of their forms (the first byte picks the reader).
+    const kyv::Attributes& base = actor->attributeBlocks().base;
+    all.push_back(
+        {"attributes", "attribs_block", picked(0, written([&](halcyx::BOStream& out) { base.writeBinary(out); }))});
+    all.push_back({"attributes", "raw_form",
+                   picked(1, written([&](halcyx::BOStream& out) { kyv::writeAttributes(out, base); }))});
+    all.push_back({"attributes", "status", picked(2, written([&](halcyx::BOStream& out) {
+                                                      kyv::writeActorStatus(out, *actor->getStatus());
+                                                  }))});
+    kyv::Attributes block = base;
+    all.push_back({"attributes", "property_block", picked(3, written([&](halcyx::BOStream& out) {
+                                                              EXPECT_TRUE(
+                                                                  kyv::EntityStream().writeBlock(block, out, false));
+                                                          }))});
+
+    // A peer's character deltas: a new character for the first unit (of
+    // player 1), experience for the second (of player 2).
+    all.push_back({"peer_delta", "new_character",
+                   picked(0, written([&](halcyx::BOStream& out) { EXPECT_TRUE(character.writeDelta(out)); }))});
+    kyv::AttributeChanges experience(1500);
+    all.push_back({"peer_delta", "experience",
+                   picked(1, written([&](halcyx::BOStream& out) { EXPECT_TRUE(experience.writeDelta(out)); }))});
+
+    // A brain that knows the character, and a plain brain.
+    kyv::Controller* controller = kyv::Controller::createInWorld();
+    ASSERT_NE(controller, nullptr);
+    controller->addTarget(actor->handle(), 10, false);
+    all.push_back({"ai_record", "controller", streamRecord(*controller)});
+    all.push_back(
+        {"ai_record", "controller_block", written([&](halcyx::BOStream& out) { controller->writeExtra(out); })});
+    all.push_back({"ai_record", "base_ai", streamRecord(made(kyv::BaseAI::ClassTypeBaseAI))});
+
+    // Items (the first byte picks the class and the reader).
+    kyv::Entity& weapon = made(kyv::Weapon::ClassTypeWeapon);
+    const std::string weaponRecord = streamRecord(weapon);
+    all.push_back({"item_record", "weapon", picked(3, weaponRecord)});
+    all.push_back({"item_record", "weapon_cut_short", picked(3, cutShort(weaponRecord))});
+    all.push_back({"item_record", "weapon_block", picked(7, propertyBlock(weapon))});
+    all.push_back({"item_record", "ammo", picked(1, streamRecord(made(kyv::Ammo::ClassTypeAmmo)))});
+    all.push_back(
+        {"item_record", "consumable", picked(0x10, streamRecord(made(kyv::Consumable::ClassTypeConsumable)))});
+
+    // An inventory (empty, holding a clip and a weapon, plain and deep block) and a spawn point.
+    kyv::Entity& inventory = made(kyv::Inventory::ClassTypeInventory);
+    all.push_back({"inventory_record", "empty", picked(0, streamRecord(inventory))});
+    kyv::EntityHandle holder;
+    EXPECT_TRUE(inventory.addItem(made(kyv::Ammo::ClassTypeAmmo).handle(), holder, 1, true).isEmpty());
+    EXPECT_TRUE(inventory.addItem(made(kyv::Weapon::ClassTypeWeapon).handle(), holder, 1, true).isEmpty());
+    all.push_back({"inventory_record", "clip_and_weapon", picked(0, streamRecord(inventory))});
+    all.push_back({"inventory_record", "inventory_block", picked(1, propertyBlock(inventory, false))});
+    all.push_back({"inventory_record", "inventory_deep_block_in_game", picked(0x0A, propertyBlock(inventory))});
+    all.push_back(
+        {"inventory_record", "spawn_point", picked(0x80, streamRecord(made(kyv::SpawnPoint::ClassTypeSpawnPoint)))});
+
+    // Fixtures: a door and a container, each as a record and a deep block.
+    kyv::Entity& door = made(kyv::Door::ClassTypeDoor);
+    all.push_back({"usable_records", "door", picked(0, streamRecord(door))});
+    all.push_back({"usable_records", "door_block", picked(0x10, propertyBlock(door))});
+    all.push_back({"usable_records", "container", picked(4, streamRecord(made(kyv::Container::ClassTypeContainer)))});
+
+    // Lights, breakables and combat effects.
+    kyv::Entity& light = made(kyv::Light::ClassTypeLight);
+    all.push_back({"light_records", "light", picked(0, streamRecord(light))});
+    all.push_back({"light_records", "light_block", picked(4, propertyBlock(light))});
+    all.push_back({"light_records", "breakable", picked(1, streamRecord(made(kyv::Breakable::ClassTypeBreakable)))});
+    kyv::Entity& effect = made(kyv::CombatFX::ClassTypeCombatFX);
+    all.push_back({"light_records", "combat_effect", picked(3, streamRecord(effect))});
+    all.push_back({"light_records", "combat_effect_block",
+                   picked(0x13, written([&](halcyx::BOStream& out) { effect.writeExtra(out); }))});
+
+    // A vehicle (record, its "<vehicle>" block, cut short), its controls and a sentry brain.
+    kyv::Entity& vehicle = made(kyv::Vehicle::ClassTypeVehicle);
+    const std::string vehicleRecord = streamRecord(vehicle);
+    all.push_back({"vehicle_records", "vehicle", picked(0, vehicleRecord)});
+    all.push_back({"vehicle_records", "vehicle_cut_short", picked(0, cutShort(vehicleRecord))});
+    all.push_back({"vehicle_records", "vehicle_block",
+                   picked(0x10, written([&](halcyx::BOStream& out) { vehicle.writeExtra(out); }))});
+    all.push_back({"vehicle_records", "controls",
+                   picked(1, streamRecord(made(kyv::VehicleController::ClassTypeVehicleController)))});
+    all.push_back({"vehicle_records", "sentry", picked(2, streamRecord(made(kyv::SentryAI::ClassTypeSentryAI)))});
+}
+
+// The sequence target's input: steering bytes, then two frame lists of
+// 16-bit entries, the fourth byte placing the split between them.
+std::string sequenceInput(uint8_t steer, uint8_t steps, uint8_t timeStep, const std::vector<int16_t>& first,
+                          const std::vector<int16_t>& second)
+{
+    const size_t entries = first.size() + second.size();
+    int32_t split = 255;
+    for (int32_t d = 0; d < 256 && entries > 0; ++d) {
+        if (2 * entries * size_t(d) / 255 >= 2 * first.size()) {
+            split = d;
+            break;
+        }
+    }
+    std::string out{char(steer), char(steps), char(timeStep), char(split)};
+    for (const std::vector<int16_t>* list : {&first, &second})
+        for (int16_t entry : *list) {
+            out += char(entry & 0xFF);
+            out += char((entry >> 8) & 0xFF);
+        }
+    return out;
+}
+
+// One operation of the in-game texts target: its byte, its argument and its
+// texts (a length byte, then 16-bit characters).
+std::string textOperation(uint8_t op, uint8_t argument, const std::vector<std::u16string>& texts = {})
+{
+    std::string out{char(op), char(argument)};
+    for (const std::u16string& text : texts) {
+        out += char(text.size());
+        for (char16_t c : text) {
+            out += char(c & 0xFF);
+            out += char(c >> 8);
+        }
+    }
+    return out;
+}
+
+// Seeds of the targets whose inputs are no stored record: a property block of
+// the target's own record kinds, a sprite's frame lists with its codes, and
+// the names and words the world view shows.
+void addShapedSeeds(std::vector<Seed>& all)
+{
+    fuzzing::FuzzRecord record;
+    const std::string defaults =
+        written([&](halcyx::BOStream& out) { EXPECT_TRUE(kyv::EntityStream().writeBlock(record, out, false)); });
+    all.push_back({"property_block", "defaults", defaults});
+    record.inner.number = 9;
+    record.flag = true;
+    record.number = 1.25f;
+    record.count = 42;
+    record.player = 3;
+    record.qualified = kyv::QualifiedNumber(1, 4, 9);
+    record.colour = halcyx::Vector3(0.5f, 0.25f, 1.0f);
+    record.box = halcyx::Rect{1, 2, 30, 40};
+    record.text = halcyx::WideString("a line of text");
+    record.choice = halcyx::WideString("op1");
+    record.range = {2, 5};
+    record.extra = halcyx::String("extra");
+    const std::string changed =
+        written([&](halcyx::BOStream& out) { EXPECT_TRUE(kyv::EntityStream().writeBlock(record, out, false)); });
+    all.push_back({"property_block", "every_kind_set", changed});
+    all.push_back({"property_block", "every_kind_set_cut_short", cutShort(changed)});
+
+    using E = kyv::Entity;
+    all.push_back(
+        {"sequence", "walk_loop", sequenceInput(0, 24, 10, {E::CodeDelay, 100, 0, 1, 2, 3, 4, 5, E::CodeLoop}, {})});
+    all.push_back({"sequence", "attack_with_cues",
+                   sequenceInput(0x1F, 40, 5,
+                                 {E::CodeDelay, 80, 10, 11, E::CodeSoundA, 12, E::CodeAttackAt, 4, 0, 2, 13,
+                                  E::CodeSequenceHook, 14, E::CodeAttack, 15, E::CodeSoundB, E::CodeJump, 2},
+                                 {20, 21, E::CodePause, 200, 22, E::CodeSoundC, 23})});
+
+    all.push_back({"ingame_texts", "chat_and_messages",
+                   textOperation(0, 1, {u"Ann", u"hello <there> & all"}) + textOperation(1, 0, {u"Cover me!"}) +
+                       textOperation(2, 2, {u"-12"}) + textOperation(5, 10) + textOperation(0, 2, {u"Bo", u"ok"}) +
+                       textOperation(5, 25)});
+    all.push_back({"ingame_texts", "readout_and_a_unit_gone",
+                   textOperation(3, 40, {u"Rat", u"Raiders", u"Wounded"}) + textOperation(4, 3) + textOperation(4, 4) +
+                       textOperation(5, 0x81) + textOperation(2, 0, {u"Missed"}) + textOperation(5, 0xFF) +
+                       textOperation(1, 0, {u"still here?"}) + textOperation(5, 60)});
+}
+
 std::vector<Seed> seeds()
 {
     std::vector<Seed> all;
@@ -252,6 +490,24 @@ std::vector<Seed> seeds()
     halcyx::MapManager map;
     map.buildGrid(halcyx::IntegerBox{{0, 0, 0}, {256, 0, 256}});
     all.push_back({"map_manager", "one_region", written([&](halcyx::BOStream& out) { map.write(out, nullptr, 0, 1, 1); })});
+    all.push_back({"region", "empty_region",
+                   written([&](halcyx::BOStream& out) { EXPECT_TRUE(map.regionAt(0, 0)->write(out)); })});
+
+    // A route of four cells, half walked (the planner as a unit loaded it).
+    kyv::PathPlanner route(halcyx::Integer3(4, 12, 4), nullptr, false);
+    for (const halcyx::Integer3& cell : {halcyx::Integer3(16, 1, 16), halcyx::Integer3(20, 1, 16),
+                                         halcyx::Integer3(24, 1, 20), halcyx::Integer3(24, 1, 28)})
+        route.waypoints.push_back(cell);
+    route.currentWaypoint = std::next(route.waypoints.begin(), 2);
+    route.markedWaypoint = route.waypoints.begin();
+    route.startCell = halcyx::Integer3(12, 1, 16);
+    route.finalGoalCell = halcyx::Integer3(24, 1, 28);
+    route.goalCell = route.finalGoalCell;
+    route.stopDistance = 0.5f;
+    route.finished = true;
+    const std::string routeRecord = written([&](halcyx::BOStream& out) { route.writePath(out); });
+    all.push_back({"path_record", "four_cells", routeRecord});
+    all.push_back({"path_record", "four_cells_cut_short", cutShort(routeRecord)});
 
     // A ZAR image with opaque, half-clear and clear pixels, in the stream form
     // (first byte even) and the memory form (first byte odd).
@@ -297,6 +553,8 @@ std::vector<Seed> seeds()
                            EXPECT_TRUE(kyv::World::current->writeSaveGameData(out, &link));
                        })});
     }
+    addEntitySeeds(all);
+    addShapedSeeds(all);
     kyv::World::current.reset();
     return all;
 }
