@@ -80,7 +80,7 @@ World::World()
     // The construction seed is a fixed one (the generator's first state from
     // seed 0): the tick reseeds the generator before every draw of the
     // simulation, and nothing here reads a clock.
-    random.seed = 2531011u;
+    random.seed = kFirstSeed;
     roundsPerSecond = 1.0f / roundSeconds;
     realTimeFraction = roundsPerSecond * (static_cast<float>(realTimePeriod) * tickLength);
     // The language's text filter reaches the speech table of whichever world is current.
@@ -126,6 +126,10 @@ void World::reset()
     accumulator = 0.0f;
     tickCount = 0;
     seedBase = 0;
+    // The entities of a mission draw from the generator while they are read (a brain's first target scan):
+    // every read starts from the same state, whatever this world drew before (a game window's world has
+    // played menus and earlier games, a tool's is new), so every peer reads the same mission alike.
+    random.seed = kFirstSeed;
     frameNumber = 0;
     worldTime = 0.0001f;
     gameTimeMs = 1;

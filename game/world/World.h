@@ -798,6 +798,8 @@ public:
     float turnDeadline = 0.0f;                       // worldTime + 20 when combat is asked in multiplayer
     std::array<float, 9> battleMusicWeights{};       // battle-music kinds around the view
     MissionHeader header;                            // the mission description
+    // The generator's state on construction and at every reset: its first state from seed 0.
+    static constexpr uint32_t kFirstSeed = 2531011u;
     halcyx::Random random;                           // the world generator (reseeded every tick)
     uint16_t circleSprite = 0;                       // the selection circle in the map's sprite table
     std::vector<Player> players;                     // index 0 the "no player" entry

@@ -2,7 +2,8 @@
 // playing without one build the same world. A plain death leaves its pool
 // of blood, and a mission completed is counted for the squads, wherever the
 // game is shown (the window, or a headless peer in its stead), single player
-// or network alike.
+// or network alike. A mission read in a world that has played before (the
+// game window's) reads as in a new one (a headless peer's).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "common/GameOptions.h"
 #include "game/core/CombatMessage.h"
 #include "game/entity/actor/Actor.h"
+#include "game/entity/ai/BaseAI.h"
 #include "game/entity/unusable/CombatFX.h"
 #include "game/world/SpawnDriver.h"
 #include "game/world/WorldHandler.h"
@@ -91,6 +93,19 @@ protected:
         runTicks(60);
     }
 
+    // The trigger test mission read into the current world: the raiders' brains' first target scans, in table
+    // order.
+    std::vector<float> readTriggerMission()
+    {
+        world().openMission(WideString("missions/test/triggers.mis"), true, nullptr);
+        std::vector<float> scans;
+        EntityTable& table = world().entities();
+        for (uint32_t i = 0; i < table.slotCount(); ++i)
+            if (auto* brain = dynamic_cast<BaseAI*>(table.slot(i).entity))
+                scans.push_back(brain->nextTargetScan);
+        return scans;
+    }
+
     ShownGame screen_;
     Actor* hero_ = nullptr;
     Actor* foe_ = nullptr;
@@ -143,6 +158,23 @@ TEST_F(OneGameTest, AMissionCompletedIsCountedWhereverTheGameIsShown)
         EXPECT_EQ(world().countMissionCompleted(), c.counted);
         world().setHandler(nullptr);
     }
+}
+
+// The game window keeps one world through its menus and games, a headless peer reads its mission into a new one:
+// the raiders' brains draw their first target scans from the world's generator while they are read, so a read
+// that went on from where an earlier game left the generator had them scan (and find the dead scavenger) on
+// other ticks than their peers', and the network game parted at its first checksum.
+TEST_F(OneGameTest, AMissionReadsAlikeInAWorldThatPlayedBefore)
+{
+    World::current = std::make_unique<World>();
+    world().reset();
+    const std::vector<float> fresh = readTriggerMission();
+    ASSERT_EQ(fresh.size(), 3u);
+
+    openTutorial(false, true, false);
+    runTicks(30);
+    world().setHandler(nullptr);
+    EXPECT_EQ(readTriggerMission(), fresh);
 }
 
 } // namespace
