@@ -96,6 +96,16 @@ std::vector<std::pair<std::string, std::string>> actorFiles()
     };
 }
 
+// The campaign's raiders met on the road: soldiers named for what they are, kept beside the campaign rather
+// than among the editors' actors.
+std::vector<std::pair<std::string, std::string>> campaignRaiders()
+{
+    return {
+        {"campaigns/raiders/raider.ent", soldier("Raider", "Leather")},
+        {"campaigns/raiders/raider_armoured.ent", soldier("Armoured Raider", "Metal")},
+    };
+}
+
 // The demo squad: a soldier in each of the first three armours.
 std::vector<std::pair<std::string, std::string>> demoSquad()
 {
@@ -137,7 +147,7 @@ int writeEveryTemplate(const GeneratorContext& context)
     for (const std::string& path : naturalWeaponPaths())
         if (const int result = writeTemplate(context, naturalWeaponDescription(path), path); result != 0)
             return result;
-    for (const auto& files : {items, actorFiles(), demoSquad()})
+    for (const auto& files : {items, actorFiles(), campaignRaiders(), demoSquad()})
         for (const auto& [path, description] : files)
             if (const int result = writeTemplate(context, description, path); result != 0)
                 return result;

@@ -34,6 +34,8 @@ const char* const kStockPortraitNames[] = {"Tamsin Ashgrove", "Oskar Brandt", "M
 
 // The characters the squad talks to, by their display names: the dialogue panel shows them.
 const char* const kSpeakerPortraitNames[] = {"Trader", "Quartermaster"};
+// The campaign's recruits, by their display names: the recruit panel and the squad bar show them.
+const char* const kRecruitPortraitNames[] = {"Scout"};
 
 uint32_t nameSeed(const std::string& name)
 {
@@ -258,6 +260,8 @@ int generateHudPortraitArt(const GeneratorContext& context)
     for (const char* name : kStockPortraitNames)
         pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
     for (const char* name : kSpeakerPortraitNames)
+        pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
+    for (const char* name : kRecruitPortraitNames)
         pictures.emplace_back(gui / "char" / (std::string(name) + ".zar"), portrait(name, false));
     pictures.emplace_back(gui / "char/no_char.zar", portrait("no_char", true));
     for (const char* name : kStockPortraitNames)

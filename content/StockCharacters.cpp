@@ -143,8 +143,12 @@ std::string writeCharacter(const StockCharacter& stock)
         return std::string("cannot write ") + stock.file;
     if (stock.campaignFile == nullptr)
         return std::string();
-    // The campaign's ready-made character: the whole soldier without a name of its own.
+    // The campaign's ready-made character: the whole soldier without a name of its own, starting whole: the
+    // template's hit points give way to the character's own maximum.
     actor->setCustomName(WideString());
+    kyv::ActorStatus whole = *actor->getStatus();
+    whole.hitPoints = actor->getAttributes()->derived.value(kyv::Derived::MaxHitPoints);
+    actor->setStatus(whole);
     const bool written = kyv::writeFileRecord(WideString(stock.campaignFile), [&](halcyx::BOStream& out) {
         halcyx::writeTaggedHeader(
             halcyx::TaggedHeader{halcyx::String(kyv::CharacterRecordTag), kyv::CharacterRecordVersion}, out);

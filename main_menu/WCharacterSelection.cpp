@@ -352,8 +352,15 @@ void WCharacterSelection::showPrevious()
 
 int32_t WCharacterSelection::runCharacterScreen()
 {
+    // The bar's fill covers the selection's title and buttons below the screen, for New and Modify alike.
+    auto* strip =
+        new halcyx::WBackground(this, Rect{0, 472, 800, 600},
+                                halcyx::imageProxyCache.getProxy(WideString("gui/back/game_bar_fill.png"), 0).get());
+    strip->setLocalTiling(true);
     auto* screen = new WCharacter(this, &current_, character::Creation | character::NewCharacter);
-    return screen->runModal();
+    const int32_t code = screen->runModal();
+    strip->close(halcyx::kExitCancel);
+    return code;
 }
 
 void WCharacterSelection::createNew()
@@ -372,15 +379,10 @@ void WCharacterSelection::createNew()
 
 void WCharacterSelection::modify()
 {
-    auto* strip =
-        new halcyx::WBackground(this, Rect{0, 472, 800, 600},
-                                halcyx::imageProxyCache.getProxy(WideString("gui/back/game_bar_fill.png"), 0).get());
-    strip->setLocalTiling(true);
     Entity& character = shown();
     const WideString portraitName = character.getDisplayName();
     character.setCustomName(getEntityName(character));
     const int32_t code = runCharacterScreen();
-    strip->close(halcyx::kExitCancel);
     if (code == halcyx::kExitOk) {
         start();
         return;

@@ -456,16 +456,10 @@ void WWorldWindow::enterLocation()
 {
     CampaignData& data = campaign();
     data.encounterForces.clear();
-    for (CoreMission& mission : data.coreMissions) {
-        if (mission.state == CoreMission::Covered)
-            continue;
-        const float dx = data.partyX - static_cast<float>(mission.x);
-        const float dy = data.partyY - static_cast<float>(mission.y);
-        if (static_cast<int32_t>(dx * dx + dy * dy) >= mission.radius * mission.radius)
-            continue;
-        const int32_t kind = data.enterCoreMission(mission);
+    if (CoreMission* mission = data.locationAtParty()) {
+        const int32_t kind = data.enterCoreMission(*mission);
         if (owner_ != nullptr)
-            owner_->enterMission(mission.missionFile, kind);
+            owner_->enterMission(mission->missionFile, kind);
         return;
     }
     data.encounterForces = {WideString("empty_landscape")};

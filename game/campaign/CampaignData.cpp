@@ -166,6 +166,19 @@ CoreMission* CampaignData::findCoreMission(const WideString& name)
     return nullptr;
 }
 
+CoreMission* CampaignData::locationAtParty()
+{
+    for (CoreMission& mission : coreMissions) {
+        if (mission.state == CoreMission::Covered)
+            continue;
+        const float dx = partyX - static_cast<float>(mission.x);
+        const float dy = partyY - static_cast<float>(mission.y);
+        if (static_cast<int32_t>(dx * dx + dy * dy) < mission.radius * mission.radius)
+            return &mission;
+    }
+    return nullptr;
+}
+
 void CampaignData::removeCoreMission(const CoreMission* mission)
 {
     for (auto at = coreMissions.begin(); at != coreMissions.end(); ++at)

@@ -245,6 +245,8 @@ public:
     // ---- Mission records and lists
     // The first core mission of that name; null when none.
     CoreMission* findCoreMission(const halcyx::WideString& name);
+    // The first location shown on the map whose circle holds the party; null when the party stands in the open.
+    CoreMission* locationAtParty();
     // Removes the core mission (a record of this campaign).
     void removeCoreMission(const CoreMission* mission);
     // Removes the special mission and its weight from every cell.

@@ -19,7 +19,9 @@ class Image32;
 namespace kyv {
 
 class SaveHeader;
+class Player;
 class WGameWorld;
+class World;
 class WWorldWindow;
 
 // What a save screen asks of the view it was opened over: the header filled
@@ -53,6 +55,9 @@ public:
     // Fills the pictures, portraits, hit points and texts from the running mission seen through the
     // world view; nothing without a world or a view. Defined with the in-game window, which sees the world.
     void fillFromGame(WGameWorld* view);
+    // Fills the same from the world as the local player (null: none) sees it; for a game saved without
+    // a view (the headless runner's saves).
+    void fillFromWorld(World& world, Player* local);
     // Fills the same from the campaign and its world travel view, for a save made on the world map.
     // Defined with the travel view.
     void fillFromCampaign(WWorldWindow* view);

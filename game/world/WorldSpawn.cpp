@@ -501,6 +501,10 @@ void World::spawnSquad(EntityHandle spawn, int32_t seat, const SquadFiles& squad
             continue;
         }
         placeUnit(units[i], origin, seat, static_cast<int32_t>(i), tag);
+        // A squad that comes in from its records (the campaign's squad entering a landscape it stored before)
+        // is the seat's squad, also in a world read back from a save.
+        if (resumedGame && player.squadSaved && units[i].isValid())
+            player.savedMembers.push_back(units[i]);
     }
     for (EntityHandle vehicle : keptAside) {
         if (campaignData)

@@ -126,5 +126,34 @@ TEST_F(CampaignTextFitTest, EveryTextOfTheWorldMapItsMenuAndTheCampaignEditorFit
     EXPECT_EQ(windowtest::differences(wide, {}), "");
 }
 
+// The question the world map asks before an encounter, for one force and for two: each sentence begins
+// with a capital, and the question says what each answer does.
+TEST_F(CampaignTextFitTest, TheEncounterQuestionSaysWhatEachAnswerDoesInWholeSentences)
+{
+    WCampaignWindow* window = open();
+    const std::vector<std::vector<const char*>> picks = {{"yakhorns"}, {"raiders", "yakhorns"}, {"empty_landscape"}};
+    for (const std::vector<const char*>& pick : picks) {
+        campaignData->encounterForces.clear();
+        for (const char* force : pick)
+            campaignData->encounterForces.push_back(WideString(force));
+        const std::string text = window->travelView()->encounterConfirmText().toUtf8();
+        SCOPED_TRACE(text);
+        EXPECT_NE(text.find("Yes"), std::string::npos) << "what Yes does";
+        EXPECT_NE(text.find("No"), std::string::npos) << "what No does";
+        // After a sentence's end or a line feed the next letter is a capital.
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            const bool breaks = text[i] == '\n' || ((text[i] == '.' || text[i] == ';') && text[i + 1] == ' ');
+            if (!breaks)
+                continue;
+            size_t next = i + 1;
+            while (next < text.size() && text[next] == ' ')
+                ++next;
+            if (next < text.size())
+                EXPECT_TRUE(text[next] >= 'A' && text[next] <= 'Z') << "a lower-case start at " << next;
+        }
+    }
+    delete window;
+}
+
 } // namespace
 } // namespace kyv::test

@@ -253,7 +253,9 @@ public:
     {
         if (!kyv::campaignData)
             return fail("play: the route starts with \"leader <character file>\"");
+        // Saved on the world map: the header as the map's own saves fill it (the map's picture needs its view).
         kyv::SaveHeader header;
+        header.fillFromCampaign(nullptr);
         if (!kyv::campaignData->saveGame(WideString::fromUtf8(file.c_str()), nullptr, header, &link_, false))
             return fail("play: the campaign game could not be saved to " + file);
         std::printf("saved %s\n", file.c_str());

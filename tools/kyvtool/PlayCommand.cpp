@@ -775,7 +775,9 @@ int saveGame(kyv::World& world, const std::string& path, HeadlessLink& link)
     const std::filesystem::path out = std::filesystem::absolute(path);
     const halcyx::WideString searched = halcyx::fileManager.searchPath();
     searchFolder(out.parent_path().string());
+    // The load screen shows the header as the game's own saves fill it: the map as the local seat sees it.
     kyv::SaveHeader header;
+    header.fillFromWorld(world, world.findPlayerById(kLocalPlayerId));
     const bool saved =
         world.saveMission(halcyx::WideString::fromUtf8(out.filename().string().c_str()), nullptr, &header, &link);
     halcyx::fileManager.setSearchPath(searched);

@@ -20,9 +20,13 @@ void SaveHeader::fillFromGame(WGameWorld* view)
     World* world = World::current.get();
     if (world == nullptr || view == nullptr)
         return;
+    fillFromWorld(*world, view->localPlayer());
+}
 
+void SaveHeader::fillFromWorld(World& game, Player* local)
+{
+    World* world = &game;
     // The map as the local player sees it, drawn once and reduced twice.
-    Player* local = view->localPlayer();
     std::vector<EntityHandle> vision;
     if (local != nullptr)
         world->gatherPlayerVision(local, vision);

@@ -338,9 +338,10 @@ WideString WGameWorld::nameText(Entity& hovered, EntityHandle selected)
         // Driver, second seat and passengers.
         std::vector<EntityHandle> occupants;
         hovered.listCrew(occupants);
+        // Each by the name the player knows it by (a character's own name before the kind it was made from).
         for (EntityHandle occupant : occupants)
             if (occupant.isValid())
-                text += WideString("\n- ") + occupant->getDisplayName();
+                text += WideString("\n- ") + getEntityName(*occupant.get());
     }
     if (hovered.isAlive()) {
         Entity& viewer = *EntityHandle(selected).get();

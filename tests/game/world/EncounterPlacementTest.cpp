@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/campaign/CampaignData.h"
 #include "game/entity/Entity.h"
+#include "game/world/EntityNames.h"
 #include "game/world/NearestUnitSearch.h"
 #include "game/world/SpawnDriver.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
@@ -99,6 +101,10 @@ TEST_F(EncounterPlacementTest, EveryMemberStandsOnTheMapApartAndCanBeFound)
             EntityHandle handle = members[i];
             Entity* member = handle.get();
             ASSERT_TRUE(member->isActor());
+            // The hover and the log name a raider as the encounter's question calls them.
+            if (std::string(c.force) == "raiders")
+                EXPECT_NE(getEntityName(*member).toUtf8().find("Raider"), std::string::npos)
+                    << "member " << i << " is called " << getEntityName(*member).toUtf8();
             EXPECT_TRUE(member->isPlacedOnMap()) << "member " << i;
             // The picture draws what the map lists: a search over the member's own box meets it.
             halcyx::ListCollision search(member->box.minimum, member->box.maximum, nullptr);

@@ -1,5 +1,6 @@
 // The name readout over another player's unit in a network game names the
-// player who plays its seat, not the seat the mission gave it.
+// player who plays its seat, not the seat the mission gave it; over a friendly
+// vehicle it lists its crew by the names the player knows them by.
 #include "game/gui/ingame/WGameWorld.h"
 #include "tests/game/gui/ingame/InGameViewKit.h"
 
@@ -45,6 +46,22 @@ TEST_F(HoverPlayerNameTest, AnotherPlayersUnitCarriesThePlayersNameNotTheSeats)
         seat.info.setName(c.player);
         EXPECT_EQ(narrow(view->nameText(*foe, me->handle())), c.text);
     }
+}
+
+TEST_F(HoverPlayerNameTest, AFriendlyVehicleListsItsCrewByTheirNames)
+{
+    world().multiplayer = 0;
+    Unit* buggy = addUnit("Vehicle", "Dune Buggy", kLocalSeat);
+    buggy->vehicle = true;
+    buggy->actor = false;
+    // A character made with New: the portrait the player chose is his display name, his own name the custom one.
+    Unit* driver = addUnit("Actor", "Member 1", kLocalSeat);
+    driver->setCustomName(WideString("Hilde"));
+    buggy->crew = {driver->handle(), me->handle()};
+    const std::string text = narrow(view->nameText(*buggy, me->handle()));
+    EXPECT_NE(text.find("\n- Hilde"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n- me"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Member 1"), std::string::npos) << text;
 }
 
 } // namespace
