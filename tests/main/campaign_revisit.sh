@@ -49,24 +49,6 @@ awk -v a="$(party start.txt)" -v b="$(party away.txt)" 'BEGIN { split(substr(a, 
 grep -q '^location "The Wastes"' away.txt || true
 echo "off the outpost: ok"
 
-# ---- In a landscape. report <name>: F6 until the quick save is written anew,
-# unpacked, and the landscape's units listed ("kyvtool play" report lines:
-# "unit <i> <class> player <p> control <c> team <t> at <x> <y> <z> hp
-# <hp>/<max> posture <p> ...") in <name>.units.
-report() {
-  quick_info "$1.txt" F6
-  rm -rf unpacked
-  "$kyvtool" campaign unpack "$(quick_save)" unpacked >/dev/null || fail "the landscape's save does not unpack"
-  # The landscape's state: the pending mission's file (random.sav on the first
-  # visit, the marked spot's own file on the next).
-  local file
-  file="$(sed -n 's/^pending mission "user\/\$\$current\$\$\/\(.*\)" kind .*/\1/p' "$1.txt")"
-  [ -n "$file" ] && [ -f "unpacked/$file" ] || { cat "$1.txt"; ls unpacked; fail "the landscape's save holds no mission"; }
-  (cd core && "$kyvtool" play --load "../unpacked/$file" --ticks 0 --report --data . 2>/dev/null) >"$1.report"
-  grep '^unit ' "$1.report" >"$1.units"
-  [ -s "$1.units" ] || fail "kyvtool reports no unit of the landscape"
-}
-leader_at() { awk '$9 == 1 && $5 == 1 && $17 != "Death" { print $11, $13; exit }' "$1"; }
 # The squad bar's tab of the leader (points taken from a look at the
 # screenshot): his name's pale lettering in the tab and the green bar of his
 # hit points under it.
@@ -74,17 +56,9 @@ squad_tab() {
   "$probe" "$last" --ink 240,476,312,490 c0c080 60 >/dev/null 2>&1 &&
     "$probe" "$last" --ink 244,491,310,496 159a1c 60 >/dev/null 2>&1
 }
-# The view rests on the leader when his selection's white ring lies about its
-# middle, around his feet at 400,252; key 1 (pressed again) brings it there.
-on_leader() { "$probe" "$last" --ink 370,240,430,266 ffffff 40 >/dev/null 2>&1; }
-to_leader() { act_and_check "view on the leader" 20 "xdotool key 1" "" on_leader || fail "the view did not come to the leader"; }
-# screen_of <x> <z>: the point of a place on the ground while the view rests on
-# the leader at ($vx, $vz): a world unit along x moves 24 pixels right and 12
-# up, along z 24 left and 12 up.
-screen_of() { awk -v x="$1" -v z="$2" -v a="$vx" -v b="$vz" 'BEGIN {
-  printf "%d %d\n", 400 + 24 * ((x - a) - (z - b)), 252 - 12 * ((x - a) + (z - b)) }'; }
 # The squad's units (team 1) and any other.
 squad_only() { ! awk '$9 != 1 { found = 1 } END { exit !found }' "$1"; }
+
 
 # ---- The empty landscape: the party's marker pressed off any location.
 read -r mx my < <(marker_of away.txt)
@@ -92,7 +66,7 @@ move_to "$mx" "$my"
 click_until "empty landscape" "$mx" "$my" world_map in_game
 act_and_check "leader's tab in the squad bar" 20 "" "" squad_tab || fail "the squad bar shows no tab of the leader"
 cp "$last" "$out/campaign_revisit_first.jpg"
-report first
+mission_report first
 squad_only first.units || { cat first.units; fail "the empty landscape holds more than the squad"; }
 read -r lx lz < <(leader_at first.units)
 [ -n "${lx:-}" ] || { cat first.units; fail "the leader is not in the landscape"; }
@@ -103,7 +77,7 @@ echo "the empty landscape, the leader at $lx,$lz: ok"
 xdotool key 1
 to_leader
 vx="$lx" vz="$lz"
-wait_screen "world map after the exit strip" 60 "press $(screen_of "$lx" 0.5)" "${world_map[@]}"
+wait_screen "world map after the exit strip" 60 "press $(view_point "$lx" 0.5)" "${world_map[@]}"
 quick_info marked.txt
 grep -q '^core Marked Spot 1 at [0-9]*,[0-9]* state Visited ' marked.txt || { cat marked.txt; fail "no marked spot on the map"; }
 near marked.txt away.txt || { cat away.txt marked.txt; fail "the party is not where it left the map"; }
@@ -117,7 +91,7 @@ move_to "$mx" "$my"
 click_until "marked spot entered again" "$mx" "$my" world_map in_game
 act_and_check "leader's tab in the squad bar again" 20 "" "" squad_tab || fail "the squad bar shows no tab of the leader on the second visit"
 cp "$last" "$out/campaign_revisit_again.jpg"
-report again
+mission_report again
 grep -q '^pending mission "user/$$current$$/vehicle00.sav" ' again.txt || { cat again.txt; fail "the quick save is not of the marked spot"; }
 squad_only again.units || { cat again.units; fail "the marked spot holds more than the squad"; }
 [ "$(awk '$9 == 1' again.units | wc -l)" -eq 1 ] || { cat again.units; fail "the squad is not its one leader"; }
@@ -131,9 +105,9 @@ xdotool key 1
 to_leader
 vx="$lx" vz="$lz"
 gx=$(awk -v a="$lx" 'BEGIN { print a + 3 }') gz=$(awk -v b="$lz" 'BEGIN { print b + 3 }')
-press $(screen_of "$gx" "$gz")
+press $(view_point "$gx" "$gz")
 map_still "leader's walk"
-report moved
+mission_report moved
 read -r nx nz < <(leader_at moved.units)
 # He walked more than 2.5 units and stopped within 1.5 of the point (the
 # ground's walk cells, the view's rest about him).
