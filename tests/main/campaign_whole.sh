@@ -20,8 +20,12 @@
 #   the scrip dragged onto the table (the quantity boxes answered), Offer: the
 #   scrip is his; the recruit master: a click on him opens the recruit panel,
 #   the candidate taken into the squad, Done: a quick save shows two of it.
-# Not yet played here: the grenade (in the hand) thrown, the store's lock,
-# the route disk, the refinery and the ending.
+#   the store's door: the Skills panel's Locks and a click on the door, again
+#   until a quick save shows it unlocked; a click on it opens it; a click on
+#   the Store Locker inside opens its loot panel, Take All: the quick save
+#   shows the bunker's objective (the route disk) complete.
+# Not yet played here: the grenade (in the hand) thrown, the refinery and the
+# ending.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
 #   campaign_whole.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -256,4 +260,64 @@ wait_screen "bunker after the recruit panel" 20 "click 712 565" "${in_game[@]}"
 mission_report recruited
 [ "$(awk '$9 == 1' recruited.units | wc -l)" -eq 2 ] || { cat recruited.units; fail "the squad is not two after the recruit"; }
 echo "a recruit taken: ok"
+
+# ---- The store's door at 11.25,9.125: the Skills panel (SKL) and its Locks
+# button (the panel's title plate, the Locks button's amber lettering) set the
+# cursor on the lock; a click on the door walks the leader over and he tries
+# the lock. Again once nobody moves, until a quick save shows the door
+# unlocked ("kyvtool play" report: "fixture <i> <class> tag storeDoor ...
+# locked 0"); a click on the door then opens it.
+skills=(700,63=120e00 tolerance=32)
+skills_panel() { shows "${skills[@]}" && "$probe" "$last" --ink 630,150,710,166 e0a040 60 >/dev/null 2>&1; }
+door_state() { grep -m1 ' tag storeDoor ' "$1.report"; }
+in_view 11.25 9.125
+read -r dx dy < <(view_point 11.25 9.125)
+tries=0
+deadline=$(until_after 180)
+mission_report door
+until door_state door | grep -q ' locked 0 '; do
+  [ "$SECONDS" -lt "$deadline" ] || { door_state door; fail "the store's lock was not picked"; }
+  act_and_check "skills panel" 20 "click 768 490" "" skills_panel || { cat probe.txt; fail "the skills panel did not show"; }
+  wait_screen "lock cursor" 20 "click 670 157" --changed "$last" 600,40,799,460 2000
+  press "$dx" $((dy - 20))
+  tries=$((tries + 1))
+  map_still "lock picking" soft || true
+  mission_report door
+done
+cp "$last" "$out/campaign_whole_picked.jpg"
+echo "the store's lock picked after $tries tries: ok"
+# A click on the door (10 pixels above its foot) opens it; again once nobody
+# moves, until a quick save shows it open.
+deadline=$(until_after 60)
+until door_state door | grep -q ' open 1 '; do
+  [ "$SECONDS" -lt "$deadline" ] || { door_state door; fail "the store's door did not open"; }
+  press "$dx" $((dy - 10))
+  map_still "door" soft || true
+  mission_report door
+done
+echo "the store's door open: ok"
+
+# ---- The Store Locker at 13.5,11.5 in the store: a click on it walks the
+# leader in and opens its loot panel (the loot panel's points but the
+# crate's picture); Take All; the quick save shows the bunker's objective
+# complete (the route disk is the squad's).
+store_loot=(700,300=0d1a10 500,300=2a2d32 100,300=0d1a10 540,442=332e28 tolerance=32)
+read -r kx ky < <(view_point 13.5 11.5)
+act_and_check "store locker's loot panel" 60 "press $kx $((ky - 8))" "" shows "${store_loot[@]}" ||
+  { cat probe.txt; fail "the store locker's loot panel did not show"; }
+cp "$last" "$out/campaign_whole_store.jpg"
+locker_shot="$last"
+locker_emptied() { shows "${store_loot[@]}" && "$probe" "$last" --changed "$locker_shot" 612,12,788,460 200 >/dev/null 2>&1; }
+act_and_check "store locker emptied" 20 "click 505 442" "" locker_emptied || fail "Take All did not empty the store locker"
+click_until "bunker after the store locker" 283 442 store_loot in_game
+# The mission's triggers look at the squad's things a moment later: quick
+# saves until one shows the objective complete.
+deadline=$(until_after 60)
+mission_report route
+until grep -q '^objective BUNKER_ROUTE complete$' route.report; do
+  [ "$SECONDS" -lt "$deadline" ] || { grep '^objective' route.report; fail "the route disk did not complete the bunker"; }
+  map_still "route's trigger" soft || true
+  mission_report route
+done
+echo "the route disk taken, the bunker complete: ok"
 exit 0
