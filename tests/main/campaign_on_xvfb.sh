@@ -12,6 +12,15 @@
 #   marker_of <info>                        the screen point of the party's marker
 #   map_still <name> [soft]                 screenshots until the screen stands still
 #   date_of <info>                          the packed campaign's "date YYYY-MM-DD HH:MM" line
+# In a mission:
+#   mission_report <name>                   F6 until the quick save is written anew; its info in
+#                                           <name>.txt, the mission's units in <name>.units
+#   leader_at <units>                       the leader's x and z
+#   on_leader, to_leader                    the view rests on the leader; key 1 until it does
+#   view_point <x> <z>                      the screen point of a place while the view rests
+#                                           on the leader at $vx,$vz
+#   in_view <x> <z>                         the leader walks toward the place until the view,
+#                                           brought to him, shows it; $vx,$vz set
 
 # Character selection (points taken from a look at the screenshot): the
 # story's screen glass, the Select button's icon, the arrows' plate and the
@@ -74,4 +83,53 @@ map_still() {
   done
   [ -n "${2:-}" ] && return 1
   fail "the screen did not stand still after the $1"
+}
+
+# mission_report <name>: F6 until the quick save is written anew (its info in
+# <name>.txt), unpacked, and the mission's units listed ("kyvtool play" report
+# lines: "unit <i> <class> player <p> control <c> team <t> at <x> <y> <z> hp
+# <hp>/<max> posture <p> ...") in <name>.units, the whole report in <name>.report.
+mission_report() {
+  quick_info "$1.txt" F6
+  rm -rf unpacked
+  "$kyvtool" campaign unpack "$(quick_save)" unpacked >/dev/null || fail "the mission's save does not unpack"
+  # The mission's state: the pending mission's file (outpost.sav, random.sav,
+  # a marked spot's own file).
+  local file
+  file="$(sed -n 's/^pending mission "user\/\$\$current\$\$\/\(.*\)" kind .*/\1/p' "$1.txt")"
+  [ -n "$file" ] && [ -f "unpacked/$file" ] || { cat "$1.txt"; ls unpacked; fail "the mission's save holds no mission"; }
+  (cd core && "$kyvtool" play --load "../unpacked/$file" --ticks 0 --report --data . 2>/dev/null) >"$1.report"
+  grep '^unit ' "$1.report" >"$1.units"
+  [ -s "$1.units" ] || fail "kyvtool reports no unit of the mission"
+}
+leader_at() { awk '$9 == 1 && $5 == 1 && $17 != "Death" { print $11, $13; exit }' "$1"; }
+# The view rests on the leader when his selection's white ring lies about its
+# middle, around his feet at 400,252 (taken from a look at the screenshot);
+# key 1 (pressed again) brings it there.
+on_leader() { "$probe" "$last" --ink 370,240,430,266 ffffff 40 >/dev/null 2>&1; }
+to_leader() { act_and_check "view on the leader" 20 "xdotool key 1" "" on_leader || fail "the view did not come to the leader"; }
+# view_point <x> <z>: the point of a place on the ground while the view rests
+# on the leader at ($vx, $vz): a world unit along x moves 24 pixels right and
+# 12 up, along z 24 left and 12 up.
+view_point() { awk -v x="$1" -v z="$2" -v a="$vx" -v b="$vz" 'BEGIN {
+  printf "%d %d\n", 400 + 24 * ((x - a) - (z - b)), 252 - 12 * ((x - a) + (z - b)) }'; }
+# in_view <x> <z>: a quick save tells where the leader stands; the view is
+# brought to him ($vx, $vz set) and, while the place lies beyond the view's
+# middle part, he walks up to 6 units toward it, until it lies there. Up to 8 walks.
+in_view() {
+  local walk sx sy wx wz
+  for walk in 0 1 2 3 4 5 6 7 8; do
+    mission_report near
+    read -r vx vz < <(leader_at near.units)
+    [ -n "${vx:-}" ] || { cat near.units; fail "the leader does not stand"; }
+    xdotool key 1
+    to_leader
+    read -r sx sy < <(view_point "$1" "$2")
+    [ "$sx" -gt 60 ] && [ "$sx" -lt 740 ] && [ "$sy" -gt 70 ] && [ "$sy" -lt 430 ] && return 0
+    read -r wx wz < <(awk -v x="$1" -v z="$2" -v a="$vx" -v b="$vz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2)
+      s = d > 6 ? 6 : d; printf "%f %f\n", a + (x - a) / d * s, b + (z - b) / d * s }')
+    press $(view_point "$wx" "$wz")
+    map_still "walk toward $1,$2"
+  done
+  fail "the leader did not come near $1,$2"
 }

@@ -1,0 +1,323 @@
+#!/usr/bin/env bash
+# The campaign from a new character to its ending screen on a virtual X
+# screen, through the game's own controls only (kyvtool only reads the
+# quick saves the game writes):
+#   title -> Single player -> Campaign -> New: a name typed, Perception and
+#   Agility raised until no point is left, Small Guns, Throwing and Locks
+#   tagged, the Skilled trait -> Done -> world map: the quick save holds the
+#   leader by that name with those tags;
+#   the outpost (its briefing, Start): the leader reloads, stands sentry and
+#   walks toward the raiders until a quick save shows both down; he walks near
+#   the Supply Crate, a click on it walks him over and its loot panel opens
+#   with the scrip, the grenades and the mine; Take All moves them into his
+#   grid, a grenade dragged onto his first hand; the objective completes (the convoy), the exit strip brings the
+#   world map back with the bunker made known;
+#   the bunker: a press on it sends the party there, a press on the party's
+#   marker enters it (briefing, Start); the leader walks near the trader, a
+#   click on him walks him over and the trader's greeting shows with its
+#   Gamble and Barter buttons; Barter opens the barter panels.
+#   the quarter-master: a click on him opens his barter panels; a medkit and
+#   the scrip dragged onto the table (the quantity boxes answered), Offer: the
+#   scrip is his; the recruit master: a click on him opens the recruit panel,
+#   the candidate taken into the squad, Done: a quick save shows two of it.
+#   the store's door: the Skills panel's Locks and a click on the door, again
+#   until a quick save shows it unlocked; a click on it opens it; a click on
+#   the Store Locker inside opens its loot panel, Take All: the quick save
+#   shows the bunker's objective (the route disk) complete.
+# Not yet played here: the grenade (in the hand) thrown, the refinery and the
+# ending.
+# Every step is checked by what the screen or a save shows; each wait is
+# bounded and named.
+#   campaign_whole.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
+# Exit 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+kyv="$1"
+data="$2"
+probe="$3"
+out="$4"
+kyvtool="$5"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+[ -x "$probe" ] && [ -x "$kyvtool" ] || { echo "the screenshot probe or kyvtool is missing"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/campaign_on_xvfb.sh"
+[ -n "$window" ] || fail "no game window"
+
+# ---- Title to the character selection; New opens the character screen
+# (points taken from a look at the screenshots: the statistics' amber
+# lettering, the Done button's face and the description's glass).
+move_to 60 60
+wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
+click_until "single-player menu" 680 119 main_menu single_menu
+click_until "character selection" 680 119 single_menu selection
+character=(60,50=d9b375 360,452=403311 450,380=0d1a10 tolerance=32)
+click_until "character screen of a new character" 190 535 selection character
+
+# The name: a click on the name plate asks it (the box's title plate and its
+# name line's glass, the OK button's face); typed and Return.
+name_box=(340,390=32373b 330,332=372f2c 500,355=0f1a12 tolerance=24)
+wait_screen "name box" 20 "click 70 15" "${name_box[@]}"
+xdotool type --delay 30 "Corvin Hale"
+xdotool key Return
+wait_screen "character screen after the name" 20 "" "${character[@]}"
+# Five points to spend: three on Agility (its + at 141,205), two on Perception
+# (141,77); the points' counter (its amber digits at 114..143,278..298) goes
+# from 05 to 00, each press taken once the counter changed.
+points_shot="$last"
+for plus in "141 205" "141 205" "141 205" "141 77" "141 77"; do
+  wait_screen "a point spent" 10 "click $plus" --changed "$points_shot" 112,276,146,300 20
+  points_shot="$last"
+done
+# Skill k's tag box lies at 312,72+10k; a tagged one shows an amber face: Small
+# Guns (the 1st), Throwing (the 6th), Locks (the 10th). A trait's box lights
+# the same: Skilled at 283,430.
+tag_on=f0a030
+for box in "312 72" "312 122" "312 162" "283 430"; do
+  wait_screen "box at $box lit" 10 "click $box" "${box/ /,}=$tag_on" tolerance=40
+done
+cp "$last" "$out/campaign_whole_new.jpg"
+echo "a new character made: ok"
+click_until "world map" 360 452 character world_map
+quick_info start.txt
+grep -q '^member "Corvin Hale" .* tags smallGuns,throwing,lockpick$' start.txt ||
+  { cat start.txt; fail "the campaign's leader is not the new character"; }
+echo "the campaign started with the new character: ok"
+
+# ---- The outpost: a press on the party's marker enters it; the mission opens
+# on the wrist computer's briefing, whose Start leaves it for the map view.
+read -r mx my < <(marker_of start.txt)
+move_to "$mx" "$my"
+click_until "outpost's briefing" "$mx" "$my" world_map in_game
+briefing_shot="$last"
+wait_screen "outpost's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
+mission_report entry
+grep -q '^pending mission "user/$$current$$/outpost.sav" ' entry.txt || { cat entry.txt; fail "the outpost is not the mission"; }
+read -r lx lz < <(leader_at entry.units)
+xdotool key 1
+to_leader
+vx="$lx" vz="$lz"
+echo "the outpost entered: ok"
+
+# ---- The fight (as the campaign road fights it): the leader reloads (R),
+# stands sentry (F11) and walks toward the raiders (team 2), again after each
+# stand-still, while they come to him; a raider who keeps standing within 6
+# units of him once nobody moves gets a press of the right button (20 pixels
+# above his feet, the view brought to the leader): the leader goes at him.
+# Until a quick save shows both down.
+raiders_down() { ! awk '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { found = 1 } END { exit !found }' "$1"; }
+leader_standing() { awk '$9 == 1 && $5 == 1 && $17 != "Death" && $15 !~ /^-?0\// { found = 1 } END { exit !found }' "$1"; }
+grep -q ' team 2 ' entry.units || { cat entry.units; fail "the outpost has no raiders"; }
+xdotool key r F11
+cp entry.units during.units
+deadline=$(until_after 150)
+round=0
+while [ "$SECONDS" -lt "$deadline" ] && ! raiders_down during.units; do
+  read -r lx lz < <(leader_at during.units)
+  read -r rx rz < <(awk -v a="$lx" -v b="$lz" '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { d = ($11 - a) ^ 2 + ($13 - b) ^ 2
+      if (d < 36 && (best == "" || d < best)) { best = d; x = $11; z = $13 } } END { print x, z }' during.units)
+  if [ "$round" -gt 0 ] && [ -n "${rx:-}" ]; then
+    xdotool key 1
+    to_leader
+    vx="$lx" vz="$lz"
+    read -r sx sy < <(view_point "$rx" "$rz")
+    press "$sx" $((sy - 20)) 3
+  else
+    press $(view_point 19 6)
+  fi
+  round=$((round + 1))
+  map_still "fight" soft
+  mission_report during
+  leader_standing during.units || { cat during.units; fail "the leader fell in the fight"; }
+done
+raiders_down during.units || { cat during.units; fail "the outpost's raiders are not all down"; }
+cp "$last" "$out/campaign_whole_fight.jpg"
+echo "the outpost's raiders are down after $round rounds: ok"
+
+# ---- The Supply Crate at 8,12: the leader walks near, the view brought to
+# him; a click on the crate walks him over and opens its loot panel (points
+# taken from a look at the screenshot: the grids' glass, the plate between
+# the panels, the crate's picture and the Take All button's face).
+in_view 8 12
+loot=(700,300=0d1a10 500,300=2a2d32 100,300=0d1a10 500,130=3e7323 540,442=332e28 tolerance=32)
+read -r cx cy < <(view_point 8 12)
+act_and_check "crate's loot panel" 40 "press $cx $((cy - 8))" "" shows "${loot[@]}" ||
+  { cat probe.txt; fail "the crate's loot panel did not show"; }
+cp "$last" "$out/campaign_whole_crate.jpg"
+# The crate's grid holds its things (the scrip's pale green bundle at its head);
+# Take All empties it: the scrip shows in the leader's grid instead.
+"$probe" "$last" --ink 620,40,780,160 5fb06d 30 >/dev/null 2>&1 || fail "the crate's loot panel shows nothing in the crate"
+emptied() { shows "${loot[@]}" && ! "$probe" "$last" --ink 620,40,780,160 5fb06d 30 >/dev/null 2>&1 &&
+  "$probe" "$last" --ink 20,40,180,420 5fb06d 30 >/dev/null 2>&1; }
+act_and_check "crate emptied" 20 "click 505 442" "" emptied || { cat probe.txt; fail "Take All did not empty the crate"; }
+cp "$last" "$out/campaign_whole_taken.jpg"
+# A grenade (its stack the fourth row's first in the leader's grid) dragged
+# onto the first hand of the squad bar: the hand's box changes (a throw).
+drag() { move_to "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.2; move_to $((($1 + $3) / 2)) $((($2 + $4) / 2))
+  sleep 0.2; move_to "$3" "$4"; sleep 0.3; xdotool mouseup 1; }
+hand_shot="$last"
+hand_changed() { "$probe" "$last" --changed "$hand_shot" 345,520,487,590 300 >/dev/null 2>&1; }
+act_and_check "grenade in the hand" 20 "drag 35 172 415 555" "" hand_changed || fail "the grenade did not come into the hand"
+cp "$last" "$out/campaign_whole_hand.jpg"
+echo "the crate opened and emptied: ok"
+click_until "outpost after the loot panel" 283 442 loot in_game
+
+# ---- The outpost's objective: the convoy comes through once its timer has
+# run out with no raider standing; then the exit strip along the map's z = 0
+# edge, walked onto, brings the world map back.
+deadline=$(until_after 120)
+until grep -q '^objective OUTPOST_HOLD complete$' during.report; do
+  [ "$SECONDS" -lt "$deadline" ] || { cat during.report; fail "the outpost's objective was not completed"; }
+  map_still "convoy" soft || true
+  mission_report during
+done
+echo "the outpost's objective complete: ok"
+in_view 8 0.5
+wait_screen "world map after the outpost" 90 "press $(view_point "$vx" 0.5)" "${world_map[@]}"
+quick_info after.txt
+grep -q '^core core_bunker at 412,262 state Visited ' after.txt || { cat after.txt; fail "the bunker is not made known"; }
+echo "back on the world map, the bunker made known: ok"
+
+# ---- The bunker: a press on it sends the party there, a press on the
+# party's marker enters it (its briefing, Start).
+read -r ox oy < <(marker_of after.txt)
+press $((ox + 412 - 112)) $((oy + 262 - 112))
+map_still "trip to the bunker"
+quick_info bunker_map.txt
+awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 412) ^ 2 + (p[2] - 262) ^ 2 < 900) }' bunker_map.txt ||
+  { cat bunker_map.txt; fail "the party did not reach the bunker"; }
+read -r mx my < <(marker_of bunker_map.txt)
+move_to "$mx" "$my"
+click_until "bunker's briefing" "$mx" "$my" world_map in_game
+briefing_shot="$last"
+wait_screen "bunker's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
+mission_report bunker
+grep -q '^pending mission "user/$$current$$/bunker.sav" ' bunker.txt || { cat bunker.txt; fail "the bunker is not the mission"; }
+echo "the bunker entered: ok"
+# ---- The trader at 19,5: a click on him (20 pixels above his feet) walks
+# the leader over, and he greets: the dialogue's console and the Gamble and
+# Barter buttons at the screen's right edge (as the trade run takes them);
+# Barter opens the barter panels (the table's glass and arrow).
+dialogue=(432,500=0d1a10 707,505=3e2d40 707,533=64492c tolerance=40)
+barter=(250,300=0d1a10 400,305=ae8545 tolerance=40)
+in_view 19 5
+read -r tx ty < <(view_point 19 5)
+act_and_check "trader's greeting" 60 "press $tx $((ty - 20))" "" shows "${dialogue[@]}" ||
+  { cat probe.txt; fail "the trader's greeting did not show"; }
+cp "$last" "$out/campaign_whole_trader.jpg"
+click_until "trader's barter" 702 533 dialogue barter
+cp "$last" "$out/campaign_whole_barter.jpg"
+echo "the trader's greeting and barter: ok"
+click_until "bunker after the barter" 503 445 barter in_game
+
+# ---- The quarter-master at 17,5: a click on him walks the leader over and
+# opens his barter panels; one of his medkits (his grid's second row) dragged
+# onto his side of the table asks how many in a quantity box (C, 1, Done),
+# the scrip (its pale green bundle in the leader's grid) onto the leader's
+# side asks too (All, Done); Offer: the deal is made, the scrip shows in the
+# quarter-master's grid (he had none).
+in_view 17 5
+read -r tx ty < <(view_point 17 5)
+act_and_check "quarter-master's barter" 60 "press $tx $((ty - 20))" "" shows "${barter[@]}" ||
+  { cat probe.txt; fail "the quarter-master's barter did not show"; }
+"$probe" "$last" --ink 620,40,780,160 5fb06d 30 >/dev/null 2>&1 && fail "the quarter-master holds scrip before the sale"
+# The quantity box (points taken from a look at the screenshot: the All
+# button's dark face, the counter's amber digits).
+move_box() { shows 290,330=1e2c37 tolerance=16 && "$probe" "$last" --ink 420,215,545,245 e09030 60 >/dev/null 2>&1; }
+box_gone() { shows "${barter[@]}" && ! move_box; }
+act_and_check "quantity box for the medkit" 20 "drag 655 100 540 300" "" move_box || fail "no quantity box for the medkit"
+click 483 390
+click 433 349
+act_and_check "medkit on the table" 20 "click 318 375" "" box_gone || fail "the medkit's quantity box did not close"
+read -r sx0 sy0 sx1 sy1 < <("$probe" "$last" --ink 20,40,180,420 5fb06d 30 | awk '$1 == "ink" { print $3, $4, $5, $6 }')
+[ "${sx0:--1}" -ge 0 ] || fail "no scrip in the leader's grid"
+act_and_check "quantity box for the scrip" 20 "drag $(((sx0 + sx1) / 2)) $(((sy0 + sy1) / 2)) 260 300" "" move_box ||
+  fail "no quantity box for the scrip"
+click 290 330
+act_and_check "scrip on the table" 20 "click 318 375" "" box_gone || fail "the scrip's quantity box did not close"
+bought() { shows "${barter[@]}" && "$probe" "$last" --ink 620,40,780,160 5fb06d 30 >/dev/null 2>&1; }
+act_and_check "quarter-master's sale" 20 "click 285 445" "" bought || fail "the quarter-master did not sell"
+cp "$last" "$out/campaign_whole_bought.jpg"
+click_until "bunker after the quarter-master" 503 445 barter in_game
+echo "a medkit bought from the quarter-master with the crate's scrip: ok"
+
+# ---- The recruit master at 21,7: a click on him walks the leader over and
+# opens the recruit panel (points taken from a look at the screenshot: the
+# leader's portrait lit at the squad's head and the large one, the panel's face,
+# a candidate's portrait heading the list); the candidate chosen and the
+# arrow toward the squad take him: the list is empty, a second portrait
+# stands in the squad; Done, and a quick save shows two of the squad.
+recruits=(664,137=7b8838 500,137=738436 56,168=061101 300,400=26292e tolerance=40)
+in_view 21 7
+read -r tx ty < <(view_point 21 7)
+act_and_check "recruit panel" 60 "press $tx $((ty - 20))" "" shows "${recruits[@]}" ||
+  { cat probe.txt; fail "the recruit panel did not show"; }
+cp "$last" "$out/campaign_whole_recruits.jpg"
+recruit_shot="$last"
+taken() { shows 56,168=373c40 tolerance=32 && "$probe" "$last" --changed "$recruit_shot" 720,90,799,200 500 >/dev/null 2>&1; }
+act_and_check "recruit taken" 20 "click 56 150; click 427 111" "" taken || { cat probe.txt; fail "the recruit was not taken"; }
+cp "$last" "$out/campaign_whole_recruited.jpg"
+recruited_shot="$last"
+wait_screen "bunker after the recruit panel" 20 "click 712 565" "${in_game[@]}"
+mission_report recruited
+[ "$(awk '$9 == 1' recruited.units | wc -l)" -eq 2 ] || { cat recruited.units; fail "the squad is not two after the recruit"; }
+echo "a recruit taken: ok"
+
+# ---- The store's door at 11.25,9.125: the Skills panel (SKL) and its Locks
+# button (the panel's title plate, the Locks button's amber lettering) set the
+# cursor on the lock; a click on the door walks the leader over and he tries
+# the lock. Again once nobody moves, until a quick save shows the door
+# unlocked ("kyvtool play" report: "fixture <i> <class> tag storeDoor ...
+# locked 0"); a click on the door then opens it.
+skills=(700,63=120e00 tolerance=32)
+skills_panel() { shows "${skills[@]}" && "$probe" "$last" --ink 630,150,710,166 e0a040 60 >/dev/null 2>&1; }
+door_state() { grep -m1 ' tag storeDoor ' "$1.report"; }
+in_view 11.25 9.125
+read -r dx dy < <(view_point 11.25 9.125)
+tries=0
+deadline=$(until_after 180)
+mission_report door
+until door_state door | grep -q ' locked 0 '; do
+  [ "$SECONDS" -lt "$deadline" ] || { door_state door; fail "the store's lock was not picked"; }
+  act_and_check "skills panel" 20 "click 768 490" "" skills_panel || { cat probe.txt; fail "the skills panel did not show"; }
+  wait_screen "lock cursor" 20 "click 670 157" --changed "$last" 600,40,799,460 2000
+  press "$dx" $((dy - 20))
+  tries=$((tries + 1))
+  map_still "lock picking" soft || true
+  mission_report door
+done
+cp "$last" "$out/campaign_whole_picked.jpg"
+echo "the store's lock picked after $tries tries: ok"
+# A click on the door (10 pixels above its foot) opens it; again once nobody
+# moves, until a quick save shows it open.
+deadline=$(until_after 60)
+until door_state door | grep -q ' open 1 '; do
+  [ "$SECONDS" -lt "$deadline" ] || { door_state door; fail "the store's door did not open"; }
+  press "$dx" $((dy - 10))
+  map_still "door" soft || true
+  mission_report door
+done
+echo "the store's door open: ok"
+
+# ---- The Store Locker at 13.5,11.5 in the store: a click on it walks the
+# leader in and opens its loot panel (the loot panel's points but the
+# crate's picture); Take All; the quick save shows the bunker's objective
+# complete (the route disk is the squad's).
+store_loot=(700,300=0d1a10 500,300=2a2d32 100,300=0d1a10 540,442=332e28 tolerance=32)
+read -r kx ky < <(view_point 13.5 11.5)
+act_and_check "store locker's loot panel" 60 "press $kx $((ky - 8))" "" shows "${store_loot[@]}" ||
+  { cat probe.txt; fail "the store locker's loot panel did not show"; }
+cp "$last" "$out/campaign_whole_store.jpg"
+locker_shot="$last"
+locker_emptied() { shows "${store_loot[@]}" && "$probe" "$last" --changed "$locker_shot" 612,12,788,460 200 >/dev/null 2>&1; }
+act_and_check "store locker emptied" 20 "click 505 442" "" locker_emptied || fail "Take All did not empty the store locker"
+click_until "bunker after the store locker" 283 442 store_loot in_game
+# The mission's triggers look at the squad's things a moment later: quick
+# saves until one shows the objective complete.
+deadline=$(until_after 60)
+mission_report route
+until grep -q '^objective BUNKER_ROUTE complete$' route.report; do
+  [ "$SECONDS" -lt "$deadline" ] || { grep '^objective' route.report; fail "the route disk did not complete the bunker"; }
+  map_still "route's trigger" soft || true
+  mission_report route
+done
+echo "the route disk taken, the bunker complete: ok"
+exit 0
