@@ -281,3 +281,30 @@ place_leader_and_enemy() {
   act_until "picked soldier_leather" "click 60 231" 5,222,195,240 20
   place_at enemy "$3" "$4"
 }
+
+# saved_mission_units <name>: kyvtool plays missions/<name>.mis for ten ticks and finds a unit of player 1
+# and one of player 2 in it; its report stays in $report.
+saved_mission_units() {
+  report=$(cd core && "$kyvtool" play --mission "missions/$1.mis" --ticks 10 --report --data . 2>/dev/null) ||
+    fail "kyvtool could not play the saved mission"
+  echo "$report" | grep '^unit '
+  grep -q '^unit .* Actor player 1 ' <<<"$report" || fail "no unit of player 1 in the saved mission"
+  grep -q '^unit .* Actor player 2 ' <<<"$report" || fail "no unit of player 2 in the saved mission"
+}
+# local_game_mission <name>: Local Game: the game setup; Mission lists the last mission's folder under an
+# up row (y 76..94); a double click on it lists "missions": its four folders, then <name> (the row at
+# y 162); Load leads back to the setup, whose summary (x 505..750, y 90..300) changes to it. Sets
+# $game_setup to the setup's points.
+local_game_mission() {
+  local setup_shot chooser
+  open_tool 0
+  game_setup=(60,30=4a5662 220,540=08130d 535,463=d8ae58 tolerance=24)
+  wait_screen "game setup" 30 "" "${game_setup[@]}"
+  setup_shot="$last"
+  chooser=(180,47=23262b 300,300=2f2b28 tolerance=24)
+  act_until "mission chooser" "click 540 351" 0,0,799,599 5000 "${chooser[@]}"
+  act_until "missions folder" "move_to 75 85; xdotool click --repeat 2 --delay 80 1" 64,70,372,200 50
+  act_until "picked $1" "click 115 162" 64,152,372,172 20
+  act_until "game setup with $1" "click 525 421" 0,0,799,599 5000 "${game_setup[@]}"
+  changed_since "$setup_shot" 505,90,750,300 50 || fail "the setup's summary did not change to the mission"
+}

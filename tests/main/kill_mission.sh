@@ -150,25 +150,10 @@ menu_command 35 141 "${main_menu[@]}"
 tr '\n' '|' <contents.txt |
   grep -q 'trigger Victory|  condition Quantity - Player Kills: Human has killed More than 0 of Player 2|  action End Mission|' ||
   { cat contents.txt; fail "the trigger is not saved as made"; }
-report=$(cd core && "$kyvtool" play --mission missions/kills.mis --ticks 10 --report --data . 2>/dev/null) ||
-  fail "kyvtool could not play the saved mission"
-echo "$report" | grep '^unit '
-grep -q '^unit .* Actor player 1 ' <<<"$report" || fail "no unit of player 1 in the saved mission"
-grep -q '^unit .* Actor player 2 ' <<<"$report" || fail "no unit of player 2 in the saved mission"
+saved_mission_units kills
 
-# Local Game: the game setup; Mission lists the last mission's folder under an up row (y 76..94); a
-# double click on it lists "missions": its four folders, then "kills" (the row at y 162); Load leads back
-# to the setup, whose summary (x 505..750, y 90..300) changes to it.
-open_tool 0
-game_setup=(60,30=4a5662 220,540=08130d 535,463=d8ae58 tolerance=24)
-wait_screen "game setup" 30 "" "${game_setup[@]}"
-setup_shot="$last"
-chooser=(180,47=23262b 300,300=2f2b28 tolerance=24)
-act_until "mission chooser" "click 540 351" 0,0,799,599 5000 "${chooser[@]}"
-act_until "missions folder" "move_to 75 85; xdotool click --repeat 2 --delay 80 1" 64,70,372,200 50
-act_until "picked kills" "click 115 162" 64,152,372,172 20
-act_until "game setup with kills" "click 525 421" 0,0,799,599 5000 "${game_setup[@]}"
-changed_since "$setup_shot" 505,90,750,300 50 || fail "the setup's summary did not change to the mission"
+# Local Game: the mission chosen in the game setup (editors_on_xvfb.sh).
+local_game_mission kills
 # Start Game: the mission with its HUD and the leader's tab (x 237..315, y 474..500) with his health bar.
 act_until "mission" "click 620 463" 0,0,799,599 5000
 wait_screen "mission" 60 "" "${in_game[@]}" 275,494=0e6d11 tolerance=40
