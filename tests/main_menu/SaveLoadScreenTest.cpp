@@ -2,6 +2,11 @@
 // it preselects, deleting rows, the names it refuses, and a save that fails
 // keeping the old file and the screen.
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 
 #include "common/WKYVEditBox.h"
 #include "common/WKYVInputBox.h"
@@ -9,6 +14,8 @@
 #include "halcyx/gui/WText.h"
 #include "halcyx/gui/WButton.h"
 #include "game/gui/saveload/WSaveLoad.h"
+#include "halcyx/image/Image32.h"
+#include "halcyx/image/ImageZAR.h"
 #include "tests/main_menu/MenuTestSupport.h"
 
 namespace menutest {
@@ -176,6 +183,63 @@ TEST_F(SaveLoadScreenTest, EscapeCancels)
     load->onKeyPress(11, 0, 0);
     EXPECT_TRUE(load->isClosing());
     EXPECT_EQ(load->exitCode(), kExitCancel);
+}
+
+// Saves written by the headless tool (kyvtool.save_pictures names them in KYV_TOOL_SAVES, split by ';'),
+// read by the load screen: its row holds the thumbnail and the portraits, and the preview and the texts
+// shown beside the list are the save's.
+using ToolSaveOnLoadScreenTest = SaveLoadScreenTest;
+
+// The number of colours of the picture: 0 for none, 1 for a flat one.
+size_t colours(const halcyx::ImageZAR* image)
+{
+    if (image == nullptr || image->width() < 1 || image->height() < 1)
+        return 0;
+    halcyx::RefPtr<halcyx::Image32> full = image->decodeToImage32(halcyx::Rect{0, 0, image->width(), image->height()});
+    std::set<uint32_t> seen;
+    for (int32_t y = 0; full && y < full->height(); ++y)
+        for (int32_t x = 0; x < full->width(); ++x)
+            seen.insert(full->getPixel(halcyx::Point{x, y}).value());
+    return seen.size();
+}
+
+TEST_F(ToolSaveOnLoadScreenTest, ShowsEachSavesPicturesPortraitAndTexts)
+{
+    const char* saves = std::getenv("KYV_TOOL_SAVES");
+    if (saves == nullptr || *saves == '\0')
+        GTEST_SKIP() << "run by kyvtool.save_pictures, which writes the saves";
+    std::stringstream list(saves);
+    std::string path;
+    while (std::getline(list, path, ';')) {
+        SCOPED_TRACE(path);
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << "the save is missing";
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove_all(folder / "user/save");
+        fs::create_directories(folder / "user/save");
+        writeSave("tool.sav", 0, bytes);
+
+        WSaveLoad* load = open(false);
+        ASSERT_EQ(rowNames(*load), (std::vector<std::string>{"tool"}));
+        const SaveHeader& header = static_cast<WSaveGameItem*>(load->list()->getItems()[0])->header;
+        ASSERT_TRUE(header.thumbnail);
+        EXPECT_EQ(header.thumbnail->width(), SaveHeader::ThumbnailWidth);
+        EXPECT_EQ(header.thumbnail->height(), SaveHeader::ThumbnailHeight);
+        EXPECT_GT(colours(header.thumbnail.get()), 1u) << "a flat thumbnail";
+        ASSERT_TRUE(header.portraits[0]);
+        EXPECT_EQ(header.portraits[0]->width(), SaveHeader::PortraitWidth);
+        EXPECT_GT(colours(header.portraits[0].get()), 1u) << "the leader's portrait is flat";
+        EXPECT_GT(header.portraitHitPoints[0], 0.0f);
+
+        ASSERT_NE(load->shownPreview(), nullptr) << "the selected save shows no preview";
+        EXPECT_EQ(load->shownPreview(), header.preview.get());
+        EXPECT_EQ(load->shownPreview()->width(), SaveHeader::PreviewWidth);
+        EXPECT_EQ(load->shownPreview()->height(), SaveHeader::PreviewHeight);
+        EXPECT_GT(colours(load->shownPreview()), 1u) << "a flat preview";
+        EXPECT_FALSE(narrow(load->infoLines()[1]->text()).empty()) << "no leader";
+        EXPECT_FALSE(narrow(load->infoLines()[3]->text()).empty()) << "no date";
+        load->close(kExitCancel);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 #include "halcyx/format/TaggedHeader.h"
+#include "halcyx/image/Image32.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/ToolEnvironment.h"
@@ -147,6 +149,21 @@ std::string pictureSize(const halcyx::RefPtr<halcyx::ImageZAR>& image)
     return image ? std::to_string(image->width()) + "x" + std::to_string(image->height()) : std::string("none");
 }
 
+// The number of colours the picture shows (0 for none), so that a flat or empty picture stands out.
+size_t pictureColours(const halcyx::RefPtr<halcyx::ImageZAR>& image)
+{
+    if (!image || image->width() < 1 || image->height() < 1)
+        return 0;
+    halcyx::RefPtr<halcyx::Image32> full = image->decodeToImage32(halcyx::Rect{0, 0, image->width(), image->height()});
+    if (!full)
+        return 0;
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < full->height(); ++y)
+        for (int32_t x = 0; x < full->width(); ++x)
+            colours.insert(full->getPixel(halcyx::Point{x, y}).value());
+    return colours.size();
+}
+
 // One file a campaign save packs: the path it was stored under and its bytes.
 struct PackedFile {
     halcyx::WideString path;
@@ -243,6 +260,11 @@ int printSavedGame(const std::string& bytes)
     for (size_t i = 0; i < header.portraits.size(); ++i)
         std::printf("portrait %zu %s hit points %.1f\n", i, pictureSize(header.portraits[i]).c_str(),
                     static_cast<double>(header.portraitHitPoints[i]));
+    std::printf("colours preview %zu thumbnail %zu portraits", pictureColours(header.preview),
+                pictureColours(header.thumbnail));
+    for (const halcyx::RefPtr<halcyx::ImageZAR>& portrait : header.portraits)
+        std::printf(" %zu", pictureColours(portrait));
+    std::printf("\n");
     if (header.flags != 1)
         return 0;
     std::vector<PackedFile> files;

@@ -30,6 +30,7 @@
 #include "main_menu/WCharacterSelection.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/HeadlessLink.h"
+#include "tools/kyvtool/HeadlessSaveHeader.h"
 #include "tools/kyvtool/CommandScript.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 
@@ -253,9 +254,9 @@ public:
     {
         if (!kyv::campaignData)
             return fail("play: the route starts with \"leader <character file>\"");
-        // Saved on the world map: the header as the map's own saves fill it (the map's picture needs its view).
+        // Saved on the world map: the header as the map's own saves fill it, with the travel view's picture.
         kyv::SaveHeader header;
-        header.fillFromCampaign(nullptr);
+        HeadlessSaveHeader::fillFromCampaign(header);
         if (!kyv::campaignData->saveGame(WideString::fromUtf8(file.c_str()), nullptr, header, &link_, false))
             return fail("play: the campaign game could not be saved to " + file);
         std::printf("saved %s\n", file.c_str());

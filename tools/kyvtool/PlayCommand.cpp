@@ -76,6 +76,7 @@
 #include "halcyx/text/Dictionary.h"
 #include "tools/kyvtool/Commands.h"
 #include "tools/kyvtool/HeadlessLink.h"
+#include "tools/kyvtool/HeadlessSaveHeader.h"
 #include "tools/kyvtool/LockStepRun.h"
 #include "tools/kyvtool/SoundCapture.h"
 #include "tools/kyvtool/ToolEnvironment.h"
@@ -790,12 +791,13 @@ void runTicks(kyv::World& world, long ticks, ScenarioGate* scenario, bool brains
 // ran the world's ticks).
 int saveGame(kyv::World& world, const std::string& path, HeadlessLink& link)
 {
+    // The load screen shows the header as the game's own saves fill it: the map as the local seat sees it,
+    // drawn while the game's files (tiles, sprites, portraits) are still on the search path.
+    kyv::SaveHeader header;
+    HeadlessSaveHeader::fillFromWorld(header, world, world.findPlayerById(kLocalPlayerId));
     const std::filesystem::path out = std::filesystem::absolute(path);
     const halcyx::WideString searched = halcyx::fileManager.searchPath();
     searchFolder(out.parent_path().string());
-    // The load screen shows the header as the game's own saves fill it: the map as the local seat sees it.
-    kyv::SaveHeader header;
-    header.fillFromWorld(world, world.findPlayerById(kLocalPlayerId));
     const bool saved =
         world.saveMission(halcyx::WideString::fromUtf8(out.filename().string().c_str()), nullptr, &header, &link);
     halcyx::fileManager.setSearchPath(searched);

@@ -4,6 +4,7 @@
 
 #include "game/entity/EntityRecords.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/image/FilterManager.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/memory/ErrorReport.h"
 
@@ -24,7 +25,12 @@ void startEngine()
     halcyx::warningChannel.setHandler(&warningToStandardError);
     halcyx::fileManager.setCreated(true);
     halcyx::fileManager.create();
+    halcyx::imageFormatManager.setCreated(true);
     halcyx::imageFormatManager.create();
+    // The resampling filters, registered right after the image formats as the game's start does: the saves'
+    // portraits and pictures are scaled with them.
+    if (halcyx::filterManager.count() == 0)
+        halcyx::filterManager.registerDefaults();
 }
 
 void searchFolder(const std::string& folder)

@@ -96,6 +96,8 @@ public:
     halcyx::WListBox* list() const { return list_; }
     halcyx::WButton* deleteButton() const { return deleteButton_; }
     const std::array<halcyx::WText*, 5>& infoLines() const { return infoLines_; }
+    // The selected save's preview shown beside the list (null when none is shown).
+    halcyx::ImageZAR* shownPreview() const { return shownPreview_.get(); }
 
     // The path of the save written or chosen (after a run that returned Ok).
     halcyx::WideString chosenPath;

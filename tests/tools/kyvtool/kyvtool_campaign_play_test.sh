@@ -6,13 +6,17 @@
 # recruits pool, and the last mission ends the campaign on the win screen.
 # The saved game after each mission shows the party on the location it left,
 # a later date, the leader's experience carried on and the buggy the squad
-# drove off the outpost.
-#   kyvtool_campaign_play_test.sh <kyvtool> <data-folder> <work-folder> <route>
+# drove off the outpost. The saves' headers carry what the load screen shows:
+# the world map's picture, its thumbnail and the leader's portrait; so does a
+# mission saved headless (the map drawn as the squad's view shows it), and the
+# load screen reads both (main_menu_tests' ToolSaveOnLoadScreenTest, when given).
+#   kyvtool_campaign_play_test.sh <kyvtool> <data-folder> <work-folder> <route> [<main_menu_tests>]
 set -eu
 kyvtool=$1
 data=$2
 work=$3
 route=$4
+screenTests=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
 cd "$data/core"
@@ -69,6 +73,35 @@ xp2=$(experience "$work/bunker-save.txt")
 # The buggy the leader boarded at the outpost left it with the squad, and drives it on.
 grep -q '^member "Dune Buggy" ' "$work/outpost-save.txt" || fail "the buggy did not leave the outpost with the squad"
 grep -q '^squad 2 stored, leader "Ashgrove"$' "$work/bunker-save.txt" || fail "the squad is not stored"
+
+# The pictures the load screen shows: a 280 x 165 preview and a 128 x 76 thumbnail with more than one colour,
+# and the leader's 25 x 33 portrait; a slot without a member stays empty.
+# pictures <info> <portrait slots>: the slots listed hold a portrait, the others none.
+pictures() {
+    grep -q '^preview 280x165 thumbnail 128x76$' "$1" || fail "$1: no preview and thumbnail: $(grep '^preview' "$1")"
+    awk -v slots="$2" '$1 == "colours" {
+        bad = !($3 > 1 && $5 > 1)
+        for (i = 0; i < 6; ++i) bad = bad || ((index(slots, i) > 0) != ($(7 + i) > 1))
+        found = 1 }
+        END { exit !(found && !bad) }' "$1" || fail "$1: flat or missing pictures: $(grep '^colours' "$1")"
+    grep -q '^portrait 0 25x33 ' "$1" || fail "$1: the leader's portrait is not 25 x 33"
+}
+pictures "$work/outpost-save.txt" 0
+pictures "$work/bunker-save.txt" 0
+# A mission saved headless: the squad's view of the map, Member 1's portrait and none for Soldier 2, who has no
+# portrait picture (the squad bar shows none either).
+"$kyvtool" play --mission missions/demo/demo.mis --squad entities/actors/armed/member1.ent \
+    entities/squad/demo/soldier_2.ent --ticks 20 --save "$work/mission.sav" >"$work/mission-run.txt"
+"$kyvtool" campaign info "$work/mission.sav" >"$work/mission-save.txt"
+pictures "$work/mission-save.txt" 0
+grep -q '^portrait 1 0x0 hit points [1-9]' "$work/mission-save.txt" || fail "Soldier 2's slot is not a member without a portrait"
+# The load screen lists each save and shows its preview, thumbnail, portrait, leader and date.
+if [ -n "$screenTests" ]; then
+    KYV_TOOL_SAVES="$PWD/user/save/campaign-play-outpost.sav;$work/mission.sav" \
+        "$screenTests" --gtest_filter='ToolSaveOnLoadScreenTest.*' >"$work/load-screen.txt" 2>&1 ||
+        fail "the load screen does not show the saves: $(tail -n 30 "$work/load-screen.txt")"
+    grep -q '^\[  PASSED  \] 1 test' "$work/load-screen.txt" || fail "the load screen's test did not run"
+fi
 rm -f user/save/campaign-play-*.sav
 
 # A new campaign has the bunker covered: a route that goes there first stops, saying so.
