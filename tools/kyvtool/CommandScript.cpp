@@ -150,9 +150,9 @@ constexpr const char* kRefusalKeys[] = {"badReachRange", "outOfRange",    "skill
 } // namespace
 
 ScriptRefusals::ScriptRefusals(kyv::World& world, const std::vector<ScriptCommand>& script, const std::string& name)
-    : world_(world), script_(script), name_(name), ears_(*this, kyv::MessageWorld::current())
+    : world_(world), script_(script), name_(name), ears_(*this, world, kyv::MessageWorld::current())
 {
-    const halcyx::Dictionary& table = ears_.messages().reasonTable();
+    const halcyx::Dictionary& table = ears_.to().reasonTable();
     for (const char* key : kRefusalKeys) {
         const halcyx::WideString text = table.value(halcyx::WideString("ent_") + halcyx::WideString(key));
         if (!text.isEmpty())
@@ -163,10 +163,15 @@ ScriptRefusals::ScriptRefusals(kyv::World& world, const std::vector<ScriptComman
 
 ScriptRefusals::~ScriptRefusals()
 {
-    // The world's messages are its own again, while the world lives (a run that ended its world early leaves
-    // none current: the next world makes its own current).
-    if (&kyv::MessageWorld::current() == &ears_ && kyv::World::current.get() == &world_)
-        ears_.messages().makeCurrentMessageWorld();
+    // The world's messages are its own again while the world lives; a run that ended its world leaves none
+    // current (the next world makes its own current).
+    if (&kyv::MessageWorld::current() == &ears_ && ears_.alive())
+        ears_.to().makeCurrentMessageWorld();
+}
+
+bool ScriptRefusals::Ears::alive() const
+{
+    return kyv::World::current.get() == &world_;
 }
 
 void ScriptRefusals::hand()
@@ -275,7 +280,7 @@ std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
             return "hex takes the command's 54 hex digits";
         return "";
     }
-    // The old direct use called the target's use from wherever the unit stood: no order a player gives.
+    // A use delivered straight to the target from wherever the unit stands is no order a player gives.
     if (code == "useon")
         return "\"useon\" is no order a player gives: use, use on and board are \"use target=<tag> [item=<tag>]\", "
                "the click's order (the unit walks over, then uses or boards it)";

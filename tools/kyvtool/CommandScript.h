@@ -69,59 +69,60 @@ public:
     const std::string& refusal() const { return refusal_; }
 
 private:
-    // The world's messages, passed on, with the floating texts heard on the way.
+    // The world's messages, passed on while the world lives (a world being ended answers as no world), with the
+    // floating texts heard on the way.
     class Ears : public kyv::MessageWorld {
     public:
-        Ears(ScriptRefusals& owner, kyv::MessageWorld& messages) : owner_(owner), messages_(messages) {}
-        const halcyx::Dictionary& combatTable() override { return messages_.combatTable(); }
-        const halcyx::Dictionary& reasonTable() override { return messages_.reasonTable(); }
-        const halcyx::Dictionary& rulesTable() override { return messages_.rulesTable(); }
-        bool isValid(kyv::EntityHandle entity) override { return messages_.isValid(entity); }
-        halcyx::WideString genderName(kyv::EntityHandle entity) override { return messages_.genderName(entity); }
-        halcyx::WideString entityName(kyv::EntityHandle entity) override { return messages_.entityName(entity); }
-        halcyx::WideString rawDisplayName(kyv::EntityHandle entity) override
+        Ears(ScriptRefusals& owner, kyv::World& world, kyv::MessageWorld& messages)
+            : owner_(owner), world_(world), messages_(messages)
         {
-            return messages_.rawDisplayName(entity);
         }
-        bool hasHumanPlayer(kyv::EntityHandle entity) override { return messages_.hasHumanPlayer(entity); }
-        bool experienceAllowed() override { return messages_.experienceAllowed(); }
-        const kyv::Attributes* attributesOf(kyv::EntityHandle entity) override
-        {
-            return messages_.attributesOf(entity);
-        }
-        bool isAlive(kyv::EntityHandle entity) override { return messages_.isAlive(entity); }
-        bool isActor(kyv::EntityHandle entity) override { return messages_.isActor(entity); }
+        // True while the watched world is the current one (not ended, not being ended).
+        bool alive() const;
+        // The world's messages while it lives, else the answers of no world.
+        kyv::MessageWorld& to() { return alive() ? messages_ : none_; }
+
+        const halcyx::Dictionary& combatTable() override { return to().combatTable(); }
+        const halcyx::Dictionary& reasonTable() override { return to().reasonTable(); }
+        const halcyx::Dictionary& rulesTable() override { return to().rulesTable(); }
+        bool isValid(kyv::EntityHandle entity) override { return to().isValid(entity); }
+        halcyx::WideString genderName(kyv::EntityHandle entity) override { return to().genderName(entity); }
+        halcyx::WideString entityName(kyv::EntityHandle entity) override { return to().entityName(entity); }
+        halcyx::WideString rawDisplayName(kyv::EntityHandle entity) override { return to().rawDisplayName(entity); }
+        bool hasHumanPlayer(kyv::EntityHandle entity) override { return to().hasHumanPlayer(entity); }
+        bool experienceAllowed() override { return to().experienceAllowed(); }
+        const kyv::Attributes* attributesOf(kyv::EntityHandle entity) override { return to().attributesOf(entity); }
+        bool isAlive(kyv::EntityHandle entity) override { return to().isAlive(entity); }
+        bool isActor(kyv::EntityHandle entity) override { return to().isActor(entity); }
         halcyx::WideString currentActionName(kyv::EntityHandle entity) override
         {
-            return messages_.currentActionName(entity);
+            return to().currentActionName(entity);
         }
-        int32_t ownerOf(kyv::EntityHandle entity) override { return messages_.ownerOf(entity); }
+        int32_t ownerOf(kyv::EntityHandle entity) override { return to().ownerOf(entity); }
         void floatText(kyv::EntityHandle entity, const halcyx::WideString& text, halcyx::Color32 colour) override
         {
-            owner_.refused(entity, text);
-            messages_.floatText(entity, text, colour);
+            if (alive())
+                owner_.refused(entity, text);
+            to().floatText(entity, text, colour);
         }
         void postUnitMessage(kyv::EntityHandle entity, const halcyx::WideString& text, int32_t level,
                              halcyx::Color32 colour) override
         {
-            messages_.postUnitMessage(entity, text, level, colour);
+            to().postUnitMessage(entity, text, level, colour);
         }
         void debugMessage(kyv::EntityHandle entity, const halcyx::WideString& text) override
         {
-            messages_.debugMessage(entity, text);
+            to().debugMessage(entity, text);
         }
-        void gainExperience(kyv::EntityHandle entity, int32_t amount) override
-        {
-            messages_.gainExperience(entity, amount);
-        }
-        void printMessage(const halcyx::WideString& text) override { messages_.printMessage(text); }
-        void logMessage(const halcyx::WideString& text, int32_t level) override { messages_.logMessage(text, level); }
-
-        kyv::MessageWorld& messages() { return messages_; }
+        void gainExperience(kyv::EntityHandle entity, int32_t amount) override { to().gainExperience(entity, amount); }
+        void printMessage(const halcyx::WideString& text) override { to().printMessage(text); }
+        void logMessage(const halcyx::WideString& text, int32_t level) override { to().logMessage(text, level); }
 
     private:
         ScriptRefusals& owner_;
+        kyv::World& world_;
         kyv::MessageWorld& messages_;
+        kyv::MessageWorld none_; // answers as no world
     };
 
     void refused(kyv::EntityHandle unit, const halcyx::WideString& text);
