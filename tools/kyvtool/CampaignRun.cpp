@@ -303,7 +303,7 @@ private:
         HeadlessScreen screen(world, &link_);
         world.setHandler(&screen);
         // The orders go the player's way: a step a click could not give, or that meets a refusal, stops the run.
-        ScriptRefusals orders(world, &screen, script, "the commands");
+        ScriptRefusals orders(world, script, "the commands");
         world.makeCurrentTriggerWorld();
         world.triggers.startMission();
         RouteGate gate(world.tickCount + static_cast<int32_t>(ticks), orders, screen, trace_);

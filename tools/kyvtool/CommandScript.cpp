@@ -104,12 +104,6 @@ std::string handScriptCommands(kyv::World& world, const std::vector<ScriptComman
     for (const ScriptCommand& entry : script) {
         if (entry.tick != world.tickCount || entry.command.code == kyv::GameCommand::PlayerLeft)
             continue;
-        if (entry.direct) {
-            kyv::EntityHandle target = entry.command.handleA;
-            if (target.isValid())
-                (void)target.get()->use(entry.user, entry.command.handleB);
-            continue;
-        }
         if (handles.empty())
             world.collectEntityHandles(handles);
         for (kyv::EntityHandle handle : handles) {
@@ -147,23 +141,37 @@ bool isClickOrder(uint8_t code)
     }
 }
 
-// The answers that mean the member could not do what the click asked: out of reach, nothing to do there.
+// The answers that mean the member could not do what the click asked: out of reach, nothing to do there, too
+// few action points left for it, no boarding (no room, moving, the enemy's).
 constexpr const char* kRefusalKeys[] = {"badReachRange", "outOfRange",    "skillOutOfReach", "doesNothing",
-                                        "cannotDoThat",  "invalidTarget", "doorBlocked"};
+                                        "cannotDoThat",  "invalidTarget", "doorBlocked",     "badAP",
+                                        "vehicleFull",   "vehicleMoving", "vehicleEnemy"};
 
 } // namespace
 
-ScriptRefusals::ScriptRefusals(kyv::World& world, kyv::WorldHandler* screen, const std::vector<ScriptCommand>& script,
-                               const std::string& name)
-    : world_(world), screen_(screen != nullptr ? screen : &fallback_), script_(script), name_(name)
+ScriptRefusals::ScriptRefusals(kyv::World& world, const std::vector<ScriptCommand>& script, const std::string& name)
+    : world_(world), script_(script), name_(name), ears_(*this, world, kyv::MessageWorld::current())
 {
-    const halcyx::Dictionary& table = kyv::MessageWorld::current().reasonTable();
+    const halcyx::Dictionary& table = ears_.to().reasonTable();
     for (const char* key : kRefusalKeys) {
         const halcyx::WideString text = table.value(halcyx::WideString("ent_") + halcyx::WideString(key));
         if (!text.isEmpty())
             refusals_.push_back(text);
     }
-    world_.setHandler(this);
+    ears_.makeCurrentMessageWorld();
+}
+
+ScriptRefusals::~ScriptRefusals()
+{
+    // The world's messages are its own again while the world lives; a run that ended its world leaves none
+    // current (the next world makes its own current).
+    if (&kyv::MessageWorld::current() == &ears_ && ears_.alive())
+        ears_.to().makeCurrentMessageWorld();
+}
+
+bool ScriptRefusals::Ears::alive() const
+{
+    return kyv::World::current.get() == &world_;
 }
 
 void ScriptRefusals::hand()
@@ -172,7 +180,7 @@ void ScriptRefusals::hand()
         return;
     // Each member's step under way is the last click order handed to him; another order ends it.
     for (const ScriptCommand& entry : script_) {
-        if (entry.tick != world_.tickCount || entry.direct || !entry.user.isValid())
+        if (entry.tick != world_.tickCount || !entry.user.isValid())
             continue;
         auto step = std::find_if(steps_.begin(), steps_.end(), [&](const auto& s) { return s.first == entry.user; });
         if (!isClickOrder(entry.command.code)) {
@@ -187,12 +195,6 @@ void ScriptRefusals::hand()
     const std::string refused = handScriptCommands(world_, script_);
     if (!refused.empty() && refusal_.empty())
         refusal_ = name_ + " " + refused;
-}
-
-void ScriptRefusals::floatText(kyv::EntityHandle unit, const halcyx::WideString& text, halcyx::Color32 colour)
-{
-    refused(unit, text);
-    screen_->floatText(unit, text, colour);
 }
 
 void ScriptRefusals::refused(kyv::EntityHandle unit, const halcyx::WideString& text)
@@ -250,9 +252,6 @@ bool parseRawCommand(const std::string& digits, kyv::GameCommand& command)
     return true;
 }
 
-// The code a direct use ("useon") carries: the use command's.
-constexpr int GameCommandUseCode = kyv::GameCommand::Use;
-
 } // namespace
 
 long parseCount(const std::string& word, long least, long limit)
@@ -281,13 +280,16 @@ std::string parseCommandLine(const std::string& text, ScriptCommand& entry)
             return "hex takes the command's 54 hex digits";
         return "";
     }
-    const int number = code == "useon" ? GameCommandUseCode : commandCode(code);
+    // A use delivered straight to the target from wherever the unit stands is no order a player gives.
+    if (code == "useon")
+        return "\"useon\" is no order a player gives: use, use on and board are \"use target=<tag> [item=<tag>]\", "
+               "the click's order (the unit walks over, then uses or boards it)";
+    const int number = commandCode(code);
     if (unit.empty() || number < 0)
         return "not \"<tick> <unit tag> <command> [target=<tag>] [item=<tag>] [point=<x>,<y>,<z>] "
                "[value=<n>] [flags=<n>]\" or \"<tick> hex <54 hex digits>\"";
     entry.unit = unit;
     entry.command.code = static_cast<uint8_t>(number);
-    entry.direct = code == "useon";
     long value = 0;
     long flags = 0;
     for (std::string field; words >> field;) {

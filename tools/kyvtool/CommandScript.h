@@ -8,7 +8,7 @@
 
 #include "game/entity/handle/EntityHandle.h"
 #include "game/net/GameCommand.h"
-#include "game/world/WorldHandler.h"
+#include "game/core/MessageWorld.h"
 
 namespace kyv {
 class Entity;
@@ -25,8 +25,7 @@ struct ScriptCommand {
     std::string target; // the tag of handle A; empty: null
     std::string item;   // the tag of handle B; empty: null
     kyv::GameCommand command;
-    bool direct = false;    // "useon": the target's use is called at once, as a use arriving at it (no walk, no order)
-    kyv::EntityHandle user; // the acting unit (of a direct use, of a tagged unit's command)
+    kyv::EntityHandle user; // the acting unit of a tagged unit's command
     std::string text;       // the line as the script reads, for a refusal to name
 };
 
@@ -45,21 +44,22 @@ kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag);
 // Turns the script's tags into the commands' handles and acting indexes; empty, else the refusal's text.
 std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name);
 // Hands each command due at the tick about to run, in script order, to the live entity its acting index
-// names (a direct use to its target's use); code 36 (a player left) is the frame runner's own and reaches no
-// entity. A take or a take-all goes only to a member whose loot panel is open on the source, as the panel
-// is the only place a player gives them: the answer is the first step refused so, else empty.
+// names, as the player's click orders it (a use walks over first and boards a vehicle); code 36 (a player left)
+// is the frame runner's own and reaches no entity. A take or a take-all goes only to a member whose loot panel
+// is open on the source, as the panel is the only place a player gives them: the answer is the first step
+// refused so, else empty.
 std::string handScriptCommands(kyv::World& world, const std::vector<ScriptCommand>& script);
 
-// The in-game screen's hooks of a headless run, passed on to the run's own screen, with the refusals its
-// script's orders meet on the way: a member told to use, talk to, pick up or take what he cannot reach or
-// what does nothing says so, as the player's click hears it. Watch it over a world whose commands come
-// from the script (it becomes the world's handler); refusal() names the first such step and its answer.
-class ScriptRefusals : public kyv::WorldHandler {
+// The refusals a run's script orders meet on the way: a member told to use, board, talk to, pick up or take
+// what he cannot reach, what does nothing or what turns him away says so, as the player's click hears it over
+// the member's head. The watch hears the texts the world's messages float (it stands in front of the world's
+// messages while it lives, and changes nothing of what they do); refusal() names the first step so answered.
+// Watch a world whose commands come from the script, for no longer than the world lives.
+class ScriptRefusals {
 public:
-    ScriptRefusals(kyv::World& world, kyv::WorldHandler* screen, const std::vector<ScriptCommand>& script,
-                   const std::string& name);
-    // The run takes its handler off the world (or ends the world) before the watch ends.
-    ~ScriptRefusals() override = default;
+    ScriptRefusals(kyv::World& world, const std::vector<ScriptCommand>& script, const std::string& name);
+    // Hands the world's messages back to it.
+    ~ScriptRefusals();
     ScriptRefusals(const ScriptRefusals&) = delete;
     ScriptRefusals& operator=(const ScriptRefusals&) = delete;
 
@@ -68,93 +68,72 @@ public:
     // "<name> line <n> (<step>): <refusal>" for the first step refused; empty while none is.
     const std::string& refusal() const { return refusal_; }
 
-    // ---- The screen's hooks, passed on
-    void centerOnPosition(kyv::Player* player, const halcyx::Vector3& position) override
-    {
-        screen_->centerOnPosition(player, position);
-    }
-    void unitDamaged(kyv::Player* player, kyv::EntityHandle unit, kyv::EntityHandle member) override
-    {
-        screen_->unitDamaged(player, unit, member);
-    }
-    void unitNotice(kyv::Player* player, kyv::EntityHandle unit, kyv::EntityHandle member) override
-    {
-        screen_->unitNotice(player, unit, member);
-    }
-    void centerOnUnit(kyv::Player* player, kyv::EntityHandle unit) override { screen_->centerOnUnit(player, unit); }
-    bool isOnScreen(kyv::Player* player, kyv::EntityHandle unit) override { return screen_->isOnScreen(player, unit); }
-    void openEquipment(kyv::Player* player) override { screen_->openEquipment(player); }
-    void floatText(kyv::EntityHandle unit, const halcyx::WideString& text, halcyx::Color32 colour) override;
-    bool showSpeech(kyv::EntityHandle unit, const halcyx::WideString& text, float seconds) override
-    {
-        return screen_->showSpeech(unit, text, seconds);
-    }
-    void openLoot(kyv::EntityHandle unit, kyv::EntityHandle target) override { screen_->openLoot(unit, target); }
-    void openSteal(kyv::EntityHandle unit, kyv::EntityHandle target) override { screen_->openSteal(unit, target); }
-    void openBarter(kyv::EntityHandle unit, kyv::EntityHandle trader) override { screen_->openBarter(unit, trader); }
-    void openGamble(kyv::EntityHandle unit, kyv::EntityHandle trader) override { screen_->openGamble(unit, trader); }
-    void openDialogue(kyv::EntityHandle speaker, kyv::EntityHandle unit, const halcyx::WideString& speech) override
-    {
-        screen_->openDialogue(speaker, unit, speech);
-    }
-    void askPickUpCount(kyv::EntityHandle unit, kyv::EntityHandle item) override
-    {
-        screen_->askPickUpCount(unit, item);
-    }
-    void openCampaignNews() override { screen_->openCampaignNews(); }
-    void openGeneral(kyv::EntityHandle unit, kyv::EntityHandle general) override
-    {
-        screen_->openGeneral(unit, general);
-    }
-    void openRecruit(kyv::EntityHandle unit, kyv::EntityHandle recruiter) override
-    {
-        screen_->openRecruit(unit, recruiter);
-    }
-    void closePanels(kyv::Player* player) override { screen_->closePanels(player); }
-    void message(const halcyx::WideString& text, int32_t level, bool onScreen) override
-    {
-        screen_->message(text, level, onScreen);
-    }
-    void unitLogMessage(kyv::EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t value1,
-                        int32_t value2) override
-    {
-        screen_->unitLogMessage(unit, level, text, value1, value2);
-    }
-    void showText(const halcyx::WideString& title, const halcyx::WideString& text) override
-    {
-        screen_->showText(title, text);
-    }
-    void openKadlet() override { screen_->openKadlet(); }
-    void openKadletPage(kyv::Player* reader, int32_t page) override { screen_->openKadletPage(reader, page); }
-    void playSound(kyv::Player* player, const halcyx::WideString& sound) override { screen_->playSound(player, sound); }
-    void gameOver() override { screen_->gameOver(); }
-    halcyx::Vector3 cameraPosition() override { return screen_->cameraPosition(); }
-    void countMusicThreat() override { screen_->countMusicThreat(); }
-    void seatSpawned(int32_t seat, kyv::EntityHandle spawnPoint) override { screen_->seatSpawned(seat, spawnPoint); }
-    bool isTextShowing() override { return screen_->isTextShowing(); }
-    void startExitCheck() override { screen_->startExitCheck(); }
-    void endMission(kyv::MissionExit exit) override { screen_->endMission(exit); }
-    bool postMessage(const kyv::GameMessage& message) override { return screen_->postMessage(message); }
-    void leaveForPendingMission() override { screen_->leaveForPendingMission(); }
-    void scheduleMovies(bool hideWindow) override { screen_->scheduleMovies(hideWindow); }
-    void setDebriefVoicePosition(int32_t line) override { screen_->setDebriefVoicePosition(line); }
-    void jamMinimap(bool jammed) override { screen_->jamMinimap(jammed); }
-    void pingMinimap(const halcyx::Integer3& point, const halcyx::ColorVector& colour) override
-    {
-        screen_->pingMinimap(point, colour);
-    }
-
 private:
+    // The world's messages, passed on while the world lives (a world being ended answers as no world), with the
+    // floating texts heard on the way.
+    class Ears : public kyv::MessageWorld {
+    public:
+        Ears(ScriptRefusals& owner, kyv::World& world, kyv::MessageWorld& messages)
+            : owner_(owner), world_(world), messages_(messages)
+        {
+        }
+        // True while the watched world is the current one (not ended, not being ended).
+        bool alive() const;
+        // The world's messages while it lives, else the answers of no world.
+        kyv::MessageWorld& to() { return alive() ? messages_ : none_; }
+
+        const halcyx::Dictionary& combatTable() override { return to().combatTable(); }
+        const halcyx::Dictionary& reasonTable() override { return to().reasonTable(); }
+        const halcyx::Dictionary& rulesTable() override { return to().rulesTable(); }
+        bool isValid(kyv::EntityHandle entity) override { return to().isValid(entity); }
+        halcyx::WideString genderName(kyv::EntityHandle entity) override { return to().genderName(entity); }
+        halcyx::WideString entityName(kyv::EntityHandle entity) override { return to().entityName(entity); }
+        halcyx::WideString rawDisplayName(kyv::EntityHandle entity) override { return to().rawDisplayName(entity); }
+        bool hasHumanPlayer(kyv::EntityHandle entity) override { return to().hasHumanPlayer(entity); }
+        bool experienceAllowed() override { return to().experienceAllowed(); }
+        const kyv::Attributes* attributesOf(kyv::EntityHandle entity) override { return to().attributesOf(entity); }
+        bool isAlive(kyv::EntityHandle entity) override { return to().isAlive(entity); }
+        bool isActor(kyv::EntityHandle entity) override { return to().isActor(entity); }
+        halcyx::WideString currentActionName(kyv::EntityHandle entity) override
+        {
+            return to().currentActionName(entity);
+        }
+        int32_t ownerOf(kyv::EntityHandle entity) override { return to().ownerOf(entity); }
+        void floatText(kyv::EntityHandle entity, const halcyx::WideString& text, halcyx::Color32 colour) override
+        {
+            if (alive())
+                owner_.refused(entity, text);
+            to().floatText(entity, text, colour);
+        }
+        void postUnitMessage(kyv::EntityHandle entity, const halcyx::WideString& text, int32_t level,
+                             halcyx::Color32 colour) override
+        {
+            to().postUnitMessage(entity, text, level, colour);
+        }
+        void debugMessage(kyv::EntityHandle entity, const halcyx::WideString& text) override
+        {
+            to().debugMessage(entity, text);
+        }
+        void gainExperience(kyv::EntityHandle entity, int32_t amount) override { to().gainExperience(entity, amount); }
+        void printMessage(const halcyx::WideString& text) override { to().printMessage(text); }
+        void logMessage(const halcyx::WideString& text, int32_t level) override { to().logMessage(text, level); }
+
+    private:
+        ScriptRefusals& owner_;
+        kyv::World& world_;
+        kyv::MessageWorld& messages_;
+        kyv::MessageWorld none_; // answers as no world
+    };
+
     void refused(kyv::EntityHandle unit, const halcyx::WideString& text);
 
     kyv::World& world_;
-    kyv::WorldHandler* screen_;
     const std::vector<ScriptCommand>& script_;
     std::string name_;
     std::vector<std::pair<kyv::EntityHandle, const ScriptCommand*>> steps_; // each member's step under way
     std::vector<halcyx::WideString> refusals_;                              // the answers that refuse a step
     std::string refusal_;
-    kyv::WorldHandler fallback_; // the hooks' answers when the run has no screen of its own
+    Ears ears_;
 };
 // Reads the command script file, one command a line ('#' starts a comment); 0, else the exit status of the refusal.
 int readCommandScriptFile(const std::string& name, std::vector<ScriptCommand>& script);

@@ -587,7 +587,11 @@ public:
     {
     }
     // A new game screen: its world is resolved again at its first frame.
-    void newGame() { resolved_ = false; }
+    void newGame()
+    {
+        resolved_ = false;
+        refusals_.reset();
+    }
     void frame(kyv::World& world)
     {
         if (script_.empty())
@@ -601,17 +605,26 @@ public:
                 app_.quit();
                 return;
             }
+            refusals_ = std::make_unique<ScriptRefusals>(world, script_, name_);
         }
-        handScriptCommands(world, script_);
+        // The orders go the player's way: a step a click could not give, or that meets a refusal, ends the run.
+        refusals_->hand();
+        if (!refusals_->refusal().empty()) {
+            refusal = refusals_->refusal();
+            refusals_.reset();
+            script_.clear();
+            app_.quit();
+        }
     }
 
-    std::string refusal; // why the script's tags did not resolve, empty when they did
+    std::string refusal; // why the script's tags did not resolve or which step was refused; empty while neither
 
 private:
     std::string name_;
     std::vector<ScriptCommand> script_;
     halcyx::Application& app_;
     bool resolved_ = false;
+    std::unique_ptr<ScriptRefusals> refusals_; // the refusals heard in the game's world
 };
 
 // The local client of a replay: it stops at the recording's last tick and prints each tick's checksums.
@@ -820,7 +833,7 @@ int InGameRun::run(const InGameRequest& request)
         halcyx::eventManager.removeDevice(&input);
         logLine("end");
         result = input.result;
-        // A command script that names no unit of the game is refused.
+        // A command script that names no unit of the game, or whose step was refused, fails the run.
         if (result == 0 && !scriptRun.refusal.empty())
             result = fail("play: " + scriptRun.refusal);
         kyv::Client::setCommandObserver({});

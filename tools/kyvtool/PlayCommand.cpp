@@ -599,24 +599,24 @@ namespace {
 // units' places (and with commands the world's state) and the orders due.
 class ScenarioGate : public HostGate {
 public:
-    ScenarioGate(int32_t lastTick, const std::vector<ScenarioOrder>& orders, const std::vector<ScriptCommand>& script,
-                 bool trace)
-        : lastTick_(lastTick), orders_(orders), script_(script), trace_(trace)
+    ScenarioGate(kyv::World& world, int32_t lastTick, const std::vector<ScenarioOrder>& orders,
+                 const std::vector<ScriptCommand>& script, const std::string& name, bool trace)
+        : lastTick_(lastTick), orders_(orders), script_(script), refusals_(world, script, name), trace_(trace)
     {
     }
     bool canRunTick(const kyv::World& world) override
     {
-        return refusal_.empty() && world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
+        return refusals_.refusal().empty() && world.tickCount < lastTick_ && LocalTickGate::canRunTick(world);
     }
     void runFrame(kyv::World& world) override
     {
         HostGate::runFrame(world);
-        // A step a player could not give (a take with no loot panel open) stops the run.
-        if (refusal_.empty())
-            refusal_ = handScriptCommands(world, script_);
+        // A step a player could not give (a take with no loot panel open), or one the member is turned away
+        // from ("Out of reach."), stops the run.
+        refusals_.hand();
     }
-    // The first step of the script a player could not give, or empty.
-    const std::string& refusal() const { return refusal_; }
+    // The first step of the script a player could not give or that met a refusal, or empty.
+    const std::string& refusal() const { return refusals_.refusal(); }
     void afterTick(const kyv::World& world) override
     {
         auto& running = const_cast<kyv::World&>(world);
@@ -684,7 +684,7 @@ private:
     int32_t lastTick_;
     const std::vector<ScenarioOrder>& orders_;
     const std::vector<ScriptCommand>& script_;
-    std::string refusal_;
+    ScriptRefusals refusals_;
     bool trace_;
 };
 
@@ -989,15 +989,16 @@ int runSession(PlayRequest& request)
                 result = fail("play: " + refusal);
         }
         if (result == 0) {
-            scenario = std::make_unique<ScenarioGate>(world.tickCount + static_cast<int32_t>(request.ticks),
-                                                      request.orders, request.script, request.trace);
+            scenario = std::make_unique<ScenarioGate>(world, world.tickCount + static_cast<int32_t>(request.ticks),
+                                                      request.orders, request.script, request.commands,
+                                                      request.trace);
             scenario->giveOrders(world);
         }
     }
     if (result == 0) {
         runTicks(world, request.ticks, scenario.get(), request.brains, request.moves, request.trace);
         if (scenario != nullptr && !scenario->refusal().empty())
-            result = fail("play: " + request.commands + " " + scenario->refusal());
+            result = fail("play: " + scenario->refusal());
         if (result == 0 && !request.save.empty())
             result = saveGame(world, request.save, link);
     }

@@ -451,6 +451,9 @@ void Actor::keepUnlaidTrap(EntityHandle unit, int32_t hand)
 UseResult Actor::pickUp(EntityHandle item, int32_t count)
 {
     Entity* object = item.get();
+    // A vehicle's mounted weapon is worked from the gunner's seat, never carried off.
+    if (object->isVehicleWeapon())
+        return UseResult(Reason::CannotDoThat);
     if (object->getQuantity() == 1)
         count = 1;
     if (!canReach(item) || !canSee(item)) {

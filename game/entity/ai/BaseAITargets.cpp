@@ -234,7 +234,8 @@ EntityHandle BaseAI::findBestWeapon(const std::vector<EntityHandle>& items)
             if ((object->kind & halcyx::MapObjectCore::KindPlacedTile) != 0)
                 continue;
             Entity& lying = entityOfMapObject(*object);
-            if (!lying.isWeapon())
+            // A vehicle's mounted weapon stands on the map with its vehicle: it is no weapon lying there.
+            if (!lying.isWeapon() || lying.isVehicleWeapon())
                 continue;
             const AttackCheck e = evaluateWeapon(currentTarget, targetPosition, lying.handle(), items);
             if (weaponUsable(e) && e.chance >= bestChance) {

@@ -1,15 +1,16 @@
 #!/bin/bash
-# The demo mission's vault: the raiders' lookout works the switch beside it,
-# and the switch unlocks and opens the locked door across the yard. A use of
-# the door crafted to name the switch, from out of reach, changes nothing:
-# the world ends with the same checksums as a run without any use.
+# The demo mission's vault: the squad's member walks to the switch by the
+# raiders' entry and uses it as a click orders it, and the switch unlocks and
+# opens the locked door across the yard. A use of the door crafted to name the
+# switch, given beside the door, is refused as the game refuses it ("Out of
+# reach.", the switch's answer): the run stops naming the step.
 #   kyvtool_play_fixtures_test.sh <kyvtool> <data-folder> <work-folder> <commands-folder>
 set -eu
 kyvtool=$1
 data=$2
 work=$3
 commands=$4
-ticks=80
+ticks=480
 rm -rf "$work"
 mkdir -p "$work"
 cd "$data/core"
@@ -20,7 +21,16 @@ play() {
 }
 play "$commands/fixture-idle-commands.txt" "$work/idle.txt"
 play "$commands/fixture-commands.txt" "$work/switch.txt"
-play "$commands/fixture-crafted-commands.txt" "$work/crafted.txt"
+if play "$commands/fixture-crafted-commands.txt" "$work/crafted.txt" 2>"$work/crafted-refusal.txt"; then
+    echo "the crafted use of the door was not refused" >&2
+    exit 1
+fi
+grep -F 'fixture-crafted-commands.txt line 5 (300 @1 use target=demoVault:Door item=demoVault:Switch): "Out of reach."' \
+    "$work/crafted-refusal.txt" || {
+    cat "$work/crafted-refusal.txt" >&2
+    echo "the crafted use's refusal does not name the step and the answer" >&2
+    exit 1
+}
 
 grep '^fixture ' "$work/idle.txt"
 door='^fixture [0-9]* Door tag demoVault state '
@@ -37,14 +47,10 @@ grep -q '^fixture [0-9]* Switch tag demoVault state .* active 1$' "$work/switch.
     echo "the switch is not on" >&2
     exit 1
 }
-# The final checksums: the crafted use left the world as no use at all did.
+# The final checksums see the door.
 final() { grep '^tick [0-9]* rng [0-9a-f]* checksums' "$1"; }
 [ -n "$(final "$work/idle.txt")" ] || {
     echo "no final checksums" >&2
-    exit 1
-}
-[ "$(final "$work/idle.txt")" = "$(final "$work/crafted.txt")" ] || {
-    echo "the crafted use changed the world" >&2
     exit 1
 }
 [ "$(final "$work/idle.txt")" != "$(final "$work/switch.txt")" ] || {

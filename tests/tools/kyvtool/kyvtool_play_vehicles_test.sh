@@ -14,7 +14,7 @@ kyvtool=$1
 data=$2
 work=$3
 commands=$4
-ticks=460
+ticks=490
 rm -rf "$work"
 mkdir -p "$work"
 cd "$data/core"
@@ -48,10 +48,10 @@ grep -q '^unit [0-9]* Actor player 2 control 1 .* hp \(-[0-9]*\|[0-9]\|[12][0-9]
 }
 # Out of the parked buggy at once: the empty buggy does not run over the driver who just got out.
 cat >"$work/parked.txt" <<'COMMANDS'
-2 driver useon target=buggy
-40 driver disembark point=8.0,0.25,8.0
+30 driver use target=buggy
+70 driver disembark point=8.0,0.25,8.0
 COMMANDS
-"$kyvtool" play --mission missions/test/vehicles.mis --ticks 100 --commands "$work/parked.txt" --report \
+"$kyvtool" play --mission missions/test/vehicles.mis --ticks 130 --commands "$work/parked.txt" --report \
     >"$work/parked-run.txt"
 grep -q '^vehicle [0-9]* state Parked hp [0-9]*/80 crew 0 at 8.000 0.250 6.000$' "$work/parked-run.txt" || {
     grep '^vehicle ' "$work/parked-run.txt" >&2

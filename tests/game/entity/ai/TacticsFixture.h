@@ -48,6 +48,7 @@ public:
 class TestArm : public Entity {
 public:
     bool isWeapon() override { return weapon; }
+    bool isVehicleWeapon() override { return mounted; }
     float getRange(EntityHandle /*user*/) override { return range; }
     const WeaponMode* getWeaponMode() override { return &mode; }
     bool hasAmmoToFire() override { return loaded; }
@@ -80,6 +81,7 @@ public:
     std::string lastMode() const { return modes.empty() ? std::string() : modes.back(); }
 
     bool weapon = true;
+    bool mounted = false; // a vehicle's gun, standing on the map with its vehicle
     float range = 20.0f;
     WeaponMode mode;
     bool loaded = true;
