@@ -124,6 +124,8 @@ pick_mission() {
   click_until "host's lobby with $file" 520 421 picked host_lobby
 }
 
+# The end screen, whichever picture it shows (victory, failure or death): its Close button's icon and face.
+end_screen=(307,561=e0b45b 450,561=37383a 400,548=363739 tolerance=32)
 # A text the mission's script shows over the mission: its dark glass, the frame below and its Done button's
 # icon. close_text closes one the last screenshot shows; to_menu does that, else opens the game menu.
 text_box=(400,250=0d1a10 300,440=1d2124 430,440=957046 tolerance=24)
@@ -147,8 +149,6 @@ if [ "$mode" = host ]; then
   [ -n "$compared" ] && [ "$compared" -ge $((ticks / 5)) ] ||
     peer_fail "the kyvtool peer compared too few of the window host's checksums (${compared:-none})"
   echo "the kyvtool peer met the window host's checksums on $compared ticks"
-  # The end screen, whichever picture it shows (victory, failure or death): its Close button's icon and face.
-  end_screen=(307,561=e0b45b 450,561=37383a 400,548=363739 tolerance=32)
   if [ "$ending" = ends ]; then
     # The mission ends itself a few ticks on: its end screen comes over any text left open.
     act_and_check "host's end screen of the mission's own end" 60 close_text "" shows "${end_screen[@]}" ||
@@ -179,10 +179,22 @@ else
   act_and_check "guest's in-game menu" 40 to_menu "" shows "${game_menu[@]}" ||
     { cat probe.txt; fail "the guest's in-game menu did not show"; }
   click_until "guest's leave question" 400 337 game_menu leave_box
-  # Yes, given again while the question stands (a click the box let pass).
-  question_gone() { ! "$probe" "$last" "${leave_box[@]}" >probe.txt 2>&1; }
-  act_and_check "guest's leaving" 20 "click 333 301" '[ "$given" -lt 3 ]' question_gone ||
-    { cat probe.txt; fail "the guest's leave question stayed"; }
+  # Yes leaves a game under way, and the session with it, for the front screen or the main menu. A decided game
+  # ends on its end screen instead, whose Close brings the guest's lobby (the session kept): its Leave Game leaves
+  # the session for the main menu (the kyvtool host waits for its joiners to leave). Yes is given again while the
+  # question stands (a click the box let pass).
+  left_or_ended() {
+    "$probe" "$last" "${front[@]}" >probe.txt 2>&1 || "$probe" "$last" "${main_menu[@]}" >>probe.txt 2>&1 ||
+      "$probe" "$last" "${end_screen[@]}" >>probe.txt 2>&1
+  }
+  act_and_check "guest's leaving" 20 "click 333 301" '[ "$given" -lt 3 ]' left_or_ended ||
+    { cat probe.txt; fail "the guest's leaving brought neither the front screen, the main menu nor the end screen"; }
+  if "$probe" "$last" "${end_screen[@]}" >/dev/null 2>&1; then
+    cp "$last" "$out/one_game_window_${run}_end.jpg"
+    guest_lobby_after=(270,203=f30a00 270,225=ffff36 tolerance=32)
+    click_until "guest's lobby after the game" 340 552 end_screen guest_lobby_after
+    click_until "guest's main menu after the lobby" 625 558 guest_lobby_after main_menu
+  fi
   wait_peer
   if grep -q 'an out-of-sync report names' "$work/peer.txt"; then
     peer_fail "the window joiner reported its world out of step"
