@@ -127,9 +127,8 @@ pick_mission() {
 # The end screen, whichever picture it shows (victory, failure or death): its Close button's icon and face.
 end_screen=(307,561=e0b45b 450,561=37383a 400,548=363739 tolerance=32)
 # A text the mission's script shows over the mission: its dark glass, the frame below and its Done button's
-# icon. close_text closes one the last screenshot shows; to_menu does that, else opens the game menu.
+# icon. to_menu closes one the last screenshot shows, else opens the game menu.
 text_box=(400,250=0d1a10 300,440=1d2124 430,440=957046 tolerance=24)
-close_text() { "$probe" "$last" "${text_box[@]}" >/dev/null 2>&1 && click 430 440; return 0; }
 to_menu() { if "$probe" "$last" "${text_box[@]}" >/dev/null 2>&1; then click 430 440; else xdotool key Escape; fi; }
 
 if [ "$mode" = host ]; then
@@ -143,6 +142,7 @@ if [ "$mode" = host ]; then
   click_until "host's mission" 713 565 recruited in_game
   cp "$last" "$out/one_game_window_${run}_mission.jpg"
   "$probe" "$last" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the window host has no squad"; }
+  "$probe" "$last" "${text_box[@]}" >/dev/null 2>&1 && echo "the window host shows the script's text over the mission"
   wait_peer
   # Checksums go with the command frames, one every few ticks.
   compared=$(sed -n 's/^host checksums compared \([0-9]*\)$/\1/p' "$work/peer.txt")
@@ -150,9 +150,10 @@ if [ "$mode" = host ]; then
     peer_fail "the kyvtool peer compared too few of the window host's checksums (${compared:-none})"
   echo "the kyvtool peer met the window host's checksums on $compared ticks"
   if [ "$ending" = ends ]; then
-    # The mission ends itself a few ticks on: its end screen comes over any text left open.
-    act_and_check "host's end screen of the mission's own end" 60 close_text "" shows "${end_screen[@]}" ||
-      { cat probe.txt; fail "the mission's own end brought no end screen"; }
+    # The mission's script ends it a few ticks on, after the texts it shows: they are left open on the window,
+    # and the end still comes on its tick (a text box holds no network peer's script), its end screen over them.
+    act_and_check "host's end screen of the mission's own end" 60 "" "" shows "${end_screen[@]}" ||
+      { cat probe.txt; fail "the mission's own end brought no end screen (a text left open held the script?)"; }
   else
     # The peer has left the game: leaving it brings the host's end screen, and its Close the lobby.
     act_and_check "in-game menu" 40 to_menu "" shows "${game_menu[@]}" ||
