@@ -853,6 +853,19 @@ private:
             std::printf("trigger %s actions finished %ld of %zu\n", trigger->getName().toUtf8().c_str(),
                         static_cast<long>(finished), actions.size());
         }
+        // The units that have fallen in the host's world, of all its units: the run's fight, told at a glance.
+        std::vector<kyv::EntityHandle> everyone;
+        peers_.front().world->collectEntityHandles(everyone);
+        long units = 0;
+        long fallen = 0;
+        for (kyv::EntityHandle handle : everyone) {
+            kyv::Entity* unit = handle.get();
+            if (unit == nullptr || !unit->isActor())
+                continue;
+            ++units;
+            fallen += unit->isAlive() ? 0 : 1;
+        }
+        std::printf("units fallen %ld of %ld\n", fallen, units);
         std::vector<std::string> acting;
         for (const kyvtool::ScriptCommand& entry : request_.script)
             if (!entry.unit.empty() && std::find(acting.begin(), acting.end(), entry.unit) == acting.end())

@@ -7,7 +7,8 @@
 // seeded stream of weapon-free commands for its own units and a few for
 // others' (which the server drops). After every tick the checksums of all the
 // worlds are compared value for value; at the end each peer prints its hash
-// of every tick's checksums. A saved recording plays back in a fresh client
+// of every tick's checksums, and the first world its triggers' progress and
+// how many of its units have fallen. A saved recording plays back in a fresh client
 // and world, printing the same per-tick checksums and hash. A command script
 // (a scripted fight) is handed to the units in every world at its ticks.
 //
