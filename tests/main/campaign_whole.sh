@@ -24,8 +24,11 @@
 #   until a quick save shows it unlocked; a click on it opens it; a click on
 #   the Store Locker inside opens its loot panel, Take All: the quick save
 #   shows the bunker's objective (the route disk) complete.
-# Not yet played here: the grenade (in the hand) thrown, the refinery and the
-# ending.
+#   the grenade in the hand thrown at open ground: the hand's count goes down.
+#   out of the bunker: the whole squad onto the exit strip, the world map;
+#   a press on the refinery sends the party there (an encounter on the way
+#   left over its exit strip, the question answered No); a press on the
+#   party's marker enters it.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
 #   campaign_whole.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -159,6 +162,25 @@ act_and_check "grenade in the hand" 20 "drag 35 172 415 555" "" hand_changed || 
 cp "$last" "$out/campaign_whole_hand.jpg"
 echo "the crate opened and emptied: ok"
 click_until "outpost after the loot panel" 283 442 loot in_game
+
+# ---- The grenade thrown: the view brought to the leader (where a quick save
+# shows him), a press of the right button on open ground 7 units off throws
+# the grenade in his active hand there; the hand's count (its digits at the
+# box's top left) goes down, and a quick save shows him standing (a throw
+# that goes wrong may hurt him).
+mission_report throw
+read -r vx vz < <(leader_at throw.units)
+xdotool key 1
+to_leader
+throw_shot="$last"
+thrown() { "$probe" "$last" --changed "$throw_shot" 346,524,380,548 20 >/dev/null 2>&1; }
+act_and_check "grenade thrown" 30 "press $(view_point "$(awk -v a="$vx" 'BEGIN { print a + 3 }')" "$(awk -v b="$vz" 'BEGIN { print b + 6 }')") 3" "" thrown ||
+  fail "the grenade was not thrown"
+cp "$last" "$out/campaign_whole_throw.jpg"
+map_still "grenade's throw" soft || true
+mission_report thrown
+leader_standing thrown.units || { cat thrown.units; fail "the leader fell to his own grenade"; }
+echo "a grenade thrown: ok"
 
 # ---- The outpost's objective: the convoy comes through once its timer has
 # run out with no raider standing; then the exit strip along the map's z = 0
@@ -320,4 +342,81 @@ until grep -q '^objective BUNKER_ROUTE complete$' route.report; do
   mission_report route
 done
 echo "the route disk taken, the bunker complete: ok"
+
+# The world map from the bunker on: the cells about the refinery are known (its dark pane
+# is no longer dark where the other screens' check looks): the list's glass,
+# the hazard strip and the Menu button's icon.
+map_screen=(720,250=2e2a27 720,448=bf9d53 690,410=54494f tolerance=32)
+
+# ---- Out of the bunker: the leader stands in the store, out of sight under
+# its cut-away roof: key 1 brings the view to him (once the screen stands
+# still the view rests there); the whole squad (Ctrl+A) is sent onto the exit
+# strip along the z = 0 edge, again when nothing moves, until the world map
+# comes back.
+mission_report store
+read -r vx vz < <(leader_at store.units)
+xdotool key 1
+map_still "view on the leader"
+exit_strip() { xdotool key ctrl+a; press $(view_point 12 0.5); }
+wait_screen "world map after the bunker" 90 "exit_strip" "${map_screen[@]}"
+quick_info left.txt
+cp "$last" "$out/campaign_whole_left.jpg"
+echo "back on the world map from the bunker: ok"
+
+# ---- The refinery: a press on it sends the party there; an encounter met on
+# the way (its landscape opened) is left over its exit strip at once, the
+# question whether to meet one answered No; on until the party stands at the
+# refinery, then a press on its marker enters it (briefing, Start).
+question=(283,365=e5ad62 448,365=f9ba75 232,330=101a11 tolerance=32)
+at_refinery() { awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 637) ^ 2 + (p[2] - 487) ^ 2 < 900) }' "$1"; }
+info=left.txt
+encounters=0
+deadline=$(until_after 240)
+until at_refinery "$info"; do
+  [ "$SECONDS" -lt "$deadline" ] || { cat "$info"; fail "the party did not reach the refinery"; }
+  read -r ox oy < <(marker_of "$info")
+  read -r px py < <(awk '$1 == "party" { split($2, p, ","); print int(p[1]), int(p[2]) }' "$info")
+  press $((ox + 637 - px)) $((oy + 487 - py))
+  # The trip: screenshots until the map stands still, an encounter's
+  # question answered No, an encounter's landscape left.
+  reference="" since=$SECONDS
+  leg_end=$(until_after 60)
+  while [ "$SECONDS" -lt "$leg_end" ]; do
+    alive "trip to the refinery"
+    shoot || continue
+    if shows "${in_game[@]}"; then
+      encounters=$((encounters + 1))
+      echo "an encounter on the way: its landscape left"
+      mission_report encounter
+      read -r vx vz < <(leader_at encounter.units)
+      xdotool key 1
+      map_still "view on the leader"
+      exit_strip() { xdotool key ctrl+a; press $(view_point "$vx" 0.5); }
+      wait_screen "world map after the encounter" 90 "exit_strip" "${map_screen[@]}"
+      break
+    fi
+    if "$probe" "$last" "${question[@]}" >/dev/null 2>&1; then
+      echo "the question whether to meet an encounter: No"
+      click 448 365
+      reference="" since=$SECONDS
+      continue
+    fi
+    if [ -z "$reference" ] || ! settled "$reference" || ! shows "${map_screen[@]}"; then
+      reference="$last" since=$SECONDS
+    fi
+    [ $((SECONDS - since)) -ge "$quiet_seconds" ] && break
+    sleep 0.1
+  done
+  quick_info trip.txt
+  info=trip.txt
+done
+echo "the party at the refinery after $encounters encounters: ok"
+read -r mx my < <(marker_of "$info")
+move_to "$mx" "$my"
+click_until "refinery's briefing" "$mx" "$my" map_screen in_game
+briefing_shot="$last"
+wait_screen "refinery's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
+mission_report refinery
+grep -q '^pending mission "user/$$current$$/refinery.sav" ' refinery.txt || { cat refinery.txt; fail "the refinery is not the mission"; }
+echo "the refinery entered: ok"
 exit 0
