@@ -10,8 +10,9 @@
 #   walks toward the raiders until a quick save shows both down; he walks near
 #   the Supply Crate, a click on it walks him over and its loot panel opens
 #   with the scrip, the grenades and the mine; Take All moves them into his
-#   grid, a grenade dragged onto his first hand; the objective completes (the convoy), the exit strip brings the
-#   world map back with the bunker made known;
+#   grid, a grenade dragged onto his first hand and thrown at open ground (the hand's
+#   count goes down); the objective completes (the convoy), the exit strip brings
+#   the world map back with the bunker made known;
 #   the bunker: a press on it sends the party there, a press on the party's
 #   marker enters it (briefing, Start); the leader walks near the trader, a
 #   click on him walks him over and the trader's greeting shows with its
@@ -24,11 +25,14 @@
 #   until a quick save shows it unlocked; a click on it opens it; a click on
 #   the Store Locker inside opens its loot panel, Take All: the quick save
 #   shows the bunker's objective (the route disk) complete.
-#   the grenade in the hand thrown at open ground: the hand's count goes down.
 #   out of the bunker: the whole squad onto the exit strip, the world map;
 #   a press on the refinery sends the party there (an encounter on the way
 #   left over its exit strip, the question answered No); a press on the
 #   party's marker enters it.
+#   the refinery's raiders fought down (grenades thrown from the leader's hand
+#   from afar, the recruit at the near ones while the leader steps back); the campaign's victory screen,
+#   then the single-player menu; Escape menu by menu ends the game with exit
+#   code 0.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
 #   campaign_whole.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -419,4 +423,78 @@ wait_screen "refinery's map view" 20 "click 500 425" --changed "$briefing_shot" 
 mission_report refinery
 grep -q '^pending mission "user/$$current$$/refinery.sav" ' refinery.txt || { cat refinery.txt; fail "the refinery is not the mission"; }
 echo "the refinery entered: ok"
+
+# ---- The refinery's fight, by quick saves until they show its raiders down:
+# the recruit stands sentry (his tab in the squad bar, F11); each round the
+# view is brought to the leader (key 1) and his nearest raider read from the
+# last quick save. While the leader's hand holds a grenade (its olive in the
+# hand's box), a raider 7 to 15 units off gets a press of the right button
+# from him alone (the grenade thrown well clear of him); a nearer one gets it
+# from the recruit alone (his tab), and the leader steps 4 units back from
+# that raider, out of his own blast; his grenades gone, a near raider gets
+# the press from the whole squad (Ctrl+A: the leader's fists, the recruit's
+# gun). No raider near: the squad walks up to 4 units toward them. Then, once
+# nobody moves, a quick save. The leader falling fails the run.
+recruit_tab() { click 357 483; }
+grenade_in_hand() { "$probe" "$last" 365,560=4f5b35 tolerance=24 >/dev/null 2>&1; }
+mission_report refinery_fight
+recruit_tab
+xdotool key F11
+round=0
+deadline=$(until_after 240)
+while [ "$SECONDS" -lt "$deadline" ] && ! raiders_down refinery_fight.units; do
+  read -r lx lz < <(leader_at refinery_fight.units)
+  read -r rx rz d < <(awk -v a="$lx" -v b="$lz" '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { d = ($11 - a) ^ 2 + ($13 - b) ^ 2
+      if (best == "" || d < best) { best = d; x = $11; z = $13 } } END { print x, z, int(best) }' refinery_fight.units)
+  xdotool key 1
+  to_leader
+  vx="$lx" vz="$lz"
+  read -r sx sy < <(view_point "$rx" "$rz")
+  if grenade_in_hand && [ "$d" -ge 49 ] && [ "$d" -le 225 ] && [ "$sy" -gt 40 ]; then
+    press "$sx" $((sy - 20)) 3
+  elif [ "$d" -lt 49 ] && grenade_in_hand; then
+    recruit_tab
+    press "$sx" $((sy - 20)) 3
+    xdotool key 1
+    read -r bx bz < <(awk -v x="$rx" -v z="$rz" -v a="$lx" -v b="$lz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2); if (d < 0.1) d = 0.1
+      p = a - (x - a) / d * 4; q = b - (z - b) / d * 4
+      p = p < 1.5 ? 1.5 : (p > 22.5 ? 22.5 : p); q = q < 2.5 ? 2.5 : (q > 22.5 ? 22.5 : q); printf "%f %f\n", p, q }')
+    press $(view_point "$bx" "$bz")
+  elif [ "$d" -lt 49 ]; then
+    xdotool key ctrl+a
+    press "$sx" $((sy - 20)) 3
+  else
+    xdotool key ctrl+a
+    read -r wx wz < <(awk -v x=16 -v z=15 -v a="$lx" -v b="$lz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2)
+      s = d > 4 ? 4 : d; printf "%f %f\n", a + (x - a) / d * s, b + (z - b) / d * s }')
+    press $(view_point "$wx" "$wz")
+  fi
+  round=$((round + 1))
+  map_still "refinery's fight" soft || true
+  # The raiders' last fall ends the mission on its own: no quick save then.
+  shows "${in_game[@]}" || break
+  mission_report refinery_fight
+  leader_standing refinery_fight.units || { cat refinery_fight.units; fail "the leader fell in the refinery"; }
+done
+shows "${in_game[@]}" && ! raiders_down refinery_fight.units && { cat refinery_fight.units; fail "the refinery's raiders are not all down"; }
+cp "$last" "$out/campaign_whole_refinery.jpg"
+echo "the refinery's raiders are down after $round rounds: ok"
+
+# ---- The campaign's end: the refinery's objective done, the victory
+# picture over the whole window (its sky's blue at the top left, its gold at
+# both sides, the hill's brown, as the kills mission's run takes it); it
+# closes on its own (a press at its foot when it stands still), and the
+# single-player menu comes back; Escape menu by menu ends the game with exit
+# code 0.
+victory=(60,60=363a46 100,300=9e855c 740,300=978057 60,470=583d2a tolerance=40)
+wait_screen "campaign's victory screen" 90 "" "${victory[@]}"
+cp "$last" "$out/campaign_whole_victory.jpg"
+echo "the campaign's victory screen: ok"
+act_and_check "single-player menu after the victory screen" 60 "click 100 540" '"$probe" "$last" "${victory[@]}" >/dev/null 2>&1' \
+  shows "${single_menu[@]}" || { cat probe.txt; fail "the single-player menu did not come after the victory screen"; }
+cp "$last" "$out/campaign_whole_menu.jpg"
+echo "the single-player menu after the campaign's end: ok"
+escape_out 4 || fail "the game did not end on Escape"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+echo "exit: ok"
 exit 0
