@@ -30,9 +30,9 @@
 #   left over its exit strip, the question answered No); a press on the
 #   party's marker enters it.
 #   the refinery's raiders fought down (grenades thrown from the leader's hand
-#   from afar, the recruit at the near ones while the leader steps back); the campaign's victory screen,
-#   then the single-player menu; Escape menu by menu ends the game with exit
-#   code 0.
+#   from afar, the recruit at the near ones while the leader steps back);
+#   the campaign's victory screen, then the single-player menu; Escape menu
+#   by menu ends the game with exit code 0.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
 #   campaign_whole.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -435,6 +435,58 @@ echo "the refinery entered: ok"
 # the press from the whole squad (Ctrl+A: the leader's fists, the recruit's
 # gun). No raider near: the squad walks up to 4 units toward them. Then, once
 # nobody moves, a quick save. The leader falling fails the run.
+# The victory picture over the whole window (its sky's blue at the top left,
+# its gold at both sides, the hill's brown, as the kills mission's run takes it).
+victory=(60,60=363a46 100,300=9e855c 740,300=978057 60,470=583d2a tolerance=40)
+# A key closes the victory screen: the fight's helpers give no key once it
+# shows (kept in $victory_shot); each answers 1 then. The raiders' last fall
+# ends the mission on its own, and the game writes no quick save while it ends.
+victory_shot=""
+ended() { "$probe" "$last" "${victory[@]}" >/dev/null 2>&1 && victory_shot="$last"; }
+leader_or_end() { ended || on_leader; }
+# fight_still: screenshots until nobody moves ($quiet_seconds without a change).
+fight_still() {
+  local reference="" since=$SECONDS until=$(until_after 30)
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "refinery's fight"
+    if shoot; then
+      ended && return 1
+      settled "$reference" || { reference="$last" since=$SECONDS; }
+      [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
+    fi
+    sleep 0.1
+  done
+  return 0
+}
+# fight_report: as mission_report refinery_fight (F6, given on the mission's
+# HUD only, until the quick save is written anew; read by kyvtool).
+fight_report() {
+  local saved before="" pressed=-10 until=$(until_after 20) file
+  saved="$(quick_save)"
+  [ -n "$saved" ] && before="$(stat -c %Y.%s.%i "$saved")"
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "refinery's fight"
+    if shoot; then
+      ended && return 1
+      if [ $((SECONDS - pressed)) -ge 2 ] && shows "${in_game[@]}"; then
+        xdotool key F6
+        pressed=$SECONDS
+      fi
+    fi
+    saved="$(quick_save)"
+    [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
+    sleep 0.1
+  done
+  [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] || fail "no quick save was written in the refinery"
+  "$kyvtool" campaign info "$saved" >refinery_fight.txt 2>&1 || { cat refinery_fight.txt; fail "kyvtool cannot read the quick save"; }
+  rm -rf unpacked
+  "$kyvtool" campaign unpack "$saved" unpacked >/dev/null || fail "the mission's save does not unpack"
+  file="$(sed -n 's/^pending mission "user\/\$\$current\$\$\/\(.*\)" kind .*/\1/p' refinery_fight.txt)"
+  [ -n "$file" ] && [ -f "unpacked/$file" ] || { cat refinery_fight.txt; fail "the mission's save holds no mission"; }
+  (cd core && "$kyvtool" play --load "../unpacked/$file" --ticks 0 --report --data . 2>/dev/null) >refinery_fight.report
+  grep '^unit ' refinery_fight.report >refinery_fight.units
+  [ -s refinery_fight.units ] || fail "kyvtool reports no unit of the mission"
+}
 recruit_tab() { click 357 483; }
 grenade_in_hand() { "$probe" "$last" 365,560=4f5b35 tolerance=24 >/dev/null 2>&1; }
 mission_report refinery_fight
@@ -446,8 +498,8 @@ while [ "$SECONDS" -lt "$deadline" ] && ! raiders_down refinery_fight.units; do
   read -r lx lz < <(leader_at refinery_fight.units)
   read -r rx rz d < <(awk -v a="$lx" -v b="$lz" '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { d = ($11 - a) ^ 2 + ($13 - b) ^ 2
       if (best == "" || d < best) { best = d; x = $11; z = $13 } } END { print x, z, int(best) }' refinery_fight.units)
-  xdotool key 1
-  to_leader
+  act_and_check "view on the leader" 20 "xdotool key 1" "" leader_or_end || fail "the view did not come to the leader"
+  [ -n "$victory_shot" ] && break
   vx="$lx" vz="$lz"
   read -r sx sy < <(view_point "$rx" "$rz")
   if grenade_in_hand && [ "$d" -ge 49 ] && [ "$d" -le 225 ] && [ "$sy" -gt 40 ]; then
@@ -470,25 +522,24 @@ while [ "$SECONDS" -lt "$deadline" ] && ! raiders_down refinery_fight.units; do
     press $(view_point "$wx" "$wz")
   fi
   round=$((round + 1))
-  map_still "refinery's fight" soft || true
-  # The raiders' last fall ends the mission on its own: no quick save then.
-  shows "${in_game[@]}" || break
-  mission_report refinery_fight
+  fight_still || break
+  fight_report || break
   leader_standing refinery_fight.units || { cat refinery_fight.units; fail "the leader fell in the refinery"; }
 done
-shows "${in_game[@]}" && ! raiders_down refinery_fight.units && { cat refinery_fight.units; fail "the refinery's raiders are not all down"; }
+[ -n "$victory_shot" ] || raiders_down refinery_fight.units ||
+  { cat refinery_fight.units; fail "the refinery's raiders are not all down"; }
 cp "$last" "$out/campaign_whole_refinery.jpg"
 echo "the refinery's raiders are down after $round rounds: ok"
 
 # ---- The campaign's end: the refinery's objective done, the victory
-# picture over the whole window (its sky's blue at the top left, its gold at
-# both sides, the hill's brown, as the kills mission's run takes it); it
-# closes on its own (a press at its foot when it stands still), and the
-# single-player menu comes back; Escape menu by menu ends the game with exit
-# code 0.
-victory=(60,60=363a46 100,300=9e855c 740,300=978057 60,470=583d2a tolerance=40)
-wait_screen "campaign's victory screen" 90 "" "${victory[@]}"
-cp "$last" "$out/campaign_whole_victory.jpg"
+# picture; it closes on its own (a press at its foot when it stands still),
+# and the single-player menu comes back; Escape menu by menu ends the game
+# with exit code 0.
+# The fight's last screenshot may show it already.
+if [ -z "$victory_shot" ]; then
+  act_and_check "campaign's victory screen" 90 "" "" ended || { cat probe.txt; fail "the campaign's victory screen did not show"; }
+fi
+cp "$victory_shot" "$out/campaign_whole_victory.jpg"
 echo "the campaign's victory screen: ok"
 act_and_check "single-player menu after the victory screen" 60 "click 100 540" '"$probe" "$last" "${victory[@]}" >/dev/null 2>&1' \
   shows "${single_menu[@]}" || { cat probe.txt; fail "the single-player menu did not come after the victory screen"; }
