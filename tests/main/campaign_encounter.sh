@@ -27,7 +27,7 @@
 #   fallen) shows, its Done button (and a press on the death picture, when it
 #   comes) lead back to the title; Escape ends the game with exit code 0;
 #   else the exit strip brings the world map back with the squad, away from the
-#   outpost; the world menu's Leave and Escape menu by menu end the game with
+#   outpost; the world menu's Quit to Menu and Escape menu by menu end the game with
 #   exit code 0.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
@@ -378,7 +378,7 @@ grep -m1 '^member ' after.txt || { cat after.txt; fail "no squad on the world ma
 near after.txt start.txt && { cat start.txt after.txt; fail "the party is back at the outpost, not where it met the encounter"; }
 echo "back on the world map with the squad: ok"
 
-# ---- The world menu's Leave (Yes) to the single-player menu, and Escape
+# ---- The world menu's Quit to Menu (Yes) to the single-player menu, and Escape
 # menu by menu ends the game (points as the campaign road takes them).
 world_menu=(400,160=ae874e 308,321=deb156 470,221=2a2f35 350,129=09130b tolerance=32)
 click_until "world menu" 690 410 world_map world_menu

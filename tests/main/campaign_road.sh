@@ -19,7 +19,7 @@
 #   the mission's last save, with the bunker made known;
 #   the world menu's Save writes a saved game: the party at the outpost, the
 #   leader with the moved tag, the map's date;
-#   the world menu's Exit leaves to the single-player menu, Escape to the
+#   the world menu's Quit to Menu leaves to the single-player menu, Escape to the
 #   title; Single player -> Load shows the world map with the same party,
 #   squad and date (the map's opening moves the clock one step of 20 minutes);
 #   the bunker shows on it: a press on it sends the party there, a press on
@@ -211,8 +211,8 @@ echo "back on the world map, the bunker made known: ok"
 # ---- The world menu (its Menu button): Save writes a saved game.
 # Its buttons (points taken from a look at the screenshot: the rule under the
 # title, the Options button's lit icon, the Save button's face, the title's
-# glass) stand 50 pixels apart: Save at 221, Load 271, Options 321, Leave
-# Mission 371, Back to Game 421.
+# glass) stand 50 pixels apart: Save at 221, Load 271, Options 321, Quit to
+# Menu 371, Back to Game 421.
 world_menu=(400,160=ae874e 308,321=deb156 470,221=2a2f35 350,129=09130b tolerance=32)
 click_until "world menu" 690 410 world_map world_menu
 menu_shot="$last"

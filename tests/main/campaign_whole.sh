@@ -10,8 +10,9 @@
 #   walks toward the raiders until a quick save shows both down; he walks near
 #   the Supply Crate, a click on it walks him over and its loot panel opens
 #   with the scrip, the grenades and the mine; Take All moves them into his
-#   grid, a grenade dragged onto his first hand; the objective completes (the convoy), the exit strip brings the
-#   world map back with the bunker made known;
+#   grid, a grenade dragged onto his first hand and thrown at open ground (the hand's
+#   count goes down); the objective completes (the convoy), the exit strip brings
+#   the world map back with the bunker made known;
 #   the bunker: a press on it sends the party there, a press on the party's
 #   marker enters it (briefing, Start); the leader walks near the trader, a
 #   click on him walks him over and the trader's greeting shows with its
@@ -24,8 +25,14 @@
 #   until a quick save shows it unlocked; a click on it opens it; a click on
 #   the Store Locker inside opens its loot panel, Take All: the quick save
 #   shows the bunker's objective (the route disk) complete.
-# Not yet played here: the grenade (in the hand) thrown, the refinery and the
-# ending.
+#   out of the bunker: the whole squad onto the exit strip, the world map;
+#   a press on the refinery sends the party there (an encounter on the way
+#   left over its exit strip, the question answered No); a press on the
+#   party's marker enters it.
+#   the refinery's raiders fought down (grenades thrown from the leader's hand
+#   from afar, the recruit at the near ones while the leader steps back);
+#   the campaign's victory screen, then the single-player menu; Escape menu
+#   by menu ends the game with exit code 0.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
 #   campaign_whole.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -159,6 +166,25 @@ act_and_check "grenade in the hand" 20 "drag 35 172 415 555" "" hand_changed || 
 cp "$last" "$out/campaign_whole_hand.jpg"
 echo "the crate opened and emptied: ok"
 click_until "outpost after the loot panel" 283 442 loot in_game
+
+# ---- The grenade thrown: the view brought to the leader (where a quick save
+# shows him), a press of the right button on open ground 7 units off throws
+# the grenade in his active hand there; the hand's count (its digits at the
+# box's top left) goes down, and a quick save shows him standing (a throw
+# that goes wrong may hurt him).
+mission_report throw
+read -r vx vz < <(leader_at throw.units)
+xdotool key 1
+to_leader
+throw_shot="$last"
+thrown() { "$probe" "$last" --changed "$throw_shot" 346,524,380,548 20 >/dev/null 2>&1; }
+act_and_check "grenade thrown" 30 "press $(view_point "$(awk -v a="$vx" 'BEGIN { print a + 3 }')" "$(awk -v b="$vz" 'BEGIN { print b + 6 }')") 3" "" thrown ||
+  fail "the grenade was not thrown"
+cp "$last" "$out/campaign_whole_throw.jpg"
+map_still "grenade's throw" soft || true
+mission_report thrown
+leader_standing thrown.units || { cat thrown.units; fail "the leader fell to his own grenade"; }
+echo "a grenade thrown: ok"
 
 # ---- The outpost's objective: the convoy comes through once its timer has
 # run out with no raider standing; then the exit strip along the map's z = 0
@@ -320,4 +346,206 @@ until grep -q '^objective BUNKER_ROUTE complete$' route.report; do
   mission_report route
 done
 echo "the route disk taken, the bunker complete: ok"
+
+# The world map from the bunker on: the cells about the refinery are known (its dark pane
+# is no longer dark where the other screens' check looks): the list's glass,
+# the hazard strip and the Menu button's icon.
+map_screen=(720,250=2e2a27 720,448=bf9d53 690,410=54494f tolerance=32)
+
+# ---- Out of the bunker: the leader stands in the store, out of sight under
+# its cut-away roof: key 1 brings the view to him (once the screen stands
+# still the view rests there); the whole squad (Ctrl+A) is sent onto the exit
+# strip along the z = 0 edge, again when nothing moves, until the world map
+# comes back.
+mission_report store
+read -r vx vz < <(leader_at store.units)
+xdotool key 1
+map_still "view on the leader"
+exit_strip() { xdotool key ctrl+a; press $(view_point 12 0.5); }
+wait_screen "world map after the bunker" 90 "exit_strip" "${map_screen[@]}"
+quick_info left.txt
+cp "$last" "$out/campaign_whole_left.jpg"
+echo "back on the world map from the bunker: ok"
+
+# ---- The refinery: a press on it sends the party there; an encounter met on
+# the way (its landscape opened) is left over its exit strip at once, the
+# question whether to meet one answered No; on until the party stands at the
+# refinery, then a press on its marker enters it (briefing, Start).
+question=(283,365=e5ad62 448,365=f9ba75 232,330=101a11 tolerance=32)
+at_refinery() { awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 637) ^ 2 + (p[2] - 487) ^ 2 < 900) }' "$1"; }
+info=left.txt
+encounters=0
+deadline=$(until_after 240)
+until at_refinery "$info"; do
+  [ "$SECONDS" -lt "$deadline" ] || { cat "$info"; fail "the party did not reach the refinery"; }
+  read -r ox oy < <(marker_of "$info")
+  read -r px py < <(awk '$1 == "party" { split($2, p, ","); print int(p[1]), int(p[2]) }' "$info")
+  press $((ox + 637 - px)) $((oy + 487 - py))
+  # The trip: screenshots until the map stands still, an encounter's
+  # question answered No, an encounter's landscape left.
+  reference="" since=$SECONDS
+  leg_end=$(until_after 60)
+  while [ "$SECONDS" -lt "$leg_end" ]; do
+    alive "trip to the refinery"
+    shoot || continue
+    if shows "${in_game[@]}"; then
+      encounters=$((encounters + 1))
+      echo "an encounter on the way: its landscape left"
+      mission_report encounter
+      read -r vx vz < <(leader_at encounter.units)
+      xdotool key 1
+      map_still "view on the leader"
+      exit_strip() { xdotool key ctrl+a; press $(view_point "$vx" 0.5); }
+      wait_screen "world map after the encounter" 90 "exit_strip" "${map_screen[@]}"
+      break
+    fi
+    if "$probe" "$last" "${question[@]}" >/dev/null 2>&1; then
+      echo "the question whether to meet an encounter: No"
+      click 448 365
+      reference="" since=$SECONDS
+      continue
+    fi
+    if [ -z "$reference" ] || ! settled "$reference" || ! shows "${map_screen[@]}"; then
+      reference="$last" since=$SECONDS
+    fi
+    [ $((SECONDS - since)) -ge "$quiet_seconds" ] && break
+    sleep 0.1
+  done
+  quick_info trip.txt
+  info=trip.txt
+done
+echo "the party at the refinery after $encounters encounters: ok"
+read -r mx my < <(marker_of "$info")
+move_to "$mx" "$my"
+click_until "refinery's briefing" "$mx" "$my" map_screen in_game
+briefing_shot="$last"
+wait_screen "refinery's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
+mission_report refinery
+grep -q '^pending mission "user/$$current$$/refinery.sav" ' refinery.txt || { cat refinery.txt; fail "the refinery is not the mission"; }
+echo "the refinery entered: ok"
+
+# ---- The refinery's fight, by quick saves until they show its raiders down:
+# the recruit stands sentry (his tab in the squad bar, F11); each round the
+# view is brought to the leader (key 1) and his nearest raider read from the
+# last quick save. While the leader's hand holds a grenade (its olive in the
+# hand's box), a raider 7 to 15 units off gets a press of the right button
+# from him alone (the grenade thrown well clear of him); a nearer one gets it
+# from the recruit alone (his tab), and the leader steps 4 units back from
+# that raider, out of his own blast; his grenades gone, a near raider gets
+# the press from the whole squad (Ctrl+A: the leader's fists, the recruit's
+# gun). No raider near: the squad walks up to 4 units toward them. Then, once
+# nobody moves, a quick save. The leader falling fails the run.
+# The victory picture over the whole window (its sky's blue at the top left,
+# its gold at both sides, the hill's brown, as the kills mission's run takes it).
+victory=(60,60=363a46 100,300=9e855c 740,300=978057 60,470=583d2a tolerance=40)
+# A key closes the victory screen: the fight's helpers give no key once it
+# shows (kept in $victory_shot); each answers 1 then. The raiders' last fall
+# ends the mission on its own, and the game writes no quick save while it ends.
+victory_shot=""
+ended() { "$probe" "$last" "${victory[@]}" >/dev/null 2>&1 && victory_shot="$last"; }
+leader_or_end() { ended || on_leader; }
+# fight_still: screenshots until nobody moves ($quiet_seconds without a change).
+fight_still() {
+  local reference="" since=$SECONDS until=$(until_after 30)
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "refinery's fight"
+    if shoot; then
+      ended && return 1
+      settled "$reference" || { reference="$last" since=$SECONDS; }
+      [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
+    fi
+    sleep 0.1
+  done
+  return 0
+}
+# fight_report: as mission_report refinery_fight (F6, given on the mission's
+# HUD only, until the quick save is written anew; read by kyvtool).
+fight_report() {
+  local saved before="" pressed=-10 until=$(until_after 20) file
+  saved="$(quick_save)"
+  [ -n "$saved" ] && before="$(stat -c %Y.%s.%i "$saved")"
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "refinery's fight"
+    if shoot; then
+      ended && return 1
+      if [ $((SECONDS - pressed)) -ge 2 ] && shows "${in_game[@]}"; then
+        xdotool key F6
+        pressed=$SECONDS
+      fi
+    fi
+    saved="$(quick_save)"
+    [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
+    sleep 0.1
+  done
+  [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] || fail "no quick save was written in the refinery"
+  "$kyvtool" campaign info "$saved" >refinery_fight.txt 2>&1 || { cat refinery_fight.txt; fail "kyvtool cannot read the quick save"; }
+  rm -rf unpacked
+  "$kyvtool" campaign unpack "$saved" unpacked >/dev/null || fail "the mission's save does not unpack"
+  file="$(sed -n 's/^pending mission "user\/\$\$current\$\$\/\(.*\)" kind .*/\1/p' refinery_fight.txt)"
+  [ -n "$file" ] && [ -f "unpacked/$file" ] || { cat refinery_fight.txt; fail "the mission's save holds no mission"; }
+  (cd core && "$kyvtool" play --load "../unpacked/$file" --ticks 0 --report --data . 2>/dev/null) >refinery_fight.report
+  grep '^unit ' refinery_fight.report >refinery_fight.units
+  [ -s refinery_fight.units ] || fail "kyvtool reports no unit of the mission"
+}
+recruit_tab() { click 357 483; }
+grenade_in_hand() { "$probe" "$last" 365,560=4f5b35 tolerance=24 >/dev/null 2>&1; }
+mission_report refinery_fight
+recruit_tab
+xdotool key F11
+round=0
+deadline=$(until_after 240)
+while [ "$SECONDS" -lt "$deadline" ] && ! raiders_down refinery_fight.units; do
+  read -r lx lz < <(leader_at refinery_fight.units)
+  read -r rx rz d < <(awk -v a="$lx" -v b="$lz" '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { d = ($11 - a) ^ 2 + ($13 - b) ^ 2
+      if (best == "" || d < best) { best = d; x = $11; z = $13 } } END { print x, z, int(best) }' refinery_fight.units)
+  act_and_check "view on the leader" 20 "xdotool key 1" "" leader_or_end || fail "the view did not come to the leader"
+  [ -n "$victory_shot" ] && break
+  vx="$lx" vz="$lz"
+  read -r sx sy < <(view_point "$rx" "$rz")
+  if grenade_in_hand && [ "$d" -ge 49 ] && [ "$d" -le 225 ] && [ "$sy" -gt 40 ]; then
+    press "$sx" $((sy - 20)) 3
+  elif [ "$d" -lt 49 ] && grenade_in_hand; then
+    recruit_tab
+    press "$sx" $((sy - 20)) 3
+    xdotool key 1
+    read -r bx bz < <(awk -v x="$rx" -v z="$rz" -v a="$lx" -v b="$lz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2); if (d < 0.1) d = 0.1
+      p = a - (x - a) / d * 4; q = b - (z - b) / d * 4
+      p = p < 1.5 ? 1.5 : (p > 22.5 ? 22.5 : p); q = q < 2.5 ? 2.5 : (q > 22.5 ? 22.5 : q); printf "%f %f\n", p, q }')
+    press $(view_point "$bx" "$bz")
+  elif [ "$d" -lt 49 ]; then
+    xdotool key ctrl+a
+    press "$sx" $((sy - 20)) 3
+  else
+    xdotool key ctrl+a
+    read -r wx wz < <(awk -v x=16 -v z=15 -v a="$lx" -v b="$lz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2)
+      s = d > 4 ? 4 : d; printf "%f %f\n", a + (x - a) / d * s, b + (z - b) / d * s }')
+    press $(view_point "$wx" "$wz")
+  fi
+  round=$((round + 1))
+  fight_still || break
+  fight_report || break
+  leader_standing refinery_fight.units || { cat refinery_fight.units; fail "the leader fell in the refinery"; }
+done
+[ -n "$victory_shot" ] || raiders_down refinery_fight.units ||
+  { cat refinery_fight.units; fail "the refinery's raiders are not all down"; }
+cp "$last" "$out/campaign_whole_refinery.jpg"
+echo "the refinery's raiders are down after $round rounds: ok"
+
+# ---- The campaign's end: the refinery's objective done, the victory
+# picture; it closes on its own (a press at its foot when it stands still),
+# and the single-player menu comes back; Escape menu by menu ends the game
+# with exit code 0.
+# The fight's last screenshot may show it already.
+if [ -z "$victory_shot" ]; then
+  act_and_check "campaign's victory screen" 90 "" "" ended || { cat probe.txt; fail "the campaign's victory screen did not show"; }
+fi
+cp "$victory_shot" "$out/campaign_whole_victory.jpg"
+echo "the campaign's victory screen: ok"
+act_and_check "single-player menu after the victory screen" 60 "click 100 540" '"$probe" "$last" "${victory[@]}" >/dev/null 2>&1' \
+  shows "${single_menu[@]}" || { cat probe.txt; fail "the single-player menu did not come after the victory screen"; }
+cp "$last" "$out/campaign_whole_menu.jpg"
+echo "the single-player menu after the campaign's end: ok"
+escape_out 4 || fail "the game did not end on Escape"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+echo "exit: ok"
 exit 0
