@@ -128,8 +128,11 @@ bool MapBuilder::building(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ)
 
 bool MapBuilder::hall(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ)
 {
+    // The upper row of wall is a group of its own between the storey and the roof: the view takes it away with
+    // the roof when it stands between the camera and a unit inside, and keeps the floor he stands on drawn.
     const int16_t storey = addGroup(0);
-    const int16_t roof = addGroup(storey);
+    const int16_t upperWalls = addGroup(storey);
+    const int16_t roof = addGroup(upperWalls);
     const int32_t roofHeight = 1 + 2 * WallHeight;
     bool ok = true;
     for (int32_t i = 0; i < tilesX && ok; ++i) {
@@ -141,7 +144,7 @@ bool MapBuilder::hall(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ)
         }
     }
     return ok && walls(x, 1, z, tilesX, tilesZ, true, storey) &&
-        walls(x, 1 + WallHeight, z, tilesX, tilesZ, true, storey);
+        walls(x, 1 + WallHeight, z, tilesX, tilesZ, true, upperWalls);
 }
 
 bool MapBuilder::buildScene(MapManager& map, int32_t x, int32_t z)

@@ -35,7 +35,8 @@ public:
     bool building(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ);
     // Builds a hall of tilesX x tilesZ floor tiles with its lower corner on the ground at (x, z): one storey two
     // walls high, so that a unit of any height walks in under its roof, the door gap through both rows of the
-    // front wall; the storey and the roof in two groups; false when a tile is missing.
+    // front wall; the storey (floor and lower row of wall), the upper row of wall and the roof in three groups, each
+    // the child of the one below; false when a tile is missing.
     bool hall(int32_t x, int32_t z, int32_t tilesX, int32_t tilesZ);
     // Places one tile of a file ("tiles/...") with its box minimum at a
     // position, in a building group; false when the tile cannot be read or lies off the map.

@@ -352,8 +352,8 @@ echo "the route disk taken, the bunker complete: ok"
 # the hazard strip and the Menu button's icon.
 map_screen=(720,250=2e2a27 720,448=bf9d53 690,410=54494f tolerance=32)
 
-# ---- Out of the bunker: the leader stands in the store, out of sight under
-# its cut-away roof: key 1 brings the view to him (once the screen stands
+# ---- Out of the bunker: the leader stands in the store (its roof cut away,
+# its floor and he drawn): key 1 brings the view to him (once the screen stands
 # still the view rests there); the whole squad (Ctrl+A) is sent onto the exit
 # strip along the z = 0 edge, again when nothing moves, until the world map
 # comes back.
