@@ -3,7 +3,7 @@
 # one network game over 127.0.0.1, both comparing every tick's checksums (the
 # window's settings file sets net.checksums; kyvtool's runs always do).
 #   one_game_window.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool> host|join <mission> <ticks>
-#                      [leave|ends [<least fallen>]]
+#                      [leave|ends [<least fallen> [<peer commands>]]]
 # host: the window hosts the mission (picked in the lobby's mission list when it
 #   is not the lobby's own) with a password; the kyvtool peer joins, says it is
 #   ready once joined with its squad, the window's Start starts the game, and the
@@ -21,7 +21,9 @@
 # menu; ends, the window host's mission ends itself after the peer's ticks (an
 # End Mission of its script): its end screen is waited for by what it shows and
 # closed, back to the lobby. <least fallen>: the units the peer's world must
-# count fallen at its last tick (deaths in the run; 0 by default).
+# count fallen at its last tick (deaths in the run; 0 by default). <peer commands>: a command file of the kyvtool
+# peer's player (kyvtool play --commands: "@1" his own first squad member), his orders going to every peer as his
+# clicks' do; without one the peer clicks at random.
 # KYV_PEER_EXTRA adds options to the kyvtool peer's (--checksum properties
 # makes its checksums differ from the window's: the run then fails, as it does
 # when the two worlds part). Every step waits for what the screens show. Exit
@@ -37,6 +39,7 @@ mission="$7"
 ticks="$8"
 ending="${9:-leave}"
 least_fallen="${10:-0}"
+peer_commands="${11:-}"
 case "$mode" in host | join) ;; *) echo "unknown mode $mode"; exit 2 ;; esac
 case "$ending" in leave | ends) ;; *) echo "unknown end $ending"; exit 2 ;; esac
 [ "$ending" = leave ] || [ "$mode" = host ] || { echo "only a window host's mission is played to its own end"; exit 2; }
@@ -60,7 +63,7 @@ peer_stop() {
 }
 trap 'peer_stop; cleanup' EXIT
 peer=(timeout 600 "$kyvtool" play --mission "$mission" --squad characters/multiplayer/ashgrove.chr --ticks "$ticks"
-      --trace --wait 240 --password ab ${KYV_PEER_EXTRA:-})
+      --trace --wait 240 --password ab ${peer_commands:+--commands "$peer_commands"} ${KYV_PEER_EXTRA:-})
 start_peer() {
   (cd "$data/core" && exec "${peer[@]}" "$@") >"$work/peer.txt" 2>"$work/peer.err" &
   peer_pid=$!

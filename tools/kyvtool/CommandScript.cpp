@@ -17,9 +17,9 @@ namespace kyvtool {
 namespace {
 
 // The handle of the one entity with the tag; false when no entity or more than one answers.
-bool taggedHandle(kyv::World& world, const std::string& tag, kyv::EntityHandle& handle)
+bool taggedHandle(kyv::World& world, const std::string& tag, kyv::EntityHandle& handle, kyv::Player* seat)
 {
-    kyv::Entity* entity = scenarioUnit(world, tag);
+    kyv::Entity* entity = scenarioUnit(world, tag, seat);
     if (entity == nullptr)
         return false;
     handle = entity->handle();
@@ -28,15 +28,16 @@ bool taggedHandle(kyv::World& world, const std::string& tag, kyv::EntityHandle& 
 
 } // namespace
 
-kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
+kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag, kyv::Player* seat)
 {
-    // "@<n>": the human seat's n-th squad member, whatever its tag.
+    // "@<n>": the seat's n-th squad member, whatever its tag (the human seat's when none is given).
     if (tag.size() > 1 && tag[0] == '@') {
         const int n = std::atoi(tag.c_str() + 1);
-        if (n < 1 || world.players.size() < 2 || tag.find_first_not_of("0123456789", 1) != std::string::npos)
+        if (n < 1 || (seat == nullptr && world.players.size() < 2) ||
+            tag.find_first_not_of("0123456789", 1) != std::string::npos)
             return nullptr;
-        kyv::Entity* member = world.players[1].getActorMember(n - 1).get();
-        return member->isActor() ? member : nullptr;
+        kyv::Entity* member = (seat != nullptr ? *seat : world.players[1]).getActorMember(n - 1).get();
+        return member != nullptr && member->isActor() ? member : nullptr;
     }
     const size_t colon = tag.find(':');
     const std::string name = tag.substr(0, colon);
@@ -51,17 +52,18 @@ kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag)
     return found.size() == 1 ? found[0].get() : nullptr;
 }
 
-std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name)
+std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name,
+                          kyv::Player* seat)
 {
     for (ScriptCommand& entry : script) {
         kyv::GameCommand& command = entry.command;
         kyv::EntityHandle unit;
         const std::string* missing = nullptr;
-        if (!entry.unit.empty() && !taggedHandle(world, entry.unit, unit))
+        if (!entry.unit.empty() && !taggedHandle(world, entry.unit, unit, seat))
             missing = &entry.unit;
-        else if (!entry.target.empty() && !taggedHandle(world, entry.target, command.handleA))
+        else if (!entry.target.empty() && !taggedHandle(world, entry.target, command.handleA, seat))
             missing = &entry.target;
-        else if (!entry.item.empty() && !taggedHandle(world, entry.item, command.handleB))
+        else if (!entry.item.empty() && !taggedHandle(world, entry.item, command.handleB, seat))
             missing = &entry.item;
         if (missing != nullptr)
             return name + " line " + std::to_string(entry.line) + ": no single entity is tagged " + *missing;

@@ -12,6 +12,7 @@
 
 namespace kyv {
 class Entity;
+class Player;
 class World;
 } // namespace kyv
 
@@ -38,11 +39,13 @@ std::string parseCommandLine(const std::string& text, ScriptCommand& entry);
 std::string readCommandScript(const std::string& text, std::vector<ScriptCommand>& script);
 
 // The one entity with the tag ("<tag>:<class>": the one of the class among those sharing the tag; "@<n>": the
-// human seat's n-th squad member); null when no entity or more than one answers.
-kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag);
+// seat's n-th squad member, the human seat's when no seat is given); null when no entity or more than one answers.
+kyv::Entity* scenarioUnit(kyv::World& world, const std::string& tag, kyv::Player* seat = nullptr);
 
-// Turns the script's tags into the commands' handles and acting indexes; empty, else the refusal's text.
-std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name);
+// Turns the script's tags into the commands' handles and acting indexes ("@<n>" the seat's members, as
+// scenarioUnit); empty, else the refusal's text.
+std::string resolveScript(kyv::World& world, std::vector<ScriptCommand>& script, const std::string& name,
+                          kyv::Player* seat = nullptr);
 // Hands each command due at the tick about to run, in script order, to the live entity its acting index
 // names, as the player's click orders it (a use walks over first and boards a vehicle); code 36 (a player left)
 // is the frame runner's own and reaches no entity. A take or a take-all goes only to a member whose loot panel

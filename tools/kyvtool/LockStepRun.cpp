@@ -75,7 +75,19 @@ public:
             std::printf("extra draw at tick %d\n", extraDrawTick_);
         }
         Client::runFrame(world);
-        handScriptCommands(world, script);
+        if (!sendsScript) {
+            handScriptCommands(world, script);
+            return;
+        }
+        // A peer of a game between processes is one player among others that do not read its script: its orders
+        // go as his clicks do, through the server's frames to every peer, once each at their tick; a fallen member
+        // takes none.
+        if (world.tickCount == scriptTickSent_)
+            return;
+        scriptTickSent_ = world.tickCount;
+        for (kyvtool::ScriptCommand& entry : script)
+            if (entry.tick == world.tickCount && entry.user.isValid() && entry.user.get()->isAlive())
+                queueCommand(entry.user, entry.command);
     }
     void afterTick(const kyv::World& world) override
     {
@@ -87,12 +99,15 @@ public:
 
     // The command script, its tags resolved in this peer's world.
     std::vector<kyvtool::ScriptCommand> script;
+    // The script's orders are sent as the player's (not handed to this world alone).
+    bool sendsScript = false;
     // Ticks run and not compared yet, oldest first.
     std::deque<std::pair<int32_t, Checksums>> trace;
 
 private:
     int32_t lastTick_;
     int32_t extraDrawTick_;
+    int32_t scriptTickSent_ = -1; // the last tick whose orders were sent
 };
 
 struct Peer {
@@ -255,7 +270,14 @@ private:
         for (Peer& p : peers_) {
             enter(p);
             p.client->script = request_.script;
-            const std::string refusal = resolveScript(*kyv::World::current, p.client->script, request_.commands);
+            // Between processes the script is this peer's player's: "@<n>" his own squad's n-th member.
+            kyv::Player* seat = nullptr;
+            if (remote()) {
+                seat = kyv::World::current->findPlayerById(static_cast<uint32_t>(p.client->playerId()));
+                p.client->sendsScript = true;
+            }
+            const std::string refusal =
+                resolveScript(*kyv::World::current, p.client->script, request_.commands, seat);
             leave(p);
             if (!refusal.empty())
                 return fail("play: " + refusal) == 0;
@@ -730,7 +752,10 @@ private:
                 if (isHost)
                     server().poll();
                 p.client->poll();
-                queueCommands(p);
+                // A peer between processes that plays a script clicks only its orders: the clicks drawn by the
+                // loop's frames would fall on other ticks in every run, as the frames follow the clock.
+                if (!(remote() && !request_.script.empty()))
+                    queueCommands(p);
                 kyv::World::current->updateFrame(now, p.client.get(), isHost ? &server() : nullptr);
                 done = done && kyv::World::current->tickCount >= last;
                 leave(p);
@@ -870,10 +895,13 @@ private:
         for (const kyvtool::ScriptCommand& entry : request_.script)
             if (!entry.unit.empty() && std::find(acting.begin(), acting.end(), entry.unit) == acting.end())
                 acting.push_back(entry.unit);
+        // "@<n>" names a member of this peer's own squad between processes, of the human seat's in one process.
+        kyv::World& hostWorld = *peers_.front().world;
+        kyv::Player* seat =
+            remote() ? hostWorld.findPlayerById(static_cast<uint32_t>(peers_.front().client->playerId())) : nullptr;
         for (const std::string& tag : acting) {
-            std::vector<kyv::EntityHandle> found;
-            peers_.front().world->entities().findTaggedEntities(WideString(tag.c_str()), found);
-            const bool alive = found.size() == 1 && found[0].get()->isAlive();
+            kyv::Entity* unit = scenarioUnit(hostWorld, tag, seat);
+            const bool alive = unit != nullptr && unit->isAlive();
             std::printf("unit %s %s\n", tag.c_str(), alive ? "standing" : "fallen");
         }
         if (request_.recording.empty())

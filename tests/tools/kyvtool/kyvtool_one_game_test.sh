@@ -4,12 +4,16 @@
 # ready once it has joined with its squad, and the host starts as the lobby's Start does (refusing joiners
 # not ready); while the game plays, the host's per-tick lines are already in its output file, each as it
 # comes; at the end both exit 0 with equal per-tick checksums and no out-of-sync report.
-#   kyvtool_one_game_test.sh <kyvtool> <data-folder> <work-folder> <ticks>
+# <joiner commands>: the joiner's player gives the command file's orders ("@1" his own first member), the
+# host's player only a stop; each order reaches both worlds as the player's click does, so that they agree
+# although only the joiner reads the file, and the joiner's member falls in the fight it starts.
+#   kyvtool_one_game_test.sh <kyvtool> <data-folder> <work-folder> <ticks> [<joiner commands>]
 set -u
 kyvtool=$1
 data=$2
 work=$3
 ticks=$4
+commands=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
 cd "$data/core"
@@ -26,7 +30,15 @@ fail() {
     exit 1
 }
 
-"${play[@]}" --host 127.0.0.1:0 --peers 2 --port-file "$work/port" --paced >"$work/host.txt" 2>"$work/host.err" &
+host_orders=()
+join_orders=()
+if [ -n "$commands" ]; then
+    printf '# The host'"'"'s player keeps his member where he entered.\n1 @1 stop\n' >"$work/host-commands.txt"
+    host_orders=(--commands "$work/host-commands.txt")
+    join_orders=(--commands "$commands")
+fi
+"${play[@]}" --host 127.0.0.1:0 --peers 2 --port-file "$work/port" --paced "${host_orders[@]}" >"$work/host.txt" \
+    2>"$work/host.err" &
 host=$!
 join=
 for _ in $(seq 300); do
@@ -34,7 +46,7 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 [ -s "$work/port" ] || fail "the host wrote no port"
-"${play[@]}" --join "127.0.0.1:$(cat "$work/port")" >"$work/join.txt" 2>"$work/join.err" &
+"${play[@]}" --join "127.0.0.1:$(cat "$work/port")" "${join_orders[@]}" >"$work/join.txt" 2>"$work/join.err" &
 join=$!
 
 # A paced game of this many ticks takes seconds: its first lines show while the host still plays.
@@ -62,4 +74,8 @@ for run in host join; do
     fi
 done
 diff "$work/host.ticks" "$work/join.ticks" >"$work/diff.txt" || fail "the per-tick checksums differ"
+if [ -n "$commands" ]; then
+    grep -q '^unit @1 fallen$' "$work/join.txt" || fail "the joiner's member did not fall in the fight his orders began"
+    grep '^units fallen' "$work/join.txt"
+fi
 echo "a paced host and a ready joiner agreed on $ticks ticks"
