@@ -31,17 +31,21 @@ selection=(640,300=101a11 128,407=caa86b 400,430=282d29 570,407=3e3816 tolerance
 world_map=(720,250=2e2a27 330,400=000000 720,448=bf9d53 690,410=54494f tolerance=32)
 
 quick_save() { find . -ipath '*user/save/quick*.sav' | head -n1; }
-# quick_info <file> [<key>]: Alt+S (or the key) until the quick save is written anew (the saver
+# quick_info <file> [<key> [<ready>]]: Alt+S (or the key) until the quick save is written anew (the saver
 # renames the finished file into place, so a changed file is whole); the key
 # is given again when two seconds brought no new file (a press the map let
-# pass, or one in the saver's cooldown).
+# pass, or one in the saver's cooldown). <ready>, a function, says when the
+# key may be given: 0 now, 1 not yet, 2 never (quick_info then returns 1).
 quick_info() {
-  local before="" saved="" pressed=-10 until=$(until_after 20)
+  local before="" saved="" pressed=-10 until=$(until_after 20) ready
   saved="$(quick_save)"
   [ -n "$saved" ] && before="$(stat -c %Y.%s.%i "$saved")"
   while [ "$SECONDS" -lt "$until" ]; do
     alive "quick save"
-    if [ $((SECONDS - pressed)) -ge 2 ]; then
+    ready=0
+    [ -n "${3:-}" ] && { "$3"; ready=$?; }
+    [ "$ready" = 2 ] && return 1
+    if [ "$ready" = 0 ] && [ $((SECONDS - pressed)) -ge 2 ]; then
       xdotool key "${2:-alt+s}"
       pressed=$SECONDS
     fi
@@ -85,12 +89,13 @@ map_still() {
   fail "the screen did not stand still after the $1"
 }
 
-# mission_report <name>: F6 until the quick save is written anew (its info in
+# mission_report <name> [<ready>]: F6 (while <ready> allows, see quick_info;
+# 1 when it never will) until the quick save is written anew (its info in
 # <name>.txt), unpacked, and the mission's units listed ("kyvtool play" report
 # lines: "unit <i> <class> player <p> control <c> team <t> at <x> <y> <z> hp
 # <hp>/<max> posture <p> ...") in <name>.units, the whole report in <name>.report.
 mission_report() {
-  quick_info "$1.txt" F6
+  quick_info "$1.txt" F6 "${2:-}" || return 1
   rm -rf unpacked
   "$kyvtool" campaign unpack "$(quick_save)" unpacked >/dev/null || fail "the mission's save does not unpack"
   # The mission's state: the pending mission's file (outpost.sav, random.sav,

@@ -89,20 +89,30 @@ grep -q '^member "Corvin Hale" .* tags smallGuns,throwing,lockpick$' start.txt |
   { cat start.txt; fail "the campaign's leader is not the new character"; }
 echo "the campaign started with the new character: ok"
 
+# enter_marked <mission> <map info> <map screen> [<report>]: a press on the
+# party's marker (read from the map's quick save info) enters the mission: its
+# briefing, Start, the mission's view, and its save (mission_report <report>,
+# the mission's name by default) names the mission.
+enter_marked() {
+  local mx my
+  read -r mx my < <(marker_of "$2")
+  move_to "$mx" "$my"
+  click_until "$1's briefing" "$mx" "$my" "$3" in_game
+  briefing_shot="$last"
+  wait_screen "$1's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
+  local report="${4:-$1}"
+  mission_report "$report"
+  grep -q "^pending mission \"user/\\\$\\\$current\\\$\\\$/$1.sav\" " "$report.txt" ||
+    { cat "$report.txt"; fail "the $1 is not the mission"; }
+  echo "the $1 entered: ok"
+}
 # ---- The outpost: a press on the party's marker enters it; the mission opens
 # on the wrist computer's briefing, whose Start leaves it for the map view.
-read -r mx my < <(marker_of start.txt)
-move_to "$mx" "$my"
-click_until "outpost's briefing" "$mx" "$my" world_map in_game
-briefing_shot="$last"
-wait_screen "outpost's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
-mission_report entry
-grep -q '^pending mission "user/$$current$$/outpost.sav" ' entry.txt || { cat entry.txt; fail "the outpost is not the mission"; }
+enter_marked outpost start.txt world_map entry
 read -r lx lz < <(leader_at entry.units)
 xdotool key 1
 to_leader
 vx="$lx" vz="$lz"
-echo "the outpost entered: ok"
 
 # ---- The fight (as the campaign road fights it): the leader reloads (R),
 # stands sentry (F11) and walks toward the raiders (team 2), again after each
@@ -210,14 +220,7 @@ map_still "trip to the bunker"
 quick_info bunker_map.txt
 awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 412) ^ 2 + (p[2] - 262) ^ 2 < 900) }' bunker_map.txt ||
   { cat bunker_map.txt; fail "the party did not reach the bunker"; }
-read -r mx my < <(marker_of bunker_map.txt)
-move_to "$mx" "$my"
-click_until "bunker's briefing" "$mx" "$my" world_map in_game
-briefing_shot="$last"
-wait_screen "bunker's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
-mission_report bunker
-grep -q '^pending mission "user/$$current$$/bunker.sav" ' bunker.txt || { cat bunker.txt; fail "the bunker is not the mission"; }
-echo "the bunker entered: ok"
+enter_marked bunker bunker_map.txt world_map
 # ---- The trader at 19,5: a click on him (20 pixels above his feet) walks
 # the leader over, and he greets: the dialogue's console and the Gamble and
 # Barter buttons at the screen's right edge (as the trade run takes them);
@@ -415,14 +418,7 @@ until at_refinery "$info"; do
   info=trip.txt
 done
 echo "the party at the refinery after $encounters encounters: ok"
-read -r mx my < <(marker_of "$info")
-move_to "$mx" "$my"
-click_until "refinery's briefing" "$mx" "$my" map_screen in_game
-briefing_shot="$last"
-wait_screen "refinery's map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
-mission_report refinery
-grep -q '^pending mission "user/$$current$$/refinery.sav" ' refinery.txt || { cat refinery.txt; fail "the refinery is not the mission"; }
-echo "the refinery entered: ok"
+enter_marked refinery "$info" map_screen
 
 # ---- The refinery's fight, by quick saves until they show its raiders down:
 # the recruit stands sentry (his tab in the squad bar, F11); each round the
@@ -458,35 +454,15 @@ fight_still() {
   done
   return 0
 }
-# fight_report: as mission_report refinery_fight (F6, given on the mission's
-# HUD only, until the quick save is written anew; read by kyvtool).
-fight_report() {
-  local saved before="" pressed=-10 until=$(until_after 20) file
-  saved="$(quick_save)"
-  [ -n "$saved" ] && before="$(stat -c %Y.%s.%i "$saved")"
-  while [ "$SECONDS" -lt "$until" ]; do
-    alive "refinery's fight"
-    if shoot; then
-      ended && return 1
-      if [ $((SECONDS - pressed)) -ge 2 ] && shows "${in_game[@]}"; then
-        xdotool key F6
-        pressed=$SECONDS
-      fi
-    fi
-    saved="$(quick_save)"
-    [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
-    sleep 0.1
-  done
-  [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] || fail "no quick save was written in the refinery"
-  "$kyvtool" campaign info "$saved" >refinery_fight.txt 2>&1 || { cat refinery_fight.txt; fail "kyvtool cannot read the quick save"; }
-  rm -rf unpacked
-  "$kyvtool" campaign unpack "$saved" unpacked >/dev/null || fail "the mission's save does not unpack"
-  file="$(sed -n 's/^pending mission "user\/\$\$current\$\$\/\(.*\)" kind .*/\1/p' refinery_fight.txt)"
-  [ -n "$file" ] && [ -f "unpacked/$file" ] || { cat refinery_fight.txt; fail "the mission's save holds no mission"; }
-  (cd core && "$kyvtool" play --load "../unpacked/$file" --ticks 0 --report --data . 2>/dev/null) >refinery_fight.report
-  grep '^unit ' refinery_fight.report >refinery_fight.units
-  [ -s refinery_fight.units ] || fail "kyvtool reports no unit of the mission"
+# fight_report: mission_report refinery_fight, F6 given on the mission's HUD
+# only; 1 once the mission has ended.
+fight_ready() {
+  shoot || return 1
+  ended && return 2
+  shows "${in_game[@]}" || return 1
+  return 0
 }
+fight_report() { mission_report refinery_fight fight_ready; }
 recruit_tab() { click 357 483; }
 grenade_in_hand() { "$probe" "$last" 365,560=4f5b35 tolerance=24 >/dev/null 2>&1; }
 mission_report refinery_fight
