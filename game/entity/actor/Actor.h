@@ -577,6 +577,8 @@ public:
     bool actorReserved92(EntityHandle item) override { return isEquipped(item); }
     bool holdsItemTagged(const halcyx::WideString& tag) override { return carriesTagged(tag); }
     bool holdsItem(EntityHandle item) override { return carriesItem(item); }
+    // One of the three places or the inventory holds exactly the item; nothing is tidied on the way.
+    bool containsItem(EntityHandle item) override;
     // The inventory's items (equipped items are not listed).
     void listItems(std::vector<EntityHandle>& items) override;
     // An equipped item goes into the inventory.

@@ -139,6 +139,11 @@ bool Actor::carriesItem(EntityHandle item)
     return inventory_.get()->holdsItem(item);
 }
 
+bool Actor::containsItem(EntityHandle item)
+{
+    return isEquipped(item) || inventory_.get()->containsItem(item);
+}
+
 bool Actor::carriesTagged(const WideString& tag)
 {
     return inventory_.get()->holdsItemTagged(tag);

@@ -199,6 +199,8 @@ public:
     void listItems(std::vector<EntityHandle>& items) override;
     EntityHandle getInventory() override { return carInventory; }
     bool holdsItem(EntityHandle item) override;
+    // The controls or an item of the cargo; nothing is tidied on the way.
+    bool containsItem(EntityHandle item) override;
     int32_t queryQuantity(const QuantityDescription& quantity, const WorldZone& zone) override;
 
     // ---- Damage and repair

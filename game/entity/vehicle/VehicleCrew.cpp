@@ -583,6 +583,13 @@ bool Vehicle::holdsItem(EntityHandle item)
     return carInventory.get()->holdsItem(item);
 }
 
+bool Vehicle::containsItem(EntityHandle item)
+{
+    if (item.isValid() && item == controls)
+        return true;
+    return carInventory.get()->containsItem(item);
+}
+
 int32_t Vehicle::queryQuantity(const QuantityDescription& quantity, const WorldZone& zone)
 {
     const WideString& type = quantity.type;
