@@ -1200,8 +1200,6 @@ void WEditorMain::rebuildOcclusion()
         map.sortTiles(wait.get());
         map.buildVisibility(wait.get(), map.render());
     }
-    // The visibility data is stored with the mission.
-    undoStack_->resetModified();
 }
 
 void WEditorMain::rebuildGroups()
@@ -1214,7 +1212,6 @@ void WEditorMain::rebuildGroups()
         std::unique_ptr<WKYVStatus> wait = manager() ? std::make_unique<WKYVStatus>(this) : nullptr;
         World::current->map().buildGroups(wait.get());
     }
-    undoStack_->resetModified();
 }
 
 // ---- Menus

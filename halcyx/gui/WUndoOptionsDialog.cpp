@@ -1,5 +1,9 @@
 #include "halcyx/gui/WUndoOptionsDialog.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WIntBox.h"
 #include "halcyx/gui/WText.h"
@@ -63,7 +67,10 @@ void WUndoOptionsDialog::onOk(const ButtonPressEvent&)
 {
     onValueChanged(TextChangedEvent(nullptr, WideString(), 0, 0.0f, 0));
     if (stack_) {
-        stack_->setSizeLimit(bufferBox_->getValue() * 1000);
+        // Kilobytes to bytes in 64 bits, held to what the stack can store: a large size stays a limit
+        // instead of wrapping round to a negative one, which would mean no limit.
+        const int64_t bytes = static_cast<int64_t>(bufferBox_->getValue()) * 1000;
+        stack_->setSizeLimit(static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max())));
         stack_->setLevelLimit(levelsBox_->getValue());
     }
     close(kExitOk);

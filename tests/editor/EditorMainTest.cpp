@@ -194,11 +194,12 @@ TEST_F(EditorMainTest, NewLevelSizesFloorHeightsAndTheTypedName)
     EXPECT_EQ(narrow(world().header.nameKey), "map_name_key") << "the typed name goes to the new level";
 }
 
-TEST_F(EditorMainTest, RebuildsAndDeletingAllEntitiesChangeTheMissionWithoutHistory)
+TEST_F(EditorMainTest, RebuildsKeepTheHistoryAndDeletingAllEntitiesChangesTheMissionWithoutHistory)
 {
     const uint16_t floor = addTile("floor_NE");
     place(floor, Integer3(60, 127, 60));
     ASSERT_TRUE(editor->writeTo(WideString("missions/rebuilt.mis")));
+    const int32_t steps = stack().count();
     answerBox("No");
     bed.input().then([this] { editor->rebuildGroups(); });
     bed.play(3);
@@ -206,8 +207,8 @@ TEST_F(EditorMainTest, RebuildsAndDeletingAllEntitiesChangeTheMissionWithoutHist
     answerBox("Yes");
     bed.input().then([this] { editor->rebuildGroups(); });
     bed.play(3);
-    EXPECT_TRUE(stack().isModified());
-    EXPECT_EQ(stack().count(), 0);
+    EXPECT_FALSE(stack().isModified()) << "a rebuild is no edit of the mission";
+    EXPECT_EQ(stack().count(), steps) << "the history stays";
 
     ASSERT_TRUE(editor->writeTo(WideString("missions/rebuilt.mis")));
     addWayPoint(halcyx::Vector3(10, 32, 10));
