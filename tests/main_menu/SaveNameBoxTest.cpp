@@ -1,6 +1,6 @@
 // The box that asks for a saved game's name, as the save screen opens it over
-// the world map or a mission: its title strip names it, and the letters typed
-// as it opens go into its edit box.
+// the world map or a mission: its title strip stays empty (the prompt says
+// what it asks), and the letters typed as it opens go into its edit box.
 #include <gtest/gtest.h>
 
 #include "common/WKYVEditBox.h"
@@ -23,7 +23,7 @@ protected:
     ~SaveNameBoxTest() override { lastSaveName = WideString(); }
 };
 
-TEST_F(SaveNameBoxTest, TheBoxIsTitledAndTakesTheKeyboardAsItOpens)
+TEST_F(SaveNameBoxTest, TheBoxHasNoTitleAndTakesTheKeyboardAsItOpens)
 {
     WSaveLoad* save = new WSaveLoad(&bed.manager(), true);
     std::string title;
@@ -35,7 +35,7 @@ TEST_F(SaveNameBoxTest, TheBoxIsTitledAndTakesTheKeyboardAsItOpens)
     // No click in the edit box first: the letters replace the offered name, Enter accepts.
     bed.input().key('C', 'c').key('A', 'a').key('M', 'm').key('P', 'p').key(10).idle(2);
     save->saveOrLoad();
-    EXPECT_EQ(title, "Save Game");
+    EXPECT_EQ(title, "") << "the box has no title, though the table holds the screen's";
     EXPECT_TRUE(save->isClosing());
     EXPECT_EQ(narrow(lastSaveName), "camp");
     EXPECT_TRUE(fs::exists(folder / "user/save/camp.sav"));

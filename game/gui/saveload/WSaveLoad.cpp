@@ -306,9 +306,8 @@ void WSaveLoad::saveOrLoad()
         return;
     }
 
-    // The box's title strip names what it does: the save screen's own title.
-    auto* box = new WKYVInputBox(this, row->header.name, WideString("saveLoad_saveTitle"),
-                                 WideString("saveLoad_description"));
+    // No title: the prompt says what the box asks for.
+    auto* box = new WKYVInputBox(this, row->header.name, WideString(), WideString("saveLoad_description"));
     if (box->runModal() != kExitOk)
         return;
     const WideString name = box->editBox->text();
