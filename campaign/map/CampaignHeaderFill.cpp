@@ -21,10 +21,8 @@ void SaveHeader::fillFromCampaign(WWorldWindow* view)
     }
     name = halcyx::WideString();
     leaderName = campaignData->leaderName;
-    // Where the party stands: the location whose circle holds it, else the open land.
-    CoreMission* here = campaignData->locationAtParty();
-    const halcyx::WideString shown = here != nullptr ? here->displayName() : halcyx::WideString();
-    location = !shown.isEmpty() ? shown : language.text(halcyx::WideString("saveLoad_nonCoreLocation"));
+    // On the world map the party is on its travels, whatever circle it stands in.
+    location = language.text(halcyx::WideString("saveLoad_nonCoreLocation"));
     GameTime time;
     time.setFromMilliseconds(campaignData->gameTime, true);
     time.toCalendar();

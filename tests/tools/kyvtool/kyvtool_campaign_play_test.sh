@@ -58,9 +58,10 @@ at() {
 }
 at "$work/outpost-save.txt" core_outpost || fail "the first save's party is not at the outpost"
 at "$work/bunker-save.txt" core_bunker || fail "the second save's party is not at the bunker"
-# The headers the load screen shows: the leader, and the location the party stands at.
+# The headers the load screen shows: the leader, and for a save on the world map the open land, though the
+# party stands at the outpost.
 grep -q '^leader "Ashgrove"$' "$work/outpost-save.txt" || fail "the first save's header names no leader"
-grep -q '^location "Cinder Outpost"$' "$work/outpost-save.txt" || fail "the first save's header does not name the outpost"
+grep -q '^location "The Wastes"$' "$work/outpost-save.txt" || fail "the first save's header does not name the open land"
 grep -q '^core core_bunker .* state Visited ' "$work/outpost-save.txt" || fail "the first save has the bunker unknown"
 grep -q '^core core_refinery .* state Visited ' "$work/bunker-save.txt" || fail "the second save has the refinery unknown"
 first=$(minutes "$work/outpost-save.txt")
