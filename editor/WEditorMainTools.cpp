@@ -121,19 +121,20 @@ bool readBytes(const WideString& nativePath, std::vector<uint8_t>& bytes)
     return length == 0 || file->read(bytes.data(), length) == length;
 }
 
-// Copies a file between native paths; an existing target is replaced only with replace set, and
-// one holding the same bytes already counts as copied.
+// Copies a file between native paths. Without replace an existing target fails the copy, whatever it
+// holds; with it the target is replaced (one holding the same bytes already is left as it is).
 bool copyNative(const WideString& source, const WideString& target, bool replace)
 {
+    const bool exists = halcyx::fileManager.existsNative(target);
+    if (exists && !replace)
+        return false;
     std::vector<uint8_t> bytes;
     if (!readBytes(source, bytes))
         return false;
-    if (halcyx::fileManager.existsNative(target)) {
+    if (exists) {
         std::vector<uint8_t> existing;
         if (readBytes(target, existing) && existing == bytes)
             return true;
-        if (!replace)
-            return false;
     }
     halcyx::RefPtr<halcyx::File> out = halcyx::fileManager.openNative(target, halcyx::openWrite);
     if (!out)

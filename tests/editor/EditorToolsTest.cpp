@@ -344,7 +344,7 @@ TEST_F(EditorToolsTest, OutputTileListWritesEveryNameAndTheCount)
     EXPECT_TRUE(reported("Failed write!"));
 }
 
-TEST_F(EditorToolsTest, CopyMinTileSetCopiesUsedTilesAndRunsAgain)
+TEST_F(EditorToolsTest, CopyMinTileSetCopiesUsedTilesAndARunAgainStopsAtTheFirstPlaceholder)
 {
     const uint16_t a = addTile("a");
     addTile("unused");
@@ -361,26 +361,38 @@ TEST_F(EditorToolsTest, CopyMinTileSetCopiesUsedTilesAndRunsAgain)
     EXPECT_FALSE(fs::exists(folder_ / "min_tile_set"));
     EXPECT_EQ(map().tileSetSize(), 5u) << "No changes nothing";
 
-    for (int32_t run = 0; run < 2; ++run) {
-        answerBox("Yes");
-        editor->copyMinTileSet();
-        EXPECT_EQ(boxes.size(), static_cast<size_t>(2 + run)) << "no error box on run " << run;
-        EXPECT_FALSE(reported("Failed")) << run;
-        EXPECT_TRUE(fs::exists(folder_ / "min_tile_set/tiles/a.til"));
-        EXPECT_TRUE(fs::exists(folder_ / "min_tile_set/tiles/SPECIAL_no_tile.til"));
-        EXPECT_TRUE(fs::exists(folder_ / "min_tile_set/tiles/SPECIAL_corrupt_tile.til"));
-        EXPECT_FALSE(fs::exists(folder_ / "min_tile_set/tiles/unused.til"));
-        EXPECT_FALSE(fs::exists(folder_ / "min_tile_set/missions"));
-    }
+    answerBox("Yes");
+    editor->copyMinTileSet();
+    EXPECT_EQ(boxes.size(), 2u) << "no error box on the first run";
+    EXPECT_FALSE(reported("Failed"));
+    EXPECT_TRUE(fs::exists(folder_ / "min_tile_set/tiles/a.til"));
+    EXPECT_TRUE(fs::exists(folder_ / "min_tile_set/tiles/SPECIAL_no_tile.til"));
+    EXPECT_TRUE(fs::exists(folder_ / "min_tile_set/tiles/SPECIAL_corrupt_tile.til"));
+    EXPECT_FALSE(fs::exists(folder_ / "min_tile_set/tiles/unused.til"));
+    EXPECT_FALSE(fs::exists(folder_ / "min_tile_set/missions"));
 
-    // A placeholder copy that differs is not replaced.
+    // Again from the Tools menu, into the tree the first run made: the tile copies are replaced, the first
+    // placeholder, already there, is not, and the command stops there with an error box.
+    const std::string tile = fileText(folder_ / "tiles/a.til");
+    halcyx::test::writeBytes(folder_ / "min_tile_set/tiles/a.til", "stale");
+    fs::remove(folder_ / "min_tile_set/tiles/SPECIAL_no_tile.til");
+    bed.input().click(Point{185, 10}).idle(2).move(Point{210, 111}).click(Point{210, 111}).idle(2);
+    answerBox("Yes");
+    answerBox("Ok", true);
+    bed.play(20);
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[2], "Copy Min Tile Set - Warning!!!");
+    EXPECT_TRUE(reported("Failed to copy file")) << "the error box's message";
+    EXPECT_TRUE(reported("SPECIAL_corrupt_tile.til"));
+    EXPECT_EQ(fileText(folder_ / "min_tile_set/tiles/a.til"), tile);
+    EXPECT_FALSE(fs::exists(folder_ / "min_tile_set/tiles/SPECIAL_no_tile.til")) << "the command stopped before it";
+
+    // A placeholder copy that differs is not replaced either.
     halcyx::test::writeBytes(folder_ / "min_tile_set/tiles/SPECIAL_corrupt_tile.til", "changed");
     answerBox("Yes");
     answerBox("Ok", true);
     editor->copyMinTileSet();
-    EXPECT_EQ(boxes.size(), 5u);
-    EXPECT_TRUE(reported("Failed to copy file")) << "the differing placeholder is kept";
-    EXPECT_TRUE(reported("SPECIAL_corrupt_tile.til"));
+    EXPECT_EQ(boxes.size(), 6u);
     EXPECT_EQ(fileText(folder_ / "min_tile_set/tiles/SPECIAL_corrupt_tile.til"), "changed");
 }
 
