@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "game/gui/SaveHeader.h"
-#include "game/net/Server.h"
-#include "game/net/SessionLink.h"
 #include "game/world/LocalTickGate.h"
 #include "game/world/World.h"
-#include "halcyx/file/FileManager.h"
 #include "halcyx/math/Random.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/game/world/MissionFiles.h"
-#include "tests/support/TestPaths.h"
+#include "tests/game/world/SaveAndLoad.h"
 
 namespace kyv {
 namespace {
@@ -80,21 +76,7 @@ protected:
     void saveAndLoad()
     {
         test::ScratchFolder folder;
-        halcyx::fileManager.setSearchPath(halcyx::fileManager.searchPath() + WideString(";") +
-                                          WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
-        Server host;
-        SessionLink writer(&host);
-        SaveHeader header;
-        ASSERT_TRUE(world().saveMission(WideString("dice.sav"), nullptr, &header, &writer));
-        World::current = std::make_unique<World>();
-        world().reset();
-        World::savedGameMode = 1;
-        Server loaded;
-        SessionLink reader(&loaded);
-        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString("dice.sav"), halcyx::openRead);
-        const bool read = world().loadMission(file.get(), true, nullptr, &reader);
-        World::savedGameMode = 0;
-        ASSERT_TRUE(read);
+        test::saveAndLoadWorld("dice.sav");
     }
 };
 
