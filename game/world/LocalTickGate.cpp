@@ -1,6 +1,7 @@
 #include "game/world/LocalTickGate.h"
 
 #include "game/world/World.h"
+#include "halcyx/math/Random.h"
 
 namespace kyv {
 
@@ -11,7 +12,10 @@ bool LocalTickGate::canRunTick(const World& /*world*/)
 
 void LocalTickGate::runFrame(World& world)
 {
-    world.seedBase = world.tickCount;
+    halcyx::Random generator;
+    generator.seed = static_cast<uint32_t>(world.seedBase);
+    generator.next();
+    world.seedBase = static_cast<int32_t>(generator.seed);
 }
 
 } // namespace kyv

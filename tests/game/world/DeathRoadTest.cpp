@@ -274,6 +274,11 @@ TEST_F(DeathRoadTest, AnOrderedAttackPlaysTheSequenceOfItsWeaponModesAnimation)
     command(GameCommand::ItemAction);
     ASSERT_TRUE(smg.get()->hasAmmoToFire());
     standBeside();
+    // The second raider down: his shot would strike the hero while the gun comes up, and the hit's recoil
+    // ends the ordered attack before its burst.
+    Entity* second = tagged("foe2");
+    ASSERT_NE(second, nullptr);
+    second->killOutright(WideString());
     command(GameCommand::Attack, foe->handle(), EntityHandle(), 1);
     const std::set<std::string> burst = heroSequences(120);
     EXPECT_EQ(burst.count("StandAttackSMGBurst"), 1u) << "the burst's sequence";

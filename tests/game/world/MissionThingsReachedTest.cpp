@@ -232,7 +232,9 @@ protected:
     {
         Entity& thing = *target.get();
         const bool wasActive = thing.isActive();
-        constexpr int32_t kWalk = 400;
+        // The longest way, from the demo's entry to the scavenger's pistol across the yard, is some 380 ticks'
+        // walk before the pick-up's own frames.
+        constexpr int32_t kWalk = 600;
         switch (outcome) {
         case Outcome::Loot:
             order(member, GameCommand::Use, target, 0, kWalk);

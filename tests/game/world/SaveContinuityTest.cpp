@@ -10,14 +10,10 @@
 #include "game/entity/Entity.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/ai/BaseAI.h"
-#include "game/gui/SaveHeader.h"
-#include "game/net/Server.h"
-#include "game/net/SessionLink.h"
 #include "game/world/World.h"
-#include "halcyx/file/FileManager.h"
 #include "tests/game/world/BuiltContentFixture.h"
 #include "tests/game/world/MissionFiles.h"
-#include "tests/support/TestPaths.h"
+#include "tests/game/world/SaveAndLoad.h"
 
 namespace kyv {
 namespace {
@@ -39,25 +35,7 @@ protected:
     }
 
     // Saves the world as a quick save in the scratch folder and loads it into a fresh world.
-    void saveAndLoad(test::ScratchFolder& folder)
-    {
-        (void)folder;
-        halcyx::fileManager.setSearchPath(halcyx::fileManager.searchPath() + WideString(";") +
-                                          WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
-        Server host;
-        SessionLink writer(&host);
-        SaveHeader header;
-        ASSERT_TRUE(world().saveMission(WideString("continue.sav"), nullptr, &header, &writer));
-        World::current = std::make_unique<World>();
-        world().reset();
-        World::savedGameMode = 1;
-        Server loaded;
-        SessionLink reader(&loaded);
-        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString("continue.sav"), halcyx::openRead);
-        const bool read = world().loadMission(file.get(), true, nullptr, &reader);
-        World::savedGameMode = 0;
-        ASSERT_TRUE(read);
-    }
+    void saveAndLoad(test::ScratchFolder& /*folder*/) { test::saveAndLoadWorld("continue.sav"); }
 
     BaseAI* brainOf(Entity* unit) { return dynamic_cast<BaseAI*>(unit->getBrain().get()); }
 };

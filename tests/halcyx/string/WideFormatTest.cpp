@@ -157,8 +157,8 @@ TEST(WideFormat, DecimalPointIsAlwaysADot)
             found = true;
             break;
         }
-    if (!found)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    // scripts/setup generates de_DE.UTF-8.
+    ASSERT_TRUE(found) << "no locale with a decimal comma installed";
     std::u16string text = fmt(u"%.2f", 1.5);
     std::setlocale(LC_NUMERIC, old.c_str());
     EXPECT_EQ(text, u"1.50");

@@ -199,8 +199,8 @@ TEST(WideScan, NumbersIgnoreTheLocale)
             found = true;
             break;
         }
-    if (!found)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    // scripts/setup generates de_DE.UTF-8.
+    ASSERT_TRUE(found) << "no locale with a decimal comma installed";
     double d = 0;
     int n = wideScanText(u"1.5", u"%lf", &d);
     std::setlocale(LC_NUMERIC, old.c_str());

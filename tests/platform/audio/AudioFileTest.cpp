@@ -166,9 +166,8 @@ TEST(AudioFileTest, CompressedFilesDecodeToTheirTone)
         SCOPED_TRACE(testing::Message() << c.encoder << ", " << c.channels << " channels");
         const auto original = fixtures::sine(c.channels, 44100, 44100, 440, 10000);
         const Bytes file = fixtures::encodeAudio(c.encoder, c.container, c.channels, 44100, original);
-        if (file.empty()) {
-            GTEST_SKIP() << c.encoder << " is not available";
-        }
+        // The set-up's FFmpeg libraries bring the encoders.
+        ASSERT_FALSE(file.empty()) << c.encoder << " is not available";
         const AudioFileInfo info = inspectAudioFile(file.data(), file.size());
         EXPECT_EQ(info.kind, AudioFileKind::compressed);
         EXPECT_EQ(info.channels, c.channels);

@@ -174,8 +174,8 @@ TEST_F(AudioStreamTest, CompressedMusicStreams)
 {
     const auto tone = fixtures::sine(2, 44100, 3 * 44100, 440, 10000);
     const Bytes mp3 = fixtures::encodeAudio("libmp3lame", "mp3", 2, 44100, tone);
-    if (mp3.empty())
-        GTEST_SKIP() << "libmp3lame is not available";
+    // The set-up's FFmpeg libraries bring the encoder.
+    ASSERT_FALSE(mp3.empty()) << "libmp3lame is not available";
     const StreamId s = open(mp3);
     mixer.startStream(s);
     const auto out = render(4 * 44100);

@@ -8,15 +8,14 @@
 # a later date, the leader's experience carried on and the buggy the squad
 # drove off the outpost. The saves' headers carry what the load screen shows:
 # the world map's picture, its thumbnail and the leader's portrait; so does a
-# mission saved headless (the map drawn as the squad's view shows it), and the
-# load screen reads both (main_menu_tests' ToolSaveOnLoadScreenTest, when given).
-#   kyvtool_campaign_play_test.sh <kyvtool> <data-folder> <work-folder> <route> [<main_menu_tests>]
+# mission saved headless (the map drawn as the squad's view shows it); the load
+# screen reads such saves in kyvtool.save_pictures.
+#   kyvtool_campaign_play_test.sh <kyvtool> <data-folder> <work-folder> <route>
 set -eu
 kyvtool=$1
 data=$2
 work=$3
 route=$4
-screenTests=${5:-}
 rm -rf "$work"
 mkdir -p "$work"
 cd "$data/core"
@@ -96,13 +95,6 @@ pictures "$work/bunker-save.txt" 0
 "$kyvtool" campaign info "$work/mission.sav" >"$work/mission-save.txt"
 pictures "$work/mission-save.txt" 0
 grep -q '^portrait 1 0x0 hit points [1-9]' "$work/mission-save.txt" || fail "Soldier 2's slot is not a member without a portrait"
-# The load screen lists each save and shows its preview, thumbnail, portrait, leader and date.
-if [ -n "$screenTests" ]; then
-    KYV_TOOL_SAVES="$PWD/user/save/campaign-play-outpost.sav;$work/mission.sav" \
-        "$screenTests" --gtest_filter='ToolSaveOnLoadScreenTest.*' >"$work/load-screen.txt" 2>&1 ||
-        fail "the load screen does not show the saves: $(tail -n 30 "$work/load-screen.txt")"
-    grep -q '^\[  PASSED  \] 1 test' "$work/load-screen.txt" || fail "the load screen's test did not run"
-fi
 rm -f user/save/campaign-play-*.sav
 
 # A new campaign has the bunker covered: a route that goes there first stops, saying so.

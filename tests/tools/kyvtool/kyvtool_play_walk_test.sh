@@ -40,13 +40,6 @@ if [ "$stage" = walk ]; then
     grep '^tick [0-9]* blocker at ' "$work/first.txt" | awk '$5 != "10.500" || $7 != "8.000" { print "the blocker moved: " $0; bad = 1 } END { exit bad }' >&2
     echo "walk: ok"
 else
-    # Actors take ladders once the mission load has told them their race can climb. Without that step in the
-    # build the climb is refused outright (the walker keeps its place after the second order): skipped.
-    if ! grep -q ' Climbup$' "$work/walker.txt" &&
-        [ "$(awk '$2 >= 280 { print $5, $6, $7 }' "$work/walker.txt" | sort -u | wc -l)" -eq 1 ]; then
-        echo "ladder: skipped, the loaded walker may not climb in this build"
-        exit 77
-    fi
     # The last place is on top of the block (height 3.25 over its middle), reached by climbing.
     tail -1 "$work/walker.txt" | awk '{ dx = $5 - 15.75; dz = $7 - 18.75
         if ($6 < 3.2 || dx * dx + dz * dz > 0.25) { print "the walker did not get onto the block: " $0; exit 1 } }' >&2

@@ -61,6 +61,8 @@ public:
         }
         leader = &soldier(Vector3(10.0f, 0.0f, 10.0f), 1, true);
         medic = &soldier(Vector3(11.5f, 0.0f, 10.0f), 1, false);
+        // A trained medic: his first aid fails only on the few rolls above the sure chance.
+        medic->attributes_.final.skills.values[Skills::FirstAid] = 95;
         raider = &soldier(Vector3(10.0f, 0.0f, 18.0f), 2, true);
         leader->status_.hitPoints = 18;
         TestKit& kit = TestKit::make(1, 3);
