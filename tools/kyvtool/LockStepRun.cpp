@@ -210,8 +210,8 @@ private:
     // This process serves the game (always, in one process).
     bool hosting() const { return request_.joinAddress.empty(); }
 
-    // The squad as every peer sends it: each squad member a stock character of the session (kind 1, its "chr"
-    // path), listed among every client's recruit files.
+    // The squad as every peer sends it: each squad member a stock character (kind 1, its "chr" path): in a network
+    // game one of the table every server and client reads, for a single player a unit file served as one.
     bool makeSquadPayloads()
     {
         // A network game's squad is stock characters (".chr"), sent by their paths and served by the content; a
@@ -221,7 +221,6 @@ private:
                 if (!isCharacterFile(name))
                     return fail("play: peers bring stock characters (.chr files), not " + name) == 0;
                 payloads_.push_back(characterPayload(kStockPayload, halcyx::pathBytes(nativePath(name))));
-                recruits_.push_back(nativePath(name));
             }
             for (const std::vector<std::string>& squad : request_.peerSquads) {
                 peerPayloads_.emplace_back();
@@ -231,7 +230,6 @@ private:
                             return fail("play: peers bring stock characters (.chr files), not " + name) == 0;
                         peerPayloads_.back().push_back(
                             characterPayload(kStockPayload, halcyx::pathBytes(nativePath(name))));
-                        recruits_.push_back(nativePath(name));
                         continue;
                     }
                     halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(nativePath(name), halcyx::openRead);
@@ -342,7 +340,7 @@ private:
             hosted->options.gamePoints =
                 request_.gamePoints > 0 ? static_cast<int32_t>(request_.gamePoints) : kyv::GameOptions::gamePointsTable.back();
             hosted->options.customChars = request_.customChars;
-            hosted->stockFiles = recruits_;
+            // The stock characters are the server's own table (tables/mplayer.txt), whoever brings them.
             hosted->host(WideString("Game"), 8, WideString());
             host.client->setServer(std::move(hosted));
             host.client->connectLocal();
@@ -389,7 +387,8 @@ private:
                 hosted->options.gamePoints =
                 request_.gamePoints > 0 ? static_cast<int32_t>(request_.gamePoints) : kyv::GameOptions::gamePointsTable.back();
             hosted->options.customChars = request_.customChars;
-                hosted->stockFiles = recruits_;
+                // The stock characters are the server's own table (tables/mplayer.txt), whoever brings them: a
+                // game window's joiner may take one this peer's squad does not hold.
                 hosted->host(WideString("Game"), 8, WideString(request_.password.c_str()));
                 p.client->setServer(std::move(hosted));
                 p.client->connectLocal();
@@ -562,7 +561,10 @@ private:
             world.setGameOptions(client.gameOptions(), multiplayer());
             for (const kyv::PlayerInfo& player : client.players())
                 world.acceptPlayer(player);
-            client.setRecruitFiles(recruits_);
+            // A single player's unit files are served under stock paths of their own; a network game's stock
+            // characters are the table's, which every client reads.
+            if (!multiplayer())
+                client.setRecruitFiles(recruits_);
             client.squadFiles() = payloadsOf(i);
             client.sendSquads();
             // Where the game's window opens and runs the mission's start triggers, before the squads come.
