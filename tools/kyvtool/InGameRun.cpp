@@ -453,9 +453,12 @@ public:
             // parts from the recording ends it at once.
             if (replayCheck != nullptr && !replayCheck->failure().empty())
                 giveUp(replayCheck->failure());
-            // Nobody reads a replay's texts: each closes as it shows, as in the recorded game, which no text held.
+            // Nobody sits at a replay's window: a text or a panel the game opens (a single player's pause the
+            // world) closes as it shows, as in the recorded game, which none held.
             else if (kyv::WTutor::active != nullptr)
                 kyv::WTutor::active->close(halcyx::kExitOk);
+            else if (kyv::WGameMain::current->mode() != kyv::WGameMain::ModeNone)
+                kyv::WGameMain::current->setMode(kyv::WGameMain::ModeNone);
             else if (kyv::World::current && kyv::World::current->tickCount >= request_.ticks)
                 kyv::WGameMain::current->close(halcyx::kExitCancel);
             else if (inGameFrame > 4 * request_.ticks + 400)
@@ -836,6 +839,12 @@ int InGameRun::run(const InGameRequest& request)
             // The recording's game, played in the window with a screenshot every frame, then saved again; the
             // session flag as the game's network mode leaves it, or a single player's game sets it.
             kyv::World::current->sessionFlag = recording.localGame() ? 1 : 0;
+            if (recording.localGame()) {
+                // A single player's unit files, served as the recorded run served them.
+                std::vector<halcyx::WideString> served = client->recruitFiles();
+                serveRecordedUnitFiles(recording, *squadFiles, served);
+                client->setRecruitFiles(std::move(served));
+            }
             client->setReplayScreenshots(true);
             try {
                 client->playRecording(recording);

@@ -837,6 +837,14 @@ private:
         enter(p);
         // The recording is played as the game it recorded: a network game, or a single player's.
         playAsWindowPeer(*kyv::World::current, !recording.localGame());
+        if (recording.localGame()) {
+            // A single player's unit files, served as the recorded run served them.
+            stockFiles_ = halcyx::RefPtr<kyvtool::MemoryFiles>::adopt(new kyvtool::MemoryFiles);
+            std::vector<WideString> recruits = p.client->recruitFiles();
+            serveRecordedUnitFiles(recording, *stockFiles_, recruits);
+            halcyx::fileManager.addDevice(stockFiles_.get());
+            p.client->setRecruitFiles(std::move(recruits));
+        }
         try {
             p.client->playRecording(recording);
         } catch (const halcyx::XRuntime& error) {

@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "game/net/Recording.h"
+#include "halcyx/file/ByteReader.h"
+#include "halcyx/file/FileManager.h"
+#include "halcyx/file/FilePath.h"
+#include "tools/kyvtool/MemoryFiles.h"
 
 namespace kyvtool {
 
@@ -52,6 +56,43 @@ uint32_t ReplayCheck::carried(const std::vector<uint32_t>& values)
             hash *= 16777619u;
         }
     return hash;
+}
+
+void serveRecordedUnitFiles(const kyv::Recording& recording, MemoryFiles& files,
+                            std::vector<halcyx::WideString>& recruits)
+{
+    // The squads message: its type, the number of squads, each a block of the player's id, the number of
+    // members and each member's payload (its kind, its length, then a stock character's path).
+    const std::vector<uint8_t>& message = recording.squadsMessage();
+    halcyx::ByteReader in(message.data(), message.size());
+    in.u32();
+    for (uint32_t squads = in.u32(); in.ok() && squads > 0; --squads) {
+        const uint32_t blockLength = in.u32();
+        const uint8_t* block = in.bytes(blockLength);
+        if (block == nullptr)
+            return;
+        halcyx::ByteReader body(block, blockLength);
+        body.u32();
+        for (uint32_t members = body.u32(); body.ok() && members > 0; --members) {
+            const uint32_t payloadLength = body.u32();
+            const uint8_t* payload = body.bytes(payloadLength);
+            if (payload == nullptr || payloadLength < 5 || payload[0] != 1)
+                continue;
+            const std::string path(reinterpret_cast<const char*>(payload) + 5, payloadLength - 5);
+            const halcyx::WideString wide = halcyx::pathText(halcyx::String(path.c_str()));
+            if (halcyx::fileManager.exists(wide))
+                continue;
+            const std::string unit = path.substr(0, path.rfind('.')) + ".ent";
+            halcyx::RefPtr<halcyx::File> file =
+                halcyx::fileManager.open(halcyx::pathText(halcyx::String(unit.c_str())), halcyx::openRead);
+            if (!file)
+                continue;
+            std::string bytes(static_cast<size_t>(file->length()), '\0');
+            file->read(bytes.data(), static_cast<int32_t>(bytes.size()));
+            files.files[path] = halcyx::String::fromBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            recruits.push_back(wide);
+        }
+    }
 }
 
 } // namespace kyvtool

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "halcyx/string/WideString.h"
+
 namespace kyv {
 class Recording;
 } // namespace kyv
@@ -41,5 +43,17 @@ private:
     int32_t compared_ = 0;
     std::string failure_;
 };
+
+} // namespace kyvtool
+
+namespace kyvtool {
+
+class MemoryFiles;
+
+// A single player's squad of unit files is served to its run under stock paths of their own names (".chr" for
+// the unit file's own extension); the replay serves each such path of the recorded squads from the unit file
+// beside it again, and lists it among the client's recruit files after the table's.
+void serveRecordedUnitFiles(const kyv::Recording& recording, MemoryFiles& files,
+                            std::vector<halcyx::WideString>& recruits);
 
 } // namespace kyvtool
