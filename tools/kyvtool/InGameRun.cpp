@@ -461,8 +461,9 @@ public:
                 kyv::WGameMain::current->setMode(kyv::WGameMain::ModeNone);
             else if (kyv::World::current && kyv::World::current->tickCount >= request_.ticks)
                 kyv::WGameMain::current->close(halcyx::kExitCancel);
-            else if (inGameFrame > 4 * request_.ticks + 400)
-                giveUp("the replay stopped before its last tick");
+            else if (stalled())
+                giveUp("the replay stopped at tick " + std::to_string(replayTick_) + " of " +
+                       std::to_string(request_.ticks));
             return true;
         }
         if (next_ >= steps_.size() && inGameFrame > lastFrame() + kGraceFrames)
@@ -480,6 +481,9 @@ public:
 private:
     static constexpr long kMostPolls = 600;
     static constexpr long kGraceFrames = 100;
+    static constexpr long kReplayStallFrames = 100;
+    int32_t replayTick_ = -1;   // the replay's last tick seen
+    long replayTickFrame_ = 0;  // the frame it was first seen in
 
     // A line when the panel mode, the pause, the view origin or the local selection changed since the last frame.
     void noteState()
@@ -506,6 +510,18 @@ private:
     }
 
     long lastFrame() const { return steps_.empty() ? 0 : steps_.back().frame; }
+
+    // A replay whose world has run no tick for many frames, none of its panels open, waits for a frame the
+    // recording does not hold.
+    bool stalled()
+    {
+        const int32_t tick = kyv::World::current ? kyv::World::current->tickCount : 0;
+        if (tick != replayTick_) {
+            replayTick_ = tick;
+            replayTickFrame_ = inGameFrame;
+        }
+        return inGameFrame - replayTickFrame_ > kReplayStallFrames;
+    }
 
     void giveUp(const std::string& why)
     {
