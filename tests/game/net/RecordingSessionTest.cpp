@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "halcyx/file/CompressFile.h"
-#include "halcyx/format/TaggedHeader.h"
 #include "tests/game/net/NetTestBytes.h"
 
 namespace {
@@ -73,15 +71,7 @@ TEST(RecordingSessionTest, AVersion3ReadsOnlyTheLocalSessionFlag)
         for (uint32_t word : {4u, 0u, 4u, 0u, 4u, 0u, flags, 0u})
             for (int i = 0; i < 4; ++i)
                 body.push_back(static_cast<uint8_t>(word >> (8 * i)));
-        MemoryStream out;
-        halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String("<recording>"), 3}, out.out());
-        out.out().clearLookahead();
-        auto block = halcyx::makeRef<halcyx::CompressFile>();
-        EXPECT_TRUE(block->open(out.out().file(), 65536));
-        block->write(body.data(), static_cast<int32_t>(body.size()));
-        block->flush();
-        block->close();
-        return out.bytes();
+        return nettest::fileWithBody("<recording>", 3, body);
     };
     for (const auto& [flags, read] : {std::pair{1u, true}, {0u, false}, {3u, false}, {2u, false}}) {
         SCOPED_TRACE(flags);
