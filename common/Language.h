@@ -57,7 +57,7 @@ public:
     const halcyx::Dictionary& help() const { return help_; }
     const halcyx::Dictionary& taunts() const { return taunts_; }
     const halcyx::Dictionary& characters() const { return characters_; }
-    // The folder last loaded from.
+    // The folder last loaded from ("locale", the game's own, before any load).
     const halcyx::WideString& localeFolder() const { return localeFolder_; }
 
 private:
@@ -76,7 +76,7 @@ private:
     halcyx::Dictionary badWords_;
     halcyx::Dictionary help_;
     halcyx::Dictionary taunts_;
-    halcyx::WideString localeFolder_;
+    halcyx::WideString localeFolder_{u"locale"}; // the game's own until a load names another
     halcyx::Dictionary characters_;
     const halcyx::Dictionary* filter_ = nullptr;
     SpeechFilterHook speechFilterHook_ = nullptr;

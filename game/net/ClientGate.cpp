@@ -200,7 +200,8 @@ void Client::playRecording(const Recording& recording, bool localGame)
     if (lobby.fromBytes(lobbyBytes.data(), lobbyBytes.size()) && !lobby.players.empty())
         playerId_ = lobby.players.front().playerId;
     noCatchUp_ = 1;
-    localSession_ = localGame ? 1 : 0;
+    // A single player's recording plays as the local session it was.
+    localSession_ = localGame || recording.localGame() ? 1 : 0;
     resetForGame();
     receive(lobbyBytes.data(), lobbyBytes.size(), halcyx::Network::noPeer);
     receive(recording.startMessage().data(), recording.startMessage().size(), halcyx::Network::noPeer);

@@ -177,8 +177,9 @@ void Client::onLobbyState(const uint8_t* data, size_t length)
         players_.clear();
         return;
     }
-    // A remote host's mission must be a mission file of the content's own folder.
-    if (!server_ && !message.missionPath.empty() && !isLobbyMissionPath(message.missionPath)) {
+    // A remote host's mission must be a mission file of the content's own folder (a single player's own game, a
+    // campaign's mission too, plays back as the local session it was).
+    if (!server_ && !localSession_ && !message.missionPath.empty() && !isLobbyMissionPath(message.missionPath)) {
         endNetworkGame("net_badMission");
         return;
     }
@@ -225,6 +226,8 @@ void Client::onGameStart(const uint8_t* data, size_t length)
     const std::vector<uint8_t> lobby = recording_->lobbyMessage();
     recording_->clear();
     recording_->setLobbyMessage(lobby.data(), lobby.size());
+    // A single player's game is replayed as one: its player takes the mission's first seat.
+    recording_->setLocalGame(localSession_ != 0);
     started_ = 1;
     if (ClientWindow* screen = findClientWindow())
         screen->gameStarting();

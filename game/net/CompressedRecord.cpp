@@ -36,9 +36,16 @@ bool writeCompressedRecord(halcyx::BOStream& out, const char* tag, int32_t versi
 bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t version, int32_t bufferSize,
                           const std::function<bool(halcyx::BIStream& body)>& readBody)
 {
+    return readCompressedRecord(in, tag, version, version, bufferSize,
+                                [&](halcyx::BIStream& body, int32_t) { return readBody(body); });
+}
+
+bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t oldest, int32_t newest, int32_t bufferSize,
+                          const std::function<bool(halcyx::BIStream& body, int32_t version)>& readBody)
+{
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(tag) || header.version != version) {
+    if (in.failed() || header.tag != halcyx::String(tag) || header.version < oldest || header.version > newest) {
         in.addState(halcyx::Stream::Fail);
         return false;
     }
@@ -51,7 +58,7 @@ bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t version
     bool ok = false;
     {
         halcyx::BIStream body(block.get(), true);
-        ok = readBody(body) && !body.failed();
+        ok = readBody(body, header.version) && !body.failed();
         // Nothing may follow the last field, and the compressed block must end whole.
         uint8_t extra = 0;
         ok = ok && block->read(&extra, 1) == 0 && block->streamEnded();

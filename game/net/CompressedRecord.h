@@ -19,5 +19,9 @@ bool writeCompressedRecord(halcyx::BOStream& out, const char* tag, int32_t versi
 // refuses, or bytes follow the body or the block does not end whole.
 bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t version, int32_t bufferSize,
                           const std::function<bool(halcyx::BIStream& body)>& readBody);
+// The same for a record of this tag whose version lies from `oldest` to `newest`; the body's reader learns the
+// version read.
+bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t oldest, int32_t newest, int32_t bufferSize,
+                          const std::function<bool(halcyx::BIStream& body, int32_t version)>& readBody);
 
 } // namespace kyv

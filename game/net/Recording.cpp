@@ -12,6 +12,8 @@ namespace {
 constexpr int32_t kBlockBuffer = 65536;
 // The fewest bytes a written frame takes: count, header, record count.
 constexpr uint64_t kSmallestFrame = 4 + CommandFrame::kHeaderSize + 4;
+// The session flags of a single player's recording: its one bit, a local session.
+constexpr uint32_t kLocalSessionFlag = 1;
 
 // A block of the bytes, or one 32-bit zero for fewer than 4.
 void setBlock(std::vector<uint8_t>& block, const uint8_t* data, size_t size)
@@ -44,7 +46,8 @@ Recording::Recording()
     clear();
 }
 
-Recording::Recording(const Recording& other) : lobby_(other.lobby_), start_(other.start_), squads_(other.squads_)
+Recording::Recording(const Recording& other)
+    : lobby_(other.lobby_), start_(other.start_), squads_(other.squads_), localGame_(other.localGame_)
 {
     frames_.reserve(other.frames_.size());
     for (const auto& frame : other.frames_)
@@ -89,6 +92,21 @@ void Recording::clear()
     setBlock(lobby_, nullptr, 0);
     setBlock(start_, nullptr, 0);
     setBlock(squads_, nullptr, 0);
+    localGame_ = false;
+}
+
+int32_t Recording::playableTicks() const
+{
+    if (frames_.empty())
+        return 1;
+    // A game that went on from a saved one starts at the saved game's frame.
+    int32_t next = frames_.front()->frame();
+    for (const auto& frame : frames_) {
+        if (frame->frame() != next)
+            return -1;
+        next = frame->nextFrame();
+    }
+    return next;
 }
 
 bool Recording::saveToFile(halcyx::File& file) const
@@ -101,10 +119,13 @@ bool Recording::saveToFile(halcyx::File& file) const
 
 bool Recording::save(halcyx::BOStream& out) const
 {
-    return writeCompressedRecord(out, kTag, kVersion, kBlockBuffer, [this](halcyx::BOStream& body) {
+    return writeCompressedRecord(out, kTag, localGame_ ? kLocalVersion : kVersion, kBlockBuffer,
+                                 [this](halcyx::BOStream& body) {
         writeBlock(body, lobby_);
         writeBlock(body, start_);
         writeBlock(body, squads_);
+        if (localGame_)
+            body.writeUInt(kLocalSessionFlag);
         body.writeUInt(static_cast<uint32_t>(frames_.size()));
         bool written = !body.failed();
         for (size_t i = 0; written && i < frames_.size(); ++i)
@@ -116,8 +137,14 @@ bool Recording::save(halcyx::BOStream& out) const
 bool Recording::load(halcyx::BIStream& in)
 {
     clear();
-    const bool ok = readCompressedRecord(in, kTag, kVersion, kBlockBuffer, [this](halcyx::BIStream& body) {
+    const bool ok = readCompressedRecord(in, kTag, kVersion, kLocalVersion, kBlockBuffer,
+                                         [this](halcyx::BIStream& body, int32_t version) {
         bool read = readMessageBlock(body, lobby_) && readMessageBlock(body, start_) && readMessageBlock(body, squads_);
+        if (version == kLocalVersion) {
+            // Only the local-session flag is known: a word with other bits is no recording this reader understands.
+            read = read && body.readUInt() == kLocalSessionFlag;
+            localGame_ = true;
+        }
         const uint32_t frameCount = body.readUInt();
         read = read && !body.failed() && body.fits(kSmallestFrame * frameCount);
         for (uint32_t i = 0; read && i < frameCount; ++i) {

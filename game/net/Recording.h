@@ -2,7 +2,10 @@
 // A recorded game ("<recording>" version 2): the lobby, start and squads
 // messages as the client received them, then every executed frame in order.
 // After the uncompressed tagged header the rest of the file is one
-// compressed block.
+// compressed block. A single player's game (a local session: its player
+// takes the mission's first seat) is written as version 3, which adds one
+// 32-bit word of session flags after the squads block (bit 0: a local
+// session); version 2 is a network game's, as before.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +26,8 @@ public:
     // The file's tag and version.
     static constexpr const char* kTag = "<recording>";
     static constexpr int32_t kVersion = 2;
+    // The version of a single player's recording.
+    static constexpr int32_t kLocalVersion = 3;
 
     // No frames; each message block one 32-bit zero.
     Recording();
@@ -40,8 +45,14 @@ public:
     void setSquadsMessage(const uint8_t* data, size_t size);
     // Appends an executed frame; the recording owns it from now on.
     void addFrame(std::unique_ptr<CommandFrame> frame);
-    // Deletes every frame and empties the three blocks.
+    // Deletes every frame and empties the three blocks; a network game's again.
     void clear();
+    // The game recorded was a single player's local session, not a network game.
+    void setLocalGame(bool local) { localGame_ = local; }
+    bool localGame() const { return localGame_; }
+    // The world tick the frames let a playback reach: the last frame's next frame (1 without frames); -1 when a
+    // frame is not the one its predecessor named as next (a recording cut or spliced), where playback would stop.
+    int32_t playableTicks() const;
 
     // Writes the file; false when the stream failed.
     bool save(halcyx::BOStream& out) const;
@@ -64,6 +75,7 @@ private:
     std::vector<uint8_t> start_;
     std::vector<uint8_t> squads_;
     std::vector<std::unique_ptr<CommandFrame>> frames_;
+    bool localGame_ = false;
 };
 
 } // namespace kyv

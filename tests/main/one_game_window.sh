@@ -12,7 +12,8 @@
 #   per tick, no out-of-sync report, and the host's checksums compared.
 # join: a kyvtool host (--paced, its frames by the clock as the game's server
 #   sends them) waits at 127.0.0.1 for the window, which joins with the
-#   password, ticks its ready light and takes the stock character into the
+#   password, ticks its ready light and takes the table's first stock character
+#   (Ashgrove, which the host's own squad, Brandt, does not hold) into the
 #   mission; the host plays its ticks against the window's checksums: it ends
 #   with exit 0, one line per tick and no out-of-sync report naming anyone.
 # A text the mission's script shows is closed on the window with its Done
@@ -62,7 +63,11 @@ peer_stop() {
   cp "$work/debug.txt" "$out/one_game_window_${run}_debug.txt" 2>/dev/null
 }
 trap 'peer_stop; cleanup' EXIT
-peer=(timeout 600 "$kyvtool" play --mission "$mission" --squad characters/multiplayer/ashgrove.chr --ticks "$ticks"
+# The window takes the first stock character of the game's table (Ashgrove). A kyvtool host brings another (Brandt):
+# it seats every character of the table, as the game's own server does, not only its own squad's.
+peer_squad=characters/multiplayer/ashgrove.chr
+[ "$mode" = join ] && peer_squad=characters/multiplayer/brandt.chr
+peer=(timeout 600 "$kyvtool" play --mission "$mission" --squad "$peer_squad" --ticks "$ticks"
       --trace --wait 240 --password ab ${peer_commands:+--commands "$peer_commands"} ${KYV_PEER_EXTRA:-})
 start_peer() {
   (cd "$data/core" && exec "${peer[@]}" "$@") >"$work/peer.txt" 2>"$work/peer.err" &

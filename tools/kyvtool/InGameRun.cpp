@@ -20,6 +20,7 @@
 #include "game/entity/Entity.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/gui/ingame/WGameWorld.h"
+#include "game/gui/ingame/WTutor.h"
 #include "game/net/Client.h"
 #include "game/net/GameCommand.h"
 #include "game/net/Recording.h"
@@ -57,6 +58,7 @@
 #include "tools/kyvtool/ToolEnvironment.h"
 #include "tools/kyvtool/ViewPicture.h"
 #include "tools/kyvtool/MemoryFiles.h"
+#include "tools/kyvtool/ReplayCheck.h"
 
 namespace kyvtool {
 
@@ -447,11 +449,21 @@ public:
         while (next_ < steps_.size() && steps_[next_].frame == inGameFrame)
             play(steps_[next_++]);
         if (!request_.replay.empty()) {
-            // The replay's window closes once the world has run the recording's last tick.
-            if (kyv::World::current && kyv::World::current->tickCount >= request_.ticks)
+            // The replay's window closes once the world has run the recording's last tick; the first tick that
+            // parts from the recording ends it at once.
+            if (replayCheck != nullptr && !replayCheck->failure().empty())
+                giveUp(replayCheck->failure());
+            // Nobody sits at a replay's window: a text or a panel the game opens (a single player's pause the
+            // world) closes as it shows, as in the recorded game, which none held.
+            else if (kyv::WTutor::active != nullptr)
+                kyv::WTutor::active->close(halcyx::kExitOk);
+            else if (kyv::WGameMain::current->mode() != kyv::WGameMain::ModeNone)
+                kyv::WGameMain::current->setMode(kyv::WGameMain::ModeNone);
+            else if (kyv::World::current && kyv::World::current->tickCount >= request_.ticks)
                 kyv::WGameMain::current->close(halcyx::kExitCancel);
-            else if (inGameFrame > 4 * request_.ticks + 400)
-                giveUp("the replay stopped before its last tick");
+            else if (stalled())
+                giveUp("the replay stopped at tick " + std::to_string(replayTick_) + " of " +
+                       std::to_string(request_.ticks));
             return true;
         }
         if (next_ >= steps_.size() && inGameFrame > lastFrame() + kGraceFrames)
@@ -462,11 +474,16 @@ public:
     // The squad's payloads and their recruit files.
     std::vector<std::vector<uint8_t>> squad;
     std::vector<halcyx::WideString> recruits;
+    // A replay's check against its recording.
+    const ReplayCheck* replayCheck = nullptr;
     int result = 0;
 
 private:
     static constexpr long kMostPolls = 600;
     static constexpr long kGraceFrames = 100;
+    static constexpr long kReplayStallFrames = 100;
+    int32_t replayTick_ = -1;   // the replay's last tick seen
+    long replayTickFrame_ = 0;  // the frame it was first seen in
 
     // A line when the panel mode, the pause, the view origin or the local selection changed since the last frame.
     void noteState()
@@ -493,6 +510,18 @@ private:
     }
 
     long lastFrame() const { return steps_.empty() ? 0 : steps_.back().frame; }
+
+    // A replay whose world has run no tick for many frames, none of its panels open, waits for a frame the
+    // recording does not hold.
+    bool stalled()
+    {
+        const int32_t tick = kyv::World::current ? kyv::World::current->tickCount : 0;
+        if (tick != replayTick_) {
+            replayTick_ = tick;
+            replayTickFrame_ = inGameFrame;
+        }
+        return inGameFrame - replayTickFrame_ > kReplayStallFrames;
+    }
 
     void giveUp(const std::string& why)
     {
@@ -641,19 +670,25 @@ public:
     {
         return (lastTick_ < 0 || world.tickCount < lastTick_) && Client::canRunTick(world);
     }
-    // A replay prints each tick's checksums as the headless replay does.
+    // A replay prints each tick's checksums as the headless replay does, and checks them against the recording.
     void afterTick(const kyv::World& world) override
     {
         Client::afterTick(world);
-        if (!replayTrace_)
+        if (replayCheck == nullptr)
             return;
         std::vector<uint32_t> values;
         const_cast<kyv::World&>(world).computeChecksums(values);
+        replayCheck->check(world.tickCount, values);
+        if (!replayTrace_)
+            return;
         std::printf("tick %d", world.tickCount);
         for (uint32_t value : values)
             std::printf(" %08x", value);
         std::printf("\n");
     }
+
+    // A replay's check against its recording (none outside a replay).
+    ReplayCheck* replayCheck = nullptr;
 
 private:
     int32_t lastTick_ = -1;
@@ -688,6 +723,8 @@ int InGameRun::run(const InGameRequest& request)
         }
         if (!loaded)
             return fail("play: cannot read the recording " + request.replay);
+        if (const std::string refusal = ReplayCheck(recording).refusal(request.ticks); !refusal.empty())
+            return fail("play: " + request.replay + ": " + refusal);
     } else if (const std::string refusal = readInputScript(request.script, steps); !refusal.empty()) {
         return fail("play: " + refusal);
     }
@@ -803,22 +840,43 @@ int InGameRun::run(const InGameRequest& request)
                     heard->pull(SoundCapture::tickFrames());
             });
         auto* client = new ScriptedClient(manager.get(), request);
+        ReplayCheck replayCheck(recording);
         InputScriptDevice input(request, std::move(steps), *client, *display, app);
+        if (!request.replay.empty()) {
+            client->replayCheck = &replayCheck;
+            input.replayCheck = &replayCheck;
+        }
         input.squad = payloads;
         input.recruits = recruits;
         halcyx::eventManager.addDevice(&input);
         if (request.replay.empty()) {
             client->startLocalGame(nativePath(request.mission));
         } else {
-            // The recording's network game, played in the window with a screenshot every frame, then saved
-            // again; the session flag as the game's network mode leaves it.
-            kyv::World::current->sessionFlag = 0;
+            // The recording's game, played in the window with a screenshot every frame, then saved again; the
+            // session flag as the game's network mode leaves it, or a single player's game sets it.
+            kyv::World::current->sessionFlag = recording.localGame() ? 1 : 0;
+            if (recording.localGame()) {
+                // A single player's unit files, served as the recorded run served them.
+                std::vector<halcyx::WideString> served = client->recruitFiles();
+                serveRecordedUnitFiles(recording, *squadFiles, served);
+                client->setRecruitFiles(std::move(served));
+            }
             client->setReplayScreenshots(true);
             try {
                 client->playRecording(recording);
                 client->runGameScreen();
+                // The window ends a mission its script ends (its end screen), where a headless game plays on.
+                const long reached = kyv::World::current ? kyv::World::current->tickCount : 0;
+                if (input.result == 0 && reached < request.ticks)
+                    input.result = fail("play: the replay's game ended at tick " + std::to_string(reached) +
+                                        ", before tick " + std::to_string(request.ticks));
                 if (input.result == 0 && !client->saveReplay())
                     input.result = fail("play: the replay could not be saved");
+                if (input.result == 0) {
+                    std::printf("replay checksums compared %d\n", replayCheck.compared());
+                    if (!replayCheck.carriesChecksums())
+                        std::printf("the recording carries no checksums: its replay was not checked\n");
+                }
             } catch (const halcyx::XRuntime& error) {
                 input.result = fail("play: the recording cannot be played: " + error.message().toUtf8());
             }

@@ -39,6 +39,7 @@
 #include "halcyx/string/String.h"
 #include "tools/kyvtool/ToolEnvironment.h"
 #include "tools/kyvtool/MemoryFiles.h"
+#include "tools/kyvtool/ReplayCheck.h"
 
 namespace kyvtool {
 
@@ -94,6 +95,10 @@ public:
         Client::afterTick(world);
         Checksums values;
         const_cast<kyv::World&>(world).computeChecksums(values);
+        // A single player's server carries the tick's checksum in its next frame, as a network game's host's
+        // does, so that the recording checks its replay.
+        if (!world.multiplayer && server() != nullptr && checksumMode())
+            server()->broadcastChecksums({static_cast<int32_t>(ReplayCheck::carried(values))}, world.tickCount);
         trace.emplace_back(world.tickCount, std::move(values));
     }
 
@@ -190,8 +195,7 @@ public:
         if (!startGame() || !resolveScripts())
             return 1;
         const int result = play();
-        finish();
-        return result;
+        return finish() == 0 ? result : 1;
     }
 
 private:
@@ -210,8 +214,8 @@ private:
     // This process serves the game (always, in one process).
     bool hosting() const { return request_.joinAddress.empty(); }
 
-    // The squad as every peer sends it: each squad member a stock character of the session (kind 1, its "chr"
-    // path), listed among every client's recruit files.
+    // The squad as every peer sends it: each squad member a stock character (kind 1, its "chr" path): in a network
+    // game one of the table every server and client reads, for a single player a unit file served as one.
     bool makeSquadPayloads()
     {
         // A network game's squad is stock characters (".chr"), sent by their paths and served by the content; a
@@ -221,7 +225,6 @@ private:
                 if (!isCharacterFile(name))
                     return fail("play: peers bring stock characters (.chr files), not " + name) == 0;
                 payloads_.push_back(characterPayload(kStockPayload, halcyx::pathBytes(nativePath(name))));
-                recruits_.push_back(nativePath(name));
             }
             for (const std::vector<std::string>& squad : request_.peerSquads) {
                 peerPayloads_.emplace_back();
@@ -231,7 +234,6 @@ private:
                             return fail("play: peers bring stock characters (.chr files), not " + name) == 0;
                         peerPayloads_.back().push_back(
                             characterPayload(kStockPayload, halcyx::pathBytes(nativePath(name))));
-                        recruits_.push_back(nativePath(name));
                         continue;
                     }
                     halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(nativePath(name), halcyx::openRead);
@@ -342,7 +344,7 @@ private:
             hosted->options.gamePoints =
                 request_.gamePoints > 0 ? static_cast<int32_t>(request_.gamePoints) : kyv::GameOptions::gamePointsTable.back();
             hosted->options.customChars = request_.customChars;
-            hosted->stockFiles = recruits_;
+            // The stock characters are the server's own table (tables/mplayer.txt), whoever brings them.
             hosted->host(WideString("Game"), 8, WideString());
             host.client->setServer(std::move(hosted));
             host.client->connectLocal();
@@ -389,7 +391,8 @@ private:
                 hosted->options.gamePoints =
                 request_.gamePoints > 0 ? static_cast<int32_t>(request_.gamePoints) : kyv::GameOptions::gamePointsTable.back();
             hosted->options.customChars = request_.customChars;
-                hosted->stockFiles = recruits_;
+                // The stock characters are the server's own table (tables/mplayer.txt), whoever brings them: a
+                // game window's joiner may take one this peer's squad does not hold.
                 hosted->host(WideString("Game"), 8, WideString(request_.password.c_str()));
                 p.client->setServer(std::move(hosted));
                 p.client->connectLocal();
@@ -562,7 +565,10 @@ private:
             world.setGameOptions(client.gameOptions(), multiplayer());
             for (const kyv::PlayerInfo& player : client.players())
                 world.acceptPlayer(player);
-            client.setRecruitFiles(recruits_);
+            // A single player's unit files are served under stock paths of their own; a network game's stock
+            // characters are the table's, which every client reads.
+            if (!multiplayer())
+                client.setRecruitFiles(recruits_);
             client.squadFiles() = payloadsOf(i);
             client.sendSquads();
             // Where the game's window opens and runs the mission's start triggers, before the squads come.
@@ -818,6 +824,9 @@ private:
         }
         if (!loaded)
             return fail("play: cannot read the recording " + request_.replay);
+        ReplayCheck check(recording);
+        if (const std::string refusal = check.refusal(request_.ticks); !refusal.empty())
+            return fail("play: " + request_.replay + ": " + refusal);
         const int32_t last = static_cast<int32_t>(request_.ticks);
         peers_.resize(1);
         Peer& p = peers_.front();
@@ -826,8 +835,16 @@ private:
         p.world->checksumMode = request_.checksumMode;
         p.client = std::make_unique<PeerClient>(last, -1);
         enter(p);
-        // The recording is played as the network game it recorded.
-        playAsWindowPeer(*kyv::World::current, true);
+        // The recording is played as the game it recorded: a network game, or a single player's.
+        playAsWindowPeer(*kyv::World::current, !recording.localGame());
+        if (recording.localGame()) {
+            // A single player's unit files, served as the recorded run served them.
+            stockFiles_ = halcyx::RefPtr<kyvtool::MemoryFiles>::adopt(new kyvtool::MemoryFiles);
+            std::vector<WideString> recruits = p.client->recruitFiles();
+            serveRecordedUnitFiles(recording, *stockFiles_, recruits);
+            halcyx::fileManager.addDevice(stockFiles_.get());
+            p.client->setRecruitFiles(std::move(recruits));
+        }
         try {
             p.client->playRecording(recording);
         } catch (const halcyx::XRuntime& error) {
@@ -836,7 +853,10 @@ private:
         }
         if (!p.client->spawned()) {
             leave(p);
-            return fail("play: the recording's players did not spawn");
+            // The client says why in a box: its text is the reason.
+            const std::vector<WideString>& shown = p.client->shownMessages();
+            return fail("play: the recording's players did not spawn" +
+                        (shown.empty() ? std::string() : ": " + shown.back().toUtf8()));
         }
         int64_t now = 1000;
         kyv::World::current->lastFrameMs = now;
@@ -847,16 +867,28 @@ private:
                 if (request_.trace)
                     printLine("tick", p.client->trace.front());
                 hashValues(p.hash, p.client->trace.front().second);
+                check.check(p.client->trace.front().first, p.client->trace.front().second);
             }
+            // The first tick that parts from the recording ends the replay.
+            if (!check.failure().empty())
+                break;
         }
         const int32_t reached = kyv::World::current->tickCount;
         leave(p);
         std::printf("replay tick %d hash %08x\n", reached, p.hash);
-        return reached >= last ? 0 : 1;
+        std::printf("replay checksums compared %d\n", check.compared());
+        if (!check.failure().empty())
+            return fail("play: " + check.failure());
+        if (reached < last)
+            return fail("play: the replay stopped at tick " + std::to_string(reached) + " of " + std::to_string(last));
+        if (!check.carriesChecksums())
+            std::printf("the recording carries no checksums: its replay was not checked\n");
+        return 0;
     }
 
-    // The hashes, the script's acting units as the host's world ends, and the host's recording saved when asked.
-    void finish()
+    // The hashes, the script's acting units as the host's world ends, and the host's recording saved when asked;
+    // 1 when the recording could not be saved.
+    int finish()
     {
         if (remote()) {
             std::printf("player %d tick %d hash %08x\n", peers_.front().client->playerId(),
@@ -905,12 +937,11 @@ private:
             std::printf("unit %s %s\n", tag.c_str(), alive ? "standing" : "fallen");
         }
         if (request_.recording.empty())
-            return;
+            return 0;
         halcyx::RefPtr<halcyx::File> file =
             halcyx::fileManager.openNative(nativePath(request_.recording), halcyx::openWrite);
         const bool saved = file && peers_.front().client->recording().saveToFile(*file);
-        if (!saved)
-            fail("play: cannot save the recording " + request_.recording);
+        return saved ? 0 : fail("play: cannot save the recording " + request_.recording);
     }
 
     const LockStepRequest& request_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameData.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
@@ -107,6 +108,8 @@ int missionDump(const Arguments& arguments)
         return fail("mission-dump: cannot read " + input);
 
     kyv::registerEntityClasses();
+    // The tables the game reads at start-up: the units' races and natures are bound from them as they are read.
+    kyv::gameData.load();
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World::current->reset();
     kyv::World::missionPath = nativePath(input);
@@ -177,6 +180,7 @@ int mapPicture(const Arguments& arguments)
     const std::string folder = words.size() > 1 ? words[1] : std::string(".");
 
     kyv::registerEntityClasses();
+    kyv::gameData.load();
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();

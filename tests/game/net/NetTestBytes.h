@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "halcyx/file/CompressFile.h"
 #include "halcyx/file/StringFile.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/format/TaggedHeader.h"
 #include "halcyx/memory/RefCount.h"
 
 namespace nettest {
@@ -49,6 +51,20 @@ private:
     std::unique_ptr<halcyx::BOStream> out_;
     std::unique_ptr<halcyx::BIStream> in_;
 };
+
+// A file of the tag and version with the given body compressed behind it, as a recording is written.
+inline Bytes fileWithBody(const char* tag, int32_t version, const Bytes& body)
+{
+    MemoryStream file;
+    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(tag), version}, file.out());
+    file.out().clearLookahead();
+    auto block = halcyx::makeRef<halcyx::CompressFile>();
+    block->open(file.out().file(), 65536);
+    block->write(body.data(), static_cast<int32_t>(body.size()));
+    block->flush();
+    block->close();
+    return file.bytes();
+}
 
 inline int32_t i32At(const Bytes& b, size_t at)
 {

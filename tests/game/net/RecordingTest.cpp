@@ -18,6 +18,7 @@ using kyv::GameCommand;
 using kyv::InputRecording;
 using kyv::Recording;
 using nettest::Bytes;
+using nettest::fileWithBody;
 using nettest::MemoryStream;
 
 std::unique_ptr<CommandFrame> recordedFrame(int32_t tick, uint32_t commands, Bytes record)
@@ -88,20 +89,6 @@ void expectNothingKept(const Recording& recording)
     EXPECT_EQ(recording.startMessage(), zero);
     EXPECT_EQ(recording.squadsMessage(), zero);
     EXPECT_TRUE(recording.frames().empty());
-}
-
-// A file of the tag and version with the given body compressed behind it.
-Bytes fileWithBody(const char* tag, int32_t version, const Bytes& body)
-{
-    MemoryStream file;
-    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(tag), version}, file.out());
-    file.out().clearLookahead();
-    auto block = halcyx::makeRef<halcyx::CompressFile>();
-    EXPECT_TRUE(block->open(file.out().file(), 65536));
-    block->write(body.data(), static_cast<int32_t>(body.size()));
-    block->flush();
-    block->close();
-    return file.bytes();
 }
 
 void appendU32(Bytes& b, uint32_t v)

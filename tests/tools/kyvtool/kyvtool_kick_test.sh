@@ -13,7 +13,8 @@ mkdir -p "$work"
 cd "$data/core"
 play=(timeout 240 "$kyvtool" play --mission missions/demo/demo.mis --ticks "$ticks" --trace --wait 60 --password "ember-42")
 
-# The host offers only its own stock character; the joiner brings another.
+# The host's stock characters are its table's (tables/mplayer.txt); the joiner brings a character file that is
+# none of them.
 "${play[@]}" --squad characters/multiplayer/ashgrove.chr --host 127.0.0.1:0 --peers 2 --port-file "$work/port" \
     >"$work/host.txt" 2>"$work/host.err" &
 host=$!
@@ -26,7 +27,7 @@ done
     echo "the host wrote no port" >&2
     exit 1
 }
-"${play[@]}" --squad characters/multiplayer/brandt.chr --join "127.0.0.1:$(cat "$work/port")" \
+"${play[@]}" --squad characters/test/veteran.chr --join "127.0.0.1:$(cat "$work/port")" \
     >"$work/join.txt" 2>"$work/join.err"
 joined=$?
 wait "$host"

@@ -1,7 +1,10 @@
 #!/bin/bash
 # The generated demo mission: kyvtool mission-dump lists its sections in the
-# file's order, the world read stores again byte for byte, and a file that is
-# no mission is refused.
+# file's order, the world read (with the game's tables, as the game reads it)
+# stores again with the same sections at the same offsets and the same map,
+# zones and triggers, and a file that is no mission is refused. (Read with the
+# tables, each actor gains its unarmed attacks, which moves the entity links'
+# counter: the copy is not the same byte for byte.)
 #   kyvtool_mission_test.sh <kyvtool> <data-folder> <work-folder>
 set -eu
 kyvtool=$1
@@ -25,7 +28,9 @@ grep -q '^players .* 3$' "$work/demo.txt"
 grep -q '^zones .* 2$' "$work/demo.txt"
 grep -Eq '^<TriggerManager> +[0-9]+ +[0-9]+$' "$work/demo.txt"
 grep -Eq "^map +[0-9]+ +[1-9][0-9]*$" "$work/demo.txt"
-cmp "$demo" "$work/demo.mis"
+"$kyvtool" mission-dump "$demo" --data "$data/core" --contents >"$work/demo-contents.txt"
+"$kyvtool" mission-dump "$work/demo.mis" --data "$data/core" --contents >"$work/copy-contents.txt"
+diff "$work/demo-contents.txt" "$work/copy-contents.txt"
 
 if "$kyvtool" mission-dump "$data/core/missions/demo/demo.txt" >/dev/null 2>&1; then
     echo "mission-dump read a text file as a mission" >&2
