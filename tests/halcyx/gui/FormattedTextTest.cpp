@@ -75,13 +75,14 @@ TEST_F(FormattedTextTest, PiecesContinueTheLastLineUntilANewline)
 
 TEST_F(FormattedTextTest, LinesBreakBeforeTheFirstCharacterThatDoesNotFit)
 {
-    add("abcd efghijkl");
+    // Without a space on the line, the break comes before the character that does not fit.
+    add("abcdefghijkl");
     ASSERT_EQ(text_.lineCount(), 2u);
-    EXPECT_EQ(lineText(0), u"abcd efghi");
+    EXPECT_EQ(lineText(0), u"abcdefghij");
     EXPECT_EQ(text_.lines()[0].charCount, 10);
     EXPECT_EQ(text_.lines()[0].width, 60);
-    EXPECT_EQ(lineText(1), u"jkl");
-    EXPECT_EQ(text_.lines()[1].charCount, 3);
+    EXPECT_EQ(lineText(1), u"kl");
+    EXPECT_EQ(text_.lines()[1].charCount, 2);
 
     // A character ending exactly at the wrap width already goes to the next line;
     // the wrapped line skips its leading spaces.
@@ -259,7 +260,7 @@ TEST_F(FormattedTextTest, JustificationOffsetsAndExtents)
 
 TEST_F(FormattedTextTest, FullJustificationStretchesAllButTheLastLineOfAParagraph)
 {
-    add("<Jj>abcd efghijkl\nx"); // first line 10 characters, 60 of 64 pixels
+    add("<Jj>abcdefghijklm\nx"); // first line 10 characters, 60 of 64 pixels
     ASSERT_EQ(text_.lineCount(), 3u);
     TextRecorder rec = drawAll();
     ASSERT_EQ(rec.texts.size(), 14u);
