@@ -4,6 +4,7 @@
 // refused with a word in a box.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,4 +155,38 @@ TEST_F(InventoryOrderTest, ItemsKeepTheirOrderThroughAddingUndoRedoAndSaveAndReo
         EXPECT_EQ(held(), want) << "reopened " << path;
         EXPECT_EQ(shown(), want) << "reopened " << path;
     }
+}
+
+TEST_F(InventoryOrderTest, AnEntityThatIsNoItemIsRefusedWithAWord)
+{
+    writeTemplate("Physics", "entities/pistol_prop.ent"); // a prop, as the shipped pistol is
+    writeTemplate("Ammo", "entities/clip.ent");
+    editor->createEntity(WideString("Actor"));
+    ASSERT_NE(itemsWindow(), nullptr);
+    const std::vector<std::string> before = shown();
+    bed.manager().setStyle(style.get()); // the box stands over the whole screen, as the list's browser does
+    std::string told;
+    std::function<void(int32_t)> answer = [&](int32_t tries) {
+        bed.input().idle(1).then([&, tries] {
+            auto* box = dynamic_cast<WMessageBox*>(bed.manager().modalTop());
+            if (box == nullptr) {
+                if (tries > 1)
+                    answer(tries - 1);
+                return;
+            }
+            for (const FormattedLine& line : box->textList()->formattedText().lines())
+                told += narrow(line.text);
+            box->requestClose(1);
+        });
+    };
+    answer(20);
+    EXPECT_FALSE(itemsWindow()->addChosenFile(WideString("entities/pistol_prop.ent")));
+    EXPECT_NE(told.find("entities/pistol_prop.ent"), std::string::npos) << told;
+    EXPECT_NE(told.find("not an item"), std::string::npos) << told;
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(held(), before);
+    // An item goes in without a word.
+    EXPECT_TRUE(itemsWindow()->addChosenFile(WideString("entities/clip.ent")));
+    bed.frames(2);
+    EXPECT_EQ(shown().size(), before.size() + 1);
 }
