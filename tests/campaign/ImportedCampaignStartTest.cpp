@@ -6,44 +6,18 @@
 
 #include <filesystem>
 
-#include "campaign/editor/WCampaignMain.h"
-#include "game/campaign/CampaignData.h"
-#include "halcyx/file/FileManager.h"
-#include "halcyx/window/ExitCode.h"
-#include "tests/support/TestFiles.h"
-#include "tests/support/window/WindowTestBed.h"
+#include "tests/campaign/CampaignEditorScratch.h"
 
 namespace kyv::test {
 namespace {
 
 using halcyx::WideString;
 
-class ImportedCampaignStartTest : public ::testing::Test {
-protected:
-    ImportedCampaignStartTest()
-    {
-        folder_ = halcyx::test::scratchFolder();
-        halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(folder_.string().c_str()));
-        std::filesystem::create_directories(folder_ / "campaigns");
-        editor_ = new WCampaignMain(&bed_.manager());
-    }
-    ~ImportedCampaignStartTest() override
-    {
-        editor_->close(halcyx::kExitCancel);
-        bed_.manager().deleteClosedWindows();
-        campaignData.reset();
-        halcyx::fileManager.setSearchPath(WideString());
-    }
-
-    std::filesystem::path folder_;
-    windowtest::WindowTestBed bed_;
-    WCampaignMain* editor_ = nullptr;
-};
+class ImportedCampaignStartTest : public CampaignEditorScratch {};
 
 TEST_F(ImportedCampaignStartTest, ACampaignSavedAfterImportCoreOpensANewCampaignOnTheWorldMap)
 {
+    std::filesystem::create_directories(folder_ / "campaigns");
     halcyx::test::writeBytes(folder_ / "tables/campaign.txt",
                              "cores = {{missions/outpost.mis;outpost;40;visited;false} "
                              "{missions/ridge.mis;ridge;40;covered;false}}");

@@ -26,6 +26,7 @@
 #include "halcyx/undo/UndoStack.h"
 #include "sprite/WEntityEditor.h"
 #include "tests/common/ThemedControlsKit.h"
+#include "tests/sprite/EntityEditorFixture.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -35,35 +36,14 @@ using kyv::ToolBarParam;
 using kyv::WEntityEditor;
 using kyv::World;
 
-class InventoryOrderTest : public ThemedFixture {
+class InventoryOrderTest : public entityeditortest::EntityEditorFixture {
 protected:
-    InventoryOrderTest()
-    {
-        kyv::registerEntityClasses();
-        World::current = std::make_unique<World>();
-        World::current->reset();
-        fs::create_directories(folder_ / "entities");
-        editor = new WEntityEditor(screen, Rect{0, 0, 800, 600}, [] {});
-    }
-    ~InventoryOrderTest() override
-    {
-        delete editor;
-        World::current.reset();
-    }
     void writeTemplate(const char* className, const std::string& path)
     {
         std::string text;
         std::string error;
         ASSERT_TRUE(kyv::EntityTemplate::writeFile(className, path.c_str(), text, error)) << error;
         halcyx::test::writeBytes(folder_ / path, text);
-    }
-    int32_t row(const char* name) const
-    {
-        const auto& rows = editor->bar()->rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].name == WideString(name))
-                return static_cast<int32_t>(i);
-        return -1;
     }
     kyv::WInventoryWindow* itemsWindow()
     {
@@ -87,8 +67,6 @@ protected:
             paths.push_back(narrow(item.label));
         return paths;
     }
-
-    WEntityEditor* editor = nullptr;
 };
 
 } // namespace

@@ -17,35 +17,7 @@ using namespace guitest;
 
 namespace {
 
-constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
-{
-    return Color32::rgb(r, g, b).value();
-}
-
-class FormattedTextTest : public ::testing::Test {
-protected:
-    FormattedTextTest()
-    {
-        font_ = makeRef<SizedFont>();
-        text_.setFont(font_.get());
-        text_.setWrapWidth(64);
-    }
-    int32_t add(const char* s) { return text_.append(WideString(s)); }
-    std::u16string lineText(size_t i) const
-    {
-        const WideString& t = text_.lines()[i].text;
-        return std::u16string(t.begin(), t.end());
-    }
-    TextRecorder drawAll()
-    {
-        TextRecorder rec;
-        text_.draw(rec, Point{0, 0}, 0, 10000);
-        return rec;
-    }
-
-    RefPtr<SizedFont> font_;
-    FormattedText text_;
-};
+class FormattedTextTest : public FormattedTextFixture {};
 
 } // namespace
 

@@ -15,36 +15,7 @@ using namespace guitest;
 
 namespace {
 
-constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
-{
-    return Color32::rgb(r, g, b).value();
-}
-
-// Characters 6 pixels wide and 10 high: ten fit in a wrap width of 64.
-class WordBreakTest : public ::testing::Test {
-protected:
-    WordBreakTest()
-    {
-        font_ = makeRef<SizedFont>();
-        text_.setFont(font_.get());
-        text_.setWrapWidth(64);
-    }
-    void add(const char* s) { text_.append(WideString(s)); }
-    std::u16string lineText(size_t i) const
-    {
-        const WideString& t = text_.lines()[i].text;
-        return std::u16string(t.begin(), t.end());
-    }
-    TextRecorder drawAll()
-    {
-        TextRecorder rec;
-        text_.draw(rec, Point{0, 0}, 0, 10000);
-        return rec;
-    }
-
-    RefPtr<SizedFont> font_;
-    FormattedText text_;
-};
+class WordBreakTest : public FormattedTextFixture {};
 
 } // namespace
 
