@@ -151,7 +151,9 @@ void OperationPlaceEntity::redo()
         Entity* entity = handle.get();
         entity->updateMapPlacement();
         entity->setPlayerIndex(player_);
-        entity->setTagName(tag_);
+        // An empty Tag box keeps the template's own tag, which keys and switches name.
+        if (!tag_.isEmpty())
+            entity->setTagName(tag_);
         entity->serial = id_;
         entity->onPlaced();
     } else {

@@ -105,14 +105,15 @@ void OperationToolBarChange::updatePreview(const ToolBarParam& value)
         if (preview_)
             copyTints(*preview_, entity->tints);
     } else if (value.kind == inventoryKind) {
-        // Setting the value once more reads back what the entity now holds.
-        std::vector<ToolBarParam> values(static_cast<size_t>(row_) + 1);
-        values.back() = value;
-        ToolBarParam held = entity->applyPropertyValues(values, row_, false);
-        held.kind = inventoryKind;
-        held.name = value.name;
-        if (bar_)
+        // The row shows what the entity now holds, read back without applying the list again.
+        std::vector<ToolBarParam> values;
+        entity->getPropertyValues(values, false);
+        if (bar_ && static_cast<size_t>(row_) < values.size()) {
+            ToolBarParam held = values[static_cast<size_t>(row_)];
+            held.kind = inventoryKind;
+            held.name = value.name;
             bar_->updateParamValue(row_, held);
+        }
     }
 }
 

@@ -114,20 +114,35 @@ std::vector<WideString> tileFrameNames(const WideString& configName, const std::
     return frames;
 }
 
-bool buildTile(const TileConfig& config, std::span<Image* const> frames, TilePair& out)
+const char* tileFrameProblem(Image* frame)
 {
+    const PixelFormat& format = frame ? frame->format() : PixelFormat();
+    if (!frame || frame->depth() != 32 || format.redMask != 0xff0000 || format.greenMask != 0xff00 ||
+        format.blueMask != 0xff || !dynamic_cast<Image32*>(frame))
+        return "is not a 32-bit picture with an alpha channel: save it as an RGBA PNG";
+    if (findOptimalCropRect(*frame, AlphaThreshold).isEmpty())
+        return "shows nothing: every pixel is (almost) fully transparent";
+    return nullptr;
+}
+
+bool buildTile(const TileConfig& config, std::span<Image* const> frames, TilePair& out, std::string* why)
+{
+    const auto refuse = [why](const std::string& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
     std::vector<CroppedFrame> cropped;
     Rect all{};
-    for (Image* frame : frames) {
-        const PixelFormat& format = frame ? frame->format() : PixelFormat();
-        if (!frame || frame->depth() != 32 || format.redMask != 0xff0000 || format.greenMask != 0xff00 ||
-            format.blueMask != 0xff || !dynamic_cast<Image32*>(frame))
-            return false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Image* frame = frames[i];
+        if (const char* problem = tileFrameProblem(frame))
+            return refuse("frame " + std::to_string(i + 1) + " " + problem);
         const Rect rect = findOptimalCropRect(*frame, AlphaThreshold);
         RefPtr<Image> part = rect.isEmpty() ? RefPtr<Image>() : createSubImage(*frame, rect);
         auto* part32 = dynamic_cast<Image32*>(part.get());
         if (!part32)
-            return false;
+            return refuse("frame " + std::to_string(i + 1) + " cannot be cropped");
         CroppedFrame& entry = cropped.emplace_back();
         entry.image = RefPtr<Image32>(part32);
         entry.alpha = splitAlpha(*part32);
@@ -142,7 +157,7 @@ bool buildTile(const TileConfig& config, std::span<Image* const> frames, TilePai
         }
     }
     if (cropped.empty())
-        return false;
+        return refuse("there is no frame");
     // The foot may lie outside the frame (a tile standing below its picture), but no further
     // than one frame's size from it: a value beyond that is a typing error, and far enough
     // out it would not even fit the anchor.
@@ -156,7 +171,8 @@ bool buildTile(const TileConfig& config, std::span<Image* const> frames, TilePai
         config.foot.y > 2 * reachY) {
         reportErrorAt(warningChannel, ReportSource, 0, "foot position (%d,%d) lies beyond the image",
                       static_cast<int>(config.foot.x), static_cast<int>(config.foot.y));
-        return false;
+        return refuse("the foot position (" + std::to_string(config.foot.x) + "," + std::to_string(config.foot.y) +
+                      ") lies beyond the image");
     }
 
     std::vector<Image*> images;
@@ -184,7 +200,7 @@ bool buildTile(const TileConfig& config, std::span<Image* const> frames, TilePai
             ? ImageZAR::constructFromImageWithPalette(indexed[i].get(), frame.alpha.get(), 0)
             : RefPtr<ImageZAR>();
         if (!zar)
-            return false;
+            return refuse("frame " + std::to_string(i + 1) + " cannot be converted");
         zar->setPalette(palette.get());
         data->addImage(zar.get(), frame.origin.x - all.left, frame.origin.y - all.top);
     }
@@ -208,7 +224,12 @@ const char* tileImportMessage(TileImportError error)
     return "";
 }
 
-TileImportError importTile(const WideString& configPath, TilePair& out)
+WideString tileImportText(const char* message, const std::string& why)
+{
+    return why.empty() ? WideString(message) : WideString(message) + WideString("\n") + WideString::fromUtf8(why.c_str());
+}
+
+TileImportError importTile(const WideString& configPath, TilePair& out, std::string* why)
 {
     Dictionary dictionary;
     dictionary.load(configPath);
@@ -226,19 +247,29 @@ TileImportError importTile(const WideString& configPath, TilePair& out)
     const std::vector<WideString> names = tileFrameNames(name, listing.names);
     if (names.empty())
         return TileImportError::Mismatch;
+    // What is wrong with a frame is told with its file's name.
+    const auto refuse = [why](const WideString& entry, const std::string& problem) {
+        report("error loading a file");
+        if (why)
+            *why = entry.toUtf8() + " " + problem;
+        return TileImportError::Frame;
+    };
     std::vector<RefPtr<Image>> loaded;
     for (const WideString& entry : names) {
         loaded.push_back(imageFormatManager.loadImage(makePath(folder, entry, WideString())));
-        if (!loaded.back()) {
-            report("error loading a file");
-            return TileImportError::Frame;
-        }
+        if (!loaded.back())
+            return refuse(entry, "is not a picture that can be read: a tile's frames are PNG files");
+        if (const char* problem = tileFrameProblem(loaded.back().get()))
+            return refuse(entry, problem);
     }
     std::vector<Image*> frames;
     for (const RefPtr<Image>& image : loaded)
         frames.push_back(image.get());
-    if (!buildTile(config, frames, out)) {
+    std::string built;
+    if (!buildTile(config, frames, out, &built)) {
         report("error loading a file");
+        if (why)
+            *why = built;
         return TileImportError::Frame;
     }
     return TileImportError::None;
@@ -307,9 +338,10 @@ bool importTileFolder(const WideString& path, Status& status, TileFolderHooks& h
             report("user cancelled load tiles");
             return false;
         }
-        const TileImportError error = importTile(makePath(folder, configs[size_t(i)], WideString()), current);
+        std::string why;
+        const TileImportError error = importTile(makePath(folder, configs[size_t(i)], WideString()), current, &why);
         if (error != TileImportError::None) {
-            hooks.showError(WideString("error loading a file"));
+            hooks.showError(tileImportText("error loading a file", why));
             return false;
         }
         WideString name;

@@ -7,6 +7,7 @@
 // differs between them comes through TileFolderHooks.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "halcyx/map/Tile.h"
@@ -69,16 +70,24 @@ bool readTileConfig(const halcyx::Dictionary& dictionary, TileConfig& config);
 std::vector<halcyx::WideString> tileFrameNames(const halcyx::WideString& configName,
                                                const std::vector<halcyx::WideString>& entries);
 
+// Why a frame cannot go into a tile ("is not a 32-bit picture ...", "shows no pixel ..."); null when it can.
+const char* tileFrameProblem(halcyx::Image* frame);
+
 // Builds a tile from its configuration and 32-bit ARGB frames; false (out
-// untouched) when a frame is not such an image or shows no pixel whose alpha exceeds 25.
-bool buildTile(const TileConfig& config, std::span<halcyx::Image* const> frames, TilePair& out);
+// untouched) when a frame is not such an image or shows no pixel whose alpha
+// exceeds 25, or the foot lies far beyond the frames; why (when given) then says which.
+bool buildTile(const TileConfig& config, std::span<halcyx::Image* const> frames, TilePair& out,
+               std::string* why = nullptr);
 
 // Why an import failed.
 enum class TileImportError { None, Config, Folder, Mismatch, Frame };
 // The message of a failure ("could not load config", ...); empty for None.
 const char* tileImportMessage(TileImportError error);
-// Imports the configuration (a content path) with its frames; out is replaced only on success.
-TileImportError importTile(const halcyx::WideString& configPath, TilePair& out);
+// The text an author is shown for a failed import: the message, and below it why, when known.
+halcyx::WideString tileImportText(const char* message, const std::string& why);
+// Imports the configuration (a content path) with its frames; out is replaced only on success. On a
+// frame's failure why (when given) names the file and says what is wrong with it.
+TileImportError importTile(const halcyx::WideString& configPath, TilePair& out, std::string* why = nullptr);
 
 // Reads a ".til" file into new objects; out is replaced only when both parts read.
 bool readTileFile(const halcyx::WideString& path, TilePair& out);

@@ -454,11 +454,11 @@ bool WTileMain::onKeyPress(uint8_t keyCode, uint8_t, KeyModifiers)
 bool WTileMain::importTile(const WideString& configPath)
 {
     TilePair built;
-    const TileImportError error = kyv::importTile(configPath, built);
+    std::string why;
+    const TileImportError error = kyv::importTile(configPath, built, &why);
     if (error != TileImportError::None) {
-        // A failed import keeps the tile the editor holds.
-        if (error != TileImportError::Frame)
-            WMessageBox::showError(this, WideString(tileImportMessage(error)));
+        // A failed import keeps the tile the editor holds; the box tells the author why.
+        WMessageBox::showError(this, tileImportText(tileImportMessage(error), why));
         return false;
     }
     showTile(built);

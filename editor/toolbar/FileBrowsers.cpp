@@ -12,6 +12,7 @@
 #include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WIntBox.h"
 #include "halcyx/gui/WListBox.h"
+#include "halcyx/gui/WMessageBox.h"
 #include "halcyx/gui/WStatus.h"
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/gui/WText.h"
@@ -295,8 +296,10 @@ void WInventoryWindow::changed()
 bool WInventoryWindow::addFile(const WideString& path)
 {
     EntityHandle handle = loadEntityFile(path, -1);
-    if (!handle.isValid())
+    if (!handle.isValid()) {
+        refusal_ = path + WideString(" cannot be read as an entity.");
         return false;
+    }
     Entity* entity = handle.get();
     const bool item = entity->isCollectable();
     ParamChoice entry;
@@ -305,12 +308,24 @@ bool WInventoryWindow::addFile(const WideString& path)
         entry.first = entity->getQuantity();
         entry.second = entity->getNLCount();
     }
+    const WideString className = entity->className();
     entity->destroy();
-    if (!item)
+    if (!item) {
+        refusal_ = path + WideString(" is not an item (its class is ") + className +
+            WideString("): only items can go into an inventory.");
         return false;
+    }
     entries_.push_back(entry);
     changed();
     return true;
+}
+
+bool WInventoryWindow::addChosenFile(const WideString& path)
+{
+    if (addFile(path))
+        return true;
+    WMessageBox::showError(getRoot(), refusal_);
+    return false;
 }
 
 void WInventoryWindow::addFolder(const WideString& folder)
@@ -348,7 +363,7 @@ void WInventoryWindow::add()
     const int32_t code = dialog->runModal();
     dialog_ = nullptr;
     if (code == kExitOk) {
-        addFile(dialog->result());
+        addChosenFile(dialog->result());
     } else if (code == WFolderBrowserDialog::kExitFolder) {
         WideString folder;
         splitPath(dialog->result(), &folder, nullptr, nullptr);

@@ -122,6 +122,8 @@ public:
     const std::vector<ParamChoice>& entries() const { return entries_; }
     // Adds an entity file when it loads as a collectable item (with its counts); false otherwise.
     bool addFile(const halcyx::WideString& path);
+    // addFile for a file the author chose: a refusal is told in an error box.
+    bool addChosenFile(const halcyx::WideString& path);
     // Adds every entity file of the folder (not its sub-folders) under a progress report.
     void addFolder(const halcyx::WideString& folder);
     // Removes the selected entry.
@@ -146,6 +148,7 @@ private:
     void onNonLootable(const halcyx::TextChangedEvent& event);
 
     std::vector<ParamChoice> entries_;
+    halcyx::WideString refusal_; // why the last file was not added
     halcyx::WListBox* list_ = nullptr;
     halcyx::WIntBox* countBox_ = nullptr;
     halcyx::WIntBox* nonLootableBox_ = nullptr;

@@ -127,8 +127,8 @@ void CampaignData::importCores(const WideString& path)
         // A bunker shows in its own colour, as a campaign file read back gives it.
         if (mission.isBunker)
             mission.colour = bunkerColour;
-        if (i == 0)
-            pendingMission = parts[0];
+        // The pending mission is left alone: a campaign file holding one would start a new campaign in that
+        // mission, of no kind, past the world map.
         coreMissions.push_back(mission);
     }
     if (!locations.empty())

@@ -17,8 +17,11 @@
 //
 // Two passes over the same characters, both in layoutLine:
 //   measure (append, context null): the text is cut into lines no wider
-//     than the wrap width, breaking before the character that would not fit
-//     (a lone character too wide still takes its own line); each line records
+//     than the wrap width. A line holding a space breaks before its last
+//     run of spaces that fits, so that words stay whole; a line without one
+//     (a word longer than the line, text without spaces) breaks before the
+//     character that would not fit (a lone character too wide still takes
+//     its own line); each line records
 //     its height, width, character count, justification offset and the state
 //     it started with. Appending to a line that did not end with a newline
 //     lays that line out again together with the new text.
@@ -378,6 +381,16 @@ struct FormattedText::LineWalk {
     bool skipSpaces = false;    // leading spaces of a continued line are dropped
     uint32_t breakPos = 0;      // where the line may break before the current character
     bool highlightMark = false; // the current character came as "~x"
+    bool lastWasSpace = false;  // the last character placed was a space
+    // Where the line breaks when a later character does not fit: before the
+    // last run of spaces that follows something placed, with the state there.
+    bool hasSpaceBreak = false;
+    uint32_t spacePos = 0;
+    int32_t spaceX = 0;
+    uint32_t spacePlaced = 0;
+    uint32_t spaceColour = 0;
+    uint32_t spaceFlags = 0;
+    uint8_t spaceHeight = 0;
 };
 
 // The character (or pending image) a walk places next.
@@ -467,8 +480,20 @@ bool FormattedText::measureGlyph(FormattedLine& line, LineWalk& walk, const Glyp
 {
     const int32_t breakX = walk.x;
     const uint32_t breakCount = walk.placed;
+    const bool space = !glyph.image && glyph.ch == u' ';
     if (walk.placed == 0)
         line.flags = (line.flags & ~JustifyMask) | (flags_ & JustifyMask);
+    if (space && !walk.lastWasSpace && walk.placed > 0) {
+        // The tags read after this point are read again by the next line, so
+        // the state they change is kept as it stands here.
+        walk.hasSpaceBreak = true;
+        walk.spacePos = walk.breakPos;
+        walk.spaceX = breakX;
+        walk.spacePlaced = breakCount;
+        walk.spaceColour = colour_;
+        walk.spaceFlags = flags_;
+        walk.spaceHeight = line.height;
+    }
     int32_t imageHeight = 0;
     if (glyph.image) {
         if (RefPtr<Image> picture = findImage(imageName_)) {
@@ -481,7 +506,16 @@ bool FormattedText::measureGlyph(FormattedLine& line, LineWalk& walk, const Glyp
     if (walk.x >= static_cast<int32_t>(wrapWidth_)) {
         flags_ &= ~ParagraphEnd;
         imagePending_ = false;
-        if (walk.breakPos == 0) {
+        if (walk.hasSpaceBreak && !(space && !walk.lastWasSpace)) {
+            // A line holding a space breaks there, so that no word is cut;
+            // a space that does not fit is itself the break.
+            walk.pos = walk.spacePos;
+            walk.x = walk.spaceX;
+            walk.placed = walk.spacePlaced;
+            colour_ = walk.spaceColour;
+            flags_ = walk.spaceFlags & ~ParagraphEnd;
+            line.height = walk.spaceHeight;
+        } else if (walk.breakPos == 0) {
             // Nothing else on the line: it takes the character anyway.
             walk.pos += glyph.width;
             walk.x = 0;
@@ -496,6 +530,7 @@ bool FormattedText::measureGlyph(FormattedLine& line, LineWalk& walk, const Glyp
     const int32_t h = glyph.image ? imageHeight : walk.fontHeight;
     line.height = static_cast<uint8_t>(std::clamp<int32_t>(std::max<int32_t>(line.height, h), 0, 255));
     imagePending_ = false;
+    walk.lastWasSpace = space;
     return true;
 }
 

@@ -24,7 +24,9 @@ WPullDownList::WPullDownList(WWindow* parent, const Rect& rect, const EventCallb
 {
     const int32_t w = width();
     const int32_t h = height();
-    selectionLabel_ = new WText(this, Rect{5, 2, w - h, h - 2}, WideString(), Style::AlignLeft);
+    // The label takes the box's whole height: the text stands where it would in a label two pixels in from
+    // the top and bottom, but a font as tall as the box keeps its lowest rows (an underscore).
+    selectionLabel_ = new WText(this, Rect{5, 0, w - h, h}, WideString(), Style::AlignLeft);
     dropButton_ = new WButton(this, Rect{w - h, 2, w - 2, h - 2}, EventCallback(this, &WPullDownList::onDropPressed),
                               WideString("v"));
 }

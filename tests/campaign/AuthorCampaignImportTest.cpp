@@ -14,8 +14,7 @@
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WListItem.h"
 #include "halcyx/window/ExitCode.h"
-#include "tests/support/TestFiles.h"
-#include "tests/support/window/WindowTestBed.h"
+#include "tests/campaign/CampaignEditorScratch.h"
 
 namespace kyv::test {
 namespace {
@@ -24,30 +23,14 @@ using halcyx::WideString;
 
 constexpr uint8_t kReturn = 10;
 
-class AuthorCampaignImportTest : public ::testing::Test {
+class AuthorCampaignImportTest : public CampaignEditorScratch {
 protected:
     AuthorCampaignImportTest()
     {
-        folder_ = halcyx::test::scratchFolder();
-        halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.create();
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(folder_.string().c_str()));
-        editor_ = new WCampaignMain(&bed_.manager());
         CoreMission core;
         core.name = WideString("outpost");
         campaignData->coreMissions.push_back(core);
     }
-    ~AuthorCampaignImportTest() override
-    {
-        editor_->close(halcyx::kExitCancel);
-        bed_.manager().deleteClosedWindows();
-        campaignData.reset();
-        halcyx::fileManager.setSearchPath(WideString());
-    }
-
-    std::filesystem::path folder_;
-    windowtest::WindowTestBed bed_;
-    WCampaignMain* editor_ = nullptr;
 };
 
 TEST_F(AuthorCampaignImportTest, ImportCoreTakesTheOfferedTableAndListsTheNewLocationAtOnce)

@@ -67,7 +67,7 @@ TEST_F(CampaignImportTest, CoresTakeTheOldLocationsAndReadTheirFields)
         EXPECT_EQ(m.state, want[i].state) << i;
         EXPECT_EQ(m.isBunker, want[i].bunker) << i << ": four fields name no bunker; only \"false\" clears it";
     }
-    EXPECT_EQ(campaign.pendingMission, WideString("a.mis"));
+    EXPECT_EQ(campaign.pendingMission, WideString("kept.mis")) << "the import chooses no mission to play";
     EXPECT_EQ(campaign.coreMissions[0].colour.z, bunkerColour.z) << "a bunker as a campaign file gives it back";
     EXPECT_TRUE(warnings.saw("bad core mission format"));
 

@@ -38,6 +38,7 @@
 #include "sprite/WSpriteBox.h"
 #include "sprite/WTypeSelector.h"
 #include "tests/common/ThemedControlsKit.h"
+#include "tests/sprite/EntityEditorFixture.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -66,21 +67,8 @@ std::string boxText(const WMessageBox& box)
     return plain;
 }
 
-class EntityEditorTest : public ThemedFixture {
+class EntityEditorTest : public entityeditortest::EntityEditorFixture {
 protected:
-    EntityEditorTest()
-    {
-        kyv::registerEntityClasses();
-        World::current = std::make_unique<World>();
-        World::current->reset();
-        fs::create_directories(folder_ / "entities");
-        editor = new WEntityEditor(screen, Rect{0, 0, 800, 600}, [this] { ++closed; });
-    }
-    ~EntityEditorTest() override
-    {
-        delete editor;
-        World::current.reset();
-    }
 
     // At the next poll with a modal window up, hands it to the action (noted in seen).
     void onModal(std::function<void(WWindow*)> action, int32_t tries = 20)
@@ -137,15 +125,6 @@ protected:
         });
     }
 
-    // The bar's row of a name; -1 when none.
-    int32_t row(const char* name) const
-    {
-        const auto& rows = editor->bar()->rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].name == WideString(name))
-                return static_cast<int32_t>(i);
-        return -1;
-    }
     // A change of a row as the bar reports it.
     void change(int32_t index, const std::function<void(ToolBarParam&)>& edit)
     {
@@ -198,8 +177,6 @@ protected:
         bed.frames(1);
     }
 
-    WEntityEditor* editor = nullptr;
-    int32_t closed = 0;
     std::vector<std::string> seen;
 };
 

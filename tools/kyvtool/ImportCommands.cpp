@@ -118,9 +118,10 @@ int tileImport(const Arguments& arguments)
         return 0;
     }
     kyv::TilePair tile;
-    const kyv::TileImportError error = kyv::importTile(config, tile);
+    std::string why;
+    const kyv::TileImportError error = kyv::importTile(config, tile, &why);
     if (error != kyv::TileImportError::None)
-        return fail(std::string(kyv::tileImportMessage(error)) + ": " + path);
+        return fail(std::string(kyv::tileImportMessage(error)) + ": " + path + (why.empty() ? "" : ": " + why));
     const WideString name = nativePath(fs::path(target).filename().string());
     if (kyv::writeTileFile(name, *tile.tile, *tile.data) != kyv::TileWrite::Written)
         return fail("cannot write " + target);

@@ -368,7 +368,9 @@ void Inventory::itemSheet(EntityStream& stream)
     if (stream.mode() != EntityStream::Apply)
         return;
     destroyAllItems();
-    for (const ParamChoice& record : records) {
+    // Each item goes in at the front: adding the sheet's last entry first keeps the sheet's order.
+    for (auto entry = records.rbegin(); entry != records.rend(); ++entry) {
+        const ParamChoice& record = *entry;
         // A template path from the sheet opens only inside the content folders.
         if (!halcyx::isContentPath(halcyx::normalisePath(record.label))) {
             reportProblem("Refused item path outside the content folders: %s", record.label.toUtf8().c_str());

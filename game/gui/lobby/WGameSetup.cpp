@@ -195,8 +195,13 @@ void WGameSetup::setMission(const WideString& name)
     }
     if (World::current)
         World::current->loadSpeechFile(header_.speechFile);
-    client_->ownPlayer().missionPlayer = 0;
-    client_->ownPlayer().team = 0;
+    // A new mission starts the player on "Auto Select"; the next round of the same mission, which comes
+    // with a new lobby screen, keeps the team and seat he chose.
+    if (!(client_->seatMission() == name)) {
+        client_->ownPlayer().missionPlayer = 0;
+        client_->ownPlayer().team = 0;
+        client_->setSeatMission(name);
+    }
     client_->sendPlayerInfo();
     if (server_ != nullptr) {
         server_->setSessionGameType(header_.gameType);

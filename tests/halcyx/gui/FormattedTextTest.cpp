@@ -17,35 +17,7 @@ using namespace guitest;
 
 namespace {
 
-constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
-{
-    return Color32::rgb(r, g, b).value();
-}
-
-class FormattedTextTest : public ::testing::Test {
-protected:
-    FormattedTextTest()
-    {
-        font_ = makeRef<SizedFont>();
-        text_.setFont(font_.get());
-        text_.setWrapWidth(64);
-    }
-    int32_t add(const char* s) { return text_.append(WideString(s)); }
-    std::u16string lineText(size_t i) const
-    {
-        const WideString& t = text_.lines()[i].text;
-        return std::u16string(t.begin(), t.end());
-    }
-    TextRecorder drawAll()
-    {
-        TextRecorder rec;
-        text_.draw(rec, Point{0, 0}, 0, 10000);
-        return rec;
-    }
-
-    RefPtr<SizedFont> font_;
-    FormattedText text_;
-};
+class FormattedTextTest : public FormattedTextFixture {};
 
 } // namespace
 
@@ -75,13 +47,14 @@ TEST_F(FormattedTextTest, PiecesContinueTheLastLineUntilANewline)
 
 TEST_F(FormattedTextTest, LinesBreakBeforeTheFirstCharacterThatDoesNotFit)
 {
-    add("abcd efghijkl");
+    // Without a space on the line, the break comes before the character that does not fit.
+    add("abcdefghijkl");
     ASSERT_EQ(text_.lineCount(), 2u);
-    EXPECT_EQ(lineText(0), u"abcd efghi");
+    EXPECT_EQ(lineText(0), u"abcdefghij");
     EXPECT_EQ(text_.lines()[0].charCount, 10);
     EXPECT_EQ(text_.lines()[0].width, 60);
-    EXPECT_EQ(lineText(1), u"jkl");
-    EXPECT_EQ(text_.lines()[1].charCount, 3);
+    EXPECT_EQ(lineText(1), u"kl");
+    EXPECT_EQ(text_.lines()[1].charCount, 2);
 
     // A character ending exactly at the wrap width already goes to the next line;
     // the wrapped line skips its leading spaces.
@@ -259,7 +232,7 @@ TEST_F(FormattedTextTest, JustificationOffsetsAndExtents)
 
 TEST_F(FormattedTextTest, FullJustificationStretchesAllButTheLastLineOfAParagraph)
 {
-    add("<Jj>abcd efghijkl\nx"); // first line 10 characters, 60 of 64 pixels
+    add("<Jj>abcdefghijklm\nx"); // first line 10 characters, 60 of 64 pixels
     ASSERT_EQ(text_.lineCount(), 3u);
     TextRecorder rec = drawAll();
     ASSERT_EQ(rec.texts.size(), 14u);

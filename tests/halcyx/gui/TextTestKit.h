@@ -1,10 +1,15 @@
 #pragma once
 // A fixed-width font and a draw context that writes down every string and
-// image drawn, for the text layout and widget tests.
+// image drawn, for the text layout and widget tests, and a marked-up text
+// laid out with that font.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "halcyx/font/Font.h"
+#include "halcyx/gui/FormattedText.h"
 #include "halcyx/math/Color32.h"
 #include "halcyx/render/DrawContext.h"
 
@@ -103,6 +108,38 @@ public:
     std::vector<DrawnImage> images;
     std::vector<DrawnImage> tiles;
     std::vector<DrawnRect> rects;
+};
+
+// An opaque packed colour.
+constexpr uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
+{
+    return Color32::rgb(r, g, b).value();
+}
+
+// A marked-up text with the 6 x 10 font and a wrap width of 64: ten characters fit on a line.
+class FormattedTextFixture : public ::testing::Test {
+protected:
+    FormattedTextFixture()
+    {
+        font_ = makeRef<SizedFont>();
+        text_.setFont(font_.get());
+        text_.setWrapWidth(64);
+    }
+    int32_t add(const char* s) { return text_.append(WideString(s)); }
+    std::u16string lineText(size_t i) const
+    {
+        const WideString& t = text_.lines()[i].text;
+        return std::u16string(t.begin(), t.end());
+    }
+    TextRecorder drawAll()
+    {
+        TextRecorder rec;
+        text_.draw(rec, Point{0, 0}, 0, 10000);
+        return rec;
+    }
+
+    RefPtr<SizedFont> font_;
+    FormattedText text_;
 };
 
 } // namespace guitest

@@ -20,7 +20,7 @@ cmp "$work/built.cam" "$work/again.cam"
 grep -q '^form full$' "$work/info.txt"
 grep -q '^grid 10x8 cells of 75 pixels, map picture 375x300' "$work/info.txt"
 grep -q '^core core_bunker .* bunker ' "$work/info.txt"
-grep -q '^pending mission "campaigns/missions/kyv/outpost.mis"' "$work/info.txt"
+grep -q '^pending mission "" kind 0$' "$work/info.txt"
 
 # A cell size of 100 cuts 7 x 6 cells; the 50 pixels left over on the right are not used.
 "$kyvtool" campaign build "$data/core/tables/campaign.txt" "$data/core/campaigns/maps/kyv.png" "$work/big.cam" \
