@@ -1050,8 +1050,8 @@ public:
 protected:
     // Where a shot leaves the actor for the fire-frame offset (pixels).
     halcyx::Vector3 muzzlePoint(const halcyx::Integer3& offset);
-    // The muzzle flash of the mode's light effect at the fire-frame offset, following the actor.
-    void showMuzzleLight(const WeaponMode& mode, const halcyx::Integer3& offset);
+    // The muzzle flash of the mode's light effect, following the actor a unit and a half along its local z.
+    void showMuzzleLight(const WeaponMode& mode);
     // A spent thrown or single-use weapon leaves the hand holding it.
     void spendWeapon(EntityHandle weapon, const WeaponMode& mode);
     // A human player's unit attacked a computer player's friend: that player thinks less of the attacker's.
