@@ -970,6 +970,11 @@ protected:
     Order approachOrder(EntityHandle target, const Order& handled);
     // The actor's touch-reach test and sight of the target both pass.
     bool inReachAndSeen(EntityHandle target);
+    // In real time: the points the action costs come back to the actor while it stands (it is awake and they
+    // are within its most).
+    bool regainsPointsFor(const halcyx::WideString& action);
+    // How long a use short of its points waits before it asks for them again, in world seconds.
+    static constexpr float kPointsWaitSeconds = 0.5f;
     // Turns to face the target (nothing when the positions coincide).
     void faceTowards(EntityHandle target);
     // The item sits in one of the actor's places or in its inventory.
