@@ -35,12 +35,7 @@ protected:
     {
         world().makeCurrentTriggerWorld();
         world().triggers.startMission();
-        SpawnParticipant local;
-        local.record.setName("Local");
-        local.record.networked = 1;
-        local.record.playerId = 1;
-        local.record.missionPlayer = 1;
-        local.record.team = 1;
+        SpawnParticipant local = localParticipant();
         std::vector<SpawnParticipant> participants{local};
         World::savedGameMode = 0;
         ASSERT_EQ(SpawnDriver::run(world(), GameOptions(), false, participants), 0);
