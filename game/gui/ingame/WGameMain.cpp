@@ -772,7 +772,7 @@ bool WGameMain::localGroups(std::vector<std::vector<EntityHandle>>& groups)
 
 SaveStateLink* WGameMain::saveLink()
 {
-    campaignLink_ = std::make_unique<SessionLink>(client_ != nullptr ? client_->server() : nullptr);
+    campaignLink_ = std::make_unique<SessionLink>(client_ != nullptr ? client_->server() : nullptr, client_);
     return campaignLink_.get();
 }
 
@@ -877,7 +877,7 @@ void WGameMain::quickSave()
             restore.wait = std::make_unique<WKYVStatus>(this);
             bool saved = false;
             if (!campaignData || campaignData->isEmpty()) {
-                SessionLink link(client_ != nullptr ? client_->server() : nullptr);
+                SessionLink link(client_ != nullptr ? client_->server() : nullptr, client_);
                 saved = world->saveMission(path, restore.wait.get(), &header, &link);
             } else {
                 saved = campaignData->saveGame(path, restore.wait.get(), header, saveLink(), false);
