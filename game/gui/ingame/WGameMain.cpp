@@ -157,6 +157,7 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
 
     if (client_ && !client_->chatLog().isEmpty())
         addLogLine(client_->chatLog());
+    tellKeyBindingNotices();
 
     onParentResized(halcyx::Point{w, h});
 }
