@@ -157,7 +157,6 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
 
     if (client_ && !client_->chatLog().isEmpty())
         addLogLine(client_->chatLog());
-    tellKeyBindingNotices();
 
     onParentResized(halcyx::Point{w, h});
 }
@@ -216,6 +215,8 @@ halcyx::WWindow* WGameMain::innermostUnderMouse() const
 
 void WGameMain::onUpdate()
 {
+    // Told once the window runs, so that the notices show over the view.
+    tellKeyBindingNotices();
     texts_->update(frameTime());
     updateStatusWords();
     tellOutcome();

@@ -2,6 +2,8 @@
 // with what they do to the squad, and scrolling by keys.
 #include "game/gui/ingame/WGameMain.h"
 
+#include <utility>
+
 #include "common/Language.h"
 #include "common/Options.h"
 #include "game/core/Attributes.h"
@@ -120,12 +122,11 @@ halcyx::WideString WGameMain::keyNotice(const char* key, const halcyx::WideStrin
 
 void WGameMain::tellKeyBindingNotices()
 {
-    for (const halcyx::WideString& text : keyNotices_) {
-        const halcyx::WideString markup = halcyx::FormattedText::escape(text);
-        addLogLine(markup);
-        texts_->showChatLine(nullptr, text, halcyx::WideString("\n") + markup, 0, frameTime());
+    // Over the view while the player looks at it, and in the message log for later.
+    for (const halcyx::WideString& text : std::exchange(keyNotices_, {})) {
+        message(text, 0, true);
+        addLogLine(halcyx::FormattedText::escape(text));
     }
-    keyNotices_.clear();
 }
 
 std::array<uint8_t, 4> WGameMain::scrollKeyCodes(const halcyx::Dictionary& bindings)

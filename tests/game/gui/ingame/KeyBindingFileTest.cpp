@@ -41,6 +41,7 @@ TEST_F(KeyBindingFiles, UnreadableLinesAreSkippedAndToldAndAFileBindingNothingGi
         SCOPED_TRACE(c.name);
         writeFile("keys.cfg", c.text);
         WGameMain& screen = openMain();
+        screen.onUpdate();
         for (const auto& [key, action] : c.bound)
             EXPECT_EQ(screen.keyBindings().get(WideString(key)).toUtf8(), action) << key;
         // The player reads it in the message log, one line for each thing told.
