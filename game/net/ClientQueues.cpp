@@ -13,11 +13,8 @@ bool ClientQueues::write(halcyx::BOStream& out) const
     out.writeInt(frameLimit);
     out.writeInt(lastSendTick);
     out.writeUInt(static_cast<uint32_t>(outgoing.size()));
-    for (const GameCommand& command : outgoing) {
-        uint8_t bytes[GameCommand::kSize];
-        command.write(bytes);
-        out.write(bytes, static_cast<int32_t>(GameCommand::kSize));
-    }
+    for (const GameCommand& command : outgoing)
+        command.write(out);
     out.writeUInt(static_cast<uint32_t>(frames.size()));
     for (const std::unique_ptr<CommandFrame>& frame : frames)
         frame->write(out);
@@ -50,11 +47,8 @@ bool ClientQueues::read(halcyx::BIStream& in)
         return false;
     }
     outgoing.clear();
-    for (uint32_t i = 0; i < commands; ++i) {
-        uint8_t bytes[GameCommand::kSize];
-        in.read(bytes, static_cast<int32_t>(GameCommand::kSize));
-        outgoing.push_back(GameCommand::read(bytes));
-    }
+    for (uint32_t i = 0; i < commands; ++i)
+        outgoing.push_back(GameCommand::read(in));
     const uint32_t count = in.readUInt();
     // Each frame takes at least its command count.
     if (in.failed() || count > maxFrames || !in.fits(uint64_t{4} * count)) {

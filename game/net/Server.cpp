@@ -208,11 +208,8 @@ void Server::writeState(halcyx::BOStream& out) const
     // The orders that reached the server and wait for their frame go on in the loaded game.
     pendingFrame_.write(out);
     out.writeUInt(static_cast<uint32_t>(waiting_.size()));
-    for (const GameCommand& command : waiting_) {
-        uint8_t bytes[GameCommand::kSize];
-        command.write(bytes);
-        out.write(bytes, static_cast<int32_t>(GameCommand::kSize));
-    }
+    for (const GameCommand& command : waiting_)
+        command.write(out);
 }
 
 void Server::resumeClockAt(int32_t worldTick, float tickLength)
@@ -263,11 +260,8 @@ int32_t Server::readState(halcyx::BIStream& in)
             in.addState(halcyx::Stream::Fail);
             return 0;
         }
-        for (uint32_t i = 0; i < count; ++i) {
-            uint8_t bytes[GameCommand::kSize];
-            in.read(bytes, static_cast<int32_t>(GameCommand::kSize));
-            waiting.push_back(GameCommand::read(bytes));
-        }
+        for (uint32_t i = 0; i < count; ++i)
+            waiting.push_back(GameCommand::read(in));
         if (in.failed())
             return 0;
     }

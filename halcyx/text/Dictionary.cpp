@@ -129,6 +129,16 @@ Dictionary::~Dictionary() = default;
 
 bool Dictionary::load(const WideString& path)
 {
+    return loadPath(path, nullptr);
+}
+
+bool Dictionary::loadSkippingBadLines(const WideString& path, std::vector<int32_t>& skipped)
+{
+    return loadPath(path, &skipped);
+}
+
+bool Dictionary::loadPath(const WideString& path, std::vector<int32_t>* skipped)
+{
     RefPtr<File> file = fileManager.open(path, openRead);
     if (!file)
         return false;
@@ -139,27 +149,8 @@ bool Dictionary::load(const WideString& path)
         std::vector<String>& chain;
         ~Leave() { chain.pop_back(); }
     } leave{loading_};
-    return loadFile(file.get(), path);
-}
-
-bool Dictionary::loadFile(File* file, const WideString& name)
-{
-    std::u16string text;
-    if (!readFileText(file, text))
-        return false;
-    return parse(toWide(text), name);
-}
-
-bool Dictionary::loadSkippingBadLines(const WideString& path, std::vector<int32_t>& skipped)
-{
-    RefPtr<File> file = fileManager.open(path, openRead);
-    if (!file)
-        return false;
-    loading_.push_back(includeKey(path));
-    struct Leave {
-        std::vector<String>& chain;
-        ~Leave() { chain.pop_back(); }
-    } leave{loading_};
+    if (!skipped)
+        return loadFile(file.get(), path);
     std::u16string text;
     if (!readFileText(file.get(), text))
         return false;
@@ -170,7 +161,7 @@ bool Dictionary::loadSkippingBadLines(const WideString& path, std::vector<int32_
     for (;;) {
         if (parse(toWide(text), path) || failedLine_ == 0)
             return true;
-        skipped.push_back(failedLine_);
+        skipped->push_back(failedLine_);
         const std::size_t end = text.find(u'\n', failedAt_);
         if (end == std::u16string::npos)
             return true;
@@ -178,6 +169,14 @@ bool Dictionary::loadSkippingBadLines(const WideString& path, std::vector<int32_
             if (text[i] != u'\n')
                 text[i] = u' ';
     }
+}
+
+bool Dictionary::loadFile(File* file, const WideString& name)
+{
+    std::u16string text;
+    if (!readFileText(file, text))
+        return false;
+    return parse(toWide(text), name);
 }
 
 bool Dictionary::parse(const WideString& text, const WideString& name)

@@ -76,6 +76,8 @@ private:
     };
     using Entries = std::multimap<WideString, WideString, KeyOrder>;
 
+    // Loads a file; with skipped, reading goes on past the lines the reader cannot take (loadSkippingBadLines).
+    bool loadPath(const WideString& path, std::vector<int32_t>* skipped);
     // Runs the command after a '#' key ("include" with a path); false for an unknown command.
     bool runCommand(DictionaryTokenizer& reader);
     // The value as get hands it out.
