@@ -31,7 +31,8 @@ int64_t SessionSeed::playedSeconds(int32_t tick, float tickLength)
         return 0;
     // In double, exactly rounded on every machine: the same tick gives the same second in every host. A tick
     // length no world runs at stops at a day per tick.
-    const double seconds = static_cast<double>(tick) * static_cast<double>(tickLength < 86400.0f ? tickLength : 86400.0f);
+    const double seconds =
+        static_cast<double>(tick) * static_cast<double>(tickLength < 86400.0f ? tickLength : 86400.0f);
     return static_cast<int64_t>(seconds);
 }
 

@@ -60,9 +60,9 @@ TEST(SessionSeed, PlayedSecondsAreWholeSecondsOfTheTicksTimesTheTickLength)
         int64_t seconds;
     };
     const Case cases[] = {
-        {0, 0.07f, 0},       {14, 0.07f, 0},     {15, 0.07f, 1},
-        {100, 0.07f, 7},     {1000, 0.07f, 70},  {-5, 0.07f, 0},
-        {50, 0.0f, 0},       {50, -1.0f, 0},     {2147483647, 1e30f, 2147483647LL * 86400},
+        {0, 0.07f, 0},   {14, 0.07f, 0},    {15, 0.07f, 1},
+        {100, 0.07f, 7}, {1000, 0.07f, 70}, {-5, 0.07f, 0},
+        {50, 0.0f, 0},   {50, -1.0f, 0},    {2147483647, 1e30f, 2147483647LL * 86400},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SessionSeed::playedSeconds(c.tick, c.tickLength), c.seconds) << c.tick << " x " << c.tickLength;
