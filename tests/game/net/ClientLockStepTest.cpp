@@ -64,7 +64,7 @@ struct Peer {
     std::vector<DrawingUnit*> units;
 };
 
-int64_t fixedSeconds()
+int64_t fixedSeconds(int64_t /*playedSeconds*/)
 {
     return 99;
 }
