@@ -63,7 +63,7 @@ struct Peer {
     std::vector<DrawingUnit*> units;
 };
 
-int64_t fixedSeconds()
+int64_t lockStepSeconds()
 {
     return 99;
 }
@@ -73,7 +73,7 @@ public:
     void SetUp() override
     {
         halcyx::setReportSink(quietReport);
-        kyv::SessionSeed::setClock(fixedSeconds);
+        kyv::SessionSeed::setClock(lockStepSeconds);
         kyv::Client::setChecksumMode(true);
         for (Peer* p : {&host, &remote})
             p->world = freshWorld();
