@@ -1328,7 +1328,12 @@ void Entity::reloadTemplate(const halcyx::String* fileBytes)
     EntityClassRegistry& registry = EntityClassRegistry::global();
     const Entity::ClassType* type = in.failed() ? nullptr : registry.classAt(registry.findClass(name));
     if (type != nullptr && type == &getClassType()) {
+        // A name given to this one entity (a placed unit's) is not taken away by a template that has none;
+        // a template's own name still reaches every instance.
+        const halcyx::WideString ownName = customName_;
         readProperties(in, true, true);
+        if (customName_.isEmpty())
+            customName_ = ownName;
         return;
     }
     HX_WARNING("entity '%s' should be type %s, exiting override", getDisplayName().toUtf8().c_str(),

@@ -185,9 +185,11 @@ void Client::playerLeft(int32_t id)
         World::current->onPlayerLeft(static_cast<uint32_t>(id));
     if (ClientWindow* screen = findClientWindow())
         screen->playerLeft(id);
-    if (findPlayer(id) != nullptr) {
-        // The chat line's prefix names the player: the text is the notice alone.
-        addChatLine(id, escapedText(language.errorText(halcyx::WideString("net_playerLeft"))), 0);
+    if (const PlayerInfo* player = findPlayer(id)) {
+        // The name is the player's own: it reaches the markup escaped.
+        const halcyx::WideString text = escapedText(halcyx::WideString(player->nameText())) +
+            halcyx::WideString("\n") + language.errorText(halcyx::WideString("net_playerLeft"));
+        addChatLine(id, text, 0);
     }
 }
 

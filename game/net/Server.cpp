@@ -679,12 +679,9 @@ void Server::onOutOfSync(const uint8_t* data, size_t length, Network::Peer from)
     if (!entry || !entry->active || !entry->inGame || !message.fromBytes(data, length))
         return;
     entry->outOfSync = 1;
-    // A peer's claim is its own word: its own check found its world apart from the host's, and only its own
-    // screen says so. The host's checksums are the ones compared against, so they confirm no claim, and no
-    // other player hears of it.
-    OutOfSyncMessage report;
-    report.playerId = entry->playerId;
-    sendMessage(report.toBytes(), entry->peer);
+    // Named by the id this server gave the sender, whatever id the message carried: a player can report only
+    // itself. Each screen shows a player's report once.
+    broadcastOutOfSync(entry->playerId);
 }
 
 void Server::relayChat(const uint8_t* data, size_t length, const PlayerInfo* sender)
@@ -790,6 +787,13 @@ void Server::broadcastSquads()
 void Server::broadcastAllLoaded()
 {
     sendMessage(makeTypeMessage(kMessageAllLoaded), Network::noPeer);
+}
+
+void Server::broadcastOutOfSync(int32_t id)
+{
+    OutOfSyncMessage message;
+    message.playerId = id;
+    sendMessage(message.toBytes(), Network::noPeer);
 }
 
 void Server::sendToGroup(const std::vector<uint8_t>& message, uint16_t team, bool onlyObservers)

@@ -176,6 +176,8 @@ private:
     void broadcastStart();
     void broadcastSquads();
     void broadcastAllLoaded();
+    // Tells every player that the player of the id found its world apart from the host's.
+    void broadcastOutOfSync(int32_t id);
     // Sends a chat message to every listed, networked player the team and observer rules let hear it.
     void sendToGroup(const std::vector<uint8_t>& message, uint16_t team, bool onlyObservers);
     void sendMessage(const std::vector<uint8_t>& message, halcyx::Network::Peer to);

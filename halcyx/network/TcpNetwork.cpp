@@ -223,6 +223,16 @@ void TcpNetwork::join(const WideString& password, const Session* session, Handle
 
 void TcpNetwork::leave()
 {
+    // Ending a hosted session, the handler hears every joined player leave: first those whose going it has not
+    // heard yet, then the members in the order they joined. It hears them once the session is closed, so that
+    // what it sends meanwhile reaches no one.
+    Handler* const told = handler_;
+    std::vector<Peer> gone;
+    if (hosting_) {
+        gone.assign(leftNotices_.begin(), leftNotices_.end());
+        for (const Member& member : members_)
+            gone.push_back(member.peer);
+    }
     if (net_) {
         if (hosting_) {
             for (const Member& member : members_)
@@ -247,6 +257,9 @@ void TcpNetwork::leave()
     hosting_ = 0;
     sessionName_ = WideString();
     password_ = WideString();
+    if (told)
+        for (const Peer peer : gone)
+            told->playerLeft(peer);
 }
 
 void TcpNetwork::getSessions(std::vector<Session*>& out)

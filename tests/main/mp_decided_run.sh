@@ -3,12 +3,13 @@
 #   mp_decided_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
 # The host (Anna) picks Crossroads and its team Red, the guest (Bert) joins, takes Blue and gets ready;
 # both enter with their squads and show the message log in place of the minimap. The host's member
-# is sent at the guest's until one squad falls: both screens tell the outcome on the status line
-# (one "Victory!", the other "Defeat.") and in the log, while the game runs on. The host's game menu
-# refuses Save Game and Load Game with the network game's line and opens no screen; Tab held and
-# released leaves the map: F6 is refused for the network game (not for an open window) and a single
-# Escape opens the game menu. The outcome still stands on both status lines. The host leaves the
-# decided game: both end screens come, then both lobbies with the mission's own name.
+# is sent at the guest's until one squad falls: both screens tell the outcome by a line on the map
+# that fades (one "Victory!", the other "Defeat."), while the game runs on and the status line keeps
+# its clock. The host's game menu refuses Save Game and Load Game
+# with the network game's line and opens no screen; Tab held and released leaves the map: F6 is
+# refused for the network game (not for an open window) and a single Escape opens the game menu.
+# Both status lines still show the clock. The host leaves the decided game: both end screens come,
+# then both lobbies with the mission's own name.
 # Every step waits for what the screens show. Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
 kyv="$1"
@@ -103,8 +104,7 @@ done
 
 # ---- The fight: the host's member (his tab at 275,487) is sent at the guest's, on a red ring
 # in the view, by the right button, until one squad has fallen.
-# The status line (at the top of the map) shows the time left ("14:27", 54 pixels wide) until the
-# game is decided, then the outcome in its place: "Victory!" or "Defeat.".
+# The status line (at the top of the map) shows the time left ("14:27", 54 pixels wide), decided or not.
 status_rect=290,31,510,49
 status_ink=d8d4c8
 # status_width: the width of the status line's text, centred over the map's middle (x 400); 0 when
@@ -115,8 +115,20 @@ status_width() {
   middle=$(((box[1] + box[3]) / 2))
   if [ "$middle" -ge 396 ] && [ "$middle" -le 404 ]; then echo $((box[3] - box[1] + 1)); else echo 0; fi
 }
-# decided: the status line is no clock (narrower than 48 or wider than 60 pixels).
-decided() { local w; w="$(status_width)"; [ "$w" -gt 0 ] && { [ "$w" -lt 48 ] || [ "$w" -gt 60 ]; }; }
+# clock_shown: the status line is a clock (48 to 60 pixels wide).
+clock_shown() { local w; w="$(status_width)"; [ "$w" -ge 48 ] && [ "$w" -le 60 ]; }
+# The line on the map that tells the outcome: white letters (outlined in black), left-aligned at x 50 near
+# the map's top, for a few seconds. The letters of "Victory!" are 59 pixels wide, those of "Defeat." about 51.
+# map_outcome: victory or defeat when $last shows that line.
+map_outcome() {
+  ink 45,55,200,140 ffffff 50 || return 0
+  local box=($ink) w h
+  w=$((box[3] - box[1] + 1))
+  h=$((box[4] - box[2] + 1))
+  [ "${box[0]}" -ge 30 ] && [ "${box[1]}" -ge 49 ] && [ "${box[1]}" -le 56 ] && [ "$h" -le 18 ] || return 0
+  if [ "$w" -ge 56 ] && [ "$w" -le 63 ]; then echo victory; elif [ "$w" -ge 44 ] && [ "$w" -le 55 ]; then echo defeat; fi
+}
+decided() { [ -n "$(map_outcome)" ]; }
 walk() { xdotool key ctrl+a; press "$@"; }
 use_game 1
 walk 290 150
@@ -130,34 +142,25 @@ attack() {
   press 275 487
   press $(((ring[1] + ring[3]) / 2)) $(((ring[2] + ring[4]) / 2 - 4)) 3
 }
-act_and_check "a squad fallen, the game decided" 240 attack "" decided ||
-  { echo "status line $(status_width) pixels wide"; fail "the game was not decided"; }
-host_status="$(status_width)"
-cp "$last" "$out/mp_decided_run_host_outcome.jpg"
-echo "host's status line: $host_status pixels wide; log lines: $(log_widths)"
+act_and_check "a squad fallen, the game decided" 240 attack "" decided || fail "the game was not decided"
+host_outcome="$(map_outcome)"
+host_shot="$PWD/$last"
 
-# ---- Both screens and both logs tell the outcome, one "Victory!", the other "Defeat.": on the status
-# line (in its large font "Victory!" is 79 pixels wide, "Defeat." 71) and as the log's newest line
-# but for the screenshots' (in the console font 59 and 45 pixels).
-# outcome_of <status width>: victory, defeat or nothing.
-outcome_of() {
-  if [ "$1" -ge 75 ] && [ "$1" -le 84 ]; then echo victory; elif [ "$1" -ge 64 ] && [ "$1" -le 74 ]; then echo defeat; fi
-}
-log_tells() { if [ "$1" = victory ]; then log_has 57 61; else log_has 43 47; fi; }
-host_outcome="$(outcome_of "$host_status")"
-[ -n "$host_outcome" ] || fail "the host's status line is $host_status pixels wide: neither outcome"
-log_tells "$host_outcome" || fail "the host's log does not tell his $host_outcome (lines $(log_widths))"
+# ---- Both screens tell the outcome by the line on the map, one "Victory!", the other "Defeat.", for the
+# few seconds the lines last (the guest's is looked for at once); the status lines keep their clocks.
 use_game 2
-act_and_check "the guest's outcome" 30 "" "" decided ||
-  { echo "status line $(status_width) pixels wide"; fail "the guest's status line tells no outcome"; }
-guest_status="$(status_width)"
+act_and_check "the guest's outcome" 30 "" "" decided || fail "the guest's map tells no outcome"
+guest_outcome="$(map_outcome)"
+cp "$host_shot" "$out/mp_decided_run_host_outcome.jpg"
 cp "$last" "$out/mp_decided_run_guest_outcome.jpg"
-guest_outcome="$(outcome_of "$guest_status")"
-[ -n "$guest_outcome" ] || fail "the guest's status line is $guest_status pixels wide: neither outcome"
 [ "$guest_outcome" != "$host_outcome" ] || fail "both players are told $host_outcome"
-log_tells "$guest_outcome" || fail "the guest's log does not tell his $guest_outcome (lines $(log_widths))"
+act_and_check "the guest's clock" 20 "" "" clock_shown ||
+  fail "the guest's status line shows no clock ($(status_width) pixels wide)"
 "$probe" "$last" "${in_game[@]}" >/dev/null 2>&1 || fail "the guest's game did not run on"
-echo "the outcome on both status lines and in both logs: host $host_outcome, guest $guest_outcome: ok"
+use_game 1
+act_and_check "the host's clock" 20 "" "" clock_shown ||
+  fail "the host's status line shows no clock ($(status_width) pixels wide)"
+echo "the outcome on both maps, the clocks kept: host $host_outcome, guest $guest_outcome: ok"
 
 # ---- The host's game menu refuses Save Game and Load Game with the network game's line: the menu
 # stays, no save screen and no question come. The log is first left with the screenshots' lines only,
@@ -206,12 +209,12 @@ act_and_check "host's log of screenshot lines before F6" 40 "" "" only_screensho
 act_and_check "F6 refused" 20 "xdotool key F6" '[ "$given" -lt 2 ]' network_refused ||
   fail "F6 after Tab was not refused for the network game (log lines $(log_widths))"
 echo "F6 after Tab refused for the network game: ok"
-# The outcome still stands on both status lines.
-decided && [ "$(outcome_of "$(status_width)")" = "$host_outcome" ] || fail "the host's status line lost the outcome"
+# Both status lines still show the clock: nothing takes its place in the decided game.
+act_and_check "the host's clock kept" 20 "" "" clock_shown ||
+  fail "the host's status line lost its clock ($(status_width) pixels wide)"
 use_game 2
-act_and_check "the guest's outcome still standing" 20 "" "" decided || fail "the guest's status line lost the outcome"
-[ "$(outcome_of "$(status_width)")" = "$guest_outcome" ] || fail "the guest's status line changed its outcome"
-echo "the outcome still stands on both status lines: ok"
+act_and_check "the guest's clock kept" 20 "" "" clock_shown || fail "the guest's status line lost its clock"
+echo "both status lines keep their clocks: ok"
 use_game 1
 act_and_check "host's game menu on one Escape" 20 "xdotool key Escape" '[ "$given" -lt 1 ]' shows "${game_menu[@]}" ||
   { cat probe.txt; fail "one Escape after Tab did not open the game menu"; }

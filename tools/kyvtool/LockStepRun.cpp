@@ -798,8 +798,7 @@ private:
                 std::printf("peer %zu sent an out-of-sync report\n", i);
                 result = 1;
             }
-            // A joiner's report reaches only the host's server (no other player hears of it): a host reads it
-            // there.
+            // Every player hears a report; a host reads it on its server, which marks the reporter.
             const std::vector<kyv::PlayerInfo> seen =
                 remote() && hosting() && i == 0 ? server().players() : p.client->players();
             for (const kyv::PlayerInfo& player : seen)
@@ -807,6 +806,10 @@ private:
                     std::printf("an out-of-sync report names player %d\n", player.playerId);
                     result = 1;
                 }
+            // The boxes the peer's screen showed, in order.
+            if (remote())
+                for (const WideString& text : p.client->shownMessages())
+                    std::printf("peer %zu shows \"%s\"\n", i, text.toUtf8().c_str());
         }
         return result;
     }

@@ -970,6 +970,11 @@ protected:
     Order approachOrder(EntityHandle target, const Order& handled);
     // The actor's touch-reach test and sight of the target both pass.
     bool inReachAndSeen(EntityHandle target);
+    // In real time: the points the action costs come back to the actor while it stands (it is awake and they
+    // are within its most).
+    bool regainsPointsFor(const halcyx::WideString& action);
+    // How long a use short of its points waits before it asks for them again, in world seconds.
+    static constexpr float kPointsWaitSeconds = 0.5f;
     // Turns to face the target (nothing when the positions coincide).
     void faceTowards(EntityHandle target);
     // The item sits in one of the actor's places or in its inventory.
@@ -1050,8 +1055,8 @@ public:
 protected:
     // Where a shot leaves the actor for the fire-frame offset (pixels).
     halcyx::Vector3 muzzlePoint(const halcyx::Integer3& offset);
-    // The muzzle flash of the mode's light effect at the fire-frame offset, following the actor.
-    void showMuzzleLight(const WeaponMode& mode, const halcyx::Integer3& offset);
+    // The muzzle flash of the mode's light effect, following the actor a unit and a half along its local z.
+    void showMuzzleLight(const WeaponMode& mode);
     // A spent thrown or single-use weapon leaves the hand holding it.
     void spendWeapon(EntityHandle weapon, const WeaponMode& mode);
     // A human player's unit attacked a computer player's friend: that player thinks less of the attacker's.

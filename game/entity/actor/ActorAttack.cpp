@@ -161,7 +161,7 @@ Vector3 Actor::muzzlePoint(const halcyx::Integer3& offset)
     return position + orientation.transform(local);
 }
 
-void Actor::showMuzzleLight(const WeaponMode& mode, const halcyx::Integer3& offset)
+void Actor::showMuzzleLight(const WeaponMode& mode)
 {
     // A "Light FX" name the table does not know gives no light.
     const int32_t row = lightEffectIndex(mode.lightFx);
@@ -174,9 +174,7 @@ void Actor::showMuzzleLight(const WeaponMode& mode, const halcyx::Integer3& offs
     if (!light.isValid())
         return;
     light->setAttached(handle());
-    const Vector3 local(static_cast<float>(offset.x) * 0.25f, static_cast<float>(offset.y) * 0.25f,
-                        static_cast<float>(offset.z) * 0.25f);
-    light->setAttachFrame(halcyx::Matrix34(local));
+    light->setAttachFrame(halcyx::Matrix34(Vector3(0.0f, 0.0f, 1.5f)));
 }
 
 void Actor::attack(const halcyx::Integer3& offset)
@@ -200,7 +198,6 @@ void Actor::attack(const halcyx::Integer3& offset)
         status_.hitPoints = 1;
 
     fireWeapon(attackRecord_, mode.spread);
-    showMuzzleLight(mode, offset);
 
     if (attackRecord_.hits > 0)
         attached().get()->getController().get()->sayRacialTaunt(self, 1);
@@ -256,6 +253,7 @@ void Actor::attack(const halcyx::Integer3& offset)
         weapon.get()->consumeAmmo();
     }
 
+    showMuzzleLight(mode);
     spendWeapon(weapon, mode);
     lowerAlignmentFor(attackRecord_.target);
 }

@@ -217,7 +217,6 @@ void WGameMain::onUpdate()
 {
     texts_->update(frameTime());
     updateStatusWords();
-    tellOutcome();
     // A scroll key no longer held stops its scrolling (key code 0 is never held).
     for (size_t i = 0; i < scrollKeys_.size(); ++i)
         if (halcyx::keyStateTable[scrollKeys_[i]] == 0)
@@ -576,33 +575,6 @@ void WGameMain::takeOutcomeForEndScreen()
             showDeathScreen = true;
         leaderIsMale = local->getActorMember(0).get()->isMale();
     }
-}
-
-halcyx::WideString WGameMain::outcomeText() const
-{
-    const World* world = ownWorld();
-    const Player* local = localPlayer();
-    if (!isNetworkGame() || world == nullptr || world->outcomeTick <= 0 || local == nullptr || local->info.observer != 0)
-        return halcyx::WideString();
-    const halcyx::WideString key(local->hasWon ? "misc_victory" : "misc_failure");
-    const halcyx::WideString text = language.text(key);
-    return text.isEmpty() ? key : text;
-}
-
-void WGameMain::tellOutcome()
-{
-    const halcyx::WideString text = outcomeText();
-    if (text.isEmpty()) {
-        // A next round starts undecided: its outcome is told again.
-        outcomeTold_ = false;
-        return;
-    }
-    if (outcomeTold_)
-        return;
-    outcomeTold_ = true;
-    // The announcement on the map fades: the log keeps it, and the status line holds it until the game ends.
-    addLogLine(halcyx::FormattedText::escape(text));
-    refreshStatusLine();
 }
 
 void WGameMain::hostReturnedToLobby()

@@ -128,10 +128,6 @@ public:
     void hostReturnedToLobby() override;
     // The end screen's flags and the leader's sex from the local player's outcome (nothing for an observer).
     void takeOutcomeForEndScreen();
-    // "Victory!" or "Defeat." for the local player while a network game's outcome stands; empty otherwise.
-    halcyx::WideString outcomeText() const;
-    // Once per announced outcome: the outcome goes to the message log and onto the status line.
-    void tellOutcome();
     // A network game is loading: the view on the point and the players' list (mode 14) over it.
     void showLoadingList(const halcyx::Vector3& centre) override;
     // The local player's first selected member becomes current; with none, member 0 alone is selected.
@@ -276,7 +272,7 @@ public:
     void onMovieTimer(const halcyx::Event& event);
     // The status line: a shown mission timer in single player, the time left (and the observer mark) in a network game.
     void onObserverClock(const halcyx::Event& event);
-    // The status line as the clock shows it: the mission timer, the time left, or a network game's outcome.
+    // The status line as the clock shows it: the mission timer, or the time left.
     void refreshStatusLine();
 
     // ---- Status icons
@@ -460,7 +456,6 @@ private:
     std::vector<halcyx::WideString> conditionWords_;
     std::vector<halcyx::WideString> noticeWords_;
     int32_t statusLayouts_ = 0;
-    bool outcomeTold_ = false;
 };
 
 } // namespace kyv

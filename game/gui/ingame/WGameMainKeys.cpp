@@ -256,9 +256,8 @@ void WGameMain::doKeyAction(const halcyx::WideString& action)
     } else if (is("character")) {
         toggleMode(ModeCharacter);
     } else if (is("kadlet")) {
-        // The Briefings page: the mission's briefing and objectives, or the campaign's missions. (The topics
-        // list would show a running mission's briefing as a single row of its title, and nothing more.)
-        kadlet_.page = WKadlet::Briefings;
+        // The topics: the mission's briefing and the texts the mission filed.
+        kadlet_.page = WKadlet::Topics;
         toggleMode(ModeKadlet);
     } else if (is("kadletMap")) {
         kadlet_.page = 3;

@@ -148,10 +148,6 @@ void WGameMain::refreshStatusLine()
             shown = true;
             break;
         }
-    } else if (const halcyx::WideString outcome = outcomeText(); !outcome.isEmpty()) {
-        // A decided game says so in place of its clock until it ends.
-        text = outcome;
-        shown = true;
     } else {
         const Player* local = localPlayer();
         const bool observer = local != nullptr && local->info.observer != 0;

@@ -183,8 +183,8 @@ TEST_F(ClientGateTest, APlayerWhoLeftIsFoundByIdEvenWithoutUnits)
     EXPECT_EQ(screen->left[0], 5);
     ASSERT_EQ(screen->chats.size(), 1u);
     EXPECT_EQ(screen->chats[0].sender, 5);
-    // One line: the prefix names the player, the text is the notice alone (no "Eve: Eve" line before it).
-    EXPECT_EQ(screen->chats[0].message.toNarrow(), halcyx::String("net_playerLeft"));
+    // The player's name, a newline and the notice.
+    EXPECT_EQ(screen->chats[0].message.toNarrow(), halcyx::String("Eve\nnet_playerLeft"));
 
     // An id nobody holds changes nothing.
     deliver(clienttest::frameMessage(2, 3, 0, {commandOf(GameCommand::PlayerLeft, 0, 77)}));

@@ -2,7 +2,8 @@
 // null network and a remote client over a loopback network, each with its own
 // world made current while it runs. Both carry out the same commands at the
 // same ticks and keep equal checksums; one extra draw from one peer's world
-// generator makes the remote peer report itself out of sync, once.
+// generator makes the remote peer report itself out of sync, once, and both
+// screens say so once.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -228,10 +229,11 @@ TEST_F(ClientLockStepTest, OneExtraDrawOnOnePeerIsReportedOnce)
     run(160);
     EXPECT_TRUE(remote.client->outOfSyncSent());
     pump();
-    // The peer whose own check found it shows it once; the host's checksums are the ones compared against,
-    // and its screen shows nothing.
-    EXPECT_EQ(remote.client->shownMessages().size(), 1u);
-    EXPECT_TRUE(host.client->shownMessages().empty());
+    // Both screens show the remote peer's report once: its own as its own, the host's naming it.
+    ASSERT_EQ(remote.client->shownMessages().size(), 1u);
+    EXPECT_EQ(remote.client->shownMessages()[0].toUtf8(), "my_out_of_sync");
+    ASSERT_EQ(host.client->shownMessages().size(), 1u);
+    EXPECT_EQ(host.client->shownMessages()[0].toUtf8(), "out_of_sync");
 }
 
 TEST_F(ClientLockStepTest, TheHostsRecordingPlayedInAFreshClientMeetsTheSameChecksumsAtEveryTick)

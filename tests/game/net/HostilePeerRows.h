@@ -386,17 +386,17 @@ inline void HostilePeerTest::attacksWithTheirOwnOutcome()
         EXPECT_TRUE(seenBy(honestA()).frames == expectedA.frames);
     }
     {
-        SCOPED_TRACE("a 207 naming another id goes back to the hostile peer alone, under its own id");
+        SCOPED_TRACE("a 207 naming another id reaches everyone, under the hostile peer's own id");
         play(Phase::running, [&] {
             kyv::OutOfSyncMessage m;
             m.playerId = idA;
             hostile().sendBytes(m.toBytes());
         });
-        EXPECT_TRUE(honestA().ofType(kyv::kMessageOutOfSync).empty());
-        EXPECT_TRUE(honestB().ofType(kyv::kMessageOutOfSync).empty());
-        const auto reports = hostile().ofType(kyv::kMessageOutOfSync);
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(i32At(reports[0], 4), idH);
+        for (const ScriptedPeer* peer : {&honestA(), &honestB(), &hostile()}) {
+            const auto reports = peer->ofType(kyv::kMessageOutOfSync);
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(i32At(reports[0], 4), idH);
+        }
     }
     {
         SCOPED_TRACE("an inline character with custom characters off gets the sender kicked");

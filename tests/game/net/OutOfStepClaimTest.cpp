@@ -1,7 +1,6 @@
-// A peer's out-of-step claim: its own check found its world apart from the
-// host's, so only its own screen says so. The host's checksums are the ones
-// compared against and confirm no claim: the host's screen and every other
-// player's stay as they were.
+// A peer's out-of-step claim reaches every player, named by the id the
+// server gave the claimer, whatever id the message carried: a player can
+// report only itself.
 #include <gtest/gtest.h>
 
 #include "game/net/OutOfSyncMessage.h"
@@ -13,7 +12,7 @@ namespace {
 
 using OutOfStepClaimTest = ServerFixture;
 
-TEST_F(OutOfStepClaimTest, AClaimGoesBackToTheClaimerAloneUnderItsOwnId)
+TEST_F(OutOfStepClaimTest, AClaimReachesEveryoneUnderTheClaimersOwnId)
 {
     startRunning(3);
     server->setHostPlayer(idOf(*peers[0]));
@@ -21,11 +20,11 @@ TEST_F(OutOfStepClaimTest, AClaimGoesBackToTheClaimerAloneUnderItsOwnId)
     message.playerId = idOf(*peers[2]); // the second claims to be the third
     peers[1]->sendBytes(message.toBytes());
     pump();
-    const auto reports = peers[1]->ofType(kyv::kMessageOutOfSync);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(i32At(reports[0], 4), idOf(*peers[1]));
-    EXPECT_TRUE(peers[0]->ofType(kyv::kMessageOutOfSync).empty()) << "the host's screen shows nothing";
-    EXPECT_TRUE(peers[2]->ofType(kyv::kMessageOutOfSync).empty());
+    for (size_t i = 0; i < peers.size(); ++i) {
+        const auto reports = peers[i]->ofType(kyv::kMessageOutOfSync);
+        ASSERT_EQ(reports.size(), 1u) << "peer " << i;
+        EXPECT_EQ(i32At(reports[0], 4), idOf(*peers[1])) << "peer " << i;
+    }
     EXPECT_EQ(server->findPlayer(peers[1]->peer())->outOfSync, 1);
     EXPECT_EQ(server->findPlayer(peers[2]->peer())->outOfSync, 0);
 }

@@ -4,8 +4,9 @@
 # at the host: a question too small for its answer, a message past the cap,
 # a chat line far past the chat box, a flood of player descriptions and a
 # claim that another player is out of step. The hostile client checks each
-# answer itself; the honest peers must agree tick for tick and the honest
-# joiner must hear no out-of-step report.
+# answer itself; the honest peers must agree tick for tick, and the honest
+# joiner, its own world in step, shows one out-of-step box, naming the
+# hostile peer (the server names a report's sender, whatever it claims).
 #   hostile_peer_test.sh <kyvtool> <hostile-client> <data-folder> <work-folder> <ticks>
 set -u
 kyvtool=$1
@@ -72,12 +73,22 @@ attacked=$?
 wait "$host"
 hosted=$?
 [ "$attacked" -eq 0 ] || failed "the hostile client found a safe form missing (exit $attacked)"
-[ "$joined" -eq 0 ] || failed "the honest joiner failed (exit $joined)"
-if grep -q 'out-of-sync' "$work/join.txt"; then
-    failed "the hostile peer's claim reached the honest joiner"
-fi
-# The host's own screen hears the claim (and names only the hostile peer); nothing else fails it.
 own=$(sed -n 's/^play: player id \([0-9]*\)$/\1/p' "$work/hostile_play.txt")
+[ -n "$own" ] || failed "the hostile client did not say its player id"
+# The honest joiner hears the claim: kyvtool ends with 1 for a report it heard, and for nothing else here.
+[ "$joined" -le 1 ] || failed "the honest joiner failed (exit $joined)"
+if grep -q 'sent an out-of-sync report' "$work/join.txt"; then
+    failed "the honest joiner found its own world out of step"
+fi
+[ "$(grep -c 'an out-of-sync report names player' "$work/join.txt")" -eq 1 ] &&
+    grep -q "an out-of-sync report names player $own\$" "$work/join.txt" ||
+    failed "the honest joiner did not hear the claim once, under the hostile peer's id"
+# One box on the joiner's screen, naming the hostile peer by a name it gave ("Mallory" or "Mallet").
+[ "$(grep -c '^peer 0 shows ' "$work/join.txt")" -eq 1 ] ||
+    failed "the honest joiner did not show exactly one box"
+grep -Eq '^peer 0 shows "Mall(ory|et)[^"]* is out of step' "$work/join.txt" ||
+    failed "the honest joiner's box does not name the hostile peer"
+# The host hears the claim too (and names only the hostile peer); nothing else fails it.
 if grep 'out-of-sync' "$work/host.txt" | grep -qv "names player $own\$"; then
     failed "the host reported a player other than the hostile peer out of step"
 fi

@@ -1,7 +1,7 @@
 // A network game as its players meet it: every way to save or load refused
 // with one line, the player list held by Tab gone with its mode when Tab is
-// released, a decided game told in the log and on the status line until the
-// game ends, and a player's leaving told in one chat line.
+// released, a decided game told by a line on the map only, and a
+// player's leaving told in a chat line of his name and the notice.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "common/Language.h"
 #include "common/WKYVMessageBox.h"
 #include "game/gui/ingame/WGameMenu.h"
+#include "game/gui/ingame/WorldViewTexts.h"
 #include "game/gui/saveload/PendingSaveGame.h"
 #include "game/gui/saveload/WSaveLoad.h"
 #include "game/net/LobbyStateMessage.h"
@@ -133,17 +134,17 @@ TEST_F(NetworkPlayTest, TabReleasedLeavesNoPlayerListModeBehind)
     EXPECT_NE(childOf<WGameMenu>(&screen), nullptr);
 }
 
-TEST_F(NetworkPlayTest, ADecidedGameIsToldInTheLogAndOnTheStatusLineUntilItEnds)
+TEST_F(NetworkPlayTest, ADecidedGameIsToldByALineOnTheMapOnly)
 {
     const struct {
         const char* what;
         bool network;
         bool won;
-        const char* key; // null: nothing told
+        const char* key;
     } rows[] = {
         {"the winner", true, true, "misc_victory"},
         {"the loser", true, false, "misc_failure"},
-        {"a single player's mission", false, true, nullptr},
+        {"a single player's mission", false, true, "misc_victory"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -153,28 +154,23 @@ TEST_F(NetworkPlayTest, ADecidedGameIsToldInTheLogAndOnTheStatusLineUntilItEnds)
         player(Local).hasWon = row.won ? 1 : 0;
         player(Other).hasWon = row.won ? 0 : 1;
         WGameMain& screen = openReady();
+        const size_t onMap = screen.texts().chatLines().size();
         world().announceOutcome(-1);
         ASSERT_GT(world().outcomeTick, 0);
         bed.frames(3);
-        if (row.key == nullptr) {
-            EXPECT_EQ(count(screen.messageLog(), told("misc_victory")), 0u);
-            closeMain();
-            continue;
-        }
-        EXPECT_EQ(count(screen.messageLog(), told(row.key)), 1u) << "the outcome in the log, once";
-        EXPECT_TRUE(screen.statusLine()->isVisible());
-        EXPECT_EQ(screen.statusLine()->text(), told(row.key));
-        // The game runs on, decided: the line stays and the log tells it once.
+        EXPECT_EQ(screen.texts().chatLines().size(), onMap + 1) << "one line on the map";
+        EXPECT_EQ(count(screen.messageLog(), told(row.key)), 0u) << "no line in the log";
+        EXPECT_FALSE(screen.statusLine()->text() == told(row.key)) << "the status line keeps its clock";
+        // The game runs on, decided: nothing else tells it (the line on the map fades with the world's time).
         bed.clock().advance(5000);
         bed.frames(20);
-        EXPECT_EQ(count(screen.messageLog(), told(row.key)), 1u);
-        EXPECT_TRUE(screen.statusLine()->isVisible());
-        EXPECT_EQ(screen.statusLine()->text(), told(row.key));
+        EXPECT_EQ(count(screen.messageLog(), told(row.key)), 0u);
+        EXPECT_FALSE(screen.statusLine()->text() == told(row.key));
         closeMain();
     }
 }
 
-TEST_F(NetworkPlayTest, APlayerLeavingIsOneChatLineNamingHim)
+TEST_F(NetworkPlayTest, APlayerLeavingIsAChatLineOfHisNameANewlineAndTheNotice)
 {
     LobbyStateMessage lobby;
     lobby.missionPath = "missions/demo/demo.mis";
@@ -192,10 +188,11 @@ TEST_F(NetworkPlayTest, APlayerLeavingIsOneChatLineNamingHim)
     const WideString before = client->chatLog();
     client->playerLeft(102);
     const std::string added = client->chatLog().toUtf8().substr(before.toUtf8().size());
-    EXPECT_NE(added.find("Cara:"), std::string::npos) << added;
-    EXPECT_EQ(added.find("Cara", added.find("Cara:") + 5), std::string::npos) << "the name once: " << added;
-    EXPECT_NE(added.find(language.errorText(WideString("net_playerLeft")).toUtf8()), std::string::npos) << added;
-    EXPECT_EQ(added.find('\n', 1), std::string::npos) << "one line: " << added;
+    // The line's prefix names the speaker; its text is the name, a newline and the notice.
+    const std::string text = "Cara\n" + language.errorText(WideString("net_playerLeft")).toUtf8();
+    const size_t prefix = added.find("Cara:");
+    ASSERT_NE(prefix, std::string::npos) << added;
+    EXPECT_NE(added.find(text, prefix + 5), std::string::npos) << added;
 }
 
 } // namespace

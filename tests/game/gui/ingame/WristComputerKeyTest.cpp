@@ -1,7 +1,6 @@
 // The wrist computer opened with its key in a running mission: it opens on
-// the Briefings page with the mission's briefing and objectives (in a
-// campaign's encounter, the campaign's missions), not on a list whose one row
-// is the briefing's title.
+// the topics, whose row of the mission's briefing shows the briefing; its
+// Briefings page lists the campaign's missions in a campaign's encounter.
 #include <string>
 
 #include "common/Language.h"
@@ -63,29 +62,33 @@ protected:
         EXPECT_EQ(screen.mode(), WGameMain::ModeNone) << "Start starts the mission";
         screen.doKeyAction(WideString("kadlet"));
         EXPECT_EQ(screen.mode(), WGameMain::ModeKadlet);
-        EXPECT_EQ(screen.kadletState().page, WKadlet::Briefings);
+        EXPECT_EQ(screen.kadletState().page, WKadlet::Topics);
         return kadlet();
     }
     halcyx::RefPtr<windowtest::TestFont> font = halcyx::makeRef<windowtest::TestFont>();
 };
 
-TEST_F(WristComputerKeyTest, TheKeyOpensTheBriefingAndObjectivesOnceTheMissionRuns)
+TEST_F(WristComputerKeyTest, TheKeyOpensTheTopicsWhoseRowShowsTheBriefingOnceTheMissionRuns)
 {
     WKadlet* open = startAndReopen(0);
     ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->entryList()->isVisible());
+    ASSERT_EQ(open->entryList()->getItems().size(), 1u) << "the briefing's row";
+    open->entryList()->selectIndex(0, false);
+    open->showEntry();
     ASSERT_TRUE(open->entryText()->isVisible());
     const std::string text = shown(open->entryText());
     EXPECT_NE(text.find("Hold the ford."), std::string::npos) << text;
-    EXPECT_NE(text.find("Keep the ford."), std::string::npos) << text;
     // The key closes it again.
     main->doKeyAction(WideString("kadlet"));
     EXPECT_EQ(main->mode(), WGameMain::ModeNone);
 }
 
-TEST_F(WristComputerKeyTest, TheKeyOpensTheCampaignsMissionsInAnEncounter)
+TEST_F(WristComputerKeyTest, TheBriefingsPageListsTheCampaignsMissionsInAnEncounter)
 {
     WKadlet* open = startAndReopen(MissionEncounter);
     ASSERT_NE(open, nullptr);
+    open->showBriefings();
     EXPECT_TRUE(open->entryList()->isVisible());
     EXPECT_EQ(open->entryList()->getItems().size(), 2u) << "a row per campaign mission";
 }
