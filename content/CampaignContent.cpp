@@ -67,6 +67,9 @@ const Location kSpecials[] = {
     {"special_wreck", "campaigns/missions/kyv/wreck.mis", nullptr, nullptr, "", 3, 6},
     {"special_cache", "campaigns/missions/kyv/cache.mis", nullptr, nullptr, "", 7, 1},
 };
+// The force weights of a cell off the first road are these multiples of their mix (raiders, yakhorns,
+// patrols, empty ground).
+constexpr int32_t kForceScale = 5;
 const char* const kLandscapes[] = {"campaigns/landscapes/plains.mis", "campaigns/landscapes/ashfield.mis"};
 // The speech file of the specials and landscapes, which have no briefing of their own.
 constexpr const char* kPlainSpeech = "campaigns/missions/kyv/plain.txt";
@@ -417,7 +420,10 @@ void fillCampaign(kyv::CampaignData& campaign)
                 r <= kCores[1].row;
             if ((c >= startColumn - 1 && c <= startColumn + 1 && r >= startRow - 1 && r <= startRow + 1) || road)
                 continue;
-            tile.forceWeights = {4 + (c % 3), 2 + (r % 2), c >= 5 ? 2 : 0, 1};
+            // The travel view rolls a cell's encounter by its largest force weight: with these, a trip as long
+            // as the first road meets one about every other time.
+            tile.forceWeights = {kForceScale * (4 + (c % 3)), kForceScale * (2 + (r % 2)),
+                                 c >= 5 ? 2 * kForceScale : 0, kForceScale};
             tile.specialWeights = {(c == kSpecials[0].column && r == kSpecials[0].row) ? 5 : 0,
                                    (c == kSpecials[1].column && r == kSpecials[1].row) ? 5 : 0};
         }

@@ -175,6 +175,8 @@ bool StandardApplication::init()
                                      halcyx::KeyPressEvent::eventTypeId);
     halcyx::eventManager.addListener(halcyx::EventCallback(this, &StandardApplication::handleKeyRelease),
                                      halcyx::KeyReleaseEvent::eventTypeId);
+    halcyx::eventManager.addListener(halcyx::EventCallback(this, &StandardApplication::handleDisplayChange),
+                                     halcyx::DisplayChangeEvent::eventTypeId);
 
     windowManager_ = std::make_unique<halcyx::WWindowManager>(this, halcyx::styleManager.find(WideString()));
     windowManager_->attachDisplay(display_.get());
@@ -397,6 +399,18 @@ void StandardApplication::handleKeyRelease(const halcyx::KeyReleaseEvent& event)
 
 void StandardApplication::handleKeyPress(const halcyx::KeyPressEvent&)
 {
+}
+
+void StandardApplication::handleDisplayChange(const halcyx::DisplayChangeEvent& event)
+{
+    // A mode the program sets is stored by whoever asked for it; a full-screen mode keeps its size.
+    if (changingMode_ || !display_ || event.display != display_.get() || display_->isFullscreen())
+        return;
+    if (halcyx::Image* back = display_->getBackBuffer(); back && back->width() > 0 && back->height() > 0) {
+        options.display.width = back->width();
+        options.display.height = back->height();
+        options.display.bpp = 0;
+    }
 }
 
 } // namespace kyv

@@ -17,6 +17,7 @@
 
 namespace halcyx {
 class Display;
+class DisplayChangeEvent;
 class KeyPressEvent;
 class KeyReleaseEvent;
 class Render;
@@ -61,6 +62,9 @@ public:
     void handleKeyRelease(const halcyx::KeyReleaseEvent& event);
     // Key presses: nothing.
     void handleKeyPress(const halcyx::KeyPressEvent& event);
+    // The display rebuilt its buffers: a window the player resized keeps its new size in the settings, so
+    // that applying them again (the options screen's Cancel) leaves it as it is.
+    void handleDisplayChange(const halcyx::DisplayChangeEvent& event);
 
     // Sets the first mode of the display, falling back to 800 x 600 at 32
     // bits, then 16, then a window; the settings hold the mode that was set.

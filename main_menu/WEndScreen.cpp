@@ -60,7 +60,13 @@ void WEndScreen::closeSoon()
 
 void WEndScreen::onUpdate()
 {
-    if (waitingForMusic_ && !halcyx::soundManager.isMusicPlaying()) {
+    // Only music that has played can end: without sound, or with the music off, the picture stays until a
+    // key or a button.
+    if (halcyx::soundManager.isMusicPlaying()) {
+        musicHeard_ = true;
+        return;
+    }
+    if (waitingForMusic_ && musicHeard_) {
         waitingForMusic_ = false;
         closeSoon();
     }

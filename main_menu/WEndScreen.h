@@ -2,7 +2,8 @@
 // The picture that follows a game which ended in death, failure or victory.
 // It stays until its music has finished or the player presses a key or a
 // mouse button (presses count from 250 ms after its first draw), then opens
-// the menu that the game came from.
+// the menu that the game came from. With no music playing (no sound, the
+// music off) it waits for the press.
 #include <cstdint>
 
 #include "halcyx/image/Image.h"
@@ -34,7 +35,7 @@ public:
     void draw(halcyx::DrawContext& context) override;
     // Stops the music, shows the cursor and opens the next menu (which closes the screen).
     void requestClose(int32_t code) override;
-    // Once the music has stopped: closes after the close delay.
+    // Once the music that played has stopped: closes after the close delay.
     void onUpdate() override;
     // Presses close the screen once input is accepted; always consumed.
     uint8_t onMousePress(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
@@ -50,6 +51,7 @@ public:
     bool toTutorialMenu() const { return toTutorialMenu_; }
     bool acceptsInput() const { return acceptsInput_; }
     bool waitingForMusic() const { return waitingForMusic_; }
+    bool musicHeard() const { return musicHeard_; }
 
 private:
     // Arms the close timer.
@@ -63,6 +65,7 @@ private:
     halcyx::Timer closeTimer_;
     bool acceptsInput_ = false;
     bool waitingForMusic_ = true;
+    bool musicHeard_ = false; // the music was seen playing
 };
 
 } // namespace kyv

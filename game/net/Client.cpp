@@ -557,10 +557,12 @@ void Client::enterMission()
     world.setGameOptions(gameOptions_, !localSession_);
     for (const PlayerInfo& player : players_)
         world.acceptPlayer(player);
-    // A campaign mission goes on at the campaign's date (a saved game keeps its own); the clock starts
-    // when the squad has been spawned.
+    // A campaign mission goes on at the campaign's date; the clock starts when the squad has been spawned.
+    // Only a game the player loads keeps its own date: a mission state stored when the squad left it (a
+    // location or a marked spot entered again from the map) is a saved game too, but the campaign's time
+    // has gone on since.
     const bool campaign = campaignData && !campaignData->isEmpty();
-    if (campaign && !savedGame) {
+    if (campaign && (campaignData->missionEntered != 0 || !savedGame)) {
         world.gameTimeMs = campaignData->gameTime;
         world.lastSlowPassMs = campaignData->lastSlowUpdate;
     }

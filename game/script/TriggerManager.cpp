@@ -90,7 +90,10 @@ void TriggerManager::addDeathTrigger()
 void TriggerManager::startMission()
 {
     listCleared_ = false;
-    setDeathText(deathTextForSeed(halcyx::calendarSeconds()));
+    // A saved game's own start triggers ran before it was saved: the text they chose came with it.
+    TriggerWorld* world = TriggerWorld::current();
+    if (deathText_.isEmpty() || world == nullptr || !world->isResumedGame())
+        setDeathText(deathTextForSeed(halcyx::calendarSeconds()));
     const uint32_t generation = clearGeneration_;
     for (size_t i = 0; i < triggers_.size();) {
         Trigger& trigger = *triggers_[i];

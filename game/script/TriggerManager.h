@@ -41,7 +41,8 @@ public:
 
     // Evaluates the triggers for this tick; then the exit grids and the death check.
     void update();
-    // Chooses the death text and runs the "before_first_tick" triggers once.
+    // Chooses the death text (a saved game goes on with the one it stored) and runs the
+    // "before_first_tick" triggers once.
     void startMission();
     // Fires the skill-use event with its parameters.
     void onSkillUse(EntityHandle user, EntityHandle target, const halcyx::WideString& skillName);

@@ -54,6 +54,8 @@ public:
     virtual float triggerGameSeconds() const = 0;
     // True when the world runs a multiplayer session.
     virtual bool isMultiplayerSession() const = 0;
+    // True while the world goes on from a saved game that has not been started yet.
+    virtual bool isResumedGame() const { return false; }
     // The world's trigger manager.
     virtual TriggerManager& triggerManager() = 0;
     // Switches the exit grids on (the mission has no triggers left).

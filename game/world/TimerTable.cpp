@@ -143,6 +143,13 @@ void TimerTable::startTimer(const WideString& name, bool countDown)
     startTimer(name);
 }
 
+void TimerTable::shiftRunning(int64_t ms)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!stopped[i])
+            values[i] = wrapAdd(values[i], ms);
+}
+
 void TimerTable::showTimer(const WideString& name, bool show)
 {
     const int32_t index = indexOf(name);

@@ -33,6 +33,9 @@ public:
     void startTimer(const halcyx::WideString& name, bool countDown);
     // Shows or hides a timer on the in-game screen; a missing name is reported.
     void showTimer(const halcyx::WideString& name, bool show);
+    // Moves every running timer's stamp by the milliseconds, so that its reading stays as it was when the
+    // game clock jumps by as much; stopped timers keep their frozen reading.
+    void shiftRunning(int64_t ms);
     // The reading in milliseconds (negative past a deadline); 0 for a missing name.
     int64_t getValue(const halcyx::WideString& name) const;
     // The index of the name; -1 when missing.

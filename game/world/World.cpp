@@ -105,6 +105,7 @@ void World::clear()
     entities_.reset();
     scores.reset();
     triggers.clear();
+    triggers.setDeathText(halcyx::WideString());
     spawnList.clear();
     roundSnapshot.reset();
     restoringEntities = 0;

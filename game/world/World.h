@@ -333,6 +333,8 @@ public:
     float triggerGameSeconds() const override { return worldTime; }
     // True in a multiplayer session.
     bool isMultiplayerSession() const override { return multiplayer != 0; }
+    // True from a saved game's load until its spawn.
+    bool isResumedGame() const override { return resumedGame != 0; }
     // The world's trigger manager.
     TriggerManager& triggerManager() override { return triggers; }
     // Switches the exit grids on.

@@ -48,11 +48,13 @@ constexpr int32_t kEntityListVersion = 3;
 constexpr const char* kWorldFileTag = "<world>";
 constexpr int32_t kWorldFileVersion = 70;
 constexpr const char* kSaveGameTag = "<sgd>";
-constexpr int32_t kSaveGameVersion = 7;
+constexpr int32_t kSaveGameVersion = 8;
 // The first version that holds the wind, the next alignment drift and the remembered lines of sight.
 constexpr int32_t kSaveGameWeatherVersion = 6;
 // The first version of the saved-game block that holds the debrief lines the triggers added.
 constexpr int32_t kSaveGameDebriefVersion = 7;
+// The first version that holds the text shown when the main character falls.
+constexpr int32_t kSaveGameDeathTextVersion = 8;
 constexpr const char* kSpeechListTag = "<speechList>";
 constexpr int32_t kSpeechListVersion = 1;
 constexpr int32_t kWorldBodyBuffer = 0x10000;
@@ -488,6 +490,7 @@ bool World::writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link)
         out.writeInt(line.order);
         out.writeWideString(line.key);
     }
+    out.writeWideString(triggers.deathText());
     if (!link || !link->hostsServer())
         return false;
     link->writeServerState(out);
@@ -582,6 +585,11 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
             in.readWideString(line.key);
         }
     }
+    // An older save has none: the mission's start draws one, as it did when it was saved.
+    WideString deathText;
+    if (header.version >= kSaveGameDeathTextVersion)
+        in.readWideString(deathText);
+    triggers.setDeathText(deathText);
     if (in.failed() || !link)
         return false;
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());

@@ -140,7 +140,11 @@ void World::startClock()
             const int32_t target = std::clamp(startHour, 0, 23);
             const int32_t now = calendarHour(gameTimeMs);
             const int32_t hours = target >= now ? target - now : target - now + 24;
-            gameTimeMs += gameMsFromCalendarHours(hours);
+            const int64_t shift = gameMsFromCalendarHours(hours);
+            gameTimeMs += shift;
+            // The start triggers ran before the squads came in: the timers they set count from the mission's
+            // start, not from the hours the clock skipped to reach it.
+            timers.shiftRunning(shift);
         }
     }
     if (multiplayer && options.gameTimeLimit > 0.0f)

@@ -61,12 +61,7 @@ TEST_F(GrenadeThrowTest, AGrenadeThrownAtTheGroundBurstsThereNotOnTheThrower)
     campaignData->pendingKind = MissionEncounter;
     campaignData->pendingMission = WideString("campaigns/landscapes/plains.mis");
     world().openMission(campaignData->pendingMission, true, nullptr);
-    SpawnParticipant local;
-    local.record.setName("Local");
-    local.record.networked = 1;
-    local.record.playerId = 1;
-    local.record.missionPlayer = 1;
-    local.record.team = 1;
+    SpawnParticipant local = localParticipant();
     local.squad.assign(campaignData->squadStore.begin(), campaignData->squadStore.end());
     std::vector<SpawnParticipant> participants{local};
     ASSERT_EQ(SpawnDriver::run(world(), GameOptions(), false, participants), 0);

@@ -71,12 +71,7 @@ protected:
         world().sessionFlag = 1;
         SessionLink link(&server_);
         world().openMission(campaignData->pendingMission, true, nullptr, &link);
-        SpawnParticipant local;
-        local.record.setName("Local");
-        local.record.networked = 1;
-        local.record.playerId = 1;
-        local.record.missionPlayer = 1;
-        local.record.team = 1;
+        SpawnParticipant local = localParticipant();
         local.squad.assign(campaignData->squadStore.begin(), campaignData->squadStore.end());
         std::vector<SpawnParticipant> participants{local};
         World::savedGameMode = 0;

@@ -12,6 +12,7 @@
 #   marker_of <info>                        the screen point of the party's marker
 #   map_still <name> [soft]                 screenshots until the screen stands still
 #   date_of <info>                          the packed campaign's "date YYYY-MM-DD HH:MM" line
+#   minutes <info>, header_minutes <info>   the campaign's date, the save header's date, in minutes
 # In a mission:
 #   mission_report <name>                   F6 until the quick save is written anew; its info in
 #                                           <name>.txt, the mission's units in <name>.units
@@ -70,6 +71,18 @@ marker_of() {
     awk '{ printf "%d %d\n", 27 + int($1) - int($3), 23 + int($2) - int($4) }'
 }
 date_of() { grep -m1 '^date [0-9]' "$1"; }
+# Dates. The calendar has years of 365 days in the usual months;
+# calendar(y, m, d, h, n) in awk: the date in minutes.
+calendar='function calendar(y, m, d, h, n,   l, days, i) { split("31 28 31 30 31 30 31 31 30 31 30 31", l, " ")
+  days = y * 365 + d; for (i = 1; i < m; ++i) days += l[i]; return (days * 24 + h) * 60 + n }'
+# minutes <info>: the packed campaign's date in the info in minutes.
+minutes() { date_of "$1" | awk "$calendar"'{ split($2, d, "-"); split($3, t, ":"); print calendar(d[1], d[2], d[3], t[1], t[2]) }'; }
+# header_minutes <info>: the save header's date ("Apr 10 2209.  09:00") in minutes.
+header_minutes() {
+  sed -n 's/^date "\(.*\)"$/\1/p' "$1" | tr -d '.' | awk "$calendar"'{ split($4, t, ":")
+      m = index("JanFebMarAprMayJunJulAugSepOctNovDec", $1); if (m == 0 || (m - 1) % 3) exit 1
+      print calendar($3, (m + 2) / 3, $2, t[1], t[2]) }'
+}
 
 # map_still <name> [soft]: screenshots until the screen has stood still for
 # $quiet_seconds (the party arrived, the clock's spinner stopped; in a

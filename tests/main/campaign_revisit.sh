@@ -8,10 +8,13 @@
 #   bar shows the leader's tab and portrait; the leader walks onto the exit
 #   strip along the landscape's z = 0 edge, and the world map comes back with
 #   the spot marked ("Marked Spot 1" in the map's quick save);
+#   a trip 50 pixels east and back to the spot moves the map's date on;
 #   a press on the party's marker enters the marked spot again: the squad bar
-#   shows the leader as on the first visit, a move order walks him (read back
-#   from a quick save, F6, which is written anew), and the mission's units
-#   hold only the squad;
+#   shows the leader as on the first visit, the mission goes on at the map's
+#   date (its quick save's date), a move order walks him (read back from a
+#   quick save, F6, which is written anew), and the mission's units hold only
+#   the squad; the exit strip brings the map back, its date no earlier than
+#   before the spot was entered again;
 #   Ctrl+Q and Yes leave the campaign, Escape menu by menu ends the game with
 #   exit code 0.
 # Every step is checked by what the screen or a save shows; each wait is
@@ -84,9 +87,24 @@ near marked.txt away.txt || { cat away.txt marked.txt; fail "the party is not wh
 cp "$last" "$out/campaign_revisit_marked.jpg"
 echo "back on the world map, Marked Spot 1 on it: ok"
 
-# ---- The marked spot entered again: the landscape read back from its save,
-# the squad seated as the player's own.
+# ---- The map's date moves on: a trip 50 pixels east of the spot and back
+# (the cells about the start roll no encounter).
 read -r mx my < <(marker_of marked.txt)
+press $((mx + 50)) "$my"
+map_still "trip east of the spot"
+quick_info east.txt
+read -r mx my < <(marker_of east.txt)
+press $((mx - 50)) "$my"
+map_still "trip back to the spot"
+quick_info travelled.txt
+near travelled.txt marked.txt || { cat marked.txt travelled.txt; fail "the party did not come back to the spot"; }
+map_date=$(minutes travelled.txt)
+[ "$map_date" -gt "$(minutes marked.txt)" ] || { cat marked.txt travelled.txt; fail "the trip did not move the map's date"; }
+echo "the map's date moved on to $(date_of travelled.txt): ok"
+
+# ---- The marked spot entered again: the landscape read back from its save,
+# the squad seated as the player's own, at the map's date.
+read -r mx my < <(marker_of travelled.txt)
 move_to "$mx" "$my"
 click_until "marked spot entered again" "$mx" "$my" world_map in_game
 act_and_check "leader's tab in the squad bar again" 20 "" "" squad_tab || fail "the squad bar shows no tab of the leader on the second visit"
@@ -98,6 +116,10 @@ squad_only again.units || { cat again.units; fail "the marked spot holds more th
 read -r lx lz < <(leader_at again.units)
 [ -n "${lx:-}" ] || { cat again.units; fail "the leader is not in the marked spot"; }
 echo "the marked spot entered again, the leader at $lx,$lz, the quick save written: ok"
+entered=$(header_minutes again.txt) || { cat again.txt; fail "the mission's save has no date"; }
+[ "$entered" -ge "$map_date" ] ||
+  { cat travelled.txt again.txt; fail "the marked spot goes on at its own earlier date ($entered, the map $map_date)"; }
+echo "the marked spot goes on at the map's date: ok"
 
 # ---- A move order: the view on the leader, a press 3 units further along x
 # and z (up the screen); once nobody moves, a quick save shows him there.
@@ -116,6 +138,16 @@ awk -v x="$nx" -v z="$nz" -v a="$gx" -v b="$gz" -v p="$lx" -v q="$lz" 'BEGIN {
   { cat again.units moved.units; fail "the leader did not walk to $gx,$gz"; }
 cp "$last" "$out/campaign_revisit_moved.jpg"
 echo "the leader walked from $lx,$lz to $nx,$nz: ok"
+
+# ---- Over the exit strip again: the map's date has gone on from where it was.
+xdotool key 1
+to_leader
+vx="$nx" vz="$nz"
+wait_screen "world map after the second visit" 60 "press $(view_point "$nx" 0.5)" "${world_map[@]}"
+quick_info left_again.txt
+[ "$(minutes left_again.txt)" -ge "$map_date" ] ||
+  { cat travelled.txt left_again.txt; fail "the map's date went back to $(date_of left_again.txt) after the second visit"; }
+echo "back on the world map at $(date_of left_again.txt): ok"
 
 # ---- Ctrl+Q and Yes (at 316,301) leave the campaign; Escape menu by menu
 # ends the game.

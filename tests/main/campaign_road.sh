@@ -10,7 +10,9 @@
 #   the pixels travelled on this terrain;
 #   a press on the party's marker enters the outpost (briefing, Start): the
 #   mission goes on at the map's date (its start hour is forced to 9:00: the
-#   next 9:00 from the map's date);
+#   next 9:00 from the map's date), and the convoy's timer, which the
+#   outpost's start sets to 60 seconds, reads no more than that and is not
+#   yet run out in the first quick save;
 #   the leader (key 1) reloads (R), stands sentry (F11) and walks toward the
 #   raiders until a raider lies dead in a quick save of the mission, then on
 #   until both do; the mission's save then shows its objective complete (the
@@ -41,18 +43,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/campaign_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 
-# ---- Dates. The calendar has years of 365 days in the usual months;
-# calendar(y, m, d, h, n) in awk: the date in minutes.
-calendar='function calendar(y, m, d, h, n,   l, days, i) { split("31 28 31 30 31 30 31 31 30 31 30 31", l, " ")
-  days = y * 365 + d; for (i = 1; i < m; ++i) days += l[i]; return (days * 24 + h) * 60 + n }'
-# minutes <info>: the packed campaign's date in the info in minutes.
-minutes() { date_of "$1" | awk "$calendar"'{ split($2, d, "-"); split($3, t, ":"); print calendar(d[1], d[2], d[3], t[1], t[2]) }'; }
-# header_minutes <info>: the save header's date ("Apr 10 2209.  09:00") in minutes.
-header_minutes() {
-  sed -n 's/^date "\(.*\)"$/\1/p' "$1" | tr -d '.' | awk "$calendar"'{ split($4, t, ":")
-      m = index("JanFebMarAprMayJunJulAugSepOctNovDec", $1); if (m == 0 || (m - 1) % 3) exit 1
-      print calendar($3, (m + 2) / 3, $2, t[1], t[2]) }'
-}
 # leader_line <info>: the squad's first member line.
 leader_line() { grep -m1 '^member ' "$1"; }
 # tagged <info> <skill>: the leader has the skill tagged.
@@ -148,6 +138,12 @@ report() {
 # <z> prints the point of a place on the ground.
 screen_of() { awk -v x="$1" -v z="$2" 'BEGIN { printf "%d %d\n", 400 + 24 * (x - z), 328 - 12 * (x + z) }'; }
 report before
+# The convoy's timer counts its 60 seconds from the mission's start, not from the hours its start hour moved
+# the clock on; the quick save comes a few seconds after the Start.
+convoy=$(awk '$1 == "timer" && $2 == "convoy" && $4 == "down" { print int($3) }' before.report)
+[ -n "$convoy" ] && [ "$convoy" -gt 0 ] && [ "$convoy" -le 60 ] ||
+  { grep '^timer' before.report; fail "the convoy's timer reads ${convoy:-nothing} at the start, not up to 60 seconds"; }
+echo "the convoy's timer at $convoy seconds at the start: ok"
 # Raiders are the units of team 2; the squad's of team 1.
 fallen_raider() { awk '$9 == 2 && ($17 == "Death" || $15 ~ /^-?0\//) { found = 1 } END { exit !found }' "$1"; }
 leader_standing() { awk '$9 == 1 && $17 != "Death" { found = 1 } END { exit !found }' "$1"; }

@@ -7,11 +7,12 @@
 #   tagged, the Skilled trait -> Done -> world map: the quick save holds the
 #   leader by that name with those tags;
 #   the outpost (its briefing, Start): the leader reloads, stands sentry and
-#   walks toward the raiders until a quick save shows both down; he walks near
+#   walks toward the raiders until a quick save shows both down; the objective
+#   completes (the convoy, once its timer has run out); he walks near
 #   the Supply Crate, one click on it walks him over and its loot panel opens
 #   with the scrip, the grenades and the mine; Take All moves them into his
 #   grid, a grenade dragged onto his first hand and thrown at open ground (the hand's
-#   count goes down); the objective completes (the convoy), the exit strip brings
+#   count goes down); the exit strip brings
 #   the world map back with the bunker made known;
 #   the bunker: a press on it sends the party there, a press on the party's
 #   marker enters it (briefing, Start); the leader walks near the trader, a
@@ -149,6 +150,18 @@ raiders_down during.units || { cat during.units; fail "the outpost's raiders are
 cp "$last" "$out/campaign_whole_fight.jpg"
 echo "the outpost's raiders are down after $round rounds: ok"
 
+# ---- The outpost's objective: the convoy comes through once its timer (60
+# seconds from the mission's start) has run out with no raider standing; its
+# movie plays over the map view before the squad goes on.
+deadline=$(until_after 120)
+until grep -q '^objective OUTPOST_HOLD complete$' during.report; do
+  [ "$SECONDS" -lt "$deadline" ] || { cat during.report; fail "the outpost's objective was not completed"; }
+  map_still "convoy" soft || true
+  mission_report during
+done
+map_still "outpost after the convoy" soft || true
+echo "the outpost's objective complete: ok"
+
 # ---- The Supply Crate at 8,12: the leader walks near, the view brought to
 # him; one click on the crate walks him over and opens its loot panel, though
 # the fight spent his action points (points taken from a look at the
@@ -197,16 +210,8 @@ mission_report thrown
 leader_standing thrown.units || { cat thrown.units; fail "the leader fell to his own grenade"; }
 echo "a grenade thrown: ok"
 
-# ---- The outpost's objective: the convoy comes through once its timer has
-# run out with no raider standing; then the exit strip along the map's z = 0
-# edge, walked onto, brings the world map back.
-deadline=$(until_after 120)
-until grep -q '^objective OUTPOST_HOLD complete$' during.report; do
-  [ "$SECONDS" -lt "$deadline" ] || { cat during.report; fail "the outpost's objective was not completed"; }
-  map_still "convoy" soft || true
-  mission_report during
-done
-echo "the outpost's objective complete: ok"
+# ---- The exit strip along the map's z = 0 edge, walked onto, brings the
+# world map back.
 in_view 8 0.5
 wait_screen "world map after the outpost" 90 "press $(view_point "$vx" 0.5)" "${world_map[@]}"
 quick_info after.txt

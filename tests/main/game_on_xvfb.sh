@@ -86,7 +86,9 @@ until [ -s display.txt ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
 [ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 display.txt)"
 unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+# The sound plays into SDL's dummy output; a script that sets $sound_output to
+# "none" starts the game with no output device at all (its sound does not start).
+if [ "${sound_output:-dummy}" = none ]; then export SDL_AUDIODRIVER=no-such-driver; else export SDL_AUDIODRIVER=dummy; fi
 
 # find_window <pid> [--onlyvisible]: prints the game's first window once it is
 # there (nothing when the game ends first or none came in 60 stretched seconds).

@@ -15,7 +15,9 @@
 # leader's tab; the tab picks him, the right button sends him at the enemy
 # (found by the red ring under it), again whenever a quick save (F6) read by
 # kyvtool shows the enemy not hurt since, until the kill ends the mission on
-# the victory screen. Escape then ends the game with exit code 0.
+# the victory screen. The game runs with no sound output, so the victory
+# screen has no music to end it: it stays until a key, which leads to the
+# title screen. Escape then ends the game with exit code 0.
 #   kill_mission.sh <kyv> <data-folder> <kyvtool> <shot_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -25,6 +27,8 @@ kyvtool="$3"
 probe="$4"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x "$kyvtool" ] && [ -x "$probe" ] || { echo "kyvtool or the screenshot probe missing"; exit 1; }
+# No sound output: the end screen's music never plays.
+sound_output=none
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/editors_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
@@ -163,8 +167,9 @@ ring=(${line#ink })
 [ "${line%% *}" = ink ] && [ "${ring[0]}" -gt 0 ] || fail "no enemy on a red ring in the mission: $line"
 enemy="$(((ring[1] + ring[3]) / 2)) $(((ring[2] + ring[4]) / 2 - 4))"
 # The victory screen: the end screen's picture over the whole window (its sky's blue at the top left,
-# its gold at both sides, the hill's brown), shown while its music plays; a press or a key closes it, so
-# input is given only on a screenshot taken just before that still shows the mission's HUD.
+# its gold at both sides, the hill's brown), shown until a key or a press (its music, which would end it,
+# does not play without sound output), so input is given only on a screenshot taken just before that
+# still shows the mission's HUD.
 victory=(60,60=363a46 100,300=9e855c 740,300=978057 60,470=583d2a tolerance=40)
 # The fight, in rounds, read through the quick save: F6 writes core/user/save/quicksave.sav, and kyvtool
 # reports its units ("unit <index> <class> player <p> control <c> team <t> at <x> <y> <z> hp <hp>/<max>
@@ -242,6 +247,10 @@ while :; do
   hp="$now" posture="$now_posture"
 done
 echo "victory after $attacks attacks in $round rounds: ok"
+# A key on the victory screen: the title screen.
+act_and_check "title screen after a key on the victory screen" 20 "xdotool key space" "" shows "${main_menu[@]}" ||
+  { cat probe.txt; fail "the title screen did not come after a key on the victory screen"; }
+echo "victory screen until a key: ok"
 escape_out 6 || fail "Escape did not end the game"
 [ "$rc" -eq 0 ] || fail "the game ended with $rc"
 echo "kill mission: ok"

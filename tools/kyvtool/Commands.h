@@ -55,6 +55,8 @@ void printState(kyv::World& world);
 void printUnits(kyv::World& world);
 // Prints one line per objective the mission's triggers added: its key and whether it is complete or open.
 void printObjectives(kyv::World& world);
+// One line per mission timer: its name, its reading in seconds, counting down or up, running or stopped.
+void printTimers(kyv::World& world);
 // Prints one line per seat of a participant or of the computer: its control, its squad's size and each hot-key
 // group's size.
 void printPlayers(kyv::World& world);

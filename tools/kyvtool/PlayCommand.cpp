@@ -938,6 +938,15 @@ void printObjectives(kyv::World& world)
         std::printf("objective %s %s\n", objective.toUtf8().c_str(), world.isKeyDimmed(objective) ? "complete" : "open");
 }
 
+void printTimers(kyv::World& world)
+{
+    const kyv::TimerTable& timers = world.timers;
+    for (size_t i = 0; i < timers.names.size(); ++i)
+        std::printf("timer %s %.1f %s %s\n", timers.names[i].toUtf8().c_str(),
+                    static_cast<double>(world.timerValueMs(timers.names[i])) / 1000.0,
+                    timers.countingDown[i] != 0 ? "down" : "up", timers.stopped[i] != 0 ? "stopped" : "running");
+}
+
 namespace {
 
 // A mission or saved game played as the local host.
@@ -1012,6 +1021,7 @@ int runSession(PlayRequest& request)
             printTraps(world);
             printFlags(world);
             printObjectives(world);
+            printTimers(world);
         }
     }
     kyv::World::current.reset();

@@ -51,6 +51,20 @@ WSingleRecruit::~WSingleRecruit()
             savedSelection_.restore(*player);
 }
 
+bool WSingleRecruit::goesToPool(Entity& member)
+{
+    if (!campaignData)
+        return false;
+    if (!campaignData->isEmpty())
+        return true;
+    // Outside a campaign only a recruit the pool offered goes back to it.
+    const WideString name = member.entPath();
+    for (const Recruit& recruit : campaignData->recruitsPool)
+        if (recruit.name == name)
+            return true;
+    return false;
+}
+
 Player* WSingleRecruit::localPlayer() const
 {
     return main_.localPlayer();
@@ -168,8 +182,10 @@ void WSingleRecruit::removeMember(int32_t index)
             vehicle->use(member, EntityHandle());
     }
     candidates_.push_back(member);
-    if (campaignData)
+    if (goesToPool(*entity))
         campaignData->updateRecruit(member, WideString("add"));
+    else
+        dismissed_.push_back(member);
     refreshList();
     selectRowOf(member);
     selectCharacter(member);
@@ -188,14 +204,17 @@ void WSingleRecruit::onClose()
         Player* player = localPlayer();
         EntityHandle recruiter = main_.recruiter();
         const halcyx::Vector3 at = recruiter.get()->position;
-        // Without a campaign (a tutorial) there is no pool to take a dismissed member: he stays
-        // with the squad rather than being lost.
-        if (!campaignData && player != nullptr) {
-            for (EntityHandle candidate : candidates_)
-                if (candidate.isValid() && memberCount() < maxMembers())
-                    player->addMember(candidate);
-            candidates_.clear();
+        // Without a campaign (a tutorial) there is no pool to take a dismissed member of the squad's own:
+        // he stays with the squad rather than being lost.
+        if (player != nullptr) {
+            for (EntityHandle member : dismissed_)
+                for (EntityHandle& candidate : candidates_)
+                    if (candidate == member && candidate.isValid() && memberCount() < maxMembers()) {
+                        player->addMember(candidate);
+                        candidate = EntityHandle();
+                    }
         }
+        dismissed_.clear();
         for (int32_t i = 0; player != nullptr && world != nullptr && i < player->memberCount(); ++i) {
             EntityHandle member = player->getMember(i);
             Entity* entity = member.get();

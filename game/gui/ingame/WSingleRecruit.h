@@ -4,8 +4,10 @@
 // player's squad in the running world at once. A recruit becomes a member
 // at once, a dismissed member goes back to the pool; the leader stays. On
 // closing, new members are placed at the recruiter and the characters not
-// taken are destroyed.
+// taken are destroyed. Outside a campaign (a tutorial) there is no pool to
+// take a dismissed member of the squad's own: he stays with the squad.
 #include <cstdint>
+#include <vector>
 
 #include "game/gui/character/WRecruit.h"
 #include "game/world/SavedSelection.h"
@@ -29,7 +31,8 @@ public:
     int32_t memberSlots() override;
     // The selected candidate joins the local player; its pool state becomes "remove".
     void addMember(int32_t index) override;
-    // The member (never the leader) leaves the squad and the map and is offered again, pool state "add".
+    // The member (never the leader) leaves the squad and the map and is offered again, pool state "add" when
+    // the pool takes him back (goesToPool); otherwise he rejoins the squad when the panel closes.
     void removeMember(int32_t index) override;
     // Back to panel mode 0.
     void finish() override;
@@ -41,10 +44,14 @@ private:
     // Reads the pool's characters into the world and keeps those that may be offered.
     void makeCandidates();
     Player* localPlayer() const;
+    // Whether the pool takes the dismissed member back: in a campaign always, outside one (a tutorial)
+    // only a recruit the pool offered.
+    static bool goesToPool(Entity& member);
 
     WGameMain& main_;
     WGameWorld* view_ = nullptr;
     SavedSelection savedSelection_;
+    std::vector<EntityHandle> dismissed_; // members dismissed on this screen that no pool takes, in order
     uint8_t closed_ = 0;
 };
 

@@ -237,8 +237,14 @@ void WSaveLoad::refreshList()
         rows.push_back(new WSaveGameItem(entry, select, activate));
     }
     list_->setItems(rows);
-    if (!rows.empty())
-        list_->selectIndex(saveMode_ || last < 0 ? 0 : last, true);
+    if (!rows.empty()) {
+        // The list opens at its top, the newest save whole; it scrolls only to a preselected row that the
+        // first page does not show whole (scrolling to any other row would cut the newest off at the top).
+        const int32_t index = saveMode_ || last < 0 ? 0 : last;
+        list_->selectIndex(index, false);
+        if (rows[static_cast<size_t>(index)]->layoutRect().bottom > list_->height())
+            list_->scrollToIndex(index);
+    }
     showSelected();
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/GameData.h"
 #include "game/entity/Entity.h"
 #include "game/world/LocalTickGate.h"
+#include "game/world/SpawnDriver.h"
 #include "halcyx/file/FileManager.h"
 #include "tests/game/world/WorldFixture.h"
 #include "tests/support/TestPaths.h"
@@ -45,6 +46,19 @@ protected:
             now += 100;
             world().updateFrame(now, &gate, nullptr);
         }
+    }
+
+    // The single player's participant as the local client seats it: player 1 in the mission's first seat, on
+    // team 1, with no squad yet.
+    static SpawnParticipant localParticipant()
+    {
+        SpawnParticipant local;
+        local.record.setName("Local");
+        local.record.networked = 1;
+        local.record.playerId = 1;
+        local.record.missionPlayer = 1;
+        local.record.team = 1;
+        return local;
     }
 
     // The tagged unit, which must be the only one of its tag.

@@ -133,12 +133,7 @@ protected:
             world().setHandler(&panels_);
             panels_.loot = panels_.barter = panels_.recruit = EntityHandle();
             panels_.said.clear();
-            SpawnParticipant local;
-            local.record.setName("Local");
-            local.record.networked = 1;
-            local.record.playerId = 1;
-            local.record.missionPlayer = 1;
-            local.record.team = 1;
+            SpawnParticipant local = localParticipant();
             // The squad comes as unit records: the demo's first soldier.
             const char* soldier = "entities/squad/demo/soldier_1.ent";
             local.squad.push_back(network ? character(soldier)

@@ -105,6 +105,7 @@ protected:
         w.kadletPageKeys = {{WideString("b1"), WideString("b2")}, {}};
         w.addDebriefLine(2, WideString("debrief_found"));
         w.addDebriefLine(1, WideString("debrief_start"));
+        w.triggers.setDeathText(WideString("TUT_LOST"));
     }
 
     // The block as the world writes it through the link, followed by the next section's header.
@@ -136,6 +137,7 @@ protected:
         w.nextWindChange = 99;
         w.nextAlignmentDriftMs = 7;
         w.sightCache[(1u << 16) | 2u] = World::SightEntry{1, 0};
+        w.triggers.setDeathText(WideString("failure03"));
     }
 
     Server host;
@@ -210,6 +212,8 @@ TEST_F(SaveGameDataTest, TheCurrentVersionRoundTripsEveryItemTheTurnOrderAndTheS
     EXPECT_EQ(w.debriefLines[0].key, WideString("debrief_found"));
     EXPECT_EQ(w.debriefLines[1].order, 1);
     EXPECT_EQ(w.debriefLines[1].key, WideString("debrief_start"));
+    // The text shown when the main character falls, as the mission's triggers chose it.
+    EXPECT_EQ(world().triggers.deathText().toUtf8(), "TUT_LOST");
 
     EXPECT_EQ(loaded.elapsed(), 12.5f);
     EXPECT_EQ(loaded.tickLength(), 0.07f);
