@@ -42,8 +42,9 @@ endif()
 # kyv_fuzzer(name [CONTENT] SOURCES ... LIBS ...): one fuzz target. With KYV_FUZZ under
 # clang it is a libFuzzer executable of its own; CONTENT makes it depend on the
 # built-in content it reads (the build's data folder). Otherwise its sources
-# become an object library whose entry is renamed after the target, and the
-# seed runner of fuzz/ links every target into one executable (see fuzz/).
+# become an object library carrying the same libraries, which fuzz/ links with
+# the seed runner into an executable of the target's own, so that a library
+# missing from the list fails that link as it fails the libFuzzer build.
 function(kyv_fuzzer name)
   cmake_parse_arguments(A "CONTENT" "" "SOURCES;LIBS" ${ARGN})
   if(KYV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES Clang)
@@ -61,11 +62,13 @@ function(kyv_fuzzer name)
     return()
   endif()
   add_library(${name}_seeded OBJECT ${A_SOURCES})
+  if(A_CONTENT AND TARGET kyv_content)
+    add_dependencies(${name}_seeded kyv_content)
+  endif()
   set_target_properties(${name}_seeded PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name}_seeded PUBLIC ${A_LIBS})
   target_include_directories(${name}_seeded PRIVATE ${KYV_ROOT})
-  target_compile_definitions(${name}_seeded PRIVATE LLVMFuzzerTestOneInput=kyvFuzzEntry_${name}
-                             KYV_FUZZ_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+  target_compile_definitions(${name}_seeded PRIVATE KYV_FUZZ_DATA_DIR="${CMAKE_BINARY_DIR}/data")
   target_compile_options(${name}_seeded PRIVATE ${KYV_DRIVER_OPTIONS})
   set_property(GLOBAL APPEND PROPERTY KYV_FUZZ_TARGETS ${name})
   set_property(GLOBAL PROPERTY KYV_FUZZ_FOLDER_${name} ${CMAKE_CURRENT_SOURCE_DIR})

@@ -189,6 +189,8 @@ std::vector<Table> handWrittenTables()
           {"log_saveRefusedPanel", "The game cannot be saved while this window is open."},
           {"log_saveRefusedNoSquad", "The game cannot be saved: no member of your squad is alive."},
           {"log_saveRefusedNetwork", "A network game cannot be saved or loaded."},
+          {"log_keyBindingsBadLine", "The key bindings in %s could not be read at line %d: that line binds no key."},
+          {"log_keyBindingsNone", "%s binds no key: the game's own key bindings are used."},
           {"kadlet_briefings", "Briefings"},
           {"name_mm_normal", "Mission"},
           {"desc_mm_normal", "Play the mission as its maker set it up."},

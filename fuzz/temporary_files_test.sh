@@ -1,15 +1,14 @@
 #!/bin/bash
 # The fuzz targets that write their inputs to files put them under the
 # system's temporary folder in names of their own and leave nothing behind.
-#   temporary_files_test.sh <seed-runner> <work-folder> <target> <seeds-folder>...
+#   temporary_files_test.sh <work-folder> <target's seed runner> <seeds-folder>...
 set -eu
-runner=$1
-work=$2
-shift 2
+work=$1
+shift
 rm -rf "$work"
 mkdir -p "$work"
 while [ $# -ge 2 ]; do
-    TMPDIR="$work" "$runner" "$1" "$2"
+    TMPDIR="$work" "$1" "$2"
     left=$(ls -A "$work")
     [ -z "$left" ] || { echo "$1 left behind in the temporary folder: $left" >&2; exit 1; }
     shift 2

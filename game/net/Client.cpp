@@ -434,6 +434,28 @@ void Client::resetForGame()
     ownPlayer_.loaded = 0;
 }
 
+ClientQueues Client::saveQueues()
+{
+    if (server_)
+        server_->poll();
+    poll();
+    ClientQueues queues;
+    queues.frameLimit = frameLimit_;
+    queues.lastSendTick = lastSendTick_;
+    queues.outgoing = outgoing_;
+    for (const std::unique_ptr<CommandFrame>& frame : receivedFrames_)
+        queues.frames.push_back(frame->clone());
+    return queues;
+}
+
+void Client::restoreQueues(ClientQueues&& queues)
+{
+    frameLimit_ = queues.frameLimit;
+    lastSendTick_ = queues.lastSendTick;
+    outgoing_ = std::move(queues.outgoing);
+    receivedFrames_ = std::move(queues.frames);
+}
+
 bool Client::chooseSquadAndPlay()
 {
     if (!chooseSquad())
@@ -537,15 +559,17 @@ void Client::enterMission()
     bool savedGame = false;
     try {
         // A saved game holds the hosted server's record after the world's own.
-        SessionLink link(server_.get());
+        SessionLink link(server_.get(), this);
         world.openMission(missionPath_, true, nullptr, &link);
         halcyx::WideString extension;
         halcyx::splitPath(missionPath_, nullptr, nullptr, &extension);
         savedGame = sameTableName(extension, halcyx::WideString("sav"));
-        // A saved game goes on from its own tick: the world runs on its own up to the
-        // server's next frame, which the server's saved clock sends, instead of waiting
-        // at the saved tick for a frame that never comes.
-        if (link.keptFrameTick() > 0)
+        // A saved game goes on from its own tick: the client's saved queues hold the frames
+        // still to run and the frame limit. A save without them (an older one, or one a
+        // headless run wrote) runs on its own up to the server's next frame, which the
+        // server's saved clock sends, instead of waiting at the saved tick for a frame that
+        // never comes.
+        if (!link.restoredQueues() && link.keptFrameTick() > 0)
             frameLimit_ = link.keptFrameTick();
     } catch (const halcyx::XRuntime& error) {
         loadingMission_ = 0;

@@ -28,6 +28,7 @@
 
 #include "common/GameOptions.h"
 #include "game/entity/handle/EntityHandle.h"
+#include "game/net/ClientQueues.h"
 #include "game/net/CommandFrame.h"
 #include "game/net/GameCommand.h"
 #include "game/net/InputRecording.h"
@@ -431,6 +432,12 @@ public:
     int32_t frameLimit() const { return frameLimit_; }
     void setFrameLimit(int32_t limit) { frameLimit_ = limit; }
     int32_t lastSendTick() const { return lastSendTick_; }
+    // The orders under way, for a saved game: first the messages the local network holds are taken in, as the
+    // next update takes them in before anything else, then the unsent commands, the frames not yet run, the
+    // frame limit and the last send's tick are copied out.
+    ClientQueues saveQueues();
+    // A loaded game goes on with the orders a saved game kept.
+    void restoreQueues(ClientQueues&& queues);
     // After this game the multiplayer loop opens the lobby again instead of leaving the session.
     bool returnsToLobby() const { return returnToLobby_ != 0; }
     void setReturnToLobby(bool on) { returnToLobby_ = on ? 1 : 0; }

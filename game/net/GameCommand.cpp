@@ -2,6 +2,9 @@
 
 #include <bit>
 
+#include "halcyx/format/BIStream.h"
+#include "halcyx/format/BOStream.h"
+
 namespace kyv {
 
 namespace {
@@ -74,6 +77,20 @@ GameCommand GameCommand::read(const uint8_t* in)
     command.handleB = getHandle(in + 19);
     command.parameter = getU32(in + 23);
     return command;
+}
+
+void GameCommand::write(halcyx::BOStream& out) const
+{
+    uint8_t bytes[kSize];
+    write(bytes);
+    out.write(bytes, static_cast<int32_t>(kSize));
+}
+
+GameCommand GameCommand::read(halcyx::BIStream& in)
+{
+    uint8_t bytes[kSize] = {};
+    in.read(bytes, static_cast<int32_t>(kSize));
+    return read(bytes);
 }
 
 } // namespace kyv

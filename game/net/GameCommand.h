@@ -10,6 +10,11 @@
 #include "game/entity/handle/EntityHandle.h"
 #include "halcyx/math/Vector3.h"
 
+namespace halcyx {
+class BIStream;
+class BOStream;
+} // namespace halcyx
+
 namespace kyv {
 
 struct GameCommand {
@@ -84,6 +89,10 @@ struct GameCommand {
     Bytes toBytes() const;
     // The command of the 27 bytes at `in`.
     static GameCommand read(const uint8_t* in);
+    // Writes the 27 bytes to a stream.
+    void write(halcyx::BOStream& out) const;
+    // The command of the next 27 bytes of a stream (a short read fails the stream).
+    static GameCommand read(halcyx::BIStream& in);
     bool operator==(const GameCommand&) const = default;
 
     uint8_t code = 0;

@@ -205,6 +205,11 @@ void Server::writeState(halcyx::BOStream& out) const
     out.writeFloat(nextTickTime_);
     out.writeInt(tick_);
     out.writeInt(nextFrameTick_);
+    // The orders that reached the server and wait for their frame go on in the loaded game.
+    pendingFrame_.write(out);
+    out.writeUInt(static_cast<uint32_t>(waiting_.size()));
+    for (const GameCommand& command : waiting_)
+        command.write(out);
 }
 
 void Server::resumeClockAt(int32_t worldTick, float tickLength)
@@ -245,6 +250,23 @@ int32_t Server::readState(halcyx::BIStream& in)
     const int32_t nextFrameTick = in.readInt();
     if (in.failed())
         return 0;
+    CommandFrame pending;
+    std::deque<GameCommand> waiting;
+    if (header.version >= 2) {
+        if (!pending.read(in))
+            return 0;
+        const uint32_t count = in.readUInt();
+        if (in.failed() || count > maxWaitingCommands || !in.fits(uint64_t{GameCommand::kSize} * count)) {
+            in.addState(halcyx::Stream::Fail);
+            return 0;
+        }
+        for (uint32_t i = 0; i < count; ++i)
+            waiting.push_back(GameCommand::read(in));
+        if (in.failed())
+            return 0;
+    }
+    pendingFrame_ = std::move(pending);
+    waiting_ = std::move(waiting);
     elapsed_ = elapsed;
     tickLength_ = tickLength;
     nextTickTime_ = nextTickTime;

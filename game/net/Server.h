@@ -54,9 +54,9 @@ public:
     static constexpr int32_t maxTicksPerCall = 1000;
     // Ticks between two command frames.
     static constexpr int32_t defaultTicksPerFrame = 4;
-    // Tag and version of the saved clock record.
+    // Tag and version of the saved clock record; version 2 adds the commands held for the frames to come.
     static constexpr const char* stateTag = "<SSG>";
-    static constexpr int32_t stateVersion = 1;
+    static constexpr int32_t stateVersion = 2;
 
     // Options zeroed but for a clock-seeded byte 0; publishes the session data at once.
     Server();
@@ -83,10 +83,11 @@ public:
     void tick(float seconds, uint8_t singleTick, int32_t worldTick = 0) override;
     // One checksum value travels in the next frame's header; any other count goes out as message 3.
     void broadcastChecksums(const std::vector<int32_t>& values, int32_t frame);
-    // Writes the clock record ("<SSG>").
+    // Writes the clock record ("<SSG>") with the frame being collected and the commands waiting.
     void writeState(halcyx::BOStream& out) const;
-    // Reads the clock record; answers nextFrameTick, or 0 with the stream put back where it was on another tag
-    // (a version it does not know fails the stream).
+    // Reads the clock record (and from version 2 the commands held); answers nextFrameTick, or 0 with the
+    // stream put back where it was on another tag (a version it does not know or a malformed record fails the
+    // stream and changes nothing).
     int32_t readState(halcyx::BIStream& in);
     // Sets the frame clock as it stands once it has run to the world's tick (a world run without it, as the
     // headless tools run one, saved with the clock its game would have): the next frame the first after the tick.

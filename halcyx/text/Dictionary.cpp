@@ -93,28 +93,9 @@ private:
     std::string bytes_;
 };
 
-} // namespace
-
-Dictionary::Dictionary() = default;
-
-Dictionary::~Dictionary() = default;
-
-bool Dictionary::load(const WideString& path)
-{
-    RefPtr<File> file = fileManager.open(path, openRead);
-    if (!file)
-        return false;
-    // The file stays in the chain while it is read, so that includes can
-    // recognise a cycle.
-    loading_.push_back(includeKey(path));
-    struct Leave {
-        std::vector<String>& chain;
-        ~Leave() { chain.pop_back(); }
-    } leave{loading_};
-    return loadFile(file.get(), path);
-}
-
-bool Dictionary::loadFile(File* file, const WideString& name)
+// The text of a whole dictionary file: 8-bit (after a UTF-8 byte-order mark if there is one), or UTF-16
+// after FF FE; false when the file does not read.
+bool readFileText(File* file, std::u16string& text)
 {
     if (!file)
         return false;
@@ -124,8 +105,7 @@ bool Dictionary::loadFile(File* file, const WideString& name)
     std::string bytes(static_cast<std::size_t>(length), '\0');
     if (length > 0 && file->read(bytes.data(), length) != length)
         return false;
-
-    std::u16string text;
+    text.clear();
     if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
         text.reserve(bytes.size() / 2);
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -138,12 +118,86 @@ bool Dictionary::loadFile(File* file, const WideString& name)
         for (std::size_t i = start; i < bytes.size(); ++i)
             text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]));
     }
+    return true;
+}
+
+} // namespace
+
+Dictionary::Dictionary() = default;
+
+Dictionary::~Dictionary() = default;
+
+bool Dictionary::load(const WideString& path)
+{
+    return loadPath(path, nullptr);
+}
+
+bool Dictionary::loadSkippingBadLines(const WideString& path, std::vector<int32_t>& skipped)
+{
+    return loadPath(path, &skipped);
+}
+
+bool Dictionary::loadPath(const WideString& path, std::vector<int32_t>* skipped)
+{
+    RefPtr<File> file = fileManager.open(path, openRead);
+    if (!file)
+        return false;
+    // The file stays in the chain while it is read, so that includes can
+    // recognise a cycle.
+    loading_.push_back(includeKey(path));
+    struct Leave {
+        std::vector<String>& chain;
+        ~Leave() { chain.pop_back(); }
+    } leave{loading_};
+    if (!skipped)
+        return loadFile(file.get(), path);
+    std::u16string text;
+    if (!readFileText(file.get(), text))
+        return false;
+    // The text ends at its first 0 character, as the reader takes it.
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    // Each pass reads on from the line after the last stop: what came before is blanked, its line feeds
+    // kept so that the lines keep their numbers, and the entries read before the stop stay.
+    for (;;) {
+        if (parse(toWide(text), path) || failedLine_ == 0)
+            return true;
+        skipped->push_back(failedLine_);
+        const std::size_t end = text.find(u'\n', failedAt_);
+        if (end == std::u16string::npos)
+            return true;
+        for (std::size_t i = 0; i < end; ++i)
+            if (text[i] != u'\n')
+                text[i] = u' ';
+    }
+}
+
+bool Dictionary::loadFile(File* file, const WideString& name)
+{
+    std::u16string text;
+    if (!readFileText(file, text))
+        return false;
     return parse(toWide(text), name);
 }
 
 bool Dictionary::parse(const WideString& text, const WideString& name)
 {
+    std::size_t stoppedAt = 0;
+    int32_t stoppedLine = 0;
+    const bool read = parseEntries(text, name, stoppedAt, stoppedLine);
+    failedAt_ = read ? 0 : stoppedAt;
+    failedLine_ = read ? 0 : stoppedLine;
+    return read;
+}
+
+bool Dictionary::parseEntries(const WideString& text, const WideString& name, std::size_t& stoppedAt,
+                              int32_t& stoppedLine)
+{
     DictionaryTokenizer reader(text, name.toNarrow(), 1);
+    const auto stop = [&] {
+        stoppedAt = reader.position();
+        stoppedLine = reader.line();
+        return false;
+    };
     if (reader.atEnd())
         return true;
     std::u16string key;
@@ -151,30 +205,37 @@ bool Dictionary::parse(const WideString& text, const WideString& name)
     key.reserve(128);
     value.reserve(4096);
     for (;;) {
-        if (!reader.readToken(key))
-            return false;
+        if (!reader.readToken(key)) {
+            // Nothing but separators and comments: no line to blame.
+            if (reader.atEnd() && !reader.malformed()) {
+                stoppedAt = reader.position();
+                stoppedLine = 0;
+                return false;
+            }
+            return stop();
+        }
         if (key.empty()) {
             HX_WARNING("%s:%d: encountered empty token", reader.name().c_str(), reader.line());
             reader.skipChar();
         } else if (key == u"=") {
             HX_WARNING("%s:%d: expected token not =", reader.name().c_str(), reader.line());
-            return false;
+            return stop();
         } else if (key[0] == u'{') {
             HX_WARNING("%s:%d: expected token not {", reader.name().c_str(), reader.line());
-            return false;
+            return stop();
         } else if (key[0] == u'#') {
             if (!runCommand(reader))
-                return false;
+                return stop();
         } else {
             if (!reader.readToken(value))
-                return false;
+                return stop();
             if (value == u"=") {
                 // "key = value": the value is the token after "=", even when
                 // the text ends there.
                 value.clear();
                 reader.readToken(value);
                 if (reader.malformed())
-                    return false;
+                    return stop();
             }
             insert(toWide(key), toWide(value));
         }

@@ -3,6 +3,7 @@
 // multimap from key to value (keys may repeat; a lookup takes the first
 // value, a random pick chooses among a key's values), read from and written
 // to dictionary files (settings, text tables, styles, key bindings, data tables).
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -36,6 +37,13 @@ public:
     bool loadFile(File* file, const WideString& name);
     // Adds the entries of the text (up to its first 0 character); entries before a failure stay.
     bool parse(const WideString& text, const WideString& name);
+    // The line at which the last parse stopped on text it could not read; 0 when it read to the end or
+    // found nothing but separators and comments.
+    int32_t failedLine() const { return failedLine_; }
+    // Adds the entries of a dictionary file as load does, except that where the reader stops on text it
+    // cannot read, the rest of that line is passed over and reading goes on at the next line; the lines
+    // passed over are appended to skipped. False when the file does not open or read.
+    bool loadSkippingBadLines(const WideString& path, std::vector<int32_t>& skipped);
     // Adds an entry after every existing entry of the key; true.
     bool insert(const WideString& key, const WideString& value);
     // The first value of the key (substituted), or "" when the key is absent.
@@ -68,14 +76,20 @@ private:
     };
     using Entries = std::multimap<WideString, WideString, KeyOrder>;
 
+    // Loads a file; with skipped, reading goes on past the lines the reader cannot take (loadSkippingBadLines).
+    bool loadPath(const WideString& path, std::vector<int32_t>* skipped);
     // Runs the command after a '#' key ("include" with a path); false for an unknown command.
     bool runCommand(DictionaryTokenizer& reader);
     // The value as get hands it out.
     WideString handOut(const WideString& value) const;
+    // The entries of the text; where it stops on text it cannot read, stoppedAt and stoppedLine tell where.
+    bool parseEntries(const WideString& text, const WideString& name, std::size_t& stoppedAt, int32_t& stoppedLine);
 
     Entries entries_;
     const Dictionary* substitutions_ = nullptr;
     std::vector<String> loading_; // the files being loaded, outermost first (includes)
+    int32_t failedLine_ = 0;
+    std::size_t failedAt_ = 0; // the character the last failed parse stopped at
 };
 
 // Splits the text into dictionary tokens ("=" and "#" included) into tokens

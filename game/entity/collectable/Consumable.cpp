@@ -426,7 +426,8 @@ float Consumable::getBoostValue(EntityHandle /*actor*/)
     if (primary.temporaryEffect == 0)
         return 0.0f;
     const Stats& s = primary.stats;
-    const int32_t sum = s.value(Stats::Strength) + s.value(Stats::Perception) + s.value(Stats::Endurance) +
+    // Summed wide: a record may carry any 32-bit change, and five of them overflow 32 bits.
+    const int64_t sum = int64_t{s.value(Stats::Strength)} + s.value(Stats::Perception) + s.value(Stats::Endurance) +
         s.value(Stats::Agility) + s.value(Stats::Luck);
     return sum > 0 ? 1.0f : 0.0f;
 }

@@ -215,6 +215,8 @@ halcyx::WWindow* WGameMain::innermostUnderMouse() const
 
 void WGameMain::onUpdate()
 {
+    // Told once the window runs, so that the notices show over the view.
+    tellKeyBindingNotices();
     texts_->update(frameTime());
     updateStatusWords();
     // A scroll key no longer held stops its scrolling (key code 0 is never held).
@@ -744,7 +746,7 @@ bool WGameMain::localGroups(std::vector<std::vector<EntityHandle>>& groups)
 
 SaveStateLink* WGameMain::saveLink()
 {
-    campaignLink_ = std::make_unique<SessionLink>(client_ != nullptr ? client_->server() : nullptr);
+    campaignLink_ = std::make_unique<SessionLink>(client_ != nullptr ? client_->server() : nullptr, client_);
     return campaignLink_.get();
 }
 
@@ -849,7 +851,7 @@ void WGameMain::quickSave()
             restore.wait = std::make_unique<WKYVStatus>(this);
             bool saved = false;
             if (!campaignData || campaignData->isEmpty()) {
-                SessionLink link(client_ != nullptr ? client_->server() : nullptr);
+                SessionLink link(client_ != nullptr ? client_->server() : nullptr, client_);
                 saved = world->saveMission(path, restore.wait.get(), &header, &link);
             } else {
                 saved = campaignData->saveGame(path, restore.wait.get(), header, saveLink(), false);

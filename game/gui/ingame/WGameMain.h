@@ -250,6 +250,11 @@ public:
     static bool refuseNetworkSaveLoad();
     // Loads the bindings ("misc.keyBindings", else "keys.cfg") and takes the scroll keys from them.
     void loadKeyBindings();
+    // Tells the player, in the message log and over the view, of the binding lines that could not be read
+    // and of binding files that bound nothing.
+    void tellKeyBindingNotices();
+    // The game text of the key with the file put for %s and the line for %d.
+    static halcyx::WideString keyNotice(const char* key, const halcyx::WideString& path, int32_t line);
     // The key codes bound to the four scroll actions, walking the keys in order up to four such bindings
     // (0: unbound, or bound to a key string with prefixes).
     static std::array<uint8_t, 4> scrollKeyCodes(const halcyx::Dictionary& bindings);
@@ -431,6 +436,7 @@ private:
     halcyx::WWindow* pauseWindow_ = nullptr;
     halcyx::WWindow* playerList_ = nullptr;
     halcyx::Dictionary keyBindings_;
+    std::vector<halcyx::WideString> keyNotices_; // what loading the bindings has yet to tell the player
     std::array<uint8_t, 4> scrollKeys_{};
     std::array<uint8_t, 4> keyScroll_{};
     int32_t mode_ = 0;

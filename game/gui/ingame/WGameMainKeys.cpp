@@ -2,9 +2,13 @@
 // with what they do to the squad, and scrolling by keys.
 #include "game/gui/ingame/WGameMain.h"
 
+#include <utility>
+
 #include "common/Language.h"
 #include "common/Options.h"
 #include "game/core/Attributes.h"
+#include "game/core/ShippedKeyBindings.h"
+#include "game/core/VarTable.h"
 #include "game/entity/Entity.h"
 #include "game/gui/character/WCharacter.h"
 #include "game/gui/ingame/WTalentRix.h"
@@ -77,12 +81,52 @@ halcyx::WideString WGameMain::keyString(uint8_t keyCode, halcyx::KeyModifiers mo
 
 void WGameMain::loadKeyBindings()
 {
-    keyBindings_.load(options.keyBindings);
-    std::vector<halcyx::WideString> keys;
-    keyBindings_.getKeys(keys);
-    if (keys.empty())
-        keyBindings_.load(halcyx::WideString("keys.cfg"));
+    keyNotices_.clear();
+    // A line the reader cannot take binds nothing; the lines after it still bind their keys.
+    const auto load = [this](const halcyx::WideString& path) {
+        std::vector<int32_t> skipped;
+        keyBindings_.loadSkippingBadLines(path, skipped);
+        for (int32_t line : skipped)
+            keyNotices_.push_back(keyNotice("log_keyBindingsBadLine", path, line));
+    };
+    const auto bindsNothing = [this] {
+        std::vector<halcyx::WideString> keys;
+        keyBindings_.getKeys(keys);
+        return keys.empty();
+    };
+    const halcyx::WideString standard("keys.cfg");
+    load(options.keyBindings);
+    if (bindsNothing() && !sameTableName(options.keyBindings, standard))
+        load(standard);
+    // Without a key the mission could not even be left: the bindings the game ships take over.
+    if (bindsNothing()) {
+        keyBindings_.parse(halcyx::WideString::fromUtf8(shippedKeyBindingsText().c_str()), standard);
+        keyNotices_.push_back(keyNotice("log_keyBindingsNone", standard, 0));
+    }
     scrollKeys_ = scrollKeyCodes(keyBindings_);
+}
+
+halcyx::WideString WGameMain::keyNotice(const char* key, const halcyx::WideString& path, int32_t line)
+{
+    const halcyx::WideString name(key);
+    halcyx::WideString text = language.text(name);
+    if (text.isEmpty())
+        text = name + halcyx::WideString(" %s %d");
+    // The table's text names the file with %s and the line with %d; it is never used as a format.
+    halcyx::WideString number;
+    number.format("%d", line);
+    text.replaceAll(halcyx::WideString("%d"), number);
+    text.replaceAll(halcyx::WideString("%s"), path);
+    return text;
+}
+
+void WGameMain::tellKeyBindingNotices()
+{
+    // Over the view while the player looks at it, and in the message log for later.
+    for (const halcyx::WideString& text : std::exchange(keyNotices_, {})) {
+        message(text, 0, true);
+        addLogLine(halcyx::FormattedText::escape(text));
+    }
 }
 
 std::array<uint8_t, 4> WGameMain::scrollKeyCodes(const halcyx::Dictionary& bindings)

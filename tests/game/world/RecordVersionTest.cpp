@@ -17,6 +17,7 @@
 #include "game/entity/ai/BaseAI.h"
 #include "game/entity/ai/Controller.h"
 #include "game/entity/unusable/CombatFX.h"
+#include "game/net/ClientQueues.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
 #include "game/world/MinimapObjective.h"
@@ -177,6 +178,9 @@ TEST_F(RecordVersionTest, SavedGameRecordsRefuseVersionsTheirReadersDoNotKnow)
                  reader.readState(in);
                  return !in.failed();
              }},
+        // The client's queues of orders under way after it: refused, the block fails.
+        Case{ClientQueues::tag, 1, [](halcyx::BOStream& out) { ClientQueues().write(out); },
+             [](halcyx::BIStream& in) { return ClientQueues().read(in); }},
     };
     for (const Case& c : cases)
         checkVersions(c);

@@ -43,11 +43,11 @@ std::string nextTag(halcyx::BIStream& in)
     return in.failed() ? std::string("(failed)") : std::string(header.tag.c_str());
 }
 
-// Sets a server's frame clock by handing it a clock record of these values.
+// Sets a server's frame clock by handing it a clock record of these values (version 1: the clock alone).
 void setClock(Server& server, float elapsed, float tickLength, float nextTickTime, int32_t tick, int32_t nextFrameTick)
 {
     Written b;
-    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(Server::stateTag), Server::stateVersion}, b.out);
+    halcyx::writeTaggedHeader(halcyx::TaggedHeader{halcyx::String(Server::stateTag), 1}, b.out);
     b.out.writeFloat(elapsed);
     b.out.writeFloat(tickLength);
     b.out.writeFloat(nextTickTime);

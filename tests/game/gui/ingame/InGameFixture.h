@@ -15,6 +15,7 @@
 #include "game/campaign/CampaignData.h"
 #include "common/Options.h"
 #include "game/core/Attributes.h"
+#include "game/core/ShippedKeyBindings.h"
 #include "game/entity/Entity.h"
 #include "game/entity/actor/Actor.h"
 #include "game/entity/classes/EntityClassList.h"
@@ -71,6 +72,8 @@ protected:
         halcyx::fileManager.create();
         halcyx::fileManager.setSearchPath(WideString::fromUtf8(folder.string().c_str()));
         options.keyBindings = WideString("keys.cfg");
+        // The bindings the game's data folder holds; a test that binds keys of its own writes over them.
+        writeFile("keys.cfg", shippedKeyBindingsText());
         options.messageFlow = 2;
         registerEntityClasses();
         World::clearMessageQueue();
