@@ -23,7 +23,7 @@
 
 namespace {
 
-int64_t fuzzSeconds()
+int64_t fuzzSeconds(int64_t /*playedSeconds*/)
 {
     return 42;
 }

@@ -172,7 +172,7 @@ void Server::tick(float seconds, uint8_t singleTick, int32_t)
         if (tick_ == nextFrameTick_) {
             nextFrameTick_ += ticksPerFrame_;
             pendingFrame_.send([this](const uint8_t* data, size_t size) { broadcast(data, size, true); }, tick_,
-                               nextFrameTick_, SessionSeed::draw());
+                               nextFrameTick_, SessionSeed::draw(SessionSeed::playedSeconds(tick_, tickLength_)));
             // The commands that did not fit lead the next frame.
             while (!waiting_.empty() && !pendingFrame_.isFull()) {
                 pendingFrame_.addCommand(waiting_.front());

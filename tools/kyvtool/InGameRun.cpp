@@ -72,11 +72,6 @@ uint32_t readInGameClock()
     return inGameClockMs;
 }
 
-int64_t inGameSessionClock()
-{
-    return 1000;
-}
-
 // The frame of the in-game window the run is at (0 before the window).
 long inGameFrame = 0;
 
@@ -753,8 +748,8 @@ int InGameRun::run(const InGameRequest& request)
 
     // The fixed clock, session seed and combat wording, then the display, offscreen when no desktop is there.
     halcyx::setTickSource(&readInGameClock);
-    kyv::SessionSeed::setClock(&inGameSessionClock);
-    kyv::seedCombatTextGenerator(inGameSessionClock());
+    kyv::SessionSeed::setClock(&sessionClock);
+    kyv::seedCombatTextGenerator(sessionClock(0));
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     halcyx::fullscreenOption = false;

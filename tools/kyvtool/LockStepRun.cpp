@@ -132,12 +132,6 @@ void playAsWindowPeer(kyv::World& world, bool network)
     world.headlessGame = 1;
 }
 
-// The clock the session seed is taken from: the same second in every run.
-int64_t fixedSessionClock()
-{
-    return 1000;
-}
-
 // The next value of a command stream (outside every world: it only chooses what a player clicks).
 uint32_t nextDraw(uint32_t& state)
 {
@@ -180,8 +174,8 @@ public:
     int run()
     {
         kyv::Client::setChecksumMode(true);
-        // The session seed comes from a fixed clock, so that a run repeats.
-        kyv::SessionSeed::setClock(fixedSessionClock);
+        // The session seed comes from kyvtool's calendar, so that a run repeats.
+        kyv::SessionSeed::setClock(&sessionClock);
         if (!request_.replay.empty())
             return replay();
         if (!makeSquadPayloads())

@@ -105,23 +105,17 @@ void hearTick(kyv::World& world)
     soundCapture->pull(SoundCapture::tickFrames());
 }
 
-// The clock the session seed is taken from: the same second in every run, as in the in-game window's runs.
-int64_t fixedSessionClock()
-{
-    return 1000;
-}
-
 // The local gate of the headless host. The ticks at which the local server's command frames run (the first
 // tick and every frame interval after it) take the seed base from the frame's random value, drawn as the
-// server draws it: the world is seeded tick for tick as in the game's window, so that a save or a recording
-// made in the game goes on here as it goes on there.
+// server draws it, after the world's played seconds: the world is seeded tick for tick as in the game's window,
+// so that a save or a recording made in the game goes on here as it goes on there.
 class HostGate : public kyv::LocalTickGate {
 public:
     void runFrame(kyv::World& world) override
     {
         const int32_t tick = world.tickCount;
         if (tick >= 1 && (tick - 1) % kyv::Server::defaultTicksPerFrame == 0)
-            world.seedBase = kyv::SessionSeed::draw();
+            world.seedBase = kyv::SessionSeed::draw(kyv::SessionSeed::playedSeconds(tick, world.tickLength));
     }
 };
 
@@ -696,7 +690,7 @@ int runFrames(const PlayRequest& request)
     world.reset();
     world.setMapEnabled(true);
     world.lastFrameMs = 0;
-    kyv::SessionSeed::setClock(fixedSessionClock);
+    kyv::SessionSeed::setClock(&sessionClock);
     TracingGate gate;
     for (long frame = 1; frame <= request.frames; ++frame)
         world.updateFrame(static_cast<int64_t>(frame) * request.frameMs, &gate, nullptr);
@@ -957,7 +951,7 @@ int runSession(PlayRequest& request)
     kyv::language.load(halcyx::WideString("locale"));
     // The tables the game reads at start-up; the brains bind their demeanours from the AI table.
     kyv::gameData.load();
-    kyv::SessionSeed::setClock(fixedSessionClock);
+    kyv::SessionSeed::setClock(&sessionClock);
     kyv::World::current = std::make_unique<kyv::World>();
     kyv::World& world = *kyv::World::current;
     world.reset();

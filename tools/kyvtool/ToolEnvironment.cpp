@@ -62,6 +62,11 @@ bool writeNative(const std::string& path, const std::string& bytes)
     return file && (length == 0 || file->write(bytes.data(), length) == length);
 }
 
+int64_t sessionClock(int64_t playedSeconds)
+{
+    return 1000 + playedSeconds;
+}
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "kyvtool: %s\n", message.c_str());

@@ -64,7 +64,7 @@ struct Peer {
     std::vector<DrawingUnit*> units;
 };
 
-int64_t lockStepSeconds()
+int64_t lockStepSeconds(int64_t /*playedSeconds*/)
 {
     return 99;
 }

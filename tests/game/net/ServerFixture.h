@@ -33,7 +33,7 @@ namespace nettest {
 
 using Message = std::vector<uint8_t>;
 
-inline int64_t serverTestSeconds()
+inline int64_t serverTestSeconds(int64_t /*playedSeconds*/)
 {
     return 1234567;
 }

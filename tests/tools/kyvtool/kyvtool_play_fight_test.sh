@@ -5,7 +5,10 @@
 # the same per-tick trace with the world's checksums, and one of the two
 # fighters ends dead. The same script in a four-peer game (each world hands it
 # to the fighters at its ticks, besides the peers' own command streams) keeps
-# the four worlds' checksums equal at every tick, and again one falls.
+# the four worlds' checksums equal at every tick and moves every world away
+# from the same game played without it. There the duel is no duel for long: the
+# raiders' brains see the peers' squads coming and turn their shots on them
+# after the first exchange, so whether a duellist falls is the dice's.
 #   kyvtool_play_fight_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
 set -eu
 kyvtool=$1
@@ -41,8 +44,16 @@ stock=(characters/multiplayer/ashgrove.chr characters/multiplayer/brandt.chr cha
     echo "the four-peer fight did not agree at every tick" >&2
     exit 1
 }
-grep -q '^unit raider[A-Za-z]* fallen$' "$work/peers.txt" || {
-    echo "no one fell in the four-peer fight" >&2
+grep -q '^unit raiderChief \(standing\|fallen\)$' "$work/peers.txt" &&
+    grep -q '^unit raiderScavenger \(standing\|fallen\)$' "$work/peers.txt" || {
+    echo "the four-peer fight does not list its two fighters" >&2
+    exit 1
+}
+"$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}" --peers 4 --ticks $ticks >"$work/peers-unscripted.txt"
+scripted=$(grep '^peer 0 tick ' "$work/peers.txt")
+unscripted=$(grep '^peer 0 tick ' "$work/peers-unscripted.txt")
+[ -n "$scripted" ] && [ "$scripted" != "$unscripted" ] || {
+    echo "the script left the four-peer game as it was without it" >&2
     exit 1
 }
 echo "fight: ok"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Recordings judge their replays. The first tutorial played by a single
-# player (Arlo falls) and the demo with a single player's squad, each
+# player (a unit of the fight falls) and the demo with a single player's squad, each
 # recorded, replay headless with the run's own checksum lines and compare the
 # checksums the recording carries; the tutorial's replays in the in-game window
 # too, and the replaying client saves the same recording again. A recording
@@ -61,7 +61,7 @@ refused() {
     [ "$(grep -c "^tick " "$work/$name-refused.txt")" -le 10 ] || fail "the $name replay went on after it parted"
 }
 
-# The first tutorial: the player's squad fights the raiders and Arlo falls.
+# The first tutorial: the player's squad fights the raiders and one of the fight falls.
 record tutorial --mission campaigns/missions/tutorials/tut1.mis
 grep -q '^units fallen [1-9]' "$work/tutorial.txt" || fail "nobody fell in the tutorial"
 replayed tutorial "$kyvtool"
