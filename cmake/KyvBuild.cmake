@@ -194,10 +194,13 @@ set(KYV_TEST_ENV
 # Seconds one executable's label may run (all its cases in one process).
 set(KYV_TEST_TIMEOUT 1200 CACHE STRING "Time limit of one test executable's label, in seconds")
 
-# Test sources are compiled in unity batches like the libraries. File-local
-# helpers of test files therefore need names unique within their executable
-# (or the file leaves the batches, as above). -DKYV_TEST_PCH=ON precompiles
-# GoogleTest's headers once for every test executable; it is off by default:
+# Test sources are compiled in unity batches like the libraries, twice as
+# large (KYV_TEST_BATCH): a test batch spends a third of its time on the
+# headers and on the inline code they share, which a larger batch compiles
+# once. File-local helpers of test files therefore need names unique within
+# their executable (or the file leaves the batches, as above).
+set(KYV_TEST_BATCH 16 CACHE STRING "Test sources compiled in one unity batch")
+# -DKYV_TEST_PCH=ON precompiles GoogleTest's headers once for every test executable; it is off by default:
 # it saves a few per cent of a test batch's compile, but its header is
 # compiled anew in each checkout and names the checkout's folder, so through
 # ccache a fresh clone (as CI makes) would compile every test batch again.
@@ -210,11 +213,14 @@ option(KYV_TEST_PCH "Precompile the GoogleTest headers for the tests" OFF)
 # the players' optimisation; the tests compile unoptimised (-O0 compiles a
 # test batch a third quicker than -O1), the benchmarks and fuzz targets at -O1
 # (KYV_DRIVER_OPTIONS: a benchmark's baseline loop is driver code).
+# The drivers also leave out the address checker's scope tracking of their
+# own stack variables (a seventh of a test batch's compile): every check of
+# the libraries under test stays, and so do the drivers' bounds checks.
 set(KYV_DRIVER_OPTIONS "")
 set(KYV_TEST_OPTIONS "")
 if(KYV_SANITIZE)
-  list(APPEND KYV_DRIVER_OPTIONS -fno-sanitize=undefined)
-  list(APPEND KYV_TEST_OPTIONS -fno-sanitize=undefined)
+  list(APPEND KYV_DRIVER_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
+  list(APPEND KYV_TEST_OPTIONS -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
 endif()
 list(APPEND KYV_DRIVER_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 list(APPEND KYV_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
@@ -263,6 +269,7 @@ const std::string& outputFolder()
 ]=])
   target_sources(${name} PRIVATE ${folders})
   set_source_files_properties(${folders} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KYV_TEST_BATCH})
   kyv_test_pch(${name})
 endfunction()
 

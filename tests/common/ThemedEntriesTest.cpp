@@ -34,6 +34,8 @@
 namespace {
 
 using namespace widgettest;
+// Another file of the batch brings the boxes kit's narrow() in with its namespace.
+using widgettest::narrow;
 using namespace kyv;
 using kyv::test::centreOnScreen;
 using kyv::test::ChangeLog;

@@ -64,7 +64,7 @@ struct Peer {
     std::vector<DrawingUnit*> units;
 };
 
-int64_t fixedSeconds(int64_t /*playedSeconds*/)
+int64_t lockStepSeconds(int64_t /*playedSeconds*/)
 {
     return 99;
 }
@@ -74,7 +74,7 @@ public:
     void SetUp() override
     {
         halcyx::setReportSink(quietReport);
-        kyv::SessionSeed::setClock(fixedSeconds);
+        kyv::SessionSeed::setClock(lockStepSeconds);
         kyv::Client::setChecksumMode(true);
         for (Peer* p : {&host, &remote})
             p->world = freshWorld();

@@ -39,9 +39,9 @@ using halcyx::Vector3;
 using halcyx::WideString;
 
 // Counts the starts of the trigger it sits in.
-class StartCounter : public TriggerAction {
+class InPlayStartCounter : public TriggerAction {
 public:
-    explicit StartCounter(int32_t& starts_) : starts(&starts_) {}
+    explicit InPlayStartCounter(int32_t& starts_) : starts(&starts_) {}
     WideString getName() const override { return WideString("Test Start Counter"); }
     std::unique_ptr<TriggerProperty> newInstance() const override { return nullptr; }
     void start() override { ++*starts; }
@@ -376,7 +376,7 @@ TEST_F(ConditionsInPlayTest, EachConditionTheEditorOffersIsMadeToHoldByPlay)
         if (c.setup)
             c.setup();
         int32_t starts = 0;
-        addTrigger(std::move(condition), one(std::make_unique<StartCounter>(starts)));
+        addTrigger(std::move(condition), one(std::make_unique<InPlayStartCounter>(starts)));
         runTicks(15);
         const int32_t before = starts;
         if (c.play)

@@ -59,7 +59,7 @@ std::string block(const std::string& data)
     return out;
 }
 
-std::string readAll(File& file, int32_t chunk)
+std::string readAllInChunks(File& file, int32_t chunk)
 {
     std::string out;
     std::string buffer(static_cast<size_t>(chunk), '\0');
@@ -105,7 +105,7 @@ TEST(CompressedFiles, RoundTripsThroughTheBlockLayout)
         auto file = makeRef<UncompressFile>();
         ASSERT_TRUE(file->open(source.get(), c.bufferSize));
         EXPECT_EQ(file->length(), static_cast<int32_t>(c.data.size()));
-        EXPECT_TRUE(readAll(*file, c.readChunk) == c.data);
+        EXPECT_TRUE(readAllInChunks(*file, c.readChunk) == c.data);
         EXPECT_EQ(file->tell(), static_cast<int32_t>(c.data.size()));
         char spare[8];
         EXPECT_EQ(file->read(spare, 8), 0);
@@ -124,7 +124,7 @@ TEST(CompressFile, LengthFieldSitsWhereTheTargetStood)
     source->seek(10);
     auto file = makeRef<UncompressFile>();
     ASSERT_TRUE(file->open(source.get(), 0x10000));
-    EXPECT_TRUE(readAll(*file, 1000) == data);
+    EXPECT_TRUE(readAllInChunks(*file, 1000) == data);
 }
 
 TEST(CompressFile, SeeksForwardWithZerosOnly)
@@ -150,7 +150,7 @@ TEST(CompressFile, SeeksForwardWithZerosOnly)
     auto source = stringFileWith(bytes);
     auto reader = makeRef<UncompressFile>();
     ASSERT_TRUE(reader->open(source.get(), 0x10000));
-    EXPECT_TRUE(readAll(*reader, 4096) == "abcdefghij" + std::string(990, '\0'));
+    EXPECT_TRUE(readAllInChunks(*reader, 4096) == "abcdefghij" + std::string(990, '\0'));
 }
 
 TEST(CompressFile, ShortTargetWriteIsAFailure)
@@ -195,7 +195,7 @@ TEST(UncompressFile, StopsAtTheEndOfItsStream)
         // The next block opens where the first one ended.
         auto next = makeRef<UncompressFile>();
         ASSERT_TRUE(next->open(source.get(), bufferSize));
-        EXPECT_TRUE(readAll(*next, 64) == second);
+        EXPECT_TRUE(readAllInChunks(*next, 64) == second);
         char tail[4];
         ASSERT_EQ(source->read(tail, 4), 4);
         EXPECT_EQ(std::string(tail, 4), "tail");
@@ -227,7 +227,7 @@ TEST(UncompressFile, SeeksForwardAndBackward)
     // Past the end: the end is as far as a seek gets.
     EXPECT_EQ(file->seek(200000), 100000);
     EXPECT_EQ(file->seek(0), 0);
-    EXPECT_TRUE(readAll(*file, 30000) == data);
+    EXPECT_TRUE(readAllInChunks(*file, 30000) == data);
 }
 
 TEST(UncompressFile, DamagedInputIsRefused)

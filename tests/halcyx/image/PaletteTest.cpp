@@ -18,14 +18,14 @@ using namespace halcyx;
 namespace {
 
 // Captures the warning channel for the life of the object.
-class WarningCapture {
+class PaletteWarnings {
 public:
-    WarningCapture() : saved_(warningChannel.handler)
+    PaletteWarnings() : saved_(warningChannel.handler)
     {
         lines().clear();
-        warningChannel.setHandler(&WarningCapture::handle);
+        warningChannel.setHandler(&PaletteWarnings::handle);
     }
-    ~WarningCapture() { warningChannel.setHandler(saved_); }
+    ~PaletteWarnings() { warningChannel.setHandler(saved_); }
     static std::vector<std::string>& lines()
     {
         static std::vector<std::string> captured;
@@ -144,7 +144,7 @@ TEST(Palette, NearestColourByWeightedDistance)
          Color32::rgb(10, 10, 10, 0),
          1},
     };
-    WarningCapture warnings;
+    PaletteWarnings warnings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RefPtr<Palette> p = makeRef<Palette>();
@@ -155,12 +155,12 @@ TEST(Palette, NearestColourByWeightedDistance)
         EXPECT_EQ(p->findColor(c.colour), c.index); // through the table
         p->endLookup();
     }
-    EXPECT_EQ(WarningCapture::lines().size(), std::size(cases));
+    EXPECT_EQ(PaletteWarnings::lines().size(), std::size(cases));
 }
 
 TEST(Palette, SlowSearchWarnsOnEveryCall)
 {
-    WarningCapture warnings;
+    PaletteWarnings warnings;
     RefPtr<Palette> p = makeRef<Palette>();
     std::vector<Color32> colours(300, Color32::black);
     colours[299] = Color32::rgb(1, 2, 3);
@@ -170,9 +170,9 @@ TEST(Palette, SlowSearchWarnsOnEveryCall)
     EXPECT_FALSE(p->hasLookupTable());
     EXPECT_EQ(p->findColor(Color32::rgb(1, 2, 3)), 299u); // all 300 searched
     EXPECT_EQ(p->findColor(Color32::rgb(1, 2, 3)), 299u);
-    ASSERT_EQ(WarningCapture::lines().size(), 2u);
-    EXPECT_NE(WarningCapture::lines()[0].find("Performance issue: call to findColor()"), std::string::npos);
-    EXPECT_NE(WarningCapture::lines()[0].find("halcyx/image/"), std::string::npos);
+    ASSERT_EQ(PaletteWarnings::lines().size(), 2u);
+    EXPECT_NE(PaletteWarnings::lines()[0].find("Performance issue: call to findColor()"), std::string::npos);
+    EXPECT_NE(PaletteWarnings::lines()[0].find("halcyx/image/"), std::string::npos);
     p->endLookup(); // the refused bracket: the count does not go below 0
     EXPECT_EQ(p->lookupCount(), 0);
 }

@@ -29,14 +29,14 @@
 namespace lobbytest {
 namespace {
 
-constexpr const char* kMission = "missions/assault/uphill battle.mis";
+constexpr const char* kRoadMission = "missions/assault/uphill battle.mis";
 
 class LobbyRoad : public LobbyFixture {
 protected:
     // Hosts the game and opens the host's lobby.
     void open()
     {
-        writeMission(kMission, headerOf(MissionHeader::GameAssault, {{"Team 1", 1}, {"Team 2", 2}},
+        writeMission(kRoadMission, headerOf(MissionHeader::GameAssault, {{"Team 1", 1}, {"Team 2", 2}},
                                         {{"Attacker", 1, 1}, {"Defender", 2, 2}}));
         hostGame();
         hostLobby = new WGameSetup(host.get(), &server());
@@ -158,7 +158,7 @@ TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnWorksTheButtonItLandsOn)
 
 TEST_F(LobbyRoad, TheHostsLeavingReachesTheJoinerWhileTheHostsEndScreenShows)
 {
-    writeMission(kMission, headerOf(MissionHeader::GameAssault, {{"Team 1", 1}, {"Team 2", 2}},
+    writeMission(kRoadMission, headerOf(MissionHeader::GameAssault, {{"Team 1", 1}, {"Team 2", 2}},
                                     {{"Attacker", 1, 1}, {"Defender", 2, 2}}));
     hostGame();
     Client& guest = joinGuest("Guest");
