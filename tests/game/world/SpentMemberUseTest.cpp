@@ -33,12 +33,7 @@ protected:
         world().reset();
         world().openMission(WideString(mission), true, nullptr);
         world().setHandler(&panels_);
-        SpawnParticipant local;
-        local.record.setName("Local");
-        local.record.networked = 1;
-        local.record.playerId = 1;
-        local.record.missionPlayer = 1;
-        local.record.team = 1;
+        SpawnParticipant local = localParticipant();
         local.squad.push_back(
             halcyx::fileManager.open(WideString("entities/squad/demo/soldier_1.ent"), halcyx::openRead));
         std::vector<SpawnParticipant> participants{local};
