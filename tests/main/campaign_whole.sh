@@ -492,8 +492,6 @@ fight_report() { mission_report refinery_fight fight_ready; }
 hud_shown() { [ -z "$victory_shot" ] && ! ended && shows "${in_game[@]}"; }
 on_hud() { shoot && hud_shown; }
 recruit_tab() { click 357 483; }
-# recruit_at <units>: the recruit's x and z (the squad's second standing member).
-recruit_at() { awk '$9 == 1 && $5 == 1 && $17 != "Death" && ++n == 2 { print $11, $13; exit }' "$1"; }
 grenade_in_hand() { "$probe" "$last" 365,560=4f5b35 tolerance=24 >/dev/null 2>&1; }
 mission_report refinery_fight
 recruit_tab
@@ -512,15 +510,9 @@ while [ "$SECONDS" -lt "$deadline" ] && [ -z "$victory_shot" ] && ! raiders_down
   if grenade_in_hand && [ "$d" -ge 49 ] && [ "$d" -le 225 ] && [ "$sy" -gt 40 ]; then
     press "$sx" $((sy - 20)) 3
   elif [ "$d" -lt 49 ] && grenade_in_hand; then
-    # The view follows the one selected: from the recruit's tab on it rests
-    # on him, and the raider lies where it shows him from there.
     on_hud && recruit_tab
-    read -r vx vz < <(recruit_at refinery_fight.units)
-    [ -n "${vx:-}" ] || { vx="$lx" vz="$lz"; }
-    read -r sx sy < <(view_point "$rx" "$rz")
     press "$sx" $((sy - 20)) 3
     on_hud && xdotool key 1
-    vx="$lx" vz="$lz"
     read -r bx bz < <(awk -v x="$rx" -v z="$rz" -v a="$lx" -v b="$lz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2); if (d < 0.1) d = 0.1
       p = a - (x - a) / d * 4; q = b - (z - b) / d * 4
       p = p < 1.5 ? 1.5 : (p > 22.5 ? 22.5 : p); q = q < 2.5 ? 2.5 : (q > 22.5 ? 22.5 : q); printf "%f %f\n", p, q }')
