@@ -114,9 +114,15 @@ mission_report() {
 }
 leader_at() { awk '$9 == 1 && $5 == 1 && $17 != "Death" { print $11, $13; exit }' "$1"; }
 # The view rests on the leader when his selection's white ring lies about its
-# middle, around his feet at 400,252 (taken from a look at the screenshot);
-# key 1 (pressed again) brings it there.
-on_leader() { "$probe" "$last" --ink 370,240,430,266 ffffff 40 >/dev/null 2>&1; }
+# middle, around his feet at 400,252, reaching to both sides of it (a ring
+# resting there spans x 379..420, taken from the screenshots; one still
+# gliding there, or the view left where he walked from, shows only its edge
+# in the middle); key 1 (pressed again) brings it there.
+on_leader() {
+  local ring
+  ring="$("$probe" "$last" --ink 370,240,430,266 ffffff 40 2>/dev/null | awk '$1 == "ink" { print $3, $5 }')"
+  [ -n "$ring" ] && awk -v r="$ring" 'BEGIN { split(r, x, " "); exit !(x[1] >= 0 && x[1] <= 390 && x[2] >= 410) }'
+}
 to_leader() { act_and_check "view on the leader" 20 "xdotool key 1" "" on_leader || fail "the view did not come to the leader"; }
 # view_point <x> <z>: the point of a place on the ground while the view rests
 # on the leader at ($vx, $vz): a world unit along x moves 24 pixels right and
