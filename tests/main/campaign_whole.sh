@@ -503,6 +503,7 @@ while [ "$SECONDS" -lt "$deadline" ] && [ -z "$victory_shot" ] && ! raiders_down
   read -r lx lz < <(leader_at refinery_fight.units)
   read -r rx rz d < <(awk -v a="$lx" -v b="$lz" '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { d = ($11 - a) ^ 2 + ($13 - b) ^ 2
       if (best == "" || d < best) { best = d; x = $11; z = $13 } } END { print x, z, int(best) }' refinery_fight.units)
+  ring_seen="" ring_shift=""
   act_and_check "view on the leader" 20 "on_hud && xdotool key 1" "" leader_or_end || fail "the view did not come to the leader"
   [ -n "$victory_shot" ] && break
   vx="$lx" vz="$lz"
