@@ -217,22 +217,14 @@ click() { move_to "$1" "$2" && xdotool click 1; }
 # each further one's key comes once the game has taken the one before, so a
 # frame was drawn between them. Answers 1 when a shot did not come.
 answered() { local n; for ((n = 0; n < $1; n++)); do shoot || return 1; done; }
-# press <x> <y> [<button>]: a click in the world view, which gives its order
-# to what its last frame drew under the pointer (the pick) and takes a press
-# and a release of the same frame for no click. So the button goes down once
-# the game has answered two screenshots since the pointer came there (it took
-# the move and drew the place under the pointer), and up once it has answered
-# one since (the press was taken in a frame of its own): the frames a loaded
-# machine draws, not a time. Sets $last. Where $press_while names a command,
-# the button goes down only when it succeeds on the shot before (the screen
-# still takes the press); else press answers 1.
+# The world view takes a press and a release of the same frame for no click:
+# its clicks hold the button a moment. press <x> <y> [<button>]
+# Where $press_while names a command, a screenshot comes first and the press
+# is given only when the command succeeds on it (the screen still takes the
+# press); else press answers 1.
 press() {
-  move_to "$1" "$2"
-  answered 2
-  [ -z "${press_while:-}" ] || "$press_while" || return 1
-  xdotool mousedown "${3:-1}"
-  answered 1
-  xdotool mouseup "${3:-1}"
+  if [ -n "${press_while:-}" ]; then shoot && "$press_while" || return 1; fi
+  move_to "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"
 }
 
 # Screens are told apart by the colours at a few points of a screenshot. The
