@@ -33,15 +33,11 @@ world_map=(720,250=2e2a27 330,400=000000 720,448=bf9d53 690,410=54494f tolerance
 quick_save() { find . -ipath '*user/save/quick*.sav' | head -n1; }
 # quick_info <file> [<key> [<ready>]]: Alt+S (or the key) until the quick save is written anew (the saver
 # renames the finished file into place, so a changed file is whole); the key
-# is given again only when no new file came though the game has answered two
-# screenshots since the press, at least two seconds apart from it (a press the
-# map let pass, or one in the saver's cooldown): the game saves as it takes
-# the key, so a slow save on a loaded machine holds back the shots, not the
-# file, and is not asked for a second time (a second save, landing late, would
-# pass for the next call's). <ready>, a function, says when the key may be
-# given: 0 now, 1 not yet, 2 never (quick_info then returns 1).
+# is given again when two seconds brought no new file (a press the map let
+# pass, or one in the saver's cooldown). <ready>, a function, says when the
+# key may be given: 0 now, 1 not yet, 2 never (quick_info then returns 1).
 quick_info() {
-  local before="" saved="" pressed="" answers=0 until=$(until_after 20) ready
+  local before="" saved="" pressed=-10 until=$(until_after 20) ready
   saved="$(quick_save)"
   [ -n "$saved" ] && before="$(stat -c %Y.%s.%i "$saved")"
   while [ "$SECONDS" -lt "$until" ]; do
@@ -49,13 +45,12 @@ quick_info() {
     ready=0
     [ -n "${3:-}" ] && { "$3"; ready=$?; }
     [ "$ready" = 2 ] && return 1
-    if [ "$ready" = 0 ] && { [ -z "$pressed" ] || { [ "$answers" -ge 2 ] && [ $((SECONDS - pressed)) -ge 2 ]; }; }; then
+    if [ "$ready" = 0 ] && [ $((SECONDS - pressed)) -ge 2 ]; then
       xdotool key "${2:-alt+s}"
-      pressed=$SECONDS answers=0
+      pressed=$SECONDS
     fi
     saved="$(quick_save)"
     [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
-    [ -n "$pressed" ] && shoot && answers=$((answers + 1))
     sleep 0.1
   done
   [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] || fail "no quick save was written"

@@ -228,19 +228,12 @@ echo "back on the world map, the bunker made known: ok"
 
 # ---- The bunker: a press on it sends the party there, a press on the
 # party's marker enters it (its briefing, Start).
-# A press the map let pass leaves the party where it stood: pressed again
-# from where the last quick save shows it, until one shows it there.
-at_bunker() { awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 412) ^ 2 + (p[2] - 262) ^ 2 < 900) }' "$1"; }
-cp after.txt bunker_map.txt
-deadline=$(until_after 120)
-until at_bunker bunker_map.txt; do
-  [ "$SECONDS" -lt "$deadline" ] || { cat bunker_map.txt; fail "the party did not reach the bunker"; }
-  read -r ox oy < <(marker_of bunker_map.txt)
-  read -r px py < <(awk '$1 == "party" { split($2, p, ","); print int(p[1]), int(p[2]) }' bunker_map.txt)
-  press $((ox + 412 - px)) $((oy + 262 - py))
-  map_still "trip to the bunker"
-  quick_info bunker_map.txt
-done
+read -r ox oy < <(marker_of after.txt)
+press $((ox + 412 - 112)) $((oy + 262 - 112))
+map_still "trip to the bunker"
+quick_info bunker_map.txt
+awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 412) ^ 2 + (p[2] - 262) ^ 2 < 900) }' bunker_map.txt ||
+  { cat bunker_map.txt; fail "the party did not reach the bunker"; }
 enter_marked bunker bunker_map.txt world_map
 # ---- The trader at 19,5: a click on him (20 pixels above his feet) walks
 # the leader over, and he greets: the dialogue's console and the Gamble and
