@@ -121,16 +121,36 @@ mission_report() {
   [ -s "$1.units" ] || fail "kyvtool reports no unit of the mission"
 }
 leader_at() { awk '$9 == 1 && $5 == 1 && $17 != "Death" { print $11, $13; exit }' "$1"; }
-# The view rests on the leader when his selection's white ring lies about its
-# middle, around his feet at 400,252 (taken from a look at the screenshot);
-# key 1 (pressed again) brings it there.
-on_leader() { "$probe" "$last" --ink 370,240,430,266 ffffff 40 >/dev/null 2>&1; }
-to_leader() { act_and_check "view on the leader" 20 "xdotool key 1" "" on_leader || fail "the view did not come to the leader"; }
+# The view rests on the leader once his selection's white ring (about 41 x 21
+# pixels, around his feet: at 379..420,244..264 where the view is centred on
+# him, taken from the screenshots) shows in the view's middle part in the same
+# place on two screenshots one after the other (the view no longer glides).
+# Near the map's edge the view stops short of centring him: $ring_shift holds
+# how far his ring lies off the middle, and view_point counts from there. Key
+# 1 (pressed again) brings the view to him.
+ring_seen="" ring_shift=""
+on_leader() {
+  local ring
+  ring="$("$probe" "$last" --ink 300,180,500,330 ffffff 40 2>/dev/null |
+    awk '$1 == "ink" && $5 - $3 >= 30 && $5 - $3 <= 52 && $6 - $4 >= 12 && $6 - $4 <= 28 {
+      printf "%d %d\n", ($3 + $5) / 2 - 399, ($4 + $6) / 2 - 254 }')"
+  if [ -n "$ring" ] && [ -n "$ring_seen" ] && awk -v a="$ring" -v b="$ring_seen" 'BEGIN { split(a, p, " "); split(b, q, " ")
+      exit !((p[1] - q[1]) ^ 2 <= 4 && (p[2] - q[2]) ^ 2 <= 4) }'; then
+    ring_shift="$ring"
+    return 0
+  fi
+  ring_seen="$ring"
+  return 1
+}
+to_leader() {
+  ring_seen="" ring_shift=""
+  act_and_check "view on the leader" 20 "xdotool key 1" "" on_leader || fail "the view did not come to the leader"
+}
 # view_point <x> <z>: the point of a place on the ground while the view rests
-# on the leader at ($vx, $vz): a world unit along x moves 24 pixels right and
-# 12 up, along z 24 left and 12 up.
-view_point() { awk -v x="$1" -v z="$2" -v a="$vx" -v b="$vz" 'BEGIN {
-  printf "%d %d\n", 400 + 24 * ((x - a) - (z - b)), 252 - 12 * ((x - a) + (z - b)) }'; }
+# on the leader at ($vx, $vz) (his ring $ring_shift off the middle): a world
+# unit along x moves 24 pixels right and 12 up, along z 24 left and 12 up.
+view_point() { awk -v x="$1" -v z="$2" -v a="$vx" -v b="$vz" -v s="${ring_shift:-0 0}" 'BEGIN { split(s, o, " ")
+  printf "%d %d\n", 400 + o[1] + 24 * ((x - a) - (z - b)), 252 + o[2] - 12 * ((x - a) + (z - b)) }'; }
 # in_view <x> <z>: a quick save tells where the leader stands; the view is
 # brought to him ($vx, $vz set) and, while the place lies beyond the view's
 # middle part, he walks up to 6 units toward it, until it lies there. Up to 8 walks.

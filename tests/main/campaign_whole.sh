@@ -180,10 +180,23 @@ emptied() { shows "${loot[@]}" && ! "$probe" "$last" --ink 620,40,780,160 5fb06d
   "$probe" "$last" --ink 20,40,180,420 5fb06d 30 >/dev/null 2>&1; }
 act_and_check "crate emptied" 20 "click 505 442" "" emptied || { cat probe.txt; fail "Take All did not empty the crate"; }
 cp "$last" "$out/campaign_whole_taken.jpg"
+# drag <x> <y> <to x> <to y>: the button held from one point to the other,
+# each step given once the game has answered screenshots since the one before
+# (it took the step and drew it: the drag picks up what the frame showed
+# under the pointer, and its image lies over the drop point at the release).
+drag() {
+  move_to "$1" "$2"
+  answered 2
+  xdotool mousedown 1
+  answered 1
+  move_to $((($1 + $3) / 2)) $((($2 + $4) / 2))
+  answered 1
+  move_to "$3" "$4"
+  answered 2
+  xdotool mouseup 1
+}
 # A grenade (its stack the fourth row's first in the leader's grid) dragged
 # onto the first hand of the squad bar: the hand's box changes (a throw).
-drag() { move_to "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.2; move_to $((($1 + $3) / 2)) $((($2 + $4) / 2))
-  sleep 0.2; move_to "$3" "$4"; sleep 0.3; xdotool mouseup 1; }
 hand_shot="$last"
 hand_changed() { "$probe" "$last" --changed "$hand_shot" 345,520,487,590 300 >/dev/null 2>&1; }
 act_and_check "grenade in the hand" 20 "drag 35 172 415 555" "" hand_changed || fail "the grenade did not come into the hand"
@@ -469,45 +482,56 @@ fight_ready() {
   return 0
 }
 fight_report() { mission_report refinery_fight fight_ready; }
+# hud_shown: the last screenshot shows the mission's HUD and no victory
+# screen has shown; on_hud: so does a fresh one. The raiders' last fall (the
+# recruit on sentry fights on his own) brings the victory screen at any
+# moment, and a key or a press closes it: every input of the fight is given
+# right after a screenshot shows the HUD, none once the victory has shown.
+hud_shown() { [ -z "$victory_shot" ] && ! ended && shows "${in_game[@]}"; }
+on_hud() { shoot && hud_shown; }
 recruit_tab() { click 357 483; }
 grenade_in_hand() { "$probe" "$last" 365,560=4f5b35 tolerance=24 >/dev/null 2>&1; }
 mission_report refinery_fight
 recruit_tab
 xdotool key F11
+press_while=hud_shown
 round=0
 deadline=$(until_after 240)
-while [ "$SECONDS" -lt "$deadline" ] && ! raiders_down refinery_fight.units; do
+while [ "$SECONDS" -lt "$deadline" ] && [ -z "$victory_shot" ] && ! raiders_down refinery_fight.units; do
   read -r lx lz < <(leader_at refinery_fight.units)
   read -r rx rz d < <(awk -v a="$lx" -v b="$lz" '$9 == 2 && $17 != "Death" && $15 !~ /^-?0\// { d = ($11 - a) ^ 2 + ($13 - b) ^ 2
       if (best == "" || d < best) { best = d; x = $11; z = $13 } } END { print x, z, int(best) }' refinery_fight.units)
-  act_and_check "view on the leader" 20 "xdotool key 1" "" leader_or_end || fail "the view did not come to the leader"
+  ring_seen="" ring_shift=""
+  act_and_check "view on the leader" 20 "on_hud && xdotool key 1" "" leader_or_end || fail "the view did not come to the leader"
   [ -n "$victory_shot" ] && break
   vx="$lx" vz="$lz"
   read -r sx sy < <(view_point "$rx" "$rz")
   if grenade_in_hand && [ "$d" -ge 49 ] && [ "$d" -le 225 ] && [ "$sy" -gt 40 ]; then
     press "$sx" $((sy - 20)) 3
   elif [ "$d" -lt 49 ] && grenade_in_hand; then
-    recruit_tab
+    on_hud && recruit_tab
     press "$sx" $((sy - 20)) 3
-    xdotool key 1
+    on_hud && xdotool key 1
     read -r bx bz < <(awk -v x="$rx" -v z="$rz" -v a="$lx" -v b="$lz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2); if (d < 0.1) d = 0.1
       p = a - (x - a) / d * 4; q = b - (z - b) / d * 4
       p = p < 1.5 ? 1.5 : (p > 22.5 ? 22.5 : p); q = q < 2.5 ? 2.5 : (q > 22.5 ? 22.5 : q); printf "%f %f\n", p, q }')
     press $(view_point "$bx" "$bz")
   elif [ "$d" -lt 49 ]; then
-    xdotool key ctrl+a
+    on_hud && xdotool key ctrl+a
     press "$sx" $((sy - 20)) 3
   else
-    xdotool key ctrl+a
+    on_hud && xdotool key ctrl+a
     read -r wx wz < <(awk -v x=16 -v z=15 -v a="$lx" -v b="$lz" 'BEGIN { d = sqrt((x - a) ^ 2 + (z - b) ^ 2)
       s = d > 4 ? 4 : d; printf "%f %f\n", a + (x - a) / d * s, b + (z - b) / d * s }')
     press $(view_point "$wx" "$wz")
   fi
   round=$((round + 1))
+  [ -z "$victory_shot" ] || break
   fight_still || break
   fight_report || break
   leader_standing refinery_fight.units || { cat refinery_fight.units; fail "the leader fell in the refinery"; }
 done
+press_while=""
 [ -n "$victory_shot" ] || raiders_down refinery_fight.units ||
   { cat refinery_fight.units; fail "the refinery's raiders are not all down"; }
 cp "$last" "$out/campaign_whole_refinery.jpg"

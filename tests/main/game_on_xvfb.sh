@@ -24,6 +24,7 @@
 #   find_window <pid> [--onlyvisible]      the game's first window, or nothing
 #   move_to <x> <y>, click <x> <y>, press <x> <y> [<button>]
 #   shoot                                  the next screenshot into $last
+#   answered <count>                       that many screenshots, one after the other
 #   wait_screen <name> <s> <action> <pts>  the action, given again only when
 #                                          nothing changed, until the points show
 #   click_until <name> <x> <y> <shown> <next>
@@ -213,9 +214,20 @@ fail() {
 alive() { kill -0 "$kyv_pid" 2>/dev/null || fail "kyv ended early (at: $1)"; }
 # Clicks and keys go to the window under the pointer (no window manager).
 click() { move_to "$1" "$2" && xdotool click 1; }
+# answered <count>: the game answers that many screenshots, one after the
+# other. The first shows that the game has taken every input given before it;
+# each further one's key comes once the game has taken the one before, so a
+# frame was drawn between them. Answers 1 when a shot did not come.
+answered() { local n; for ((n = 0; n < $1; n++)); do shoot || return 1; done; }
 # The world view takes a press and a release of the same frame for no click:
 # its clicks hold the button a moment. press <x> <y> [<button>]
-press() { move_to "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"; }
+# Where $press_while names a command, a screenshot comes first and the press
+# is given only when the command succeeds on it (the screen still takes the
+# press); else press answers 1.
+press() {
+  if [ -n "${press_while:-}" ]; then shoot && "$press_while" || return 1; fi
+  move_to "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"
+}
 
 # Screens are told apart by the colours at a few points of a screenshot. The
 # title column's buttons stand at x 550..790, 48 pixels apart from y 50; each
