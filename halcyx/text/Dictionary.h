@@ -37,9 +37,6 @@ public:
     bool loadFile(File* file, const WideString& name);
     // Adds the entries of the text (up to its first 0 character); entries before a failure stay.
     bool parse(const WideString& text, const WideString& name);
-    // The line at which the last parse stopped on text it could not read; 0 when it read to the end or
-    // found nothing but separators and comments.
-    int32_t failedLine() const { return failedLine_; }
     // Adds the entries of a dictionary file as load does, except that where the reader stops on text it
     // cannot read, the rest of that line is passed over and reading goes on at the next line; the lines
     // passed over are appended to skipped. False when the file does not open or read.

@@ -122,6 +122,8 @@ halcyx::WideString WGameMain::keyNotice(const char* key, const halcyx::WideStrin
 
 void WGameMain::tellKeyBindingNotices()
 {
+    if (keyNotices_.empty())
+        return;
     // Over the view while the player looks at it, and in the message log for later.
     for (const halcyx::WideString& text : std::exchange(keyNotices_, {})) {
         message(text, 0, true);
