@@ -62,14 +62,16 @@ int32_t packColour(const halcyx::ColorVector& c)
 }
 
 
-// True when the lobby's mission path names a mission file inside "missions/":
+// True when the lobby's mission path names a mission file inside "missions/" (or, for a single player's game
+// played back, anywhere in the content):
 // relative, no ".." part, and the mission extension.
-bool isLobbyMissionPath(const std::string& path)
+bool isLobbyMissionPath(const std::string& path, bool missionsFolderOnly = true)
 {
     std::string lower;
     for (char c : path)
         lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : (c == '\\' ? '/' : c);
-    if (lower.rfind("missions/", 0) != 0 || lower.find(':') != std::string::npos)
+    if ((missionsFolderOnly && lower.rfind("missions/", 0) != 0) || lower.find(':') != std::string::npos ||
+        lower.rfind("/", 0) == 0)
         return false;
     size_t start = 0;
     while (start <= lower.size()) {
@@ -177,9 +179,9 @@ void Client::onLobbyState(const uint8_t* data, size_t length)
         players_.clear();
         return;
     }
-    // A remote host's mission must be a mission file of the content's own folder (a single player's own game, a
-    // campaign's mission too, plays back as the local session it was).
-    if (!server_ && !localSession_ && !message.missionPath.empty() && !isLobbyMissionPath(message.missionPath)) {
+    // A remote host's mission must be a mission file of the content's own missions folder; a single player's
+    // game played back (a campaign's mission too) names a mission file anywhere inside the content.
+    if (!server_ && !message.missionPath.empty() && !isLobbyMissionPath(message.missionPath, localSession_ == 0)) {
         endNetworkGame("net_badMission");
         return;
     }

@@ -5,12 +5,15 @@
 // squads read bounded, and a squad that cannot be placed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/net/MessageWriter.h"
+#include "game/net/Recording.h"
 #include "game/net/Server.h"
 #include "game/net/SquadsMessage.h"
+#include "game/world/World.h"
 #include "halcyx/gui/FormattedText.h"
 #include "tests/game/net/ClientFixture.h"
 #include "tests/game/net/ServerFixture.h"
@@ -119,6 +122,36 @@ TEST_F(ClientMessageTest, TheLobbysMissionMustBeAMissionFileInsideTheMissionsFol
             EXPECT_EQ(narrow(joined.missionPath()), c.path);
         else
             EXPECT_EQ(narrow(joined.shownMessages().back()), "net_badMission");
+    }
+}
+
+// A single player's recording played back may name a mission anywhere in the content (a campaign's), never one
+// outside it.
+TEST_F(ClientMessageTest, ASinglePlayersRecordingNamesAMissionFileInsideTheContent)
+{
+    const struct {
+        const char* path;
+        bool taken;
+    } cases[] = {
+        {"campaigns/core/outpost.mis", true}, {"missions/demo.mis", true},    {"/etc/demo.mis", false},
+        {"C:/missions/demo.mis", false},      {"campaigns/../../x.mis", false}, {"campaigns/x.sav", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Message lobby = clienttest::lobby({clienttest::playerRecord(1, "A")}, c.path);
+        kyv::Recording recording;
+        recording.setLobbyMessage(lobby.data(), lobby.size());
+        recording.setLocalGame(true);
+        // Only the lobby's check is looked at: no world opens the mission.
+        std::unique_ptr<kyv::World> world = std::move(kyv::World::current);
+        Client played(nullptr);
+        played.playRecording(recording, false);
+        kyv::World::current = std::move(world);
+        EXPECT_EQ(played.isClientClosed(), !c.taken);
+        if (c.taken)
+            EXPECT_EQ(narrow(played.missionPath()), c.path);
+        else
+            EXPECT_EQ(narrow(played.shownMessages().back()), "net_badMission");
     }
 }
 
