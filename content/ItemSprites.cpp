@@ -276,8 +276,8 @@ bool writeItemSprite(const fs::path& stage, const fs::path& scratch, const std::
     return store(stage, path, *sprite);
 }
 
-// A burst of light, growing then fading over the frames.
-std::vector<Canvas> flash(int32_t size, int32_t frames, uint32_t core, uint32_t rim, bool smoke)
+// A hit's spark of light, growing then fading over the frames.
+std::vector<Canvas> flash(int32_t size, int32_t frames, uint32_t core, uint32_t rim)
 {
     std::vector<Canvas> list;
     const float c = static_cast<float>(size) / 2.0f;
@@ -285,8 +285,6 @@ std::vector<Canvas> flash(int32_t size, int32_t frames, uint32_t core, uint32_t 
         Canvas canvas(size, size);
         const float t = static_cast<float>(f + 1) / static_cast<float>(frames);
         const float radius = c * (0.3f + 0.65f * t);
-        if (smoke && f > frames / 2)
-            canvas.disc(c, c, radius, hex(0x303030, 160.0f * (1.0f - t) + 40.0f));
         canvas.glow(c, c, radius, hex(rim));
         canvas.glow(c, c, radius * (1.0f - 0.7f * t), hex(core));
         list.push_back(canvas);
@@ -294,22 +292,44 @@ std::vector<Canvas> flash(int32_t size, int32_t frames, uint32_t core, uint32_t 
     return list;
 }
 
+// A blast: a fireball that swells to its full size in the first frames, holds, and gives way to smoke as it
+// fades, drawn solid enough to read at a glance over any floor.
+std::vector<Canvas> blastFrames(int32_t size, int32_t frames, uint32_t core, uint32_t rim)
+{
+    std::vector<Canvas> list;
+    const float c = static_cast<float>(size) / 2.0f;
+    for (int32_t f = 0; f < frames; ++f) {
+        Canvas canvas(size, size);
+        const float t = static_cast<float>(f + 1) / static_cast<float>(frames);
+        const float radius = c * (0.45f + 0.5f * std::min(t / 0.4f, 1.0f));
+        const float fade = t <= 0.6f ? 1.0f : (1.0f - t) / 0.4f;
+        if (t > 0.3f)
+            canvas.disc(c, c, radius, hex(0x3a3430, 170.0f * std::min((t - 0.3f) / 0.3f, 1.0f) * (0.4f + 0.6f * fade)));
+        canvas.glow(c, c, radius, withAlpha(hex(rim), 255.0f * fade));
+        canvas.disc(c, c, radius * 0.8f, hex(rim, 235.0f * fade));
+        canvas.glow(c, c, radius * 0.8f, withAlpha(hex(core), 255.0f * fade));
+        canvas.disc(c, c, radius * (0.5f - 0.3f * t), hex(core, 255.0f * fade));
+        list.push_back(canvas);
+    }
+    return list;
+}
+
 // An impact sprite: a hit ("default") and a miss on the floor ("floor"); a blast also sends the explosion
-// sound cue at its first frame.
+// sound cue at its first frame. A blast plays ten frames at 90 ms, the best part of a second, a hit three at 50.
 bool writeImpactSprite(const fs::path& stage, const fs::path& scratch, const std::string& path, int32_t size,
                        uint32_t core, uint32_t rim, bool blast)
 {
-    const int32_t frames = blast ? 6 : 3;
+    const int32_t frames = blast ? 10 : 3;
     RefPtr<Sprite> sprite = makeRef<Sprite>(WideString::fromUtf8(path.c_str()));
     sprite->setBoundingBox({2, 2, 2});
     sprite->setFootPosition(Point{size / 2, size / 2});
     const std::string name = fs::path(path).stem().string();
-    RefPtr<SpriteAnimation> animation =
-        importCanvasFrames(scratch / name, "burst", flash(size, frames, core, rim, blast));
+    RefPtr<SpriteAnimation> animation = importCanvasFrames(
+        scratch / name, "burst", blast ? blastFrames(size, frames, core, rim) : flash(size, frames, core, rim));
     if (!animation)
         return false;
     sprite->addAnimation(animation.get());
-    std::vector<int16_t> entries = {-3, static_cast<int16_t>(blast ? 80 : 50)};
+    std::vector<int16_t> entries = {-3, static_cast<int16_t>(blast ? 90 : 50)};
     if (blast)
         entries.push_back(-44);
     for (int16_t f = 0; f < frames; ++f)
@@ -366,8 +386,10 @@ int generateItemSprites(const GeneratorContext& context)
     } impacts[] = {
         {"sprites/impactfx/bulletHit.spr", 12, 0xfff0c0, 0xffa040, false},
         {"sprites/impactfx/laserHit.spr", 16, 0xffe0e0, 0xff3030, false},
-        {"sprites/impactfx/explosionSmall.spr", 48, 0xfff0a0, 0xff6010, true},
-        {"sprites/impactfx/explosionLarge.spr", 80, 0xfff0a0, 0xff5010, true},
+        // A grenade's burst covers more than half the ground its blast reaches (4 units round); a rocket's
+        // is larger still.
+        {"sprites/impactfx/explosionSmall.spr", 200, 0xfff0a0, 0xff6010, true},
+        {"sprites/impactfx/explosionLarge.spr", 240, 0xfff0a0, 0xff5010, true},
     };
     for (const auto& impact : impacts)
         if (!writeImpactSprite(stage, scratch, impact.path, impact.size, impact.core, impact.rim, impact.blast))
