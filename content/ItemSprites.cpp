@@ -276,31 +276,35 @@ bool writeItemSprite(const fs::path& stage, const fs::path& scratch, const std::
     return store(stage, path, *sprite);
 }
 
-// A hit's spark of light, growing then fading over the frames.
-std::vector<Canvas> flash(int32_t size, int32_t frames, uint32_t core, uint32_t rim)
+// Square frames of the size painted one by one: each painter call gets the canvas, its middle and the share of
+// the effect's time that has passed by the frame's end (0 to 1].
+template <class Painter> std::vector<Canvas> effectFrames(int32_t size, int32_t frames, Painter paint)
 {
     std::vector<Canvas> list;
     const float c = static_cast<float>(size) / 2.0f;
     for (int32_t f = 0; f < frames; ++f) {
         Canvas canvas(size, size);
-        const float t = static_cast<float>(f + 1) / static_cast<float>(frames);
-        const float radius = c * (0.3f + 0.65f * t);
-        canvas.glow(c, c, radius, hex(rim));
-        canvas.glow(c, c, radius * (1.0f - 0.7f * t), hex(core));
+        paint(canvas, c, static_cast<float>(f + 1) / static_cast<float>(frames));
         list.push_back(canvas);
     }
     return list;
+}
+
+// A hit's spark of light, growing then fading over the frames.
+std::vector<Canvas> flash(int32_t size, int32_t frames, uint32_t core, uint32_t rim)
+{
+    return effectFrames(size, frames, [&](Canvas& canvas, float c, float t) {
+        const float radius = c * (0.3f + 0.65f * t);
+        canvas.glow(c, c, radius, hex(rim));
+        canvas.glow(c, c, radius * (1.0f - 0.7f * t), hex(core));
+    });
 }
 
 // A blast: a fireball that swells to its full size in the first frames, holds, and gives way to smoke as it
 // fades, drawn solid enough to read at a glance over any floor.
 std::vector<Canvas> blastFrames(int32_t size, int32_t frames, uint32_t core, uint32_t rim)
 {
-    std::vector<Canvas> list;
-    const float c = static_cast<float>(size) / 2.0f;
-    for (int32_t f = 0; f < frames; ++f) {
-        Canvas canvas(size, size);
-        const float t = static_cast<float>(f + 1) / static_cast<float>(frames);
+    return effectFrames(size, frames, [&](Canvas& canvas, float c, float t) {
         const float radius = c * (0.45f + 0.5f * std::min(t / 0.4f, 1.0f));
         const float fade = t <= 0.6f ? 1.0f : (1.0f - t) / 0.4f;
         if (t > 0.3f)
@@ -309,9 +313,7 @@ std::vector<Canvas> blastFrames(int32_t size, int32_t frames, uint32_t core, uin
         canvas.disc(c, c, radius * 0.8f, hex(rim, 235.0f * fade));
         canvas.glow(c, c, radius * 0.8f, withAlpha(hex(core), 255.0f * fade));
         canvas.disc(c, c, radius * (0.5f - 0.3f * t), hex(core, 255.0f * fade));
-        list.push_back(canvas);
-    }
-    return list;
+    });
 }
 
 // An impact sprite: a hit ("default") and a miss on the floor ("floor"); a blast also sends the explosion

@@ -16,7 +16,6 @@
 #include "game/entity/EntityRecords.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/format/BIStream.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/render/IsoProjection.h"
@@ -40,15 +39,6 @@ struct Burst {
     int32_t widest = 0;
     int32_t shownMs = 0;
 };
-
-halcyx::RefPtr<halcyx::Sprite> spriteWithPictures(const WideString& name)
-{
-    halcyx::BIStream in(halcyx::fileManager.open(name, halcyx::openRead).detach(), false);
-    if (!in.good())
-        return nullptr;
-    auto sprite = halcyx::makeRef<halcyx::Sprite>(name);
-    return sprite->readWithImages(in) ? sprite : nullptr;
-}
 
 // The width of the pixels of one drawn frame that differ from the floor by more than a glance misses.
 int32_t drawnWidth(const halcyx::Sprite& sprite, int32_t animation, int32_t frame)
@@ -153,7 +143,7 @@ TEST_F(BlastPictureContentTest, EveryExplosiveBurstsWiderThanHalfItsBlastForMost
         SCOPED_TRACE(file + " (" + picture.toUtf8() + ")");
         ++explosives;
         grenade = grenade || file == "entities/weapons/Grenades/fragGrenade.ent";
-        const halcyx::RefPtr<halcyx::Sprite> sprite = spriteWithPictures(picture);
+        const halcyx::RefPtr<halcyx::Sprite> sprite = kyvcontenttest::openSprite(picture, true);
         ASSERT_TRUE(sprite);
         const Burst burst = playBurst(*sprite);
         EXPECT_GE(static_cast<float>(burst.widest), blastWidth(radius) / 2.0f) << "radius " << radius;

@@ -9,14 +9,27 @@
 #include "game/entity/EntityTable.h"
 #include "game/entity/EntityWorld.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/format/BIStream.h"
 #include "halcyx/image/Image.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/map/MapManager.h"
 #include "halcyx/proxy/ProxyMapCache.h"
+#include "halcyx/sprite/Sprite.h"
 #include "halcyx/string/WideString.h"
 #include "tests/support/TestPaths.h"
 
 namespace kyvcontenttest {
+
+// The sprite opened by name through the file manager, as the map's sprite table opens it, with its pictures
+// when asked; null when absent or unreadable.
+inline halcyx::RefPtr<halcyx::Sprite> openSprite(const halcyx::WideString& name, bool pictures)
+{
+    halcyx::BIStream in(halcyx::fileManager.open(name, halcyx::openRead).detach(), false);
+    if (!in.good())
+        return nullptr;
+    auto loaded = halcyx::makeRef<halcyx::Sprite>(name);
+    return (pictures ? loaded->readWithImages(in) : loaded->read(in)) ? loaded : nullptr;
+}
 
 // Pictures and files come from the generated data folder's core.
 class DataFolderTest : public ::testing::Test {

@@ -31,6 +31,7 @@
 #include "halcyx/format/BIStream.h"
 #include "halcyx/sprite/Sprite.h"
 #include "halcyx/text/Dictionary.h"
+#include "tests/content/ContentTestSupport.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -54,11 +55,7 @@ std::vector<std::string> templatesBelow(const char* folder)
 // The sprite opened by name through the file manager, as the map's sprite table opens it; null when absent.
 halcyx::RefPtr<halcyx::Sprite> itemSprite(const WideString& name)
 {
-    halcyx::BIStream in(halcyx::fileManager.open(name, halcyx::openRead).detach(), false);
-    if (!in.good())
-        return nullptr;
-    auto loaded = halcyx::makeRef<halcyx::Sprite>(name);
-    return loaded->read(in) ? loaded : nullptr;
+    return kyvcontenttest::openSprite(name, false);
 }
 // A sound below "sound/game/" exists.
 bool gameSoundExists(const std::string& name)
