@@ -384,13 +384,15 @@ struct FormattedText::LineWalk {
     bool lastWasSpace = false;  // the last character placed was a space
     // Where the line breaks when a later character does not fit: before the
     // last run of spaces that follows something placed, with the state there.
-    bool hasSpaceBreak = false;
-    uint32_t spacePos = 0;
-    int32_t spaceX = 0;
-    uint32_t spacePlaced = 0;
-    uint32_t spaceColour = 0;
-    uint32_t spaceFlags = 0;
-    uint8_t spaceHeight = 0;
+    struct SpaceBreak {
+        uint32_t pos = 0;
+        int32_t x = 0;
+        uint32_t placed = 0;
+        uint32_t colour = 0;
+        uint32_t flags = 0;
+        uint8_t height = 0;
+    };
+    std::optional<SpaceBreak> spaceBreak{};
 };
 
 // The character (or pending image) a walk places next.
@@ -486,13 +488,7 @@ bool FormattedText::measureGlyph(FormattedLine& line, LineWalk& walk, const Glyp
     if (space && !walk.lastWasSpace && walk.placed > 0) {
         // The tags read after this point are read again by the next line, so
         // the state they change is kept as it stands here.
-        walk.hasSpaceBreak = true;
-        walk.spacePos = walk.breakPos;
-        walk.spaceX = breakX;
-        walk.spacePlaced = breakCount;
-        walk.spaceColour = colour_;
-        walk.spaceFlags = flags_;
-        walk.spaceHeight = line.height;
+        walk.spaceBreak = LineWalk::SpaceBreak{walk.breakPos, breakX, breakCount, colour_, flags_, line.height};
     }
     int32_t imageHeight = 0;
     if (glyph.image) {
@@ -506,15 +502,16 @@ bool FormattedText::measureGlyph(FormattedLine& line, LineWalk& walk, const Glyp
     if (walk.x >= static_cast<int32_t>(wrapWidth_)) {
         flags_ &= ~ParagraphEnd;
         imagePending_ = false;
-        if (walk.hasSpaceBreak && !(space && !walk.lastWasSpace)) {
+        if (walk.spaceBreak && !(space && !walk.lastWasSpace)) {
             // A line holding a space breaks there, so that no word is cut;
             // a space that does not fit is itself the break.
-            walk.pos = walk.spacePos;
-            walk.x = walk.spaceX;
-            walk.placed = walk.spacePlaced;
-            colour_ = walk.spaceColour;
-            flags_ = walk.spaceFlags & ~ParagraphEnd;
-            line.height = walk.spaceHeight;
+            const LineWalk::SpaceBreak& at = *walk.spaceBreak;
+            walk.pos = at.pos;
+            walk.x = at.x;
+            walk.placed = at.placed;
+            colour_ = at.colour;
+            flags_ = at.flags & ~ParagraphEnd;
+            line.height = at.height;
         } else if (walk.breakPos == 0) {
             // Nothing else on the line: it takes the character anyway.
             walk.pos += glyph.width;
