@@ -205,17 +205,20 @@ echo "the crate opened and emptied: ok"
 click_until "outpost after the loot panel" 283 442 loot in_game
 
 # ---- The grenade thrown: the view brought to the leader (where a quick save
-# shows him), a press of the right button on open ground 7 units off throws
-# the grenade in his active hand there; the hand's count (its digits at the
-# box's top left) goes down, and a quick save shows him standing (a throw
-# that goes wrong may hurt him).
+# shows him), a press of the right button on open ground 6 units off along x
+# and 6 back along z throws the grenade in his active hand there; the hand's
+# count (its digits at the box's top left) goes down, and a quick save shows
+# him standing. A throw that misses lands off its mark toward larger x and z
+# or toward smaller x and z, never one larger and the other smaller: aimed so,
+# a miss bursts at least 6 units from him, beyond its 4-unit blast (aimed
+# toward larger x and z, a miss came back onto him and killed him).
 mission_report throw
 read -r vx vz < <(leader_at throw.units)
 xdotool key 1
 to_leader
 throw_shot="$last"
 thrown() { "$probe" "$last" --changed "$throw_shot" 346,524,380,548 20 >/dev/null 2>&1; }
-act_and_check "grenade thrown" 30 "press $(view_point "$(awk -v a="$vx" 'BEGIN { print a + 3 }')" "$(awk -v b="$vz" 'BEGIN { print b + 6 }')") 3" "" thrown ||
+act_and_check "grenade thrown" 30 "press $(view_point "$(awk -v a="$vx" 'BEGIN { print a + 6 }')" "$(awk -v b="$vz" 'BEGIN { print b - 6 }')") 3" "" thrown ||
   fail "the grenade was not thrown"
 cp "$last" "$out/campaign_whole_throw.jpg"
 map_still "grenade's throw" soft || true
