@@ -15,7 +15,6 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/entity/classes/EntityClassList.h"
-#include "halcyx/file/FileManager.h"
 #include "halcyx/image/Image32.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/render/IsoProjection.h"
@@ -108,15 +107,13 @@ float blastWidth(float radius)
         projection.projectFloat(halcyx::Vector3(-along, 0.0f, along)).x;
 }
 
-class BlastPictureContentTest : public ::testing::Test {
+class BlastPictureContentTest : public kyvcontenttest::DataFolderTest {
 protected:
     void SetUp() override
     {
+        DataFolderTest::SetUp();
         kyv::registerEntityClasses();
-        halcyx::fileManager.setCreated(true);
-        halcyx::fileManager.setSearchPath(WideString::fromUtf8(contentCore.c_str()));
     }
-    void TearDown() override { halcyx::fileManager.setSearchPath(WideString()); }
     kyvcontenttest::ContentEntityWorld world;
 };
 

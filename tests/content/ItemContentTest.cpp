@@ -28,7 +28,6 @@
 #include "game/entity/collectable/Trap.h"
 #include "game/entity/collectable/Weapon.h"
 #include "halcyx/file/FileManager.h"
-#include "halcyx/format/BIStream.h"
 #include "halcyx/sprite/Sprite.h"
 #include "halcyx/text/Dictionary.h"
 #include "tests/content/ContentTestSupport.h"
