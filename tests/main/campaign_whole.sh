@@ -205,20 +205,47 @@ echo "the crate opened and emptied: ok"
 click_until "outpost after the loot panel" 283 442 loot in_game
 
 # ---- The grenade thrown: the view brought to the leader (where a quick save
-# shows him), a press of the right button on open ground 6 units off along x
-# and 6 back along z throws the grenade in his active hand there; the hand's
-# count (its digits at the box's top left) goes down, and a quick save shows
-# him standing. A throw that misses lands off its mark toward larger x and z
-# or toward smaller x and z, never one larger and the other smaller: aimed so,
-# a miss bursts at least 6 units from him, beyond its 4-unit blast (aimed
-# toward larger x and z, a miss came back onto him and killed him).
+# shows him), a press of the right button on open ground 5 to 7 units off,
+# one way along x and the other way along z, throws the grenade in his active
+# hand there; the hand's count (its digits at the box's top left) goes down,
+# and a quick save shows him standing. A throw that misses lands off its mark
+# toward larger x and z or toward smaller x and z, never one larger and the
+# other smaller: aimed so, a miss bursts at least 5 units from him, beyond its
+# 4-unit blast (aimed toward larger x and z, a miss came back onto him and
+# killed him). The mark is the first of a few such whose point the press
+# finds bare: on the yard (24 units square, the exit strip along z = 0 left
+# out), no unit standing or lying there drawn over it (a press on a fallen
+# raider throws nothing), no armed trap within 5 units.
+throw_mark() {
+  awk -v a="$vx" -v b="$vz" 'BEGIN { n = 0; m = 0 }
+    $1 == "unit" { ux[n] = $11; uz[n] = $13; n++ }
+    $1 == "trap" && / armed 1 / { tx[m] = $(NF - 2); tz[m] = $NF; m++ }
+    END {
+      split("6 -6 -6 6 7 -7 -7 7 5 -7 -7 5 7 -5 -5 7", o, " ")
+      for (k = 1; k < 16; k += 2) {
+        x = a + o[k]; z = b + o[k + 1]
+        if (x < 1 || x > 23 || z < 2.5 || z > 23) continue
+        bare = 1
+        # The mark on screen from a unit'"'"'s feet: a standing unit is drawn up to
+        # 90 pixels above them, a fallen one about 40 to each side.
+        for (i = 0; i < n; i++) {
+          sx = 24 * ((x - ux[i]) - (z - uz[i])); sy = -12 * ((x - ux[i]) + (z - uz[i]))
+          if (sx > -40 && sx < 40 && sy > -90 && sy < 24) bare = 0
+        }
+        for (i = 0; i < m; i++) if ((x - tx[i]) ^ 2 + (z - tz[i]) ^ 2 < 25) bare = 0
+        if (bare) { print x, z; exit }
+      }
+      exit 1
+    }' "$1"
+}
 mission_report throw
 read -r vx vz < <(leader_at throw.units)
+read -r mx mz < <(throw_mark throw.report) || { cat throw.report; fail "no bare ground to throw the grenade at"; }
 xdotool key 1
 to_leader
 throw_shot="$last"
 thrown() { "$probe" "$last" --changed "$throw_shot" 346,524,380,548 20 >/dev/null 2>&1; }
-act_and_check "grenade thrown" 30 "press $(view_point "$(awk -v a="$vx" 'BEGIN { print a + 6 }')" "$(awk -v b="$vz" 'BEGIN { print b - 6 }')") 3" "" thrown ||
+act_and_check "grenade thrown" 30 "press $(view_point "$mx" "$mz") 3" "" thrown ||
   fail "the grenade was not thrown"
 cp "$last" "$out/campaign_whole_throw.jpg"
 map_still "grenade's throw" soft || true
