@@ -270,6 +270,15 @@ quick_info bunker_map.txt
 awk '$1 == "party" { split($2, p, ","); exit !((p[1] - 412) ^ 2 + (p[2] - 262) ^ 2 < 900) }' bunker_map.txt ||
   { cat bunker_map.txt; fail "the party did not reach the bunker"; }
 enter_marked bunker bunker_map.txt world_map
+# person_failed <what>: a press on a person did not bring his screen: the
+# probe's answer, where the view rests and where every unit stands (a quick
+# save's report, where one can still be written), then the failure.
+person_failed() {
+  cat probe.txt
+  echo "the view rests on the leader at $vx,$vz"
+  (mission_report failed >/dev/null 2>&1) && cat failed.units
+  fail "$1"
+}
 # ---- The trader at 19,5: a click on him (20 pixels above his feet) walks
 # the leader over, and he greets: the dialogue's console and the Gamble and
 # Barter buttons at the screen's right edge (as the trade run takes them);
@@ -279,7 +288,7 @@ barter=(250,300=0d1a10 400,305=ae8545 tolerance=40)
 in_view 19 5
 read -r tx ty < <(view_point 19 5)
 act_and_check "trader's greeting" 60 "press $tx $((ty - 20))" "" shows "${dialogue[@]}" ||
-  { cat probe.txt; fail "the trader's greeting did not show"; }
+  person_failed "the trader's greeting did not show"
 cp "$last" "$out/campaign_whole_trader.jpg"
 click_until "trader's barter" 702 533 dialogue barter
 cp "$last" "$out/campaign_whole_barter.jpg"
@@ -295,7 +304,7 @@ click_until "bunker after the barter" 503 445 barter in_game
 in_view 17 5
 read -r tx ty < <(view_point 17 5)
 act_and_check "quarter-master's barter" 60 "press $tx $((ty - 20))" "" shows "${barter[@]}" ||
-  { cat probe.txt; fail "the quarter-master's barter did not show"; }
+  person_failed "the quarter-master's barter did not show"
 "$probe" "$last" --ink 620,40,780,160 5fb06d 30 >/dev/null 2>&1 && fail "the quarter-master holds scrip before the sale"
 # The quantity box (points taken from a look at the screenshot: the All
 # button's dark face, the counter's amber digits).
@@ -327,7 +336,7 @@ recruits=(664,137=7b8838 500,137=738436 56,168=061101 300,400=26292e tolerance=4
 in_view 21 7
 read -r tx ty < <(view_point 21 7)
 act_and_check "recruit panel" 60 "press $tx $((ty - 20))" "" shows "${recruits[@]}" ||
-  { cat probe.txt; fail "the recruit panel did not show"; }
+  person_failed "the recruit panel did not show"
 cp "$last" "$out/campaign_whole_recruits.jpg"
 recruit_shot="$last"
 taken() { shows 56,168=373c40 tolerance=32 && "$probe" "$last" --changed "$recruit_shot" 720,90,799,200 500 >/dev/null 2>&1; }
