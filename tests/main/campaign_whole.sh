@@ -226,8 +226,8 @@ throw_mark() {
         x = a + o[k]; z = b + o[k + 1]
         if (x < 1 || x > 23 || z < 2.5 || z > 23) continue
         bare = 1
-        # The mark on screen from a unit'"'"'s feet: a standing unit is drawn up to
-        # 90 pixels above them, a fallen one about 40 to each side.
+        # The mark on screen seen from the feet of each unit: a standing unit is
+        # drawn up to 90 pixels above them, a fallen one about 40 to each side.
         for (i = 0; i < n; i++) {
           sx = 24 * ((x - ux[i]) - (z - uz[i])); sy = -12 * ((x - ux[i]) + (z - uz[i]))
           if (sx > -40 && sx < 40 && sy > -90 && sy < 24) bare = 0
