@@ -105,16 +105,45 @@ raider_on_screen() {
          at[n++] = sprintf("%d %d", 400 + 24 * (dx - dz), 233 - 12 * (dx + dz) - 30 * dy + low) } }
        END { if (n > 0) print at[round % n] }' "$1"
 }
-# struck <aimed> <struck>: between the two reports a raider lost hit points
-# while no squad member did. The first report is taken in the squad's turn
-# (after Return, or once the world has settled after the raiders' turn), the
-# second after the squad's orders and before the end-turn key: only the squad
-# fired.
+# struck <aimed> <struck>: between the two reports a raider lost hit points.
+# The first report is taken in the squad's turn (after Return, or once the
+# world has settled after the raiders' turn), the second once the world has
+# settled after the squad's orders, before the end-turn key: only the squad
+# fired at the raiders (a raider left on overwatch may answer a member within
+# the squad's turn, so a member may lose hit points too).
 struck() {
   awk 'NR == FNR { hp[$2] = $15; next }
-       ($2 in hp) { split(hp[$2], a, "/"); split($15, b, "/")
-                    if (b[1] + 0 < a[1] + 0) { if ($7 == 1) raider = 1; else if ($7 == 2) member = 1 } }
-       END { exit !(raider && !member) }' "$1" "$2"
+       ($2 in hp) && $7 == 1 { split(hp[$2], a, "/"); split($15, b, "/"); if (b[1] + 0 < a[1] + 0) raider = 1 }
+       END { exit !raider }' "$1" "$2"
+}
+# The turn bar in the map view's lower right corner: in the squad's turn the
+# faces of its two buttons and the lamp of the first, in the other side's turn
+# stripes in their place; in real time it is not shown.
+own_turn=(722,466=3d3214 760,466=3d3214 725,452=695522 tolerance=40)
+other_turn=(722,466=cc8a2f 760,466=cd8c30 tolerance=40)
+# squad_turn <name>: waits until the turn bar shows the squad's turn; answers 2
+# when the squad lost the mission instead (its end text shows). While the map
+# shows no turn bar (real time) Return starts turn-based combat, given again
+# only when the game has answered two screenshots since (it has taken the key)
+# and still shows none: at the start of the fight, and after a death that
+# ended combat while a raider still stood (combat ends once no computer unit's
+# brain holds a living target; the raider picks a new one and fights on in
+# real time).
+squad_turn() {
+  local until=$(until_after 15) answered=2
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "$1"
+    if shoot; then
+      shows "${own_turn[@]}" && return 0
+      if shows "${mission_over[@]}"; then lost_mission && return 2; fi
+      answered=$((answered + 1))
+      if [ "$answered" -ge 3 ] && ! shows "${other_turn[@]}"; then xdotool key Return; answered=0; fi
+    fi
+    sleep 0.1
+  done
+  shows "${own_turn[@]}"
+  cat probe.txt
+  fail "the $1 did not show"
 }
 # below <report> <control>: a unit of that control has fewer hit points than it started with.
 below() { awk -v c="$2" '$7 == c { split($15, h, "/"); if (h[1] + 0 < h[2] + 0) found = 1 } END { exit !found }' "$1"; }
@@ -156,20 +185,23 @@ play_mission() {
   "$probe" "$last" --changed "$standing" "$box" 400 >probe.txt 2>&1 ||
     { cat probe.txt; fail "the map where the squad stood looks the same after its walk"; }
   # Return starts turn-based combat from the selected member, so the squad has the
-  # first turn and the raiders stand still while they are aimed at; once the world
-  # has settled (a raider's shot still in flight has landed, so that it is not
-  # taken for a hit in the squad's turn) the state is the one before the fight.
-  xdotool key Return
+  # first turn (the turn bar shows it) and the raiders stand still while they are
+  # aimed at; once the world has settled (a raider's shot still in flight has
+  # landed) the state is the one before the fight.
+  squad_turn "squad's first turn" || return 2
   settle before.txt 15
   case $? in 1) cat before.txt; fail "the world did not settle at the start of combat" ;; 2) return 2 ;; esac
   grep -q ' control 2 ' before.txt && grep -q ' control 1 ' before.txt || { cat before.txt; fail "the mission has no squad or no computer unit"; }
 
-  # Each squad turn the right button sends the squad at a raider twice, the raiders
-  # in turn (one may stand where another thing covers it); a quick save before
-  # the end-turn key tells whether the squad's attack hurt a raider; the end-turn
-  # key (Shift+Space) lets the raiders answer, and the world settles; until a
-  # raider has lost hit points to the squad's attack and both sides have lost hit
-  # points.
+  # Each squad turn (the turn bar shows it) Ctrl+A selects the whole squad again
+  # (a member who spent his action points was let go when his turn ended, and
+  # stays so in the next turn) and the right button sends it at a raider twice,
+  # the raiders in turn (one may stand where another thing covers it); once the
+  # world has settled after the orders (an approach walk ended, the shots landed)
+  # a quick save before the end-turn key tells whether the squad's attack hurt a
+  # raider; the end-turn key (Shift+Space) lets the raiders answer, and the world
+  # settles; until a raider has lost hit points to the squad's attack and both
+  # sides have lost hit points.
   cp before.txt during.txt
   # The loop ends as soon as both sides have lost hit points (the squad may
   # already have been hit on its walk); the bound only stops a fight that never
@@ -180,6 +212,10 @@ play_mission() {
   round=0
   while [ "$SECONDS" -lt "$deadline" ]; do
     alive "fight"
+    # With every raider down the fight (and the turns) are over.
+    [ -n "$(raider_on_screen during.txt 0)" ] || break
+    squad_turn "squad's turn" || return 2
+    xdotool key ctrl+a
     for _ in 1 2; do
       target="$(raider_on_screen during.txt "$round")"
       round=$((round + 1))
@@ -187,10 +223,13 @@ play_mission() {
       press $target 3
       sleep 1.5
     done
-    if [ -z "$squad_hit" ] && [ -n "$calm" ] && quick_save; then
-      report >aimed.txt
-      struck during.txt aimed.txt && squad_hit=1
-      if fought aimed.txt; then cp aimed.txt during.txt; break; fi
+    if [ -z "$squad_hit" ] && [ -n "$calm" ]; then
+      settle aimed.txt 15
+      case $? in
+        0) struck during.txt aimed.txt && squad_hit=1
+           if fought aimed.txt; then cp aimed.txt during.txt; break; fi ;;
+        2) return 2 ;;
+      esac
     fi
     xdotool key shift+space
     calm=""
