@@ -380,10 +380,8 @@ echo "back on the world map with the squad: ok"
 
 # ---- The world menu's Quit to Menu (Yes) to the single-player menu, and Escape
 # menu by menu ends the game (points as the campaign road takes them).
-world_menu=(400,160=ae874e 308,321=deb156 470,221=2a2f35 350,129=09130b tolerance=32)
 click_until "world menu" 690 410 world_map world_menu
-click_until "leave question" 400 371 world_menu question
-click_until "single-player menu after leaving" 330 365 question single_menu
+leave_from_world_menu
 escape_out 4 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 echo "outcome: $outcome"

@@ -2,7 +2,9 @@
 # the campaign's screens and its quick saves. Expects $kyvtool besides what
 # game_on_xvfb.sh expects.
 #
-#   selection, world_map                    the screens' points
+#   selection, world_map, world_menu, leave_question
+#                                           the screens' points
+#   leave_from_world_menu                   Quit to Menu and Yes to the single-player menu
 #   quick_save                              the campaign's quick save file, or nothing
 #   quick_info <file> [<key>]               Alt+S on the world map (F6 in a mission) until the
 #                                           quick save is written anew; its "kyvtool campaign
@@ -30,6 +32,22 @@ selection=(640,300=101a11 128,407=caa86b 400,430=282d29 570,407=3e3816 tolerance
 # The world map: the list's glass, the dark pane beyond the explored cells,
 # the hazard strip and the Menu button's icon.
 world_map=(720,250=2e2a27 330,400=000000 720,448=bf9d53 690,410=54494f tolerance=32)
+# The world menu (the map's Menu button at 690,410). Its buttons (points taken
+# from a look at the screenshot: the rule under the title, the Options
+# button's lit icon, the Save button's face, the title's glass) stand 50
+# pixels apart: Save at 221, Load 271, Options 321, Quit to Menu 371, Back to
+# Game 421.
+world_menu=(400,160=ae874e 308,321=deb156 470,221=2a2f35 350,129=09130b tolerance=32)
+# The question over the world menu whether to leave (points taken from a look
+# at the screenshot): the lit icons of Yes (at 330,365) and No, and the text's
+# glass.
+leave_question=(283,365=e5ad62 448,365=f9ba75 300,300=101a11 tolerance=32)
+# leave_from_world_menu: with the world menu open, its Quit to Menu and Yes
+# until the single-player menu shows (the world map has no key that leaves).
+leave_from_world_menu() {
+  click_until "leave question" 400 371 world_menu leave_question
+  click_until "single-player menu after leaving" 330 365 leave_question single_menu
+}
 
 quick_save() { find . -ipath '*user/save/quick*.sav' | head -n1; }
 # quick_info <file> [<key> [<ready>]]: Alt+S (or the key) until the quick save is written anew (the saver

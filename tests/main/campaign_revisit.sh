@@ -15,8 +15,8 @@
 #   quick save, F6, which is written anew), and the mission's units hold only
 #   the squad; the exit strip brings the map back, its date no earlier than
 #   before the spot was entered again;
-#   Ctrl+Q and Yes leave the campaign, Escape menu by menu ends the game with
-#   exit code 0.
+#   the world menu's Quit to Menu and Yes leave the campaign, Escape menu by
+#   menu ends the game with exit code 0.
 # Every step is checked by what the screen or a save shows; each wait is
 # bounded and named.
 #   campaign_revisit.sh <kyv> <data-folder> <shot_probe> <build-folder> <kyvtool>
@@ -149,9 +149,11 @@ quick_info left_again.txt
   { cat travelled.txt left_again.txt; fail "the map's date went back to $(date_of left_again.txt) after the second visit"; }
 echo "back on the world map at $(date_of left_again.txt): ok"
 
-# ---- Ctrl+Q and Yes (at 316,301) leave the campaign; Escape menu by menu
-# ends the game.
-wait_screen "single-player menu at the end" 30 "xdotool key ctrl+q; sleep 0.5; click 316 301; sleep 1" "${single_menu[@]}"
+# ---- The world menu's Quit to Menu and Yes leave the campaign (the map has
+# no Ctrl+Q: a press there lands on the map); Escape menu by menu ends the
+# game.
+click_until "world menu" 690 410 world_map world_menu
+leave_from_world_menu
 escape_out 4 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 echo "exit: ok"

@@ -205,11 +205,6 @@ echo "back on the world map, the bunker made known: ok"
 
 
 # ---- The world menu (its Menu button): Save writes a saved game.
-# Its buttons (points taken from a look at the screenshot: the rule under the
-# title, the Options button's lit icon, the Save button's face, the title's
-# glass) stand 50 pixels apart: Save at 221, Load 271, Options 321, Quit to
-# Menu 371, Back to Game 421.
-world_menu=(400,160=ae874e 308,321=deb156 470,221=2a2f35 350,129=09130b tolerance=32)
 click_until "world menu" 690 410 world_map world_menu
 menu_shot="$last"
 wait_screen "world map's save screen" 20 "click 400 221" --changed "$menu_shot" 64,72,372,552 20000
@@ -223,11 +218,7 @@ echo "saved from the world menu: ok"
 # the load can take the party from.
 rm -f "$(quick_save)"
 wait_screen "world menu after saving" 20 "" "${world_menu[@]}"
-# The question over the world menu (points taken from a look at the
-# screenshot): the lit icons of Yes (at 330,365) and No, and the text's glass.
-question=(283,365=e5ad62 448,365=f9ba75 300,300=101a11 tolerance=32)
-click_until "leave question" 400 371 world_menu question
-click_until "single-player menu after leaving" 330 365 question single_menu
+leave_from_world_menu
 wait_screen "main menu after leaving" 20 "xdotool key Escape" "${main_menu[@]}"
 click_until "single-player menu for loading" 680 119 main_menu single_menu
 menu_shot="$last"
