@@ -124,7 +124,7 @@ other_turn=(722,466=cc8a2f 760,466=cd8c30 tolerance=40)
 # squad_turn <name>: waits until the turn bar shows the squad's turn; answers 2
 # when the squad lost the mission instead (its end text shows). While the map
 # shows no turn bar (real time) Return starts turn-based combat, given again
-# only when the game has answered two screenshots since (it has taken the key)
+# only when the game has answered three screenshots since (it has taken the key)
 # and still shows none: at the start of the fight, and after a death that
 # ended combat while a raider still stood (combat ends once no computer unit's
 # brain holds a living target; the raider picks a new one and fights on in
