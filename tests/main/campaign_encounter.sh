@@ -113,7 +113,7 @@ leg() {
       fi
       [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
     fi
-    sleep 0.1
+    nap 0.1
   done
   fail "the party neither arrived nor met an encounter"
 }
@@ -148,7 +148,7 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
     shoot && shows "${in_game[@]}" && { met=1; break; }
     [ $((SECONDS - pressed)) -ge 2 ] && { xdotool key alt+s; pressed=$SECONDS; }
-    sleep 0.1
+    nap 0.1
   done
   [ -n "$met" ] && break
   "$kyvtool" campaign info "$saved" >"leg$legs.txt" 2>&1 || { cat "leg$legs.txt"; fail "kyvtool cannot read the quick save"; }
@@ -178,7 +178,7 @@ report() {
       saved="$(quick_save)"
       [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
       shoot && "$probe" "$last" "${mission_over[@]}" >/dev/null 2>&1 && return 3
-      sleep 0.1
+      nap 0.1
     done
     "$kyvtool" campaign info "$saved" >"$1.txt" 2>&1 || { cat "$1.txt"; fail "kyvtool cannot read the quick save"; }
   else
@@ -268,7 +268,7 @@ leader_fell() {
         [ $((SECONDS - acted)) -ge 2 ] && { click 400 300; acted=$SECONDS; }
       fi
     fi
-    sleep 0.1
+    nap 0.1
   done
   echo "back at the title after the leader fell: ok"
   escape_out 4 || fail "the game did not end on Escape"

@@ -70,7 +70,7 @@ quick_info() {
     fi
     saved="$(quick_save)"
     [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] && break
-    sleep 0.1
+    nap 0.1
   done
   [ -n "$saved" ] && [ "$(stat -c %Y.%s.%i "$saved" 2>/dev/null)" != "$before" ] || fail "no quick save was written"
   "$kyvtool" campaign info "$saved" >"$1" 2>&1 || { cat "$1"; fail "kyvtool cannot read the quick save"; }
@@ -114,7 +114,7 @@ map_still() {
       settled "$reference" || { reference="$last" since=$SECONDS; }
       [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
     fi
-    sleep 0.1
+    nap 0.1
   done
   [ -n "${2:-}" ] && return 1
   fail "the screen did not stand still after the $1"

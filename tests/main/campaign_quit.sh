@@ -28,7 +28,7 @@ echo "world map: ok"
 rm -f kyv.cfg
 kill -TERM "$kyv_pid"
 until=$(until_after 10)
-while [ "$SECONDS" -lt "$until" ] && kill -0 "$kyv_pid" 2>/dev/null; do sleep 0.1; done
+while [ "$SECONDS" -lt "$until" ] && kill -0 "$kyv_pid" 2>/dev/null; do nap 0.1; done
 kill -0 "$kyv_pid" 2>/dev/null && fail "the game still runs after the termination signal"
 wait "$kyv_pid"
 rc=$?

@@ -470,7 +470,7 @@ until at_refinery "$info"; do
       reference="$last" since=$SECONDS
     fi
     [ $((SECONDS - since)) -ge "$quiet_seconds" ] && break
-    sleep 0.1
+    nap 0.1
   done
   quick_info trip.txt
   info=trip.txt
@@ -508,7 +508,7 @@ fight_still() {
       settled "$reference" || { reference="$last" since=$SECONDS; }
       [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
     fi
-    sleep 0.1
+    nap 0.1
   done
   return 0
 }

@@ -60,7 +60,7 @@ until "$probe" "$screen_file" "${scaled[@]}" >probe.txt 2>&1; do
     fail "the options screen did not show whole and scaled on the screen"
   fi
   alive "the scaled options screen"
-  sleep 0.1
+  nap 0.1
 done
 geometry="$(game_geometry)"
 grep -qx "X=0" <<<"$geometry" && grep -qx "Y=0" <<<"$geometry" && grep -qx "WIDTH=1024" <<<"$geometry" &&

@@ -21,7 +21,7 @@ wait_changed() {
   while [ "$SECONDS" -lt "$deadline" ]; do
     alive "$name"
     shoot && changed_since "$earlier" "$area" "$pixels" && return 0
-    sleep 0.1
+    nap 0.1
   done
   fail "the $name did not show"
 }
@@ -52,7 +52,7 @@ act_until() {
         au_acted=$au_deadline
       fi
     fi
-    sleep 0.1
+    nap 0.1
   done
   cat probe.txt 2>/dev/null
   fail "the $name did not show"
@@ -67,7 +67,7 @@ wait_gone() {
   while [ "$SECONDS" -lt "$deadline" ]; do
     alive "$name"
     shoot && ! "$probe" "$last" "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
+    nap 0.1
   done
   fail "the $name stayed on the screen"
 }

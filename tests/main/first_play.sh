@@ -37,7 +37,7 @@ quick_save() {
     alive "quick save"
     xdotool key F6
     until=$(until_after 5)
-    until [ "$SECONDS" -ge "$until" ]; do [ -s "$save" ] && [ "$save" -nt "$mark" ] && return 0; sleep 0.1; done
+    until [ "$SECONDS" -ge "$until" ]; do [ -s "$save" ] && [ "$save" -nt "$mark" ] && return 0; nap 0.1; done
   done
   [ -s "$save" ] && [ "$save" -nt "$mark" ]
 }
@@ -64,7 +64,7 @@ lost_mission() {
 settle() {
   local previous="" until=$(until_after "$2")
   while [ "$SECONDS" -lt "$until" ]; do
-    sleep 1
+    nap 1
     alive "settling"
     if ! quick_save; then lost_mission && return 2; continue; fi
     report >"$1.next"
@@ -139,7 +139,7 @@ squad_turn() {
       answered=$((answered + 1))
       if [ "$answered" -ge 3 ] && ! shows "${other_turn[@]}"; then xdotool key Return; answered=0; fi
     fi
-    sleep 0.1
+    nap 0.1
   done
   shows "${own_turn[@]}"
   cat probe.txt
@@ -161,18 +161,18 @@ play_mission() {
   box="$(squad_box start.txt)"
   [ -n "$box" ] || { cat start.txt; fail "the mission has no squad"; }
   move_to 320 160
-  sleep 0.1
+  nap 0.1
   xdotool mousedown 1
-  for point in "360 190" "400 220" "440 250" "490 290"; do sleep 0.05; move_to $point; done
-  sleep 0.15
+  for point in "360 190" "400 220" "440 250" "490 290"; do nap 0.05; move_to $point; done
+  nap 0.15
   xdotool mouseup 1
-  sleep 0.2
+  nap 0.2
   # The raiders wait before the house's front, out of the squad's sight: the
   # squad goes round the house's west side until they see each other. The map
   # where the squad stood (the pointer already over the destination, so that
   # only the map's drawing differs) is compared before and after the walk.
   move_to $(screen_of 6.0 0 8.0)
-  sleep 0.3
+  nap 0.3
   shoot || fail "no screenshot before the walk"
   standing="$last"
   press $(screen_of 6.0 0 8.0)
@@ -221,7 +221,7 @@ play_mission() {
       round=$((round + 1))
       [ -n "$target" ] || break 2
       press $target 3
-      sleep 1.5
+      nap 1.5
     done
     if [ -z "$squad_hit" ] && [ -n "$calm" ]; then
       settle aimed.txt 15

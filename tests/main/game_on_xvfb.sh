@@ -51,6 +51,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# nap <seconds>: waits without starting a process: read's timeout on a pipe
+# that nobody writes to (this end holds it open for writing too). The waits
+# poll every tenth of a second; a sleep process for each would cost a fork
+# and an exec, which on a machine running many runs at once adds up.
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd" _ 2>/dev/null; return 0; }
 wait_scale="${KYV_WAIT_SCALE:-3}"
 # stretched <seconds>: the bound on this machine.
 stretched() { echo $(($1 * wait_scale)); }
@@ -82,8 +88,8 @@ cd "$work"
 Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" ${keep_screen_file:+-fbdir "$work"} \
   -noreset -nolisten tcp 3>display.txt >/dev/null 2>&1 &
 xvfb_pid=$!
-deadline=$(until_after 10)
-until [ -s display.txt ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+deadline=$(until_after 30)
+until [ -s display.txt ] || [ "$SECONDS" -ge "$deadline" ]; do nap 0.1; done
 [ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 display.txt)"
 unset SDL_VIDEODRIVER
@@ -96,10 +102,11 @@ if [ "${sound_output:-dummy}" = none ]; then export SDL_AUDIODRIVER=no-such-driv
 find_window() {
   local found="" until=$(until_after 60)
   while [ "$SECONDS" -lt "$until" ]; do
-    found="$(xdotool search ${2:-} --pid "$1" 2>/dev/null | head -n1)"
+    xdotool search ${2:-} --pid "$1" >"$work/found" 2>/dev/null
+    read -r found <"$work/found"
     [ -n "$found" ] && break
     kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
+    nap 0.1
   done
   echo "$found"
 }
@@ -115,14 +122,20 @@ window="$(find_window "$kyv_pid")"
 # also moves the window to x $window_left, so that it lies beside the other,
 # and gives it the keyboard (keys go to the focused window).
 window_left=""
+# (xdotool's answers go through a file: a command substitution would start a
+# subshell and a pipe's programs each time.)
 move_to() {
-  local visible
-  visible="$(xdotool search --onlyvisible --pid "$kyv_pid" 2>/dev/null | head -n1)"
+  local line visible="" x="" focus=""
+  xdotool search --onlyvisible --pid "$kyv_pid" >"$work/xdo" 2>/dev/null
+  read -r visible <"$work/xdo"
   [ -n "$visible" ] && window="$visible"
   if [ -n "$window_left" ]; then
-    [ "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | sed -n 's/^X=//p')" != "$window_left" ] &&
-      xdotool windowmove --sync "$window" "$window_left" 0 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool getwindowgeometry --shell "$window" >"$work/xdo" 2>/dev/null
+    while read -r line; do [ "${line#X=}" != "$line" ] && x="${line#X=}"; done <"$work/xdo"
+    [ "$x" != "$window_left" ] && xdotool windowmove --sync "$window" "$window_left" 0 2>/dev/null
+    xdotool getwindowfocus >"$work/xdo" 2>/dev/null
+    read -r focus <"$work/xdo"
+    [ "$focus" != "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
   fi
   xdotool mousemove --window "$window" "$1" "$2"
 }
@@ -134,27 +147,40 @@ move_to() {
 # that comes only after shoot gave up is passed over by the next one, which
 # takes the newest. The game takes the key after every input given before
 # it: a shot shows the game after that input was taken.
-complete() { [ -f "$1" ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "ffd9" ]; }
+complete() {
+  local end=""
+  [ -f "$1" ] && tail -c 2 "$1" >"$work/shot_end" 2>/dev/null &&
+    LC_ALL=C IFS= read -r -d '' -N 2 end <"$work/shot_end"
+  [ "$end" = $'\xff\xd9' ]
+}
 taken=0
 last=""
-# shot_count: the screenshots there are.
-shot_count() { local n="$taken"; while [ -f "$(printf 'core/screenshots/fkyv%04d.jpg' "$n")" ]; do n=$((n + 1)); done; echo "$n"; }
+# count_shots: sets $shots to the screenshots there are (no subshell: shoot
+# counts every twentieth of a second while it waits).
+count_shots() {
+  local file
+  shots="$taken"
+  while printf -v file 'core/screenshots/fkyv%04d.jpg' "$shots" && [ -f "$file" ]; do shots=$((shots + 1)); done
+}
 shoot() {
-  local first newest until=$(until_after 10)
-  first="$(shot_count)"
+  local first newest until=$((SECONDS + 10 * wait_scale))
+  [ "$until" -lt "$run_end" ] || until="$run_end"
+  count_shots
+  first="$shots"
   xdotool key Print 2>/dev/null
   while [ "$SECONDS" -lt "$until" ]; do
-    newest="$(shot_count)"
-    if [ "$newest" -gt "$first" ]; then
-      newest="$(printf 'core/screenshots/fkyv%04d.jpg' $((newest - 1)))"
+    count_shots
+    if [ "$shots" -gt "$first" ]; then
+      printf -v newest 'core/screenshots/fkyv%04d.jpg' $((shots - 1))
       if complete "$newest"; then
-        taken="$(shot_count)"
+        count_shots
+        taken="$shots"
         last="$newest"
         return 0
       fi
     fi
     kill -0 "$kyv_pid" 2>/dev/null || return 1
-    sleep 0.05
+    nap 0.05
   done
   return 1
 }
@@ -191,7 +217,7 @@ escape_out() {
       answered=$((answered + 1))
       settled "$before" || { before="$last" acted=$SECONDS answered=0; }
     fi
-    sleep 0.1
+    nap 0.1
   done
   kill -0 "$kyv_pid" 2>/dev/null && return 1
   wait "$kyv_pid"
@@ -226,7 +252,7 @@ answered() { local n; for ((n = 0; n < $1; n++)); do shoot || return 1; done; }
 # press); else press answers 1.
 press() {
   if [ -n "${press_while:-}" ]; then shoot && "$press_while" || return 1; fi
-  move_to "$1" "$2"; sleep 0.1; xdotool mousedown "${3:-1}"; sleep 0.15; xdotool mouseup "${3:-1}"
+  move_to "$1" "$2"; nap 0.1; xdotool mousedown "${3:-1}"; nap 0.15; xdotool mouseup "${3:-1}"
 }
 
 # Screens are told apart by the colours at a few points of a screenshot. The
@@ -266,7 +292,7 @@ act_and_check() {
       if [ -n "$aac_before" ] && ! settled "$aac_before"; then aac_before="$last" aac_moved=$SECONDS; fi
       [ -z "$aac_before" ] && aac_before="$last"
     fi
-    sleep 0.1
+    nap 0.1
   done
   return 1
 }
@@ -306,7 +332,7 @@ wait_for() {
   while [ "$SECONDS" -lt "$until" ]; do
     "$@" && return 0
     alive "$name"
-    sleep 0.1
+    nap 0.1
   done
   "$@" && return 0
   fail "the $name did not come"
@@ -344,7 +370,7 @@ write_save() {
         if settled "$before"; then answered=$((answered + 1)); else before="$last" answered=0; fi
         [ "$answered" -ge 3 ] && break
       fi
-      sleep 0.1
+      nap 0.1
     done
   done
   [ -n "$saved" ] || fail "no saved game $1 was written"

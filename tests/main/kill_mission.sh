@@ -190,7 +190,7 @@ quick_save() {
     until=$(until_after 5)
     until [ "$SECONDS" -ge "$until" ]; do
       [ -s "$save" ] && [ "$save" -nt "$mark" ] && return 0
-      sleep 0.1
+      nap 0.1
     done
   done
   return 1

@@ -76,7 +76,7 @@ settle() {
       [ -n "$before" ] && settled "$before" && return 0
       before="$last"
     fi
-    sleep 0.1
+    nap 0.1
   done
   fail "the $1 did not stand still"
 }
@@ -88,7 +88,7 @@ scroll_view() {
   while [ "$SECONDS" -lt "$until" ]; do
     alive "$2"
     shoot && "$probe" "$last" --changed "$from" "$map_area" 75000 >/dev/null 2>&1 && break
-    sleep 0.05
+    nap 0.05
   done
   xdotool keyup "$1"
   "$probe" "$last" --changed "$from" "$map_area" 75000 >/dev/null 2>&1 || fail "the $2 did not move"
@@ -112,7 +112,7 @@ quick_save() {
     until=$(until_after 5)
     until [ "$SECONDS" -ge "$until" ]; do
       [ -s core/user/save/quicksave.sav ] && [ core/user/save/quicksave.sav -nt "$mark" ] && return 0
-      sleep 0.1
+      nap 0.1
     done
   done
   return 1

@@ -10,6 +10,7 @@
 #                                squads of the stock character, both missions;
 #                                $host_mission and $guest_mission are their shots
 #   leave_mission                Escape, Leave Mission, Yes, the title screen
+#   ink <rect> <colour> <tol>    whether $last has pixels of the colour there ($ink)
 
 # Screens by the colours at a few points (taken from a look at the screenshots).
 # The front screen: the Host button's icon, the empty name box and game list.
@@ -43,7 +44,19 @@ lost_box=(768,581=717479 260,260=101a11 500,300=101a11 400,223=847153 367,366=e1
 # from the start, with the bright green of his hit points.
 squad_tab=(250,493=1f9a26 276,493=1aa01d tolerance=40)
 
-type_into() { click "$1" "$2"; sleep 0.2; xdotool type --delay 40 "$3"; xdotool key Return; }
+# ink <rectangle> <colour> <tolerance>: whether $last has pixels of the colour
+# in the rectangle; $ink is then "<count> <x0> <y0> <x1> <y1>" of them (the
+# probe's answer, its last line, is in probe.txt).
+ink() {
+  local lines line=""
+  "$probe" "$last" --ink "$@" >probe.txt 2>&1
+  mapfile -t lines <probe.txt
+  [ "${#lines[@]}" -gt 0 ] && line="${lines[${#lines[@]} - 1]}"
+  ink="${line#ink }"
+  [ "${line%% *}" = ink ] && [ "${ink%% *}" -gt 0 ]
+}
+
+type_into() { click "$1" "$2"; nap 0.2; xdotool type --delay 40 "$3"; xdotool key Return; }
 
 # host_session <name> <password>: from the game's start, the host's lobby.
 host_session() {
@@ -75,8 +88,49 @@ join_session() {
   wait_screen "guest's lobby" 20 "" "${guest_lobby_both[@]}"
 }
 
-# ready_and_start: the guest gets ready, the host starts, both take the stock
-# character and enter the mission.
+# What shows on a game's screen only for a moment can pass while the script
+# speaks to the other game: a script that starts two games sets
+# $keep_screen_file (see game_on_xvfb.sh), and watchers read the X server's own
+# copy of the screen, where each game's window lies at its place (the host's at
+# x 0, the guest's at 820).
+# watch_screen <name> <command...>: in the background, runs the command twice
+# a second with $last naming the screen's copy, until it succeeds; then
+# writes $watch/<name> ($watch_said, when the command set it). A watcher ends
+# with the script.
+# seen <name>: whether that watcher's command has succeeded.
+# shows_at <left> <points...>: whether $last shows the points of the game
+# whose window lies at x <left>.
+watch="$work/watch"
+watch_screen() {
+  local name="$1"
+  shift
+  mkdir -p "$watch/$name.d"
+  (
+    cd "$watch/$name.d" || exit 1
+    last="$work/Xvfb_screen0"
+    watch_said=""
+    while [ -d "$watch" ] && kill -0 "$$" 2>/dev/null; do
+      "$@" && { echo "${watch_said:-seen}" >"$watch/$name"; exit 0; }
+      nap 0.5
+    done
+  ) &
+}
+seen() { [ -s "$watch/$1" ]; }
+shows_at() {
+  local left="$1" point shifted=()
+  shift
+  for point in "$@"; do
+    if [[ "$point" == *,*=* ]]; then shifted+=("$((${point%%,*} + left)),${point#*,}"); else shifted+=("$point"); fi
+  done
+  "$probe" "$last" "${shifted[@]}" >probe.txt 2>&1
+}
+
+# ready_and_start [<mission>]: the guest gets ready, the host starts, both take
+# the stock character and enter the mission, each with his squad (not as an
+# observer): its first member's tab in the squad bar. Each player's squad comes
+# once both have entered; a mission's script may end it soon after (the trigger
+# test's does), so the squads are watched for from the moment each enters.
+# $host_mission and $guest_mission are shots of the games once both squads showed.
 ready_and_start() {
   use_game 2
   click_until "guest's ready light" 626 421 guest_lobby_both guest_ready
@@ -87,14 +141,20 @@ ready_and_start() {
   use_game 2
   wait_screen "guest's squad selection" 20 "" "${recruits[@]}"
   click_until "guest's squad" 427 111 recruits recruited
+  local who game left
+  for who in host:1:0 guest:2:820; do
+    IFS=: read -r who game left <<<"$who"
+    use_game "$game"
+    watch_screen "${who}_squad" shows_at "$left" "${squad_tab[@]}"
+    # The mission's HUD, or his squad already seen (the mission may have gone on past it).
+    act_and_check "$who's mission" 20 "click 713 565" '[ "$given" -lt 3 ] && "$probe" "$last" "${recruited[@]}" >/dev/null 2>&1' \
+      eval 'shows "${in_game[@]}" || seen '"${who}_squad" || { cat probe.txt; fail "the $who's mission did not show"; }
+  done
+  wait_for "host's squad${1:+ in $1}" 20 seen host_squad
+  wait_for "guest's squad${1:+ in $1}" 20 seen guest_squad
+  shoot && guest_mission="$work/second/$last"
   use_game 1
-  click_until "host's mission" 713 565 recruited in_game
-  use_game 2
-  click_until "guest's mission" 713 565 recruited in_game
-  guest_mission="$work/second/$last"
-  use_game 1
-  wait_screen "host's mission" 20 "" "${in_game[@]}"
-  host_mission="$work/$last"
+  shoot && host_mission="$work/$last"
 }
 
 # leave_mission: Escape, Leave Mission, Yes, back to the title screen.

@@ -17,6 +17,8 @@ out="$4"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
 screen_size=1700x700x24
+# Watchers read the X server's own copy of the screen (lobby_on_xvfb.sh).
+keep_screen_file=1
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 step_seconds=20
@@ -39,8 +41,6 @@ cp "$last" "$out/lobby_run_host_lobby.jpg"
 ready_and_start
 cp "$host_mission" "$out/lobby_run_host_mission.jpg"
 cp "$guest_mission" "$out/lobby_run_guest_mission.jpg"
-"$probe" "$host_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the host has no squad"; }
-"$probe" "$guest_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the guest has no squad"; }
 
 # The host leaves first and ends. The guest is then told that the session
 # was lost (a box over his mission), dismisses it, reaches the title screen

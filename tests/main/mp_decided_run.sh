@@ -19,21 +19,14 @@ out="$4"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
 screen_size=1700x700x24
+# Watchers read the X server's own copy of the screen (lobby_on_xvfb.sh).
+keep_screen_file=1
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/game_on_xvfb.sh"
 source "$here/lobby_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 step_seconds=20
 
-# ink <rectangle> <colour> <tolerance>: whether $last has pixels of the colour
-# in the rectangle; $ink is then "<count> <x0> <y0> <x1> <y1>" of them.
-ink() {
-  local line
-  line="$("$probe" "$last" --ink "$@" 2>&1 | tail -n1)"
-  echo "$line" >probe.txt
-  ink="${line#ink }"
-  [ "${line%% *}" = ink ] && [ "${ink%% *}" -gt 0 ]
-}
 # ink_width <rectangle> <colour> <tolerance>: the width of the ink's box (0 when none).
 ink_width() { if ink "$@"; then local box=($ink); echo $((box[3] - box[1] + 1)); else echo 0; fi; }
 
@@ -75,8 +68,6 @@ wait_screen "guest's lobby with Crossroads" 20 "" "${guest_lobby_both[@]}"
 choose_team guest 144
 
 ready_and_start
-"$probe" "$host_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the host has no squad"; }
-"$probe" "$guest_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the guest has no squad"; }
 echo "both squads in Crossroads: ok"
 
 # ---- The message log in place of the minimap (Z). Its six lines lie 17 pixels apart, the last at
@@ -119,16 +110,32 @@ status_width() {
 clock_shown() { local w; w="$(status_width)"; [ "$w" -ge 48 ] && [ "$w" -le 60 ]; }
 # The line on the map that tells the outcome: white letters (outlined in black), left-aligned at x 50 near
 # the map's top, for a few seconds. The letters of "Victory!" are 59 pixels wide, those of "Defeat." about 51.
-# map_outcome: victory or defeat when $last shows that line.
-map_outcome() {
-  ink 45,55,200,140 ffffff 50 || return 0
-  local box=($ink) w h
+# outcome_of [<left>]: sets $outcome to victory or defeat when $last shows that line on the map of the game
+# whose window lies at x <left> (0: a screenshot of the game's own), else to nothing.
+outcome_of() {
+  local left="${1:-0}"
+  outcome=""
+  ink "$((45 + left)),55,$((200 + left)),140" ffffff 50 || return 0
+  local box=($ink) w h x
   w=$((box[3] - box[1] + 1))
   h=$((box[4] - box[2] + 1))
-  [ "${box[0]}" -ge 30 ] && [ "${box[1]}" -ge 49 ] && [ "${box[1]}" -le 56 ] && [ "$h" -le 18 ] || return 0
-  if [ "$w" -ge 56 ] && [ "$w" -le 63 ]; then echo victory; elif [ "$w" -ge 44 ] && [ "$w" -le 55 ]; then echo defeat; fi
+  x=$((box[1] - left))
+  [ "${box[0]}" -ge 30 ] && [ "$x" -ge 49 ] && [ "$x" -le 56 ] && [ "$h" -le 18 ] || return 0
+  if [ "$w" -ge 56 ] && [ "$w" -le 63 ]; then outcome=victory; elif [ "$w" -ge 44 ] && [ "$w" -le 55 ]; then outcome=defeat; fi
 }
-decided() { [ -n "$(map_outcome)" ]; }
+# The line lasts a few seconds of the game's own time: on a busy machine a screenshot asked of a game
+# (a key press, a frame, a file written) can come after it faded, the more so the guest's, asked for
+# only once the host's shows it. So while the fight runs, watchers (lobby_on_xvfb.sh) read both maps
+# on the X server's copy of the screen: $watch/host.outcome and guest.outcome tell what each map told.
+# outcome_at <left>: whether $last shows the line on the map at x <left> ($watch_said: what it tells).
+outcome_at() { outcome_of "$1"; watch_said="$outcome"; [ -n "$outcome" ]; }
+# told <host|guest>: whether the current game's last screenshot, or the watcher, saw that player's map
+# tell the outcome; $outcome is then what it tells.
+told() {
+  outcome_of
+  [ -z "$outcome" ] && [ -s "$watch/$1.outcome" ] && read -r outcome <"$watch/$1.outcome"
+  [ -n "$outcome" ]
+}
 walk() { xdotool key ctrl+a; press "$@"; }
 use_game 1
 walk 290 150
@@ -142,15 +149,18 @@ attack() {
   press 275 487
   press $(((ring[1] + ring[3]) / 2)) $(((ring[2] + ring[4]) / 2 - 4)) 3
 }
-act_and_check "a squad fallen, the game decided" 240 attack "" decided || fail "the game was not decided"
-host_outcome="$(map_outcome)"
+watch_screen host.outcome outcome_at 0
+watch_screen guest.outcome outcome_at 820
+act_and_check "a squad fallen, the game decided" 240 attack "" told host || fail "the game was not decided"
+host_outcome="$outcome"
 host_shot="$PWD/$last"
 
 # ---- Both screens tell the outcome by the line on the map, one "Victory!", the other "Defeat.", for the
-# few seconds the lines last (the guest's is looked for at once); the status lines keep their clocks.
+# few seconds the lines last (the guest's is looked for at once, and by the watcher); the status lines
+# keep their clocks.
 use_game 2
-act_and_check "the guest's outcome" 30 "" "" decided || fail "the guest's map tells no outcome"
-guest_outcome="$(map_outcome)"
+act_and_check "the guest's outcome" 30 "" "" told guest || fail "the guest's map tells no outcome"
+guest_outcome="$outcome"
 cp "$host_shot" "$out/mp_decided_run_host_outcome.jpg"
 cp "$last" "$out/mp_decided_run_guest_outcome.jpg"
 [ "$guest_outcome" != "$host_outcome" ] || fail "both players are told $host_outcome"

@@ -31,21 +31,14 @@ mode="$5"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
 screen_size=1700x700x24
+# Watchers read the X server's own copy of the screen (lobby_on_xvfb.sh).
+keep_screen_file=1
 [ "$mode" = three ] && screen_size=2460x700x24
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lobby_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 step_seconds=20
 
-# ink <rectangle> <colour> <tolerance>: whether $last has pixels of the colour
-# in the rectangle; $ink is then "<count> <x0> <y0> <x1> <y1>" of them.
-ink() {
-  local line
-  line="$("$probe" "$last" --ink "$@" 2>&1 | tail -n1)"
-  echo "$line" >probe.txt
-  ink="${line#ink }"
-  [ "${line%% *}" = ink ] && [ "${ink%% *}" -gt 0 ]
-}
 
 # The missions: "<key>|<name>|<folder row y>|<file row y>|<host's team row y>|<guest's team row y>|<host wins>|<guest wins>|<marker>"
 # The mission list's top folder lists assault, demo, skirmish, test (rows 20
@@ -239,9 +232,7 @@ for row in "${missions[@]}"; do
   use_game 2
   wait_screen "guest's lobby for $name" 20 "" "${guest_lobby_both[@]}"
   choose_team guest "$guest_team"
-  ready_and_start
-  "$probe" "$host_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the host has no squad in $name"; }
-  "$probe" "$guest_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the guest has no squad in $name"; }
+  ready_and_start "$name"
   echo "both squads in $name: ok"
   if [ "$marker" != none ]; then
     use_game 1

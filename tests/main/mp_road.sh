@@ -22,20 +22,13 @@ case "$mode" in uphill | crossroads | kick) ;; *) echo "unknown mode $mode"; exi
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 [ -x "$probe" ] || { echo "the screenshot probe is missing"; exit 1; }
 screen_size=1700x700x24
+# Watchers read the X server's own copy of the screen (lobby_on_xvfb.sh).
+keep_screen_file=1
 source "$(dirname "${BASH_SOURCE[0]}")/game_on_xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lobby_on_xvfb.sh"
 [ -n "$window" ] || fail "no game window"
 step_seconds=20
 
-# ink <rectangle> <colour> <tolerance>: whether $last has pixels of the colour
-# in the rectangle; $ink is then "<count> <x0> <y0> <x1> <y1>" of them.
-ink() {
-  local line
-  line="$("$probe" "$last" --ink "$@" 2>&1 | tail -n1)"
-  echo "$line" >probe.txt
-  ink="${line#ink }"
-  [ "${line%% *}" = ink ] && [ "${ink%% *}" -gt 0 ]
-}
 # ink_width <rectangle> <colour> <tolerance> <width> [<most>]: ink whose box is
 # that wide (or that wide up to the most).
 ink_width() {
@@ -125,8 +118,6 @@ echo "chat line as typed on both sides: ok"
 ready_and_start
 cp "$host_mission" "$out/mp_road_${mode}_host_mission.jpg"
 cp "$guest_mission" "$out/mp_road_${mode}_guest_mission.jpg"
-"$probe" "$host_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the host has no squad"; }
-"$probe" "$guest_mission" "${squad_tab[@]}" >probe.txt 2>&1 || { cat probe.txt; fail "the guest has no squad"; }
 echo "both squads in the mission: ok"
 
 # Each squad walks from its entry toward the middle (the points where the

@@ -83,7 +83,7 @@ wait_peer() {
   local until=$(until_after 300)
   while kill -0 "$peer_pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do
     alive "the kyvtool peer's game"
-    sleep 0.5
+    nap 0.5
   done
   kill -0 "$peer_pid" 2>/dev/null && peer_fail "the kyvtool peer did not end"
   wait "$peer_pid"

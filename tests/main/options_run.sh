@@ -37,11 +37,11 @@ echo "sound page: ok"
 # The needle is held from a press on the track until the button is let go; dragged past the left
 # end it stays there. The drag is repeated until the screenshot shows the needle at the end.
 drag_music() {
-  move_to 230 411; sleep 0.1
-  xdotool mousedown 1; sleep 0.2
-  move_to 120 411; sleep 0.1
-  move_to 10 411; sleep 0.2
-  xdotool mouseup 1; sleep 0.3
+  move_to 230 411; nap 0.1
+  xdotool mousedown 1; nap 0.2
+  move_to 120 411; nap 0.1
+  move_to 10 411; nap 0.2
+  xdotool mouseup 1; nap 0.3
 }
 wait_screen "music needle at the left end" 30 "drag_music" "${needle_left[@]}"
 echo "music needle: ok"

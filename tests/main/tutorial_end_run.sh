@@ -140,7 +140,7 @@ quick_save() {
     until=$(until_after 5)
     until [ "$SECONDS" -ge "$until" ]; do
       [ -s core/user/save/quicksave.sav ] && [ core/user/save/quicksave.sav -nt "$mark" ] && return 0
-      sleep 0.1
+      nap 0.1
     done
   done
   return 1
