@@ -141,11 +141,11 @@ ready_and_start() {
   use_game 2
   wait_screen "guest's squad selection" 20 "" "${recruits[@]}"
   click_until "guest's squad" 427 111 recruits recruited
-  local who game left
-  for who in host:1:0 guest:2:820; do
-    IFS=: read -r who game left <<<"$who"
+  local who game
+  for who in host:1 guest:2; do
+    IFS=: read -r who game <<<"$who"
     use_game "$game"
-    watch_screen "${who}_squad" shows_at "$left" "${squad_tab[@]}"
+    watch_screen "${who}_squad" shows_at "$window_left" "${squad_tab[@]}"
     # The mission's HUD, or his squad already seen (the mission may have gone on past it).
     act_and_check "$who's mission" 20 "click 713 565" '[ "$given" -lt 3 ] && "$probe" "$last" "${recruited[@]}" >/dev/null 2>&1' \
       eval 'shows "${in_game[@]}" || seen '"${who}_squad" || { cat probe.txt; fail "the $who's mission did not show"; }
