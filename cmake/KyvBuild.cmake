@@ -331,6 +331,15 @@ function(_kyv_test_cost name label label_key)
   set_tests_properties(${name}.${label} PROPERTIES COST ${cost})
 endfunction()
 
+# A label's test of an executable can count under a further label too, so that
+# the further label runs it without its suites leaving their own label:
+#   kyv_test_also_label(name label further)
+function(kyv_test_also_label name label further)
+  if(KYV_UNIT_TESTS)
+    set_property(TEST ${name}.${label} APPEND PROPERTY LABELS ${further})
+  endif()
+endfunction()
+
 function(kyv_test_sources name)
   cmake_parse_arguments(A "" "LABEL" "SOURCES" ${ARGN})
   if(NOT A_LABEL)
