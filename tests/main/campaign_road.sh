@@ -186,7 +186,9 @@ echo "the outpost's raiders are down: ok"
 deadline=$(until_after 120)
 until grep -q '^objective OUTPOST_HOLD complete$' during.report; do
   [ "$SECONDS" -lt "$deadline" ] || { cat during.report; fail "the outpost's objective was not completed"; }
-  nap 2
+  # The next save once the screen has stood still (the convoy's movie over, nobody moving), or has gone on
+  # moving for the still's whole bound.
+  map_still "outpost after the fight" soft
   report during
 done
 cp "$last" "$out/campaign_road_objective.jpg"

@@ -55,8 +55,25 @@ lost_mission() {
   fi
   echo "the squad lost the mission at ${SECONDS}s"
 }
-# settle <report> <seconds> [places]: quick saves a second apart until two list
-# the same units (for the given seconds at the most, stretched), the last one's units in
+# screen_still: screenshots until the screen has stood still for
+# $quiet_seconds (nobody moves, no shot flies), or has gone on moving for 5
+# seconds (stretched): a fight in continuous time may never stand still.
+screen_still() {
+  local reference="" since=$SECONDS until=$(until_after 5)
+  shoot && reference="$last"
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "waiting for the screen to stand still"
+    if shoot; then
+      settled "$reference" || { reference="$last" since=$SECONDS; }
+      [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
+    fi
+    nap 0.1
+  done
+  return 1
+}
+# settle <report> <seconds> [places]: quick saves, each once the screen has
+# stood still (see screen_still), until two in a row list the same units (for
+# the given seconds at the most, stretched), the last one's units in
 # <report>; answers 1 when the world did not settle, 2 when the mission was
 # lost. With "places" only the squad members' places are compared: a walk has
 # ended when nobody of the squad moves any more, even while shots still fall
@@ -64,7 +81,7 @@ lost_mission() {
 settle() {
   local previous="" until=$(until_after "$2")
   while [ "$SECONDS" -lt "$until" ]; do
-    nap 1
+    screen_still
     alive "settling"
     if ! quick_save; then lost_mission && return 2; continue; fi
     report >"$1.next"
