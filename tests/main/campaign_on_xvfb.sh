@@ -48,6 +48,15 @@ leave_from_world_menu() {
   click_until "leave question" 400 371 world_menu leave_question
   click_until "single-player menu after leaving" 330 365 leave_question single_menu
 }
+# The question Ctrl+Q asks in a mission whether to leave it (the lit icon of
+# its Yes, at 316,301, as the game menu's exit question shows it).
+quit_question=(283,301=e5ad62 tolerance=32)
+# quit_mission <name>: Ctrl+Q in the mission until its question shows, then Yes
+# until the single-player menu shows (the campaign ends there).
+quit_mission() {
+  wait_screen "question whether to leave the mission" 30 "xdotool key ctrl+q" "${quit_question[@]}"
+  click_until "$1" 316 301 quit_question single_menu
+}
 
 quick_save() { find . -ipath '*user/save/quick*.sav' | head -n1; }
 # quick_info <file> [<key> [<ready>]]: Alt+S (or the key) until the quick save is written anew (the saver

@@ -49,7 +49,8 @@ map_still "trip off the outpost"
 quick_info away.txt
 awk -v a="$(party start.txt)" -v b="$(party away.txt)" 'BEGIN { split(substr(a, 7), p, ","); split(substr(b, 7), q, ",");
   exit !((p[1] - q[1]) ^ 2 + (p[2] - q[2]) ^ 2 >= 40 * 40) }' || { cat start.txt away.txt; fail "the party did not leave the outpost"; }
-grep -q '^location "The Wastes"' away.txt || true
+# The map's quick save off any location names the open land as where the party stands.
+grep -q '^location "The Wastes"$' away.txt || { cat away.txt; fail "the map's quick save off the outpost does not name the open land"; }
 echo "off the outpost: ok"
 
 # The squad bar's tab of the leader (points taken from a look at the

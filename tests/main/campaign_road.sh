@@ -186,7 +186,9 @@ echo "the outpost's raiders are down: ok"
 deadline=$(until_after 120)
 until grep -q '^objective OUTPOST_HOLD complete$' during.report; do
   [ "$SECONDS" -lt "$deadline" ] || { cat during.report; fail "the outpost's objective was not completed"; }
-  nap 2
+  # The next save once the screen has stood still (the convoy's movie over, nobody moving), or has gone on
+  # moving for the still's whole bound.
+  map_still "outpost after the fight" soft
   report during
 done
 cp "$last" "$out/campaign_road_objective.jpg"
@@ -255,7 +257,7 @@ quick_info bunker.txt F6
 grep -q '^packed user/$$current$$/bunker.sav ' bunker.txt || { cat bunker.txt; fail "no bunker in the mission's save"; }
 grep -q '^core core_bunker at 412,262 state Visited ' bunker.txt || { cat bunker.txt; fail "the bunker is not visited"; }
 echo "the bunker entered: ok"
-wait_screen "single-player menu at the end" 30 "xdotool key ctrl+q; nap 0.5; click 316 301; nap 1" "${single_menu[@]}"
+quit_mission "single-player menu at the end"
 escape_out 4 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 echo "exit: ok"

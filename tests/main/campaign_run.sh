@@ -34,7 +34,7 @@ move_to 60 60
 wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
 # Options: the difficulty knob's fourth label (at 270,184) turns it to "insane"; Done keeps it.
 click_until "options screen" 680 215 main_menu game_page
-wait_screen "difficulty knob turned" 20 "click 270 184; nap 0.3" --changed "$last" 160,140,240,195 50
+wait_screen "difficulty knob turned" 20 "click 270 184" --changed "$last" 160,140,240,195 50
 click_until "main menu after Done" 405 565 game_page main_menu
 echo "difficulty: ok"
 click_until "single-player menu" 680 119 main_menu single_menu
@@ -67,12 +67,11 @@ echo "back at the start: ok"
 # A press on the party's marker enters the location: its mission starts.
 read -r mx my < <(marker_of back.txt)
 move_to "$mx" "$my"
-nap 0.3
 click_until "mission" "$mx" "$my" world_map in_game
 cp "$last" "$out/campaign_run_mission.jpg"
 # It opens on the wrist computer's briefing; its Start button leaves it for the map view.
 briefing_shot="$last"
-wait_screen "map view" 20 "click 500 425; nap 0.5" --changed "$briefing_shot" 240,50,770,440 30000
+wait_screen "map view" 20 "click 500 425" --changed "$briefing_shot" 240,50,770,440 30000
 echo "mission: ok"
 
 # F6 writes the quick save: a campaign save holding the mission's state.
@@ -85,19 +84,15 @@ echo "mission saved: ok"
 # F9 loads it: the current-game folder is unpacked afresh from the save and the mission runs again.
 unpacked() { stat -c %y core/user/\$\$current\$\$/save.cam 2>/dev/null; }
 before="$(unpacked)"
-deadline=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$deadline" ] && [ "$(unpacked)" = "$before" ]; do
-  alive "F9"
-  xdotool key F9
-  nap 1
-done
-[ "$(unpacked)" != "$before" ] || fail "F9 loaded nothing"
-wait_screen "mission loaded" 60 "nap 0.5" "${in_game[@]}"
+# F9 given again only when nothing changed on the screen since and nothing was unpacked.
+act_and_check "F9's load" 30 "xdotool key F9" '[ "$(unpacked)" = "$before" ]' eval '[ "$(unpacked)" != "$before" ]' ||
+  fail "F9 loaded nothing"
+wait_screen "mission loaded" 60 "" "${in_game[@]}"
 echo "loaded: ok"
 
 # Ctrl+Q and Yes (at 316,301) leave the mission without returning to the map: the campaign ends on
 # the single-player menu; Escape then goes back menu by menu.
-wait_screen "single-player menu" 30 "xdotool key ctrl+q; nap 0.5; click 316 301; nap 1" "${single_menu[@]}"
+quit_mission "single-player menu"
 escape_out 6 || fail "the game did not end on Escape"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 echo "exit: ok"

@@ -55,8 +55,25 @@ lost_mission() {
   fi
   echo "the squad lost the mission at ${SECONDS}s"
 }
-# settle <report> <seconds> [places]: quick saves a second apart until two list
-# the same units (for the given seconds at the most, stretched), the last one's units in
+# screen_still: screenshots until the screen has stood still for
+# $quiet_seconds (nobody moves, no shot flies), or has gone on moving for 5
+# seconds (stretched): a fight in continuous time may never stand still.
+screen_still() {
+  local reference="" since=$SECONDS until=$(until_after 5)
+  shoot && reference="$last"
+  while [ "$SECONDS" -lt "$until" ]; do
+    alive "waiting for the screen to stand still"
+    if shoot; then
+      settled "$reference" || { reference="$last" since=$SECONDS; }
+      [ $((SECONDS - since)) -ge "$quiet_seconds" ] && return 0
+    fi
+    nap 0.1
+  done
+  return 1
+}
+# settle <report> <seconds> [places]: quick saves, each once the screen has
+# stood still (see screen_still), until two in a row list the same units (for
+# the given seconds at the most, stretched), the last one's units in
 # <report>; answers 1 when the world did not settle, 2 when the mission was
 # lost. With "places" only the squad members' places are compared: a walk has
 # ended when nobody of the squad moves any more, even while shots still fall
@@ -64,7 +81,7 @@ lost_mission() {
 settle() {
   local previous="" until=$(until_after "$2")
   while [ "$SECONDS" -lt "$until" ]; do
-    nap 1
+    screen_still
     alive "settling"
     if ! quick_save; then lost_mission && return 2; continue; fi
     report >"$1.next"
@@ -160,20 +177,19 @@ play_mission() {
     { cat start.txt; fail "a unit does not start the mission at full hit points"; }
   box="$(squad_box start.txt)"
   [ -n "$box" ] || { cat start.txt; fail "the mission has no squad"; }
-  move_to 320 160
-  nap 0.1
-  xdotool mousedown 1
-  for point in "360 190" "400 220" "440 250" "490 290"; do nap 0.05; move_to $point; done
-  nap 0.15
-  xdotool mouseup 1
-  nap 0.2
+  # The selection box dragged over the squad: each step once the game has
+  # answered a screenshot, which it does after it took the step before.
+  move_to 320 160 && shoot
+  xdotool mousedown 1 && shoot
+  for point in "360 190" "400 220" "440 250" "490 290"; do move_to $point && shoot; done
+  xdotool mouseup 1 && shoot
   # The raiders wait before the house's front, out of the squad's sight: the
   # squad goes round the house's west side until they see each other. The map
   # where the squad stood (the pointer already over the destination, so that
   # only the map's drawing differs) is compared before and after the walk.
+  # Two screenshots answered: the second shows a frame drawn after the game took the move.
   move_to $(screen_of 6.0 0 8.0)
-  nap 0.3
-  shoot || fail "no screenshot before the walk"
+  answered 2 || fail "no screenshot before the walk"
   standing="$last"
   press $(screen_of 6.0 0 8.0)
   # The walk has ended once two quick saves a second apart list the squad in the
@@ -221,7 +237,8 @@ play_mission() {
       round=$((round + 1))
       [ -n "$target" ] || break 2
       press $target 3
-      nap 1.5
+      # The next press once the game has answered two screenshots: it took this one and drew after it.
+      answered 2 || fail "no screenshot after the order at $target"
     done
     if [ -z "$squad_hit" ] && [ -n "$calm" ]; then
       settle aimed.txt 15

@@ -28,22 +28,26 @@ Done: display->setMode()
 Done: renderManager.createRender()
 Done: new WWindowManager()'
 
-# Runs the game with the arguments until its user folders exist, then asks it to quit.
+# Runs the game with the arguments until its user folders exist and its debug
+# stream shows its start-up done, then asks it to quit.
 run() {
   rm -f debug.txt
   # KYV_PRELOAD: libraries the game keeps loaded under the sanitizers (see CMakeLists.txt).
   LD_PRELOAD="${KYV_PRELOAD:-}" "$kyv" "$@" 2>debug.txt &
   local pid=$!
-  # A minute at the most: a loaded machine stretches the start-up.
+  # Until the start-up is done: the user folders made and the debug stream's
+  # last start-up step written (a minute at the most: a loaded machine
+  # stretches the start-up).
+  local started=""
   for _ in $(seq 1 600); do
-    [ -f 'core/user/$$current$$/warning.txt' ] && break
+    [ -f 'core/user/$$current$$/warning.txt' ] && grep -q '^Done: new WWindowManager()$' debug.txt && started=1 && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"; echo "kyv $* ended by itself ($?):"; cat debug.txt; exit 1
   fi
-  sleep 0.3
+  [ -n "$started" ] || { kill -KILL "$pid"; echo "kyv $* did not finish its start-up:"; cat debug.txt; exit 1; }
   kill -TERM "$pid"
   wait "$pid"
   local rc=$?

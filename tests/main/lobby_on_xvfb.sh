@@ -56,7 +56,8 @@ ink() {
   [ "${line%% *}" = ink ] && [ "${ink%% *}" -gt 0 ]
 }
 
-type_into() { click "$1" "$2"; nap 0.2; xdotool type --delay 40 "$3"; xdotool key Return; }
+# The keys follow the click once the game has answered a screenshot: it has taken the click (the box has the keys).
+type_into() { click "$1" "$2"; shoot; xdotool type --delay 40 "$3"; xdotool key Return; }
 
 # host_session <name> <password>: from the game's start, the host's lobby.
 host_session() {

@@ -35,13 +35,14 @@ cp "$last" "$out/options_run_sound.jpg"
 echo "sound page: ok"
 
 # The needle is held from a press on the track until the button is let go; dragged past the left
-# end it stays there. The drag is repeated until the screenshot shows the needle at the end.
+# end it stays there. Each step of the drag waits for a screenshot, which the game answers once it
+# has taken the step before; the drag is repeated until the screenshot shows the needle at the end.
 drag_music() {
-  move_to 230 411; nap 0.1
-  xdotool mousedown 1; nap 0.2
-  move_to 120 411; nap 0.1
-  move_to 10 411; nap 0.2
-  xdotool mouseup 1; nap 0.3
+  move_to 230 411 && shoot
+  xdotool mousedown 1 && shoot
+  move_to 120 411 && shoot
+  move_to 10 411 && shoot
+  xdotool mouseup 1
 }
 wait_screen "music needle at the left end" 30 "drag_music" "${needle_left[@]}"
 echo "music needle: ok"

@@ -34,8 +34,9 @@ act_until "trigger list again" "click 690 530" 60,78,630,132 50
 # Save...: the file dialog opens in "editor/triggers".
 act_until "trigger file dialog" "click 690 250" 100,60,700,540 2000 "${file_dialog[@]}"
 # The name box starts empty: the click that focuses it shows only a caret, so
-# the typed name is what is waited for.
-act_until "typed trigger file name" "click 390 510; nap 0.3; xdotool type --delay 10 xvfb.trg" "$name_box" 20
+# the typed name is what is waited for; the keys follow once the game has
+# answered a screenshot, which it does after it took the click.
+act_until "typed trigger file name" "click 390 510; shoot; xdotool type --delay 10 xvfb.trg" "$name_box" 20
 # The trigger list looks like the file dialog at its probe points: the saved file tells it went.
 act_and_check "saved trigger file" 10 "click 547 510" '[ "$given" -lt 3 ]' test -s core/editor/triggers/xvfb.trg ||
   fail "no trigger file was saved"

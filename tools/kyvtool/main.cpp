@@ -92,7 +92,23 @@ const Command commands[] = {
      "      characters and the peer's characters go as whole records; --game-points sets the points limit\n"
      "      per character (the lobby's highest); a peer whose squad the server refuses is kicked, said so,\n"
      "      and the others play on; a peer the mission gives no squad fails the run, unless --observers\n"
-     "      lets the peers watch",
+     "      lets the peers watch\n"
+     "  kyvtool play --mission <name> --squad <file.chr>... --peers P --ticks N [--seed N] [--trace]\n"
+     "      [--checksum state|properties] [--record <file.rep>] [--commands <file>] [--extra-draw-tick T]\n"
+     "      plays the mission through P game clients in one process (1: a single player's session on a local\n"
+     "      server), each peer clicking a stream of orders drawn from --seed (1); compares every tick's\n"
+     "      checksums of all the worlds, names the first tick that differs and ends with \"peer <n> tick <t>\n"
+     "      hash <h>\" for each peer (exit 0 only when all agreed); --trace prints every tick's checksums,\n"
+     "      --checksum chooses the state checksum (the default) or the whole-property one, --record saves the\n"
+     "      host's recording, --extra-draw-tick (for tests) makes the last peer's world draw once more in tick T\n"
+     "  kyvtool play --mission <name> [--squad <file.ent>...] --ingame <script> [--commands <file>] [--frame-ms M]\n"
+     "      [--png-dir <folder>] [--screen 800x600|1024x768] [--checksum state|properties] [--trace] [--data <folder>]\n"
+     "      plays the mission in the in-game window (offscreen when headless) under a script of input by frames\n"
+     "      (move, down, up, key, press, release, png, walk, report); --png-dir is the folder the script's\n"
+     "      pictures go to, --screen the window's display mode (800x600)\n"
+     "  kyvtool play --campaign <route> [--trace] [--data <folder>]\n"
+     "      plays the built-in campaign from a new campaign along a route, one step a line: leader <character\n"
+     "      file>, mission <location> <ticks> [<commands>], save <file>",
      kyvtool::play},
     {"entity-make",
      "entity-make <description> <out.ent> [--path <content path>]\n      writes an entity file made from a description: the class name, then settings of\n"

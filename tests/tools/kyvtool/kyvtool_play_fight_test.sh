@@ -5,8 +5,8 @@
 # the same per-tick trace with the world's checksums, and one of the two
 # fighters ends dead. The same script in a four-peer game (each world hands it
 # to the fighters at its ticks, besides the peers' own command streams) keeps
-# the four worlds' checksums equal at every tick and moves every world away
-# from the same game played without it. There the duel is no duel for long: the
+# the four worlds' checksums equal at every tick, and its attacks move every
+# world away from the same game given the script's equip lines alone. There the duel is no duel for long: the
 # raiders' brains see the peers' squads coming and turn their shots on them
 # after the first exchange, so whether a duellist falls is the dice's.
 #   kyvtool_play_fight_test.sh <kyvtool> <data-folder> <work-folder> <commands-file>
@@ -49,11 +49,25 @@ grep -q '^unit raiderChief \(standing\|fallen\)$' "$work/peers.txt" &&
     echo "the four-peer fight does not list its two fighters" >&2
     exit 1
 }
-"$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}" --peers 4 --ticks $ticks >"$work/peers-unscripted.txt"
-scripted=$(grep '^peer 0 tick ' "$work/peers.txt")
-unscripted=$(grep '^peer 0 tick ' "$work/peers-unscripted.txt")
-[ -n "$scripted" ] && [ "$scripted" != "$unscripted" ] || {
-    echo "the script left the four-peer game as it was without it" >&2
+# The attacks reach the fighters in every world: the same game with the script cut to its equip lines
+# (the pistols taken, no shot fired) ends every peer's world elsewhere than the whole script does.
+grep -v '^[[:space:]]*#' "$commands" | grep -w equip >"$work/equip-only.txt"
+"$kyvtool" play --mission missions/demo/demo.mis --squad "${stock[@]}" --peers 4 --ticks $ticks \
+    --commands "$work/equip-only.txt" >"$work/peers-equip.txt" || {
+    tail -20 "$work/peers-equip.txt" >&2
+    echo "the four-peer game with the equip lines alone did not agree at every tick" >&2
     exit 1
 }
+for peer in 0 1 2 3; do
+    fought=$(grep "^peer $peer tick $ticks hash " "$work/peers.txt" || true)
+    armed=$(grep "^peer $peer tick $ticks hash " "$work/peers-equip.txt" || true)
+    [ -n "$fought" ] && [ -n "$armed" ] || {
+        echo "peer $peer did not play its $ticks ticks" >&2
+        exit 1
+    }
+    [ "$fought" != "$armed" ] || {
+        echo "peer $peer: the attacks left the world as the equip lines alone leave it ($fought)" >&2
+        exit 1
+    }
+done
 echo "fight: ok"

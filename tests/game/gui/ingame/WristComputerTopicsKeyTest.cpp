@@ -1,9 +1,12 @@
 // B in a running mission, bound as the built-in key table binds it: the wrist
-// computer opens on its topics, which hold the briefing the mission opened on.
+// computer opens on its topics, which hold the briefing the mission filed as
+// it opened (the built-in demo mission, opened as a session opens it).
+#include "common/Language.h"
 #include "game/gui/ingame/WKadlet.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "tests/game/gui/ingame/InGameFixture.h"
+#include "tests/support/TestPaths.h"
 
 namespace ingametest {
 namespace {
@@ -12,6 +15,12 @@ using halcyx::WideString;
 
 class WristComputerTopicsKey : public InGameFixture {
 protected:
+    WristComputerTopicsKey()
+    {
+        halcyx::fileManager.setSearchPath(
+            WideString::fromUtf8((folder.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
+        language.load(WideString("locale"));
+    }
     WKadlet* kadlet() const
     {
         for (const PanelRecord& record : main->panels())
@@ -24,8 +33,14 @@ protected:
 TEST_F(WristComputerTopicsKey, BOpensTheTopicsHoldingTheMissionsBriefing)
 {
     writeFile("keys.cfg", "{B} = {kadlet}\n");
-    // Filed as the mission's opening files its briefing.
-    world().addKadletEntry(WideString("Briefings"), WideString("Hold the ford."));
+    // A running session's world opens the mission: its opening files the briefing of its speech file.
+    world().sessionFlag = 1;
+    world().openMission(WideString("missions/demo/demo.mis"), true, nullptr);
+    seatPlayers();
+    const WideString briefing("Search the house, take what you can carry and hold the yard.");
+    ASSERT_EQ(world().kadletPageNames.size(), 1u) << "the mission filed its briefing under one topic";
+    ASSERT_EQ(world().kadletPageKeys.front().size(), 1u);
+    EXPECT_EQ(world().kadletPageKeys.front().front(), briefing);
     WGameMain& screen = openMain();
     ASSERT_EQ(screen.mode(), WGameMain::ModeKadlet) << "the mission opens on its briefing";
     WKadlet* first = kadlet();
