@@ -17,6 +17,7 @@
 #include "halcyx/gui/WStdItem.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/map/MapManager.h"
+#include "halcyx/style/Style.h"
 #include "halcyx/undo/UndoStack.h"
 #include "halcyx/window/WindowEvent.h"
 
@@ -55,6 +56,10 @@ WEditorGroupWindow::WEditorGroupWindow(halcyx::WWindow* parent, WEditorMap* mapV
         if (automatic_ && manualOnly)
             continue;
         buttons_[i] = new halcyx::WButton(this, Rect{5, 5, 100, 25}, pressed, WideString(kGroupCaptions[i]));
+        // The long captions of the top buttons in the style's light font, set close: "Remove Selected From Group"
+        // holds in the panel's width less the margins.
+        if (i <= EnableAllButton && style() != nullptr && style()->liteFont() != nullptr)
+            buttons_[i]->setFont(style()->liteFont());
     }
     list_ = new halcyx::WListBox(this, Rect{5, 110, 195, 200});
     layout();
@@ -76,8 +81,7 @@ void WEditorGroupWindow::layout()
     for (int32_t i = AddButton; i <= EnableAllButton; ++i) {
         if (buttons_[i] == nullptr)
             continue;
-        // Two-pixel margins: "Remove Selected From Group" needs 196 of the panel's 200.
-        buttons_[i]->setRect(Rect{2, y, w - 2, y + 20});
+        buttons_[i]->setRect(Rect{5, y, w - 5, y + 20});
         y += 25;
     }
     list_->setRect(Rect{5, y + 5, w - 5, std::max(h - 60, y + 25)});

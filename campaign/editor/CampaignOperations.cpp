@@ -15,17 +15,17 @@ int32_t CampaignBrush::strength = 5;
 
 void CampaignBrush::setWidth(int32_t value)
 {
-    width = std::clamp(value, 0, MaxEdge);
+    width = value;
 }
 
 void CampaignBrush::setHeight(int32_t value)
 {
-    height = std::clamp(value, 0, MaxEdge);
+    height = value;
 }
 
 void CampaignBrush::setStrength(int32_t value)
 {
-    strength = std::clamp(value, 0, MaxStrength);
+    strength = value;
 }
 
 namespace {
@@ -156,10 +156,11 @@ template <class Visit> void OperationChangeCampaignGrid::forEachCell(Visit visit
 
 void OperationChangeCampaignGrid::redo()
 {
-    const int32_t step = raise_ ? CampaignBrush::strength : -CampaignBrush::strength;
+    // Summed wide: any strength the box gives adds without overflow before the weight is held to 0..100.
+    const int64_t step = raise_ ? int64_t{CampaignBrush::strength} : -int64_t{CampaignBrush::strength};
     forEachCell([step](int32_t& weight, int32_t& saved) {
         saved = weight;
-        weight = std::max(std::min(static_cast<int32_t>(std::clamp<int64_t>(int64_t{weight} + step, INT32_MIN, INT32_MAX)), 100), 0);
+        weight = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(int64_t{weight} + step, 100), 0));
     });
     redraw(editor_);
 }

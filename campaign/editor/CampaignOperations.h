@@ -16,13 +16,12 @@ namespace kyv {
 
 // The brush of the weight modes, shared by every editor window of the process.
 struct CampaignBrush {
-    // Largest width and height (cells) and strength the boxes store.
+    // Largest width and height (cells) a stroke covers: its saved weights grow with the square of the edge.
     static constexpr int32_t MaxEdge = 1024;
-    static constexpr int32_t MaxStrength = 100;
     static int32_t width;    // 5
     static int32_t height;   // 5
     static int32_t strength; // 5
-    // The values held to 0..MaxEdge and 0..MaxStrength.
+    // The values as the boxes give them.
     static void setWidth(int32_t value);
     static void setHeight(int32_t value);
     static void setStrength(int32_t value);

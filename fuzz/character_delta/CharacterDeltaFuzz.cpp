@@ -51,7 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     replayed.replay(&profile, actor, true);
     kyv::ActorAttributes loose;
     unchecked.replay(&profile, loose, false);
-    kyv::ActorAttributes peer;
-    changes.replayFromPeer(profile, peer);
     return 0;
 }

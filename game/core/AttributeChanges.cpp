@@ -585,37 +585,6 @@ bool AttributeChanges::replay(CharacterProfile* profile, ActorAttributes& actor,
     return raceResult && nameResult;
 }
 
-bool AttributeChanges::replayFromPeer(CharacterProfile& profile, ActorAttributes& actor) const
-{
-    // The copy carries the same payloads; experience past the cap is cut off
-    // record by record, and a long display name is shortened.
-    AttributeChanges capped;
-    capped.stats = stats;
-    capped.name = name;
-    capped.race = race;
-    capped.displayName =
-        displayName.length() > PeerDisplayNameLength ? displayName.substr(0, PeerDisplayNameLength) : displayName;
-    capped.hairTint = hairTint;
-    capped.skinTint = skinTint;
-    capped.teamTint = teamTint;
-    int64_t experience = 0;
-    for (const AttributeChange record : changes_) {
-        if (!isExperienceType(record.type())) {
-            capped.changes_.push_back(record);
-            continue;
-        }
-        const int64_t room = PeerExperienceCap - experience;
-        const int64_t gain = std::min<int64_t>(deltaExperienceOf(record), room);
-        if (gain <= 0)
-            continue;
-        experience += gain;
-        const AttributeChanges split(static_cast<int32_t>(gain));
-        capped.changes_.insert(capped.changes_.end(), split.changes_.begin(), split.changes_.end());
-    }
-    actor = ActorAttributes();
-    return capped.replay(&profile, actor, true);
-}
-
 bool AttributeChanges::applyLevelChange(ActorAttributes& actor, AttributeChange record, bool check)
 {
     const int32_t type = record.type();

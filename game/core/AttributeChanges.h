@@ -30,10 +30,6 @@ public:
     // The block's tag and the version written.
     static constexpr const char* Tag = "<cdelta>";
     static constexpr int32_t Version = 1;
-    // A character rebuilt from a peer's delta gains no experience past this (level 50).
-    static constexpr int32_t PeerExperienceCap = 410000000;
-    // A display name from a peer keeps at most this many characters.
-    static constexpr uint32_t PeerDisplayNameLength = 31;
 
     // Zero statistics, empty strings, default tints, no records, no pending flags.
     AttributeChanges() = default;
@@ -79,8 +75,6 @@ public:
     bool undo(ActorAttributes& actor, int32_t type, int32_t index, int32_t amount, bool check);
     // Rebuilds a character from the whole list, handing the entity's strings and tints to the profile.
     bool replay(CharacterProfile* profile, ActorAttributes& actor, bool check);
-    // Rebuilds a peer's character from a new one with every check, experience and display name capped.
-    bool replayFromPeer(CharacterProfile& profile, ActorAttributes& actor) const;
     // Applies another list's records as levelling changes and appends them.
     bool applyLevelChanges(ActorAttributes& actor, const AttributeChanges& other, bool refuseExperience, bool check);
     // Appends the other list's records.

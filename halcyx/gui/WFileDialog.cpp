@@ -23,8 +23,6 @@ namespace halcyx {
 
 namespace {
 
-constexpr uint8_t kKeyEscape = 11;
-
 std::u16string wide(const WideString& w)
 {
     return std::u16string(w.begin(), w.end());
@@ -82,7 +80,15 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     fileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
     folderIcon_ = imageProxyCache.getProxy(WideString("gui/misc/folder"), 0);
     folderUpIcon_ = imageProxyCache.getProxy(WideString("gui/misc/folder_up"), 0);
-    new WText(this, Rect{5, 25, 85, 45}, WideString("Look in:"), Style::AlignLeft);
+    // The captions in the style's light proportional font, set close: "Files of type:" holds in its 80 pixels.
+    Font* captionFont = style() != nullptr ? style()->liteFont() : nullptr;
+    const auto caption = [this, captionFont](const Rect& rect, const char* text) {
+        if (captionFont != nullptr)
+            new WText(this, rect, WideString(text), captionFont, Style::AlignLeft);
+        else
+            new WText(this, rect, WideString(text), Style::AlignLeft);
+    };
+    caption(Rect{5, 25, 85, 45}, "Look in:");
     folderLabel_ = new WText(this, Rect{90, 25, 320, 45}, WideString(), Style::AlignLeft);
     new WButton(this, Rect{325, 25, 345, 45}, EventCallback(this, &WFileDialog::onUp), WideString("up"));
     new WButton(this, Rect{350, 25, 395, 45}, EventCallback(this, &WFileDialog::onRoot), WideString("root"));
@@ -92,7 +98,7 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     new WButton(this, Rect{300, 475, 395, 495}, EventCallback(this, &WWindow::closeCancel), WideString("Cancel"));
     nameBox_ =
         new WEditBox(this, Rect{90, 450, 295, 470}, WideString(), EventCallback(this, &WFileDialog::onNameChanged));
-    new WText(this, Rect{5, 450, 85, 470}, WideString("File name:"), Style::AlignLeft);
+    caption(Rect{5, 450, 85, 470}, "File name:");
 
     // The start folder, name and extension, from the file's native path.
     std::u16string real = wide(fileManager.getRealPath(path));
@@ -119,9 +125,8 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     offeredName_ = name;
     typeLabel_ = new WText(this, Rect{90, 475, 295, 495}, typeFilter_.isEmpty() ? WideString("All files") : typeFilter_,
                            Style::AlignLeft);
-    // Ten characters of the console font fill the 80 pixels, as "File name:" does.
-    new WText(this, Rect{5, 475, 85, 495}, WideString("File type:"), Style::AlignLeft);
-    // The keyboard comes to the dialog before the windows under it.
+    caption(Rect{5, 475, 85, 495}, "Files of type:");
+    // The keyboard comes to the dialog before the windows under it: a key typed here must not work the editor behind.
     setFocus();
 }
 
@@ -133,14 +138,6 @@ bool WFileDialog::askOpen(WWindow* parent, WideString& path, const WideString& t
     if (dialog->runModal() != kExitOpen)
         return false;
     path = dialog->resultPath();
-    return true;
-}
-
-bool WFileDialog::onKeyPress(uint8_t keyCode, uint8_t, KeyModifiers)
-{
-    if (keyCode != kKeyEscape)
-        return false;
-    requestClose(kExitCancel);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "halcyx/style/DefaultStyle.h"
 
 #include "halcyx/font/FontManager.h"
-#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/style/CursorParser.h"
 #include "halcyx/text/Dictionary.h"
@@ -53,13 +52,8 @@ constexpr FontKey fontKeys[] = {
     {"font_lite", Style::LiteFont, -1},
 };
 
-void reportBadValue(const char* key, const WideString& value)
-{
-    HX_WARNING("%s: bad value of %s: \"%s\", the default is kept", DefaultStyle::FileName, key, value.toUtf8().c_str());
-}
-
 // The colour of a key; false (the colour unchanged) when the key is missing
-// or empty, or, reported, when its value is not a colour text.
+// or empty, or when its value is not a colour text.
 bool readColor(const Dictionary& entries, const char* key, ColorVector& colour)
 {
     const WideString value = entries.get(WideString(key));
@@ -68,17 +62,14 @@ bool readColor(const Dictionary& entries, const char* key, ColorVector& colour)
     TIStringStream in(value.toNarrow());
     ColorVector read;
     readColorVector(in, read);
-    if (in.failed()) {
-        reportBadValue(key, value);
+    if (in.failed())
         return false;
-    }
     colour = read;
     return true;
 }
 
-// The number of a key; false as for readColor, and for a number outside the
-// range.
-bool readNumber(const Dictionary& entries, const char* key, float lowest, float highest, float& number)
+// The number of a key; false as for readColor.
+bool readNumber(const Dictionary& entries, const char* key, float& number)
 {
     const WideString value = entries.get(WideString(key));
     if (value.isEmpty())
@@ -86,25 +77,20 @@ bool readNumber(const Dictionary& entries, const char* key, float lowest, float 
     TIStringStream in(value.toNarrow());
     float read = 0.0f;
     in.readFloat(read);
-    if (in.failed() || !(read >= lowest && read <= highest)) {
-        reportBadValue(key, value);
+    if (in.failed())
         return false;
-    }
     number = read;
     return true;
 }
 
-// The cursor of a key; null when the key is missing or empty, or, reported,
-// when its text or its image does not read.
+// The cursor of a key; null when the key is missing or empty, or when its
+// text or its image does not read.
 RefPtr<Cursor> readCursor(const Dictionary& entries, const char* key)
 {
     const WideString value = entries.get(WideString(key));
     if (value.isEmpty())
         return nullptr;
-    RefPtr<Cursor> cursor = parseCursor(value);
-    if (!cursor)
-        reportBadValue(key, value);
-    return cursor;
+    return parseCursor(value);
 }
 
 } // namespace
@@ -129,18 +115,14 @@ void DefaultStyle::readFields(const Dictionary& entries)
     for (const ColorKey& k : colorKeys)
         readColor(entries, k.key, colors_[k.slot]);
 
-    constexpr float anyNumber = 3.4028235e38f;
-    readNumber(entries, "misc_wallpaperTint", 0.0f, 1.0f, wallpaperTint_);
-    readNumber(entries, "misc_blinkRate", -anyNumber, anyNumber, blinkRate_);
-    readNumber(entries, "misc_repeatRate", -anyNumber, anyNumber, repeatRate_);
-    readNumber(entries, "misc_actionDelay", -anyNumber, anyNumber, actionDelay_);
+    readNumber(entries, "misc_wallpaperTint", wallpaperTint_);
+    readNumber(entries, "misc_blinkRate", blinkRate_);
+    readNumber(entries, "misc_repeatRate", repeatRate_);
+    readNumber(entries, "misc_actionDelay", actionDelay_);
 
     const WideString wallpaperName = entries.get(WideString("misc_wallpaper"));
-    if (!wallpaperName.isEmpty()) {
+    if (!wallpaperName.isEmpty())
         wallpaper_ = imageProxyCache.getProxy(wallpaperName, 0);
-        if (!wallpaper_)
-            reportBadValue("misc_wallpaper", wallpaperName);
-    }
 
     normalCursor_ = readCursor(entries, "cursor_normal");
     caretCursor_ = readCursor(entries, "cursor_caret");

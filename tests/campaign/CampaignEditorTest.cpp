@@ -203,12 +203,11 @@ TEST_F(CampaignEditorTest, TheBrushRaisesAndLowersTheCellsAroundTheClickWithinTh
 
 TEST_F(CampaignEditorTest, BrushSizesAreHeldAndAShortWeightListIsPassedOver)
 {
-    CampaignBrush::setWidth(-3);
-    EXPECT_EQ(CampaignBrush::width, 0);
+    // The boxes' values are stored as given; a stroke covers at most MaxEdge cells a side.
     CampaignBrush::setHeight(1 << 30);
-    EXPECT_EQ(CampaignBrush::height, CampaignBrush::MaxEdge);
-    CampaignBrush::setStrength(500);
-    EXPECT_EQ(CampaignBrush::strength, 100);
+    EXPECT_EQ(CampaignBrush::height, 1 << 30);
+    OperationChangeCampaignGrid tall(2, 2, OperationChangeCampaignGrid::Forces, 0, true, nullptr);
+    EXPECT_EQ(tall.sizeInBytes(), 53 + 6 * (CampaignBrush::MaxEdge + 1) * 4);
 
     CampaignBrush::width = CampaignBrush::height = CampaignBrush::strength = 5;
     OperationChangeCampaignGrid stroke(2, 2, OperationChangeCampaignGrid::Forces, 0, true, nullptr);

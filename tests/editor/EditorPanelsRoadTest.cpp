@@ -75,7 +75,7 @@ TEST_F(EditorPanelsRoadTest, TheSpeechEditorsSaveAndLoadDialogsStandWholeOverThe
     delete speech;
 }
 
-TEST_F(EditorPanelsRoadTest, EscapeClosesTheSpeechEditorsSaveAndLoadDialogs)
+TEST_F(EditorPanelsRoadTest, EscapeLeavesTheSpeechEditorsSaveAndLoadDialogsOpen)
 {
     auto* speech = new kyv::WSpeechSetup(screen);
     for (const bool save : {true, false}) {
@@ -85,7 +85,7 @@ TEST_F(EditorPanelsRoadTest, EscapeClosesTheSpeechEditorsSaveAndLoadDialogs)
             if (dynamic_cast<halcyx::WFileDialog*>(top) == nullptr)
                 return;
             seen = "open";
-            // Escape ends the modal run at once; only a dialog still open meets the next step.
+            // The dialog closes by its buttons only: after Escape it is still the one up.
             bed.input().key(keyCode("escape")).idle(3).then([&, top] {
                 if (bed.manager().modalTop() != top)
                     return;
@@ -98,7 +98,7 @@ TEST_F(EditorPanelsRoadTest, EscapeClosesTheSpeechEditorsSaveAndLoadDialogs)
         else
             speech->onLoad(halcyx::ButtonPressEvent(nullptr, Point{}));
         bed.input().clear();
-        EXPECT_EQ(seen, "open");
+        EXPECT_EQ(seen, "still open after Escape");
         EXPECT_EQ(bed.manager().modalTop(), nullptr);
     }
     delete speech;

@@ -522,23 +522,12 @@ UseResult Vehicle::use(EntityHandle userHandle, EntityHandle /*target*/)
         return crewRefusal(0x01, self, "brokenItem");
     if (isFull())
         return crewRefusal(0x01, self, "vehicleFull");
-    // A better pilot takes the wheel and the driver moves on; refuse before anything changes when the displaced
-    // driver would find no seat.
-    const bool takesWheel = driver.isValid() && pilotSkillOf(driver) < pilotSkillOf(userHandle);
-    if (driver.isValid()) {
-        const bool gunnerSeatFree = gunnerEnabled && !gunner.isValid();
-        bool passengerSeatFree = false;
-        for (int32_t i = 0; i < numPassengers; ++i)
-            passengerSeatFree = passengerSeatFree || !seats[static_cast<size_t>(i)].isValid();
-        if (!gunnerSeatFree && !passengerSeatFree)
-            return crewRefusal(0x01, self, "vehicleFull");
-    }
     crewTakeOffMap(user);
     if (isUnoccupied() && !isBroken())
         playSound(SoundEngineOn);
     if (driver.isValid()) {
         EntityHandle candidate = userHandle;
-        if (takesWheel)
+        if (pilotSkillOf(driver) < pilotSkillOf(userHandle))
             candidate = seatDriver(userHandle);
         if (gunner.isValid() || !gunnerEnabled)
             seatPassenger(candidate);

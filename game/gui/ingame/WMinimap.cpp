@@ -141,8 +141,6 @@ void WMinimap::addMarker(const halcyx::Integer3& position, const halcyx::ColorVe
 {
     const World* world = World::current.get();
     const int64_t now = world != nullptr ? world->gameTimeMs : 0;
-    // Markers go by their age, so a long mission does not pile them up.
-    std::erase_if(markers_, [now](const Marker& m) { return now - m.arrival >= kMarkerLifeMs || now < m.arrival; });
     markers_.push_back(Marker{position, now, colour});
     invalidate();
 }

@@ -32,8 +32,6 @@ public:
         int64_t arrival = 0;
         halcyx::ColorVector colour;
     };
-    // How long a marker is kept, milliseconds of game time.
-    static constexpr int64_t kMarkerLifeMs = 10000;
     // The noise frames and their period while jammed.
     static constexpr int32_t kNoiseFrames = 5;
     static constexpr int32_t kNoisePeriodMs = 100;

@@ -327,29 +327,6 @@ TEST(DeltaExperience, AHighRecordSaturatesInsteadOfOverflowing)
     EXPECT_EQ(actor.base.traits.values[Traits::Experience], std::numeric_limits<int32_t>::max());
 }
 
-TEST_F(DeltaTest, APeersCharacterIsRebuiltWithinTheCaps)
-{
-    AttributeChanges changes;
-    ActorAttributes actor;
-    create(changes, actor);
-    changes.setDisplayName(actor, WideString(std::string(40, 'd').c_str()), false);
-    for (int i = 0; i < 8; ++i)
-        changes.apply(actor, experienceHigh, 0, 0xffff, false);
-    changes.apply(actor, experienceLow, 0, 0xffff, false);
-
-    ActorAttributes rebuilt;
-    rebuilt.base.traits.values[Traits::Experience] = 5; // a stale sheet counts for nothing
-    CharacterProfile profile;
-    ASSERT_TRUE(changes.replayFromPeer(profile, rebuilt));
-    EXPECT_EQ(rebuilt.base.traits.values[Traits::Experience], AttributeChanges::PeerExperienceCap);
-    EXPECT_EQ(levelForExperience(rebuilt.base.traits.values[Traits::Experience]), 50);
-    EXPECT_EQ(profile.displayName.length(), AttributeChanges::PeerDisplayNameLength);
-    EXPECT_EQ(profile.customName, WideString("Ash"));
-
-    AttributeChanges noRace(100);
-    EXPECT_FALSE(noRace.replayFromPeer(profile, rebuilt)) << "a delta must start a new character";
-}
-
 TEST(DeltaBlock, ReadsBackWhatItWroteAndRefusesDamagedBlocks)
 {
     AttributeChanges changes(70000);

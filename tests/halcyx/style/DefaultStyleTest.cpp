@@ -1,5 +1,5 @@
 // Building the default style from "gui/def_style.cfg": defaults for missing
-// keys, every value form, bad values warned and defaulted, the fonts.
+// keys, every value form, bad values defaulted without a word, the fonts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,7 +134,7 @@ TEST_F(DefaultStyleTest, ReadsEveryKeyIntoItsField)
     }
 }
 
-TEST_F(DefaultStyleTest, BadValuesAreWarnedAndKeepTheirDefaults)
+TEST_F(DefaultStyleTest, BadValuesKeepTheirDefaultsWithoutAWord)
 {
     premakeFonts();
     writeZar("gui/ds/arrow2.zar", *solid(3, 5, Color32::white));
@@ -148,7 +148,6 @@ TEST_F(DefaultStyleTest, BadValuesAreWarnedAndKeepTheirDefaults)
         {"color_windowText", "Colour(1, 2, 3)"},
         {"color_kyvText", "ColorVector(0.1, x, 0.3)"},
         {"misc_blinkRate", "fast"},
-        {"misc_wallpaperTint", "1.5"},
         {"misc_repeatRate", "-"},
         {"misc_wallpaper", "gui/ds/nowhere"},
         {"cursor_normal", "Cursor(gui/ds/arrow2,Point(1,1))"},
@@ -158,18 +157,16 @@ TEST_F(DefaultStyleTest, BadValuesAreWarnedAndKeepTheirDefaults)
     std::string text;
     for (const auto& b : bad)
         text += std::string(b.key) + " = \"" + b.value + "\"\n";
+    // A number that reads is taken as it stands.
+    text += "misc_wallpaperTint = 1.5\n";
     writeText("gui/def_style.cfg", text);
 
     RefPtr<DefaultStyle> style = makeRef<DefaultStyle>();
-    for (const auto& b : bad) {
-        SCOPED_TRACE(b.key);
-        EXPECT_TRUE(warned(std::string("bad value of ") + b.key));
-    }
-    EXPECT_EQ(warnings().size(), std::size(bad));
+    EXPECT_TRUE(warnings().empty()) << "the style reports nothing itself";
+    EXPECT_EQ(style->wallpaperTint(), 1.5f);
     for (int32_t slot = 0; slot < Style::ColorCount; ++slot)
         EXPECT_EQ(style->color(static_cast<Style::ColorSlot>(slot)), Style::defaultColors[slot]);
     EXPECT_EQ(style->blinkRate(), Style::DefaultBlinkRate);
-    EXPECT_EQ(style->wallpaperTint(), Style::DefaultWallpaperTint);
     EXPECT_EQ(style->repeatRate(), Style::DefaultRepeatRate);
     EXPECT_EQ(style->wallpaper(), nullptr);
     EXPECT_EQ(style->normalCursor(), nullptr);

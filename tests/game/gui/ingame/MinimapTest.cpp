@@ -229,17 +229,18 @@ TEST_F(MinimapTest, JammingShowsNoiseFramesInTurnAndSurvivesTheWindow)
     EXPECT_FALSE(again.isTransparent());
 }
 
-TEST_F(MinimapTest, MarkersExpireByArrivalTime)
+TEST_F(MinimapTest, MarkersAreKeptWithTheirArrivalTimes)
 {
     WMinimap& map = minimap();
     world().gameTimeMs = 1000;
     map.addMarker(Integer3(1, 0, 1), ColorVector(1, 0, 1));
     map.addMarker(Integer3(2, 0, 2), ColorVector(1, 0, 1));
-    EXPECT_EQ(map.markers().size(), 2u);
-    world().gameTimeMs = 1000 + WMinimap::kMarkerLifeMs;
+    world().gameTimeMs = 61000;
     map.addMarker(Integer3(3, 0, 3), ColorVector(1, 0, 1));
-    ASSERT_EQ(map.markers().size(), 1u);
-    EXPECT_EQ(map.markers()[0].position.x, 3);
+    ASSERT_EQ(map.markers().size(), 3u) << "a marker a minute old is kept beside a new one";
+    EXPECT_EQ(map.markers()[0].arrival, 1000);
+    EXPECT_EQ(map.markers()[2].arrival, 61000);
+    EXPECT_EQ(map.markers()[2].position.x, 3);
 }
 
 TEST_F(MinimapTest, AClickWhilePausedIsConsumedAndIgnored)
