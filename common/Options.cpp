@@ -1,12 +1,15 @@
 #include "common/Options.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "common/Language.h"
 #include "common/RenderSwitches.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/file/Win32FileDevice.h"
+#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/text/TIStringStream.h"
 #include "halcyx/text/TOStringStream.h"
@@ -171,13 +174,48 @@ void Options::readSettings(halcyx::File* file, const WideString& name)
 {
     writing_ = false;
     table_.clear();
-    if (file != nullptr)
-        table_.loadFile(file, name);
+    readFaults_.clear();
+    if (file != nullptr) {
+        // One damaged line costs its own setting only: the settings after it are read, so that the save at
+        // the end of the run does not write their defaults over them.
+        halcyx::Dictionary::LineFaults faults;
+        table_.loadFileSkippingBadLines(file, name, faults);
+        const std::string file8 = name.toUtf8();
+        for (int32_t line : faults.skipped) {
+            HX_WARNING("%s: line %d could not be read: its setting keeps its value; the lines after it are read",
+                       file8.c_str(), line);
+            readFaults_.push_back(ReadFault{name, line, false});
+        }
+        for (const auto& lines : faults.runOn) {
+            HX_WARNING("%s: the setting of line %d runs on to line %d: a closing brace or quote is missing; the "
+                       "settings it runs over keep their values",
+                       file8.c_str(), lines.first, lines.second);
+            readFaults_.push_back(ReadFault{name, lines.first, true});
+        }
+    }
     exchange();
     table_.clear();
     // The render reads the game's own settings, not those of a copy.
     if (this == &options)
         applyRenderSwitches();
+}
+
+std::vector<WideString> Options::takeSettingsNotices()
+{
+    std::vector<WideString> notices;
+    for (const ReadFault& fault : std::exchange(readFaults_, {})) {
+        const WideString key(fault.runOn ? "log_settingsRunOn" : "log_settingsBadLine");
+        WideString text = language.text(key);
+        if (text.isEmpty())
+            text = key + WideString(" %s %d");
+        // The table's text names the file with %s and the line with %d; it is never used as a format.
+        WideString number;
+        number.format("%d", fault.line);
+        text.replaceAll(WideString("%d"), number);
+        text.replaceAll(WideString("%s"), fault.file);
+        notices.push_back(text);
+    }
+    return notices;
 }
 
 bool Options::writeSettingsFile(const WideString& nativePath)

@@ -4,6 +4,7 @@
 // shut-down. Screens and game code read and change the fields directly.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "common/GameOptions.h"
 #include "halcyx/math/ColorVector.h"
@@ -41,8 +42,14 @@ public:
     bool saveConfig();
     // Reads the settings of a native file; false when it could not be opened.
     bool readSettingsFile(const halcyx::WideString& nativePath);
-    // Reads the settings of an open file (null: none), named for messages.
+    // Reads the settings of an open file (null: none), named for messages. A line that cannot be read is
+    // passed over (its setting keeps its value) and reading goes on at the next line; each such line, and
+    // each setting that runs on over the lines after it, is reported in the log and kept for
+    // takeSettingsNotices.
     void readSettings(halcyx::File* file, const halcyx::WideString& name);
+    // The texts that tell the player which lines of which file the last read of the settings could not take
+    // (the gui texts "log_settingsBadLine" and "log_settingsRunOn"); given once, then forgotten.
+    std::vector<halcyx::WideString> takeSettingsNotices();
     // Writes the settings into a temporary file beside the native path (beside
     // the target of a symbolic link, which stays) and renames it into place;
     // false (the old file untouched) on any failure.
@@ -161,7 +168,16 @@ private:
     void exchangeFloat(const char* key, float& field, std::optional<float> missing = std::nullopt);
     void exchangeColor(const char* key, halcyx::ColorVector& field, const halcyx::ColorVector& missing);
 
+    // A line of a settings file that could not be read, or where a setting began that ran on over the lines
+    // after it.
+    struct ReadFault {
+        halcyx::WideString file;
+        int32_t line = 0;
+        bool runOn = false;
+    };
+
     bool writing_ = false;     // the exchange mode: true writes into the table
+    std::vector<ReadFault> readFaults_; // what the last read of a settings file could not take, yet to be told
     halcyx::Dictionary table_; // the exchange table
 };
 

@@ -384,8 +384,8 @@ void fillCampaign(kyv::CampaignData& campaign)
     }
     // A band of raiders is a pair (the maximum is never drawn): a squad of one new leader can stand up to it.
     campaign.randomForces.push_back(force("raiders", "bad", 2, 3,
-                                          {{"campaigns/raiders/raider.ent", 2, 6},
-                                           {"campaigns/raiders/raider_armoured.ent", 4, 2}}));
+                                          {{"entities/campaigns/raiders/raider.ent", 2, 6},
+                                           {"entities/campaigns/raiders/raider_armoured.ent", 4, 2}}));
     campaign.randomForces.push_back(force("yakhorns", "critter", 1, 4, {{"entities/actors/yakhorn.ent", 1, 1}}));
     campaign.randomForces.push_back(
         force("patrol", "good", 1, 3, {{"entities/actors/robot_security.ent", 3, 1}}));

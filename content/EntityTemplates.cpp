@@ -96,13 +96,13 @@ std::vector<std::pair<std::string, std::string>> actorFiles()
     };
 }
 
-// The campaign's raiders met on the road: soldiers named for what they are, kept beside the campaign rather
-// than among the editors' actors.
+// The campaign's raiders met on the road: soldiers named for what they are, kept in a campaign folder of their
+// own rather than among the editors' actors (inside "entities/", where the game looks for templates).
 std::vector<std::pair<std::string, std::string>> campaignRaiders()
 {
     return {
-        {"campaigns/raiders/raider.ent", soldier("Raider", "Leather")},
-        {"campaigns/raiders/raider_armoured.ent", soldier("Armoured Raider", "Metal")},
+        {"entities/campaigns/raiders/raider.ent", soldier("Raider", "Leather")},
+        {"entities/campaigns/raiders/raider_armoured.ent", soldier("Armoured Raider", "Metal")},
     };
 }
 

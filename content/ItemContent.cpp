@@ -661,6 +661,14 @@ std::vector<std::pair<std::string, std::string>> itemNameTexts()
         texts.emplace_back(std::string("name_") + word, spellOut(word));
         texts.emplace_back(std::string("desc_") + word, description);
     }
+    // The tank's main gun, which its gunner's hand shows.
+    texts.emplace_back("name_Tank Gun", "Tank Gun");
+    texts.emplace_back("desc_Tank Gun", "The tank's main gun, fired by its gunner.");
+    // The two currencies, which a stack's tool tip names before its count.
+    texts.emplace_back("name_scripKYV", "Scrip");
+    texts.emplace_back("desc_scripKYV", "The settlements' paper money: the quartermaster deals in it.");
+    texts.emplace_back("name_pullTabs", "Pull Tabs");
+    texts.emplace_back("desc_pullTabs", "Ring pulls from old cans, traded everywhere as small change.");
     for (const auto& [skill, title] : bookTitles()) {
         texts.emplace_back("name_book_" + skill, title);
         texts.emplace_back("desc_book_" + skill, "Reading it teaches " + spellOut(skill) + ".");

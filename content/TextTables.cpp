@@ -191,6 +191,16 @@ std::vector<Table> handWrittenTables()
           {"log_saveRefusedNetwork", "A network game cannot be saved or loaded."},
           {"log_keyBindingsBadLine", "The key bindings in %s could not be read at line %d: that line binds no key."},
           {"log_keyBindingsNone", "%s binds no key: the game's own key bindings are used."},
+          {"log_settingsBadLine",
+           "The settings in %s could not be read at line %d: that setting keeps its default, the others are read."},
+          {"log_settingsRunOn",
+           "The settings in %s run on from line %d: a closing brace or quote is missing there, and the settings "
+           "it runs over keep their defaults."},
+          {"log_keyBindingsRunOn",
+           "The key bindings in %s run on from line %d: a closing brace or quote is missing there, and the lines "
+           "it runs over bind no key."},
+          {"log_keyBindingsNoMenu",
+           "%s binds no key to the game menu or to quitting: the game's own key bindings are used."},
           {"kadlet_briefings", "Briefings"},
           {"name_mm_normal", "Mission"},
           {"desc_mm_normal", "Play the mission as its maker set it up."},

@@ -120,6 +120,22 @@ void WMainMenu::buildMenu()
         auto* button = new WKYVButton(this, Point{entryLeft, top}, callback, caption, WKYVButton::Big);
         top += button->height() + entryGap;
     }
+    tellSettingsNotices();
+}
+
+void WMainMenu::tellSettingsNotices()
+{
+    // The first title screen of the run tells what the settings file could not give; the log has it too.
+    const std::vector<WideString> notices = options.takeSettingsNotices();
+    if (notices.empty())
+        return;
+    WideString text;
+    for (const WideString& notice : notices) {
+        if (!text.isEmpty())
+            text += u"\n";
+        text += notice;
+    }
+    WKYVMessageBox::create(this, text, halcyx::kExitOk); // the window tree owns it; its button closes it
 }
 
 void WMainMenu::addTitleTexts(halcyx::Style* style)

@@ -42,6 +42,8 @@ public:
     void buildMenu();
     // The title and the notice line at the bottom of the screen.
     void addTitleTexts(halcyx::Style* style);
+    // A box over the screen with the lines of the settings file that could not be read, when there are any.
+    void tellSettingsNotices();
     // The start timer's callback and the Alt+L action: the first intro when it
     // has not been offered yet, otherwise loads the quick-save file.
     void quickLoad(const halcyx::Event& event);

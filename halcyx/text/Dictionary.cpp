@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
@@ -132,12 +133,17 @@ bool Dictionary::load(const WideString& path)
     return loadPath(path, nullptr);
 }
 
-bool Dictionary::loadSkippingBadLines(const WideString& path, std::vector<int32_t>& skipped)
+bool Dictionary::loadSkippingBadLines(const WideString& path, LineFaults& faults)
 {
-    return loadPath(path, &skipped);
+    return loadPath(path, &faults);
 }
 
-bool Dictionary::loadPath(const WideString& path, std::vector<int32_t>* skipped)
+bool Dictionary::loadFileSkippingBadLines(File* file, const WideString& name, LineFaults& faults)
+{
+    return readSkippingBadLines(file, name, faults);
+}
+
+bool Dictionary::loadPath(const WideString& path, LineFaults* faults)
 {
     RefPtr<File> file = fileManager.open(path, openRead);
     if (!file)
@@ -149,19 +155,29 @@ bool Dictionary::loadPath(const WideString& path, std::vector<int32_t>* skipped)
         std::vector<String>& chain;
         ~Leave() { chain.pop_back(); }
     } leave{loading_};
-    if (!skipped)
+    if (!faults)
         return loadFile(file.get(), path);
+    return readSkippingBadLines(file.get(), path, *faults);
+}
+
+bool Dictionary::readSkippingBadLines(File* file, const WideString& name, LineFaults& faults)
+{
     std::u16string text;
-    if (!readFileText(file.get(), text))
+    if (!readFileText(file, text))
         return false;
     // The text ends at its first 0 character, as the reader takes it.
     text.resize(std::min(text.size(), text.find(u'\0')));
-    // Each pass reads on from the line after the last stop: what came before is blanked, its line feeds
-    // kept so that the lines keep their numbers, and the entries read before the stop stay.
+    struct Telling {
+        LineFaults*& slot;
+        LineFaults* before;
+        ~Telling() { slot = before; }
+    } telling{faults_, std::exchange(faults_, &faults)};
+    // Each pass reads on from the line after the one the failed entry began on: what came before is blanked,
+    // its line feeds kept so that the lines keep their numbers, and the entries read before the stop stay.
     for (;;) {
-        if (parse(toWide(text), path) || failedLine_ == 0)
+        if (parse(toWide(text), name) || failedLine_ == 0)
             return true;
-        skipped->push_back(failedLine_);
+        faults.skipped.push_back(failedLine_);
         const std::size_t end = text.find(u'\n', failedAt_);
         if (end == std::u16string::npos)
             return true;
@@ -193,9 +209,13 @@ bool Dictionary::parseEntries(const WideString& text, const WideString& name, st
                               int32_t& stoppedLine)
 {
     DictionaryTokenizer reader(text, name.toNarrow(), 1);
+    // Where the entry being read began: a failure is laid to the line it began on, since its key or its
+    // value may have run on over the lines after it.
+    int32_t entryLine = 0;
+    std::size_t entryStart = 0;
     const auto stop = [&] {
-        stoppedAt = reader.position();
-        stoppedLine = reader.line();
+        stoppedAt = entryStart;
+        stoppedLine = entryLine;
         return false;
     };
     if (reader.atEnd())
@@ -205,7 +225,10 @@ bool Dictionary::parseEntries(const WideString& text, const WideString& name, st
     key.reserve(128);
     value.reserve(4096);
     for (;;) {
-        if (!reader.readToken(key)) {
+        const bool keyRead = reader.readToken(key);
+        entryLine = reader.tokenLine();
+        entryStart = reader.tokenStart();
+        if (!keyRead) {
             // Nothing but separators and comments: no line to blame.
             if (reader.atEnd() && !reader.malformed()) {
                 stoppedAt = reader.position();
@@ -214,6 +237,7 @@ bool Dictionary::parseEntries(const WideString& text, const WideString& name, st
             }
             return stop();
         }
+        int32_t lastLine = reader.line();
         if (key.empty()) {
             HX_WARNING("%s:%d: encountered empty token", reader.name().c_str(), reader.line());
             reader.skipChar();
@@ -229,6 +253,7 @@ bool Dictionary::parseEntries(const WideString& text, const WideString& name, st
         } else {
             if (!reader.readToken(value))
                 return stop();
+            int32_t valueLine = reader.tokenLine();
             if (value == u"=") {
                 // "key = value": the value is the token after "=", even when
                 // the text ends there.
@@ -236,7 +261,11 @@ bool Dictionary::parseEntries(const WideString& text, const WideString& name, st
                 reader.readToken(value);
                 if (reader.malformed())
                     return stop();
+                valueLine = reader.tokenLine();
             }
+            // A key or a value that runs on over lines: told when asked.
+            if (faults_ != nullptr && (lastLine > entryLine || reader.line() > valueLine))
+                faults_->runOn.emplace_back(entryLine, reader.line());
             insert(toWide(key), toWide(value));
         }
         reader.skipSeparators();
@@ -270,8 +299,11 @@ bool Dictionary::runCommand(DictionaryTokenizer& reader)
                    reader.line(), key.c_str(), static_cast<int>(MaxIncludeDepth));
         return true;
     }
-    // A missing or broken include is skipped; the including text goes on.
+    // A missing or broken include is skipped; the including text goes on. What runs on in the included
+    // file is no fault of the lines of this one.
+    LineFaults* const faults = std::exchange(faults_, nullptr);
     load(path);
+    faults_ = faults;
     return true;
 }
 

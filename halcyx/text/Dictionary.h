@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "halcyx/file/File.h"
@@ -26,6 +27,15 @@ public:
     static constexpr uint32_t MaxSubstitutionGrowth = 16;
     static constexpr uint32_t MinSubstitutionLimit = 1024;
 
+    // What a load that reads past the lines it cannot take met.
+    struct LineFaults {
+        // The lines passed over: an entry beginning there could not be read, and reading went on at the next line.
+        std::vector<int32_t> skipped;
+        // Entries read whole whose key or value runs on from one line over later ones, as their first and last
+        // lines: the text of the lines after the first was read into that one entry.
+        std::vector<std::pair<int32_t, int32_t>> runOn;
+    };
+
     Dictionary();
     ~Dictionary();
 
@@ -37,10 +47,13 @@ public:
     bool loadFile(File* file, const WideString& name);
     // Adds the entries of the text (up to its first 0 character); entries before a failure stay.
     bool parse(const WideString& text, const WideString& name);
-    // Adds the entries of a dictionary file as load does, except that where the reader stops on text it
-    // cannot read, the rest of that line is passed over and reading goes on at the next line; the lines
-    // passed over are appended to skipped. False when the file does not open or read.
-    bool loadSkippingBadLines(const WideString& path, std::vector<int32_t>& skipped);
+    // Adds the entries of a dictionary file as load does, except that where the reader stops on an entry it
+    // cannot read, the rest of the line that entry begins on is passed over and reading goes on at the next
+    // line; faults gets the lines passed over and the entries whose key or value runs on over several lines
+    // (an include's own are not told). False when the file does not open or read.
+    bool loadSkippingBadLines(const WideString& path, LineFaults& faults);
+    // The same for an open file, named for messages.
+    bool loadFileSkippingBadLines(File* file, const WideString& name, LineFaults& faults);
     // Adds an entry after every existing entry of the key; true.
     bool insert(const WideString& key, const WideString& value);
     // The first value of the key (substituted), or "" when the key is absent.
@@ -73,8 +86,10 @@ private:
     };
     using Entries = std::multimap<WideString, WideString, KeyOrder>;
 
-    // Loads a file; with skipped, reading goes on past the lines the reader cannot take (loadSkippingBadLines).
-    bool loadPath(const WideString& path, std::vector<int32_t>* skipped);
+    // Loads a file; with faults, reading goes on past the lines the reader cannot take (loadSkippingBadLines).
+    bool loadPath(const WideString& path, LineFaults* faults);
+    // Reads the text of an open file past the lines the reader cannot take.
+    bool readSkippingBadLines(File* file, const WideString& name, LineFaults& faults);
     // Runs the command after a '#' key ("include" with a path); false for an unknown command.
     bool runCommand(DictionaryTokenizer& reader);
     // The value as get hands it out.
@@ -85,6 +100,7 @@ private:
     Entries entries_;
     const Dictionary* substitutions_ = nullptr;
     std::vector<String> loading_; // the files being loaded, outermost first (includes)
+    LineFaults* faults_ = nullptr; // where the reading past bad lines tells the entries that run on
     int32_t failedLine_ = 0;
     std::size_t failedAt_ = 0; // the character the last failed parse stopped at
 };

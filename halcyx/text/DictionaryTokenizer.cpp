@@ -14,7 +14,7 @@ bool isSeparator(char16_t c)
 } // namespace
 
 DictionaryTokenizer::DictionaryTokenizer(const WideString& text, const String& name, int32_t line)
-    : holder_(text), text_(holder_.c_str()), line_(line), name_(name)
+    : holder_(text), text_(holder_.c_str()), line_(line), tokenLine_(line), name_(name)
 {
 }
 
@@ -108,6 +108,8 @@ void DictionaryTokenizer::readBlockChar(std::u16string& token)
 bool DictionaryTokenizer::readToken(std::u16string& token)
 {
     skipSeparators();
+    tokenLine_ = line_;
+    tokenStart_ = position_;
     const char16_t c = text_[position_];
     if (c == 0)
         return false;

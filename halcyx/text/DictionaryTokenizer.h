@@ -31,6 +31,9 @@ public:
 
     // The current line number, the name for messages and the position.
     int32_t line() const { return line_; }
+    // Where the last token read (or tried) began: its line and position.
+    int32_t tokenLine() const { return tokenLine_; }
+    std::size_t tokenStart() const { return tokenStart_; }
     const String& name() const { return name_; }
     std::size_t position() const { return position_; }
 
@@ -48,6 +51,8 @@ private:
     const char16_t* text_; // 0-terminated
     std::size_t position_ = 0;
     int32_t line_;
+    int32_t tokenLine_;
+    std::size_t tokenStart_ = 0;
     String name_;
     bool malformed_ = false;
 };

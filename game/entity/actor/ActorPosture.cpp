@@ -162,7 +162,8 @@ bool Actor::setSprite(const WideString& name)
         fitBoxToPosture(isFallen());
         return true;
     }
-    if (!(chosen == fallback))
+    // A race without a sprite name of its own (a gun turret) keeps the sprite it shows: nothing to report.
+    if (!chosen.isEmpty() && !(chosen == fallback))
         debugMessage("The sprite selected for %s is not set by race: %s", getDisplayName().toUtf8().c_str(),
                      chosen.toUtf8().c_str());
     return Entity::setSprite(fallback);

@@ -248,10 +248,11 @@ public:
     static void tellSaveRefused(const char* key);
     // In a network game: every way to save or load is refused with one line on the message log; true then.
     static bool refuseNetworkSaveLoad();
-    // Loads the bindings ("misc.keyBindings", else "keys.cfg") and takes the scroll keys from them.
+    // Loads the bindings ("misc.keyBindings", else "keys.cfg"; the shipped ones when neither the game menu
+    // nor quitting is bound) and takes the scroll keys from them.
     void loadKeyBindings();
-    // Tells the player, in the message log and over the view, of the binding lines that could not be read
-    // and of binding files that bound nothing.
+    // Tells the player, in the message log and over the view, of the binding lines that could not be read or
+    // ran on over later ones, and of binding files that gave way to the shipped bindings.
     void tellKeyBindingNotices();
     // The game text of the key with the file put for %s and the line for %d.
     static halcyx::WideString keyNotice(const char* key, const halcyx::WideString& path, int32_t line);

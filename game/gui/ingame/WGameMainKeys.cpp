@@ -82,26 +82,44 @@ halcyx::WideString WGameMain::keyString(uint8_t keyCode, halcyx::KeyModifiers mo
 void WGameMain::loadKeyBindings()
 {
     keyNotices_.clear();
-    // A line the reader cannot take binds nothing; the lines after it still bind their keys.
+    // A line the reader cannot take binds nothing; the lines after it still bind their keys. A key or an
+    // action that runs on over the lines after it (its closing brace or quote missing) takes them into
+    // that one binding: the player is told where it began.
     const auto load = [this](const halcyx::WideString& path) {
-        std::vector<int32_t> skipped;
-        keyBindings_.loadSkippingBadLines(path, skipped);
-        for (int32_t line : skipped)
+        halcyx::Dictionary::LineFaults faults;
+        keyBindings_.loadSkippingBadLines(path, faults);
+        for (int32_t line : faults.skipped)
             keyNotices_.push_back(keyNotice("log_keyBindingsBadLine", path, line));
+        for (const auto& lines : faults.runOn)
+            keyNotices_.push_back(keyNotice("log_keyBindingsRunOn", path, lines.first));
     };
     const auto bindsNothing = [this] {
         std::vector<halcyx::WideString> keys;
         keyBindings_.getKeys(keys);
         return keys.empty();
     };
+    const auto binds = [this](const char* action) {
+        std::vector<halcyx::WideString> keys;
+        keyBindings_.getKeys(keys);
+        for (const halcyx::WideString& key : keys)
+            if (keyBindings_.get(key) == halcyx::WideString(action))
+                return true;
+        return false;
+    };
     const halcyx::WideString standard("keys.cfg");
-    load(options.keyBindings);
-    if (bindsNothing() && !sameTableName(options.keyBindings, standard))
-        load(standard);
-    // Without a key the mission could not even be left: the bindings the game ships take over.
-    if (bindsNothing()) {
+    halcyx::WideString read = options.keyBindings;
+    load(read);
+    if (bindsNothing() && !sameTableName(read, standard)) {
+        read = standard;
+        load(read);
+    }
+    // Without a key to the game menu or to quit, the mission could not be left from the keyboard: the
+    // bindings the game ships take over.
+    if (!binds("menu") && !binds("quit")) {
+        keyNotices_.push_back(
+            bindsNothing() ? keyNotice("log_keyBindingsNone", standard, 0) : keyNotice("log_keyBindingsNoMenu", read, 0));
+        keyBindings_.clear();
         keyBindings_.parse(halcyx::WideString::fromUtf8(shippedKeyBindingsText().c_str()), standard);
-        keyNotices_.push_back(keyNotice("log_keyBindingsNone", standard, 0));
     }
     scrollKeys_ = scrollKeyCodes(keyBindings_);
 }

@@ -186,7 +186,7 @@ TEST_F(KeyActionTest, TheFormationKeyHoldsWhileTheCtrlKeyIsDown)
 
 TEST_F(KeyActionTest, APrefixedScrollBindingStopsAtTheNextFrameAndReturnInThePlayerListIsBound)
 {
-    writeFile("keys.cfg", "<ctrl>left = scrollLeft\nreturn = squadEndTurn\n");
+    writeFile("keys.cfg", "<ctrl>left = scrollLeft\nreturn = squadEndTurn\nescape = menu\n");
     WGameMain& screen = openMain();
     halcyx::keyStateTable[24] = 1;
     screen.onKeyPress(24, 0, halcyx::kModCtrl | halcyx::kModLeftCtrl);

@@ -35,7 +35,7 @@ TEST_F(KeyBindingFiles, UnreadableLinesAreSkippedAndToldAndAFileBindingNothingGi
         {"an empty file", "", {{"escape", "menu"}, {"F6", "quickSave"}}, {}, true},
         {"comments only", "// nothing here\n/* nor here */\n", {{"escape", "menu"}, {"P", "pause"}}, {}, true},
         {"every line bad", "= a\n= b\n", {{"escape", "menu"}, {"S", "stop"}}, {1, 2}, true},
-        {"a whole file", "{escape} = {pause}\n", {{"escape", "pause"}, {"P", ""}}, {}, false},
+        {"a whole file", "{escape} = {pause}\n{<ctrl>Q} = {quit}\n", {{"escape", "pause"}, {"P", ""}}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,12 +50,11 @@ TEST_F(KeyBindingFiles, UnreadableLinesAreSkippedAndToldAndAFileBindingNothingGi
             if (line.toUtf8().find("keys.cfg") != std::string::npos)
                 told.push_back(line.toUtf8());
         ASSERT_EQ(told.size(), c.badLines.size() + (c.bindsNothing ? 1 : 0));
-        for (size_t i = 0; i < c.badLines.size(); ++i) {
-            EXPECT_NE(told[i].find("log_keyBindingsBadLine"), std::string::npos) << told[i];
-            EXPECT_NE(told[i].find(" " + std::to_string(c.badLines[i])), std::string::npos) << told[i];
-        }
+        const WideString file("keys.cfg");
+        for (size_t i = 0; i < c.badLines.size(); ++i)
+            EXPECT_EQ(told[i], WGameMain::keyNotice("log_keyBindingsBadLine", file, c.badLines[i]).toUtf8());
         if (c.bindsNothing)
-            EXPECT_NE(told.back().find("log_keyBindingsNone"), std::string::npos) << told.back();
+            EXPECT_EQ(told.back(), WGameMain::keyNotice("log_keyBindingsNone", file, 0).toUtf8());
         closeMain();
     }
 }

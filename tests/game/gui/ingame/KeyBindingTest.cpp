@@ -60,7 +60,7 @@ TEST_F(KeyBindingTest, KeyStringsPutAltThenCtrlThenShiftBeforeTheName)
 
 TEST_F(KeyBindingTest, TheSettingsFileComesFirstAndKeysCfgWhenItGivesNothing)
 {
-    writeFile("mine.cfg", "X = pause\n");
+    writeFile("mine.cfg", "X = pause\nescape = menu\n");
     options.keyBindings = WideString("mine.cfg");
     WGameMain& own = openMain();
     EXPECT_EQ(own.keyBindings().get(WideString("X")), WideString("pause"));

@@ -16,7 +16,7 @@ protected:
     QuickSaveRefusalTest()
     {
         std::filesystem::create_directories(folder / "user/save");
-        writeFile("keys.cfg", "{F6} = {quickSave}\n{F5} = {save}\n");
+        writeFile("keys.cfg", "{F6} = {quickSave}\n{F5} = {save}\n{escape} = {menu}\n");
     }
 
     bool saved() const { return std::filesystem::exists(folder / "user/save/quicksave.sav"); }
