@@ -23,7 +23,9 @@ namespace halcyx {
 
 namespace {
 
+constexpr uint8_t kKeyReturn = 10;
 constexpr uint8_t kKeyEscape = 11;
+constexpr uint8_t kKeyNumpadEnter = 155;
 
 std::u16string wide(const WideString& w)
 {
@@ -138,6 +140,12 @@ bool WFileDialog::askOpen(WWindow* parent, WideString& path, const WideString& t
 
 bool WFileDialog::onKeyPress(uint8_t keyCode, uint8_t, KeyModifiers)
 {
+    // Return takes the name the box shows, as the box's own Return does while it is edited:
+    // the name offered at the start opens or saves without a click into the box first.
+    if (keyCode == kKeyReturn || keyCode == kKeyNumpadEnter) {
+        processText(nameBox_->text());
+        return true;
+    }
     if (keyCode != kKeyEscape)
         return false;
     requestClose(kExitCancel);
