@@ -7,6 +7,7 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "game/world/World.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WIntBox.h"
@@ -42,7 +43,7 @@ WEditorEntityWindow::WEditorEntityWindow(halcyx::WWindow* parent, const Rect& re
     playerBox_ = new halcyx::WIntBox(this, Rect{kFieldLeft, 3, kFieldLeft + 26, 17}, palettePlayer,
                                      halcyx::EventCallback(this, &WEditorEntityWindow::onPlayer));
     playerName_ =
-        new halcyx::WText(this, Rect{kFieldLeft + 30, 2, width() - 50, 18}, WideString(), halcyx::Style::AlignLeft);
+        new halcyx::WText(this, Rect{kFieldLeft + 30, 2, width() - 47, 18}, WideString(), halcyx::Style::AlignLeft);
     upButton_ = new halcyx::WButton(this, Rect{width() - 45, 2, width() - kEdge, 20},
                                     halcyx::EventCallback(this, &WEditorEntityWindow::onUp), WideString("Up"));
     new halcyx::WText(this, Rect{kEdge, 22, kFieldLeft - 2, 38}, WideString("Tag:"), halcyx::Style::AlignLeft);
@@ -67,6 +68,10 @@ void WEditorEntityWindow::layout()
 {
     if (upButton_)
         upButton_->setRect(Rect{width() - 45, 2, width() - kEdge, 20});
+    if (playerName_) {
+        playerName_->setRect(Rect{kFieldLeft + 30, 2, width() - 47, 18});
+        showPlayerName();
+    }
     if (list_)
         list_->setRect(Rect{kEdge, kListTop, width() - kEdge, height() - kEdge});
 }
@@ -105,6 +110,20 @@ void WEditorEntityWindow::showPlayerName()
     if (World::current && palettePlayer >= 0 && palettePlayer < static_cast<int32_t>(World::current->players.size()))
         name = World::current->players[static_cast<size_t>(palettePlayer)].name;
     playerName_->setText(name);
+    // A name wider than the room before the Up button takes the style's narrower fonts, the first that holds it.
+    halcyx::Style* s = playerName_->style();
+    if (s == nullptr)
+        return;
+    const auto fits = [&](halcyx::Font* font) {
+        return font != nullptr && font->measureString(name).width <= playerName_->width() &&
+            font->getHeight() <= playerName_->height();
+    };
+    for (halcyx::Font* font : {s->normalFont(), s->liteFont(), s->tallThinFont()})
+        if (fits(font)) {
+            playerName_->setFont(font);
+            return;
+        }
+    playerName_->setFont(s->tallThinFont() != nullptr ? s->tallThinFont() : s->normalFont());
 }
 
 void WEditorEntityWindow::dropPreview()

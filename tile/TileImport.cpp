@@ -119,9 +119,9 @@ const char* tileFrameProblem(Image* frame)
     const PixelFormat& format = frame ? frame->format() : PixelFormat();
     if (!frame || frame->depth() != 32 || format.redMask != 0xff0000 || format.greenMask != 0xff00 ||
         format.blueMask != 0xff || !dynamic_cast<Image32*>(frame))
-        return "is not a 32-bit picture with an alpha channel: save it as an RGBA PNG";
+        return "has no alpha channel: save it as RGBA PNG";
     if (findOptimalCropRect(*frame, AlphaThreshold).isEmpty())
-        return "shows nothing: every pixel is (almost) fully transparent";
+        return "is all transparent";
     return nullptr;
 }
 
@@ -258,7 +258,7 @@ TileImportError importTile(const WideString& configPath, TilePair& out, std::str
     for (const WideString& entry : names) {
         loaded.push_back(imageFormatManager.loadImage(makePath(folder, entry, WideString())));
         if (!loaded.back())
-            return refuse(entry, "is not a picture that can be read: a tile's frames are PNG files");
+            return refuse(entry, "is no PNG picture that reads");
         if (const char* problem = tileFrameProblem(loaded.back().get()))
             return refuse(entry, problem);
     }

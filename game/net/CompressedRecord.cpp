@@ -41,32 +41,44 @@ bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t version
 }
 
 bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t oldest, int32_t newest, int32_t bufferSize,
-                          const std::function<bool(halcyx::BIStream& body, int32_t version)>& readBody)
+                          const std::function<bool(halcyx::BIStream& body, int32_t version)>& readBody,
+                          std::string* why)
 {
+    const auto refuse = [&in, why](const std::string& text) {
+        if (why != nullptr && why->empty())
+            *why = text;
+        in.addState(halcyx::Stream::Fail);
+        return false;
+    };
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, in);
-    if (in.failed() || header.tag != halcyx::String(tag) || header.version < oldest || header.version > newest) {
-        in.addState(halcyx::Stream::Fail);
-        return false;
-    }
+    if (in.failed() || header.tag != halcyx::String(tag))
+        return refuse(std::string("it is not a file of the kind \"") + tag + "\"");
+    if (header.version < oldest || header.version > newest)
+        return refuse("its version " + std::to_string(header.version) + " is not one this game reads (" +
+                      std::to_string(oldest) + (oldest != newest ? " to " + std::to_string(newest) : "") + ")");
     in.sync();
     auto block = halcyx::makeRef<halcyx::UncompressFile>();
-    if (!block->open(in.file(), bufferSize)) {
-        in.addState(halcyx::Stream::Fail);
-        return false;
-    }
-    bool ok = false;
+    if (!block->open(in.file(), bufferSize))
+        return refuse("its compressed block does not open");
+    std::string problem;
     {
         halcyx::BIStream body(block.get(), true);
-        ok = readBody(body, header.version) && !body.failed();
-        // Nothing may follow the last field, and the compressed block must end whole.
-        uint8_t extra = 0;
-        ok = ok && block->read(&extra, 1) == 0 && block->streamEnded();
+        if (!readBody(body, header.version) || body.failed()) {
+            problem = "its contents are damaged or cut short";
+        } else {
+            // Nothing may follow the last field, and the compressed block must end whole.
+            uint8_t extra = 0;
+            if (block->read(&extra, 1) != 0)
+                problem = "bytes follow its last field";
+            else if (!block->streamEnded())
+                problem = "its compressed block is cut short";
+        }
     }
     block->close();
-    if (!ok)
-        in.addState(halcyx::Stream::Fail);
-    return ok;
+    if (!problem.empty())
+        return refuse(problem);
+    return true;
 }
 
 } // namespace kyv

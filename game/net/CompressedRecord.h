@@ -4,6 +4,7 @@
 // read by the caller, and a read must use the block to its end.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace halcyx {
 class BIStream;
@@ -20,8 +21,10 @@ bool writeCompressedRecord(halcyx::BOStream& out, const char* tag, int32_t versi
 bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t version, int32_t bufferSize,
                           const std::function<bool(halcyx::BIStream& body)>& readBody);
 // The same for a record of this tag whose version lies from `oldest` to `newest`; the body's reader learns the
-// version read.
+// version read. On failure `why`, when given, says what was wrong with the record (the body's own refusal when
+// its reader set one).
 bool readCompressedRecord(halcyx::BIStream& in, const char* tag, int32_t oldest, int32_t newest, int32_t bufferSize,
-                          const std::function<bool(halcyx::BIStream& body, int32_t version)>& readBody);
+                          const std::function<bool(halcyx::BIStream& body, int32_t version)>& readBody,
+                          std::string* why = nullptr);
 
 } // namespace kyv

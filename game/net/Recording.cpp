@@ -1,6 +1,8 @@
 #include "game/net/Recording.h"
 
 #include "game/net/CompressedRecord.h"
+
+#include <string>
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
 
@@ -93,6 +95,7 @@ void Recording::clear()
     setBlock(start_, nullptr, 0);
     setBlock(squads_, nullptr, 0);
     localGame_ = false;
+    loadError_.clear();
 }
 
 int32_t Recording::playableTicks() const
@@ -137,25 +140,41 @@ bool Recording::save(halcyx::BOStream& out) const
 bool Recording::load(halcyx::BIStream& in)
 {
     clear();
+    std::string why;
     const bool ok = readCompressedRecord(in, kTag, kVersion, kLocalVersion, kBlockBuffer,
-                                         [this](halcyx::BIStream& body, int32_t version) {
-        bool read = readMessageBlock(body, lobby_) && readMessageBlock(body, start_) && readMessageBlock(body, squads_);
+                                         [this, &why](halcyx::BIStream& body, int32_t version) {
+        if (!readMessageBlock(body, lobby_) || !readMessageBlock(body, start_) || !readMessageBlock(body, squads_)) {
+            why = "its lobby, start or squad message is damaged";
+            return false;
+        }
         if (version == kLocalVersion) {
             // Only the local-session flag is known: a word with other bits is no recording this reader understands.
-            read = read && body.readUInt() == kLocalSessionFlag;
+            if (body.readUInt() != kLocalSessionFlag) {
+                why = "its session flags are not a single player's";
+                return false;
+            }
             localGame_ = true;
         }
         const uint32_t frameCount = body.readUInt();
-        read = read && !body.failed() && body.fits(kSmallestFrame * frameCount);
-        for (uint32_t i = 0; read && i < frameCount; ++i) {
-            auto frame = std::make_unique<CommandFrame>();
-            read = frame->read(body);
-            frames_.push_back(std::move(frame));
+        if (body.failed() || !body.fits(kSmallestFrame * frameCount)) {
+            why = "it is cut short: it counts " + std::to_string(frameCount) + " frames, more than its bytes hold";
+            return false;
         }
-        return read;
-    });
-    if (!ok)
+        for (uint32_t i = 0; i < frameCount; ++i) {
+            auto frame = std::make_unique<CommandFrame>();
+            const bool read = frame->read(body);
+            frames_.push_back(std::move(frame));
+            if (!read) {
+                why = "frame " + std::to_string(i + 1) + " of " + std::to_string(frameCount) + " is damaged";
+                return false;
+            }
+        }
+        return true;
+    }, &why);
+    if (!ok) {
         clear();
+        loadError_ = why;
+    }
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/net/CommandFrame.h"
@@ -62,6 +63,8 @@ public:
     // version, a count beyond the bytes left or a short file keeps nothing,
     // fails the stream and answers false.
     bool load(halcyx::BIStream& in);
+    // What the last refused load found wrong with the file ("" after a load that read it).
+    const std::string& loadError() const { return loadError_; }
 
     // The three message blocks.
     const std::vector<uint8_t>& lobbyMessage() const { return lobby_; }
@@ -76,6 +79,7 @@ private:
     std::vector<uint8_t> squads_;
     std::vector<std::unique_ptr<CommandFrame>> frames_;
     bool localGame_ = false;
+    std::string loadError_;
 };
 
 } // namespace kyv

@@ -23,6 +23,9 @@ namespace halcyx {
 
 namespace {
 
+constexpr uint8_t kKeyReturn = 10;
+constexpr uint8_t kKeyNumpadEnter = 155;
+
 std::u16string wide(const WideString& w)
 {
     return std::u16string(w.begin(), w.end());
@@ -139,6 +142,17 @@ bool WFileDialog::askOpen(WWindow* parent, WideString& path, const WideString& t
         return false;
     path = dialog->resultPath();
     return true;
+}
+
+bool WFileDialog::onKeyPress(uint8_t keyCode, uint8_t, KeyModifiers)
+{
+    // Return takes the name the box shows, as the box's own Return does while it is edited:
+    // the name offered at the start opens or saves without a click into the box first.
+    if (keyCode == kKeyReturn || keyCode == kKeyNumpadEnter) {
+        processText(nameBox_->text());
+        return true;
+    }
+    return false;
 }
 
 bool WFileDialog::askSave(WWindow* parent, WideString& path, const WideString& title)

@@ -22,6 +22,8 @@ public:
     // A 400 x 500 dialog centred in the parent, starting in the folder of the file path.
     WFileDialog(WWindow* parent, const WideString& title, const WideString& path, bool saveMode);
     ~WFileDialog() override;
+    // Return takes the name box's text (an edit of the name box takes it itself first).
+    bool onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers modifiers) override;
     // Runs an open dialog; on Open stores the chosen path into path and returns true.
     static bool askOpen(WWindow* parent, WideString& path, const WideString& title);
     // Runs a save dialog; on Save stores the chosen path into path and returns true.

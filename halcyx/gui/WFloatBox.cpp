@@ -28,9 +28,19 @@ void WFloatBox::setValue(float value)
 
 void WFloatBox::parseText()
 {
+    // Only the decimal form is read: the text up to the first character the box would not let
+    // anyone type. A pasted "nan", "inf" or hexadecimal number reads as no number, 0, so the
+    // value is always a finite number the box can show and its users can store.
     std::string narrow;
-    for (char16_t c : text_)
-        narrow.push_back(c < 128 ? static_cast<char>(c) : '?');
+    for (char16_t c : text_) {
+        if (narrow.empty() && c == u' ')
+            continue;
+        char16_t kept = c;
+        filterChar(kept);
+        if (kept == 0)
+            break;
+        narrow.push_back(static_cast<char>(kept));
+    }
     const double read = std::strtod(narrow.c_str(), nullptr);
     setValue(static_cast<float>(std::clamp(read, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX))));
     caret_ = std::min(caret_, length());

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int32_t kButtonWidth = 95;
 
+constexpr uint8_t kKeyReturn = 10;
 constexpr uint8_t kKeyEscape = 11;
+constexpr uint8_t kKeyNumpadEnter = 155;
 
 struct StandardCaption {
     int32_t code;
@@ -126,6 +128,11 @@ bool WMessageBox::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers)
                 requestClose(static_cast<int32_t>(i + 1));
                 break;
             }
+        return true;
+    }
+    // Return answers a box that has one button only: there is nothing else it could mean.
+    if ((keyCode == kKeyReturn || keyCode == kKeyNumpadEnter) && buttons_.size() == 1) {
+        requestClose(1);
         return true;
     }
     const uint8_t key = upper(character);

@@ -1,14 +1,15 @@
 // The world editor's history as an author meets it through the menus: the
 // Tools menu's rebuilds of the occlusion and group data keep the undo
 // history and leave a saved mission unmodified; the Edit menu's undo options
-// take buffer sizes beyond two million kilobytes as a large limit, never as
-// no limit.
+// tell an author who types a buffer size beyond what the history can hold
+// the largest it holds, and store that only when he takes it with Ok.
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
 
 #include "halcyx/gui/WIntBox.h"
+#include "halcyx/gui/WMessageBox.h"
 #include "halcyx/gui/WPullDown.h"
 #include "halcyx/gui/WPullDownItem.h"
 #include "halcyx/gui/WUndoOptionsDialog.h"
@@ -67,10 +68,25 @@ protected:
                 if (auto* button = dynamic_cast<halcyx::WButton*>(c); button && narrow(button->text()) == "Ok") {
                     const Point ok = button->getScreenPosition();
                     bed.input().click(Point{ok.x + 4, ok.y + 4}).idle(2);
+                    // A box that tells something is read and answered with Return; the dialog, when it stays
+                    // open, shows what it keeps and is taken with Ok again.
+                    bed.input().then([this, dialog, ok] {
+                        auto* box = dynamic_cast<halcyx::WMessageBox*>(bed.manager().modalTop());
+                        if (box == nullptr)
+                            return;
+                        boxes.push_back(narrow(box->text()) + ": " + menutest::listText(box->textList()));
+                        bed.input().key(keyCode("return")).idle(2).then([this, dialog, ok] {
+                            if (bed.manager().modalTop() != dialog)
+                                return;
+                            kept = dialog->bufferBox()->getValue();
+                            bed.input().click(Point{ok.x + 4, ok.y + 4}).idle(2);
+                        });
+                    });
                 }
         });
         bed.play(40);
     }
+    int32_t kept = -99; // what the dialog showed after telling, -99 when it told nothing
     // The buffer size the dialog shows when it opens; it is cancelled.
     int32_t shownBufferSize()
     {
@@ -117,28 +133,38 @@ TEST_F(EditMenuHistoryTest, NewOcclusionAndGroupDataKeepTheHistoryAndTheSavedSta
     }
 }
 
-TEST_F(EditMenuHistoryTest, UndoOptionsTakeBufferSizesBeyondTwoMillionKilobytesAsALargeLimit)
+TEST_F(EditMenuHistoryTest, UndoOptionsTellTheLargestBufferSizeRatherThanStoreAnotherUnsaid)
 {
-    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    // The stack holds its limit in 32-bit bytes: 2147483 KB at most. A larger size is not changed without a
+    // word: a box says so, the dialog shows the largest size and stays open until Ok takes it.
     const struct {
         const char* typed; // kilobytes
-        int32_t stored;    // bytes
-        int32_t shown;     // kilobytes, when the dialog opens again
+        bool told;
+        int32_t stored; // bytes
+        int32_t shown;  // kilobytes, when the dialog opens again
     } cases[] = {
-        {"1000", 1000000, 1000},
-        {"2147483", 2147483000, 2147483},
-        {"2147484", kMost, 2147483},  // the first size beyond what the stack holds, once wrapped round to no limit
-        {"4294967", kMost, 2147483},  // once wrapped round to -296 bytes: no limit
-        {"5000000", kMost, 2147483},  // once wrapped round to 705032704 bytes
-        {"-1", -1000, -1},
+        {"1000", false, 1000000, 1000},
+        {"2147483", false, 2147483000, 2147483},
+        {"2147484", true, 2147483000, 2147483}, // the first size beyond what the stack holds
+        {"4294967", true, 2147483000, 2147483},
+        {"5000000", true, 2147483000, 2147483},
+        {"-1", false, -1000, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        boxes.clear();
+        kept = -99;
         setBufferSize(c.typed);
+        if (c.told) {
+            ASSERT_EQ(boxes.size(), 1u) << "the size was changed without a word";
+            EXPECT_EQ(boxes[0].rfind("Undo Options", 0), 0u) << boxes[0];
+            EXPECT_EQ(kept, 2147483) << "the dialog does not show what it keeps";
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        }
         EXPECT_EQ(stack().sizeLimit(), c.stored);
         EXPECT_EQ(shownBufferSize(), c.shown);
     }
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 } // namespace

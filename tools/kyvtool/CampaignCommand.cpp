@@ -12,6 +12,7 @@
 #include "game/campaign/GameTime.h"
 #include "game/entity/classes/EntityClassList.h"
 #include "game/core/Attributes.h"
+#include "game/core/GameData.h"
 #include "game/core/Skills.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
@@ -282,6 +283,9 @@ int printSavedGame(const std::string& bytes)
     if (campaignBytes.empty())
         return fail("campaign: no campaign data packed");
     kyv::registerEntityClasses();
+    // The tables the game reads at start-up, as mission-dump reads them: the squad's units bind their races,
+    // natures and unarmed attacks from them as they are read.
+    kyv::gameData.load();
     kyv::CampaignData campaign;
     bool referenceForm = false;
     if (!readCampaign(campaignBytes, campaign, referenceForm))

@@ -709,15 +709,8 @@ int InGameRun::run(const InGameRequest& request)
     std::vector<InputStep> steps;
     kyv::Recording recording;
     if (!request.replay.empty()) {
-        halcyx::RefPtr<halcyx::File> file =
-            halcyx::fileManager.openNative(nativePath(request.replay), halcyx::openRead);
-        bool loaded = false;
-        if (file) {
-            halcyx::BIStream in(file.get(), true);
-            loaded = recording.load(in) && !in.failed();
-        }
-        if (!loaded)
-            return fail("play: cannot read the recording " + request.replay);
+        if (const std::string refused = readRecording(request.replay, recording); !refused.empty())
+            return fail("play: " + refused);
         if (const std::string refusal = ReplayCheck(recording).refusal(request.ticks); !refusal.empty())
             return fail("play: " + request.replay + ": " + refusal);
     } else if (const std::string refusal = readInputScript(request.script, steps); !refusal.empty()) {

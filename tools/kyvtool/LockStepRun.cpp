@@ -812,15 +812,8 @@ private:
     int replay()
     {
         kyv::Recording recording;
-        halcyx::RefPtr<halcyx::File> file =
-            halcyx::fileManager.openNative(nativePath(request_.replay), halcyx::openRead);
-        bool loaded = false;
-        if (file) {
-            halcyx::BIStream in(file.get(), true);
-            loaded = recording.load(in) && !in.failed();
-        }
-        if (!loaded)
-            return fail("play: cannot read the recording " + request_.replay);
+        if (const std::string refused = readRecording(request_.replay, recording); !refused.empty())
+            return fail("play: " + refused);
         ReplayCheck check(recording);
         if (const std::string refusal = check.refusal(request_.ticks); !refusal.empty())
             return fail("play: " + request_.replay + ": " + refusal);

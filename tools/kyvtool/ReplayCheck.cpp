@@ -3,12 +3,26 @@
 #include <cstdio>
 
 #include "game/net/Recording.h"
+#include "halcyx/format/BIStream.h"
 #include "halcyx/file/ByteReader.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "tools/kyvtool/MemoryFiles.h"
+#include "tools/kyvtool/ToolEnvironment.h"
 
 namespace kyvtool {
+
+std::string readRecording(const std::string& path, kyv::Recording& recording)
+{
+    halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.openNative(nativePath(path), halcyx::openRead);
+    if (!file)
+        return "cannot read the recording " + path + ": the file does not open";
+    halcyx::BIStream in(file.get(), true);
+    if (recording.load(in) && !in.failed())
+        return std::string();
+    const std::string& why = recording.loadError();
+    return "cannot read the recording " + path + ": " + (why.empty() ? std::string("it does not read whole") : why);
+}
 
 ReplayCheck::ReplayCheck(const kyv::Recording& recording) : playable_(recording.playableTicks())
 {

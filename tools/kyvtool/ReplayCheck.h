@@ -18,6 +18,10 @@ class Recording;
 
 namespace kyvtool {
 
+// Reads the recording file (a native path) into the recording; empty when it was read, else the sentence the run
+// fails with, naming the file and what is wrong with it.
+std::string readRecording(const std::string& path, kyv::Recording& recording);
+
 class ReplayCheck {
 public:
     explicit ReplayCheck(const kyv::Recording& recording);

@@ -517,6 +517,28 @@ void WMapWindow::invalidateDragEdges()
     invalidateRect(Rect{r.left, r.top, r.right + 1, r.top + 1});
 }
 
+bool WMapWindow::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers modifiers)
+{
+    halcyx::WWindow* above = parent();
+    if (passingKey_ || !hasCapture() || above == nullptr)
+        return false;
+    passingKey_ = true;
+    const bool taken = above->keyPress(keyCode, character, modifiers);
+    passingKey_ = false;
+    return taken;
+}
+
+bool WMapWindow::onKeyRelease(uint8_t keyCode, uint8_t character, KeyModifiers modifiers)
+{
+    halcyx::WWindow* above = parent();
+    if (passingKey_ || !hasCapture() || above == nullptr)
+        return false;
+    passingKey_ = true;
+    const bool taken = above->keyRelease(keyCode, character, modifiers);
+    passingKey_ = false;
+    return taken;
+}
+
 uint8_t WMapWindow::onMousePress(const Point& point, uint8_t button, KeyModifiers)
 {
     if (button == 1) {

@@ -63,6 +63,10 @@ public:
     uint8_t onMousePress(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
     // The left button ends the drag; a real drag toggles the selection of the units inside; always handled.
     uint8_t onMouseRelease(const halcyx::Point& point, uint8_t button, halcyx::KeyModifiers modifiers) override;
+    // While the view holds the mouse every key comes to it: the keys go on to the window it stands in, as they
+    // would with the button up, so that a key of the game or the editor works while a button is held.
+    bool onKeyPress(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
+    bool onKeyRelease(uint8_t keyCode, uint8_t character, halcyx::KeyModifiers modifiers) override;
     // Centres the render's viewport on the window and marks the view moved.
     void layout() override;
     // Runs after each picked entity a drag selection examined (nothing here).
@@ -180,6 +184,7 @@ private:
     bool gliding_ = false;
     halcyx::Timer glideTimer_;
     bool dragging_ = false;
+    bool passingKey_ = false; // a key handed on to the parent, which routes it back here first
     halcyx::Point dragStart_;
     halcyx::Rect dragRect_{-1, -1, -1, -1};
 };
