@@ -398,7 +398,9 @@ private:
                 failure = joinRemote(p, waitMs);
             }
         } catch (const halcyx::XRuntime& error) {
-            failure = error.message().toUtf8();
+            // A host that cannot open its network says why as the game's error box does, in the table's words; a
+            // joiner names the key it was refused with.
+            failure = (hosting() ? kyv::language.errorText(error.message()) : error.message()).toUtf8();
         }
         leave(p);
         if (!failure.empty())

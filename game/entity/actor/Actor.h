@@ -334,6 +334,9 @@ public:
     halcyx::Vector3 getAttackDirection() override { return attackDir_; }
     int32_t getGuiSlot() override { return guiSlot_; }
     void setGuiSlot(int32_t slot) override { guiSlot_ = slot; }
+    // The squad order is the same stored place ("GuiSlot"): it goes with the actor into saves and squad records.
+    int32_t getOrderNumber() override { return guiSlot_; }
+    void setOrderNumber(int32_t order) override { guiSlot_ = order; }
     bool getHavingTurn() const { return havingTurn_ != 0; }
     bool isHavingTurn() override { return havingTurn_ != 0; }
     void setHavingTurn(bool havingTurn) override { havingTurn_ = havingTurn ? 1 : 0; }
