@@ -144,8 +144,23 @@ Client::Client(halcyx::WWindow* parent)
 
 Client::~Client()
 {
-    // The screens inside go with the window; the session's network and server first.
+    // The screens inside reach the client (its orders, its players, its server) for as long as they live, so
+    // they go first, while it is whole; then the session's network and server.
+    closeScreens();
     resetSession();
+}
+
+void Client::closeScreens()
+{
+    // A screen still open (a quit ends the modal runs without closing them) is closed, so that it leaves the
+    // modal stack too. A screen that closed waits on the window manager's close list for its next poll, which
+    // may come only after the client has gone (in the front end's next game, or at the program's end): those
+    // go now as well, with everything they closed in turn (the in-game window's panels).
+    // Closing takes a screen out of the client's children (one closing may take others along).
+    while (halcyx::WWindow* screen = firstChild())
+        screen->close(halcyx::kExitCancel);
+    if (halcyx::WWindowManager* windows = manager())
+        windows->deleteClosedWindows();
 }
 
 void Client::setGameScreenFactory(GameScreenFactory factory)
