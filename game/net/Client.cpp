@@ -630,14 +630,6 @@ int32_t Client::runGameScreen()
                                      static_cast<float>(box.minimum.z + box.maximum.z) * 0.5f * 0.25f);
         screen->showLoadingList(centre);
     }
-    if (World::current && !localSession_) {
-        // Only a player without a squad of his own watches.
-        bool observing = true;
-        for (const Player& player : World::current->players)
-            if (isLocalPlayer(&player) && player.info.observer == 0)
-                observing = false;
-        World::current->printMessage(observing ? "Loading Done... [Observer Mode]" : "Loading Done...");
-    }
     runStartTriggers();
     const int32_t code = runScreen(screen);
     startTriggersRun_ = 0;
@@ -687,6 +679,15 @@ void Client::spawnPlayers()
         }
     world.finishSpawning();
     spawned_ = 1;
+    // A network game's player learns how he takes part once every squad has its seat: only one whose seat
+    // took no squad (no spawn point the world could give him) watches.
+    if (!localSession_) {
+        bool observing = true;
+        for (const Player& player : world.players)
+            if (isLocalPlayer(&player) && player.info.observer == 0)
+                observing = false;
+        world.printMessage(observing ? "Loading Done... [Observer Mode]" : "Loading Done...");
+    }
 }
 
 // ---- Queries
