@@ -144,8 +144,23 @@ Client::Client(halcyx::WWindow* parent)
 
 Client::~Client()
 {
-    // The screens inside go with the window; the session's network and server first.
+    // The screens inside reach the client (its orders, its players, its server) for as long as they live, so
+    // they go first, while it is whole; then the session's network and server.
+    closeScreens();
     resetSession();
+}
+
+void Client::closeScreens()
+{
+    // A screen still open (a quit ends the modal runs without closing them) is closed, so that it leaves the
+    // modal stack too. A screen that closed waits on the window manager's close list for its next poll, which
+    // may come only after the client has gone (in the front end's next game, or at the program's end): those
+    // go now as well, with everything they closed in turn (the in-game window's panels).
+    // Closing takes a screen out of the client's children (one closing may take others along).
+    while (halcyx::WWindow* screen = firstChild())
+        screen->close(halcyx::kExitCancel);
+    if (halcyx::WWindowManager* windows = manager())
+        windows->deleteClosedWindows();
 }
 
 void Client::setGameScreenFactory(GameScreenFactory factory)
@@ -615,14 +630,6 @@ int32_t Client::runGameScreen()
                                      static_cast<float>(box.minimum.z + box.maximum.z) * 0.5f * 0.25f);
         screen->showLoadingList(centre);
     }
-    if (World::current && !localSession_) {
-        // Only a player without a squad of his own watches.
-        bool observing = true;
-        for (const Player& player : World::current->players)
-            if (isLocalPlayer(&player) && player.info.observer == 0)
-                observing = false;
-        World::current->printMessage(observing ? "Loading Done... [Observer Mode]" : "Loading Done...");
-    }
     runStartTriggers();
     const int32_t code = runScreen(screen);
     startTriggersRun_ = 0;
@@ -672,6 +679,15 @@ void Client::spawnPlayers()
         }
     world.finishSpawning();
     spawned_ = 1;
+    // A network game's player learns how he takes part once every squad has its seat: only one whose seat
+    // took no squad (no spawn point the world could give him) watches.
+    if (!localSession_) {
+        bool observing = true;
+        for (const Player& player : world.players)
+            if (isLocalPlayer(&player) && player.info.observer == 0)
+                observing = false;
+        world.printMessage(observing ? "Loading Done... [Observer Mode]" : "Loading Done...");
+    }
 }
 
 // ---- Queries

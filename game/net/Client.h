@@ -453,6 +453,8 @@ public:
     bool campaignLoopMayEnd = true;
 
 private:
+    // Closes every screen inside and deletes those waiting on the close list, while the client is whole.
+    void closeScreens();
     void onFrame(const uint8_t* data, size_t length);
     void onChecksums(const uint8_t* data, size_t length);
     void onWelcome(const uint8_t* data, size_t length);

@@ -6,7 +6,8 @@
 # cell, the green weight line and the green figure; then the screen is closed
 # and a click on the foot locker beside the squad opens the loot window, whose
 # screenshot shows its art and the locker's rounds. Both screenshots are
-# copied to the build folder. No fight: the game is ended when the script ends.
+# copied to the build folder. No fight: a termination signal with the loot
+# window open then ends the game in order (exit code 0, "kyv.cfg" written).
 #   equipment_run.sh <kyv> <data-folder> <shot_probe> <build-folder>
 # Exit 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
@@ -51,4 +52,19 @@ press_locker() {
 wait_screen "loot window" 30 press_locker "${loot[@]}"
 cp "$last" "$out/equipment_run_loot.jpg"
 echo "loot window: ok"
+
+# A termination signal with the loot window open ends the game in order: the
+# settings file "kyv.cfg" is written again (removed just before the signal)
+# and the exit code is 0.
+rm -f kyv.cfg
+kill -TERM "$kyv_pid"
+until=$(until_after 10)
+while [ "$SECONDS" -lt "$until" ] && kill -0 "$kyv_pid" 2>/dev/null; do nap 0.1; done
+kill -0 "$kyv_pid" 2>/dev/null && fail "the game still runs after the termination signal"
+wait "$kyv_pid"
+rc=$?
+kyv_pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+[ -f kyv.cfg ] || fail "the settings file was not written on the way out"
+echo "ended in order with the loot window open: ok"
 exit 0

@@ -163,6 +163,9 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
 
 WGameMain::~WGameMain()
 {
+    // The window leaves its session with its game: the panels it closes now give no orders (leaving the loot
+    // panel ends the looting only in a game that goes on).
+    client_ = nullptr;
     // Every panel goes on the world it was opened on: a pause it holds is released there.
     closeAllPanels();
     if (World* world = World::current.get()) {
