@@ -1,7 +1,7 @@
 // A saved game goes on tick for tick as the unbroken game: the demo mission
 // saved and loaded through the world's own save keeps the order in which its
 // map lists the entities standing together (a step's first obstacle is the
-// one listed first).
+// one listed first), and a thrown weapon falling at the save falls on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "game/entity/Entity.h"
+#include "game/entity/EntityRecords.h"
 #include "game/entity/MapObjectEntity.h"
+#include "game/entity/Physics.h"
 #include "game/gui/SaveHeader.h"
 #include "game/net/Server.h"
 #include "game/net/SessionLink.h"
@@ -22,6 +24,7 @@
 namespace kyv {
 namespace {
 
+using halcyx::Vector3;
 using halcyx::WideString;
 
 class SavedWorldOrderTest : public test::BuiltContentFixture {
@@ -108,6 +111,55 @@ TEST_F(SavedWorldOrderTest, TheLoadedMapListsTheEntitiesInTheOrderTheSavedOneDid
     EXPECT_EQ(cellLists(), before) << "saving changed the map";
     load("order.sav");
     EXPECT_EQ(cellLists(), before);
+}
+
+TEST_F(SavedWorldOrderTest, AThrownWeaponFallingAtTheSaveFallsOnTickForTick)
+{
+    openDemo();
+    // A knife lands in the air, as a thrown weapon's flight ends where it met its target, and falls from there.
+    EntityHandle knife = loadEntityFile(WideString("entities/weapons/melee/knife.ent"), 0);
+    ASSERT_TRUE(knife.isValid());
+    Entity* chief = tagged("raiderChief");
+    ASSERT_NE(chief, nullptr);
+    Entity& weapon = *knife.get();
+    weapon.position = chief->position + Vector3(1.0f, 3.0f, 0.0f);
+    weapon.updateMapPlacement();
+    Entity* physics = Physics::ClassTypePhysics.create(true);
+    ASSERT_NE(physics, nullptr);
+    physics->setPhysicsFlags(1, 1, 0, 1, 1, 1);
+    physics->setMotion(Vector3(), Vector3(), 0, Vector3(), 0, 0);
+    physics->setAttached(knife);
+    runTicks(3);
+    const float atSave = knife.get()->position.y;
+    ASSERT_GT(atSave, chief->position.y + 1.0f) << "still in the air at the save";
+
+    test::ScratchFolder folder;
+    save("fall.sav");
+    struct Tick {
+        float height = 0.0f;
+        std::vector<uint32_t> checksums;
+        bool operator==(const Tick& o) const { return height == o.height && checksums == o.checksums; }
+    };
+    const auto play = [&](int32_t ticks) {
+        std::vector<Tick> seen;
+        for (int32_t i = 0; i < ticks; ++i) {
+            runTicks(1);
+            Tick tick;
+            tick.height = knife.get()->position.y;
+            world().computeChecksums(tick.checksums);
+            seen.push_back(tick);
+        }
+        return seen;
+    };
+    const std::vector<Tick> unbroken = play(15);
+    ASSERT_LT(unbroken.back().height, atSave - 1.0f) << "the knife falls";
+    ASSERT_EQ(unbroken.back().height, unbroken[unbroken.size() - 2].height) << "and comes to rest";
+    load("fall.sav");
+    const std::vector<Tick> loaded = play(15);
+    for (size_t i = 0; i < unbroken.size(); ++i) {
+        EXPECT_EQ(loaded[i].height, unbroken[i].height) << "the knife's height after " << i + 1 << " ticks";
+        EXPECT_EQ(loaded[i].checksums, unbroken[i].checksums) << "the world after " << i + 1 << " ticks";
+    }
 }
 
 } // namespace
