@@ -101,8 +101,11 @@ void Physics::setPhysicsFlags(uint8_t collide, uint8_t gravity, uint8_t stopOnCo
     updateTime();
 }
 
-// Saved games carry the motion: a physics entity read back goes on moving
-// its attached entity where it left off.
+// Saved games carry the motion and the time of its last step: a physics
+// entity read back goes on moving its attached entity where it left off, its
+// next step as long as it would have been (a step is as long as the world
+// time since the last one, so a clock taken afresh would make it 0 and end
+// the motion).
 void Physics::describeProperties(EntityStream& stream)
 {
     Entity::describeProperties(stream);
@@ -111,6 +114,16 @@ void Physics::describeProperties(EntityStream& stream)
     int32_t flagBits = physicsFlags_;
     stream.intProperty("physicsFlags", flagBits, 0, 3, 0);
     physicsFlags_ = static_cast<uint8_t>(flagBits);
+    // A clock value, left out of the checksum: the motion it gives shows in the moved entity.
+    float lastStep = lastUpdateTime_;
+    stream.floatProperty("lastUpdateTime", lastStep, NoStepTime, 2, 4);
+    if (stream.mode() != EntityStream::Read)
+        return;
+    // An older save holds no time: the last step was one interval before the next one due.
+    if (lastStep != NoStepTime)
+        lastUpdateTime_ = lastStep;
+    else if (nextEngineThink() != 0.0f)
+        lastUpdateTime_ = nextEngineThink() - StepInterval;
 }
 
 void Physics::setMotion(const halcyx::Vector3& velocity, const halcyx::Vector3& acceleration, int32_t motionTag,

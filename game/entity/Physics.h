@@ -27,6 +27,8 @@ public:
     static constexpr int32_t MaxPasses = 3;
     // The time that stands for no contact.
     static constexpr float NoContact = 3.4028235e38f;
+    // The last step's time of a saved motion that holds none (never a world time).
+    static constexpr float NoStepTime = -1.0f;
 
     // The factory: "Physics", kind 0.
     class ClassType : public Entity::ClassType {
@@ -51,7 +53,8 @@ public:
     // Takes the velocity, acceleration, motion tag and motion vector.
     void setMotion(const halcyx::Vector3& velocity, const halcyx::Vector3& acceleration, int32_t motionTag,
                    const halcyx::Vector3& motionVector, int32_t unused1, int32_t unused2) override;
-    // Entity's properties, then the velocity, acceleration and physics flags, so motion survives a save.
+    // Entity's properties, then the velocity, acceleration, physics flags and the last step's time, so motion
+    // survives a save.
     void describeProperties(EntityStream& stream) override;
     // The physics factory.
     const Entity::ClassType& getClassType() override;

@@ -205,7 +205,7 @@ public:
     bool readCleanEntityList(halcyx::BIStream& in, halcyx::Status* progress);
 
     // ---- Saved-game block and speech lists
-    // Writes "<sgd>" version 5; true only when a hosting server wrote its record too.
+    // Writes "<sgd>" version 9; true only when a hosting server wrote its record too.
     bool writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link);
     // Reads "<sgd>" into the world; true when everything including the server record was read.
     bool readSaveGameData(halcyx::BIStream& in, SaveStateLink* link);
@@ -777,6 +777,9 @@ public:
     AlignmentMatrix initialAlignment;                // the alignment as designed
     AlignmentMatrix alignment;                       // the live alignment
     std::map<uint32_t, SightEntry> sightCache;       // lines of sight by entity pair (smaller index high)
+    // The entities on the map in the order the map listed them when the saved game being read was written: the
+    // load lists them again in that order once they are read (empty outside a load and for older saves).
+    std::vector<EntityHandle> savedListingOrder;
     uint8_t inFrame = 0;                             // the frame update runs ticks
     std::deque<WorldZone> zones;                     // in creation order
     std::vector<SpeechNode> speechNodes;             // speech lists and nodes, in the order read or added

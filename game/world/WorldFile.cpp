@@ -48,13 +48,17 @@ constexpr int32_t kEntityListVersion = 3;
 constexpr const char* kWorldFileTag = "<world>";
 constexpr int32_t kWorldFileVersion = 70;
 constexpr const char* kSaveGameTag = "<sgd>";
-constexpr int32_t kSaveGameVersion = 8;
+constexpr int32_t kSaveGameVersion = 9;
 // The first version that holds the wind, the next alignment drift and the remembered lines of sight.
 constexpr int32_t kSaveGameWeatherVersion = 6;
 // The first version of the saved-game block that holds the debrief lines the triggers added.
 constexpr int32_t kSaveGameDebriefVersion = 7;
 // The first version that holds the text shown when the main character falls.
 constexpr int32_t kSaveGameDeathTextVersion = 8;
+// The first version that holds the order in which the map lists the entities on it.
+constexpr int32_t kSaveGameListingVersion = 9;
+// Bytes of one entity of that order: its table index and serial.
+constexpr uint32_t kListedEntityBytes = 4;
 constexpr const char* kSpeechListTag = "<speechList>";
 constexpr int32_t kSpeechListVersion = 1;
 constexpr int32_t kWorldBodyBuffer = 0x10000;
@@ -308,6 +312,22 @@ void finishLoad(World& world, bool savedGame, uint32_t savedSeed)
         EntityHandle handle(static_cast<uint16_t>(i), entities.slot(i).serial);
         entities.lookup(handle)->postLoad();
     }
+    // The map lists the entities of a saved game in the order it listed them when the game was saved (an older
+    // save's in the order they were read). A link the table does not hold, or one named twice, is passed over.
+    if (savedGame && !world.savedListingOrder.empty()) {
+        std::vector<halcyx::MapEntity*> order;
+        std::vector<uint8_t> taken(entities.slotCount(), 0);
+        for (EntityHandle handle : world.savedListingOrder) {
+            Entity* entity = entities.lookup(handle);
+            if (handle.index() == 0 || handle.index() >= taken.size() || entity == &entities.nullEntity() ||
+                taken[handle.index()] != 0)
+                continue;
+            taken[handle.index()] = 1;
+            order.push_back(entity);
+        }
+        world.map().relistInOrder(order);
+    }
+    world.savedListingOrder.clear();
     // Entities draw from the world's generator while they are read (a brain's next target scan);
     // a saved game goes on with the generator where the save left it.
     if (savedGame) {
@@ -491,6 +511,21 @@ bool World::writeSaveGameData(halcyx::BOStream& out, SaveStateLink* link)
         out.writeWideString(line.key);
     }
     out.writeWideString(triggers.deathText());
+    // The map's cells list the entities in the order they were last placed, and a search that meets several at
+    // once (the first obstacle of a step) takes the one listed first: the loaded map must list them alike.
+    std::vector<EntityHandle> listed;
+    entities_.collectEntityHandles(listed);
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [this](EntityHandle handle) { return entities_.lookup(handle)->footprint.isZero(); }),
+                 listed.end());
+    std::stable_sort(listed.begin(), listed.end(), [this](EntityHandle a, EntityHandle b) {
+        return entities_.lookup(a)->listedOrder < entities_.lookup(b)->listedOrder;
+    });
+    out.writeUInt(static_cast<uint32_t>(listed.size()));
+    for (EntityHandle handle : listed) {
+        out.writeUShort(handle.index());
+        out.writeUShort(handle.serial());
+    }
     if (!link || !link->hostsServer())
         return false;
     link->writeServerState(out);
@@ -590,6 +625,18 @@ bool World::readSaveGameData(halcyx::BIStream& in, SaveStateLink* link)
     if (header.version >= kSaveGameDeathTextVersion)
         in.readWideString(deathText);
     triggers.setDeathText(deathText);
+    savedListingOrder.clear();
+    if (header.version >= kSaveGameListingVersion) {
+        uint32_t listed = 0;
+        if (!RecordHeader::readCount(in, kListedEntityBytes, listed))
+            return false;
+        savedListingOrder.reserve(listed);
+        for (uint32_t i = 0; i < listed; ++i) {
+            const uint16_t index = in.readUShort();
+            const uint16_t serial = in.readUShort();
+            savedListingOrder.emplace_back(index, serial);
+        }
+    }
     if (in.failed() || !link)
         return false;
     lastFrameMs = static_cast<int64_t>(halcyx::currentTimeMs());

@@ -70,6 +70,9 @@ public:
 
     uint8_t drawingFlags = 0; // Drawing bits, read and written by the map view
     int32_t viewStamp = 0;    // the stamp of the view update that last listed the object
+    // When the map last listed the object (MapManager::moveObject): its cells list the objects in the order of
+    // this count, so a search that meets several at once meets the one listed earlier first.
+    uint64_t listedOrder = 0;
 };
 
 } // namespace halcyx

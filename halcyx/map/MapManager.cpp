@@ -273,6 +273,7 @@ void MapManager::moveObject(MapEntity& object, const IntegerBox& box)
     if (!object.footprint.isZero())
         removeObject(object);
     object.footprint = footprint;
+    object.listedOrder = ++listings_;
     // A stamp from before the search counter last wrapped must not hide the object.
     object.stamp = 0;
     if (object.isUnbounded()) {
@@ -296,6 +297,17 @@ void MapManager::removeObject(MapEntity& object)
                       [&](MapRegion& region) { region.unlinkObject(object, footprint); });
     object.footprint = MapObject::Footprint{};
     viewMoved_ = true;
+}
+
+void MapManager::relistInOrder(const std::vector<MapEntity*>& objects)
+{
+    for (MapEntity* object : objects) {
+        if (object->footprint.isZero())
+            continue;
+        const MapObject::Footprint footprint = object->footprint;
+        removeObject(*object);
+        moveObject(*object, IntegerBox{{footprint.minX, 0, footprint.minZ}, {footprint.maxX, 0, footprint.maxZ}});
+    }
 }
 
 void MapManager::linkToCells(MapObjectCore& object)

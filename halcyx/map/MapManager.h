@@ -110,6 +110,10 @@ public:
     void moveObject(MapEntity& object, const IntegerBox& box);
     // Takes an object off the map; its footprint becomes 0.
     void removeObject(MapEntity& object);
+    // Lists the objects on the map again where they stand, one after another in the order given, so that every
+    // cell lists them in that order (after the placed tiles), as it did when they were last placed in that order.
+    // Objects off the map stay off it.
+    void relistInOrder(const std::vector<MapEntity*>& objects);
     // Lists an object in the cells its box covers, in every region.
     void linkToCells(MapObjectCore& object);
     // Removes the object's first entry from every cell its box (or the box given) covers.
@@ -558,6 +562,7 @@ private:
     std::map<String, uint16_t> spriteIndex_;
     std::deque<RefPtr<Sprite>> sprites_;
     std::vector<MapEntity*> unbounded_;
+    uint64_t listings_ = 0; // objects listed by moveObject so far: the next one's listed order
     std::vector<MapObjectCore> clipBuffer_;
     std::vector<MapObjectCore> displacedTiles_;
     // The owning region of every placed tile by serial (one entry per tile).
