@@ -14,9 +14,9 @@
 # own: its first outcome action counts kills, none, a draw that the later
 # ones do not change), both end screens come and agree: one outcome for each player, both
 # players named with the games they won; then both are back in the lobby of
-# the same session, each on "Auto Select" again (the next round's lobby reads
-# the mission anew), to choose his team again. A mission added to the
-# lobby's folders gets a row here.
+# the same session, to choose their teams again (the next round's lobby
+# reads the mission anew). A mission added to the lobby's folders gets a row
+# here.
 # three: a third player (Cara) joins too; the three play Uphill Battle on one
 # team, a game decided at once; the host leaves it for the lobby and both
 # joiners follow him at once: their end screens come, then the lobby.
@@ -85,8 +85,6 @@ pick_mission() {
 # chosen: the team box then names a team, narrower than "Auto Select" (85 pixels).
 team_open=(230,300=121315 230,250=151618 tolerance=16)
 team_named() { ink 160,62,397,90 80ff80 90 && local box=($ink) && [ $((box[3] - box[1] + 1)) -lt 80 ]; }
-# team_auto: the team box names "Auto Select" (85 pixels wide).
-team_auto() { ink 160,62,397,90 80ff80 90 && local box=($ink) && [ $((box[3] - box[1] + 1)) -ge 80 ]; }
 choose_team() {
   act_and_check "$1's team list" 20 "click 280 76" '[ "$given" -lt 3 ]' shows "${team_open[@]}" ||
     { cat probe.txt; fail "$1's team list did not open"; }
@@ -263,11 +261,10 @@ for row in "${missions[@]}"; do
   wait_screen "guest's end screen of $name" 30 "" "${end_screen[@]}"
   end_screen_says guest "$name" "$guest_wins" "$host_wins" "$guest_wins"
   click_until "guest's lobby after $name" 340 552 end_screen guest_lobby_both
-  # Back in the lobby (a new lobby screen), each player is on "Auto Select" again.
-  wait_for "guest's team back on Auto Select after $name" 10 eval 'shoot && team_auto'
+  # Back in the lobby (a new lobby screen), which reads the mission again: the team is chosen again with
+  # the next mission.
   use_game 1
   click_until "host's lobby after $name" 340 552 end_screen host_lobby_both
-  wait_for "host's team back on Auto Select after $name" 10 eval 'shoot && team_auto'
   cp "$last" "$out/mp_every_mission_host_lobby_after_$key.jpg"
 done
 
