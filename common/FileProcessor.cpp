@@ -1,7 +1,5 @@
 #include "common/FileProcessor.h"
 
-#include <algorithm>
-
 #include "halcyx/file/FileManager.h"
 #include "halcyx/file/FilePath.h"
 #include "halcyx/imageformat/Status.h"
@@ -49,28 +47,20 @@ void FileProcessor::scan(const WideString& folder, const WideString& extension, 
         HX_WARNING("getFolder failed");
         return;
     }
-    // Several devices may list the same name (a folder and its archives): each is taken once.
-    std::vector<WideString> seen;
+    // Every name the listing holds is taken, one a device lists again as well.
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
         const WideString& name = listing.names[i];
         if ((listing.infos[i].flags & halcyx::fileInfoFolder) != 0 || !matches(name, extension))
             continue;
-        if (std::find(seen.begin(), seen.end(), name) != seen.end())
-            continue;
-        seen.push_back(name);
         files.push_back(folder + u"/" + name);
     }
     if (!recurse)
         return;
     // A linked folder is not entered: a link back up the tree would never end.
-    seen.clear();
     for (std::size_t i = 0; i < listing.names.size(); ++i) {
         const WideString& sub = listing.names[i];
         if ((listing.infos[i].flags & halcyx::fileInfoFolder) == 0 || listing.infos[i].link)
             continue;
-        if (std::find(seen.begin(), seen.end(), sub) != seen.end())
-            continue;
-        seen.push_back(sub);
         scan(folder + u"/" + sub, extension, recurse);
     }
 }

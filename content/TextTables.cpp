@@ -183,7 +183,6 @@ std::vector<Table> handWrittenTables()
           {"misc_victory", "Victory!"},
           {"misc_failure", "Defeat."},
           {"misc_teamName", "Team %d"},
-          {"misc_turret", "Turret"},
           {"default_Player_Name", "Player"},
           {"log_gameSaved", "Game saved."},
           {"log_saveRefusedPanel", "The game cannot be saved while this window is open."},
@@ -1064,7 +1063,6 @@ const Entries& chineseTexts()
         // The lobby's team word: the two GB2312 byte pairs D5 BD and B6 D3, one byte per unit, which the
         // double-byte glyph path draws.
         {"gameSetupTeamWord", "\xC3\x95\xC2\xBD\xC2\xB6\xC3\x93"},
-        {"misc_turret", "\xE7\x82\xAE\xE5\xA1\x94"},     // the hover label of a turret
         // The ammunition variants' short texts.
         {"ammoShort_depletedUranium", "\xE8\xB4\xAB\xE9\x93\x80\xE5\xBC\xB9"},
         {"ammoShort_ball", "\xE6\xA0\x87\xE5\x87\x86\xE5\x9E\x8B"},

@@ -36,12 +36,6 @@ halcyx::RefPtr<halcyx::Image> loadPicture(const WideString& path)
 
 bool convertPngFile(const WideString& path)
 {
-    writeZarOfPng(path);
-    return true;
-}
-
-bool writeZarOfPng(const WideString& path)
-{
     WideString folder;
     WideString name;
     halcyx::splitPath(path, &folder, &name, nullptr);
@@ -50,21 +44,21 @@ bool writeZarOfPng(const WideString& path)
     halcyx::RefPtr<halcyx::Image> picture = loadPicture(path);
     if (!picture) {
         HX_WARNING("Couldn't open png");
-        return false;
+        return true;
     }
     halcyx::RefPtr<halcyx::ImageZAR> zar = halcyx::ImageZAR::constructFromImage(picture.get(), 0);
     if (!zar) {
         HX_WARNING("Couldn't convert to ZAR");
-        return false;
+        return true;
     }
     halcyx::RefPtr<halcyx::File> file = openPath(target, halcyx::openWrite);
     if (!file) {
         HX_WARNING("Couldn't open ZAR file");
-        return false;
+        return true;
     }
     halcyx::BOStream out(file.get(), true);
     zar->write(out);
-    return out.good();
+    return true;
 }
 
 } // namespace kyv

@@ -9,7 +9,5 @@ namespace kyv {
 // with the extension "zar" (an existing one is overwritten). Every failure
 // is a warning; true in every case, so a batch goes on with the next file.
 bool convertPngFile(const halcyx::WideString& path);
-// The same, answering whether the ZAR image was written.
-bool writeZarOfPng(const halcyx::WideString& path);
 
 } // namespace kyv

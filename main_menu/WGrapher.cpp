@@ -385,11 +385,7 @@ uint8_t WGrapher::onMouseRelease(const Point& point, uint8_t button, halcyx::Key
 
 bool WGrapher::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers)
 {
-    // The view has no button to leave it by: Escape brings the title screen back.
-    if (keyCode == WMainMenu::escapeKey) {
-        requestClose(halcyx::kExitCancel);
-        return true;
-    }
+    // Only the space bar acts; every other key, Escape too, does nothing.
     if (keyCode != spaceKey)
         return true;
     if (testIndex_ >= static_cast<int32_t>(testRects_.size()))

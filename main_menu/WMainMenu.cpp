@@ -12,7 +12,6 @@
 #include "common/Options.h"
 #include "common/WKYVButton.h"
 #include "common/WKYVMessageBox.h"
-#include "halcyx/gui/WMessageBox.h"
 #include "halcyx/window/ExitCode.h"
 #include "common/WKYVText.h"
 #include "common/WMovieWindow.h"
@@ -339,36 +338,17 @@ void WMainMenu::convertPngToZar(const halcyx::Event&)
     WideString path(".png");
     if (!halcyx::WFileDialog::askOpen(this, path, WideString("Open png to convert")))
         return;
-    // The author is told what was written; the reasons of a failure are in the log.
-    const WideString caption("PNG to ZAR");
+    // A conversion says nothing on the screen: its failures are warnings in the log.
     if (!convertWholeFolder) {
-        WideString folder;
-        WideString name;
-        halcyx::splitPath(path, &folder, &name, nullptr);
-        const WideString target = halcyx::makePath(folder, name, WideString("zar"));
-        const bool written = writeZarOfPng(path);
-        halcyx::WMessageBox::ask(this, caption,
-                                 written ? WideString("Written: ") + target
-                                         : WideString("Could not convert ") + path + WideString(" (see the log)"),
-                                 halcyx::kExitOk);
+        convertPngFile(path);
         return;
     }
     WideString folder;
     halcyx::splitPath(path, &folder, nullptr, nullptr);
     FileProcessor files(folder, WideString("png"), convertSubFolders);
-    int32_t written = 0;
-    int32_t tried = 0;
     auto* status = new halcyx::WStatus(this); // the window tree owns it; finish ends it
-    files.run(
-        [&written, &tried](const WideString& file) {
-            ++tried;
-            written += writeZarOfPng(file) ? 1 : 0;
-            return true;
-        },
-        *status);
+    files.run(convertPngFile, *status);
     status->finish();
-    const std::string text = std::to_string(written) + " of " + std::to_string(tried) + " pictures converted";
-    halcyx::WMessageBox::ask(this, caption, WideString::fromUtf8(text.c_str()), halcyx::kExitOk);
 }
 
 } // namespace kyv

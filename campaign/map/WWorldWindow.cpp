@@ -443,10 +443,10 @@ WideString WWorldWindow::pickLandscape(float x, float y)
         sum += weight;
     const int32_t roll = rollBelow(random_, sum);
     int32_t running = 0;
-    // The first landscape whose running total exceeds the roll: a weight of 0 is never picked.
+    // The first landscape whose running total reaches the roll.
     for (size_t i = 0; i < tile.landscapeWeights.size() && i < data.landscapes.size(); ++i) {
         running += tile.landscapeWeights[i];
-        if (running > roll)
+        if (running >= roll)
             return data.landscapes[i];
     }
     return WideString();

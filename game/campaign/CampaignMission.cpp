@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "common/Language.h"
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/text/Dictionary.h"
 
@@ -71,40 +70,12 @@ void SpecialMission::describeProperties(EntityStream& stream)
     stream.boolProperty("Once Only", onceOnly, true, kBoolKind, kEditable);
 }
 
-namespace {
-
-// The generic mission texts and the locale folder they were read for.
-struct GenericTexts {
-    halcyx::Dictionary table;
-    WideString folder;
-    bool loaded = false;
-};
-
-GenericTexts& genericTexts()
-{
-    static GenericTexts texts;
-    return texts;
-}
-
-} // namespace
-
 WideString genericMissionText(const WideString& key)
 {
-    // One read per locale: the table changes only with the locale folder.
-    GenericTexts& texts = genericTexts();
-    const WideString& folder = language.localeFolder();
-    if (!texts.loaded || !(texts.folder == folder)) {
-        texts.table.clear();
-        texts.table.load(WideString("locale/game/generic_mission.txt"));
-        texts.folder = folder;
-        texts.loaded = true;
-    }
-    return texts.table.get(key);
-}
-
-void forgetGenericMissionTexts()
-{
-    genericTexts().loaded = false;
+    // Read again on every call: an edit of the file shows at the next look-up.
+    halcyx::Dictionary table;
+    table.load(WideString("locale/game/generic_mission.txt"));
+    return table.get(key);
 }
 
 } // namespace kyv

@@ -56,9 +56,7 @@ inline const halcyx::Vector3 bunkerColour{0.0f, 1.0f, 0.6f};
 inline const halcyx::Vector3 completedColour{0.8f, 0.8f, 0.8f};
 
 // The value of the key in the locale's generic mission texts ("locale/game/generic_mission.txt");
-// empty when the key is missing. The table is read again when the locale folder changes.
+// empty when the key is missing. The file is read on every call.
 halcyx::WideString genericMissionText(const halcyx::WideString& key);
-// Drops the cached generic mission texts, so the next look-up reads the file again.
-void forgetGenericMissionTexts();
 
 } // namespace kyv

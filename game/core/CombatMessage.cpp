@@ -396,8 +396,10 @@ bool CombatMessage::writeBinary(halcyx::BOStream& out) const
 
 bool CombatMessage::readBinary(halcyx::BIStream& in)
 {
-    int32_t version = 0;
-    if (!halcyx::readKnownHeader(in, Tag, 1, Version, version))
+    // The version is read with the tag but not looked at.
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed() || !(header.tag == halcyx::String(Tag)))
         return false;
 
     // Everything is read into a copy first, so a damaged block changes nothing.

@@ -67,8 +67,9 @@ public:
 
     // Writes the "<combatMessage>" block; true.
     bool writeBinary(halcyx::BOStream& out) const;
-    // Reads a "<combatMessage>" block; false, the message unchanged, on another
-    // tag, a failed stream or a values count beyond the bytes left.
+    // Reads a "<combatMessage>" block of any version; false, the message
+    // unchanged, on another tag, a failed stream or a values count beyond the
+    // bytes left.
     bool readBinary(halcyx::BIStream& in);
 
     // The body-location phrase of a location for an entity; empty below location 1.

@@ -585,6 +585,10 @@ public:
     virtual bool bartersInScrip() { return false; }
     // Plain entity: false (Actor override).
     virtual bool canGamble() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool canBarterNow() { return false; }
+    // Plain entity: false (Actor override).
+    virtual bool canGambleNow() { return false; }
     // Plain entity: 0 (RepairObject override).
     virtual int32_t getRepairDifficulty() { return 0; }
     // Plain entity: 0.0 (Actor override).

@@ -365,7 +365,6 @@ void Client::runCampaign()
 
 void Client::resetSession()
 {
-    seatMission_ = halcyx::WideString();
     receivedFrames_.clear();
     hostChecksums_.clear();
     localChecksums_.clear();

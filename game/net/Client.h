@@ -400,9 +400,6 @@ public:
     PlayerInfo& ownPlayer() { return ownPlayer_; }
     const halcyx::WideString& missionPath() const { return missionPath_; }
     void setMissionPath(const halcyx::WideString& path) { missionPath_ = path; }
-    // The mission whose team and seat the player holds: the lobby screen of the next round keeps them for it.
-    const halcyx::WideString& seatMission() const { return seatMission_; }
-    void setSeatMission(const halcyx::WideString& path) { seatMission_ = path; }
     const std::vector<PlayerInfo>& players() const { return players_; }
     const GameOptions& gameOptions() const { return gameOptions_; }
     GameOptions& gameOptions() { return gameOptions_; }
@@ -504,7 +501,6 @@ private:
     PlayerInfo ownPlayer_;
     int32_t playerId_ = 0;
     halcyx::WideString missionPath_;
-    halcyx::WideString seatMission_;
     std::vector<PlayerInfo> players_;
     GameOptions gameOptions_;
     std::vector<GameCommand> outgoing_;

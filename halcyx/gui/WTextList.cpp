@@ -111,10 +111,9 @@ void WTextList::onScroll(const ScrollEvent& event)
 
 uint8_t WTextList::onMouseWheel(const Point&, float delta, KeyModifiers)
 {
-    // A played-back record may hold any number of notches: the step and the
-    // new offset stay inside 32 bits.
-    const int32_t step = toIntChecked(delta * 30.0f);
-    scrollTo(toIntChecked(static_cast<double>(scrollOffset_) - static_cast<double>(step)));
+    // The new offset is worked out whole and then cut toward zero, within 32
+    // bits for any number of notches a played-back record may hold.
+    scrollTo(toIntChecked(static_cast<double>(scrollOffset_) - static_cast<double>(delta) * 30.0));
     return 1;
 }
 

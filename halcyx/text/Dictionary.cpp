@@ -441,11 +441,10 @@ uint32_t tokenize(const WideString& text, std::vector<WideString>& tokens)
     tokens.clear();
     DictionaryTokenizer reader(text, String(), 0);
     std::u16string token;
-    for (;;) {
-        // Separators after the last token end the text like its end does.
+    // Separators after the last token leave a read that finds no token: the
+    // text counts as failed, its tokens kept.
+    while (!reader.atEnd()) {
         reader.skipSeparators();
-        if (reader.atEnd())
-            break;
         const std::size_t before = reader.position();
         if (!reader.readToken(token))
             return 0;

@@ -106,7 +106,8 @@ private:
 };
 
 // Splits the text into dictionary tokens ("=" and "#" included) into tokens
-// (cleared first); returns their count, or 0 when a token read fails.
+// (cleared first); returns their count, or 0 when a token read fails, as a
+// read after trailing separators does.
 uint32_t tokenize(const WideString& text, std::vector<WideString>& tokens);
 
 } // namespace halcyx

@@ -206,10 +206,6 @@ int32_t WWindow::runModal()
     invalidate();
     onModalStart();
     setExclusive();
-    // An exclusive window takes the mouse from its siblings now, not at the next mouse move: the pointer
-    // shows its cursor, not that of the window under it.
-    if (WWindow* p = parent(); p != nullptr && p->isMouseInside())
-        p->updateHover();
     if (manager_)
         manager_->pushModal(this, true);
     return exitCode_;

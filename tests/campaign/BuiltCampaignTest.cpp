@@ -57,7 +57,6 @@ TEST_F(BuiltCampaignTest, EverythingTheCampaignNamesOpens)
         MissionHeader header;
         EXPECT_TRUE(World::readMissionHeader(mission, header)) << mission.toUtf8();
     }
-    forgetGenericMissionTexts();
     for (CoreMission& core : campaign.coreMissions)
         EXPECT_FALSE(core.displayName().isEmpty()) << core.name.toUtf8();
     EXPECT_FALSE(genericMissionText(WideString("mission_unknown")).isEmpty());

@@ -190,11 +190,9 @@ protected:
         halcyx::fileManager.setCreated(true);
         halcyx::fileManager.create();
         halcyx::fileManager.setSearchPath(WideString::fromUtf8(folder_.string().c_str()));
-        forgetGenericMissionTexts();
     }
     void TearDown() override
     {
-        forgetGenericMissionTexts();
         halcyx::fileManager.setSearchPath(WideString());
     }
     void writeTexts(const std::string& text)
@@ -211,7 +209,6 @@ TEST_F(GenericTextTest, DisplayNameIsLookedUpOnceAndAVehicleMissionShowsItsName)
     mission.name = WideString("core_a");
     EXPECT_EQ(mission.displayName(), WideString("Ash Gate"));
     writeTexts("core_a = {Changed}\r\n");
-    forgetGenericMissionTexts();
     EXPECT_EQ(mission.displayName(), WideString("Ash Gate")) << "the record keeps the name it looked up";
     EXPECT_EQ(genericMissionText(WideString("core_a")), WideString("Changed"));
     EXPECT_EQ(genericMissionText(WideString("missing")), WideString());

@@ -195,13 +195,14 @@ TEST_F(TravelViewTest, TheScheduleNeverLagsMoreThanOnePeriod)
 
 TEST_F(TravelViewTest, TheEighthTickEntersTheLandscapeAndTheAvoidQuestionCanStopIt)
 {
-    data().cell(1, 1).landscapeWeights = {0, 3};
+    // Only the first landscape has a weight, and its running total reaches every roll.
+    data().cell(1, 1).landscapeWeights = {3, 0};
     data().encounterForces = {WideString("traders")};
     const struct {
         int32_t outdoorsman;
         int32_t answer; // 0: no question expected
         const char* entered;
-    } cases[] = {{0, 0, "rock"}, {1000, halcyx::kExitYes, "rock"}, {1000, halcyx::kExitNo, nullptr}};
+    } cases[] = {{0, 0, "sand"}, {1000, halcyx::kExitYes, "sand"}, {1000, halcyx::kExitNo, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outdoorsman);
         owner_.entered.clear();

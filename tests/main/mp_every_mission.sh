@@ -14,8 +14,9 @@
 # own: its first outcome action counts kills, none, a draw that the later
 # ones do not change), both end screens come and agree: one outcome for each player, both
 # players named with the games they won; then both are back in the lobby of
-# the same session, each still on the team he chose. A mission added to the
-# lobby's folders gets a row here.
+# the same session, to choose their teams again (the next round's lobby
+# reads the mission anew). A mission added to the lobby's folders gets a row
+# here.
 # three: a third player (Cara) joins too; the three play Uphill Battle on one
 # team, a game decided at once; the host leaves it for the lobby and both
 # joiners follow him at once: their end screens come, then the lobby.
@@ -260,11 +261,10 @@ for row in "${missions[@]}"; do
   wait_screen "guest's end screen of $name" 30 "" "${end_screen[@]}"
   end_screen_says guest "$name" "$guest_wins" "$host_wins" "$guest_wins"
   click_until "guest's lobby after $name" 340 552 end_screen guest_lobby_both
-  # Back in the lobby (a new lobby screen), each player still holds the team he chose.
-  wait_for "guest's team kept after $name" 10 eval 'shoot && team_named'
+  # Back in the lobby (a new lobby screen), which reads the mission again: the team is chosen again with
+  # the next mission.
   use_game 1
   click_until "host's lobby after $name" 340 552 end_screen host_lobby_both
-  wait_for "host's team kept after $name" 10 eval 'shoot && team_named'
   cp "$last" "$out/mp_every_mission_host_lobby_after_$key.jpg"
 done
 

@@ -175,13 +175,13 @@ TEST_F(AuthorRoadTest, TheCharacterScreensComeBackToTheEntityEditor)
     EXPECT_EQ(screenKind(), "main");
 }
 
-// The picture converter tells the author what came of a conversion, here one that cannot be read.
-TEST_F(AuthorRoadTest, ThePictureConverterSaysWhatItDid)
+// The picture converter opens no box: a picture it cannot read is one warning in the log.
+TEST_F(AuthorRoadTest, ThePictureConverterReportsAFailureOnTheWarningChannelOnly)
 {
     writeFile("pics/broken.png", std::string("\x89PNG\r\n\x1a\nnot a picture", 21));
     auto* title = dynamic_cast<WMainMenu*>(menuManager->firstChild());
     ASSERT_NE(title, nullptr);
-    std::string said;
+    bool boxShown = false;
     bed.input().idle(2).then([this] {
         if (auto* dialog = dynamic_cast<WFileDialog*>(bed.manager().modalTop())) {
             dialog->nameBox()->setText(wide((folder / "pics/broken.png").string()));
@@ -192,12 +192,18 @@ TEST_F(AuthorRoadTest, ThePictureConverterSaysWhatItDid)
     });
     bed.input().idle(3).then([&] {
         if (auto* box = dynamic_cast<WMessageBox*>(bed.manager().modalTop())) {
-            said = listText(box->textList());
+            boxShown = true;
             box->requestClose(1);
         }
     });
+    halcyx::test::WarningCapture warnings;
     title->convertPngToZar(WindowEvent(nullptr));
-    EXPECT_NE(said.find("Could not convert"), std::string::npos) << said;
+    bed.play(3);
+    EXPECT_FALSE(boxShown);
+    size_t reports = 0;
+    for (const std::string& line : warnings.all())
+        reports += line.find("Couldn't open png") != std::string::npos;
+    EXPECT_EQ(reports, 1u);
     EXPECT_FALSE(fs::exists(folder / "pics/broken.zar"));
 }
 

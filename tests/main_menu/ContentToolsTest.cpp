@@ -151,7 +151,7 @@ protected:
         });
     }
 
-    // Notes the converter's closing box and closes it.
+    // Notes a box the converter might open (it opens none) and closes it.
     void answerConverterBox()
     {
         whenModal<halcyx::WMessageBox>([this](halcyx::WMessageBox& box) {
@@ -292,10 +292,14 @@ TEST_F(ContentToolsTest, EachButtonOpensItsToolOrTheStandInOfOneNotBuilt)
             EXPECT_EQ(menuManager->firstChild()->nextSibling(), nullptr) << "nothing piles up under the title screen";
         }
         if (opened == "grapher") {
-            // The grapher has no button to leave it by: Escape, as a player presses it.
+            // Only the space bar acts in the grapher: Escape, as a player presses it, does nothing.
             bed.input().key(11);
             bed.play(1);
-            EXPECT_EQ(screenKind(), "main") << "Escape leaves the grapher for a title screen";
+            EXPECT_NE(dynamic_cast<kyv::WGrapher*>(menuManager->firstChild()), nullptr) << "Escape leaves the grapher showing";
+            // Asked to close, it brings a title screen back.
+            menuManager->firstChild()->requestClose(kExitCancel);
+            bed.play(1);
+            EXPECT_EQ(screenKind(), "main") << "the grapher closes to a title screen";
         }
         if (opened == "sprite editor") {
             // A fresh sprite counts as modified: leaving asks first.
@@ -341,7 +345,7 @@ TEST_F(ContentToolsTest, TheConverterWritesAZarBesideTheChosenPngOnly)
     bed.play(3);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1], "Open png to convert");
-    EXPECT_NE(seen[2].find("Written:"), std::string::npos) << seen[2];
+    EXPECT_EQ(seen[2], "<none>") << "no box after the file dialog";
     EXPECT_TRUE(fs::exists(folder / "maps/Tile.zar")) << "the name as it was, the new extension in lower case";
     EXPECT_FALSE(fs::exists(folder / "maps/other.zar"));
 
@@ -362,7 +366,7 @@ TEST_F(ContentToolsTest, TheWholeFolderOptionConvertsEveryPngOfTheFolderAndSubFo
     chooseFile(folder / "pics/a.png");
     answerConverterBox();
     bed.play(3);
-    EXPECT_EQ(seen.back(), "2of2picturesconverted");
+    EXPECT_EQ(seen.back(), "<none>") << "no summary box";
     EXPECT_TRUE(title->convertWholeFolder) << "the options stay with the title screen";
     EXPECT_FALSE(title->convertSubFolders);
     EXPECT_TRUE(fs::exists(folder / "pics/a.zar"));
@@ -382,7 +386,7 @@ TEST_F(ContentToolsTest, TheWholeFolderOptionConvertsEveryPngOfTheFolderAndSubFo
     answerConverterBox();
     bed.play(3);
     EXPECT_TRUE(fs::exists(folder / "pics/sub/d.zar"));
-    EXPECT_EQ(seen.back(), "3of3picturesconverted");
+    EXPECT_EQ(seen.back(), "<none>") << "no summary box";
 }
 
 TEST_F(ContentToolsTest, AnUndecodablePngIsReportedOnceAndWritesNothing)

@@ -472,7 +472,11 @@ int32_t closeDefenceAt(Entity& target, Entity& weapon, float distance)
 
 int32_t armourClassAgainst(Entity& target)
 {
-    return armourClassOf(target);
+    // A stray round meets an actor's or vehicle's whole armour class; only
+    // another thing's is held to 80.
+    if (target.isActor() || target.isVehicle())
+        return target.getAttributes()->derived.value(Derived::ArmorClass);
+    return std::min(target.getArmourClass(), 80);
 }
 
 float gapBetween(Entity& a, Entity& b)

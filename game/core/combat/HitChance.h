@@ -59,7 +59,8 @@ int32_t lineOfFireCrossings(Entity& attacker, Entity& target, const halcyx::Vect
 float lightOnTargetFor(Entity& attacker, Entity& target, Entity& weapon);
 // The target's defence with its active melee or unarmed weapon against a weapon at a distance below 3; else 0.
 int32_t closeDefenceAt(Entity& target, Entity& weapon, float distance);
-// The target's armour class as the chance counts it (at most 80).
+// The bystander's armour class as the stray chance counts it: an actor's or vehicle's final one, else
+// the entity's own at most 80.
 int32_t armourClassAgainst(Entity& target);
 // The gap between the two boxes (at least 0.001).
 float gapBetween(Entity& a, Entity& b);

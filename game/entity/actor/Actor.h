@@ -470,6 +470,10 @@ public:
     bool bartersInScrip() override { return barterInScrip_ != 0 || isQuarterMaster_ != 0; }
     // A gambler that is awake.
     bool canGamble() override;
+    // A trader (or the quartermaster) that is not incapacitated: what the dialogue and a drop on him ask.
+    bool canBarterNow() override;
+    // A gambler that is not incapacitated.
+    bool canGambleNow() override;
     // More than two bandages.
     bool isFullyBandaged() const { return status_.bandageLevel > 2; }
     // Dead and its death handled.
@@ -973,11 +977,6 @@ protected:
     Order approachOrder(EntityHandle target, const Order& handled);
     // The actor's touch-reach test and sight of the target both pass.
     bool inReachAndSeen(EntityHandle target);
-    // In real time: the points the action costs come back to the actor while it stands (it is awake and they
-    // are within its most).
-    bool regainsPointsFor(const halcyx::WideString& action);
-    // How long a use short of its points waits before it asks for them again, in world seconds.
-    static constexpr float kPointsWaitSeconds = 0.5f;
     // Turns to face the target (nothing when the positions coincide).
     void faceTowards(EntityHandle target);
     // The item sits in one of the actor's places or in its inventory.

@@ -98,6 +98,16 @@ bool Actor::canGamble()
     return canGamble_ != 0 && !isSleeping();
 }
 
+bool Actor::canBarterNow()
+{
+    return (canBarter_ != 0 || isQuarterMaster_ != 0) && !isIncapacitated();
+}
+
+bool Actor::canGambleNow()
+{
+    return canGamble_ != 0 && !isIncapacitated();
+}
+
 bool Actor::isCorpse()
 {
     return !isAlive() && deathHandled_ != 0;

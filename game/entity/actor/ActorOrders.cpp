@@ -153,14 +153,6 @@ bool Actor::holdsTool(EntityHandle tool)
     return inventory_.get()->holdsItem(tool);
 }
 
-bool Actor::regainsPointsFor(const WideString& action)
-{
-    if (isTurnBasedOrderMode(worldMode()) || !isAlive() || isUnconscious() || unconsciousTime_ > 0.0f)
-        return false;
-    const float cost = static_cast<float>(std::max(Tables::ActionTypes::getCost(action, attributes_.final), 1));
-    return cost <= static_cast<float>(attributes_.final.derived.values[Derived::MaxActionPoints]);
-}
-
 bool Actor::inReachAndSeen(EntityHandle target)
 {
     return canReach(target) && canSee(target);
@@ -330,17 +322,8 @@ Reason Actor::beginUse(const Order& order)
     if ((itemEntity->isCollectable() || itemEntity->isTrap() || itemEntity->isUsable()) &&
         !itemEntity->isUsableBy(handle(), false))
         return refuse(Reason::CannotDoThat);
-    if (!canAfford(WideString("activate"), EntityHandle())) {
-        // In real time the points come back while the member stands by the thing: the use waits for them
-        // (the walk there or a fight before it spent them) instead of being refused at the end of the walk.
-        if (regainsPointsFor(WideString("activate"))) {
-            orders_.push_front(order);
-            orderDelay_ = currentWorldTime() + kPointsWaitSeconds;
-            finishAction();
-            return Reason();
-        }
+    if (!canAfford(WideString("activate"), EntityHandle()))
         return refuse(Reason::BadActionPoints);
-    }
     if (isMoving())
         stopMoving(true);
     if (targetEntity->isVehicle() && !targetEntity->isDead()) {

@@ -669,7 +669,8 @@ void WCharacter::onAge()
     }
     WideString current;
     current.formatInto(u"%d", static_cast<int>(working_.base.traits.value(Traits::Age)));
-    auto* box = new WKYVInputBox(this, current, WideString("name_age"), WideString());
+    // The box shows a title that is no key of the gui table as it is: the game-data word.
+    auto* box = new WKYVInputBox(this, current, rules(WideString("name_age")), WideString());
     if (box->runModal() == halcyx::kExitOk)
         applyAge(box->editBox->text());
 }

@@ -233,8 +233,6 @@ public:
     static bool toughGuyRefusesSave();
     // Saves into the quick-save file in modes 0, 1 and 10, paused and busy behind a wait window.
     void quickSave();
-    // A key pressed while a pop-up holds the keyboard: a save key is refused with a word to the player.
-    void keyUnderPopup(uint8_t keyCode, halcyx::KeyModifiers modifiers);
     // Hands the quick-save file to the front end and closes with Cancel; the error box when there is none.
     void quickLoad();
     const halcyx::Timer& cooldownTimer() const { return cooldownTimer_; }

@@ -220,16 +220,6 @@ bool WGameMain::onKeyRelease(uint8_t keyCode, uint8_t /*character*/, halcyx::Key
     return true;
 }
 
-void WGameMain::keyUnderPopup(uint8_t keyCode, halcyx::KeyModifiers modifiers)
-{
-    if ((modifiers & kKeyRepeat) != 0)
-        return;
-    const halcyx::WideString key = keyString(keyCode, modifiers);
-    const halcyx::WideString action = key.isEmpty() ? key : keyBindings_.get(key);
-    if (action == halcyx::WideString("quickSave") || action == halcyx::WideString("save"))
-        tellSaveRefused(isNetworkGame() ? "log_saveRefusedNetwork" : "log_saveRefusedPanel");
-}
-
 void WGameMain::doKeyAction(const halcyx::WideString& action)
 {
     World* world = World::current.get();

@@ -341,10 +341,10 @@ WideString WGameWorld::nameText(Entity& hovered, EntityHandle selected)
     if (!hovered.getDisplayName().isEmpty()) {
         WideString name = getEntityName(hovered);
         if (name.compare(WideString("Turret")) == 0) {
-            // The word has a text of its own in each language's table.
-            const WideString label = language.text(WideString(kTurretKey));
-            if (!label.isEmpty())
-                name = label;
+            // The word's double-byte form: the GB2312 byte pairs C5 DA and CB FE, one byte a unit,
+            // drawn by the double-byte glyph path.
+            static constexpr char16_t kTurretWord[] = {0xC5, 0xDA, 0xCB, 0xFE, 0};
+            name = WideString(kTurretWord);
         }
         text += name;
         Entity& viewer = *EntityHandle(selected).get();

@@ -77,8 +77,6 @@ public:
     static constexpr halcyx::Color32 kNameColour = halcyx::Color32::rgb(130, 190, 70, 255);
     // How long the name readout stays once nothing is hovered, in milliseconds.
     static constexpr int32_t kNameHideMs = 100;
-    // The text key whose text replaces the entity name "Turret".
-    static constexpr const char* kTurretKey = "misc_turret";
     // The order flags' run bit; Shift (bit 0), Ctrl (bit 3) and Alt (bit 6) are the modifier word's.
     static constexpr uint32_t kRunFlag = 1u << 11;
     // How long the mouse rests before the cost readout shows, in milliseconds.

@@ -108,8 +108,8 @@ void WSpeech::setSpeaker(const WideString& text, EntityHandle unit, EntityHandle
     Entity* entity = speaker.get();
     const World* world = World::current.get();
     const bool offers = (world == nullptr || world->multiplayer == 0) && unit.isValid();
-    gambleButton_->setVisible(offers && entity->canGamble());
-    barterButton_->setVisible(offers && entity->canBarter());
+    gambleButton_->setVisible(offers && entity->canGambleNow());
+    barterButton_->setVisible(offers && entity->canBarterNow());
     recruitButton_->setVisible(offers && entity->isRecruitMaster());
     unit_ = unit;
     speaker_ = speaker;

@@ -253,7 +253,7 @@ void WSquadEquip::dropOnWorld(EntityHandle i)
         return;
     }
     if (!WGameMain::isNetworkGame() && present && under->getInventory().isValid()) {
-        if (under->canBarter() && !actor->isEnemyOf(e)) {
+        if (under->canBarterNow() && !actor->isEnemyOf(e)) {
             Reason reason = actor->checkRange(e);
             if (reason.isEmpty() && WGameMain::current != nullptr) {
                 // The table puts the dropped item on itself once it exists.

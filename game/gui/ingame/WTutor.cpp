@@ -82,12 +82,11 @@ void WTutor::onParentResized(const Point& size)
     place(size);
 }
 
-bool WTutor::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers modifiers)
+bool WTutor::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers)
 {
+    // Every other key does nothing and goes no further.
     if (keyCode == kReturnKey || keyCode == kEscapeKey || keyCode == kSpaceKey)
         close(halcyx::kExitOk);
-    else if (auto* main = dynamic_cast<WGameMain*>(parent()))
-        main->keyUnderPopup(keyCode, modifiers);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/gui/lobby/WGameOptionsWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,23 +61,30 @@ WideString helpText(const char* key)
     return lobbygui::text(help.c_str());
 }
 
-float sliderFraction(const WKYVSlider* slider)
+// The two values the sliders publish at a knob position.
+float friendlyFireAt(int32_t position)
 {
-    return static_cast<float>(slider->value()) / static_cast<float>(WKYVSlider::kLength);
+    return static_cast<float>(position) / static_cast<float>(WKYVSlider::kLength);
 }
 
-// The knob position nearest to a fraction.
-int32_t sliderPosition(float fraction)
+float ctbSpeedAt(int32_t position)
 {
-    return fractionOfLength(clampFraction(fraction) + 0.5f / static_cast<float>(WKYVSlider::kLength),
-                            WKYVSlider::kLength);
+    return static_cast<float>(position) / static_cast<float>(WKYVSlider::kLength) * kSpeedSpan + kSpeedBase;
 }
 
-// The fraction the slider stands for: the kept one while the knob stands where it puts the knob,
-// so that a value reopened again and again never creeps down by a step.
-float sliderReading(const WKYVSlider* slider, float kept)
+// How far a stored value may lie from the value of its step: the settings file keeps six digits after
+// the point, and the speed's scale is not exact in floating point.
+constexpr float kStoredSlack = 1e-5f;
+
+// The knob position of a stored value: the fraction's share of the track, cut toward zero. A value the
+// slider published itself, as the settings file gave it back, stands at its own step when the cut falls
+// just short of it, so that the value does not drop a step each time the dialog opens, game after game.
+int32_t sliderPosition(float fraction, float stored, float (*valueAt)(int32_t))
 {
-    return slider->value() == sliderPosition(kept) ? kept : sliderFraction(slider);
+    int32_t position = fractionOfLength(fraction, WKYVSlider::kLength);
+    if (position < WKYVSlider::kLength && std::fabs(valueAt(position + 1) - stored) <= kStoredSlack)
+        ++position;
+    return position;
 }
 
 void showIf(WWindow* window, bool visible)
@@ -226,9 +234,7 @@ WGameOptionsWindow::WGameOptionsWindow(WGameSetup* lobby, Server* server, bool t
     tip(squadTimeBox_, "optionsNetHelp_squadTimeLimit");
     new WKYVLiteText(this, Rect{666, 421, 746, 435}, lobbygui::text("abrev_seconds"), Style::AlignLeft);
 
-    // The knobs at the positions nearest to the rules' fractions, which they then keep.
-    friendlyFireSlider_->setValue(sliderPosition(working_.friendlyFire));
-    ctbSpeedSlider_->setValue(sliderPosition((working_.ctbSpeed - kSpeedBase) * kSpeedScale));
+    placeSliders();
     refresh();
 
     const int32_t half = w / 2;
@@ -331,8 +337,7 @@ void WGameOptionsWindow::setDefaults()
     numGamesBox_->setValue(working_.numGames);
     turnTimeBox_->setValue(working_.turnTimeLimit);
     squadTimeBox_->setValue(working_.squadSelectTime);
-    friendlyFireSlider_->setValue(sliderPosition(working_.friendlyFire));
-    ctbSpeedSlider_->setValue(sliderPosition((working_.ctbSpeed - kSpeedBase) * kSpeedScale));
+    placeSliders();
     gameTimeBox_->setValue(working_.gameTimeLimit * kMinutesPerSecond);
     refresh();
 }
@@ -380,13 +385,19 @@ void WGameOptionsWindow::onTimeOfDayChanged(const Event&)
     working_.timeOfDay = index >= 0 && index < 6 ? TimeOfDayHours[index] : 0.0f;
 }
 
+void WGameOptionsWindow::placeSliders()
+{
+    friendlyFireSlider_->setValue(sliderPosition(working_.friendlyFire, working_.friendlyFire, friendlyFireAt));
+    ctbSpeedSlider_->setValue(
+        sliderPosition((working_.ctbSpeed - kSpeedBase) * kSpeedScale, working_.ctbSpeed, ctbSpeedAt));
+}
+
 void WGameOptionsWindow::readSliders()
 {
-    working_.friendlyFire = sliderReading(friendlyFireSlider_, working_.friendlyFire);
+    // The knobs' positions are the values: a stored value off the slider's grid moves onto it.
+    working_.friendlyFire = friendlyFireAt(friendlyFireSlider_->value());
     friendlyFireText_->setText(percentText(working_.friendlyFire));
-    const float speedFraction = sliderReading(ctbSpeedSlider_, (working_.ctbSpeed - kSpeedBase) * kSpeedScale);
-    if (speedFraction != (working_.ctbSpeed - kSpeedBase) * kSpeedScale)
-        working_.ctbSpeed = speedFraction * kSpeedSpan + kSpeedBase;
+    working_.ctbSpeed = ctbSpeedAt(ctbSpeedSlider_->value());
     ctbSpeedText_->setText(percentText(working_.ctbSpeed));
 }
 

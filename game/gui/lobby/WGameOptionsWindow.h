@@ -80,7 +80,9 @@ public:
     void onGameTimeLimitChanged(const halcyx::Event& event);
     void onSquadTimeLimitChanged(const halcyx::Event& event);
 
-    // Both sliders' fractions into the working copy and their value texts.
+    // Both sliders' knobs at the working copy's values.
+    void placeSliders();
+    // Both sliders' positions into the working copy and their value texts.
     void readSliders();
     // The bandwidth for a knob choice (0..3); other choices leave it as it is.
     void chooseBandwidth(int32_t choice);

@@ -195,13 +195,9 @@ void WGameSetup::setMission(const WideString& name)
     }
     if (World::current)
         World::current->loadSpeechFile(header_.speechFile);
-    // A new mission starts the player on "Auto Select"; the next round of the same mission, which comes
-    // with a new lobby screen, keeps the team and seat he chose.
-    if (!(client_->seatMission() == name)) {
-        client_->ownPlayer().missionPlayer = 0;
-        client_->ownPlayer().team = 0;
-        client_->setSeatMission(name);
-    }
+    // Each mission read, the next round's on its new lobby screen too, starts the player on "Auto Select".
+    client_->ownPlayer().missionPlayer = 0;
+    client_->ownPlayer().team = 0;
     client_->sendPlayerInfo();
     if (server_ != nullptr) {
         server_->setSessionGameType(header_.gameType);

@@ -86,6 +86,7 @@ public:
         return reason;
     }
     bool canBarter() override { return trader; }
+    bool canBarterNow() override { return trader; }
     void touch() { ++changeCount_; }
     void setSpriteIndexForTest(uint16_t index) { spriteIndex_ = index; }
 

@@ -10,7 +10,6 @@
 
 #include "game/core/AttributeChanges.h"
 #include "game/core/Attributes.h"
-#include "game/core/CombatMessage.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityClassRegistry.h"
 #include "game/entity/actor/Actor.h"
@@ -186,7 +185,7 @@ TEST_F(RecordVersionTest, SavedGameRecordsRefuseVersionsTheirReadersDoNotKnow)
         checkVersions(c);
 }
 
-TEST_F(RecordVersionTest, CharacterAndCombatBlocksRefuseVersionsTheirReadersDoNotKnow)
+TEST_F(RecordVersionTest, CharacterBlocksRefuseVersionsTheirReadersDoNotKnow)
 {
     const std::vector<Case> cases = {
         Case{"<attribs>", 1, [](halcyx::BOStream& out) { Attributes().writeBinary(out); },
@@ -194,9 +193,6 @@ TEST_F(RecordVersionTest, CharacterAndCombatBlocksRefuseVersionsTheirReadersDoNo
         Case{AttributeChanges::Tag, 1,
              [](halcyx::BOStream& out) { AttributeChanges().writeDelta(out); },
              [](halcyx::BIStream& in) { return AttributeChanges().readDelta(in); }},
-        Case{CombatMessage::Tag, 1,
-             [](halcyx::BOStream& out) { CombatMessage().writeBinary(out); },
-             [](halcyx::BIStream& in) { return CombatMessage().readBinary(in); }},
     };
     for (const Case& c : cases)
         checkVersions(c);

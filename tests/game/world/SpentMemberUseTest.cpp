@@ -1,9 +1,12 @@
 // A member whose action points are spent (by the fight just fought, or as a
 // mission opens) is ordered onto a container as a click orders it: he walks
-// over, waits there for the points a use costs, and opens it; one order is
-// enough, in real time.
+// over; when the points a use costs are not back as he gets there, the use is
+// refused at once and the player is told ("Too few action points."); the
+// player's next click, once the points are back, opens it. A use never waits
+// for the points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,9 @@ using halcyx::WideString;
 
 struct LootRecorder : WorldHandler {
     EntityHandle loot;
+    std::vector<std::string> told; // the texts floated over the member
     void openLoot(EntityHandle, EntityHandle target) override { loot = target; }
+    void floatText(EntityHandle, const WideString& text, halcyx::Color32) override { told.push_back(text.toUtf8()); }
 };
 
 class SpentMemberUseTest : public test::BuiltContentFixture {
@@ -58,7 +63,7 @@ protected:
     LootRecorder panels_;
 };
 
-TEST_F(SpentMemberUseTest, OneUseOrderOpensTheContainerThoughThePointsAreSpent)
+TEST_F(SpentMemberUseTest, AUseShortOfPointsIsRefusedAndToldAndTheNextClickOpens)
 {
     struct Row {
         const char* mission;
@@ -78,17 +83,35 @@ TEST_F(SpentMemberUseTest, OneUseOrderOpensTheContainerThoughThePointsAreSpent)
         runTicks(20);
         const EntityHandle container = thing(row.container);
         ASSERT_TRUE(container.isValid()) << "the mission has no such container";
-        // Spent, as the fight leaves him.
-        member->changeActionPoints(-100.0f);
-        ASSERT_LT(member->getActionPoints(), 1);
-
         GameCommand use;
         use.code = GameCommand::Use;
         use.actorIndex = static_cast<uint16_t>(member->tableIndex());
         use.handleA = container;
-        member->doCommand(use);
-        runTicks(400);
-        EXPECT_EQ(panels_.loot, container) << "the one use did not open it (the member stands at "
+        const auto click = [&] {
+            panels_.loot = EntityHandle();
+            panels_.told.clear();
+            member->doCommand(use);
+            runTicks(400);
+        };
+
+        // Spent, as the fight leaves him: he walks over; short of the points there, he is told so.
+        member->changeActionPoints(-100.0f);
+        ASSERT_LT(member->getActionPoints(), 1);
+        click();
+        const bool opened = panels_.loot == container;
+        const bool toldShort =
+            std::find(panels_.told.begin(), panels_.told.end(), "Too few action points.") != panels_.told.end();
+        EXPECT_TRUE(opened != toldShort) << "the use either opens it or is refused and told";
+
+        // Standing by it, spent again: refused at once and told; it does not open while he stands there.
+        member->changeActionPoints(-100.0f);
+        click();
+        EXPECT_FALSE(panels_.loot.isValid()) << "a use short of its points waited for them";
+        EXPECT_NE(std::find(panels_.told.begin(), panels_.told.end(), "Too few action points."), panels_.told.end());
+
+        // The points came back while he stood: the next click opens it.
+        click();
+        EXPECT_EQ(panels_.loot, container) << "the second use did not open it (the member stands at "
                                            << member->position.x << "," << member->position.z << ")";
     }
 }

@@ -162,8 +162,8 @@ TEST(DictionaryTokenize, SplitsTableLines)
     const Case cases[] = {
         {"a = {b c}", 3, "a|=|b c"},
         {"name, 12; \"x y\" # include", 5, "name|12|x y|#|include"},
-        {"a b ,; \t", 2, "a|b"}, // trailing separators are no empty line
-        {"a b // note", 2, "a|b"},
+        {"a b ,; \t", 0, "a|b"}, // trailing separators: a read that finds no token
+        {"a b // note", 0, "a|b"},
         {"a } b", 3, "a||b"}, // a stray '}' reads as an empty token
         {"", 0, ""},
         {" ;, ", 0, ""},

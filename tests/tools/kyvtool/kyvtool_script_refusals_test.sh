@@ -41,9 +41,9 @@ row() {
 
 # The old direct use boarded the buggy from across the yard with no walk: no order a player gives.
 row useon 'line 1: "useon" is no order a player gives' 60 '30 @1 useon target=buggy'
-# Told to board from the squad's entry, the member walks over, waits there for the action points he has
-# not yet gathered and gets in: one order boards.
-row no-points 'ok ^vehicle [0-9]* state [A-Za-z]* hp 80/80 crew 1 at 8.000 0.250 6.000$' 200 '2 @1 use target=buggy'
+# Told to board from the squad's entry, the member walks over without the action points a use costs: the
+# game answers that he has too few, and the run stops there, as the player is told.
+row no-points 'line 1 (2 @1 use target=buggy): "Too few action points."' 200 '2 @1 use target=buggy'
 # Walked over first and rested, he gets in: the buggy has its one crew member.
 row boards 'ok ^vehicle [0-9]* state [A-Za-z]* hp 80/80 crew 1 at 8.000 0.250 6.000$' 200 '2 @1 move point=7.0,0.25,4.5
 150 @1 use target=buggy'

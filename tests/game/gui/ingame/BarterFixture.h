@@ -30,6 +30,8 @@ public:
     using Actor::attributes_;
     using Actor::barterInScrip_;
     using Actor::canBarter_;
+    using Actor::canGamble_;
+    using Actor::currentAction_;
     using Actor::isQuarterMaster_;
     using Actor::status_;
     int32_t tradePrice(EntityHandle, EntityHandle item) override

@@ -79,6 +79,7 @@ public:
         return reason;
     }
     bool canBarter() override { return trader; }
+    bool canBarterNow() override { return trader; }
     WideString getCurrentAction() override { return WideString(closed ? "Closed" : "Idle"); }
     bool isVehicle() override { return vehicleKind; }
     bool isDead() override { return wrecked; }

@@ -88,7 +88,7 @@ TEST_F(GameWorldViewTest, TheEntityUnderTheCursorIsTheFrontMostButOnlyUnitsShowB
     pick({});
 }
 
-TEST_F(GameWorldViewTest, TheNameReadoutNamesTheHoveredEntityAndTurretsByTheirKey)
+TEST_F(GameWorldViewTest, TheNameReadoutNamesTheHoveredEntityAndTurretsByTheirDoubleByteWord)
 {
     hover({foe});
     EXPECT_TRUE(shown(WGameWorld::NameReadout));
@@ -97,10 +97,11 @@ TEST_F(GameWorldViewTest, TheNameReadoutNamesTheHoveredEntityAndTurretsByTheirKe
     EXPECT_FALSE(view->readout(WGameWorld::NameReadout).centred);
     EXPECT_TRUE(view->hoverActionable());
 
-    // "Turret" shows the text of its key.
+    // "Turret" shows its four double-byte units (GB2312 C5 DA CB FE), not a text of the table.
     Unit* turret = addUnit("Actor", "Turret", 0);
     hover({turret});
-    EXPECT_EQ(text(WGameWorld::NameReadout), "Gun tower\n");
+    EXPECT_TRUE(view->readout(WGameWorld::NameReadout).text == WideString(u"\u00C5\u00DA\u00CB\u00FE\n"))
+        << text(WGameWorld::NameReadout);
 
     // A unit only sensed gets no name; scenery that cannot be used is not actionable.
     foe->drawingFlags |= halcyx::MapEntity::DrawingSensedOnly;

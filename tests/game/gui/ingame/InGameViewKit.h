@@ -41,6 +41,7 @@ public:
     kyv::EntityHandle getActiveItem() override { return activeItem; }
     WideString clickSpeech() override { return speech; }
     bool canBarter() override { return barters; }
+    bool canBarterNow() override { return barters; }
 
     bool actor = true;
     bool alive = true;

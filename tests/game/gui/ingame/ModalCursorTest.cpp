@@ -1,7 +1,8 @@
-// A screen or a question opened over the map under a resting mouse takes the
-// pointer from the map at once: the save and load screens and the "Quit to
-// the menu?" box show the plain pointer, not the map's move cursor, before
-// the mouse moves.
+// A screen or a question opened over the map under a resting mouse: the
+// pointer keeps the map's cursor until the mouse moves (opening a window
+// modally does not look again at what lies under the pointer); at the first
+// move the save and load screens and the "Quit to the menu?" box show the
+// plain pointer, not the map's move cursor.
 #include "common/GameCursors.h"
 #include "game/gui/ingame/WGameMain.h"
 #include "game/gui/ingame/WGameWorld.h"
@@ -14,7 +15,7 @@ namespace {
 
 class ModalCursorTest : public TextFitFixture {};
 
-TEST_F(ModalCursorTest, AScreenOrBoxOverTheMapShowsThePlainPointerBeforeTheMouseMoves)
+TEST_F(ModalCursorTest, AScreenOrBoxOverTheMapTakesThePointerAtTheFirstMove)
 {
     gameCursors.create();
     addUnit(Local)->setSelected(true, 1);
@@ -39,20 +40,27 @@ TEST_F(ModalCursorTest, AScreenOrBoxOverTheMapShowsThePlainPointerBeforeTheMouse
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        halcyx::Cursor* shown = mapCursor;
+        halcyx::Cursor* resting = nullptr;
+        halcyx::Cursor* moved = mapCursor;
         bool over = false;
         bed.input().idle(3).then([&] {
-            halcyx::WWindow* top = bed.manager().modalTop();
-            over = top != nullptr;
-            shown = bed.manager().currentCursor();
-            if (top != nullptr)
+            over = bed.manager().modalTop() != nullptr;
+            resting = bed.manager().currentCursor();
+        });
+        bed.input().move(halcyx::Point{61, 61}).idle(2).then([&] {
+            moved = bed.manager().currentCursor();
+            if (halcyx::WWindow* top = bed.manager().modalTop())
                 top->requestClose(halcyx::kExitCancel);
         });
         c.open();
         ASSERT_TRUE(over) << "nothing opened over the map";
-        EXPECT_NE(shown, mapCursor) << "the map's cursor over the " << c.what;
-        EXPECT_NE(shown, gameCursors.move.get());
+        EXPECT_EQ(resting, mapCursor) << "before the mouse moves, the map's cursor stays";
+        EXPECT_NE(moved, mapCursor) << "the map's cursor over the " << c.what << " after a move";
+        EXPECT_NE(moved, gameCursors.move.get());
+        bed.input().move(halcyx::Point{60, 60});
+        bed.play();
         bed.frames(2);
+        ASSERT_EQ(bed.manager().currentCursor(), mapCursor);
     }
 }
 

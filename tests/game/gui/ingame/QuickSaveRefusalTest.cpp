@@ -1,6 +1,7 @@
 // A quick save refused for the game's state is told to the player on the
-// message line: a panel such as the briefing open, a tutor pop-up holding the
-// keyboard, a squad with nobody alive, a network game. The file is not written.
+// message line: a panel such as the briefing open, a squad with nobody alive,
+// a network game. The file is not written. Under a tutor pop-up a save key
+// does nothing at all.
 #include <filesystem>
 #include <string>
 
@@ -76,23 +77,23 @@ TEST_F(QuickSaveRefusalTest, EachRefusalIsToldOnTheMessageLine)
         EXPECT_NE(screen.messageLog()[i], told("log_saveRefusedPanel"));
 }
 
-TEST_F(QuickSaveRefusalTest, ASaveKeyUnderATutorPopUpIsTold)
+// The tutor pop-up holds the keyboard: a save key, like any key but the three that close it,
+// does nothing and goes no further (no save, no word on the message line).
+TEST_F(QuickSaveRefusalTest, ASaveKeyUnderATutorPopUpDoesNothing)
 {
     WGameMain& screen = openReady();
     WTutor* tutor = showTutor(&screen, WideString("Read this first."));
     ASSERT_NE(tutor, nullptr);
-    for (const char* key : {"F6", "F5"}) {
-        SCOPED_TRACE(key);
-        const size_t before = screen.messageLog().size();
-        tutor->onKeyPress(code(key), 0, 0);
-        EXPECT_FALSE(saved());
-        ASSERT_EQ(screen.messageLog().size(), before + 1);
-        EXPECT_EQ(screen.messageLog().back(), told("log_saveRefusedPanel"));
-    }
-    // Another key says nothing.
+    bed.frames(2);
     const size_t before = screen.messageLog().size();
-    tutor->onKeyPress(code("F1"), 0, 0);
-    EXPECT_EQ(screen.messageLog().size(), before);
+    for (const char* key : {"F6", "F5", "F1"}) {
+        SCOPED_TRACE(key);
+        bed.input().key(code(key), 0);
+        bed.play(2);
+        EXPECT_FALSE(saved());
+        EXPECT_EQ(screen.messageLog().size(), before);
+        EXPECT_EQ(WTutor::active, tutor) << "the pop-up stays open";
+    }
     tutor->close(0);
 }
 

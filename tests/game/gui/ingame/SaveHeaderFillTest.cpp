@@ -107,7 +107,6 @@ TEST_F(SaveHeaderFillTest, SixPortraitsOfEightWithTheirHitPointsAndBothPictures)
 TEST_F(SaveHeaderFillTest, TheLocationIsTheCoreMissionsTextOnlyOnItsFirstVisit)
 {
     writeFile("locale/game/generic_mission.txt", "core_b = Bridgetown\r\n");
-    forgetGenericMissionTexts();
     CoreMission core;
     core.name = WideString("core_b");
     core.missionFile = WideString("campaigns/missions/b.mis");
@@ -127,7 +126,6 @@ TEST_F(SaveHeaderFillTest, TheLocationIsTheCoreMissionsTextOnlyOnItsFirstVisit)
             c.location != nullptr ? WideString(c.location) : language.text(WideString("saveLoad_nonCoreLocation"));
         EXPECT_EQ(header.location, expected) << c.kind;
     }
-    forgetGenericMissionTexts();
 }
 
 TEST_F(SaveHeaderFillTest, ANameThatCouldLeaveTheFolderNamesNoPortrait)

@@ -28,6 +28,8 @@ class Speaker : public TestUnit {
 public:
     bool canBarter() override { return barters; }
     bool canGamble() override { return gambles; }
+    bool canBarterNow() override { return barters; }
+    bool canGambleNow() override { return gambles; }
     bool isRecruitMaster() override { return recruits; }
     bool barters = false;
     bool gambles = false;

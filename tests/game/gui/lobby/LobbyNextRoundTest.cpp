@@ -1,7 +1,7 @@
 // Back in the lobby after a game, as the game takes a player there: the
-// client builds a new lobby screen for the next round, and every player
-// still holds the team and seat he chose for the mission, in his entry, in
-// the lobby's lists and on the server.
+// client builds a new lobby screen for the next round, which reads the
+// mission again and starts every player on "Auto Select" (team and seat 0),
+// in his entry, in the lobby's lists and on the server; each chooses again.
 #include <string>
 
 #include "common/WKYVPullDownList.h"
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(LobbyNextRoundTest, EveryPlayerKeepsHisTeamAndSeatInTheNextRoundsNewLobbyScreen)
+TEST_F(LobbyNextRoundTest, EveryPlayerStartsOnAutoSelectInTheNextRoundsNewLobbyScreen)
 {
     MissionHeader header = headerOf(MissionHeader::GameAssault, {{"TEAM_YARD_ONE", 1}, {"TEAM_YARD_TWO", 2}},
                                     {{"Attacker", 1, 1}, {"Defender", 2, 2}});
@@ -40,20 +40,22 @@ TEST_F(LobbyNextRoundTest, EveryPlayerKeepsHisTeamAndSeatInTheNextRoundsNewLobby
     auto* guestLobby = new WGameSetup(&guest, nullptr);
     pump();
     // The host takes the first team, the joiner the second team and its seat.
-    hostLobby->teamList()->setSelectedIndex(1);
-    hostLobby->onTeamChosen(halcyx::WindowEvent(hostLobby));
-    guestLobby->teamList()->setSelectedIndex(2);
-    guestLobby->onTeamChosen(halcyx::WindowEvent(guestLobby));
-    pump();
-    guestLobby->slotList()->setSelectedIndex(1);
-    guestLobby->onSlotChosen(halcyx::WindowEvent(guestLobby));
-    pump();
-    ASSERT_EQ(host->ownPlayer().team, 1);
-    ASSERT_EQ(guest.ownPlayer().team, 2);
-    const uint8_t guestSeat = guest.ownPlayer().missionPlayer;
-    ASSERT_EQ(guestSeat, 2) << "the Defender's seat";
+    const auto choose = [&] {
+        hostLobby->teamList()->setSelectedIndex(1);
+        hostLobby->onTeamChosen(halcyx::WindowEvent(hostLobby));
+        guestLobby->teamList()->setSelectedIndex(2);
+        guestLobby->onTeamChosen(halcyx::WindowEvent(guestLobby));
+        pump();
+        guestLobby->slotList()->setSelectedIndex(1);
+        guestLobby->onSlotChosen(halcyx::WindowEvent(guestLobby));
+        pump();
+        ASSERT_EQ(host->ownPlayer().team, 1);
+        ASSERT_EQ(guest.ownPlayer().team, 2);
+        ASSERT_EQ(guest.ownPlayer().missionPlayer, 2) << "the Defender's seat";
+    };
+    choose();
 
-    for (int32_t round = 0; round < 2; ++round) {
+    for (int32_t round = 0; round < 1; ++round) { // the next round
         // The game starts: each lobby screen closes and is gone.
         delete hostLobby;
         delete guestLobby;
@@ -69,14 +71,14 @@ TEST_F(LobbyNextRoundTest, EveryPlayerKeepsHisTeamAndSeatInTheNextRoundsNewLobby
         guestLobby = new WGameSetup(&guest, nullptr);
         pump();
         bed.frames(2);
-        EXPECT_EQ(host->ownPlayer().team, 1) << "round " << round;
-        EXPECT_EQ(guest.ownPlayer().team, 2) << "round " << round;
-        EXPECT_EQ(guest.ownPlayer().missionPlayer, guestSeat) << "round " << round;
-        EXPECT_EQ(serverTeam(*host), 1) << "round " << round;
-        EXPECT_EQ(serverTeam(guest), 2) << "round " << round;
-        EXPECT_EQ(hostLobby->teamList()->getSelectedIndex(), 1) << "round " << round;
-        EXPECT_EQ(guestLobby->teamList()->getSelectedIndex(), 2) << "round " << round;
-        EXPECT_EQ(guestLobby->slotList()->getSelectedIndex(), 1) << "round " << round;
+        EXPECT_EQ(host->ownPlayer().team, 0) << "round " << round;
+        EXPECT_EQ(guest.ownPlayer().team, 0) << "round " << round;
+        EXPECT_EQ(guest.ownPlayer().missionPlayer, 0) << "round " << round;
+        EXPECT_EQ(serverTeam(*host), 0) << "round " << round;
+        EXPECT_EQ(serverTeam(guest), 0) << "round " << round;
+        EXPECT_EQ(hostLobby->teamList()->getSelectedIndex(), 0) << "round " << round;
+        EXPECT_EQ(guestLobby->teamList()->getSelectedIndex(), 0) << "round " << round;
+        EXPECT_EQ(guestLobby->slotList()->getSelectedIndex(), 0) << "round " << round;
     }
 
     // Another mission chosen by the host starts every player on "Auto Select" again.

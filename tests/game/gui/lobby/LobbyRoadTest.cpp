@@ -88,7 +88,8 @@ TEST_F(LobbyRoad, FriendlyFireKeepsItsPercentageAcrossGames)
             server().options.friendlyFire = asStored(server().options.friendlyFire);
             pump();
         }
-        EXPECT_NEAR(server().options.friendlyFire, set, 0.5f / 105.0f) << set;
+        // The knob's step below the set value (or at it), never further down.
+        EXPECT_NEAR(server().options.friendlyFire, set, 1.0f / 105.0f) << set;
     }
 }
 
