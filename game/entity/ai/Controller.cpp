@@ -501,9 +501,7 @@ bool Controller::readTargets(halcyx::BIStream& in)
         // The value as stored, kept within 0..10 (a value that is no number reads as 0).
         const float value = in.readFloat();
         record.value = value >= 0.0f ? std::min(value, ControllerTarget::MaxValue) : 0.0f;
-        // The stored place is passed over: the record starts from where its target stands now, as a new report does.
-        readVector(in);
-        record.lastPosition = record.target.get()->getPosition();
+        record.lastPosition = readVector(in);
         read.push_back(record);
     }
     if (in.failed())
