@@ -18,7 +18,7 @@ constexpr Rgba amber = hex(0xf0a030);
 constexpr Rgba glass = hex(0x0c1a10);
 
 // The 800 x 472 screen: statistics well on the left, status column, skills on the right, the
-// description well under the skills, the portrait column (creation) or the squad column.
+// description's paper under the skills, the portrait column (creation) or the squad column.
 Canvas backing(bool creation)
 {
     Canvas canvas(800, 472);
@@ -26,7 +26,7 @@ Canvas backing(bool creation)
     glassWell(canvas, 4, 32, 160, 268);     // statistics
     glassWell(canvas, 166, 42, 294, 310);   // status and derived values
     glassWell(canvas, 300, 32, 596, 256);   // skills
-    glassWell(canvas, 305, 261, 593, 436);  // description
+    paperWell(canvas, 305, 261, 593, 436);  // description, under its dark letters
     if (creation) {
         glassWell(canvas, 4, 314, 294, 456);  // traits grid
         glassWell(canvas, 655, 30, 742, 140); // portrait

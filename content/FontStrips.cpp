@@ -31,13 +31,15 @@ namespace {
 using halcyx::Color32;
 
 // One font of the interface: its name in the style, its strip's file name
-// below core/gui/font, the DejaVu face, the pixel size and whether it is outlined.
+// below core/gui/font, the DejaVu face, the pixel size, whether it is outlined
+// and the pixel width the face is drawn at (0: as wide as high, unnarrowed).
 struct InterfaceFont {
     const char* name;
     const char* file;
     const char* face;
     int32_t pixels;
     bool outline;
+    int32_t widthPixels = 0;
 };
 
 const InterfaceFont kFonts[] = {
@@ -49,7 +51,9 @@ const InterfaceFont kFonts[] = {
     // Condensed, so that the character screen's short names ("AG") hold in their 29-pixel boxes.
     {"font_large", "large.tga", "DejaVuSansCondensed-Bold.ttf", 19, false},
     {"font_medium", "medium.tga", "DejaVuSans.ttf", 15, false},
-    {"font_lite", "lite.tga", "DejaVuSans-ExtraLight.ttf", 12, false},
+    // Drawn a twelfth narrower, so that a three-digit percentage ("140%") holds in the 31 pixels of the
+    // character screen's value column.
+    {"font_lite", "lite.tga", "DejaVuSans-ExtraLight.ttf", 12, false, 11},
 };
 
 constexpr uint32_t kFirstCode = 32;
@@ -82,10 +86,10 @@ public:
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    bool open(const std::string& path, int32_t pixels)
+    bool open(const std::string& path, int32_t pixels, int32_t widthPixels)
     {
         return ok_ && FT_New_Face(library_, path.c_str(), 0, &face_) == 0 &&
-            FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels)) == 0;
+            FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(widthPixels), static_cast<FT_UInt>(pixels)) == 0;
     }
     FT_Face get() const { return face_; }
 
@@ -226,7 +230,7 @@ int generateFonts(const GeneratorContext& context)
     for (const InterfaceFont& entry : kFonts) {
         const std::filesystem::path source = context.fontFolder / entry.face;
         Face face;
-        if (!face.open(source.string(), entry.pixels))
+        if (!face.open(source.string(), entry.pixels, entry.widthPixels))
             return fail("cannot open the font " + source.string());
         Strip strip;
         if (!layOut(face.get(), entry.outline ? 1 : 0, strip))

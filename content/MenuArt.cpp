@@ -194,6 +194,13 @@ void glassWell(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t
     canvas.bevel(left + 1, top + 1, right - 1, bottom - 1, withAlpha(menuRim, 200), withAlpha(menuSteelLight, 60));
 }
 
+void paperWell(Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    canvas.set(left, top, right, bottom, hex(0xd8d2bc));
+    canvas.frame(left, top, right, bottom, withAlpha(menuAmber, 150));
+    canvas.bevel(left + 1, top + 1, right - 1, bottom - 1, withAlpha(menuRim, 200), withAlpha(menuSteelLight, 60));
+}
+
 int generateMenuArt(const GeneratorContext& context)
 {
     // A skill's button reaches its value's spinner: its name is centred left of the digits.

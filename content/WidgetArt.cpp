@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Canvas.h"
+#include "content/MenuArt.h"
 #include "halcyx/math/StrictMath.h"
 
 namespace kyvcontent {
@@ -437,7 +438,8 @@ Canvas perksBacking()
     canvas.fill(36, 14, 276, 40, hex(0x000000, 70));
     canvas.fill(40, 41, 240, 43, withAlpha(amber, 170));
     screen(canvas, 34, 47, 278, 183);
-    screen(canvas, 306, 18, 600, 202);
+    // The description panel's paper, under its dark letters.
+    paperWell(canvas, 306, 18, 600, 202);
     hazard(canvas, 14, 47, 26, 183, 8, 1);
     canvas.clearTransparent();
     return canvas;

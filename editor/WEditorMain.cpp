@@ -238,6 +238,16 @@ WEditorMain::WEditorMain(halcyx::WWindow* parent, Client* client)
                                               halcyx::EventCallback(this, &WEditorMain::onModeBox),
                                               WideString(kModeNames[i]), false);
     modeGroup_->selectCheckBox(modeBoxes_[TileMode]);
+    // The top band's coordinates, grid caption and "..." and the mode boxes' captions in the style's light font:
+    // it holds them in their fixed boxes ("Grid Res:" in 50 pixels, "Entity Edit" centred clear of its tick, and
+    // "Zone" inside the group's end at 800 pixels).
+    if (halcyx::Font* lite = style() != nullptr ? style()->liteFont() : nullptr) {
+        for (halcyx::WWindow* text : {static_cast<halcyx::WWindow*>(cursorText_), static_cast<halcyx::WWindow*>(gridLabel_),
+                                      static_cast<halcyx::WWindow*>(entityFileButton_)})
+            text->setFont(lite);
+        for (halcyx::WCheckBox* box : modeBoxes_)
+            box->captionLabel()->setFont(lite);
+    }
 
     const Rect column{0, kPanelTop, kPanelWidth, height()};
     for (int32_t i = 0; i < ModeCount; ++i) {
@@ -601,27 +611,17 @@ void WEditorMain::onParentResized(const halcyx::Point& size)
     const int32_t middle = (w - 280) / 2;
     titleText_->setRect(Rect{215, 0, middle, 20});
     showTitle();
-    // "Grid Res:" and the cursor text (room for the widest map coordinates) as wide as the labels' font
-    // draws them, right to left from the grid box; the "..." button and the status texts end left of them.
-    const auto drawn = [](const halcyx::WText* label, const WideString& text) {
-        return label->labelFont() != nullptr ? label->labelFont()->measureString(text).width : 0;
-    };
-    const int32_t gridLeft = w - 105 - std::max(50, drawn(gridLabel_, gridLabel_->text()));
-    const int32_t cursorLeft = gridLeft - 5 - std::max(115, drawn(cursorText_, WideString("[5120,5120,5120]")));
-    tileStatusText_->setRect(Rect{middle + 5, 0, cursorLeft - 5, 20});
-    selectionStatusText_->setRect(Rect{middle + 5, 0, cursorLeft - 5, 20});
-    entityFileButton_->setRect(Rect{cursorLeft - 23, 3, cursorLeft - 6, 17});
-    cursorText_->setRect(Rect{cursorLeft, 0, gridLeft - 5, 20});
-    gridLabel_->setRect(Rect{gridLeft, 0, w - 105, 20});
+    tileStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
+    selectionStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
+    entityFileButton_->setRect(Rect{w - 298, 3, w - 281, 17});
+    cursorText_->setRect(Rect{w - 275, 0, w - 160, 20});
+    gridLabel_->setRect(Rect{w - 155, 0, w - 105, 20});
     gridBox_->setRect(Rect{w - 100, 0, w - 80, 20});
     swatch_->setRect(Rect{w - 75, 2, w - 35, 18});
     fpsBox_->moveTo(halcyx::Point{w - 75, 0});
     mapView_->setRect(Rect{kPanelWidth, kPanelTop, w - 34, h - 4});
     heightSlider_->setRect(Rect{w - 32, 2, w - 2, h - 2});
     modeGroup_->setRect(Rect{0, kTopBand, w - 35, kPanelTop});
-    // Eight boxes of 100 pixels have no room right of the tick for "Entity Edit", nor the group at 800 pixels
-    // for all eight: each is as wide as its caption needs and the group's rest is shared.
-    halcyx::WCheckBox::layOutRow(modeBoxes_, 0, modeGroup_->width(), 0, modeGroup_->height());
     for (halcyx::WWindow* p : panels_)
         if (p)
             p->setRect(Rect{0, kPanelTop, kPanelWidth, h});

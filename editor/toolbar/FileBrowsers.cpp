@@ -8,6 +8,7 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityRecords.h"
 #include "halcyx/file/FilePath.h"
+#include "halcyx/font/Font.h"
 #include "halcyx/gui/WButton.h"
 #include "halcyx/gui/WEditBox.h"
 #include "halcyx/gui/WIntBox.h"
@@ -54,18 +55,20 @@ WFolderBrowserDialog::WFolderBrowserDialog(WWindow* parent, const WideString& ti
 {
     folderIcon_ = imageProxyCache.getProxy(WideString("gui/misc/folder"), 0);
     fileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
-    // The buttons stand on a row of their own under the title strip, so that they cover none of the title.
-    constexpr int32_t top = 22;
-    new WButton(this, Rect{width() - 22, top, width() - 4, top + 18},
-                EventCallback(this, &WFolderBrowserDialog::onClose), WideString("X"));
-    upButton_ = new WButton(this, Rect{width() - 62, top, width() - 26, top + 18},
+    // "X" and "Up" in the title strip's right corner, "Dir" in its left; the title takes the style's light font,
+    // which holds the longest title ("choose mission") centred clear of them.
+    if (Font* lite = style() != nullptr ? style()->liteFont() : nullptr)
+        titleText()->setFont(lite);
+    new WButton(this, Rect{width() - 22, 4, width() - 4, 22}, EventCallback(this, &WFolderBrowserDialog::onClose),
+                WideString("X"));
+    upButton_ = new WButton(this, Rect{width() - 50, 4, width() - 26, 22},
                             EventCallback(this, &WFolderBrowserDialog::onUp), WideString("Up"));
     WideString lower = filter_;
     lower.toLower();
     if (lower == WideString(".ent"))
-        dirButton_ = new WButton(this, Rect{4, top, 44, top + 18}, EventCallback(this, &WFolderBrowserDialog::onDir),
+        dirButton_ = new WButton(this, Rect{4, 4, 44, 22}, EventCallback(this, &WFolderBrowserDialog::onDir),
                                  WideString("Dir"));
-    list_ = new WListBox(this, Rect{5, top + 26, width() - 5, height() - 5});
+    list_ = new WListBox(this, Rect{5, 30, width() - 5, height() - 5});
     listFolder();
 }
 

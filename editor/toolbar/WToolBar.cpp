@@ -173,8 +173,10 @@ void WToolBar::addRow(int32_t index)
         labelFont = label->style()->normalFont();
     if (labelFont != nullptr)
         labelWidth = std::max(labelWidth, labelFont->measureString(caption).width);
-    // A label too long for the client area takes a narrower font of the style when one holds it.
-    const int32_t labelRoom = area->width() - 4 - 2;
+    // A label too long for its room takes a narrower font of the style when one holds it: beside the control, the
+    // 113 pixels left of the control column; above it (the compact bar, the pickers), the client area's width.
+    const bool above = compact_ || isLeftEdgeKind(row.kind);
+    const int32_t labelRoom = above ? area->width() - 4 - 2 : kLabelMinWidth;
     if (labelFont != nullptr && labelFont->measureString(caption).width > labelRoom && label->style() != nullptr) {
         for (Font* narrower : {label->style()->liteFont(), label->style()->tallThinFont()}) {
             if (narrower != nullptr && narrower->measureString(caption).width <= labelRoom) {

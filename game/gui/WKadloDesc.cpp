@@ -30,7 +30,7 @@ WKadloDesc::WKadloDesc(WWindow* parent, const Point& topLeft)
     descriptionList_ = new WTextList(this, Rect{10, 47, 158, 172}, s ? s->consoleFont() : nullptr);
     // A short description starts under the title, not in the middle of the box.
     descriptionList_->setOption(false);
-    descriptionList_->setColor(ColorVector(20.0f / 255, 20.0f / 255, 0.0f));
+    descriptionList_->setTextColor(ColorVector(20.0f / 255, 20.0f / 255, 0.0f), false);
 }
 
 int32_t WKadloDesc::pictureBoxWidth(int32_t pictureWidth)
@@ -66,9 +66,19 @@ void WKadloDesc::fill(const WideString& title, const WideString& description, co
     const int32_t box = pictureBoxWidth(pictureWidth);
     picture_->setRect(Rect{PanelWidth - box, picture_->rect().top, PanelWidth, picture_->rect().bottom});
 
+    // Dark letters on the pale paper the built-in art lays under the panel.
+    const ColorVector black(0.0f, 0.0f, 0.0f);
+    Style* s = style();
+    if (s != nullptr)
+        title_->setFont(s->tallThinFont());
+    title_->setColor(black);
     title_->setText(title);
     descriptionList_->setWidth(descriptionWidth(box));
+    descriptionList_->setTextColor(black, false);
     descriptionList_->setText(description);
+    if (s != nullptr)
+        note_->setFont(s->consoleFont());
+    note_->setColor(black);
     note_->setText(note);
     invalidate();
 }

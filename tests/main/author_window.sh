@@ -159,8 +159,8 @@ new_action_of_type 13 300
 act_until "trigger dialog with the world text" "click 690 530" 60,104,630,540 50
 # New... again: "Add Objective" (the 21st type: eight notches, its row at y 234), its key left as shown.
 new_action_of_type 8 234
-# "with popup box:": its check box below the label (x 132..160, y 467..480).
-act_until "popup box checked" "click 146 473" 128,462,166,484 5
+# "with popup box:": its check box beside the label, at the control column (x 212..242, y 452..466).
+act_until "popup box checked" "click 227 459" 208,447,246,470 5
 act_until "trigger dialog with the objective" "click 690 530" 60,104,630,540 50
 act_until "trigger list again" "click 690 530" 60,78,630,132 50
 act_until "editor" "click 690 530" 60,60,740,540 2000 230,10=787878 tolerance=24

@@ -40,8 +40,6 @@ constexpr uint8_t kLeftShiftKey = 16;
 constexpr uint8_t kRightShiftKey = 17;
 constexpr uint8_t kLeftCtrlKey = 18;
 constexpr uint8_t kRightCtrlKey = 19;
-// The right edge of the derived-value lines, in the status well (which ends at 294).
-constexpr int32_t kDerivedRight = 290;
 // The derived values shown, in order, with their number form.
 const struct {
     const char* name;
@@ -209,9 +207,12 @@ void WCharacter::buildStatusPanel()
     }
     for (int32_t k = 0; k < DerivedLines; ++k) {
         const WideString key(kDerivedShown[k].name);
-        // Two pixels wider than the status lines, so that a percentage of three digits ("140%") ends inside.
-        auto* line = new WKYVSelectText(this, Rect{StatsX + 170, 162 + 12 * k, StatsX + kDerivedRight, 174 + 12 * k},
-                                        widget, rules(WideString("short_") + key), halcyx::Style::AlignLeft);
+        auto* line = new WKYVSelectText(this, Rect{StatsX + 170, 162 + 12 * k, StatsX + 288, 174 + 12 * k}, widget,
+                                        rules(WideString("short_") + key), halcyx::Style::AlignLeft);
+        // In the style's light font, which holds a percentage of three digits ("140%") in the 31 pixels right of
+        // the value column.
+        if (style() != nullptr)
+            line->setFont(style()->liteFont());
         line->secondColumn = 87;
         keyed(line, key);
         derivedLines_[static_cast<size_t>(k)] = line;

@@ -53,10 +53,8 @@ constexpr uint8_t kTileFloor = 1;
 constexpr uint8_t kTileRoof = 4;
 // The flag of a map object hidden from view.
 constexpr uint16_t kHiddenTileFlag = 0x0200;
-// Where the attack readout stands from the mouse: right of a pointer whose picture reaches this far right of
-// the mouse (the game's cursors, 32 pixels square about their hot spot), the gap further, this far down.
+// Where the attack readout's text is centred from the mouse (the game's attack cursors leave that place clear).
 constexpr Point kAttackReadoutOffset{16, 4};
-constexpr int32_t kAttackReadoutGap = 2;
 
 Entity* pickedEntityAt(MapObjectCore* object)
 {
@@ -323,15 +321,9 @@ void WGameWorld::refreshAttackReadout(Entity& hovered, bool multi)
             colour = ColorVector(1.0f, 0.0f, 0.0f);
         }
     }
-    // The readout starts right of the pointer's picture (its hot spot sits on the mouse), so that the pointer
-    // covers none of its digits; with no picture, at the offset from the mouse.
     const Point mouse = mousePos();
-    int32_t pointerRight = kAttackReadoutOffset.x;
-    if (Cursor* pointer = cursor(); pointer != nullptr && pointer->image() != nullptr)
-        pointerRight = pointer->image()->width() - pointer->hotSpot().x;
-    showReadout(AttackReadout, text,
-                Point{mouse.x + pointerRight + kAttackReadoutGap, mouse.y + kAttackReadoutOffset.y},
-                toColour(colour), false);
+    showReadout(AttackReadout, text, Point{mouse.x + kAttackReadoutOffset.x, mouse.y + kAttackReadoutOffset.y},
+                toColour(colour), true);
 }
 
 WideString WGameWorld::nameText(Entity& hovered, EntityHandle selected)

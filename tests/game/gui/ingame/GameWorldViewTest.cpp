@@ -185,9 +185,9 @@ TEST_F(GameWorldViewTest, TheAttackReadoutShowsForFoesAndForFriendsOnlyWithCtrl)
         }
         if (c.shows) {
             const auto& r = view->readout(WGameWorld::AttackReadout);
-            // Left-aligned right of the pointer (no cursor picture here: 16 pixels from the mouse, 2 more).
-            EXPECT_FALSE(r.centred);
-            EXPECT_EQ(r.at, (Point{view->mousePos().x + 18, view->mousePos().y + 4}));
+            // Centred on the mouse moved by (16, 4).
+            EXPECT_TRUE(r.centred);
+            EXPECT_EQ(r.at, (Point{view->mousePos().x + 16, view->mousePos().y + 4}));
         }
         if (c.forced) {
             // Console green, halved by the failed check of an unarmed test unit.
