@@ -60,7 +60,7 @@ echo "character selection: ok"
 # description's glass and Small Guns' lit tag box. Skill k's tag box lies at
 # 308,68+10k (Doctor the 8th skill, Outdoorsman the 18th); a tagged box shows
 # an amber face, an untagged one the panel's dark green.
-character=(60,50=d9b375 360,452=403311 450,380=0d1a10 312,72=f49f32 tolerance=32)
+character=(60,50=d9b375 360,452=403311 450,380=d8d2bc 312,72=f49f32 tolerance=32)
 tag_on=f0a030
 tag_off=10201a
 doctor_box=(312 142)

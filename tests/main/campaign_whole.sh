@@ -57,7 +57,7 @@ move_to 60 60
 wait_screen "main menu" 40 "xdotool click 1" "${main_menu[@]}"
 click_until "single-player menu" 680 119 main_menu single_menu
 click_until "character selection" 680 119 single_menu selection
-character=(60,50=d9b375 360,452=403311 450,380=0d1a10 tolerance=32)
+character=(60,50=d9b375 360,452=403311 450,380=d8d2bc tolerance=32)
 click_until "character screen of a new character" 190 535 selection character
 
 # The name: a click on the name plate asks it (the box's title plate and its

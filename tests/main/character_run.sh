@@ -21,7 +21,7 @@ enter_first_tutorial
 # The review screen of the first member (points taken from a look at the
 # screenshot): the tab list's glass, the spinners' amber digits, the skill
 # column's green values and the six portraits of the squad panel.
-character=(150,420=0d1a10 450,380=0d1a10 60,50=ecb771 545,69=6bd84b 664,85=798347 744,75=4b4428 664,216=6a5b44
+character=(150,420=0d1a10 450,380=d8d2bc 60,50=ecb771 545,69=6bd84b 664,85=798347 744,75=4b4428 664,216=6a5b44
            744,226=534c2f 664,357=4e472b 744,347=605535 tolerance=24)
 click 276 483
 wait_screen "character screen" 20 "xdotool key h" "${character[@]}"
