@@ -70,6 +70,18 @@ function(kyv_fuzzer name)
   target_include_directories(${name}_seeded PRIVATE ${KYV_ROOT})
   target_compile_definitions(${name}_seeded PRIVATE KYV_FUZZ_DATA_DIR="${CMAKE_BINARY_DIR}/data")
   target_compile_options(${name}_seeded PRIVATE ${KYV_DRIVER_OPTIONS})
+  # The targets compile with the drivers' options, so the libraries' standard
+  # headers do not serve them: they share a copy compiled with their own
+  # options and definition (a target's source compiles in half the time).
+  if(KYV_STANDARD_PCH)
+    if(NOT TARGET kyv_fuzz_pch)
+      _kyv_pch_target(kyv_fuzz_pch "The precompiled standard headers of the fuzz targets."
+                      ${KYV_STANDARD_HEADERS})
+      target_compile_options(kyv_fuzz_pch PRIVATE ${KYV_DRIVER_OPTIONS})
+      target_compile_definitions(kyv_fuzz_pch PRIVATE KYV_FUZZ_DATA_DIR="${CMAKE_BINARY_DIR}/data")
+    endif()
+    target_precompile_headers(${name}_seeded REUSE_FROM kyv_fuzz_pch)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KYV_FUZZ_TARGETS ${name})
   set_property(GLOBAL PROPERTY KYV_FUZZ_FOLDER_${name} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
