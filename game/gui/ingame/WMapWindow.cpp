@@ -517,26 +517,26 @@ void WMapWindow::invalidateDragEdges()
     invalidateRect(Rect{r.left, r.top, r.right + 1, r.top + 1});
 }
 
-bool WMapWindow::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers modifiers)
+bool WMapWindow::passKeyUp(bool (halcyx::WWindow::*deliver)(uint8_t, uint8_t, KeyModifiers), uint8_t keyCode,
+                           uint8_t character, KeyModifiers modifiers)
 {
     halcyx::WWindow* above = parent();
     if (passingKey_ || !hasCapture() || above == nullptr)
         return false;
     passingKey_ = true;
-    const bool taken = above->keyPress(keyCode, character, modifiers);
+    const bool taken = (above->*deliver)(keyCode, character, modifiers);
     passingKey_ = false;
     return taken;
 }
 
+bool WMapWindow::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers modifiers)
+{
+    return passKeyUp(&halcyx::WWindow::keyPress, keyCode, character, modifiers);
+}
+
 bool WMapWindow::onKeyRelease(uint8_t keyCode, uint8_t character, KeyModifiers modifiers)
 {
-    halcyx::WWindow* above = parent();
-    if (passingKey_ || !hasCapture() || above == nullptr)
-        return false;
-    passingKey_ = true;
-    const bool taken = above->keyRelease(keyCode, character, modifiers);
-    passingKey_ = false;
-    return taken;
+    return passKeyUp(&halcyx::WWindow::keyRelease, keyCode, character, modifiers);
 }
 
 uint8_t WMapWindow::onMousePress(const Point& point, uint8_t button, KeyModifiers)

@@ -184,6 +184,9 @@ private:
     bool gliding_ = false;
     halcyx::Timer glideTimer_;
     bool dragging_ = false;
+    // Hands a key on to the parent window while the view holds the mouse (deliver: its press or release).
+    bool passKeyUp(bool (halcyx::WWindow::*deliver)(uint8_t, uint8_t, halcyx::KeyModifiers), uint8_t keyCode,
+                   uint8_t character, halcyx::KeyModifiers modifiers);
     bool passingKey_ = false; // a key handed on to the parent, which routes it back here first
     halcyx::Point dragStart_;
     halcyx::Rect dragRect_{-1, -1, -1, -1};
