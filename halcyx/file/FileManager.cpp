@@ -259,8 +259,7 @@ bool syncAndRename(const std::string& from, const std::string& to)
 
 } // namespace
 
-bool FileManager::commitPaths(const WideString& written, const WideString& target, std::string& from,
-                              std::string& to)
+bool FileManager::commitPaths(const WideString& written, const WideString& target, std::string& from, std::string& to)
 {
     // The target lies beside the written file, on the device that holds it:
     // a file of the same name in a later folder of the search path is not
@@ -358,7 +357,7 @@ void FileManager::rebuildDevices()
 
     String current;
     if (!currentDirectoryRoot(current)) {
-        HX_WARNING("Could not locate current directory");
+        reportErrorAt(warningChannel, "halcyx/file/win32/win32_file_dev", 356, "Could not locate current directory");
         return;
     }
     for (const WideString& wideEntry : searchEntries_) {
@@ -405,7 +404,7 @@ bool FileManager::addCurrentDirectory()
 {
     String current;
     if (!currentDirectoryRoot(current)) {
-        HX_WARNING("Could not locate current directory");
+        reportErrorAt(warningChannel, "halcyx/file/win32/win32_file_dev", 331, "Could not locate current directory");
         return false;
     }
     auto device = makeRef<Win32FileDevice>(current);
@@ -425,11 +424,7 @@ RefPtr<ZipFileDevice> FileManager::mountArchives(FileDevice* folder, const Strin
             continue;
         if (!device)
             device = makeRef<ZipFileDevice>();
-        if (!device->addArchive(archive.get())) {
-            String native;
-            folder->getRealPath(path, native, false);
-            HX_WARNING("Skipped a damaged archive: %s", native.c_str());
-        }
+        device->addArchive(archive.get());
     }
     if (device) {
         device->finishTable();

@@ -147,7 +147,7 @@ RefPtr<File> Win32FileDevice::open(const String& path, OpenMode mode)
         nativeMode = platform::NativeOpenMode::writeKeep;
         break;
     default:
-        HX_WARNING("Bad open flags");
+        reportErrorAt(warningChannel, "halcyx/file/win32/win32_file_dev", 113, "Bad open flags");
         return nullptr;
     }
     const String native = findNativePath(path, nativeMode != platform::NativeOpenMode::read);

@@ -5,6 +5,10 @@
 
 namespace halcyx {
 
+namespace {
+const char* const kSource = "halcyx/file/win32/win32_mmap_file";
+}
+
 Win32MmapFile::~Win32MmapFile()
 {
     close();
@@ -14,11 +18,11 @@ bool Win32MmapFile::open(int descriptor, OpenMode mode)
 {
     close();
     if (descriptor < 0) {
-        HX_WARNING("_getOsfhandle() failed");
+        reportErrorAt(warningChannel, kSource, 25, "_getOsfhandle() failed");
         return false;
     }
     if (mode & openWrite) {
-        HX_WARNING("Memory mapped write currently unsupported");
+        reportErrorAt(warningChannel, kSource, 32, "Memory mapped write currently unsupported");
         return false;
     }
     const int64_t size = platform::nativeFileLength(descriptor);
@@ -26,12 +30,12 @@ bool Win32MmapFile::open(int descriptor, OpenMode mode)
         return false;
     // An empty (or unmeasurable) file has nothing to map.
     if (size <= 0) {
-        HX_WARNING("Failed CreateFileMapping()");
+        reportErrorAt(warningChannel, kSource, 51, "Failed CreateFileMapping()");
         return false;
     }
     void* view = platform::mapNativeFile(descriptor, static_cast<size_t>(size));
     if (!view) {
-        HX_WARNING("Failed MapViewOfFile()");
+        reportErrorAt(warningChannel, kSource, 66, "Failed MapViewOfFile()");
         return false;
     }
     descriptor_ = descriptor;
