@@ -239,13 +239,16 @@ bool Dictionary::parseEntries(const WideString& text, const WideString& name, st
         }
         int32_t lastLine = reader.line();
         if (key.empty()) {
-            HX_WARNING("%s:%d: encountered empty token", reader.name().c_str(), reader.line());
+            reportErrorAt(warningChannel, kDictionarySource, 311, "%s:%d: encountered empty token",
+                          reader.name().c_str(), reader.line());
             reader.skipChar();
         } else if (key == u"=") {
-            HX_WARNING("%s:%d: expected token not =", reader.name().c_str(), reader.line());
+            reportErrorAt(warningChannel, kDictionarySource, 317, "%s:%d: expected token not =", reader.name().c_str(),
+                          reader.line());
             return stop();
         } else if (key[0] == u'{') {
-            HX_WARNING("%s:%d: expected token not {", reader.name().c_str(), reader.line());
+            reportErrorAt(warningChannel, kDictionarySource, 323, "%s:%d: expected token not {", reader.name().c_str(),
+                          reader.line());
             return stop();
         } else if (key[0] == u'#') {
             if (!runCommand(reader))
@@ -281,7 +284,8 @@ bool Dictionary::runCommand(DictionaryTokenizer& reader)
         return false;
     const WideString name = toWide(command);
     if (name.compare(WideString("include")) != 0) {
-        HX_WARNING("%s:%d: invalid #command: %s", reader.name().c_str(), reader.line(), name.toNarrow().c_str());
+        reportErrorAt(warningChannel, kDictionarySource, 277, "%s:%d: invalid #command: %s", reader.name().c_str(),
+                      reader.line(), name.toNarrow().c_str());
         return false;
     }
     std::u16string pathToken;

@@ -120,7 +120,7 @@ bool DictionaryTokenizer::readToken(std::u16string& token)
         while (text_[position_] != 0 && text_[position_] != u'"')
             appendTokenChar(token);
         if (text_[position_] == 0) {
-            HX_WARNING("%s:%d:expected \"", name_.c_str(), line_);
+            reportErrorAt(warningChannel, kDictionarySource, 173, "%s:%d:expected \"", name_.c_str(), line_);
             malformed_ = true;
             return false;
         }
@@ -157,7 +157,9 @@ bool DictionaryTokenizer::readToken(std::u16string& token)
         // is the rest of the text; with nested braces still open the text is
         // malformed.
         if (depth > 0) {
-            HX_WARNING("%s:%d: missing closing brace for opening brace from line: %d", name_.c_str(), line_, openedAt);
+            reportErrorAt(warningChannel, kDictionarySource, 231,
+                          "%s:%d: missing closing brace for opening brace from line: %d", name_.c_str(), line_,
+                          openedAt);
             malformed_ = true;
             return false;
         }

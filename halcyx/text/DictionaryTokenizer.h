@@ -11,6 +11,9 @@
 
 namespace halcyx {
 
+// The source the dictionary reader's parse reports name.
+inline constexpr const char* kDictionarySource = "halcyx/string/dictionary";
+
 class DictionaryTokenizer {
 public:
     // Over a text that ends at its first 0 character; name and first line number for messages.
