@@ -47,7 +47,8 @@ void FilterManager::registerDefaults()
 bool FilterManager::insert(const Filter& filter)
 {
     if (find(filter.name) != nullptr) {
-        HX_WARNING("Filter::insert - there's already a filter called %s", filter.name.toUtf8().c_str());
+        reportErrorAt(warningChannel, "halcyx/image/FilterManager", __LINE__,
+                      "Filter::insert - there's already a filter called %s", filter.name.toUtf8().c_str());
         return false;
     }
     filters_.push_back(filter);

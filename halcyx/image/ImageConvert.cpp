@@ -26,6 +26,12 @@ namespace {
 constexpr int32_t kCopyWarningLimit = 15;
 int32_t g_reportedCopies = 0;
 
+// The sources the reports of each family of operations name.
+const char* const kDrawSource = "halcyx/image/image-draw";
+const char* const kImageSource = "halcyx/image/image";
+const char* const kImage32Source = "halcyx/image/image_32";
+const char* const kImage8GraySource = "halcyx/image/image_8gray";
+
 // Colours of a palette of exactly 256 entries: the given ones, cut, or
 // padded with opaque black.
 std::vector<Color32> colors256(const Palette* palette)
@@ -77,7 +83,8 @@ void moveRows(Image& source, Image& destination, const Rect& src, const Rect& ds
 void copyGeneral(Image& source, Image& destination, const Rect& src, const Rect& dst)
 {
     if (g_reportedCopies < kCopyWarningLimit) {
-        HX_WARNING("Performance issue: unoptimized copyTo(%d x %d) %d", dst.width(), dst.height(), g_reportedCopies);
+        reportErrorAt(warningChannel, kDrawSource, __LINE__, "Performance issue: unoptimized copyTo(%d x %d) %d",
+                      dst.width(), dst.height(), g_reportedCopies);
         ++g_reportedCopies;
     }
     Image::Access sourceAccess(&source);
@@ -303,7 +310,7 @@ int32_t generatePalette(Image& image, int32_t maxColors, Palette& palette)
 
 RefPtr<Image8Gray> createGrayscale(Image& image)
 {
-    HX_WARNING("Performance issue: unoptimized createGrayscale()");
+    reportErrorAt(warningChannel, kImageSource, __LINE__, "Performance issue: unoptimized createGrayscale()");
     RefPtr<Image8Gray> result = makeRef<Image8Gray>(image.size());
     Image::Access sourceAccess(&image);
     if (!sourceAccess.ok()) {
@@ -323,7 +330,7 @@ RefPtr<Image8Gray> createAlpha(Image& image)
 {
     const bool argb = dynamic_cast<Image32*>(&image) != nullptr;
     if (!argb) {
-        HX_WARNING("Performance issue: unoptimized createAlpha()");
+        reportErrorAt(warningChannel, kImageSource, __LINE__, "Performance issue: unoptimized createAlpha()");
     }
     RefPtr<Image8Gray> result = makeRef<Image8Gray>(image.size());
     Image::Access sourceAccess(&image);
@@ -349,7 +356,7 @@ RefPtr<Image8Gray> createAlpha(Image& image)
 
 RefPtr<Image32> createRemoveAlphaBlack(Image& image, Image& alpha)
 {
-    HX_WARNING("Performance issue: unoptimized createRemoveAlphaBlack()");
+    reportErrorAt(warningChannel, kImageSource, __LINE__, "Performance issue: unoptimized createRemoveAlphaBlack()");
     if (alpha.width() != image.width() || alpha.height() != image.height() || alpha.depth() != 8) {
         return nullptr;
     }
@@ -418,9 +425,10 @@ RefPtr<Image8Gray> splitAlpha(Image32& image)
 
 void replaceAlpha(Image32& image, Image& alpha)
 {
-    HX_WARNING("Performance issue: incredibly slow version of replaceAlpha()");
+    reportErrorAt(warningChannel, kImage32Source, __LINE__,
+                  "Performance issue: incredibly slow version of replaceAlpha()");
     if (alpha.width() != image.width() || alpha.height() != image.height()) {
-        HX_WARNING("cannot replace alpha, grayscale is wrong size");
+        reportErrorAt(warningChannel, kImage32Source, __LINE__, "cannot replace alpha, grayscale is wrong size");
         return;
     }
     for (int32_t x = 0; x < image.width(); ++x) {
@@ -446,7 +454,7 @@ RefPtr<Image32> createResized(Image& image, const Size& size)
 {
     const bool argb = dynamic_cast<Image32*>(&image) != nullptr;
     if (!argb) {
-        HX_WARNING("Performance issue: badly unoptimized createResized()");
+        reportErrorAt(warningChannel, kImageSource, __LINE__, "Performance issue: badly unoptimized createResized()");
     }
     RefPtr<Image32> result = makeRef<Image32>(size);
     if (size.width <= 0 || size.height <= 0) {
@@ -501,7 +509,7 @@ Rect findOptimalCropRect(Image& image, uint8_t threshold)
     const bool argb = dynamic_cast<Image32*>(&image) != nullptr;
     const bool grey = dynamic_cast<Image8Gray*>(&image) != nullptr;
     if (!argb && !grey) {
-        HX_WARNING("Performance issue: unoptimized findOptimalCropRect()");
+        reportErrorAt(warningChannel, kImageSource, __LINE__, "Performance issue: unoptimized findOptimalCropRect()");
     }
     int32_t left = image.width();
     int32_t top = image.height();
@@ -558,7 +566,7 @@ RefPtr<Image> createCompatible(const Image& image, const Size& size)
         result->setPalette(palette.get());
         return result;
     }
-    HX_WARNING("Performance issue: default createCompatible()");
+    reportErrorAt(warningChannel, kImageSource, __LINE__, "Performance issue: default createCompatible()");
     return makeRef<Image32>(size);
 }
 
@@ -578,12 +586,13 @@ void separateOverlays(Image8Gray& base, std::span<Image8Gray* const> overlays)
 {
     for (Image8Gray* overlay : overlays) {
         if (overlay == nullptr) {
-            HX_FATAL("An alpha image does not exist");
+            reportErrorAt(fatalChannel, kImage8GraySource, __LINE__, "An alpha image does not exist");
             return;
         }
         if (overlay->width() != base.width() || overlay->height() != base.height()) {
             // Refused rather than fatal: a badly sized layer must not end the program.
-            HX_WARNING("One of the alpha images was not the same size as the standard image");
+            reportErrorAt(warningChannel, kImage8GraySource, __LINE__,
+                          "One of the alpha images was not the same size as the standard image");
             return;
         }
     }

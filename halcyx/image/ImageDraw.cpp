@@ -100,7 +100,8 @@ void fillGeneral(Image& image, const Rect& area, const Color32& colour)
 {
     const uint32_t a = colour.a;
     if (a == 255) {
-        HX_WARNING("Performance issue: unoptimized rect()");
+        reportErrorAt(warningChannel, "halcyx/image/image-primitive", __LINE__,
+                      "Performance issue: unoptimized rect()");
     }
     for (int32_t y = area.top; y < area.bottom; ++y) {
         for (int32_t x = area.left; x < area.right; ++x) {

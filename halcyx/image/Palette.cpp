@@ -246,7 +246,7 @@ uint32_t Palette::findColor(const Color32& colour)
         }
         return lookup_[cell] - 1u;
     }
-    HX_WARNING("Performance issue: call to findColor()");
+    reportErrorAt(warningChannel, "halcyx/image/palette", __LINE__, "Performance issue: call to findColor()");
     return findColorExhaustive(colour);
 }
 

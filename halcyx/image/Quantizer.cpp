@@ -10,6 +10,8 @@ namespace halcyx {
 
 namespace {
 
+const char* const kQuantizeSource = "halcyx/image/quantize";
+
 constexpr int32_t kRedCells = 64;
 constexpr int32_t kGreenCells = 64;
 constexpr int32_t kBlueCells = 32;
@@ -156,7 +158,7 @@ Palette& Quantizer::generatePalette(Image& image, int32_t n)
     } else if (image.depth() == 24) {
         countImage24(image, m);
     } else {
-        HX_WARNING("Performance issue: unoptimized generatePalette()");
+        reportErrorAt(warningChannel, kQuantizeSource, __LINE__, "Performance issue: unoptimized generatePalette()");
         countImage(image, m);
     }
 
@@ -182,7 +184,8 @@ Palette& Quantizer::generatePaletteForImages(std::span<Image* const> images, int
         if (image->format().isArgb32()) {
             countImage32(*image, m);
         } else {
-            HX_WARNING("Performance issue: unoptimized generatePalette(), image no: %d", static_cast<int>(i));
+            reportErrorAt(warningChannel, kQuantizeSource, __LINE__,
+                          "Performance issue: unoptimized generatePalette(), image no: %d", static_cast<int>(i));
             countImage(*image, m);
         }
     }
