@@ -17,6 +17,10 @@ namespace halcyx {
 
 namespace {
 
+// Every report of the importer names its loader's source.
+const char* const kSource = "halcyx/sprite/anim_loader";
+#define IMPORT_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)
+
 // Alpha at or below which a pixel does not count as visible when cropping.
 constexpr uint8_t kCropThreshold = 25;
 // Colours of a layer palette.
@@ -113,7 +117,7 @@ bool AnimationImporter::loadFolder(const WideString& path, Status& status)
     const auto total = static_cast<int32_t>(names.size());
     for (int32_t i = 0; i < total; ++i) {
         if (!loadSegment(makePath(folder, names[size_t(i)], WideString()))) {
-            HX_WARNING("error loading segment");
+            IMPORT_WARNING("error loading segment");
             return false;
         }
         if (!advance(status, i + 1, total))
@@ -130,22 +134,22 @@ bool AnimationImporter::loadSegment(const WideString& path)
     splitPath(path, nullptr, &name, nullptr);
     std::vector<WideString> parts;
     if (name.split(WideString("_"), parts) != 4) {
-        HX_WARNING("too many substrings, animation png does not comply with naming standard");
+        IMPORT_WARNING("too many substrings, animation png does not comply with naming standard");
         return false;
     }
     int32_t rotation = 0;
     if (!readInteger(parts[2], rotation)) {
-        HX_WARNING("could not extract rotation, animation png does not comply with naming standard");
+        IMPORT_WARNING("could not extract rotation, animation png does not comply with naming standard");
         return false;
     }
     int32_t frameNumber = 0;
     if (!readInteger(parts[3], frameNumber)) {
-        HX_WARNING("could not extract frame, animation png does not comply with naming standard");
+        IMPORT_WARNING("could not extract frame, animation png does not comply with naming standard");
         return false;
     }
     // The grid has cells only for rotations 0 and up, and a segment holds 16 bits.
     if (rotation < 0 || rotation > kMaxGridIndex) {
-        HX_WARNING("rotation %d out of range, animation png does not comply with naming standard", rotation);
+        IMPORT_WARNING("rotation %d out of range, animation png does not comply with naming standard", rotation);
         return false;
     }
 
@@ -155,7 +159,7 @@ bool AnimationImporter::loadSegment(const WideString& path)
     else
         frameCounter_ = 0;
     if (frameCounter_ > kMaxGridIndex) {
-        HX_WARNING("more than %d frames of one rotation and layer", kMaxGridIndex + 1);
+        IMPORT_WARNING("more than %d frames of one rotation and layer", kMaxGridIndex + 1);
         return false;
     }
     lastRotation_ = rotation;
@@ -171,7 +175,7 @@ bool AnimationImporter::loadSegment(const WideString& path)
     segments_.emplace_back();
     const int32_t layer = Sprite::layerIndex(layerName);
     if (layer < 0) {
-        HX_WARNING("Invalid segment name %s", layerName.c_str());
+        IMPORT_WARNING("Invalid segment name %s", layerName.c_str());
         return false;
     }
     AnimationSegment& segment = segments_.back();
@@ -205,7 +209,7 @@ RefPtr<Image> AnimationImporter::loadPicture(const WideString& path)
     RefPtr<Image> image = imageFormatManager.loadImage(path);
     // The alpha split works on the engine's ARGB layout, which every 32-bit reader delivers.
     if (!image || image->depth() != 32 || !dynamic_cast<Image32*>(image.get())) {
-        HX_WARNING("could not open file %s", path.toNarrow().c_str());
+        IMPORT_WARNING("could not open file %s", path.toNarrow().c_str());
         return {};
     }
     return image;
@@ -237,7 +241,7 @@ bool AnimationImporter::extractAlpha(Status& status)
         if (auto* image = dynamic_cast<Image32*>(segment.image.get())) {
             segment.alpha = splitAlpha(*image);
             if (!segment.alpha) {
-                HX_WARNING("error creating alpha channel");
+                IMPORT_WARNING("error creating alpha channel");
                 return false;
             }
         }
@@ -265,8 +269,8 @@ bool AnimationImporter::processOverlays(Status& status)
                 if (!first) {
                     first = alpha;
                 } else if (alpha->width() != first->width() || alpha->height() != first->height()) {
-                    HX_WARNING("layer images of frame %d, rotation %d differ in size", static_cast<int>(f),
-                               static_cast<int>(r));
+                    IMPORT_WARNING("layer images of frame %d, rotation %d differ in size", static_cast<int>(f),
+                                   static_cast<int>(r));
                     return false;
                 }
             }

@@ -96,7 +96,7 @@ bool SpriteAnimation::read(BIStream& in)
             if (in.failed())
                 return false;
             if (int64_t(cell.extent.right) - cell.extent.left < 0 || int64_t(cell.extent.bottom) - cell.extent.top < 0)
-                HX_WARNING("Sprite with bad screen extents");
+                reportErrorAt(warningChannel, "halcyx/sprite/sprite_data", __LINE__, "Sprite with bad screen extents");
         }
     }
     return !in.failed();
