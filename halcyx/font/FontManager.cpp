@@ -43,7 +43,8 @@ Font* FontManager::createFont(const WideString& name, int32_t spacing, const Wid
         font = AntiFont::create(name, imagePath, palettised.get(), alpha.get());
     }
     if (!font) {
-        HX_FATAL("failed creation of font: %s", name.toUtf8().c_str());
+        reportErrorAt(fatalChannel, "halcyx/font/font_manager", __LINE__, "failed creation of font: %s",
+                      name.toUtf8().c_str());
         return nullptr;
     }
     // Every font advances one pixel past its glyphs; the caller's spacing

@@ -85,7 +85,7 @@ TEST_F(FontManagerTest, AFontImageThatDoesNotLoadIsFatal)
     EXPECT_EQ(font, nullptr);
     ASSERT_EQ(g_fatal.size(), 1u);
     EXPECT_NE(g_fatal[0].find("failed creation of font: font_gone"), std::string::npos);
-    EXPECT_NE(g_fatal[0].find("halcyx/font/FontManager.cpp"), std::string::npos);
+    EXPECT_EQ(g_fatal[0].rfind("halcyx/font/font_manager(", 0), 0u) << g_fatal[0];
     EXPECT_TRUE(fontManager.fonts().empty());
 }
 
