@@ -44,7 +44,7 @@ void FileProcessor::scan(const WideString& folder, const WideString& extension, 
 {
     halcyx::FolderListing listing;
     if (!listFolder(folder, listing)) {
-        HX_WARNING("getFolder failed");
+        halcyx::reportErrorAt(halcyx::warningChannel, "common/file_processor", __LINE__, "getFolder failed");
         return;
     }
     // Every name the listing holds is taken, one a device lists again as well.

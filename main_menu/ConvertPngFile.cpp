@@ -43,7 +43,7 @@ bool convertPngFile(const WideString& path)
 
     halcyx::RefPtr<halcyx::Image> picture = loadPicture(path);
     if (!picture) {
-        HX_WARNING("Couldn't open png");
+        halcyx::reportErrorAt(halcyx::warningChannel, "main_menu", __LINE__, "Couldn't open png");
         return true;
     }
     halcyx::RefPtr<halcyx::ImageZAR> zar = halcyx::ImageZAR::constructFromImage(picture.get(), 0);

@@ -35,10 +35,10 @@ kyv::WGrapher* placeGrapher(WWindowManager& root)
 // The log window with a few warnings of a run, low on the screen.
 void placeLog(WWindowManager& root)
 {
-    for (const char* line : {"main_menu/ConvertPngFile.cpp(48): warning: Couldn't open png\n",
-                             "common/FileProcessor.cpp(53): warning: getFolder failed\n",
-                             "halcyx/imageformat/ImageFormatManager.cpp(93): warning: Could not match file format "
-                             "with any implemented device\n"})
+    for (const char* line :
+         {"main_menu(46): warning: Couldn't open png\n", "common/file_processor(47): warning: getFolder failed\n",
+          "halcyx/imageformat/ImageFormatManager.cpp(93): warning: Could not match file format "
+          "with any implemented device\n"})
         kyv::addLogLine(WideString(line));
     auto* log = new kyv::WLog(&root);
     log->moveTo(Point{0, root.height() - log->height()});
