@@ -10,6 +10,10 @@
 
 namespace halcyx {
 
+namespace {
+const char* const kSource = "halcyx/display/display_manager";
+}
+
 DisplayManager displayManager;
 
 DisplayManager::~DisplayManager()
@@ -25,25 +29,25 @@ WideString DisplayManager::className() const
 bool DisplayManager::create()
 {
     if (!eventManager.isCreated()) {
-        HX_FATAL("eventManager not created");
+        reportErrorAt(fatalChannel, kSource, 40, "eventManager not created");
         return false;
     }
     if (!forceGdi && !forceDirectX3 && allowDirectX7 && dd7Init())
         return true;
 
     // Also when DirectDraw 7 was left out by an option.
-    HX_WARNING("Failed to init DirectX7, trying version 3");
+    reportErrorAt(warningChannel, kSource, 49, "Failed to init DirectX7, trying version 3");
     if (frameSleepMilliseconds < 1)
         frameSleepMilliseconds = 1;
 
     if (!forceGdi && dd3Init())
         return true;
 
-    HX_WARNING("Failed to initialise DirectX3, trying GDI");
+    reportErrorAt(warningChannel, kSource, 57, "Failed to initialise DirectX3, trying GDI");
     if (gdiInit())
         return true;
 
-    HX_WARNING("Failed to initialise GDI");
+    reportErrorAt(warningChannel, kSource, 62, "Failed to initialise GDI");
     return false;
 }
 

@@ -24,7 +24,8 @@ bool RenderManager::create()
 
     bool failed = false;
     if (!directX7RenderInit(*this)) {
-        HX_WARNING("Could not create a DirectX7RenderDevice onCreate()");
+        reportErrorAt(warningChannel, "halcyx/render/render_manager", 38,
+                      "Could not create a DirectX7RenderDevice onCreate()");
         failed = true;
     }
     // The software device is registered after the hardware one: the fallback

@@ -15,6 +15,8 @@ namespace halcyx {
 
 namespace {
 
+const char* const kSource = "halcyx/display/directx3/dd3_display";
+
 // Set while a rebuild of this class runs (window messages may ask for another).
 bool g_rebuilding = false;
 
@@ -82,7 +84,7 @@ bool DD3Display::setMode(int32_t width, int32_t height, int32_t bitsPerPixel)
         if (r.width == width && r.height == height)
             return setMode(r);
     }
-    HX_WARNING("Couldn't find mode: %d,%d : %d", width, height, bitsPerPixel);
+    reportErrorAt(warningChannel, kSource, 335, "Couldn't find mode: %d,%d : %d", width, height, bitsPerPixel);
     return false;
 }
 
@@ -197,7 +199,7 @@ RefPtr<DisplaySurface> DD3Display::createOffscreen(int32_t width, int32_t height
     RefPtr<DisplaySurface> surface =
         driver_->createSurface(width, height, nullptr, videoMemory ? SurfaceMemory::video : SurfaceMemory::system);
     if (!surface && videoMemory) {
-        HX_WARNING("failed to create surface in video memory");
+        reportErrorAt(warningChannel, kSource, 547, "failed to create surface in video memory");
         surface = driver_->createSurface(width, height, nullptr, SurfaceMemory::system);
     }
     if (surface && clear)
@@ -212,7 +214,7 @@ bool DD3Display::createPrimaryBlitWindowed(int32_t width, int32_t height)
         return false;
     back_ = createOffscreen(width, height, true, true);
     if (!back_) {
-        HX_WARNING("failed to create blitting backbuffer");
+        reportErrorAt(warningChannel, kSource, 620, "failed to create blitting backbuffer");
         primary_ = nullptr;
         return false;
     }
@@ -228,7 +230,7 @@ bool DD3Display::createPrimaryFlip()
     // The chain's back buffer: a surface of the screen's size that the screen's picture comes from.
     back_ = createOffscreen(primary_->width(), primary_->height(), true, false);
     if (!back_) {
-        HX_WARNING("Could not get attached backbuffer");
+        reportErrorAt(warningChannel, kSource, 663, "Could not get attached backbuffer");
         primary_ = nullptr;
         return false;
     }
@@ -253,20 +255,21 @@ bool DD3Display::rebuildBuffers()
         currentMode_.width = client.width();
         currentMode_.height = client.height();
         if (currentMode_.width < 1 || currentMode_.height < 1) {
-            HX_WARNING("Invalid windowed mode dimensions (%d,%d)", currentMode_.width, currentMode_.height);
+            reportErrorAt(warningChannel, kSource, 236, "Invalid windowed mode dimensions (%d,%d)", currentMode_.width,
+                          currentMode_.height);
             return false;
         }
         if (!driver_->setCooperativeLevel(desktop, false)) {
-            HX_WARNING("Could not set cooperative level");
+            reportErrorAt(warningChannel, kSource, 243, "Could not set cooperative level");
             return false;
         }
         if (!createPrimaryBlitWindowed(currentMode_.width, currentMode_.height)) {
-            HX_WARNING("Could not create primary blitting surfaces");
+            reportErrorAt(warningChannel, kSource, 250, "Could not create primary blitting surfaces");
             return false;
         }
         // The screen surface is clipped to the window it was made for.
         if (!window().hasWindow()) {
-            HX_WARNING("Could not associate clipper with window handle");
+            reportErrorAt(warningChannel, kSource, 266, "Could not associate clipper with window handle");
             return false;
         }
         pageFlipped_ = false;
@@ -275,15 +278,15 @@ bool DD3Display::rebuildBuffers()
         const bool held = driver_->setCooperativeLevel(desktop, true);
         window().setBusy(false);
         if (!held) {
-            HX_WARNING("Could not set cooperative level");
+            reportErrorAt(warningChannel, kSource, 205, "Could not set cooperative level");
             return false;
         }
         if (!driver_->setDisplayMode(currentMode_.width, currentMode_.height, currentMode_.bitsPerPixel)) {
-            HX_WARNING("Could not set display mode");
+            reportErrorAt(warningChannel, kSource, 214, "Could not set display mode");
             return false;
         }
         if (!createPrimaryFlip()) {
-            HX_WARNING("Could not create primary flipping surfaces");
+            reportErrorAt(warningChannel, kSource, 221, "Could not create primary flipping surfaces");
             return false;
         }
         pageFlipped_ = true;
@@ -291,7 +294,7 @@ bool DD3Display::rebuildBuffers()
 
     software_ = back_;
     if (!back_) {
-        HX_WARNING("Could not create software blitting surface");
+        reportErrorAt(warningChannel, kSource, 284, "Could not create software blitting surface");
         return false;
     }
     backBuffer_ = createDD3SurfaceImage(software_.get());

@@ -9,6 +9,8 @@ namespace halcyx {
 
 namespace {
 
+const char* const kSource = "halcyx/display/directx3/dd3_init";
+
 int g_deviceCount = 0;
 // Set when an adapter refused the DirectX 3 interface.
 bool g_failed = false;
@@ -28,11 +30,11 @@ bool dd3ModeCallback(const SurfaceDescription& mode, DD3DisplayDevice& device)
 bool directDrawEnumerate3Callback(const AdapterDescription& adapter)
 {
     if (!adapter.opens) {
-        HX_WARNING("Can't create DDraw during enumeration!");
+        reportErrorAt(warningChannel, kSource, 129, "Can't create DDraw during enumeration!");
         return true;
     }
     if (!adapter.hasDirectDraw2) {
-        HX_WARNING("Can't query IDirectDraw4 during enumeration!");
+        reportErrorAt(warningChannel, kSource, 136, "Can't query IDirectDraw4 during enumeration!");
         g_failed = true;
         return true;
     }
@@ -69,9 +71,9 @@ bool dd3Init()
     const DisplaySystem& system = displaySystem();
     // Only reported: the adapters are enumerated through the plain entry point.
     if (!system.moduleLoaded)
-        HX_WARNING("Can't load DDRAW.DLL!");
+        reportErrorAt(warningChannel, kSource, 222, "Can't load DDRAW.DLL!");
     else if (!system.hasEnumerateEx)
-        HX_WARNING("Can't GetProcAddress() for DirectDrawEnumerateExA");
+        reportErrorAt(warningChannel, kSource, 217, "Can't GetProcAddress() for DirectDrawEnumerateExA");
 
     for (const AdapterDescription& adapter : system.adapters) {
         if (!directDrawEnumerate3Callback(adapter))

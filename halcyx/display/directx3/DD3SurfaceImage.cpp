@@ -4,6 +4,10 @@
 
 namespace halcyx {
 
+namespace {
+const char* const kSource = "halcyx/display/directx3/dd3_image";
+}
+
 DD3Image16::DD3Image16(DisplaySurface* surface, const PixelFormat& format, const Size& size)
     : SurfaceImage<Image16>(surface, format, size)
 {
@@ -16,7 +20,7 @@ WideString DD3Image16::className() const
 
 void DD3Image16::reportLockFailure() const
 {
-    HX_WARNING("couldn't lock surface");
+    reportErrorAt(warningChannel, kSource, 62, "couldn't lock surface");
 }
 
 DD3Image32::DD3Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size)
@@ -30,7 +34,7 @@ WideString DD3Image32::className() const
 
 void DD3Image32::reportLockFailure() const
 {
-    HX_WARNING("couldn't lock surface");
+    reportErrorAt(warningChannel, kSource, 62, "couldn't lock surface");
 }
 
 DD3Image32Masked::DD3Image32Masked(DisplaySurface* surface, const PixelFormat& format, const Size& size)
@@ -45,7 +49,7 @@ WideString DD3Image32Masked::className() const
 
 void DD3Image32Masked::reportLockFailure() const
 {
-    HX_WARNING("couldn't lock surface");
+    reportErrorAt(warningChannel, kSource, 62, "couldn't lock surface");
 }
 
 RefPtr<Image> createDD3SurfaceImage(DisplaySurface* surface)

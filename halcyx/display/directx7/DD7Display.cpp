@@ -26,6 +26,10 @@ namespace halcyx {
 
 namespace {
 
+// The sources the display's reports name: its buffers and scenes, and its textures.
+const char* const kDisplaySource = "halcyx/display/directx7/dd7_display";
+const char* const kTextureSource = "halcyx/display/directx7/dd7_display_tex";
+
 // Set while a present runs: a rebuild then would pull the surfaces away under it.
 bool g_presenting = false;
 // Set while a rebuild of this class runs (window messages may ask for another).
@@ -361,7 +365,7 @@ int32_t DD7Display::beginScene()
     }
     if (!device3D_) {
         inScene_ = false;
-        HX_WARNING("No device to beginScene on");
+        reportErrorAt(warningChannel, kDisplaySource, 1122, "No device to beginScene on");
         return kSceneFailed;
     }
     // The device's frame is always open for drawing: a scene only brackets it.
@@ -379,7 +383,7 @@ int32_t DD7Display::endScene()
 {
     if (render_) {
         if (!device3D_) {
-            HX_WARNING("No device to endScene on");
+            reportErrorAt(warningChannel, kDisplaySource, 1091, "No device to endScene on");
             return kSceneFailed;
         }
         // The device draws off screen: ending the scene puts what it drew
@@ -491,7 +495,7 @@ RefPtr<DisplaySurface> DD7Display::createSurfaceInMemory(int32_t width, int32_t 
         return nullptr;
     RefPtr<DisplaySurface> surface = driver_->createSurface(width, height, layout, memory);
     if (!surface) {
-        HX_WARNING("Failed in createSurfaceDdsd");
+        reportErrorAt(warningChannel, kDisplaySource, 1717, "Failed in createSurfaceDdsd");
         return nullptr;
     }
     if (flags & kSurfaceClear)
@@ -509,7 +513,7 @@ RefPtr<DisplaySurface> DD7Display::createSurface(int32_t width, int32_t height, 
         memory = SurfaceMemory::system;
     RefPtr<DisplaySurface> surface = createSurfaceInMemory(width, height, memory, flags, layout);
     if (!surface && (flags & kSurfaceVideoMemory)) {
-        HX_WARNING("failed to create surface in video memory");
+        reportErrorAt(warningChannel, kDisplaySource, 1543, "failed to create surface in video memory");
         const uint32_t retry = (flags & ~kSurfaceVideoMemory) | kSurfaceSystemMemory;
         surface = createSurfaceInMemory(width, height, SurfaceMemory::system, retry, layout);
     }
@@ -520,12 +524,12 @@ bool DD7Display::createPrimaryWindowed(int32_t width, int32_t height, uint32_t f
 {
     primary_ = driver_->createScreenSurface(width, height);
     if (!primary_) {
-        HX_FATAL("Failed to create primaryBlit surfaces");
+        reportErrorAt(fatalChannel, kDisplaySource, 1664, "Failed to create primaryBlit surfaces");
         return false;
     }
     back_ = createSurface(width, height, (flags & kSurface3DDevice) | kSurfaceVideoMemory | kSurfaceClear, nullptr);
     if (!back_) {
-        HX_WARNING("failed to create blitting backbuffer for windowed mode");
+        reportErrorAt(warningChannel, kDisplaySource, 1657, "failed to create blitting backbuffer for windowed mode");
         primary_ = nullptr;
         return false;
     }
@@ -541,7 +545,7 @@ bool DD7Display::createPrimaryFullscreen(uint32_t flags)
     const SurfaceDescription d = primary_->description();
     back_ = createSurface(d.width, d.height, (flags & kSurface3DDevice) | kSurfaceVideoMemory | kSurfaceClear, nullptr);
     if (!back_) {
-        HX_WARNING("failed to create blitting backbuffer for fullscreen");
+        reportErrorAt(warningChannel, kDisplaySource, 1692, "failed to create blitting backbuffer for fullscreen");
         primary_ = nullptr;
         return false;
     }
@@ -553,7 +557,7 @@ RefPtr<DisplaySurface> DD7Display::createSystemSurface()
     const SurfaceDescription d = back_->description();
     RefPtr<DisplaySurface> surface = createSurface(d.width, d.height, kSurfaceSystemMemory | kSurfaceClear, nullptr);
     if (!surface)
-        HX_WARNING("failed to create system memory buffer");
+        reportErrorAt(warningChannel, kDisplaySource, 1573, "failed to create system memory buffer");
     return surface;
 }
 
@@ -598,7 +602,8 @@ bool DD7Display::buildDirect3DSide()
     // The Direct3D object: the window's hardware drawing service.
     if (!driver_ || !driver_->adapter().hasDirect3D || !platform::HardwareCanvas::probe().available) {
         device_->setHardwareRasterization(false);
-        HX_WARNING("Failed to create IDirect3D7 in DD7Display::recreateBuffers\n");
+        reportErrorAt(warningChannel, kDisplaySource, 848,
+                      "Failed to create IDirect3D7 in DD7Display::recreateBuffers\n");
         lastResult_ = kResultNoDirectDraw;
         destroy();
         return false;
@@ -611,13 +616,14 @@ bool DD7Display::buildDirect3DSide()
     auto device = std::make_unique<platform::HardwareCanvas>();
     const bool wantsZBuffer = renderState_.zBufferSurfaces && !renderState_.zBufferlessHSR;
     if (!device->open(window().desktopWindow(), width, height)) {
-        HX_WARNING("Failed to create IDirect3DDevice7 in DD7Display::recreateBuffers\n");
+        reportErrorAt(warningChannel, kDisplaySource, 920,
+                      "Failed to create IDirect3DDevice7 in DD7Display::recreateBuffers\n");
         lastResult_ = kResultDirect3DDevice;
         destroy();
         return false;
     }
     if (wantsZBuffer && !device->caps().depthBuffer) {
-        HX_WARNING("Failed to create Z buffer");
+        reportErrorAt(warningChannel, kDisplaySource, 908, "Failed to create Z buffer");
         lastResult_ = kResultZBuffer;
         destroy();
         return false;
@@ -634,7 +640,7 @@ bool DD7Display::buildDirect3DSide()
         textureFormats_.push_back(format);
     }
     if (textureFormats_.empty()) {
-        HX_WARNING("Failed to enumerate 3D texture formats");
+        reportErrorAt(warningChannel, kDisplaySource, 930, "Failed to enumerate 3D texture formats");
         lastResult_ = kResultTextureFormats;
         destroy();
         return false;
@@ -738,7 +744,7 @@ RefPtr<DD7Texture> DD7Display::createTextureFromPixels(uint32_t* pixels, int32_t
         }
     }
     if (!format) {
-        HX_WARNING("Could not find format to create surface for ImageZAR");
+        reportErrorAt(warningChannel, kTextureSource, 1027, "Could not find format to create surface for ImageZAR");
         return nullptr;
     }
 
@@ -820,13 +826,13 @@ int32_t DD7Display::writeTexturePixels(const TextureFormat& format, const uint32
     uint8_t* texels = nullptr;
     int32_t texelPitch = 0;
     if (!surface.lock(texels, texelPitch)) {
-        HX_WARNING("Could not lock surface for write");
+        reportErrorAt(warningChannel, kTextureSource, 512, "Could not lock surface for write");
         return -1;
     }
     packTexturePixels(format, pixels, pitch, std::min(width, surface.width()), std::min(height, surface.height()),
                       texels, texelPitch, surface.width(), surface.height());
     if (!surface.unlock()) {
-        HX_WARNING("Could not unlock surface after write");
+        reportErrorAt(warningChannel, kTextureSource, 528, "Could not unlock surface after write");
         return -2;
     }
     return 0;
@@ -872,7 +878,7 @@ RefPtr<DD7Texture> DD7Display::createTextureFromZAR(const ImageZAR* image)
     RefPtr<Image32> decoded =
         image ? image->decodeToImage32(Rect{0, 0, image->width(), image->height()}) : RefPtr<Image32>();
     if (!decoded) {
-        HX_WARNING("createImage32WithAlpha failed");
+        reportErrorAt(warningChannel, kTextureSource, 1268, "createImage32WithAlpha failed");
         return nullptr;
     }
     Image::Access access(decoded.get());
@@ -894,7 +900,7 @@ RefPtr<DD7Texture> DD7Display::createFontTexture(Image* fontImage, std::vector<G
     const std::vector<int32_t> boundaries = findGlyphColumns(pixels.data(), imageWidth);
     const FontGlyphLayout layout = packFontGlyphs(boundaries, fontImage->height());
     if (!layout.complete)
-        HX_WARNING("Could not build font texture");
+        reportErrorAt(warningChannel, kTextureSource, 142, "Could not build font texture");
     if (layout.cellX.empty())
         return nullptr;
 
@@ -951,7 +957,7 @@ RefPtr<DD7Texture> DD7Display::restoreTexture(RefPtr<DD7Texture> texture)
 bool DD7Display::rebuildBuffers()
 {
     if (g_presenting) {
-        HX_FATAL("DD7Display::recreateBuffers during flush()\n");
+        reportErrorAt(fatalChannel, kDisplaySource, 634, "DD7Display::recreateBuffers during flush()\n");
         return false;
     }
     textureCount_ = 0;
@@ -960,7 +966,7 @@ bool DD7Display::rebuildBuffers()
     driver_ = dd7CreateExAvailable() ? DisplayDriver::open(device_->adapter().guid) : nullptr;
     if (!driver_) {
         if (dd7CreateExAvailable())
-            HX_WARNING("Failed to create DirectDraw7 interface\n");
+            reportErrorAt(warningChannel, kDisplaySource, 1493, "Failed to create DirectDraw7 interface\n");
         lastResult_ = kResultNoDirectDraw;
         destroy();
         return false;
@@ -973,26 +979,27 @@ bool DD7Display::rebuildBuffers()
         currentMode_.width = client.width();
         currentMode_.height = client.height();
         if (currentMode_.width < 1 || currentMode_.height < 1) {
-            HX_WARNING("Invalid windowed mode dimensions (%d,%d)", currentMode_.width, currentMode_.height);
+            reportErrorAt(warningChannel, kDisplaySource, 735, "Invalid windowed mode dimensions (%d,%d)",
+                          currentMode_.width, currentMode_.height);
             lastResult_ = kResultEmptyWindow;
             destroy();
             return false;
         }
         if (!driver_->setCooperativeLevel(desktop, false)) {
-            HX_WARNING("Could not set cooperative level");
+            reportErrorAt(warningChannel, kDisplaySource, 746, "Could not set cooperative level");
             lastResult_ = kResultCooperativeLevel;
             destroy();
             return false;
         }
         if (!createPrimaryWindowed(currentMode_.width, currentMode_.height, flags3D)) {
-            HX_FATAL("Could not create primary blitting surfaces");
+            reportErrorAt(fatalChannel, kDisplaySource, 756, "Could not create primary blitting surfaces");
             lastResult_ = kResultWindowedSurfaces;
             destroy();
             return false;
         }
         // The screen surface is clipped to the window it was made for.
         if (!window().hasWindow()) {
-            HX_WARNING("Could not associate clipper with window handle");
+            reportErrorAt(warningChannel, kDisplaySource, 775, "Could not associate clipper with window handle");
             lastResult_ = kResultClipperWindow;
             destroy();
             return false;
@@ -1002,19 +1009,19 @@ bool DD7Display::rebuildBuffers()
         const bool held = driver_->setCooperativeLevel(desktop, true);
         window().setBusy(false);
         if (!held) {
-            HX_WARNING("Could not set cooperative level");
+            reportErrorAt(warningChannel, kDisplaySource, 696, "Could not set cooperative level");
             lastResult_ = kResultCooperativeLevel;
             destroy();
             return false;
         }
         if (!driver_->setDisplayMode(currentMode_.width, currentMode_.height, currentMode_.bitsPerPixel)) {
-            HX_WARNING("Could not set display mode");
+            reportErrorAt(warningChannel, kDisplaySource, 708, "Could not set display mode");
             lastResult_ = kResultDisplayMode;
             destroy();
             return false;
         }
         if (!createPrimaryFullscreen(flags3D)) {
-            HX_FATAL("Could not create primary and back surfaces");
+            reportErrorAt(fatalChannel, kDisplaySource, 718, "Could not create primary and back surfaces");
             lastResult_ = kResultFullscreenSurfaces;
             destroy();
             return false;
@@ -1027,7 +1034,7 @@ bool DD7Display::rebuildBuffers()
     } else {
         softwareSurface_ = createSystemSurface();
         if (!softwareSurface_) {
-            HX_WARNING("Could not create software blitting surface");
+            reportErrorAt(warningChannel, kDisplaySource, 800, "Could not create software blitting surface");
             lastResult_ = kResultSoftwareSurface;
             destroy();
             return false;

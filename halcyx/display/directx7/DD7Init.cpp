@@ -12,6 +12,8 @@ namespace halcyx {
 
 namespace {
 
+const char* const kSource = "halcyx/display/directx7/dd7_init";
+
 // The DirectDraw 7 creation entry point was found (kept for the displays).
 bool g_createEx = false;
 // Devices registered by the running enumeration.
@@ -66,11 +68,11 @@ bool direct3DDeviceCallback(const Device3DDescription& d3d, const DD7AdapterReco
 bool directDrawEnumerate7Callback(const AdapterDescription& adapter)
 {
     if (!g_createEx) {
-        HX_WARNING("No DirectDrawCreateEx\n");
+        reportErrorAt(warningChannel, kSource, 339, "No DirectDrawCreateEx\n");
         return false;
     }
     if (!adapter.opens) {
-        HX_WARNING("Can't create DDraw7 device during enumeration!");
+        reportErrorAt(warningChannel, kSource, 345, "Can't create DDraw7 device during enumeration!");
         return true;
     }
 
@@ -98,7 +100,7 @@ bool directDrawEnumerate7Callback(const AdapterDescription& adapter)
     }
 
     if (!adapter.hasDirect3D) {
-        HX_WARNING("Can't query IDirect3D7 interface during enumeration!");
+        reportErrorAt(warningChannel, kSource, 435, "Can't query IDirect3D7 interface during enumeration!");
     } else {
         for (const Device3DDescription& d3d : adapter.devices3D) {
             if (!direct3DDeviceCallback(d3d, staging, identifier))
@@ -148,16 +150,16 @@ bool dd7Init()
     g_deviceCount = 0;
     const DisplaySystem& system = displaySystem();
     if (!system.moduleLoaded) {
-        HX_WARNING("Can't load DDRAW.DLL!");
+        reportErrorAt(warningChannel, kSource, 488, "Can't load DDRAW.DLL!");
         return false;
     }
     if (!system.hasEnumerateEx) {
-        HX_WARNING("Can't GetProcAddress() for DirectDrawEnumerateExA");
+        reportErrorAt(warningChannel, kSource, 474, "Can't GetProcAddress() for DirectDrawEnumerateExA");
         return false;
     }
     g_createEx = system.hasCreateEx;
     if (!g_createEx) {
-        HX_WARNING("Can't GetProcAddress() for DirectDrawCreateEx");
+        reportErrorAt(warningChannel, kSource, 481, "Can't GetProcAddress() for DirectDrawCreateEx");
         return false;
     }
 
@@ -169,7 +171,7 @@ bool dd7Init()
 
     if (g_deviceCount > 0)
         return true;
-    HX_WARNING("No DirectX7 modes");
+    reportErrorAt(warningChannel, kSource, 501, "No DirectX7 modes");
     return false;
 }
 

@@ -4,6 +4,10 @@
 
 namespace halcyx {
 
+namespace {
+const char* const kSource = "halcyx/display/directx7/dd7_image";
+}
+
 DD7Image16::DD7Image16(DisplaySurface* surface, const PixelFormat& format, const Size& size)
     : SurfaceImage<Image16>(surface, format, size)
 {
@@ -16,7 +20,7 @@ WideString DD7Image16::className() const
 
 void DD7Image16::reportLockFailure() const
 {
-    HX_WARNING("couldn't lock surface");
+    reportErrorAt(warningChannel, kSource, 65, "couldn't lock surface");
 }
 
 DD7Image32::DD7Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size)
@@ -30,7 +34,7 @@ WideString DD7Image32::className() const
 
 void DD7Image32::reportLockFailure() const
 {
-    HX_WARNING("couldn't lock surface");
+    reportErrorAt(warningChannel, kSource, 65, "couldn't lock surface");
 }
 
 DD7Image32Masked::DD7Image32Masked(DisplaySurface* surface, const PixelFormat& format, const Size& size)
@@ -45,7 +49,7 @@ WideString DD7Image32Masked::className() const
 
 void DD7Image32Masked::reportLockFailure() const
 {
-    HX_WARNING("couldn't lock surface");
+    reportErrorAt(warningChannel, kSource, 65, "couldn't lock surface");
 }
 
 RefPtr<Image> createSurfaceImage(DisplaySurface* surface)

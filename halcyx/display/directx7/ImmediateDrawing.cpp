@@ -17,6 +17,8 @@ ClipBox ImmediateDrawing::clipBox;
 
 namespace {
 
+const char* const kSource = "halcyx/display/directx7/dd7_renderdirect";
+
 constexpr int32_t kTileKind = 1;
 
 // The positions the drawing computes address texel corners half a pixel in
@@ -167,13 +169,13 @@ void ImmediateDrawing::drawTile(DD7Display& display, DD7Texture* texture, const 
     if (lastDrawKind != kTileKind) {
         tileBlendRefused_ = applyBlock(display, RenderStateBlock::GTexGA);
         if (tileBlendRefused_ && applyBlock(display, RenderStateBlock::GTexA))
-            HX_WARNING("No render state");
+            reportErrorAt(warningChannel, kSource, 89, "No render state");
         lastDrawKind = kTileKind;
     }
     bool additive = false;
     if ((corner[0] >> 24) < 220 && tileBlendRefused_) {
         // The device cannot fade by vertex alpha: add the tile, darkened by its alpha.
-        applyFirst(display, RenderStateBlock::GTexAddAlpha, RenderStateBlock::GTexAdd);
+        applyFirst(display, kSource, 99, RenderStateBlock::GTexAddAlpha, RenderStateBlock::GTexAdd);
         for (uint32_t& c : corner)
             c = premultiplied(c);
         additive = true;
@@ -256,13 +258,14 @@ bool ImmediateDrawing::applyBlock(DD7Display& display, int32_t block)
     return canvas == nullptr || display.renderState().apply(*canvas, block);
 }
 
-bool ImmediateDrawing::applyFirst(DD7Display& display, int32_t first, int32_t second, int32_t third)
+bool ImmediateDrawing::applyFirst(DD7Display& display, const char* source, long line, int32_t first, int32_t second,
+                                  int32_t third)
 {
     for (const int32_t block : {first, second, third}) {
         if (block != 0 && !applyBlock(display, block))
             return true;
     }
-    HX_WARNING("No render state");
+    reportErrorAt(warningChannel, source, line, "No render state");
     return false;
 }
 

@@ -56,8 +56,10 @@ public:
     // Applies a state block (RenderStateBlock value); true when refused.
     static bool applyBlock(DD7Display& display, int32_t block);
     // Applies the first block the device allows of up to three (0 ends the
-    // list); false and a "No render state" warning when all are refused.
-    static bool applyFirst(DD7Display& display, int32_t first, int32_t second = 0, int32_t third = 0);
+    // list); false and a "No render state" warning, reported with the
+    // caller's source and line, when all are refused.
+    static bool applyFirst(DD7Display& display, const char* source, long line, int32_t first, int32_t second = 0,
+                           int32_t third = 0);
     // Binds a texture (null: none) to a stage.
     static void bindTexture(DD7Display& display, int32_t stage, DD7Texture* texture);
     // Hands vertices to the device as one primitive.

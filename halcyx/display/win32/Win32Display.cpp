@@ -149,7 +149,7 @@ bool Win32Display::recreateBuffers()
     if (bitmap_)
         windowSurface_ = DisplaySurface::createScreen(window().desktopWindow(), clientWidth_, clientHeight_, layout);
     if (!bitmap_ || !windowSurface_) {
-        HX_WARNING("CreateDIBSection failed");
+        reportErrorAt(warningChannel, "halcyx/display/win32/win32_display", 309, "CreateDIBSection failed");
         releaseBuffers();
         window().destroyWindow();
         return false;

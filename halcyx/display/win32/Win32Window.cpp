@@ -13,6 +13,8 @@ namespace halcyx {
 
 namespace {
 
+const char* const kSource = "halcyx/display/win32/win32_window";
+
 using platform::MessageKind;
 
 const char* const kDefaultTitle = "Cindermarch: Skirmark (TM)";
@@ -66,7 +68,7 @@ bool Win32Window::create(const Size& size, Win32WindowDisplay* display, WindowMo
         limitUserSizing(size);
         // Creating the window applies its style as well.
         if (!desktop_.create(title_.toUtf8().c_str(), size.width, size.height, desktopStyle(mode), hideSystemCursor)) {
-            HX_FATAL("failed to create window");
+            reportErrorAt(fatalChannel, kSource, 149, "failed to create window");
             busy_ = false;
             return false;
         }
@@ -186,11 +188,11 @@ void Win32Window::handleMessage(const platform::WindowMessage& m)
         if (display_)
             display_->renderReset();
         if (isWindowed() && display_ && !busy_)
-            rebuildOrFail();
+            rebuildOrFail(885);
         break;
     case MessageKind::desktopChanged:
         if (isWindowed() && display_ && !busy_)
-            rebuildOrFail();
+            rebuildOrFail(885);
         break;
     }
 }
@@ -254,7 +256,7 @@ void Win32Window::focusMessage(bool gained)
     }
     setActive(true);
     if (display_ && !busy_)
-        rebuildOrFail();
+        rebuildOrFail(873);
     // The return also ends the suspension when no Alt release reached the
     // window (the user came back by clicking, or the release went elsewhere).
     if (switchedAway_) {
@@ -263,10 +265,10 @@ void Win32Window::focusMessage(bool gained)
     }
 }
 
-void Win32Window::rebuildOrFail()
+void Win32Window::rebuildOrFail(long reportLine)
 {
     if (!display_->recreateBuffers())
-        HX_FATAL("Could not create display buffers");
+        reportErrorAt(fatalChannel, kSource, reportLine, "Could not create display buffers");
 }
 
 void Win32Window::repaint()
@@ -286,7 +288,7 @@ void Win32Window::onResize(int32_t, int32_t)
         lastGoodClientRect_ = now;
         return;
     }
-    HX_WARNING("recreateBuffers failed - retry last good size");
+    reportErrorAt(warningChannel, kSource, 365, "recreateBuffers failed - retry last good size");
     if (lastGoodClientRect_.width() > 0) {
         // The display takes its size from clientRectOnScreen: hand it the last
         // good rectangle while it rebuilds.
@@ -295,7 +297,7 @@ void Win32Window::onResize(int32_t, int32_t)
         const bool rebuilt = display_->recreateBuffers();
         holdClientRect_ = false;
         if (!rebuilt) {
-            HX_WARNING("recreateBuffers utterly failed");
+            reportErrorAt(warningChannel, kSource, 372, "recreateBuffers utterly failed");
             clientRect_ = now;
         }
     }

@@ -115,8 +115,9 @@ private:
     // Lets the user drag the window down to minimumClientSize, or to the size
     // asked for when that is smaller.
     void limitUserSizing(const Size& size);
-    // Rebuilds the display's buffers on return or a desktop change; a failure is fatal.
-    void rebuildOrFail();
+    // Rebuilds the display's buffers on return or a desktop change; a failure
+    // is fatal, reported with the line of the message that asked.
+    void rebuildOrFail(long reportLine);
 
     platform::DesktopWindow desktop_;
     WideString title_;

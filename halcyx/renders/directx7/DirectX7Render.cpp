@@ -109,7 +109,7 @@ void DirectX7Render::addTileTexture(RefPtr<DD7Texture> texture)
     slots->textures.resize(static_cast<size_t>(texture->slotCount) > slot ? size_t(texture->slotCount) : slot + 1);
     slots->textures[slot] = std::move(texture);
     if (pool.add(key, std::move(slots)) != 1)
-        HX_WARNING("could not add Texture to cache");
+        reportErrorAt(warningChannel, "render/directx7_render/dx7_data_device", 54, "could not add Texture to cache");
 }
 
 void DirectX7Render::makeTileTextures(uint16_t tile, const RenderTileData& data)
@@ -172,7 +172,7 @@ void DirectX7Render::preloadTiles(Status* progress)
 
 float DirectX7Render::tileHitTest(uint16_t tile, const Point& p)
 {
-    return tileCache_ ? tileCache_->alphaAt(tile, p) : 0.0f;
+    return tileCache_ ? tileCache_->alphaAt(tile, p, "halcyx/render/DirectX7_Render/dx7_render", 83) : 0.0f;
 }
 
 // Sprites -----------------------------------------------------------------------

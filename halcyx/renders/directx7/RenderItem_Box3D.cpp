@@ -82,7 +82,8 @@ void RenderItem_Box3D::draw(DD7Display& display)
     for (int32_t i = 0; i < 8; ++i)
         points[i] = corner(i);
     const uint32_t colour = (colour_ & 0x00FFFFFFu) | 0x80000000u;
-    ImmediateDrawing::applyFirst(display, ShadeFAlpha, ShadeVAlpha, Shade);
+    ImmediateDrawing::applyFirst(display, "halcyx/display/directx7/dd7_renderlist", 1187, ShadeFAlpha, ShadeVAlpha,
+                                 Shade);
     ImmediateDrawing::bindTexture(display, 0, nullptr);
 
     // The lines stay inside the clip rectangle and the target.

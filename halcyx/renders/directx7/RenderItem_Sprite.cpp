@@ -11,6 +11,9 @@ namespace halcyx {
 
 namespace {
 
+// The render list's source, which the layers' "No render state" reports name.
+const char* const kListSource = "halcyx/display/directx7/dd7_renderlist";
+
 uint32_t byteOf(float value)
 {
     return static_cast<uint32_t>(toIntChecked(static_cast<double>(value) * 255.0, 0, 255, 0));
@@ -132,17 +135,17 @@ void RenderItem_Sprite::draw(DD7Display& display)
                 ImmediateDrawing::applyBlock(display, GTexGA);
                 colour = argbOf(opacity_, c);
             } else if (opacity_ >= 0.9f) {
-                ImmediateDrawing::applyFirst(display, GTexA);
+                ImmediateDrawing::applyFirst(display, kListSource, 913, GTexA);
                 colour = argbOf(1.0f, c);
             } else {
-                ImmediateDrawing::applyFirst(display, GTexAddAlpha, GTexAdd);
+                ImmediateDrawing::applyFirst(display, kListSource, 907, GTexAddAlpha, GTexAdd);
                 colour = argbOf(1.0f, c * opacity_);
             }
         } else if (gA) {
-            ImmediateDrawing::applyBlock(display, GTexGA);
+            ImmediateDrawing::applyFirst(display, kListSource, 879, GTexGA);
             colour = argbOf(opacity_ * 0.3f, c);
         } else {
-            ImmediateDrawing::applyFirst(display, GTexAddAlpha, GTexAdd);
+            ImmediateDrawing::applyFirst(display, kListSource, 887, GTexAddAlpha, GTexAdd);
             colour = argbOf(1.0f, c * 0.3f);
         }
 

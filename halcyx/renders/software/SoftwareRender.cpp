@@ -171,7 +171,7 @@ void SoftwareRender::preloadTiles(Status* progress)
 
 float SoftwareRender::tileHitTest(uint16_t tile, const Point& p)
 {
-    return tileCache_ ? tileCache_->alphaAt(tile, p) : 0.0f;
+    return tileCache_ ? tileCache_->alphaAt(tile, p, "halcyx/render/software/software_render", 58) : 0.0f;
 }
 
 // Sprites -----------------------------------------------------------------------

@@ -32,11 +32,11 @@ RefPtr<Object> SoftwareTileCache::load(int32_t key)
     return data;
 }
 
-float SoftwareTileCache::alphaAt(uint16_t tile, const Point& p)
+float SoftwareTileCache::alphaAt(uint16_t tile, const Point& p, const char* source, long line)
 {
     const RenderTileData* data = get(tile);
     if (data == nullptr) {
-        HX_WARNING("Missing tile data");
+        reportErrorAt(warningChannel, source, line, "Missing tile data");
         return 0.0f;
     }
     if (data->images().empty() || !data->images()[0])

@@ -18,8 +18,10 @@ public:
     // The tile's pictures, or null for tile 0, a tile beyond the tile set or
     // one whose file cannot be read. The table grows to cover the tile.
     RenderTileData* get(uint16_t tile);
-    // The alpha (0..1) of the tile's first image at the point; "Missing tile data" without it.
-    float alphaAt(uint16_t tile, const Point& p);
+    // The alpha (0..1) of the tile's first image at the point; without the
+    // tile's data 0 and "Missing tile data", reported with the asking
+    // render's source and line.
+    float alphaAt(uint16_t tile, const Point& p, const char* source, long line);
 
     // The map read from.
     RenderMap* map() const { return map_; }

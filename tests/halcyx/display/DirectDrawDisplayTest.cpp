@@ -404,7 +404,9 @@ TEST_F(DirectDrawDisplayTest, ARebuildAskedForWhilePresentingIsFatal)
     dd7.primarySurface()->markLost();
     Region dirty;
     display->present(dirty, nullptr);
-    EXPECT_TRUE(reported("fatal: ") && reported("DD7Display::recreateBuffers during flush()"));
+    EXPECT_TRUE(
+        reported("fatal: halcyx/display/directx7/dd7_display(634): **fatal error**: DD7Display::recreateBuffers "
+                 "during flush()\n"));
     // Outside a present the same rebuild works.
     reports().clear();
     EXPECT_TRUE(dd7.recreateBuffers());
@@ -557,8 +559,8 @@ TEST_F(DirectDrawDisplayTest, TheDirectDraw7DisplayKeepsOnlyTheHardwareRenderWhi
     // Its scene has no Direct3D device here: presenting still shows the frame.
     reports().clear();
     display->present(region, nullptr);
-    EXPECT_TRUE(reported("No device to endScene on"));
-    EXPECT_TRUE(reported("No device to beginScene on"));
+    EXPECT_TRUE(reported("halcyx/display/directx7/dd7_display(1091): warning: No device to endScene on\n"));
+    EXPECT_TRUE(reported("halcyx/display/directx7/dd7_display(1122): warning: No device to beginScene on\n"));
     expectScreen(*display, 8, Rect{}, Color32::black);
     // A rebuild drops the recorded moves.
     EXPECT_TRUE(dd7.recreateBuffers());

@@ -182,8 +182,9 @@ TEST(RenderManager, HardwareDeviceRefusesOtherDisplays)
     EXPECT_FALSE(device->createRender(display.get()));
     warningChannel.setHandler(saved);
     ASSERT_EQ(g_warnings.size(), 1u);
-    EXPECT_NE(g_warnings[0].find("warning: Cannot create DX7 renderer with non dd7Display"), std::string::npos);
-    EXPECT_NE(g_warnings[0].find("halcyx/renders/directx7/DirectX7RenderDevice.cpp"), std::string::npos);
+    EXPECT_EQ(
+        g_warnings[0],
+        "halcyx/render/DirectX7_Render/dx7_device(32): warning: Cannot create DX7 renderer with non dd7Display\n");
 
     // A DirectDraw 7 display whose device has no 3D device rasterising in hardware.
     auto adapter = makeRef<DD7DisplayDevice>(DD7AdapterRecord{});
@@ -195,7 +196,9 @@ TEST(RenderManager, HardwareDeviceRefusesOtherDisplays)
     EXPECT_FALSE(device->createRender(dd7.get()));
     warningChannel.setHandler(saved);
     ASSERT_EQ(g_warnings.size(), 1u);
-    EXPECT_NE(g_warnings[0].find("Cannot create hardware renderer with non hardware display"), std::string::npos);
+    EXPECT_EQ(g_warnings[0],
+              "halcyx/render/DirectX7_Render/dx7_device(39): warning: Cannot create hardware renderer "
+              "with non hardware display\n");
 }
 
 TEST(RenderManager, DeviceList)

@@ -195,7 +195,7 @@ TEST_F(Direct3DSideTest, TheDepthBufferFollowsTheDevicesCapsAndFailsWhenTheCanva
             EXPECT_EQ(d, nullptr);
             auto* dd7 = static_cast<DD7Display*>(display_.get());
             EXPECT_EQ(dd7->lastResult(), DD7Display::kResultZBuffer);
-            EXPECT_TRUE(reported("Failed to create Z buffer"));
+            EXPECT_TRUE(reported("halcyx/display/directx7/dd7_display(908): warning: Failed to create Z buffer\n"));
             EXPECT_EQ(dd7->device3D(), nullptr);
         }
         display_ = nullptr;

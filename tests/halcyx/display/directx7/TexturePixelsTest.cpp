@@ -160,14 +160,15 @@ TEST(TexturePool, KeysAreFiledOnceAndChainsFindTheLatestFirst)
     HashPool pool;
     EXPECT_EQ(pool.flush(), 0);
     EXPECT_EQ(pool.add(1, std::make_unique<TextureSlots>()), -1);
-    EXPECT_TRUE(captured.saw("Attempt to put into uninitialised HashPool"));
+    EXPECT_TRUE(captured.saw("halcyx/display/directx7/dd7_texture(81): warning: Attempt to put into uninitialised "
+                             "HashPool\n"));
 
     pool.init(7);
     auto first = std::make_unique<TextureSlots>();
     TextureSlots* kept = first.get();
     EXPECT_EQ(pool.add(5, std::move(first)), 1);
     EXPECT_EQ(pool.add(5, std::make_unique<TextureSlots>()), 0);
-    EXPECT_TRUE(captured.saw("Key already present on add"));
+    EXPECT_TRUE(captured.saw("halcyx/display/directx7/dd7_texture(95): warning: Key already present on add\n"));
     EXPECT_EQ(pool.find(5), kept);
     EXPECT_EQ(pool.add(12, std::make_unique<TextureSlots>()), 1);
     EXPECT_EQ(pool.find(99), nullptr);

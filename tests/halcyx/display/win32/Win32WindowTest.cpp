@@ -459,7 +459,10 @@ TEST_F(Win32WindowTest, FailedRebuildsAreFatalOnDesktopChangeAndReturn)
             message(mode == WindowMode::fullscreen ? MessageKind::focusGained : MessageKind::desktopChanged);
         display->window().handleMessage(m);
         EXPECT_EQ(display->take().size(), 1u);
-        EXPECT_TRUE(windowReported("**fatal error**: Could not create display buffers"));
+        // Each message names its own line of the window's source.
+        const std::string line = mode == WindowMode::fullscreen ? "873" : "885";
+        EXPECT_TRUE(windowReported("halcyx/display/win32/win32_window(" + line +
+                                   "): **fatal error**: Could not create display buffers\n"));
         g_reports.clear();
     }
 }
@@ -477,7 +480,8 @@ TEST_F(Win32WindowTest, ResizeRetriesTheLastGoodSize)
     display->results = {false, true};
     window.handleMessage(sized(1024, 700));
     EXPECT_EQ(display->take(), (std::vector<std::string>{"rebuild 1024x700", "rebuild 800x600"}));
-    EXPECT_TRUE(windowReported("warning: recreateBuffers failed - retry last good size"));
+    EXPECT_TRUE(windowReported("halcyx/display/win32/win32_window(365): warning: recreateBuffers failed - retry last "
+                               "good size\n"));
     EXPECT_FALSE(windowReported("utterly"));
     EXPECT_EQ(window.clientRectOnScreen().width(), 1024);
 
@@ -485,7 +489,7 @@ TEST_F(Win32WindowTest, ResizeRetriesTheLastGoodSize)
     display->results = {false, false};
     window.handleMessage(sized(1024, 700));
     EXPECT_EQ(display->take(), (std::vector<std::string>{"rebuild 1024x700", "rebuild 800x600"}));
-    EXPECT_TRUE(windowReported("warning: recreateBuffers utterly failed"));
+    EXPECT_TRUE(windowReported("halcyx/display/win32/win32_window(372): warning: recreateBuffers utterly failed\n"));
     EXPECT_EQ(window.clientRectOnScreen().width(), 1024);
 
     // Without a size that ever worked there is nothing to retry.

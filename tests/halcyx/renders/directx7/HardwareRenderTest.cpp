@@ -454,7 +454,7 @@ TEST_F(HardwareRenderTest, RecordsAreDrawnAtTheirScreenPointsWithTexturesMadeOnc
     g_hardwareWarnings.clear();
     EXPECT_EQ(render.tileHitTest(999, Point{1, 1}), 0.0f);
     ASSERT_EQ(g_hardwareWarnings.size(), 1u);
-    EXPECT_NE(g_hardwareWarnings[0].find("Missing tile data"), std::string::npos);
+    EXPECT_EQ(g_hardwareWarnings[0], "halcyx/render/DirectX7_Render/dx7_render(83): warning: Missing tile data\n");
 }
 
 TEST_F(HardwareRenderTest, NamedTexturesKeepTheirGroupsAndComeBackAfterARebuild)

@@ -323,8 +323,7 @@ TEST_F(SoftwareRenderTest, TileHitTestsReadTheFirstImage)
         g_warnings.clear();
         EXPECT_EQ(render->tileHitTest(missing, Point{0, 0}), 0.0f);
         ASSERT_EQ(g_warnings.size(), 1u);
-        EXPECT_NE(g_warnings[0].find("Missing tile data"), std::string::npos);
-        EXPECT_NE(g_warnings[0].find("halcyx/renders/software/SoftwareTileCache.cpp"), std::string::npos);
+        EXPECT_EQ(g_warnings[0], "halcyx/render/software/software_render(58): warning: Missing tile data\n");
     }
     warningChannel.setHandler(saved);
 }
