@@ -11,7 +11,7 @@
 namespace halcyx {
 
 namespace {
-const char* const kSource = "halcyx/display/display_manager";
+const char* const kManagerSource = "halcyx/display/display_manager";
 }
 
 DisplayManager displayManager;
@@ -29,25 +29,25 @@ WideString DisplayManager::className() const
 bool DisplayManager::create()
 {
     if (!eventManager.isCreated()) {
-        reportErrorAt(fatalChannel, kSource, 40, "eventManager not created");
+        reportErrorAt(fatalChannel, kManagerSource, 40, "eventManager not created");
         return false;
     }
     if (!forceGdi && !forceDirectX3 && allowDirectX7 && dd7Init())
         return true;
 
     // Also when DirectDraw 7 was left out by an option.
-    reportErrorAt(warningChannel, kSource, 49, "Failed to init DirectX7, trying version 3");
+    reportErrorAt(warningChannel, kManagerSource, 49, "Failed to init DirectX7, trying version 3");
     if (frameSleepMilliseconds < 1)
         frameSleepMilliseconds = 1;
 
     if (!forceGdi && dd3Init())
         return true;
 
-    reportErrorAt(warningChannel, kSource, 57, "Failed to initialise DirectX3, trying GDI");
+    reportErrorAt(warningChannel, kManagerSource, 57, "Failed to initialise DirectX3, trying GDI");
     if (gdiInit())
         return true;
 
-    reportErrorAt(warningChannel, kSource, 62, "Failed to initialise GDI");
+    reportErrorAt(warningChannel, kManagerSource, 62, "Failed to initialise GDI");
     return false;
 }
 

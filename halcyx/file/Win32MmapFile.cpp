@@ -6,7 +6,7 @@
 namespace halcyx {
 
 namespace {
-const char* const kSource = "halcyx/file/win32/win32_mmap_file";
+const char* const kMmapSource = "halcyx/file/win32/win32_mmap_file";
 }
 
 Win32MmapFile::~Win32MmapFile()
@@ -18,11 +18,11 @@ bool Win32MmapFile::open(int descriptor, OpenMode mode)
 {
     close();
     if (descriptor < 0) {
-        reportErrorAt(warningChannel, kSource, 25, "_getOsfhandle() failed");
+        reportErrorAt(warningChannel, kMmapSource, 25, "_getOsfhandle() failed");
         return false;
     }
     if (mode & openWrite) {
-        reportErrorAt(warningChannel, kSource, 32, "Memory mapped write currently unsupported");
+        reportErrorAt(warningChannel, kMmapSource, 32, "Memory mapped write currently unsupported");
         return false;
     }
     const int64_t size = platform::nativeFileLength(descriptor);
@@ -30,12 +30,12 @@ bool Win32MmapFile::open(int descriptor, OpenMode mode)
         return false;
     // An empty (or unmeasurable) file has nothing to map.
     if (size <= 0) {
-        reportErrorAt(warningChannel, kSource, 51, "Failed CreateFileMapping()");
+        reportErrorAt(warningChannel, kMmapSource, 51, "Failed CreateFileMapping()");
         return false;
     }
     void* view = platform::mapNativeFile(descriptor, static_cast<size_t>(size));
     if (!view) {
-        reportErrorAt(warningChannel, kSource, 66, "Failed MapViewOfFile()");
+        reportErrorAt(warningChannel, kMmapSource, 66, "Failed MapViewOfFile()");
         return false;
     }
     descriptor_ = descriptor;

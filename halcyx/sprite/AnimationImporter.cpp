@@ -18,8 +18,8 @@ namespace halcyx {
 namespace {
 
 // Every report of the importer names its loader's source.
-const char* const kSource = "halcyx/sprite/anim_loader";
-#define IMPORT_WARNING(...) reportErrorAt(warningChannel, kSource, __LINE__, __VA_ARGS__)
+const char* const kLoaderSource = "halcyx/sprite/anim_loader";
+#define IMPORT_WARNING(...) reportErrorAt(warningChannel, kLoaderSource, __LINE__, __VA_ARGS__)
 
 // Alpha at or below which a pixel does not count as visible when cropping.
 constexpr uint8_t kCropThreshold = 25;

@@ -15,7 +15,7 @@ namespace halcyx {
 
 namespace {
 
-const char* const kSource = "halcyx/display/directx3/dd3_display";
+const char* const kDD3DisplaySource = "halcyx/display/directx3/dd3_display";
 
 // Set while a rebuild of this class runs (window messages may ask for another).
 bool g_rebuilding = false;
@@ -84,7 +84,8 @@ bool DD3Display::setMode(int32_t width, int32_t height, int32_t bitsPerPixel)
         if (r.width == width && r.height == height)
             return setMode(r);
     }
-    reportErrorAt(warningChannel, kSource, 335, "Couldn't find mode: %d,%d : %d", width, height, bitsPerPixel);
+    reportErrorAt(warningChannel, kDD3DisplaySource, 335, "Couldn't find mode: %d,%d : %d", width, height,
+                  bitsPerPixel);
     return false;
 }
 
@@ -199,7 +200,7 @@ RefPtr<DisplaySurface> DD3Display::createOffscreen(int32_t width, int32_t height
     RefPtr<DisplaySurface> surface =
         driver_->createSurface(width, height, nullptr, videoMemory ? SurfaceMemory::video : SurfaceMemory::system);
     if (!surface && videoMemory) {
-        reportErrorAt(warningChannel, kSource, 547, "failed to create surface in video memory");
+        reportErrorAt(warningChannel, kDD3DisplaySource, 547, "failed to create surface in video memory");
         surface = driver_->createSurface(width, height, nullptr, SurfaceMemory::system);
     }
     if (surface && clear)
@@ -214,7 +215,7 @@ bool DD3Display::createPrimaryBlitWindowed(int32_t width, int32_t height)
         return false;
     back_ = createOffscreen(width, height, true, true);
     if (!back_) {
-        reportErrorAt(warningChannel, kSource, 620, "failed to create blitting backbuffer");
+        reportErrorAt(warningChannel, kDD3DisplaySource, 620, "failed to create blitting backbuffer");
         primary_ = nullptr;
         return false;
     }
@@ -230,7 +231,7 @@ bool DD3Display::createPrimaryFlip()
     // The chain's back buffer: a surface of the screen's size that the screen's picture comes from.
     back_ = createOffscreen(primary_->width(), primary_->height(), true, false);
     if (!back_) {
-        reportErrorAt(warningChannel, kSource, 663, "Could not get attached backbuffer");
+        reportErrorAt(warningChannel, kDD3DisplaySource, 663, "Could not get attached backbuffer");
         primary_ = nullptr;
         return false;
     }
@@ -255,21 +256,21 @@ bool DD3Display::rebuildBuffers()
         currentMode_.width = client.width();
         currentMode_.height = client.height();
         if (currentMode_.width < 1 || currentMode_.height < 1) {
-            reportErrorAt(warningChannel, kSource, 236, "Invalid windowed mode dimensions (%d,%d)", currentMode_.width,
-                          currentMode_.height);
+            reportErrorAt(warningChannel, kDD3DisplaySource, 236, "Invalid windowed mode dimensions (%d,%d)",
+                          currentMode_.width, currentMode_.height);
             return false;
         }
         if (!driver_->setCooperativeLevel(desktop, false)) {
-            reportErrorAt(warningChannel, kSource, 243, "Could not set cooperative level");
+            reportErrorAt(warningChannel, kDD3DisplaySource, 243, "Could not set cooperative level");
             return false;
         }
         if (!createPrimaryBlitWindowed(currentMode_.width, currentMode_.height)) {
-            reportErrorAt(warningChannel, kSource, 250, "Could not create primary blitting surfaces");
+            reportErrorAt(warningChannel, kDD3DisplaySource, 250, "Could not create primary blitting surfaces");
             return false;
         }
         // The screen surface is clipped to the window it was made for.
         if (!window().hasWindow()) {
-            reportErrorAt(warningChannel, kSource, 266, "Could not associate clipper with window handle");
+            reportErrorAt(warningChannel, kDD3DisplaySource, 266, "Could not associate clipper with window handle");
             return false;
         }
         pageFlipped_ = false;
@@ -278,15 +279,15 @@ bool DD3Display::rebuildBuffers()
         const bool held = driver_->setCooperativeLevel(desktop, true);
         window().setBusy(false);
         if (!held) {
-            reportErrorAt(warningChannel, kSource, 205, "Could not set cooperative level");
+            reportErrorAt(warningChannel, kDD3DisplaySource, 205, "Could not set cooperative level");
             return false;
         }
         if (!driver_->setDisplayMode(currentMode_.width, currentMode_.height, currentMode_.bitsPerPixel)) {
-            reportErrorAt(warningChannel, kSource, 214, "Could not set display mode");
+            reportErrorAt(warningChannel, kDD3DisplaySource, 214, "Could not set display mode");
             return false;
         }
         if (!createPrimaryFlip()) {
-            reportErrorAt(warningChannel, kSource, 221, "Could not create primary flipping surfaces");
+            reportErrorAt(warningChannel, kDD3DisplaySource, 221, "Could not create primary flipping surfaces");
             return false;
         }
         pageFlipped_ = true;
@@ -294,7 +295,7 @@ bool DD3Display::rebuildBuffers()
 
     software_ = back_;
     if (!back_) {
-        reportErrorAt(warningChannel, kSource, 284, "Could not create software blitting surface");
+        reportErrorAt(warningChannel, kDD3DisplaySource, 284, "Could not create software blitting surface");
         return false;
     }
     backBuffer_ = createDD3SurfaceImage(software_.get());

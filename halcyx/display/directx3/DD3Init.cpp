@@ -9,7 +9,7 @@ namespace halcyx {
 
 namespace {
 
-const char* const kSource = "halcyx/display/directx3/dd3_init";
+const char* const kDD3InitSource = "halcyx/display/directx3/dd3_init";
 
 int g_deviceCount = 0;
 // Set when an adapter refused the DirectX 3 interface.
@@ -30,11 +30,11 @@ bool dd3ModeCallback(const SurfaceDescription& mode, DD3DisplayDevice& device)
 bool directDrawEnumerate3Callback(const AdapterDescription& adapter)
 {
     if (!adapter.opens) {
-        reportErrorAt(warningChannel, kSource, 129, "Can't create DDraw during enumeration!");
+        reportErrorAt(warningChannel, kDD3InitSource, 129, "Can't create DDraw during enumeration!");
         return true;
     }
     if (!adapter.hasDirectDraw2) {
-        reportErrorAt(warningChannel, kSource, 136, "Can't query IDirectDraw4 during enumeration!");
+        reportErrorAt(warningChannel, kDD3InitSource, 136, "Can't query IDirectDraw4 during enumeration!");
         g_failed = true;
         return true;
     }
@@ -71,9 +71,9 @@ bool dd3Init()
     const DisplaySystem& system = displaySystem();
     // Only reported: the adapters are enumerated through the plain entry point.
     if (!system.moduleLoaded)
-        reportErrorAt(warningChannel, kSource, 222, "Can't load DDRAW.DLL!");
+        reportErrorAt(warningChannel, kDD3InitSource, 222, "Can't load DDRAW.DLL!");
     else if (!system.hasEnumerateEx)
-        reportErrorAt(warningChannel, kSource, 217, "Can't GetProcAddress() for DirectDrawEnumerateExA");
+        reportErrorAt(warningChannel, kDD3InitSource, 217, "Can't GetProcAddress() for DirectDrawEnumerateExA");
 
     for (const AdapterDescription& adapter : system.adapters) {
         if (!directDrawEnumerate3Callback(adapter))

@@ -5,7 +5,7 @@
 namespace halcyx {
 
 namespace {
-const char* const kSource = "halcyx/display/directx3/dd3_image";
+const char* const kDD3ImageSource = "halcyx/display/directx3/dd3_image";
 }
 
 DD3Image16::DD3Image16(DisplaySurface* surface, const PixelFormat& format, const Size& size)
@@ -20,7 +20,7 @@ WideString DD3Image16::className() const
 
 void DD3Image16::reportLockFailure() const
 {
-    reportErrorAt(warningChannel, kSource, 62, "couldn't lock surface");
+    reportErrorAt(warningChannel, kDD3ImageSource, 62, "couldn't lock surface");
 }
 
 DD3Image32::DD3Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size)
@@ -34,7 +34,7 @@ WideString DD3Image32::className() const
 
 void DD3Image32::reportLockFailure() const
 {
-    reportErrorAt(warningChannel, kSource, 62, "couldn't lock surface");
+    reportErrorAt(warningChannel, kDD3ImageSource, 62, "couldn't lock surface");
 }
 
 DD3Image32Masked::DD3Image32Masked(DisplaySurface* surface, const PixelFormat& format, const Size& size)
@@ -49,7 +49,7 @@ WideString DD3Image32Masked::className() const
 
 void DD3Image32Masked::reportLockFailure() const
 {
-    reportErrorAt(warningChannel, kSource, 62, "couldn't lock surface");
+    reportErrorAt(warningChannel, kDD3ImageSource, 62, "couldn't lock surface");
 }
 
 RefPtr<Image> createDD3SurfaceImage(DisplaySurface* surface)

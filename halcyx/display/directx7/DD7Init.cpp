@@ -12,7 +12,7 @@ namespace halcyx {
 
 namespace {
 
-const char* const kSource = "halcyx/display/directx7/dd7_init";
+const char* const kDD7InitSource = "halcyx/display/directx7/dd7_init";
 
 // The DirectDraw 7 creation entry point was found (kept for the displays).
 bool g_createEx = false;
@@ -68,11 +68,11 @@ bool direct3DDeviceCallback(const Device3DDescription& d3d, const DD7AdapterReco
 bool directDrawEnumerate7Callback(const AdapterDescription& adapter)
 {
     if (!g_createEx) {
-        reportErrorAt(warningChannel, kSource, 339, "No DirectDrawCreateEx\n");
+        reportErrorAt(warningChannel, kDD7InitSource, 339, "No DirectDrawCreateEx\n");
         return false;
     }
     if (!adapter.opens) {
-        reportErrorAt(warningChannel, kSource, 345, "Can't create DDraw7 device during enumeration!");
+        reportErrorAt(warningChannel, kDD7InitSource, 345, "Can't create DDraw7 device during enumeration!");
         return true;
     }
 
@@ -100,7 +100,7 @@ bool directDrawEnumerate7Callback(const AdapterDescription& adapter)
     }
 
     if (!adapter.hasDirect3D) {
-        reportErrorAt(warningChannel, kSource, 435, "Can't query IDirect3D7 interface during enumeration!");
+        reportErrorAt(warningChannel, kDD7InitSource, 435, "Can't query IDirect3D7 interface during enumeration!");
     } else {
         for (const Device3DDescription& d3d : adapter.devices3D) {
             if (!direct3DDeviceCallback(d3d, staging, identifier))
@@ -150,16 +150,16 @@ bool dd7Init()
     g_deviceCount = 0;
     const DisplaySystem& system = displaySystem();
     if (!system.moduleLoaded) {
-        reportErrorAt(warningChannel, kSource, 488, "Can't load DDRAW.DLL!");
+        reportErrorAt(warningChannel, kDD7InitSource, 488, "Can't load DDRAW.DLL!");
         return false;
     }
     if (!system.hasEnumerateEx) {
-        reportErrorAt(warningChannel, kSource, 474, "Can't GetProcAddress() for DirectDrawEnumerateExA");
+        reportErrorAt(warningChannel, kDD7InitSource, 474, "Can't GetProcAddress() for DirectDrawEnumerateExA");
         return false;
     }
     g_createEx = system.hasCreateEx;
     if (!g_createEx) {
-        reportErrorAt(warningChannel, kSource, 481, "Can't GetProcAddress() for DirectDrawCreateEx");
+        reportErrorAt(warningChannel, kDD7InitSource, 481, "Can't GetProcAddress() for DirectDrawCreateEx");
         return false;
     }
 
@@ -171,7 +171,7 @@ bool dd7Init()
 
     if (g_deviceCount > 0)
         return true;
-    reportErrorAt(warningChannel, kSource, 501, "No DirectX7 modes");
+    reportErrorAt(warningChannel, kDD7InitSource, 501, "No DirectX7 modes");
     return false;
 }
 

@@ -5,7 +5,7 @@
 namespace halcyx {
 
 namespace {
-const char* const kSource = "halcyx/display/directx7/dd7_image";
+const char* const kDD7ImageSource = "halcyx/display/directx7/dd7_image";
 }
 
 DD7Image16::DD7Image16(DisplaySurface* surface, const PixelFormat& format, const Size& size)
@@ -20,7 +20,7 @@ WideString DD7Image16::className() const
 
 void DD7Image16::reportLockFailure() const
 {
-    reportErrorAt(warningChannel, kSource, 65, "couldn't lock surface");
+    reportErrorAt(warningChannel, kDD7ImageSource, 65, "couldn't lock surface");
 }
 
 DD7Image32::DD7Image32(DisplaySurface* surface, const Size& size) : SurfaceImage<Image32>(surface, size)
@@ -34,7 +34,7 @@ WideString DD7Image32::className() const
 
 void DD7Image32::reportLockFailure() const
 {
-    reportErrorAt(warningChannel, kSource, 65, "couldn't lock surface");
+    reportErrorAt(warningChannel, kDD7ImageSource, 65, "couldn't lock surface");
 }
 
 DD7Image32Masked::DD7Image32Masked(DisplaySurface* surface, const PixelFormat& format, const Size& size)
@@ -49,7 +49,7 @@ WideString DD7Image32Masked::className() const
 
 void DD7Image32Masked::reportLockFailure() const
 {
-    reportErrorAt(warningChannel, kSource, 65, "couldn't lock surface");
+    reportErrorAt(warningChannel, kDD7ImageSource, 65, "couldn't lock surface");
 }
 
 RefPtr<Image> createSurfaceImage(DisplaySurface* surface)

@@ -6,7 +6,7 @@
 namespace halcyx {
 
 namespace {
-const char* const kSource = "halcyx/display/directx7/dd7_texture";
+const char* const kPoolSource = "halcyx/display/directx7/dd7_texture";
 }
 
 int32_t TextureSlots::releaseAll()
@@ -42,13 +42,13 @@ void HashPool::init(int32_t n)
 int32_t HashPool::add(uint32_t key, std::unique_ptr<TextureSlots> value)
 {
     if (buckets_.empty()) {
-        reportErrorAt(warningChannel, kSource, 81, "Attempt to put into uninitialised HashPool");
+        reportErrorAt(warningChannel, kPoolSource, 81, "Attempt to put into uninitialised HashPool");
         return -1;
     }
     std::unique_ptr<Node>& head = buckets_[key % static_cast<uint32_t>(buckets_.size())];
     for (Node* n = head.get(); n; n = n->next.get()) {
         if (n->key == key) {
-            reportErrorAt(warningChannel, kSource, 95, "Key already present on add");
+            reportErrorAt(warningChannel, kPoolSource, 95, "Key already present on add");
             return 0;
         }
     }

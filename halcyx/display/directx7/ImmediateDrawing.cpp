@@ -17,7 +17,7 @@ ClipBox ImmediateDrawing::clipBox;
 
 namespace {
 
-const char* const kSource = "halcyx/display/directx7/dd7_renderdirect";
+const char* const kDirectSource = "halcyx/display/directx7/dd7_renderdirect";
 
 constexpr int32_t kTileKind = 1;
 
@@ -169,13 +169,13 @@ void ImmediateDrawing::drawTile(DD7Display& display, DD7Texture* texture, const 
     if (lastDrawKind != kTileKind) {
         tileBlendRefused_ = applyBlock(display, RenderStateBlock::GTexGA);
         if (tileBlendRefused_ && applyBlock(display, RenderStateBlock::GTexA))
-            reportErrorAt(warningChannel, kSource, 89, "No render state");
+            reportErrorAt(warningChannel, kDirectSource, 89, "No render state");
         lastDrawKind = kTileKind;
     }
     bool additive = false;
     if ((corner[0] >> 24) < 220 && tileBlendRefused_) {
         // The device cannot fade by vertex alpha: add the tile, darkened by its alpha.
-        applyFirst(display, kSource, 99, RenderStateBlock::GTexAddAlpha, RenderStateBlock::GTexAdd);
+        applyFirst(display, kDirectSource, 99, RenderStateBlock::GTexAddAlpha, RenderStateBlock::GTexAdd);
         for (uint32_t& c : corner)
             c = premultiplied(c);
         additive = true;

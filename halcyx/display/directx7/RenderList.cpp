@@ -14,14 +14,14 @@
 namespace halcyx {
 
 namespace {
-const char* const kSource = "halcyx/display/directx7/dd7_renderlist";
+const char* const kRenderListSource = "halcyx/display/directx7/dd7_renderlist";
 }
 
 void RenderList::begin(DD7Display& display, const Region& region)
 {
     platform::HardwareCanvas* canvas = display.device3D();
     if (canvas == nullptr) {
-        reportErrorAt(fatalChannel, kSource, 501, "No D3D device");
+        reportErrorAt(fatalChannel, kRenderListSource, 501, "No D3D device");
         return;
     }
     if (display.hasZBuffer()) {
@@ -53,7 +53,7 @@ void RenderList::addString(std::unique_ptr<RenderItem> item)
 bool RenderList::flush(DD7Display& display)
 {
     if (display.device3D() == nullptr) {
-        reportErrorAt(fatalChannel, kSource, 542, "No 3D device");
+        reportErrorAt(fatalChannel, kRenderListSource, 542, "No 3D device");
         clear();
         return false;
     }
@@ -75,11 +75,11 @@ void RenderList::drawCursorMarker(DD7Display& display)
 {
     platform::HardwareCanvas* canvas = display.device3D();
     if (canvas == nullptr) {
-        reportErrorAt(fatalChannel, kSource, 452, "No 3D device");
+        reportErrorAt(fatalChannel, kRenderListSource, 452, "No 3D device");
         return;
     }
     if (ImmediateDrawing::applyBlock(display, Shade))
-        reportErrorAt(warningChannel, kSource, 472, "No render state");
+        reportErrorAt(warningChannel, kRenderListSource, 472, "No render state");
     ImmediateDrawing::bindTexture(display, 0, nullptr);
     const platform::CanvasState& state = canvas->state();
     canvas->setDepth(state.depthTest, state.depthWrite, platform::CanvasCompare::always);

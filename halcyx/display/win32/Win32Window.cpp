@@ -13,7 +13,7 @@ namespace halcyx {
 
 namespace {
 
-const char* const kSource = "halcyx/display/win32/win32_window";
+const char* const kWindowSource = "halcyx/display/win32/win32_window";
 
 using platform::MessageKind;
 
@@ -68,7 +68,7 @@ bool Win32Window::create(const Size& size, Win32WindowDisplay* display, WindowMo
         limitUserSizing(size);
         // Creating the window applies its style as well.
         if (!desktop_.create(title_.toUtf8().c_str(), size.width, size.height, desktopStyle(mode), hideSystemCursor)) {
-            reportErrorAt(fatalChannel, kSource, 149, "failed to create window");
+            reportErrorAt(fatalChannel, kWindowSource, 149, "failed to create window");
             busy_ = false;
             return false;
         }
@@ -268,7 +268,7 @@ void Win32Window::focusMessage(bool gained)
 void Win32Window::rebuildOrFail(long reportLine)
 {
     if (!display_->recreateBuffers())
-        reportErrorAt(fatalChannel, kSource, reportLine, "Could not create display buffers");
+        reportErrorAt(fatalChannel, kWindowSource, reportLine, "Could not create display buffers");
 }
 
 void Win32Window::repaint()
@@ -288,7 +288,7 @@ void Win32Window::onResize(int32_t, int32_t)
         lastGoodClientRect_ = now;
         return;
     }
-    reportErrorAt(warningChannel, kSource, 365, "recreateBuffers failed - retry last good size");
+    reportErrorAt(warningChannel, kWindowSource, 365, "recreateBuffers failed - retry last good size");
     if (lastGoodClientRect_.width() > 0) {
         // The display takes its size from clientRectOnScreen: hand it the last
         // good rectangle while it rebuilds.
@@ -297,7 +297,7 @@ void Win32Window::onResize(int32_t, int32_t)
         const bool rebuilt = display_->recreateBuffers();
         holdClientRect_ = false;
         if (!rebuilt) {
-            reportErrorAt(warningChannel, kSource, 372, "recreateBuffers utterly failed");
+            reportErrorAt(warningChannel, kWindowSource, 372, "recreateBuffers utterly failed");
             clientRect_ = now;
         }
     }

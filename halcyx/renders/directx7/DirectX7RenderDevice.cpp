@@ -9,7 +9,7 @@
 namespace halcyx {
 
 namespace {
-const char* const kSource = "halcyx/render/DirectX7_Render/dx7_device";
+const char* const kDeviceSource = "halcyx/render/DirectX7_Render/dx7_device";
 }
 
 RefPtr<Render> DirectX7RenderDevice::createRender(Display* display)
@@ -17,12 +17,12 @@ RefPtr<Render> DirectX7RenderDevice::createRender(Display* display)
     DD7Display* dd7 =
         display && display->name() == WideString("dd7Display") ? dynamic_cast<DD7Display*>(display) : nullptr;
     if (!dd7) {
-        reportErrorAt(warningChannel, kSource, 32, "Cannot create DX7 renderer with non dd7Display");
+        reportErrorAt(warningChannel, kDeviceSource, 32, "Cannot create DX7 renderer with non dd7Display");
         return nullptr;
     }
     const DD7DisplayDevice* device = dd7->device();
     if (!device || !device->has3DDevice() || !device->hardwareRasterization()) {
-        reportErrorAt(warningChannel, kSource, 39, "Cannot create hardware renderer with non hardware display");
+        reportErrorAt(warningChannel, kDeviceSource, 39, "Cannot create hardware renderer with non hardware display");
         return nullptr;
     }
     return makeRef<DirectX7Render>(dd7, this);

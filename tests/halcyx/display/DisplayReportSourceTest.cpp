@@ -41,13 +41,25 @@ TEST_F(DisplayReportSource, TheFallbackChainNamesEachStepsSourceAndLine)
     const Case cases[] = {
         {"-dx3", false, true, none, {dx7Failed}},
         {"-gdi", true, false, none, {dx7Failed, dx3Failed}},
-        {"no DirectX 7 entry point", false, false, [](DisplaySystem& s) { s.hasCreateEx = false; },
+        {"no DirectX 7 entry point",
+         false,
+         false,
+         [](DisplaySystem& s) { s.hasCreateEx = false; },
          {warning(kInit7, 481, "Can't GetProcAddress() for DirectDrawCreateEx"), dx7Failed}},
-        {"no enumeration entry point", false, true, [](DisplaySystem& s) { s.hasEnumerateEx = false; },
-         {dx7Failed, warning(kInit3, 217, "Can't GetProcAddress() for DirectDrawEnumerateExA"), dx3Failed}},
-        {"no DirectDraw module", false, false, [](DisplaySystem& s) { s.moduleLoaded = false; },
+        {"no extended enumeration entry point",
+         false,
+         false,
+         [](DisplaySystem& s) { s.hasEnumerateEx = false; },
+         {warning(kInit7, 474, "Can't GetProcAddress() for DirectDrawEnumerateExA"), dx7Failed,
+          warning(kInit3, 217, "Can't GetProcAddress() for DirectDrawEnumerateExA")}},
+        {"no DirectDraw module",
+         false,
+         false,
+         [](DisplaySystem& s) { s.moduleLoaded = false; },
          {warning(kInit7, 488, "Can't load DDRAW.DLL!"), dx7Failed, warning(kInit3, 222, "Can't load DDRAW.DLL!")}},
-        {"every adapter refuses", false, false,
+        {"every adapter refuses",
+         false,
+         false,
          [](DisplaySystem& s) {
              for (AdapterDescription& a : s.adapters)
                  a.opens = false;
@@ -55,7 +67,10 @@ TEST_F(DisplayReportSource, TheFallbackChainNamesEachStepsSourceAndLine)
          {warning(kInit7, 345, "Can't create DDraw7 device during enumeration!"),
           warning(kInit7, 501, "No DirectX7 modes"), dx7Failed,
           warning(kInit3, 129, "Can't create DDraw during enumeration!"), dx3Failed}},
-        {"no DirectX 3 interface", false, true, [](DisplaySystem& s) { s.adapters[0].hasDirectDraw2 = false; },
+        {"no DirectX 3 interface",
+         false,
+         true,
+         [](DisplaySystem& s) { s.adapters[0].hasDirectDraw2 = false; },
          {dx7Failed, warning(kInit3, 136, "Can't query IDirectDraw4 during enumeration!"), dx3Failed}},
     };
     for (const Case& c : cases) {

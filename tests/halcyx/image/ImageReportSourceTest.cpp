@@ -21,6 +21,7 @@
 #include "ImagingTestSupport.h"
 
 using namespace halcyx;
+using namespace imaging_test;
 
 namespace {
 
@@ -36,7 +37,7 @@ RefPtr<Image8Gray> grey(int32_t w, int32_t h)
 RefPtr<Image24> opaque24(int32_t w, int32_t h)
 {
     auto image = makeRef<Image24>(Size{w, h});
-    fill(*image, Color32::red);
+    imaging_test::fill(*image, Color32::red);
     return image;
 }
 
@@ -54,7 +55,7 @@ TEST(ImageReportSource, EachReportNamesTheSourceOfItsOperation)
 {
     auto source32 = filled32(3, 2, Color32::rgb(1, 2, 3, 200));
     auto masked = makeRef<Image32Masked>(PixelFormat(32, 0xFF, 0xFF00, 0xFF0000), Size{2, 2});
-    fill(*masked, Color32::blue);
+    imaging_test::fill(*masked, Color32::blue);
     RefPtr<ImageZAR> zar = ImageZAR::constructFromImage(source32.get(), 0);
     ASSERT_TRUE(zar);
     const Filter twice = [] {
@@ -70,7 +71,10 @@ TEST(ImageReportSource, EachReportNamesTheSourceOfItsOperation)
         const char* text;
     };
     const Case cases[] = {
-        {"general copy", [&] { copyTo(*source32, *opaque24(3, 2), Point{0, 0}, nullptr, nullptr); },
+        {"general copy",
+         [&] {
+             copyTo(*source32, *opaque24(3, 2), Point{0, 0}, nullptr, nullptr);
+         },
          "halcyx/image/image-draw", "Performance issue: unoptimized copyTo(3 x 2) 0"},
         {"grey levels", [&] { createGrayscale(*source32); }, "halcyx/image/image",
          "Performance issue: unoptimized createGrayscale()"},
@@ -78,20 +82,29 @@ TEST(ImageReportSource, EachReportNamesTheSourceOfItsOperation)
          "Performance issue: unoptimized createAlpha()"},
         {"alpha over black", [&] { createRemoveAlphaBlack(*source32, *grey(3, 2)); }, "halcyx/image/image",
          "Performance issue: unoptimized createRemoveAlphaBlack()"},
-        {"general resize", [&] { createResized(*opaque24(2, 2), Size{3, 3}); }, "halcyx/image/image",
-         "Performance issue: badly unoptimized createResized()"},
+        {"general resize",
+         [&] {
+             createResized(*opaque24(2, 2), Size{3, 3});
+         },
+         "halcyx/image/image", "Performance issue: badly unoptimized createResized()"},
         {"general crop", [&] { findOptimalCropRect(*opaque24(2, 2), 0); }, "halcyx/image/image",
          "Performance issue: unoptimized findOptimalCropRect()"},
         {"default compatible image",
-         [&] { createCompatible(*zar, Size{2, 2}); },
+         [&] {
+             createCompatible(*zar, Size{2, 2});
+         },
          "halcyx/image/image", "Performance issue: default createCompatible()"},
         {"wrong sized overlay",
          [&] {
-             std::vector<Image8Gray*> overlays{grey(2, 1).get()};
+             RefPtr<Image8Gray> narrow = grey(2, 1);
+             std::vector<Image8Gray*> overlays{narrow.get()};
              separateOverlays(*grey(3, 1), overlays);
          },
          "halcyx/image/image_8gray", "One of the alpha images was not the same size as the standard image"},
-        {"opaque general fill", [&] { drawRect(*grey(4, 4), Rect{0, 0, 4, 4}, Color32::white, true, nullptr); },
+        {"opaque general fill",
+         [&] {
+             drawRect(*grey(4, 4), Rect{0, 0, 4, 4}, Color32::white, true, nullptr);
+         },
          "halcyx/image/image-primitive", "Performance issue: unoptimized rect()"},
         {"colour search without a lookup",
          [&] {

@@ -54,7 +54,7 @@ protected:
     RefPtr<Display> display_;
 };
 
-std::string warning(const char* source, int line, const char* text)
+std::string hardwareWarning(const char* source, int line, const char* text)
 {
     return std::string("warning: ") + source + "(" + std::to_string(line) + "): warning: " + text + "\n";
 }
@@ -91,20 +91,20 @@ TEST_F(HardwareReportSource, RefusedBlocksAndMissingFormatsNameTheirSourceAndLin
              refuse({GTexGA, GTexA});
              tile(false);
          },
-         warning("halcyx/display/directx7/dd7_renderdirect", 89, "No render state")},
+         hardwareWarning("halcyx/display/directx7/dd7_renderdirect", 89, "No render state")},
         {"a see-through tile without an additive block",
          [&] {
              refuse({GTexGA, GTexAddAlpha, GTexAdd});
              tile(true);
          },
-         warning("halcyx/display/directx7/dd7_renderdirect", 99, "No render state")},
+         hardwareWarning("halcyx/display/directx7/dd7_renderdirect", 99, "No render state")},
         {"the cursor marker without the shade block",
          [&] {
              refuse({Shade});
              rs.current = None;
              RenderList::drawCursorMarker(*d);
          },
-         warning("halcyx/display/directx7/dd7_renderlist", 472, "No render state")},
+         hardwareWarning("halcyx/display/directx7/dd7_renderlist", 472, "No render state")},
         {"a picture without a texture format",
          [&] {
              const std::vector<TextureFormat> formats = d->textureFormats();
@@ -113,8 +113,8 @@ TEST_F(HardwareReportSource, RefusedBlocksAndMissingFormatsNameTheirSourceAndLin
              EXPECT_FALSE(d->createTextureFromImage(picture.get()));
              d->textureFormats() = formats;
          },
-         warning("halcyx/display/directx7/dd7_display_tex", 1027,
-                 "Could not find format to create surface for ImageZAR")},
+         hardwareWarning("halcyx/display/directx7/dd7_display_tex", 1027,
+                         "Could not find format to create surface for ImageZAR")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
