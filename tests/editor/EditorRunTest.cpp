@@ -86,18 +86,19 @@ TEST_F(EditorModeTest, TheClientRunsTheEditorAndAGrantedCloseComesBackToTheTitle
     WEditorMain::registerWithClient([](WWindow* root) { new WMainMenu(menuManager ? menuManager : root); });
     startFrontEnd();
     WEditorMain* seen = nullptr;
-    std::string shownAtOnce;
+    bool menuAtOnce = false;
     bed.input().idle(2).then([&] {
         seen = dynamic_cast<WEditorMain*>(bed.manager().modalTop());
         if (seen != nullptr)
             seen->requestClose(halcyx::kExitCancel);
-        shownAtOnce = screenKind();
+        for (WWindow* w = menuManager->firstChild(); w != nullptr; w = w->nextSibling())
+            menuAtOnce = menuAtOnce || (dynamic_cast<WMainMenu*>(w) != nullptr && !w->isClosing());
     });
     runClientMode(Client::kWorldEditor);
     Client::setEditorFactory(nullptr);
     WEditorMain::registerWithClient(nullptr);
     EXPECT_NE(seen, nullptr);
-    EXPECT_EQ(shownAtOnce, "main") << "the granted close itself brings the title screen";
+    EXPECT_TRUE(menuAtOnce) << "the granted close itself brings the title screen";
     EXPECT_EQ(screenKind(), "main");
     bed.frames(1); // the window manager deletes the closed editor
     EXPECT_FALSE(World::current->hasWorldEditor());
