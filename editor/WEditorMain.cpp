@@ -171,6 +171,16 @@ halcyx::Vector3 centreOf(const halcyx::IntegerBox& b, float y)
                            static_cast<float>((b.minimum.z + b.maximum.z) / 2) * 0.25f);
 }
 
+// What lowestTileHeight answers for a map without tiles.
+constexpr int32_t kNoTiles = std::numeric_limits<int32_t>::max();
+
+int32_t lowestTileHeight(halcyx::MapManager& map)
+{
+    int32_t lowest = kNoTiles;
+    map.forEachTile([&](halcyx::MapObjectCore& tile) { lowest = std::min(lowest, tile.box.minimum.y); });
+    return lowest;
+}
+
 } // namespace
 
 // ---- Construction
@@ -1004,6 +1014,13 @@ bool WEditorMain::load(const WideString& path, bool tilesOnly)
     world.loadSelectionSprite();
     const halcyx::IntegerBox& b = world.map().bounds();
     mapView_->centerOn(centreOf(b, static_cast<float>((b.minimum.y + b.maximum.y) / 2) * 0.25f));
+    // A mission's map may stand at any height: the slider and the view go to
+    // the foot of its lowest tile, so the map shows at once.
+    const int32_t ground = lowestTileHeight(world.map());
+    if (ground != kNoTiles) {
+        heightSlider_->showHeight(ground);
+        mapView_->centerOn(centreOf(b, static_cast<float>(ground) * 0.25f));
+    }
     documentPath_ = path;
     undoStack_->reset(false);
     showTitle();

@@ -103,7 +103,7 @@ TEST_F(EditorRoadTest, APickNamesTheSameTileAfterNewAndAfterOpen)
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string("tiles/other_floor.til")), 1);
 }
 
-TEST_F(EditorRoadTest, AnOpenedMissionIsCentredOnTheMiddleOfItsBoundsWhateverHeightItsTilesStandAt)
+TEST_F(EditorRoadTest, AnOpenedMissionShowsItsMapAtOnceWhateverHeightItStandsAt)
 {
     const uint16_t floor = addTile("open_floor");
     const struct {
@@ -113,22 +113,30 @@ TEST_F(EditorRoadTest, AnOpenedMissionIsCentredOnTheMiddleOfItsBoundsWhateverHei
         {"at height 0, as the generated missions", 0},
         {"on the slider's ground", 128},
         {"above the slider's first window", 220},
-        {"no tiles", -1},
     };
     for (const auto& c : cases) {
-        // Bounds of the generated missions' depth: their middle is height 128, 32 world units.
+        // Bounds of the generated missions' depth: their middle is height 128.
         editor->resetDocument(halcyx::IntegerBox{{0, 0, 0}, {512, 256, 512}});
-        if (c.ground >= 0) {
-            place(floor, Integer3(240, c.ground + 20, 240));
-            place(floor, Integer3(252, c.ground, 252));
-        }
+        place(floor, Integer3(240, c.ground + 20, 240));
+        place(floor, Integer3(252, c.ground, 252));
         ASSERT_TRUE(editor->writeTo(WideString("missions/height.mis"))) << c.name;
-        const int32_t slider = editor->heightSlider()->getHeight();
         ASSERT_TRUE(editor->load(WideString("missions/height.mis"), false)) << c.name;
         bed.play(2);
-        EXPECT_FLOAT_EQ(view().viewOrigin().y, 32.0f) << c.name;
-        EXPECT_EQ(editor->heightSlider()->getHeight(), slider) << c.name << ": the slider stays where it was";
+        EXPECT_EQ(editor->heightSlider()->getHeight(), c.ground) << c.name;
+        const int32_t bottom = editor->heightSlider()->bottomHeight();
+        EXPECT_TRUE(bottom <= c.ground && c.ground < bottom + editor->heightSlider()->rowCount()) << c.name;
+        EXPECT_FLOAT_EQ(view().viewOrigin().y, static_cast<float>(c.ground) * 0.25f) << c.name;
+        // The lowest tile lies well inside the map view, not off its edge.
+        const Point at = screenPoint(Integer3(252, c.ground, 252));
+        const Rect r = view().rect();
+        EXPECT_TRUE(at.x > r.left + 50 && at.x < r.right - 50 && at.y > r.top + 50 && at.y < r.bottom - 50)
+            << c.name << ": " << at.x << "," << at.y;
     }
+    // A mission without tiles opens at the middle of its bounds.
+    editor->resetDocument(halcyx::IntegerBox{{0, 0, 0}, {512, 256, 512}});
+    ASSERT_TRUE(editor->writeTo(WideString("missions/empty.mis")));
+    ASSERT_TRUE(editor->load(WideString("missions/empty.mis"), false));
+    EXPECT_FLOAT_EQ(view().viewOrigin().y, 32.0f);
 }
 
 TEST_F(EditorRoadTest, InFullScreenTheMouseOnAScreenEdgeScrollsTheMap)
