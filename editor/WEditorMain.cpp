@@ -302,8 +302,19 @@ WEditorMain::~WEditorMain()
     undoStack_.reset();
 }
 
-void WEditorMain::registerWithClient()
+namespace {
+
+WEditorMain::MainMenuMaker& mainMenuMaker()
 {
+    static WEditorMain::MainMenuMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void WEditorMain::registerWithClient(MainMenuMaker mainMenu)
+{
+    mainMenuMaker() = std::move(mainMenu);
     Client::setEditorFactory([](Client& client) -> halcyx::WWindow* { return new WEditorMain(&client, &client); });
 }
 
@@ -369,9 +380,8 @@ bool WEditorMain::canClose()
 
 void WEditorMain::requestClose(int32_t)
 {
-    // The title screen comes back through the client's run, which this run's end returns to.
-    if (canClose())
-        close(halcyx::kExitCancel);
+    if (canClose() && mainMenuMaker())
+        mainMenuMaker()(getRoot());
 }
 
 void WEditorMain::onUpdate()
@@ -610,7 +620,6 @@ void WEditorMain::onParentResized(const halcyx::Point& size)
     const int32_t h = size.y;
     const int32_t middle = (w - 280) / 2;
     titleText_->setRect(Rect{215, 0, middle, 20});
-    showTitle();
     tileStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
     selectionStatusText_->setRect(Rect{middle + 5, 0, w - 280, 20});
     entityFileButton_->setRect(Rect{w - 298, 3, w - 281, 17});
@@ -761,16 +770,7 @@ void WEditorMain::showTileName(const halcyx::String& path)
 void WEditorMain::showTitle()
 {
     title_ = undoStack_->isModified() ? documentPath_ + WideString("*") : documentPath_;
-    // A path wider than the title's box drops its start behind "...": the file name and the "*" stay in view.
-    halcyx::Font* font = titleText_->labelFont();
-    if (font == nullptr && style() != nullptr)
-        font = style()->normalFont();
-    WideString shown = title_;
-    for (uint32_t cut = 1; font != nullptr && cut < title_.length() &&
-                           font->measureString(shown).width > titleText_->width();
-         ++cut)
-        shown = WideString("...") + title_.substr(cut);
-    titleText_->setText(shown);
+    titleText_->setText(title_);
 }
 
 void WEditorMain::redrawMap()

@@ -4,8 +4,9 @@
 // the File, Edit, View and Tools menus, the status line, the eight mode
 // boxes with one tool panel per mode, the map view and the height slider.
 // The client's editor mode builds it over the client's window and runs it
-// modally; a granted close ends that run with Cancel.
+// modally; a granted close builds the title screen over the root window.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "halcyx/event/EventHandler.h"
@@ -72,8 +73,11 @@ public:
     WEditorMain(halcyx::WWindow* parent, Client* client);
     ~WEditorMain() override;
 
-    // Registers with the client the factory that builds this window for the editor mode.
-    static void registerWithClient();
+    // Builds the title screen over the root window (given) when the editor grants a close.
+    using MainMenuMaker = std::function<void(halcyx::WWindow* root)>;
+    // Registers with the client the factory that builds this window for the editor mode, and what builds the
+    // title screen.
+    static void registerWithClient(MainMenuMaker mainMenu = nullptr);
     // The map view mode of an editor mode (-1 outside 0..7), and the editor mode of an F key (1-12; -1 none).
     static int32_t mapModeOf(int32_t mode);
     static int32_t modeOfFunctionKey(int32_t number);
@@ -82,7 +86,7 @@ public:
     void draw(halcyx::DrawContext& context) override;
     // Asks to save a modified document; false when the user cancels or the save fails.
     bool canClose() override;
-    // A granted close ends the editor's modal run with Cancel.
+    // A granted close builds the title screen over the root window; the editor itself stays.
     void requestClose(int32_t code) override;
     // Sweeps destroyed entities; edge scrolling in full screen.
     void onUpdate() override;

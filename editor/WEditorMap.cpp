@@ -269,14 +269,6 @@ uint8_t WEditorMap::onMouseRelease(const halcyx::Point&, uint8_t, halcyx::KeyMod
 
 void WEditorMap::onMouseLeave()
 {
-    // The placement preview follows the pointer: it leaves the map with it, until the pointer comes back.
-    if (palettePreview.isValid() && !palettePreview.get()->isDestroyed() && palettePreview.get()->isPlacedOnMap() &&
-        World::current) {
-        World::current->map().invalidateObjectIfDrawn(*palettePreview.get());
-        World::current->map().removeObject(*palettePreview.get());
-    }
-    // Coming back over the same cell places the preview again.
-    lastCursor = Integer3(-99999, 0, 0);
     invalidate();
 }
 
@@ -583,7 +575,7 @@ void WEditorMap::drawZones(halcyx::DrawContext& context)
 
 void WEditorMap::drawPreviewEntityBox(halcyx::DrawContext& context)
 {
-    if (!options.editor.viewPlacementBB || !palettePreview.isValid() || !isMouseInside())
+    if (!options.editor.viewPlacementBB || !palettePreview.isValid())
         return;
     Entity* entity = EntityHandle(palettePreview).get();
     if (entity == nullptr || !entity->isPlacedOnMap())

@@ -161,12 +161,6 @@ halcyx::RefPtr<halcyx::Image> WEditorTileWindow::loadTilePicture(const WideStrin
 
 halcyx::RefPtr<halcyx::Image> WEditorTileWindow::thumbnail(const WideString& path)
 {
-    char key[32];
-    std::snprintf(key, sizeof key, "|%g", static_cast<double>(scale_));
-    const std::string cacheKey = lower(path.toUtf8()) + key;
-    const auto found = thumbnails_.find(cacheKey);
-    if (found != thumbnails_.end())
-        return found->second;
     halcyx::RefPtr<halcyx::Image> picture = loadTilePicture(path);
     if (!picture)
         picture = loadTilePicture(WideString("tiles/SPECIAL_corrupt_tile.til"));
@@ -187,10 +181,7 @@ halcyx::RefPtr<halcyx::Image> WEditorTileWindow::thumbnail(const WideString& pat
     const bool scaled = halcyx::resample(*full, *small, WideString("triangle"), 1.0f);
     if (!scaled)
         halcyx::reportError("editor/weditor-tile: the tile picture could not be scaled");
-    ++thumbnailsMade_;
-    halcyx::RefPtr<halcyx::Image> result(scaled ? small.get() : full.get());
-    thumbnails_[cacheKey] = result;
-    return result;
+    return halcyx::RefPtr<halcyx::Image>(scaled ? small.get() : full.get());
 }
 
 void WEditorTileWindow::refreshList()
@@ -379,9 +370,8 @@ bool WEditorTileWindow::readTileSet(const WideString& path, halcyx::MapManager& 
         halcyx::reportError("editor/weditor-tile: Failed to open file (%s) for read", path.toUtf8().c_str());
         return false;
     }
-    // Tile-set files are short lists of paths; a larger file is no tile-set file.
     const int32_t length = file->length();
-    if (length < 0 || length > (1 << 20))
+    if (length < 0)
         return false;
     std::string text(static_cast<size_t>(length), '\0');
     if (length > 0 && file->read(text.data(), length) != length)

@@ -93,8 +93,6 @@ public:
     float scale() const { return scale_; }
     halcyx::WText* statusText() const { return status_; }
     halcyx::WListBox* list() const { return list_; }
-    // The number of thumbnails made so far (each tile file's picture is made once per scale).
-    int32_t thumbnailsMade() const { return thumbnailsMade_; }
 
     // The direction filter's radio box of a position (0 "All" .. 5 "None").
     halcyx::WCheckBox* directionBox(int32_t i) const { return directionBoxes_[i]; }
@@ -121,8 +119,6 @@ private:
     halcyx::WListBox* list_ = nullptr;
     // Rows: true for a folder row.
     std::map<const halcyx::WWindow*, bool> folderRows_;
-    std::map<std::string, halcyx::RefPtr<halcyx::Image>> thumbnails_;
-    int32_t thumbnailsMade_ = 0;
 };
 
 } // namespace kyv

@@ -13,7 +13,9 @@
 #include "halcyx/string/Exception.h"
 #include "halcyx/sound/SoundOptions.h"
 #include "main/GameApplication.h"
+#include "main_menu/FrontEnd.h"
 #include "main_menu/WMainMenu.h"
+#include "main_menu/WMenuManager.h"
 #include "sprite/WEntityEditor.h"
 #include "sprite/WSpriteEditor.h"
 #include "tile/WTileMain.h"
@@ -173,7 +175,10 @@ void main(std::vector<WideString>& arguments)
     registerEntityClasses();
     WGameMain::registerWithClient();
     WGameSetup::registerWithClient();
-    WEditorMain::registerWithClient();
+    // The world editor's granted close puts the title screen in the menu manager, which replaces the client's
+    // window (and so ends the editor's run) with it.
+    WEditorMain::registerWithClient(
+        [](halcyx::WWindow* root) { new WMainMenu(menuManager ? static_cast<halcyx::WWindow*>(menuManager) : root); });
     WCampaignWindow::registerWithClient();
     WCampaignMain::registerWithTitleScreen();
     WMainMenu::spriteEditorStarter = [](halcyx::WWindow* parent, const halcyx::Rect& area, std::function<void()> closer) {

@@ -78,8 +78,7 @@ void OperationToolBarChange::loadPreviewSprite(WSpriteBox& preview, const WideSt
     preview.setBoundingBox(sprite->boundingBox()[0], sprite->boundingBox()[1], sprite->boundingBox()[2]);
     const int32_t sequence = std::max(0, sprite->findSequence(WideString("default")));
     preview.setSequence(sequence);
-    // The first frame number of the sequence, past any key-frame codes at its start.
-    preview.setFrame(preview.firstFramePosition(sequence));
+    preview.setFrame(0);
     preview.invalidate();
 }
 

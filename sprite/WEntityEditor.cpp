@@ -487,29 +487,11 @@ void WEntityEditor::characterCommand(uint8_t mode)
         return;
     // The screen is the editor's own child: the front end's screen holder closes whatever was shown before
     // when a window is put into it, and that would be the editor itself.
-    // An actor that was never made (no primary statistic given) starts as its race's starting character, as a
-    // new character does in the game; Cancel gives it back as it was.
-    auto* actor = dynamic_cast<Actor*>(entity());
-    std::unique_ptr<Attributes> unmade;
-    if (mode == modeMake && actor != nullptr) {
-        const Stats& stats = actor->attributeBlocks().base.stats;
-        if (std::all_of(std::begin(stats.values), std::end(stats.values), [](int32_t v) { return v == 0; })) {
-            unmade = std::make_unique<Attributes>();
-            unmade->assign(actor->attributeBlocks().base);
-            actor->resetToRace();
-        }
-    }
     auto* screen = new WCharacter(this, &entity_, mode);
     // Without the game's bar under it the screen stands in the middle of the editor.
     screen->moveTo(Point{(width() - screen->width()) / 2, (height() - screen->height()) / 2});
-    if (screen->runModal() != kExitOk) {
-        if (unmade && entity() == actor)
-            actor->setBaseAttributes(*unmade);
+    if (screen->runModal() != kExitOk)
         return;
-    }
-    // The name given on the screen names the entity itself too when it has no name of its own.
-    if (Entity* made = entity(); made != nullptr && made->getDisplayName().isEmpty())
-        made->setDisplayName(made->getCustomName());
     undoStack_->resetModified();
     refresh();
 }

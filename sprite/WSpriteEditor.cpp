@@ -553,12 +553,9 @@ bool WSpriteEditor::readFile()
     modified_ = false;
     modifiedLabel_->setText(WideString());
     fillAnimationList(0);
-    // The preview starts at the first sequence's first frame, as picking the sequence does: a
-    // sequence that begins with a key-frame code (a speed, a sound) would otherwise show no figure.
-    fillSequenceList(0, preview_->firstFramePosition(0));
+    fillSequenceList(0, 0);
     setRotationRange(0);
     preview_->setSequence(0);
-    preview_->recomputeGroundOffset();
     showStep();
     preview_->invalidate();
     return true;

@@ -130,9 +130,6 @@ WCampaignMain::WCampaignMain(halcyx::WWindow* parent)
             new halcyx::WCheckBox(modeGroup_, Rect{5 + 100 * i, 5, 105 + 100 * i, 25},
                                   halcyx::EventCallback(this, &WCampaignMain::onModeBoxChanged),
                                   WideString(kModeNames[i]), false);
-    // Centred across the whole box "Landscape" ran over the tick.
-    for (halcyx::WCheckBox* box : modeBoxes_)
-        box->placeCaptionBesideTick();
     modeGroup_->selectCheckBox(modeBoxes_[PosMode]);
     const int32_t values[3] = {CampaignBrush::width, CampaignBrush::height, CampaignBrush::strength};
     for (int32_t i = 0; i < 3; ++i)

@@ -1,4 +1,5 @@
-// The brush boxes of the campaign editor take what the author types: a negative strength makes a left click lower.
+// The brush boxes of the campaign editor take what the author types: a negative strength makes a left click lower;
+// the mode boxes' captions stand centred across their boxes.
 #include <gtest/gtest.h>
 
 #include "campaign/editor/CampaignOperations.h"
@@ -6,7 +7,10 @@
 #include "campaign/editor/WCampaignToolWindows.h"
 #include "game/campaign/CampaignData.h"
 #include "halcyx/file/FileManager.h"
+#include "halcyx/gui/WCheckBox.h"
 #include "halcyx/gui/WIntBox.h"
+#include "halcyx/gui/WText.h"
+#include "halcyx/style/Style.h"
 #include "halcyx/gui/WListBox.h"
 #include "halcyx/window/WindowEvent.h"
 #include "tests/support/TestFiles.h"
@@ -77,6 +81,23 @@ TEST_F(CampaignBrushBoxTest, ANegativeStrengthTypedInLowersOnALeftClick)
     EXPECT_EQ(CampaignBrush::width, -3);
     editor_->onMapClick(100.0f, 100.0f, 1);
     EXPECT_EQ(force(1, 1), 100);
+}
+
+// The five mode boxes' captions stand centred across their whole box, as every check box's does.
+TEST_F(CampaignBrushBoxTest, TheModeBoxesCaptionsAreCentredAcrossTheWholeBox)
+{
+    std::vector<std::string> seen;
+    for (int32_t mode = 0; mode < WCampaignMain::ModeCount; ++mode) {
+        const halcyx::WCheckBox& box = *editor_->modeBox(mode);
+        const halcyx::WText& caption = *box.captionLabel();
+        const halcyx::Rect r = caption.rect();
+        seen.push_back(caption.text().toUtf8() + " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                       std::to_string(r.right) + "," + std::to_string(r.bottom) +
+                       (caption.alignment() == halcyx::Style::AlignCenter ? " centred" : " not centred"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Pos 0,0,100,20 centred", "Core 0,0,100,20 centred",
+                                              "Special 0,0,100,20 centred", "Random 0,0,100,20 centred",
+                                              "Landscape 0,0,100,20 centred"}));
 }
 
 } // namespace

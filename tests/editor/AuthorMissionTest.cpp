@@ -1,11 +1,12 @@
 // A mission on the author's road through the world editor: saved with Save
 // (which marks the tiles beyond the camera bounds), reopened, and still lit
-// in the editor as it was before the save; the placement preview that leaves
-// the map with the pointer; the player choices and the zone corners shown
+// in the editor as it was before the save; the placement preview that stays,
+// with its box, where the pointer left the map; the player choices and the zone corners shown
 // whole.
 #include <filesystem>
 
 #include "common/Language.h"
+#include "common/Options.h"
 #include "editor/WEditorEntityWindow.h"
 #include "editor/WEditorZoneWindow.h"
 #include "editor/toolbar/ParameterDialogs.h"
@@ -81,7 +82,7 @@ TEST_F(AuthorMissionTest, AMissionSavedWithSaveReopensLitAsItWasBeyondTheCameraB
     EXPECT_EQ(litColour(*tileAt(inside)), before);
 }
 
-TEST_F(AuthorMissionTest, ThePlacementPreviewLeavesTheMapWithThePointer)
+TEST_F(AuthorMissionTest, ThePlacementPreviewAndItsBoxStayWhereThePointerLeftTheMap)
 {
     std::filesystem::create_directories(folder_ / "entities");
     ASSERT_TRUE(kyv::saveEntityFile(WideString("entities/point.ent"), addWayPoint(Vector3(200.0f, 32.0f, 200.0f))));
@@ -113,14 +114,26 @@ TEST_F(AuthorMissionTest, ThePlacementPreviewLeavesTheMapWithThePointer)
     EXPECT_NEAR(placed.z * 4.0f, static_cast<float>(cell.z), 4.0f) << "the preview is not under the pointer";
     bed.input().move(Point{mapRect.left - 20, mapRect.top + 40}).idle(2); // over the panel column
     bed.play(2);
-    EXPECT_FALSE(kyv::palettePreview.get()->isPlacedOnMap()) << "the preview stays where the pointer left the map";
-    // Back over the cell it left from: the preview comes back there.
-    bed.input().move(over).idle(2);
-    bed.play(2);
-    ASSERT_TRUE(view().isMouseInside());
-    ASSERT_TRUE(kyv::palettePreview.get()->isPlacedOnMap()) << "the preview does not come back with the pointer";
-    const Vector3 back = kyv::palettePreview.get()->position;
-    EXPECT_TRUE(back.x == placed.x && back.y == placed.y && back.z == placed.z) << "the preview came back elsewhere";
+    ASSERT_FALSE(view().isMouseInside());
+    ASSERT_TRUE(kyv::palettePreview.get()->isPlacedOnMap()) << "the preview stays where the pointer left the map";
+    const Vector3 left = kyv::palettePreview.get()->position;
+    EXPECT_TRUE(left.x == placed.x && left.y == placed.y && left.z == placed.z) << "the preview moved";
+    // Its placement box is drawn there while the View switch shows placement boxes, the pointer away or not.
+    const bool boxes = kyv::options.editor.viewPlacementBB;
+    const Point at = view().getScreenPosition();
+    const Rect area{at.x, at.y, at.x + view().width(), at.y + view().height()};
+    auto linesOverTheMap = [&](bool shown) {
+        kyv::options.editor.viewPlacementBB = shown;
+        view().invalidate();
+        int32_t count = 0;
+        for (const windowtest::DrawOp& op : drawFrames()->named("line"))
+            if (!op.rect.intersected(area).isEmpty())
+                ++count;
+        return count;
+    };
+    const int32_t without = linesOverTheMap(false);
+    EXPECT_EQ(linesOverTheMap(true) - without, 12) << "the preview's box, twelve edges";
+    kyv::options.editor.viewPlacementBB = boxes;
 }
 
 // The editor dressed by the built-in content's fonts and texts.

@@ -70,6 +70,7 @@ protected:
         kyv::entityClipboardIds.clear();
         kyv::palettePreview = EntityHandle();
         kyv::paletteEntityFile = WideString();
+        kyv::WEditorMain::registerWithClient(nullptr);
         World::current.reset();
         halcyx::setReportSink(nullptr);
     }

@@ -135,20 +135,19 @@ TEST_F(EditorMainTest, SavePromptCancelAndAFailedWriteKeepTheEditor)
     EXPECT_FALSE(editor->isClosing());
     EXPECT_TRUE(stack().isModified());
 
-    // No: the close is granted without saving; the window manager deletes the editor afterwards.
+    // No: the close is granted without saving: the title screen is asked for over the root window, and the
+    // editor stays in the window tree beneath it.
     boxes.clear();
     answerBox("No");
-    bool closing = false;
-    int32_t code = 0;
-    bed.input().then([&] {
-        editor->requestClose(halcyx::kExitCancel);
-        closing = editor->isClosing();
-        code = editor->exitCode();
-        editor = nullptr;
-    });
+    std::vector<WWindow*> menusOver;
+    WEditorMain::registerWithClient([&menusOver](WWindow* root) { menusOver.push_back(root); });
+    bed.input().then([this] { editor->requestClose(halcyx::kExitCancel); });
     bed.play(3);
-    EXPECT_TRUE(closing);
-    EXPECT_EQ(code, halcyx::kExitCancel);
+    WEditorMain::registerWithClient(nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"World Editor"}));
+    EXPECT_EQ(menusOver, (std::vector<WWindow*>{&bed.manager()}));
+    EXPECT_FALSE(editor->isClosing());
+    EXPECT_TRUE(stack().isModified()) << "nothing saved";
 }
 
 TEST_F(EditorMainTest, ADamagedMissionGivesItsErrorAndAnEmptyUntitledLevel)

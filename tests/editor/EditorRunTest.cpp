@@ -1,7 +1,9 @@
 // Whole editor runs through scripted input: tiles placed by clicks and an
 // area fill, saved through File > Save As, opened again through File > Open
-// with the same tiles at the same places, and File > Quit; and the client's
-// editor mode from the title screen, whose granted close comes back to it.
+// with the same tiles at the same places, and File > Quit, which asks for the
+// title screen over the root and leaves the editor beneath it; and the
+// client's editor mode from the title screen, whose granted close comes back
+// to it.
 #include "editor/WEditorTileWindow.h"
 #include "halcyx/gui/WText.h"
 #include "tests/editor/EditorFixture.h"
@@ -65,12 +67,14 @@ TEST_F(EditorRunTest, PlaceFillSaveReopenAndQuit)
     EXPECT_EQ(placedTiles(), placed);
     EXPECT_FALSE(stack().isModified());
 
-    windowtest::WindowLifeline life(editor);
+    // Quit on the clean document: the title screen is asked for over the root; the editor stays beneath it.
+    int32_t menus = 0;
+    WEditorMain::registerWithClient([&menus](WWindow*) { ++menus; });
     fileMenu(kQuitRow);
     bed.play(2);
-    EXPECT_FALSE(life.alive()) << "the granted close ended the editor";
-    if (!life.alive())
-        editor = nullptr;
+    WEditorMain::registerWithClient(nullptr);
+    EXPECT_EQ(menus, 1);
+    EXPECT_FALSE(editor->isClosing());
     EXPECT_EQ(boxes, (std::vector<std::string>{"dialog: Save As", "dialog: Open"}));
 }
 
@@ -78,17 +82,23 @@ class EditorModeTest : public menutest::FrontEndTest {};
 
 TEST_F(EditorModeTest, TheClientRunsTheEditorAndAGrantedCloseComesBackToTheTitleScreen)
 {
-    WEditorMain::registerWithClient();
+    // As the game registers it: the title screen goes into the menu manager, in place of the client's window.
+    WEditorMain::registerWithClient([](WWindow* root) { new WMainMenu(menuManager ? menuManager : root); });
     startFrontEnd();
     WEditorMain* seen = nullptr;
+    bool menuAtOnce = false;
     bed.input().idle(2).then([&] {
         seen = dynamic_cast<WEditorMain*>(bed.manager().modalTop());
         if (seen != nullptr)
             seen->requestClose(halcyx::kExitCancel);
+        for (WWindow* w = menuManager->firstChild(); w != nullptr; w = w->nextSibling())
+            menuAtOnce = menuAtOnce || (dynamic_cast<WMainMenu*>(w) != nullptr && !w->isClosing());
     });
     runClientMode(Client::kWorldEditor);
     Client::setEditorFactory(nullptr);
+    WEditorMain::registerWithClient(nullptr);
     EXPECT_NE(seen, nullptr);
+    EXPECT_TRUE(menuAtOnce) << "the granted close itself brings the title screen";
     EXPECT_EQ(screenKind(), "main");
     bed.frames(1); // the window manager deletes the closed editor
     EXPECT_FALSE(World::current->hasWorldEditor());

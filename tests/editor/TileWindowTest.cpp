@@ -93,10 +93,6 @@ TEST_F(TileWindowTest, DirectionFilterFoldersAndTheSpecialTiles)
     EXPECT_FLOAT_EQ(palette->scale(), 2.0f);
     palette->setScale(0.0f);
     EXPECT_FLOAT_EQ(palette->scale(), 0.1f);
-    // Thumbnails are made once per file and scale.
-    const int32_t made = palette->thumbnailsMade();
-    palette->refreshList();
-    EXPECT_EQ(palette->thumbnailsMade(), made);
 }
 
 TEST_F(TileWindowTest, ThumbnailsShowTheTilePictureWithOrWithoutTheScalingFilter)

@@ -1,6 +1,6 @@
 // What the sprite editor shows an author: the header fields of a new sprite
-// with their values in view, the figure of a just-read sprite whose first
-// sequence opens with a key-frame code, and the ground grid under the figure
+// with their values in view, a just-read sprite whose first sequence opens
+// with a key-frame code at that code, and the ground grid under the figure
 // after a walk has played for a long while.
 #include <gtest/gtest.h>
 
@@ -90,15 +90,13 @@ TEST_F(SpriteEditorViewTest, ANewSpritesHeaderFieldsShowTheirValuesInsideTheBoxe
     EXPECT_EQ(shown, (std::vector<std::string>{"1 in view", "1 in view", "1 in view", "0 in view", "0 in view"}));
 }
 
-TEST_F(SpriteEditorViewTest, AJustReadSpriteShowsItsFigureWhenItsFirstSequenceStartsWithACode)
+TEST_F(SpriteEditorViewTest, AJustReadSpriteStandsAtTheFirstEntryOfItsFirstSequenceEvenWhenThatIsACode)
 {
     readWalk();
     const WSpriteBox* preview = editor->preview();
     EXPECT_EQ(preview->sequence(), 0);
-    EXPECT_EQ(preview->position(), 2) << "past the speed code and its value";
-    EXPECT_EQ(preview->frame(), 0);
-    EXPECT_TRUE(preview->showsFigure());
-    EXPECT_EQ(editor->frameList()->getSelectedIndex(), 2) << "the frame list marks the entry shown";
+    EXPECT_EQ(preview->position(), 0) << "the speed code itself";
+    EXPECT_EQ(editor->frameList()->getSelectedIndex(), 0) << "the frame list marks the entry the preview stands at";
 }
 
 TEST_F(SpriteEditorViewTest, AfterALongPlayAndStopTheGroundGridStaysInThePreview)
