@@ -425,11 +425,7 @@ RefPtr<ZipFileDevice> FileManager::mountArchives(FileDevice* folder, const Strin
             continue;
         if (!device)
             device = makeRef<ZipFileDevice>();
-        if (!device->addArchive(archive.get())) {
-            String native;
-            folder->getRealPath(path, native, false);
-            HX_WARNING("Skipped a damaged archive: %s", native.c_str());
-        }
+        device->addArchive(archive.get());
     }
     if (device) {
         device->finishTable();

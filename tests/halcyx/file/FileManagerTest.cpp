@@ -228,7 +228,7 @@ TEST_F(FileManagerTest, DevicesAddedAndRemovedByHand)
     EXPECT_EQ(describeDevices().size(), 1u);
 }
 
-TEST_F(FileManagerTest, DamagedArchivesAreSkippedWithAWarning)
+TEST_F(FileManagerTest, DamagedArchivesAreSkippedSilently)
 {
     writeBytes(folder / "core" / "junk.kyv", "this is not an archive at all\n");
     writeBytes(folder / "core" / "good.kyv", buildZip({{"g.txt", "good", false}}).bytes);
@@ -237,8 +237,7 @@ TEST_F(FileManagerTest, DamagedArchivesAreSkippedWithAWarning)
     writeBytes(folder / "core" / "cut.kyv", cut);
     WarningCapture warnings;
     manager.setSearchPath(WideString("core"));
-    EXPECT_TRUE(warnings.saw("Skipped a damaged archive: " + here() + "core/junk.kyv"));
-    EXPECT_TRUE(warnings.saw("core/cut.kyv"));
+    EXPECT_EQ(warnings.all(), std::vector<std::string>{});
     EXPECT_EQ(read("g.txt"), "good");
 
     // Only junk: the archive device is still made, with no members.
