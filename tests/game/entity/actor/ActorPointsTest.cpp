@@ -299,7 +299,7 @@ TEST_F(ActorTest, TemporaryEffectsGoToTheModifiersAndComeOffAgain)
     EXPECT_EQ(actor.getModifierAttributes()->stats.value(Stats::Luck), 0);
 }
 
-TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedOnlyWhenAcceptedBefore)
+TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedAsGiven)
 {
     ProbeActor& actor = addActor();
     const auto experience = [&] { return actor.getBaseAttributes()->traits.value(Traits::Experience); };
@@ -311,16 +311,18 @@ TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedOnlyWhenAccep
     EXPECT_FALSE(actor.applyLevelChanges(refused, false, true));
     EXPECT_EQ(experience(), 0);
 
-    // A network list is taken under check; unchecked, a list never accepted is refused.
     const AttributeChanges gain(500);
-    EXPECT_FALSE(actor.applyLevelChanges(gain, false, false));
-    EXPECT_EQ(experience(), 0);
     EXPECT_FALSE(actor.applyLevelChanges(gain, true, true)) << "experience refused when asked";
     EXPECT_TRUE(actor.applyLevelChanges(gain, false, true));
     EXPECT_EQ(experience(), 500);
     EXPECT_TRUE(actor.changes_.isEmpty()) << "an actor without a history keeps none";
 
-    // What it accepted it may apply again without the check.
+    // Unchecked, a list is applied as given, whether or not the actor took it before.
+    AttributeChanges bruiser(0);
+    ActorAttributes spare;
+    bruiser.apply(spare, traitChange, OTraits::Bruiser, 1, false);
+    EXPECT_FALSE(actor.applyLevelChanges(bruiser, false, true)) << "refused under check";
+    EXPECT_TRUE(actor.applyLevelChanges(bruiser, false, false));
     EXPECT_TRUE(actor.applyLevelChanges(gain, false, false));
     EXPECT_EQ(experience(), 1000);
 }
