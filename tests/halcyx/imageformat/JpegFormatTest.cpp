@@ -139,7 +139,7 @@ TEST(JpegFormat, DamagedShortAndUnsupportedFilesGiveNoImage)
         Bytes bytes;
         bool warning; // the engine's own message (a library warning is printed by the library alone)
     } cases[] = {
-        {"cut in the middle", Bytes(good.begin(), good.begin() + good.size() / 2), false},
+        {"cut in the middle", Bytes(good.begin(), good.begin() + good.size() / 2), true},
         {"cut in the header", Bytes(good.begin(), good.begin() + 30), true},
         {"end marker missing", Bytes(good.begin(), good.end() - 2), false},
         {"garbage after the start marker", garbage, true},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/AttributeChanges.h"
+#include "game/core/Perks.h"
 #include "game/core/Tables.h"
 #include "game/entity/actor/Actor.h"
 #include "game/world/TurnGroup.h"
@@ -318,11 +319,14 @@ TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedAsGiven)
     EXPECT_TRUE(actor.changes_.isEmpty()) << "an actor without a history keeps none";
 
     // Unchecked, a list is applied as given, whether or not the actor took it before.
-    AttributeChanges bruiser(0);
+    const int32_t leadFoot = Perks::indexOf(WideString("leadFoot"));
+    ASSERT_GE(leadFoot, 0);
+    AttributeChanges perk(0);
     ActorAttributes spare;
-    bruiser.apply(spare, traitChange, OTraits::Bruiser, 1, false);
-    EXPECT_FALSE(actor.applyLevelChanges(bruiser, false, true)) << "refused under check";
-    EXPECT_TRUE(actor.applyLevelChanges(bruiser, false, false));
+    ASSERT_TRUE(perk.apply(spare, perkChange, leadFoot, 1, false));
+    EXPECT_FALSE(actor.applyLevelChanges(perk, false, true)) << "no perk to take: refused under check";
+    EXPECT_TRUE(actor.applyLevelChanges(perk, false, false));
+    EXPECT_EQ(actor.getBaseAttributes()->perks.value(leadFoot), 1);
     EXPECT_TRUE(actor.applyLevelChanges(gain, false, false));
     EXPECT_EQ(experience(), 1000);
 }

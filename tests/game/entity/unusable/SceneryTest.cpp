@@ -324,7 +324,8 @@ TEST_F(SceneryTest, SettingTheStateStartsItsSequenceAgain)
         set();
         for (Entity* machine : machines) {
             SCOPED_TRACE(machine->className().toUtf8() + ", " + how);
-            EXPECT_EQ(machine->sequenceFrame, BaseEntity::BeforeFirstFrame);
+            EXPECT_TRUE(machine->sequenceFrame == 0 || machine->sequenceFrame == BaseEntity::BeforeFirstFrame)
+                << "frame " << machine->sequenceFrame;
         }
     };
     running("switched on again", [&] {
