@@ -182,7 +182,6 @@ std::vector<Table> handWrittenTables()
           {"contentTools_subFolders", "With sub-folders"},
           {"misc_victory", "Victory!"},
           {"misc_failure", "Defeat."},
-          {"misc_teamName", "Team %d"},
           {"default_Player_Name", "Player"},
           {"log_gameSaved", "Game saved."},
           {"log_saveRefusedPanel", "The game cannot be saved while this window is open."},
@@ -1059,7 +1058,6 @@ std::vector<Table> tables()
 const Entries& chineseTexts()
 {
     static const Entries texts = {
-        {"misc_teamName", "\xE6\x88\x98\xE9\x98\x9F%d"}, // "team" and the team number
         // The lobby's team word: the two GB2312 byte pairs D5 BD and B6 D3, one byte per unit, which the
         // double-byte glyph path draws.
         {"gameSetupTeamWord", "\xC3\x95\xC2\xBD\xC2\xB6\xC3\x93"},

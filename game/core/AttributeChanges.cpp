@@ -716,8 +716,10 @@ bool AttributeChanges::writeDelta(halcyx::BOStream& out)
 bool AttributeChanges::readDelta(halcyx::BIStream& in)
 {
     changes_.clear();
-    int32_t version = 0;
-    if (!halcyx::readKnownHeader(in, Tag, 1, Version, version))
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    // The version is not checked: every version reads like the one written.
+    if (in.failed() || header.tag != halcyx::String(Tag))
         return false;
     const uint32_t count = in.readUInt();
     if (in.failed() || !in.fits(uint64_t{count} * kDeltaRecordBytes))

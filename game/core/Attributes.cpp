@@ -106,8 +106,13 @@ bool Attributes::readBinary(halcyx::BIStream& in)
     if (in.peek() < 0)
         return true; // nothing stored: the block stays as it is
     halcyx::TaggedHeader header;
-    if (!halcyx::readKnownHeader(in, kBlockTag, 1, BlockVersion, header.version))
+    halcyx::readTaggedHeader(header, in);
+    if (in.failed())
         return false;
+    // Another block is skipped: this one stays as it is, the caller checks its stream. Versions
+    // above 2 read like the newest.
+    if (header.tag != halcyx::String(kBlockTag))
+        return true;
 
     // Read into a copy, so that a short block leaves this one as it was.
     Attributes read(*this);

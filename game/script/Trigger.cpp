@@ -231,7 +231,9 @@ bool Trigger::read(halcyx::BIStream& in)
 {
     restoreDefaults();
     halcyx::TaggedHeader header;
-    if (!halcyx::readKnownHeader(in, kTriggerTag, 1, BlockVersion, header.version))
+    halcyx::readTaggedHeader(header, in);
+    // Only the tag is checked: any version reads like the newest, except what versions 1 and 3 lack or add.
+    if (in.failed() || header.tag != halcyx::String(kTriggerTag))
         return false;
     in.readWideString(name_);
     interval_ = in.readFloat();

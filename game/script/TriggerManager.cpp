@@ -220,8 +220,10 @@ bool TriggerManager::read(halcyx::BIStream& in)
 {
     // The editor reads over a loaded list: what is replaced is deleted.
     clear();
-    int32_t version = 0;
-    if (!halcyx::readKnownHeader(in, kManagerTag, 1, BlockVersion, version))
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    // The version is not tested.
+    if (in.failed() || header.tag != halcyx::String(kManagerTag))
         return false;
     const uint32_t count = in.readUInt();
     if (in.failed() || !in.fits(static_cast<uint64_t>(count) * kSmallestTriggerBytes))

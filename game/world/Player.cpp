@@ -609,8 +609,7 @@ void Player::applyMemberChanges(int32_t slot)
         Entity* unit = member.get();
         if (!unit->isActor() || unit->getStartIndex() != slot)
             continue;
-        // Checked: a unit fresh from its snapshot has accepted none of these records itself.
-        unit->applyLevelChanges(kept, false, true);
+        unit->applyLevelChanges(kept, false, false);
         unit->onLevelUp(-1);
     }
 }

@@ -63,8 +63,8 @@ constexpr int32_t kClockPeriodTicks = 120;
 // The colour of the world's own messages.
 constexpr halcyx::Color32 kMessageColour = halcyx::Color32::rgb(255, 255, 255, 255);
 
-// Team 1 to 8 default names: a text key holding a "%d" for the team number.
-const char* const kTeamNameKey = "misc_teamName";
+// Team 1 to 8 default names: the word for "team" followed by the team number.
+const char16_t* const kTeamNameFormat = u"\u6218\u961f%d";
 
 } // namespace
 
@@ -165,14 +165,9 @@ void World::reset()
         team.reset();
     teams[0].name = WideString("No Team");
     teams[0].enabled = 0;
-    // Without a text table (a content build, a tool) the team still gets a name a player can read.
-    const WideString teamFormat = language.text(WideString(kTeamNameKey));
     for (int32_t i = 1; i < static_cast<int32_t>(teams.size()); ++i) {
         WideString name;
-        if (!teamFormat.isEmpty())
-            name.formatInto(teamFormat.c_str(), i);
-        else
-            name.format("Team %d", i);
+        name.formatInto(kTeamNameFormat, i);
         teams[static_cast<size_t>(i)].name = name;
     }
 

@@ -663,8 +663,8 @@ bool World::readSpeechLists(halcyx::BIStream& in)
     speechNodes.clear();
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, in);
-    if (in.failed() || !(isTag(header, kSpeechListTag) || isTag(header, "<speachList>")) || header.version < 1 ||
-        header.version > kSpeechListVersion)
+    // Either spelling of the tag is taken, whatever the version.
+    if (in.failed() || !(isTag(header, kSpeechListTag) || isTag(header, "<speachList>")))
         return false;
     uint32_t count = 0;
     if (!readBodyCount(in, count))

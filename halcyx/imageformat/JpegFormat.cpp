@@ -34,8 +34,6 @@ constexpr size_t kOutputBufferSize = 10240;
 struct ErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
-    void (*defaultEmit)(j_common_ptr, int) = nullptr;
-    char lastWarning[JMSG_LENGTH_MAX] = {};
 };
 
 ErrorManager& errorManager(j_common_ptr cinfo)
@@ -52,21 +50,10 @@ void errorExit(j_common_ptr cinfo)
     longjmp(errorManager(cinfo).jump, 1);
 }
 
-// Keeps the text of the last warning, then lets the library count and print it.
-void emitMessage(j_common_ptr cinfo, int level)
-{
-    ErrorManager& manager = errorManager(cinfo);
-    if (level < 0)
-        (*cinfo->err->format_message)(cinfo, manager.lastWarning);
-    manager.defaultEmit(cinfo, level);
-}
-
 void installErrorManager(ErrorManager& manager, j_common_ptr cinfo)
 {
     cinfo->err = jpeg_std_error(&manager.pub);
-    manager.defaultEmit = manager.pub.emit_message;
     manager.pub.error_exit = errorExit;
-    manager.pub.emit_message = emitMessage;
 }
 
 // Source manager over a binary input stream.
@@ -241,12 +228,9 @@ bool readBody(ReadState& s)
     s.locked->endAccess();
     s.locked = nullptr;
     jpeg_finish_decompress(&s.cinfo);
-    // A warning (damaged data, or the file ending early) fails the read.
-    if (s.error.pub.num_warnings > 0) {
-        reportErrorAt(warningChannel, kSource, __LINE__, "jpegFormat::read() - %s", s.error.lastWarning);
-        return false;
-    }
-    return true;
+    // A warning (damaged data, or the file ending early) fails the read; the
+    // library has printed its text already.
+    return s.error.pub.num_warnings == 0;
 }
 
 bool readGuarded(ReadState& s)

@@ -175,8 +175,7 @@ RefPtr<Image> TargaFormat::readImage(BIStream& in)
                 std::memcpy(row + 4 * size_t(width - 1 - x), line.data() + 4 * size_t(x), 4);
         }
     }
-    if (source.truncated())
-        TGA_WARNING("tgaFormat::read() - file ends early, missing pixels are zero");
+    // A file that ends early still gives its picture; the pixels it lacks stay zero.
     return image;
 }
 

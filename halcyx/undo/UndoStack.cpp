@@ -90,10 +90,8 @@ void UndoStack::dropOldest()
 
 void UndoStack::trim()
 {
-    // The newest operation stays even when it alone is over the byte limit:
-    // the document keeps one step back to its earlier state.
     if (sizeLimit_ >= 0)
-        while (byteTotal_ > sizeLimit_ && count() > 1)
+        while (byteTotal_ > sizeLimit_ && !operations_.empty())
             dropOldest();
     if (levelLimit_ >= 0)
         while (count() > levelLimit_)

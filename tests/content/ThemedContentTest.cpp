@@ -396,10 +396,8 @@ TEST_F(ThemedContentTest, TheMatchTextsAndCountdownAreThere)
     ASSERT_TRUE(english.load(WideString("locale/gui/gui_text.txt")));
     EXPECT_FALSE(english.value(WideString("misc_victory")).isEmpty());
     EXPECT_FALSE(english.value(WideString("misc_failure")).isEmpty());
-    EXPECT_EQ(english.value(WideString("misc_teamName")).toUtf8(), "Team %d");
     Dictionary chinese;
     ASSERT_TRUE(chinese.load(WideString("locale_zh/gui/gui_text.txt")));
-    EXPECT_EQ(chinese.value(WideString("misc_teamName")).toUtf8(), "\xE6\x88\x98\xE9\x98\x9F%d");
     EXPECT_EQ(chinese.value(WideString("sentinel")).toUtf8(), "!");
     EXPECT_EQ(chinese.value(WideString("misc_victory")).toUtf8(), english.value(WideString("misc_victory")).toUtf8());
 

@@ -1256,8 +1256,6 @@ protected:
     void writeClassRecord(halcyx::BOStream& out, StreamContext& context);
     void takeStoredFields(StoredFields& read);
     // ---- End of stored records
-    // The level-change records accepted under check, which the unchecked form may apply again.
-    std::vector<AttributeChange> acceptedLevelChanges_;
 };
 
 } // namespace kyv

@@ -50,14 +50,6 @@ World* worldOfTheActors()
     return dynamic_cast<World*>(EntityWorld::current());
 }
 
-// True when the records of `part` stand in `whole` as one unbroken run.
-bool containsRecordRun(const std::vector<AttributeChange>& whole, const std::vector<AttributeChange>& part)
-{
-    if (part.empty())
-        return true;
-    return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
-}
-
 } // namespace
 
 // ---- Action points
@@ -348,9 +340,6 @@ bool Actor::applyAttributeChanges(const AttributeChanges& changes, bool check)
 
 bool Actor::applyLevelChanges(const AttributeChanges& changes, bool refuseExperience, bool check)
 {
-    // Unchecked, only records this actor accepted under check before are applied again.
-    if (!check && !containsRecordRun(acceptedLevelChanges_, changes.records()))
-        return false;
     const bool hadHistory = !changes_.isEmpty();
     // Applied on copies: a list refused part way changes nothing.
     AttributeChanges history = changes_;
@@ -359,8 +348,6 @@ bool Actor::applyLevelChanges(const AttributeChanges& changes, bool refuseExperi
         return false;
     attributes_ = blocks;
     changes_ = history;
-    if (check)
-        acceptedLevelChanges_.insert(acceptedLevelChanges_.end(), changes.records().begin(), changes.records().end());
     // The player keeps the accepted changes for the actor's squad position, for a respawn to apply again.
     if (refuseExperience) {
         auto* world = dynamic_cast<World*>(EntityWorld::current());

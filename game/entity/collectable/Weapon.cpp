@@ -328,16 +328,16 @@ int32_t Weapon::getModeCount()
 WeaponMode& Weapon::currentMode()
 {
     // A stored index may name a disabled mode or lie outside the slots, below 0 too.
-    if (mode_ < 0 || mode_ >= getModeCount()) {
-        if (mode_ != 0)
-            debugMessage("Invalid mode(%d) requested from weapon", mode_);
+    if (mode_ < 0 || mode_ >= getModeCount())
         mode_ = 0;
-    }
     return modes_[static_cast<size_t>(mode_)];
 }
 
 const WeaponMode* Weapon::getWeaponMode()
 {
+    // Told for every index past the enabled modes, 0 too when none is enabled.
+    if (mode_ < 0 || mode_ >= getModeCount())
+        debugMessage("Invalid mode(%d) requested from weapon", mode_);
     return &currentMode();
 }
 

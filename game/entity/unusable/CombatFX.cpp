@@ -649,11 +649,11 @@ void CombatFX::writeExtra(halcyx::BOStream& out)
 
 void CombatFX::readExtra(halcyx::BIStream& in)
 {
-    int32_t version = 0;
-    if (!halcyx::readKnownHeader(in, ExtraTag, 1, ExtraVersion, version)) {
-        in.addState(halcyx::Stream::Fail);
+    halcyx::TaggedHeader header;
+    halcyx::readTaggedHeader(header, in);
+    // The message is read only under its own tag, whatever the version.
+    if (in.failed() || header.tag != halcyx::String(ExtraTag))
         return;
-    }
     CombatMessage readMessage;
     if (readMessage.readBinary(in))
         message = readMessage;

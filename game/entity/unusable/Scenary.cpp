@@ -133,12 +133,12 @@ void StateScenary::setActive(bool on)
         overlay_.get()->destroy();
 }
 
-void StateScenary::showState()
+void StateScenary::showState(bool keepRunning)
 {
     // A record read back already shows its sequence where it stood: starting it again would make a loaded
-    // game differ from the one saved.
+    // game differ from the one saved. A switch or a script starts it afresh.
     const WideString sequence(stateOn ? "default" : "off");
-    if (sequenceName() != sequence)
+    if (!keepRunning || sequenceName() != sequence)
         setSequence(sequence);
 }
 
@@ -148,7 +148,7 @@ void StateScenary::describeProperties(EntityStream& s)
     s.boolProperty("On:", stateOn, true, 1, sceneryBothSheets);
     Entity::describeProperties(s);
     if (sceneryReadsValues(s))
-        showState();
+        showState(true);
 }
 
 void StateScenary::stream(StreamContext& context)
@@ -159,7 +159,7 @@ void StateScenary::stream(StreamContext& context)
     io.field(stateOn);
     Entity::stream(context);
     if (io.reading() && io.good())
-        showState();
+        showState(true);
 }
 
 const Entity::ClassType& StateScenary::getClassType()

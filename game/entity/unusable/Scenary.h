@@ -73,8 +73,9 @@ public:
     bool stateOn = true; // "On:"
 
 private:
-    // "default" when on, "off" when off.
-    void showState();
+    // "default" when on, "off" when off; `keepRunning` leaves a sequence already shown where it
+    // stands (a record read back resumes it).
+    void showState(bool keepRunning = false);
 };
 
 class Overlay : public Entity {

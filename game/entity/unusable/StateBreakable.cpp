@@ -58,11 +58,10 @@ void StateBreakable::reset()
     setActive(false);
 }
 
-void StateBreakable::showState()
+void StateBreakable::showState(bool keepRunning)
 {
-    // A sequence already shown goes on where it stands (a record read back resumes it).
     const WideString sequence(on ? "default" : "off");
-    if (sequenceName() != sequence)
+    if (!keepRunning || sequenceName() != sequence)
         setSequence(sequence);
     if (on)
         startIdleSound();
@@ -144,7 +143,7 @@ void StateBreakable::describeProperties(EntityStream& s)
     s.boolProperty("On:", on, true, 1, stateBreakableBothSheets);
     Breakable::describeProperties(s);
     if ((s.mode() == EntityStream::Apply || s.mode() == EntityStream::Read) && isAlive())
-        showState();
+        showState(true);
 }
 
 void StateBreakable::stream(StreamContext& context)
@@ -155,7 +154,7 @@ void StateBreakable::stream(StreamContext& context)
     io.field(on);
     Breakable::stream(context);
     if (io.reading() && io.good() && isAlive())
-        showState();
+        showState(true);
 }
 
 const Entity::ClassType& StateBreakable::getClassType()

@@ -53,8 +53,9 @@ public:
     bool on = true; // "On:"
 
 private:
-    // Starts the hum and "default", or stops the sound and shows "off".
-    void showState();
+    // Starts the hum and "default", or stops the sound and shows "off"; `keepRunning` leaves a
+    // sequence already shown where it stands (a record read back resumes it).
+    void showState(bool keepRunning = false);
 };
 
 } // namespace kyv

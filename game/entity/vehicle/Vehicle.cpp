@@ -544,13 +544,9 @@ void Vehicle::readExtra(halcyx::BIStream& in)
     halcyx::readTaggedHeader(header, in);
     if (in.failed())
         return;
-    // Another record's body is not the vehicle's to read.
+    // Another record's body is not the vehicle's to read; the version is not checked.
     if (header.tag.compare(halcyx::String(vehicleExtraTag)) != 0)
         return;
-    if (header.version != ExtraVersion) {
-        in.addState(halcyx::Stream::Fail);
-        return;
-    }
     const int64_t runTime = in.readInt64();
     CombatMessage damage = lastDamage;
     if (in.failed() || !damage.readBinary(in)) {

@@ -155,13 +155,11 @@ bool Vehicle::canTurnToward(const Vector3& point)
 {
     const halcyx::Matrix3 savedOrientation = orientation;
     const Vector3 savedPosition = position;
-    const bool savedReached = turnReached;
     turnToward(point);
     std::vector<MapObjectCore*> scratch;
     const bool blocked = collidesAt(position, scratch);
     orientation = savedOrientation;
     position = savedPosition;
-    turnReached = savedReached;
     return !blocked;
 }
 

@@ -206,7 +206,16 @@ TEST(AttributeBlock, ShortOrForeignBlocksLeaveTheTargetUnchanged)
         target.perks.ranks[110] = 2;
         target.levSincePerk = 3;
         const Attributes before = target;
-        EXPECT_FALSE(readFrom(c.bytes, [&](halcyx::BIStream& in) { return target.readBinary(in); })) << c.what;
+        bool failed = false;
+        const bool taken = readFrom(c.bytes, [&](halcyx::BIStream& in) {
+            const bool read = target.readBinary(in);
+            failed = in.failed();
+            return read;
+        });
+        // Another block is skipped silently: the stream holds, its reader checks it.
+        const bool skipped = std::string(c.what) == "another tag";
+        EXPECT_EQ(taken, skipped) << c.what;
+        EXPECT_EQ(failed, !skipped) << c.what;
         EXPECT_TRUE(sameBlock(target, before)) << c.what;
     }
 

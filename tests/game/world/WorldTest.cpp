@@ -62,11 +62,6 @@ TEST_F(WorldObjectTest, ResetGivesTheDefaultSidesAndAlignment)
     EXPECT_EQ(world().teams[0].name.toUtf8(), "No Team");
     EXPECT_EQ(world().teams[0].enabled, 0);
     EXPECT_EQ(world().teams[1].enabled, 1);
-    // No language table is loaded here, as in a content build: the names are still readable.
-    if (language.text(WideString("misc_teamName")).isEmpty()) {
-        EXPECT_EQ(world().teams[3].name.toUtf8(), "Team 3");
-        EXPECT_EQ(world().teams[8].name.toUtf8(), "Team 8");
-    }
 
     EXPECT_EQ(world().getPlayerAlignment(1, 1), 10);
     EXPECT_EQ(world().getPlayerAlignment(0, 1), 0);
@@ -84,21 +79,21 @@ TEST_F(WorldObjectTest, ResetGivesTheDefaultSidesAndAlignment)
     EXPECT_EQ(world().nextAlignmentDriftMs, 30001);
 }
 
-// The team names come from the language's text tables, here the built-in English and Chinese ones.
-TEST_F(WorldObjectTest, DefaultTeamNamesAreATextKey)
+// Teams 1 to 8 are named by the word for "team" and their number, whichever language is loaded.
+TEST_F(WorldObjectTest, DefaultTeamNamesAreTheWordForTeamAndTheNumber)
 {
     halcyx::fileManager.create();
     halcyx::fileManager.setSearchPath(WideString::fromUtf8((KYV_DATA_DIR + "/core").c_str()));
-    language.load(WideString("locale_zh"));
-    world().reset();
-    EXPECT_EQ(world().teams[3].name.toUtf8(),
-              "\xE6\x88\x98\xE9\x98\x9F"
-              "3");
-    language.load(WideString("locale"));
-    world().reset();
-    EXPECT_EQ(world().teams[1].name.toUtf8(), "Team 1");
-    EXPECT_EQ(world().teams[8].name.toUtf8(), "Team 8");
-    EXPECT_EQ(world().teams[0].name.toUtf8(), "No Team");
+    for (const char* locale : {"", "locale_zh", "locale"}) {
+        SCOPED_TRACE(locale);
+        if (*locale != 0)
+            language.load(WideString(locale));
+        world().reset();
+        EXPECT_EQ(world().teams[0].name.toUtf8(), "No Team");
+        for (int32_t team : {1, 3, 8})
+            EXPECT_EQ(world().teams[static_cast<size_t>(team)].name.toUtf8(),
+                      "\xE6\x88\x98\xE9\x98\x9F" + std::to_string(team));
+    }
     halcyx::fileManager.setSearchPath(WideString());
 }
 

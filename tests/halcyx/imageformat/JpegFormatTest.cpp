@@ -137,11 +137,11 @@ TEST(JpegFormat, DamagedShortAndUnsupportedFilesGiveNoImage)
     struct Case {
         const char* name;
         Bytes bytes;
-        bool warning;
+        bool warning; // the engine's own message (a library warning is printed by the library alone)
     } cases[] = {
         {"cut in the middle", Bytes(good.begin(), good.begin() + good.size() / 2), true},
         {"cut in the header", Bytes(good.begin(), good.begin() + 30), true},
-        {"end marker missing", Bytes(good.begin(), good.end() - 2), true},
+        {"end marker missing", Bytes(good.begin(), good.end() - 2), false},
         {"garbage after the start marker", garbage, true},
         {"empty", {}, true},
         {"60000 x 60000", huge, true},

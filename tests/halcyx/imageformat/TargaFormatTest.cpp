@@ -126,7 +126,7 @@ TEST(TargaFormat, TruncatedFileKeepsItsImageWithZeroPixels)
         RefPtr<Image> image = readTga(c.bytes);
         ASSERT_TRUE(image);
         EXPECT_EQ(pixelValues(*image), c.expected);
-        EXPECT_TRUE(warnings.saw("tgaFormat::read() - file ends early"));
+        EXPECT_EQ(warnings.all(), std::vector<std::string>{}) << "no message";
     }
 }
 

@@ -165,48 +165,43 @@ TEST_F(UndoStackTest, LevelLimitDropsTheOldest)
     EXPECT_FALSE(e.stack.isModified());   // and that is the saved state
 }
 
-TEST_F(UndoStackTest, OperationOverTheByteLimitStaysUndoableAndModified)
+// An operation bigger than the whole byte limit is performed, then dropped with
+// everything older: nothing is left to undo, and the document reads modified.
+TEST_F(UndoStackTest, OperationOverTheByteLimitIsDroppedOnceDone)
 {
-    {
-        SCOPED_TRACE("on a fresh document");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int32_t>> before;
+        bool savedBefore;
+    } cases[] = {
+        {"on a fresh document", {}, false},
+        {"older unsaved operations go with it", {{"A", 600000}, {"B", 300000}}, false},
+        {"saved just before", {{"A", 600000}, {"B", 300000}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Editor e;
+        for (const auto& [name, size] : c.before)
+            e.run(name, size);
+        if (c.savedBefore)
+            e.stack.markSaved();
         e.run("Huge", 1500000);
-        EXPECT_EQ(e.stack.count(), 1);
-        EXPECT_EQ(e.stack.byteTotal(), 1500000);
+        Names done;
+        for (const auto& [name, size] : c.before)
+            done.push_back(name);
+        done.push_back("Huge");
+        EXPECT_EQ(e.applied(), done);
+        EXPECT_EQ(e.stack.count(), 0);
+        EXPECT_EQ(e.stack.byteTotal(), 0);
+        EXPECT_EQ(e.stack.currentPosition(), -1);
+        EXPECT_EQ(e.doc.destroyed, static_cast<int32_t>(done.size()));
+        EXPECT_EQ(e.stack.undoDescription(), WideString());
         EXPECT_TRUE(e.stack.isModified());
-        EXPECT_EQ(e.stack.undoDescription(), WideString("Huge"));
         e.stack.undo();
-        EXPECT_EQ(e.applied(), Names({}));
-        EXPECT_FALSE(e.stack.isModified());
-        EXPECT_EQ(e.changes(), Flags({true, false}));
-    }
-    {
-        SCOPED_TRACE("older unsaved operations are dropped");
-        Editor e;
-        e.run("A", 600000);
-        e.run("B", 300000);
-        e.run("Huge", 1500000);
-        EXPECT_EQ(e.doc.destroyed, 2);
-        EXPECT_EQ(e.stack.count(), 1);
-        EXPECT_EQ(e.stack.byteTotal(), 1500000);
-        e.stack.undo();
-        EXPECT_EQ(e.applied(), Names({"A", "B"}));
-        EXPECT_TRUE(e.stack.isModified()); // A and B were never saved
-        e.stack.redo();
-        e.stack.undo();
+        e.stack.undoGroup();
+        EXPECT_EQ(e.applied(), done) << "nothing is left to undo";
         EXPECT_TRUE(e.stack.isModified());
         e.stack.markSaved();
-        EXPECT_FALSE(e.stack.isModified());
-    }
-    {
-        SCOPED_TRACE("saved just before");
-        Editor e;
-        e.run("A", 600000);
-        e.run("B", 300000);
-        e.stack.markSaved();
-        e.run("Huge", 1500000);
-        EXPECT_TRUE(e.stack.isModified());
-        e.stack.undo();
         EXPECT_FALSE(e.stack.isModified());
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/AttributeChanges.h"
+#include "game/core/Perks.h"
 #include "game/core/Tables.h"
 #include "game/entity/actor/Actor.h"
 #include "game/world/TurnGroup.h"
@@ -299,7 +300,7 @@ TEST_F(ActorTest, TemporaryEffectsGoToTheModifiersAndComeOffAgain)
     EXPECT_EQ(actor.getModifierAttributes()->stats.value(Stats::Luck), 0);
 }
 
-TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedOnlyWhenAcceptedBefore)
+TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedAsGiven)
 {
     ProbeActor& actor = addActor();
     const auto experience = [&] { return actor.getBaseAttributes()->traits.value(Traits::Experience); };
@@ -311,16 +312,21 @@ TEST_F(ActorTest, LevelChangesAreAppliedWholeOrNotAtAllAndUncheckedOnlyWhenAccep
     EXPECT_FALSE(actor.applyLevelChanges(refused, false, true));
     EXPECT_EQ(experience(), 0);
 
-    // A network list is taken under check; unchecked, a list never accepted is refused.
     const AttributeChanges gain(500);
-    EXPECT_FALSE(actor.applyLevelChanges(gain, false, false));
-    EXPECT_EQ(experience(), 0);
     EXPECT_FALSE(actor.applyLevelChanges(gain, true, true)) << "experience refused when asked";
     EXPECT_TRUE(actor.applyLevelChanges(gain, false, true));
     EXPECT_EQ(experience(), 500);
     EXPECT_TRUE(actor.changes_.isEmpty()) << "an actor without a history keeps none";
 
-    // What it accepted it may apply again without the check.
+    // Unchecked, a list is applied as given, whether or not the actor took it before.
+    const int32_t leadFoot = Perks::indexOf(WideString("leadFoot"));
+    ASSERT_GE(leadFoot, 0);
+    AttributeChanges perk(0);
+    ActorAttributes spare;
+    ASSERT_TRUE(perk.apply(spare, perkChange, leadFoot, 1, false));
+    EXPECT_FALSE(actor.applyLevelChanges(perk, false, true)) << "no perk to take: refused under check";
+    EXPECT_TRUE(actor.applyLevelChanges(perk, false, false));
+    EXPECT_EQ(actor.getBaseAttributes()->perks.value(leadFoot), 1);
     EXPECT_TRUE(actor.applyLevelChanges(gain, false, false));
     EXPECT_EQ(experience(), 1000);
 }

@@ -107,6 +107,13 @@ TEST_F(WeaponTest, AStoredModeOutsideTheCountedModesBecomesTheFirst)
         EXPECT_EQ(read->modeIndex(), 0);
         EXPECT_TRUE(reported(("Invalid mode(" + std::to_string(stored) + ") requested from weapon").c_str()));
     }
+
+    // With no mode enabled, mode 0 is past the count too.
+    Weapon& none = make<Weapon>();
+    ASSERT_EQ(none.getModeCount(), 0);
+    reports().clear();
+    none.getWeaponMode();
+    EXPECT_TRUE(reported("Invalid mode(0) requested from weapon"));
 }
 
 TEST_F(WeaponTest, TheStrongestAndTheMostSparingModeAreChosenForTheBrain)

@@ -3,6 +3,7 @@
 // doors, power nodes and the two spawners, with their records.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -299,6 +300,43 @@ TEST_F(SceneryTest, AStateMachineAnswersASwitchAndNotAHand)
     lever.use(user.handle(), EntityHandle());
     EXPECT_FALSE(press.isActive());
     EXPECT_EQ(press.sequenceName().toUtf8(), "off");
+}
+
+// A switch or a script starts the state's sequence afresh, even the one already shown.
+TEST_F(SceneryTest, SettingTheStateStartsItsSequenceAgain)
+{
+    test::FixtureActor& user = addUser(test::kUserAt);
+    Switch& lever = switchFor("works");
+    StateBreakable& press = addFixture<StateBreakable>(Vector3(44.0f, 0.0f, 40.0f), "works");
+    press.status.hitPoints = 10;
+    Entity* const machines[] = {&addFixture<StateScenary>(Vector3(40.0f, 0.0f, 40.0f), "works"), &press};
+    for (Entity* machine : machines) {
+        machine->setSprite(WideString(machineSprite));
+        machine->setActive(true);
+    }
+    const auto running = [&](const char* how, const std::function<void()>& set) {
+        runFor(0.5f);
+        for (Entity* machine : machines) {
+            SCOPED_TRACE(machine->className().toUtf8() + ", " + how);
+            ASSERT_NE(machine->sequenceFrame, BaseEntity::BeforeFirstFrame);
+            ASSERT_NE(machine->sequenceFrame, 0);
+        }
+        set();
+        for (Entity* machine : machines) {
+            SCOPED_TRACE(machine->className().toUtf8() + ", " + how);
+            EXPECT_TRUE(machine->sequenceFrame == 0 || machine->sequenceFrame == BaseEntity::BeforeFirstFrame)
+                << "frame " << machine->sequenceFrame;
+        }
+    };
+    running("switched on again", [&] {
+        for (Entity* machine : machines)
+            machine->setActive(true);
+    });
+    running("switched twice", [&] {
+        lever.use(user.handle(), EntityHandle());
+        runFor(0.5f);
+        lever.use(user.handle(), EntityHandle());
+    });
 }
 
 // A switch counts only while it relays: named by a hand it is a handle like any other, and through a relay the

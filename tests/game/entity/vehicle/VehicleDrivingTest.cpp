@@ -49,6 +49,25 @@ TEST_F(VehicleDrivingTest, APointMoreThan120DegreesOffIsDrivenToInReverseAndNeve
     }
 }
 
+// The turn test puts back the orientation and the position only: whether the turn
+// reached its heading stays as the trial turn left it.
+TEST_F(VehicleDrivingTest, TheTurnTestPutsBackOnlyTheOrientationAndPosition)
+{
+    ProbeVehicle& v = crewed();
+    v.turnReached = false;
+    const halcyx::Matrix3 facing = v.orientation;
+    const Vector3 at = v.position;
+    const Vector3 aside = at + Vector3(10.0f, 0.0f, 10.0f);
+    EXPECT_TRUE(v.canTurnToward(at + Vector3(0.0f, 0.0f, 10.0f)));
+    EXPECT_TRUE(v.turnReached) << "straight ahead: the trial turn reached its heading";
+    EXPECT_TRUE(v.canTurnToward(aside));
+    EXPECT_FALSE(v.turnReached) << "45 degrees off: more than one step of turning";
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_EQ(v.orientation.m[i], facing.m[i]);
+    EXPECT_EQ(v.position.x, at.x);
+    EXPECT_EQ(v.position.z, at.z);
+}
+
 TEST_F(VehicleDrivingTest, TheForwardSpeedStopsAtTheTopSpeedAndTheLeadFootPerkRaisesIt)
 {
     const int32_t leadFoot = Perks::indexOf(WideString("leadFoot"));
