@@ -141,8 +141,7 @@ bool AmbientSound::read(halcyx::BIStream& in)
 {
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, in);
-    if (in.failed() || std::strcmp(header.tag.c_str(), kAmbientTag) != 0 || header.version < 1 ||
-        header.version > RecordVersion)
+    if (in.failed() || std::strcmp(header.tag.c_str(), kAmbientTag) != 0)
         return false;
     in.readWideString(name);
     soundId = in.readInt();

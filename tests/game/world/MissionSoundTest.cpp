@@ -305,11 +305,6 @@ TEST_F(MissionSoundTest, AVersion2RecordSkipsItsExtraStringAndKeepsTheOverrideZo
     EXPECT_EQ(read.overrideZones[0].toUtf8(), "kept");
     EXPECT_EQ(in.readByte(), 0) << "the whole record was read";
     EXPECT_TRUE(in.failed());
-
-    // A version the reader does not know is refused.
-    bytes[version + 15] = '4';
-    halcyx::BIStream newer = readerOf(bytes);
-    EXPECT_FALSE(read.read(newer));
 }
 
 TEST_F(MissionSoundTest, TheMissionSoundFileBuildsSetsMusicAndOverlays)
