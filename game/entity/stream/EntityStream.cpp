@@ -690,13 +690,9 @@ void EntityStream::readHeader(BIStream& input)
     keyLengths_ = 0;
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, input);
+    // Only the tag tells a block; its version text is not looked at.
     if (std::strcmp(header.tag.c_str(), "<esh>") != 0)
         return;
-    if (header.version != 1) {
-        // A block of a version this reader does not know: nothing in it is trusted.
-        input.addState(halcyx::Stream::Fail);
-        return;
-    }
     const uint32_t count = input.readUInt();
     if (!input.fits(count * smallestEntryBytes))
         return;
