@@ -1290,7 +1290,7 @@ void EntityStream::mergeLink(const char* name, EntityHandle& link)
     halcyx::readTaggedHeader(header, in);
     if (in.failed() || std::strcmp(header.tag.c_str(), "<entity>") != 0 ||
         (header.version != 1 && header.version != 2)) {
-        HX_WARNING("Invalid file format");
+        halcyx::reportErrorAt(halcyx::warningChannel, "game/entity/estream", 760, "Invalid file format");
         const EntityHandle fresh = links->loadEntityFile(links->entPath(link));
         if (fresh.isValid()) {
             links->destroy(link);
