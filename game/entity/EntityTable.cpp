@@ -251,7 +251,7 @@ void EntityTable::clearEntities()
     CurrentForWalk walk(*this);
     for (std::size_t i = 1; i < slots_.size(); ++i) {
         Entity* entity = slots_[i].entity;
-        if (entity != nullEntity_.get() && (entity->isOnMap() || entity->isTopLevel()))
+        if (entity != nullEntity_.get() && entity->isOnMap())
             entity->destroy();
     }
     purgeDestroyedEntities();
