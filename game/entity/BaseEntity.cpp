@@ -119,7 +119,8 @@ bool BaseEntity::setSequence(const halcyx::WideString& name)
     const int32_t index = current->findSequence(name);
     if (index < 0) {
         if (name == halcyx::WideString("default"))
-            HX_WARNING("No default sequence for sprite: Entity:%s", spriteName().toUtf8().c_str());
+            halcyx::reportErrorAt(halcyx::warningChannel, "game/entity/base_entity", 114,
+                                  "No default sequence for sprite: Entity:%s", spriteName().toUtf8().c_str());
         return false;
     }
     return takeSequence(index, name);

@@ -38,6 +38,9 @@
 namespace kyv {
 
 namespace {
+// The source the entity's own reports name.
+constexpr const char* entitySource = "game/entity/entity";
+
 // What entities without records of their own answer: one object of each,
 // all values zero.
 const Attributes sharedAttributes;
@@ -607,13 +610,13 @@ halcyx::WideString Entity::getSexName()
 // reports the request and destroys the inventory it was handed.
 void Entity::setInventory(EntityHandle inventory)
 {
-    HX_WARNING("destroying inv");
+    halcyx::reportErrorAt(halcyx::warningChannel, entitySource, __LINE__, "destroying inv");
     inventory.get()->destroy();
 }
 
 void Entity::actorReserved112(EntityHandle inventory)
 {
-    HX_WARNING("destroying inv");
+    halcyx::reportErrorAt(halcyx::warningChannel, entitySource, __LINE__, "destroying inv");
     inventory.get()->destroy();
 }
 
@@ -1113,7 +1116,7 @@ void Entity::stream(StreamContext& context)
     if (context.input != nullptr) {
         halcyx::BIStream& in = *context.input;
         if (in.readInt() != 1) {
-            HX_WARNING("incorrect version");
+            halcyx::reportErrorAt(halcyx::warningChannel, "game/entity/estream", 328, "incorrect version");
             // Nothing after the version can be placed: the caller must not read on.
             in.addState(halcyx::Stream::Fail);
             return;
@@ -1336,8 +1339,8 @@ void Entity::reloadTemplate(const halcyx::String* fileBytes)
             customName_ = ownName;
         return;
     }
-    HX_WARNING("entity '%s' should be type %s, exiting override", getDisplayName().toUtf8().c_str(),
-               name.toUtf8().c_str());
+    halcyx::reportErrorAt(halcyx::warningChannel, entitySource, 1063, "entity '%s' should be type %s, exiting override",
+                          getDisplayName().toUtf8().c_str(), name.toUtf8().c_str());
 }
 
 EntityHandle Entity::clone()
@@ -1372,7 +1375,7 @@ EntityHandle Entity::clone()
 
 void Entity::printMessage(const halcyx::WideString& text)
 {
-    HX_WARNING("%s", text.toUtf8().c_str());
+    halcyx::reportErrorAt(halcyx::warningChannel, entitySource, 1313, "%s", text.toUtf8().c_str());
     if (EntityWorld* current = world())
         current->postEntityMessage(ownHandle_, messageColour(), text);
 }

@@ -141,9 +141,6 @@ public:
     virtual EntityHandle getTarget() { return EntityHandle(); }
     // Plain entity: false (BaseAI override).
     virtual bool isEngaged() { return false; }
-    // An entity that belongs to no other and is destroyed directly when the table is cleared,
-    // though it is not on the map; plain entity: false (Controller override).
-    virtual bool isTopLevel() { return false; }
     // True when the brain's target or its own body is gone; plain entity: false (BaseAI override).
     // The world asks it with isEngaged before it leaves turn-based combat.
     virtual bool hasLostTarget() { return false; }

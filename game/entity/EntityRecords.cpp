@@ -95,7 +95,7 @@ bool writeEntity(halcyx::BOStream& out, EntityHandle handle)
     // Nothing at all is written for an entity that cannot be stored, so the
     // stream (and the file behind it) keeps what it held.
     if (!isStorable(entity)) {
-        halcyx::reportErrorAt(halcyx::warningChannel, registrySource, __LINE__,
+        halcyx::reportErrorAt(halcyx::warningChannel, registrySource, 479,
                               "Trying to save null entity; nothing was written");
         return false;
     }
@@ -325,7 +325,7 @@ EntityHandle cleanReadEntity(halcyx::BIStream& in)
     if (world != nullptr)
         world->recordStreamIndex(handle);
     if (!entity->readStreamRecord(in)) {
-        halcyx::reportErrorAt(halcyx::warningChannel, registrySource, __LINE__, "failed to cleanRead Entity");
+        halcyx::reportErrorAt(halcyx::warningChannel, registrySource, 523, "failed to cleanRead Entity");
         entity->destroy();
         return EntityHandle();
     }

@@ -13,6 +13,9 @@ EntityTable* EntityTable::current_ = nullptr;
 
 namespace {
 
+// The source the table's reports name: the world's entity unit.
+constexpr const char* worldEntitiesSource = "game/world/world-entities";
+
 // Entity operations reach the current table: a table that walks its entities
 // and calls them is current for the walk.
 class CurrentForWalk {
@@ -95,7 +98,7 @@ Entity* EntityTable::addEntity(std::unique_ptr<Entity> entity)
         grow();
     // A full table (65536 slots) or a broken free chain: slot 0 is never handed out.
     if (freeSlot_ == 0 || freeSlot_ >= slotCount()) {
-        HX_WARNING("Invalid entity allocation index");
+        halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "Invalid entity allocation index");
         return nullptr;
     }
     const uint16_t index = freeSlot_;
@@ -248,7 +251,7 @@ void EntityTable::clearEntities()
     CurrentForWalk walk(*this);
     for (std::size_t i = 1; i < slots_.size(); ++i) {
         Entity* entity = slots_[i].entity;
-        if (entity != nullEntity_.get() && (entity->isOnMap() || entity->isTopLevel()))
+        if (entity != nullEntity_.get() && entity->isOnMap())
             entity->destroy();
     }
     purgeDestroyedEntities();
@@ -257,8 +260,13 @@ void EntityTable::clearEntities()
         if (entity == nullEntity_.get())
             continue;
         entity->destroy();
-        HX_WARNING("Leak: %d x <%s> %s", std::max(entity->getQuantity(), 1), entity->className().toUtf8().c_str(),
-                   entity->getName().toUtf8().c_str());
+        // A leak is a game message of the world (its log line included).
+        const std::string leak = "Leak: " + std::to_string(std::max(entity->getQuantity(), 1)) + " x <" +
+            entity->className().toUtf8() + "> " + entity->getName().toUtf8();
+        if (EntityWorld* world = EntityWorld::current())
+            world->printGameMessage(halcyx::WideString::fromUtf8(leak.c_str()));
+        else
+            halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "%s", leak.c_str());
     }
     purgeDestroyedEntities();
     // Only slot 0 stays: it always holds the null entity, so a handle never reads outside
@@ -353,17 +361,18 @@ void EntityTable::printEntityLine(uint32_t index) const
     if (entity->isController())
         if (EntityWorld* world = EntityWorld::current())
             player = world->playerNameOf(entity->playerIndex()).toUtf8();
-    HX_WARNING("%u. %s (%s) %s", index, entity->className().toUtf8().c_str(), player.c_str(), text.c_str());
+    halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "%u. %s (%s) %s", index,
+                          entity->className().toUtf8().c_str(), player.c_str(), text.c_str());
 }
 
 void EntityTable::printEntities() const
 {
-    HX_WARNING("=== printing entities ===");
+    halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "=== printing entities ===");
     for (uint32_t i = 1; i < slotCount(); ++i) {
         if (slots_[i].entity != nullEntity_.get())
             printEntityLine(i);
     }
-    HX_WARNING("=========================");
+    halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "=========================");
 }
 
 void EntityTable::markReachable()
@@ -397,20 +406,20 @@ void EntityTable::markReachable()
 void EntityTable::printLeakedEntities()
 {
     markReachable();
-    HX_WARNING("=== printing leaked entities ===");
+    halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "=== printing leaked entities ===");
     for (uint32_t i = 1; i < slotCount(); ++i) {
         const Entity* entity = slots_[i].entity;
         if (entity != nullEntity_.get() && entity->reached_ == 0 && !entity->isDestroyed())
             printEntityLine(i);
     }
-    HX_WARNING("=========================");
+    halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "=========================");
 }
 
 void EntityTable::deleteLeakedEntities()
 {
     CurrentForWalk walk(*this);
     markReachable();
-    HX_WARNING("=== deleting leaked entities ===");
+    halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "=== deleting leaked entities ===");
     const halcyx::WideString combatEffect("CombatFX");
     for (uint32_t i = 1; i < slotCount(); ++i) {
         Entity* entity = slots_[i].entity;
@@ -420,11 +429,11 @@ void EntityTable::deleteLeakedEntities()
             printEntityLine(i);
             entity->destroy();
         } else if (entity->className() == combatEffect) {
-            HX_WARNING("deleting CombatFX aswell");
+            halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "deleting CombatFX aswell");
             entity->destroy();
         }
     }
-    HX_WARNING("=========================");
+    halcyx::reportErrorAt(halcyx::warningChannel, worldEntitiesSource, __LINE__, "=========================");
 }
 
 } // namespace kyv

@@ -30,6 +30,9 @@ using halcyx::WideString;
 
 namespace {
 
+// The source spawning's reports name.
+constexpr const char* spawnSource = "game/world/world-spawn";
+
 // The offsets of the hexagon around a spawn point: 1.5 x cos and sin of a
 // sixth of a turn, as the single-precision values the slots are stored in.
 constexpr float hexagonRadius = 1.5f;
@@ -229,7 +232,8 @@ bool World::connectPlayer(const PlayerInfo& record, const SquadFiles& squads, bo
         }
     }
 
-    HX_WARNING("could not spawn player - entering mission in observer mode");
+    halcyx::reportErrorAt(halcyx::warningChannel, spawnSource, __LINE__,
+                          "could not spawn player - entering mission in observer mode");
     players[static_cast<size_t>(seat)].info.observer = 1;
     return true;
 }
@@ -240,7 +244,8 @@ bool World::finishSpawning()
         if (SpawnPoint* point = asSpawnPoint(entry))
             point->spawnCounter = 0;
         else
-            HX_WARNING("spawn world - entity in spawn cache not a spawn point");
+            halcyx::reportErrorAt(halcyx::warningChannel, spawnSource, __LINE__,
+                                  "spawn world - entity in spawn cache not a spawn point");
     }
 
     if (campaignData && campaignData->enteredFromWorldMap())
@@ -546,7 +551,7 @@ void World::setupRandomEncounter()
     // The campaign says where the encounter's draws start, so a replay meets the same one.
     random.seed = (campaignData ? campaignData->encounterSeed : 0u) * 214013u + 2531011u;
     if (spawnList.empty()) {
-        HX_WARNING("map has no spawn points");
+        halcyx::reportErrorAt(halcyx::warningChannel, spawnSource, __LINE__, "map has no spawn points");
         return;
     }
     const int32_t cacheSize = static_cast<int32_t>(spawnList.size());
@@ -559,7 +564,8 @@ void World::setupRandomEncounter()
         }
     }
     if (forcedSpawnIndex < 0) {
-        HX_WARNING("could not find revisitation spawn point for single players squad");
+        halcyx::reportErrorAt(halcyx::warningChannel, spawnSource, __LINE__,
+                              "could not find revisitation spawn point for single players squad");
         forcedSpawnIndex = randomBelow(random, cacheSize);
     }
     const Vector3 arrival = spawnList[static_cast<size_t>(forcedSpawnIndex)].get()->position;
@@ -578,7 +584,8 @@ void World::setupRandomEncounter()
             if (i != forcedSpawnIndex)
                 candidates.push_back(spawnList[static_cast<size_t>(i)]);
     if (candidates.empty()) {
-        HX_WARNING("not enough spawn points in random encounter");
+        halcyx::reportErrorAt(halcyx::warningChannel, spawnSource, __LINE__,
+                              "not enough spawn points in random encounter");
         return;
     }
 
@@ -593,7 +600,8 @@ void World::setupRandomEncounter()
     int32_t nextCritterTeam = firstCritterTeam;
     for (size_t k = 0; k < forces.size(); ++k) {
         if (k >= candidates.size()) {
-            HX_WARNING("not enough spawn points for full random encounter");
+            halcyx::reportErrorAt(halcyx::warningChannel, spawnSource, __LINE__,
+                                  "not enough spawn points for full random encounter");
             break;
         }
         const int32_t index = campaignData->findRandomEncounter(forces[k]);

@@ -147,7 +147,7 @@ WideString searchFolder(const WideString& folder, const WideString& name, int32_
         return WideString();
     FolderListing listing;
     if (!fileManager.getFolderNative(folder, listing)) {
-        reportErrorAt(warningChannel, ManagerSource, __LINE__, "could not get folder information");
+        reportErrorAt(warningChannel, ManagerSource, 480, "could not get folder information");
         return WideString();
     }
     for (size_t i = 0; i < listing.names.size(); ++i) {
@@ -185,7 +185,7 @@ bool MapManager::writeClip(const WideString& path)
     const WideString temporary = path + WideString(".tmp");
     RefPtr<File> file = fileManager.openNative(temporary, openWrite);
     if (!file) {
-        reportErrorAt(warningChannel, FileSource, __LINE__, "Failed to open clip file (%s) for write",
+        reportErrorAt(warningChannel, FileSource, 241, "Failed to open clip file (%s) for write",
                       path.toUtf8().c_str());
         return false;
     }
@@ -213,8 +213,7 @@ bool MapManager::readClip(const WideString& path, WWindow* parent)
 {
     std::string bytes;
     if (!readWholeFile(path, bytes)) {
-        reportErrorAt(warningChannel, FileSource, __LINE__, "Failed to open map file (%s) for read",
-                      path.toUtf8().c_str());
+        reportErrorAt(warningChannel, FileSource, 271, "Failed to open map file (%s) for read", path.toUtf8().c_str());
         return false;
     }
     ClipText text(std::move(bytes));
@@ -260,7 +259,7 @@ bool MapManager::readClip(const WideString& path, WWindow* parent)
             // The tile set holds content names: a file found outside the content folders cannot join it.
             const WideString content = found.isEmpty() ? found : fileManager.makeRelativePath(found);
             if (content.isEmpty() || !isContentPath(normalisePath(content))) {
-                reportErrorAt(warningChannel, FileSource, __LINE__, "failed to find file");
+                reportErrorAt(warningChannel, FileSource, 338, "failed to find file");
                 clipBuffer_.clear();
                 return false;
             }

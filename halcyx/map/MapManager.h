@@ -374,9 +374,9 @@ public:
     // The target's folder + "/<name> - NNNN.jpg" with the first number no entry of the folder has.
     static WideString pictureFileName(const WideString& target);
     // Draws every placed tile into one picture and writes it as a JPEG under
-    // pictureFileName(target); the path written, empty (with a warning) when
-    // the map has no tiles, the picture is too large or the file does not open.
-    WideString renderWholeMap(const WideString& target, MapLightManager* lights, Status* status);
+    // pictureFileName(target); nothing is written (a warning instead) when the
+    // map has no tiles, the picture is too large or the file does not open.
+    void renderWholeMap(const WideString& target, MapLightManager* lights, Status* status);
     // Draws the area left of and above the viewport's centre, of the size, into
     // a new opaque image; null (with a warning) for a size beyond the image limits.
     RefPtr<Image32> renderArea(const Size& size, MapLightManager* lights, const std::vector<MapEntity*>& objects);

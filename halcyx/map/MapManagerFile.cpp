@@ -160,7 +160,7 @@ bool MapManager::read(BIStream& in, Status* status, int32_t base, int32_t scale,
     TaggedHeader header;
     readTaggedHeader(header, in);
     if (header.tag != String("<mapManager>") || header.version < 1 || header.version > Version) {
-        HX_WARNING("Unknown tile file type");
+        reportErrorAt(warningChannel, "halcyx/map/map_file", 38, "Unknown tile file type");
         in.addState(Stream::Fail);
         return false;
     }

@@ -18,6 +18,8 @@ namespace halcyx {
 
 namespace {
 
+// The source the map checks report under.
+constexpr const char* GroupsSource = "halcyx/map/map_groups";
 // Flag bit of placed tiles that stay out of the visibility build.
 constexpr uint16_t FlagNoVisibility = 0x0080;
 // Height levels that take part in group building.
@@ -839,8 +841,8 @@ int32_t MapManager::checkEntityLists() const
     for (const MapObjectCore* object : inCells) {
         if (std::binary_search(listed.begin(), listed.end(), object))
             continue;
-        HX_WARNING("Found entity in subRegion, but not in Region...");
-        HX_WARNING("...index is: %d", object->serial);
+        reportErrorAt(warningChannel, GroupsSource, 980, "Found entity in subRegion, but not in Region...");
+        reportErrorAt(warningChannel, GroupsSource, 981, "...index is: %d", object->serial);
         ++reports;
     }
     return reports;
@@ -855,8 +857,8 @@ bool MapManager::checkUnbound(const MapObjectCore& object) const
             for (int32_t cz = 0; cz < MapRegion::CellsPerSide; ++cz) {
                 const std::vector<MapObjectCore*>& cell = region->cell(cx, cz);
                 if (std::find(cell.begin(), cell.end(), &object) != cell.end()) {
-                    HX_WARNING("Found unbound object in subRegion");
-                    HX_WARNING("...index is: %d", object.serial);
+                    reportErrorAt(warningChannel, GroupsSource, 1010, "Found unbound object in subRegion");
+                    reportErrorAt(warningChannel, GroupsSource, 1011, "...index is: %d", object.serial);
                     return true;
                 }
             }

@@ -90,7 +90,7 @@ bool MapManager::loadTile(uint16_t index)
         tileNames_[index] = String(NoTileName);
         in = openTileStream(index);
         if (!in.good()) {
-            HX_WARNING("Tile file could not be opened");
+            reportErrorAt(warningChannel, "halcyx/map/map_file", 197, "Tile file could not be opened");
             return false;
         }
     }
@@ -102,7 +102,7 @@ bool MapManager::loadTile(uint16_t index)
     tileTable_[index].reset();
     in = openTileStream(index);
     if (!in.good()) {
-        HX_WARNING("Tile file could not be opened");
+        reportErrorAt(warningChannel, "halcyx/map/map_file", 219, "Tile file could not be opened");
         return false;
     }
     tile = makeRef<Tile>();

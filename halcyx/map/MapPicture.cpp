@@ -111,23 +111,23 @@ WideString MapManager::pictureFileName(const WideString& target)
     }
 }
 
-WideString MapManager::renderWholeMap(const WideString& target, MapLightManager* lights, Status* status)
+void MapManager::renderWholeMap(const WideString& target, MapLightManager* lights, Status* status)
 {
     Status quiet;
     Status& report = status ? *status : quiet;
     if (!render_) {
         HX_WARNING("The map has no render to draw its picture with");
-        return WideString();
+        return;
     }
     const Rect area = pictureBounds();
     if (area.isEmpty()) {
         reportErrorAt(warningChannel, Source, __LINE__, "The map has no placed tiles to make a picture of");
-        return WideString();
+        return;
     }
     const int64_t width = int64_t(area.right) - area.left;
     const int64_t height = int64_t(area.bottom) - area.top;
     if (!pictureFits(width, height))
-        return WideString();
+        return;
     const Size size{static_cast<int32_t>(width), static_cast<int32_t>(height)};
     RefPtr<Image32> image = blankImage(size);
 
@@ -154,7 +154,7 @@ WideString MapManager::renderWholeMap(const WideString& target, MapLightManager*
     if (!file) {
         reportErrorAt(warningChannel, Source, __LINE__, "Failed to open picture file (%s) for write",
                       path.toUtf8().c_str());
-        return WideString();
+        return;
     }
     report.setTitle(WideString("Writing target image to disk"));
     bool written = false;
@@ -169,9 +169,7 @@ WideString MapManager::renderWholeMap(const WideString& target, MapLightManager*
     if (!written) {
         fileManager.removeFileNative(path);
         reportErrorAt(warningChannel, Source, __LINE__, "Failed to write picture file (%s)", path.toUtf8().c_str());
-        return WideString();
     }
-    return path;
 }
 
 RefPtr<Image32> MapManager::renderArea(const Size& size, MapLightManager* lights,

@@ -288,7 +288,7 @@ bool MapRegion::read(BIStream& in)
     TaggedHeader header;
     readTaggedHeader(header, in);
     if (header.tag != String("<region>") || header.version < 1 || header.version > Version) {
-        HX_WARNING("Unknown tile file type");
+        reportErrorAt(warningChannel, "halcyx/map/map_region", 541, "Unknown tile file type");
         in.addState(Stream::Fail);
         return false;
     }

@@ -53,7 +53,7 @@ int32_t Tile::read(BIStream& in)
     TaggedHeader header;
     readTaggedHeader(header, in);
     if (header.tag != String("<tile>") || header.version < OldestVersion || header.version > Version) {
-        HX_WARNING("Unknown tile file type");
+        reportErrorAt(warningChannel, "halcyx/map/tile", 145, "Unknown tile file type");
         in.addState(Stream::Fail);
         return -1;
     }

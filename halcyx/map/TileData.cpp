@@ -55,7 +55,7 @@ bool TileData::read(BIStream& in)
     TaggedHeader header;
     readTaggedHeader(header, in);
     if (header.tag != String("<tiledata>") || header.version != 1) {
-        HX_WARNING("Unknown tiledata file type");
+        reportErrorAt(warningChannel, "halcyx/map/tile", 227, "Unknown tiledata file type");
         in.addState(Stream::Fail);
         return false;
     }

@@ -202,10 +202,12 @@ int mapPicture(const Arguments& arguments)
         const halcyx::Rect bounds = map.pictureBounds();
         const std::string name = std::filesystem::path(mission).stem().string();
         halcyx::Status status;
-        const halcyx::WideString written =
-            map.renderWholeMap(nativePath((std::filesystem::path(folder) / name).string()), &world, &status);
+        const halcyx::WideString target = nativePath((std::filesystem::path(folder) / name).string());
+        // The picture takes the first free numbered name: the one free before it is drawn.
+        const halcyx::WideString written = halcyx::MapManager::pictureFileName(target);
+        map.renderWholeMap(target, &world, &status);
         map.setRender(nullptr);
-        if (written.isEmpty())
+        if (!std::filesystem::exists(written.toUtf8()))
             result = fail("map-picture: no picture of " + mission + " was written");
         else
             std::printf("wrote %s %d x %d\n", written.toUtf8().c_str(), bounds.width(), bounds.height());

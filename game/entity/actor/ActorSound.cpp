@@ -277,7 +277,8 @@ void Actor::playAttackSound()
     const bool unarmed = weapon->itemType() == w("Unarmed");
     const WideString soundName = weapon->getRustleSound();
     if (soundName == w("None") && weapon->getMagazineCapacity() > 0 && !unarmed) {
-        HX_WARNING("weapon: %s has no sound type", weapon->getDisplayName().toUtf8().c_str());
+        halcyx::reportErrorAt(halcyx::warningChannel, "game/entity/actor/actor-sound", __LINE__,
+                              "weapon: %s has no sound type", weapon->getDisplayName().toUtf8().c_str());
         return;
     }
     const WeaponMode* mode = weapon->getWeaponMode();

@@ -139,7 +139,7 @@ void BaseAI::stream(StreamContext& context)
         return;
     halcyx::BIStream& in = *context.input;
     if (in.readInt() != RecordVersion) {
-        HX_WARNING("incorrect version");
+        halcyx::reportErrorAt(halcyx::warningChannel, "game/entity/estream", 328, "incorrect version");
         in.addState(halcyx::Stream::Fail);
         return;
     }

@@ -177,15 +177,6 @@ void Controller::think()
     randomMoveAll();
 }
 
-bool Controller::isTopLevel()
-{
-    World* world = dynamic_cast<World*>(EntityWorld::current());
-    if (world == nullptr || playerIndex_ < 0)
-        return false;
-    const Player* player = world->findPlayer(playerIndex_);
-    return player != nullptr && player->isComputer();
-}
-
 // ---- The squad
 
 std::vector<EntityHandle> Controller::members() const

@@ -63,8 +63,6 @@ public:
     void think() override;
     // True: a controller.
     bool isController() override { return true; }
-    // True while "Player Index" names an existing computer player: the world's teardown destroys it directly.
-    bool isTopLevel() override;
 
     // ---- The squad
     // The members of the controller's player, in list order (none without a world or player).

@@ -21,7 +21,7 @@ using halcyx::WideString;
 
 namespace {
 
-constexpr const char* sentryRecordSource = "game\\entity/estream.hpp";
+constexpr const char* sentryRecordSource = "game/entity/estream";
 constexpr long sentryRecordLine = 328;
 
 float sentryNow()

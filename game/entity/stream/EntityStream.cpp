@@ -690,13 +690,9 @@ void EntityStream::readHeader(BIStream& input)
     keyLengths_ = 0;
     halcyx::TaggedHeader header;
     halcyx::readTaggedHeader(header, input);
+    // Only the tag tells a block; its version text is not looked at.
     if (std::strcmp(header.tag.c_str(), "<esh>") != 0)
         return;
-    if (header.version != 1) {
-        // A block of a version this reader does not know: nothing in it is trusted.
-        input.addState(halcyx::Stream::Fail);
-        return;
-    }
     const uint32_t count = input.readUInt();
     if (!input.fits(count * smallestEntryBytes))
         return;
@@ -1294,7 +1290,7 @@ void EntityStream::mergeLink(const char* name, EntityHandle& link)
     halcyx::readTaggedHeader(header, in);
     if (in.failed() || std::strcmp(header.tag.c_str(), "<entity>") != 0 ||
         (header.version != 1 && header.version != 2)) {
-        HX_WARNING("Invalid file format");
+        halcyx::reportErrorAt(halcyx::warningChannel, "game/entity/estream", 760, "Invalid file format");
         const EntityHandle fresh = links->loadEntityFile(links->entPath(link));
         if (fresh.isValid()) {
             links->destroy(link);

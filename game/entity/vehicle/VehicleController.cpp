@@ -3,6 +3,7 @@
 #include "game/entity/stream/EntityStream.h"
 #include "halcyx/format/BIStream.h"
 #include "halcyx/format/BOStream.h"
+#include "halcyx/memory/ErrorReport.h"
 
 namespace kyv {
 
@@ -49,8 +50,12 @@ void VehicleController::describeProperties(EntityStream& stream)
 void VehicleController::stream(StreamContext& context)
 {
     if (context.input != nullptr) {
-        if (!readRecordVersion(*context.input, RecordVersion))
+        // The controller reports a version it does not know under the vehicle records' source.
+        if (context.input->readInt() != RecordVersion) {
+            halcyx::reportErrorAt(halcyx::warningChannel, "game\\entity/estream.hpp", 328, "incorrect version");
+            context.input->addState(halcyx::Stream::Fail);
             return;
+        }
     } else if (context.output != nullptr) {
         context.output->writeInt(RecordVersion);
     }

@@ -91,18 +91,17 @@ TEST_F(WorldReachedTest, CombatEndsWhenTheAlertBrainHasLostItsTarget)
     EXPECT_EQ(world().mode, 0);
 }
 
-// The editor's rebuild clears the entity table: a computer player's controller is destroyed
-// as a top-level entity, not reported as a leak, and the player gets a fresh one.
-TEST_F(WorldReachedTest, RebuildingTheEntitiesDestroysControllersWithoutALeak)
+// The editor's rebuild clears the entity table: what is not on the map (a computer player's
+// controller among it) is reported as a leak, and the player gets a fresh controller.
+TEST_F(WorldReachedTest, RebuildingTheEntitiesReportsWhatIsOffTheMapAndMakesFreshControllers)
 {
     const int32_t enemy = addPlayer(2, Player::ControlComputer);
     ASSERT_TRUE(world().players[static_cast<size_t>(enemy)].controller.isValid());
-    ASSERT_TRUE(world().players[static_cast<size_t>(enemy)].controller.get()->isTopLevel());
     world().entities().addEntity(std::make_unique<Entity>());
     testsupport::g_reports.clear();
     halcyx::setReportSink(testsupport::captureReport);
     world().deleteAllEntities();
-    EXPECT_EQ(testsupport::g_reports.find("Controller"), std::string::npos) << testsupport::g_reports;
+    EXPECT_NE(testsupport::g_reports.find("Leak: 1 x <Controller>"), std::string::npos) << testsupport::g_reports;
     EXPECT_NE(testsupport::g_reports.find("Leak: 1 x <Entity>"), std::string::npos) << "a stray entity is a leak";
     EXPECT_TRUE(world().players[static_cast<size_t>(enemy)].controller.isValid());
 }

@@ -294,11 +294,12 @@ TEST_F(PictureTest, TheWholeMapIsDrawnIntoANumberedJpegAndTheViewPutBack)
         void setTitle(const WideString& title) override { shown.push_back(title.toUtf8()); }
         std::vector<std::string> shown;
     } status;
-    const WideString first = map.renderWholeMap(target, nullptr, &status);
+    map.renderWholeMap(target, nullptr, &status);
+    const fs::path first = content.path() / "shots" / "house - 0000.jpg";
+    ASSERT_TRUE(fs::exists(first));
     EXPECT_EQ(
         status.shown,
         (std::vector<std::string>{"Pre-Rendering entire map", "Rendering entire map", "Writing target image to disk"}));
-    EXPECT_EQ(std::string(first.toUtf8().c_str()), (content.path() / "shots" / "house - 0000.jpg").string());
     ASSERT_EQ(render->frames.size(), 1u);
     EXPECT_EQ(render->frames[0], bounds);
     EXPECT_EQ(tilesDrawn(), 2);
@@ -307,12 +308,12 @@ TEST_F(PictureTest, TheWholeMapIsDrawnIntoANumberedJpegAndTheViewPutBack)
     EXPECT_EQ(map.projection().origin(), origin);
     EXPECT_EQ(render->context(), nullptr);
 
-    BIStream in(fileManager.openNative(first, openRead).detach(), false);
+    BIStream in(fileManager.openNative(native(first), openRead).detach(), false);
     JpegFormat jpeg;
     RefPtr<Image> picture = jpeg.read(in);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->size(), (Size{bounds.width(), bounds.height()}));
-    EXPECT_NE(map.renderWholeMap(target, nullptr, nullptr), first);
+    map.renderWholeMap(target, nullptr, nullptr);
     EXPECT_TRUE(fs::exists(content.path() / "shots" / "house - 0001.jpg"));
 }
 
@@ -322,7 +323,8 @@ TEST_F(PictureTest, ThePictureRectangleHoldsEveryTileAndOversizeOrEmptyMapsAreRe
     {
         test::WarningCapture warnings;
         EXPECT_TRUE(map.pictureBounds().isEmpty());
-        EXPECT_TRUE(map.renderWholeMap(native(content.path() / "empty"), nullptr, nullptr).isEmpty());
+        map.renderWholeMap(native(content.path() / "empty"), nullptr, nullptr);
+        EXPECT_FALSE(fs::exists(content.path() / "empty - 0000.jpg"));
         EXPECT_TRUE(warnings.saw("no placed tiles"));
     }
     place(Integer3(0, 0, 0));
@@ -351,7 +353,8 @@ TEST_F(PictureTest, ThePictureRectangleHoldsEveryTileAndOversizeOrEmptyMapsAreRe
         tiles[1]->screenBounds.right = c.right;
         tiles[1]->screenBounds.bottom = c.bottom;
         test::WarningCapture warnings;
-        EXPECT_TRUE(map.renderWholeMap(native(content.path() / "big"), nullptr, nullptr).isEmpty()) << c.name;
+        map.renderWholeMap(native(content.path() / "big"), nullptr, nullptr);
+        EXPECT_FALSE(fs::exists(content.path() / "big - 0000.jpg")) << c.name;
         EXPECT_TRUE(warnings.saw("beyond the image limits")) << c.name;
     }
     EXPECT_TRUE(render->frames.empty());
@@ -359,7 +362,7 @@ TEST_F(PictureTest, ThePictureRectangleHoldsEveryTileAndOversizeOrEmptyMapsAreRe
     tiles[1]->screenBounds.right = 100;
     tiles[1]->screenBounds.bottom = 100;
     test::WarningCapture warnings;
-    EXPECT_TRUE(map.renderWholeMap(native(content.path() / "no" / "such" / "map"), nullptr, nullptr).isEmpty());
+    map.renderWholeMap(native(content.path() / "no" / "such" / "map"), nullptr, nullptr);
     EXPECT_TRUE(warnings.saw("Failed to open picture file"));
     EXPECT_EQ(render->viewport(), (Rect{0, 0, 1024, 768}));
 }

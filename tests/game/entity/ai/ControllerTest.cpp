@@ -42,17 +42,12 @@ TEST_F(ControllerTest, InitSetsTheDefaultsAndPlayerIndexMinusOne)
     Controller* fresh = Controller::createInWorld();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->playerIndex(), -1);
-    EXPECT_FALSE(fresh->isTopLevel());
     EXPECT_EQ(fresh->getMoveType().toUtf8(), "Stationary");
     EXPECT_EQ(fresh->getAggression(), 10);
     EXPECT_EQ(fresh->getCommunicate(), 10);
     EXPECT_EQ(fresh->getMobility(), 10);
     EXPECT_EQ(fresh->getMoveTypePriority(), 0);
     EXPECT_EQ(fresh->getClassType().kind(), 6);
-    // The one tied to the computer player is top level; the human player's index is not.
-    EXPECT_TRUE(controller->isTopLevel());
-    fresh->setPlayerIndex(2);
-    EXPECT_FALSE(fresh->isTopLevel());
 }
 
 TEST_F(ControllerTest, CommunicateIsClampedWhileTheOtherLevelsAreStoredAsGiven)

@@ -374,7 +374,6 @@ TEST(PropertyBlock, DamagedBlocksFailWithoutReadingOn)
          BlockBuilder().entry("count", 3, 4, [](halcyx::BOStream& o) { o.writeInt(99); }).count(0xFFFFFFFFu).bytes()},
         {"truncated", good.substr(0, good.size() - 2)},
         {"length beyond the bytes", BlockBuilder().entry("count", 3, 0x7FFFFFF0u, [](halcyx::BOStream&) {}).bytes()},
-        {"unknown version", BlockBuilder(2).entry("count", 3, 4, [](halcyx::BOStream& o) { o.writeInt(99); }).bytes()},
     };
     for (const Case& c : cases) {
         Pair pair;
