@@ -297,7 +297,6 @@ std::vector<Table> handWrittenTables()
          "Terms of the rules, last of the merged rules tables.",
          {{"mission_quickSaveFile", "quicksave"},
           {"mission_noQuickSave", "There is no quick save to load."},
-          {"mission_exitShut", "The way out is shut: it opens once the mission's objective is done."},
           {"month_abbrev_1", "Jan"},
           {"month_abbrev_2", "Feb"},
           {"month_abbrev_3", "Mar"},

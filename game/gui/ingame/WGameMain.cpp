@@ -151,8 +151,8 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     if (halcyx::Style* s = style())
         statusLine_->setFont(s->largeFont());
     createStatusIcons();
-    // Every campaign mission watches its exit strip: a shut one says why it does not open.
-    if (campaignData && (campaignData->enteredFromWorldMap() || campaignData->pendingKind == MissionCore))
+    // A mission entered from the campaign's world map is left by its exit strip.
+    if (campaignData && campaignData->enteredFromWorldMap())
         campaignCheckTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignCheckTimer), 1000, true);
 
     if (client_ && !client_->chatLog().isEmpty())
