@@ -296,7 +296,6 @@ std::vector<Table> handWrittenTables()
          "Terms of the rules, last of the merged rules tables.",
          {{"mission_quickSaveFile", "quicksave"},
           {"mission_noQuickSave", "There is no quick save to load."},
-          {"mission_exitShut", "The way out is shut: it opens once the mission's objective is done."},
           {"month_abbrev_1", "Jan"},
           {"month_abbrev_2", "Feb"},
           {"month_abbrev_3", "Mar"},
@@ -548,11 +547,6 @@ void addEquipmentTexts(std::vector<Table>& list)
         {"equipMenu_weight", "Weight"},  {"equipMenu_takeAll", "Take All"}, {"equipMenu_armor", "Armour"},
         {"equipMenu_Ammo", "Ammo"},      {"equipMenu_HP", "HP"},            {"equipMenu_Dmg", "Dmg"},
         {"equipMenu_Rng", "Rng"},        {"equipMenu_AC", "AC"},
-        // The short texts of the ammunition variants that have no "short_" text of their own.
-        {"ammoShort_depletedUranium", "DU"}, {"ammoShort_ball", "Ball"},  {"ammoShort_armourPiercing", "AP"},
-        {"ammoShort_jacketedHollowPoint", "JHP"}, {"ammoShort_fullMetalJacket", "FMJ"},
-        {"ammoShort_composite", "Composite"}, {"ammoShort_nonLethal", "Non-lethal"}, {"ammoShort_flame", "Flame"},
-        {"ammoShort_refined", "Refined"},
     };
     const Entries rules = {
         {"cat_all", "All Items"},   {"cat_weapons", "Weapons"},  {"cat_smallGuns", "Small Guns"},
@@ -1061,16 +1055,6 @@ const Entries& chineseTexts()
         // The lobby's team word: the two GB2312 byte pairs D5 BD and B6 D3, one byte per unit, which the
         // double-byte glyph path draws.
         {"gameSetupTeamWord", "\xC3\x95\xC2\xBD\xC2\xB6\xC3\x93"},
-        // The ammunition variants' short texts.
-        {"ammoShort_depletedUranium", "\xE8\xB4\xAB\xE9\x93\x80\xE5\xBC\xB9"},
-        {"ammoShort_ball", "\xE6\xA0\x87\xE5\x87\x86\xE5\x9E\x8B"},
-        {"ammoShort_armourPiercing", "\xE7\xA9\xBF\xE7\x94\xB2\xE5\xBC\xB9"},
-        {"ammoShort_jacketedHollowPoint", "\xE5\xBC\xB9\xE5\xA4\xB4\xE5\x86\x85\xE5\x87\xB9\xE5\xBC\xB9"},
-        {"ammoShort_fullMetalJacket", "\xE9\x87\x91\xE5\xB1\x9E\xE5\x85\xA8\xE5\x8C\x85\xE5\xBC\xB9"},
-        {"ammoShort_composite", "\xE5\xA4\x8D\xE5\x90\x88\xE5\x9E\x8B"},
-        {"ammoShort_nonLethal", "\xE9\x9D\x9E\xE8\x87\xB4\xE5\x91\xBD"},
-        {"ammoShort_flame", "\xE5\x96\xB7\xE7\x81\xAB\xE5\x99\xA8"},
-        {"ammoShort_refined", "\xE7\xB2\xBE\xE7\x82\xBC"},
     };
     return texts;
 }

@@ -273,7 +273,9 @@ void Client::runHostLobby()
             runGameScreen();
         else
             chooseSquadAndPlay();
+        halcyx::soundManager.stopMusic(true);
     }
+    halcyx::soundManager.setPlaylistMode(true);
 }
 
 void Client::runMultiplayer()
@@ -297,7 +299,9 @@ void Client::runMultiplayer()
             break;
         finishMultiplayerGame();
     } while (returnToLobby_ && !closed_ && !quitRequested());
+    halcyx::soundManager.stopMusic(true);
     returnToLobby_ = 0;
+    halcyx::soundManager.setPlaylistMode(true);
 }
 
 void Client::finishMultiplayerGame()
@@ -574,7 +578,12 @@ void Client::enterMission()
     try {
         // A saved game holds the hosted server's record after the world's own.
         SessionLink link(server_.get(), this);
-        world.openMission(missionPath_, true, nullptr, &link);
+        // The wait window shows how far the mission has opened; it is this function's to delete.
+        auto wait = manager() && !closed_ ? std::make_unique<WKYVStatus>(this) : nullptr;
+        world.openMission(missionPath_, true, wait.get(), &link);
+        if (wait)
+            wait->close(halcyx::kExitCancel);
+        wait.reset();
         halcyx::WideString extension;
         halcyx::splitPath(missionPath_, nullptr, nullptr, &extension);
         savedGame = sameTableName(extension, halcyx::WideString("sav"));

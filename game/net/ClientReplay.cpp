@@ -12,7 +12,6 @@
 #include "halcyx/format/BOStream.h"
 #include "halcyx/imageformat/BmpFormat.h"
 #include "halcyx/math/Random.h"
-#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/time/Clock.h"
 #include "halcyx/window/WWindowManager.h"
 
@@ -33,11 +32,8 @@ template <class Write> bool writeReplacing(const halcyx::WideString& path, Write
     bool ok = false;
     {
         halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(temporary, halcyx::openWrite);
-        if (!file) {
-            halcyx::reportErrorAt(halcyx::warningChannel, "game/net/client-replay", __LINE__,
-                                  "Failed to open file (%s) for write", path.toUtf8().c_str());
+        if (!file)
             return false;
-        }
         ok = write(*file) && file->flush() == 0;
     }
     ok = ok && halcyx::fileManager.commitFile(temporary, path);

@@ -440,8 +440,6 @@ void Server::admitPlayer(PlayerInfo& entry)
         base = entry.peer != Network::noPeer
             ? language.text(halcyx::WideString("default_Player_Name")).toNarrow().c_str()
             : "Dummy Player";
-    if (base.empty())
-        base = "Player";
     const auto clashes = [&](const std::string& name) {
         return std::any_of(players_.begin(), players_.end(), [&](const PlayerInfo& other) {
             return other.playerId != entry.playerId && serverSameName(other.name, name);

@@ -20,25 +20,36 @@ using halcyx::WideString;
 
 namespace {
 
-// The fallback forms of the ammunition variants that have a text of their own, and its GUI key.
-struct VariantKey {
+// The fallback forms of the ammunition variants that are replaced, and their
+// replacements: GB2312 byte strings, each byte one character, which the font's
+// double-byte path draws (an empty string: the form shows as an empty text).
+struct VariantForm {
     const char* fallback;
-    const char* key; // null: the form shows as an empty text
+    const char* bytes;
 };
-constexpr VariantKey kVariantKeys[] = {
-    {"[Depleted Uranuim]", "ammoShort_depletedUranium"},
-    {"[Ball]", "ammoShort_ball"},
-    {"[Armour Piercing]", "ammoShort_armourPiercing"},
-    {"[Jacketed Hollow Point]", "ammoShort_jacketedHollowPoint"},
-    {"[Full Metal Jacket]", "ammoShort_fullMetalJacket"},
-    {"[Explosive]", nullptr},
-    {"[Large Explosive]", nullptr},
-    {"[Composite]", "ammoShort_composite"},
-    {"[Non-Lethal]", "ammoShort_nonLethal"},
-    {"[Flame]", "ammoShort_flame"},
-    {"[Refined]", "ammoShort_refined"},
-    {"[None]", nullptr},
+constexpr VariantForm kVariantForms[] = {
+    {"[Depleted Uranuim]", "\xC6\xB6\xD3\xCB\xB5\xAF"},
+    {"[Ball]", "\xB1\xEA\xD7\xBC\xD0\xCD"},
+    {"[Armour Piercing]", "\xB4\xA9\xBC\xD7\xB5\xAF"},
+    {"[Jacketed Hollow Point]", "\xB5\xAF\xCD\xB7\xC4\xDA\xB0\xBC\xB5\xAF"},
+    {"[Full Metal Jacket]", "\xBD\xF0\xCA\xF4\xC8\xAB\xB0\xFC\xB5\xAF"},
+    {"[Explosive]", ""},
+    {"[Large Explosive]", ""},
+    {"[Composite]", "\xB8\xB4\xBA\xCF\xD0\xCD"},
+    {"[Non-Lethal]", "\xB7\xC7\xD6\xC2\xC3\xFC"},
+    {"[Flame]", "\xC5\xE7\xBB\xF0\xC6\xF7"},
+    {"[Refined]", "\xBE\xAB\xC1\xB6"},
+    {"[None]", ""},
 };
+
+// The bytes, each widened to one 16-bit character.
+WideString widenedBytes(const char* bytes)
+{
+    WideString text;
+    for (const char* at = bytes; *at != '\0'; ++at)
+        text.appendFill(1, static_cast<char16_t>(static_cast<unsigned char>(*at)));
+    return text;
+}
 
 const char* const kStatKeys[] = {"strength", "perception", "endurance", "charisma", "intelligence", "agility", "luck"};
 
@@ -74,9 +85,9 @@ WideString ammoLabel(const halcyx::Dictionary& table, const WideString& prefix, 
 WideString ammoVariantText(const WideString& variant)
 {
     const WideString label = ammoLabel(language.ammo(), WideString("short_"), variant);
-    for (const VariantKey& form : kVariantKeys)
+    for (const VariantForm& form : kVariantForms)
         if (label.compare(WideString(form.fallback)) == 0)
-            return form.key != nullptr ? gui(form.key) : WideString();
+            return widenedBytes(form.bytes);
     return label;
 }
 

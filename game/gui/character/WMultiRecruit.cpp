@@ -256,7 +256,7 @@ void WMultiRecruit::finish()
         for (int32_t i = 0; i < kSlots; ++i) {
             EntityHandle member = memberAt(i);
             if (member.isValid() && squad::characterCost(*member.get()) > pointsLimit_) {
-                WKYVMessageBox::ask(this, pointsMessage(pointsLimit_), halcyx::kExitOk);
+                WKYVMessageBox::showError(this, pointsMessage(pointsLimit_));
                 return;
             }
         }
@@ -295,7 +295,7 @@ void WMultiRecruit::onTimeOut()
     if (finished_)
         return;
     clock_.stop();
-    WKYVMessageBox::ask(this, guiText("squad_outOfTime"), halcyx::kExitOk);
+    WKYVMessageBox::showError(this, guiText("squad_outOfTime"));
     if (finished_)
         return;
     destroyCharacters();

@@ -108,7 +108,6 @@ void MinimapImage::create(int32_t width, int32_t height)
     pictureFillImage(*picture_, kPictureOpaqueBlack);
     pictureFillImage(*terrain_, kPictureOpaqueBlack);
     pictureFillImage(*tileImage_, kPictureOpaqueBlack);
-    lastBuilt_.clear();
     recompute();
 }
 
@@ -166,10 +165,10 @@ void MinimapImage::recompute()
     dirty_ = 1;
 }
 
-bool MinimapImage::build(halcyx::Render* render, halcyx::MapManager& map, Player* player)
+void MinimapImage::build(halcyx::Render* render, halcyx::MapManager& map, Player* player)
 {
     if (!picture_)
-        return false;
+        return;
     if (dirty_ != 0) {
         drawTerrain(map);
         dirty_ = 0;
@@ -177,12 +176,6 @@ bool MinimapImage::build(halcyx::Render* render, halcyx::MapManager& map, Player
     pictureWholeImage(*picture_).drawImage(*terrain_, halcyx::Point{0, 0});
     drawUnits(player);
     drawFrame(render);
-    const uint8_t* pixels = picture_->pixels();
-    const size_t bytes = static_cast<size_t>(picture_->pitch()) * static_cast<size_t>(picture_->height());
-    if (lastBuilt_.size() == bytes && std::equal(pixels, pixels + bytes, lastBuilt_.begin()))
-        return false;
-    lastBuilt_.assign(pixels, pixels + bytes);
-    return true;
 }
 
 void MinimapImage::drawTerrain(halcyx::MapManager& map)

@@ -73,9 +73,8 @@ public:
     // The map point under a picture pixel, on the ground, at the centre's height.
     halcyx::Integer3 screenToMap(const halcyx::Point& pixel) const;
     // Draws the terrain when dirty, then the units the player perceives and the
-    // main view's frame; true when the picture differs from the last build's
-    // (always for the first build after create).
-    bool build(halcyx::Render* render, halcyx::MapManager& map, Player* player);
+    // main view's frame.
+    void build(halcyx::Render* render, halcyx::MapManager& map, Player* player);
 
     const halcyx::Integer3& center() const { return centre_; }
     // The area shown, map units.
@@ -105,7 +104,6 @@ private:
     halcyx::IntegerBox box_;
     halcyx::IsoProjection projection_;
     std::vector<Marker> markers_;
-    std::vector<uint8_t> lastBuilt_; // the picture's pixels as the last build left them
 };
 
 } // namespace kyv

@@ -151,8 +151,8 @@ WGameMain::WGameMain(halcyx::WWindow* parent, Client* client)
     if (halcyx::Style* s = style())
         statusLine_->setFont(s->largeFont());
     createStatusIcons();
-    // Every campaign mission watches its exit strip: a shut one says why it does not open.
-    if (campaignData && (campaignData->enteredFromWorldMap() || campaignData->pendingKind == MissionCore))
+    // A mission entered from the campaign's world map is left by its exit strip.
+    if (campaignData && campaignData->enteredFromWorldMap())
         campaignCheckTimer_.start(halcyx::EventCallback(this, &WGameMain::onCampaignCheckTimer), 1000, true);
 
     if (client_ && !client_->chatLog().isEmpty())
@@ -469,10 +469,10 @@ void WGameMain::message(const halcyx::WideString& text, int32_t level, bool onSc
         return;
     // The world's texts may carry player names: they reach the markup escaped.
     const halcyx::WideString markup = halcyx::FormattedText::escape(text);
+    // A line over the view reaches the message log too, as every chat line does.
     if (onScreen)
         texts_->showChatLine(nullptr, text, halcyx::WideString("\n") + markup, 0, frameTime());
-    else
-        addLogLine(markup);
+    addLogLine(markup);
 }
 
 void WGameMain::unitLogMessage(EntityHandle unit, int32_t level, const halcyx::WideString& text, int32_t /*value1*/,

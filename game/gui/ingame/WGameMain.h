@@ -445,7 +445,6 @@ private:
     halcyx::Timer endGameTimer_;
     halcyx::Timer campaignExitTimer_;
     halcyx::Timer campaignCheckTimer_;
-    uint8_t exitShutTold_ = 0; // the squad on a shut exit strip was told so; again once it has stepped off
     halcyx::Timer movieTimer_;
     halcyx::Timer clockTimer_;
     std::vector<PanelRecord> panels_;

@@ -143,10 +143,8 @@ void WGameMain::tellKeyBindingNotices()
     if (keyNotices_.empty())
         return;
     // Over the view while the player looks at it, and in the message log for later.
-    for (const halcyx::WideString& text : std::exchange(keyNotices_, {})) {
+    for (const halcyx::WideString& text : std::exchange(keyNotices_, {}))
         message(text, 0, true);
-        addLogLine(halcyx::FormattedText::escape(text));
-    }
 }
 
 std::array<uint8_t, 4> WGameMain::scrollKeyCodes(const halcyx::Dictionary& bindings)

@@ -306,7 +306,7 @@ void WGameMain::closeAllPanels()
     if (playerList_ != nullptr)
         showPlayerList(false);
     if (WTutor::active != nullptr && WTutor::active->parent() == this)
-        WTutor::active->close(halcyx::kExitOk);
+        WTutor::active->close(halcyx::kExitCancel);
 }
 
 halcyx::WWindow* WGameMain::tutor() const

@@ -52,27 +52,16 @@ void WGameMain::onCampaignCheckTimer(const halcyx::Event& /*event*/)
     Player& human = world->players[1];
     if (!human.isHuman() || !human.getActorMember(0).get()->isAlive())
         return;
+    // Only an active exit strip counts: while the mission's triggers keep it shut, nothing happens.
+    if (!world->areExitGridsOn())
+        return;
     for (EntityHandle member : local->members) {
         Entity* unit = member.get();
         if (!member.isValid() || !unit->isActor() || !unit->isAlive())
             continue;
         const EntityHandle standing = unit->vehicle().isValid() ? unit->vehicle() : member;
-        if (!world->isOnExitGrid(standing)) {
-            exitShutTold_ = 0;
+        if (!world->isOnExitGrid(standing))
             return;
-        }
-    }
-    // The whole squad on a strip that is still shut (the mission's triggers are not done): said once a visit.
-    if (!world->areExitGridsOn()) {
-        if (exitShutTold_ == 0) {
-            exitShutTold_ = 1;
-            const halcyx::WideString key("mission_exitShut");
-            const halcyx::WideString text = language.rules().value(key);
-            // On the screen over the squad, and in the message list to read again.
-            World::announceMessage(text.isEmpty() ? key : text, 0);
-            World::logMessage(text.isEmpty() ? key : text, 0);
-        }
-        return;
     }
     campaignCheckTimer_.stop();
     campaignExitTimer_.stop();

@@ -20,7 +20,6 @@
 #include "halcyx/image/Image.h"
 #include "halcyx/image/ImageZAR.h"
 #include "halcyx/image/Palette.h"
-#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/proxy/ProxyMapCache.h"
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/sound/SoundManager.h"
@@ -335,10 +334,8 @@ void WKadlet::playBriefingVoice(const WideString& mission)
     halcyx::splitPath(header.speechFile, &folder, &name, nullptr);
     // Built from mission data: only a plain name inside the content roots is played.
     const WideString voice = World::voiceFile(folder, name + WideString("_BRIEF"));
-    if (voice.isEmpty()) {
-        HX_WARNING("briefing voice skipped: %s is not a plain name", name.toUtf8().c_str());
+    if (voice.isEmpty())
         return;
-    }
     halcyx::soundManager.setMusicPaused(true);
     halcyx::soundManager.playSound(World::SpeechVoiceId, voice, false, World::SpeechChannel);
 }

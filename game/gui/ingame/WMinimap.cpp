@@ -74,12 +74,9 @@ void WMinimap::refresh()
 
 void WMinimap::rebuild()
 {
-    // The periodic refresh of an unchanged scene (a paused world) leaves the
-    // screen alone: only a picture that differs is shown again.
     if (World* world = World::current.get()) {
         halcyx::MapManager& map = world->map();
-        if (!image_.build(map.render(), map, mapView_ != nullptr ? mapView_->localPlayer() : nullptr))
-            return;
+        image_.build(map.render(), map, mapView_ != nullptr ? mapView_->localPlayer() : nullptr);
     }
     invalidate();
 }

@@ -8,7 +8,6 @@
 #include "halcyx/file/FilePath.h"
 #include "halcyx/gui/WTextList.h"
 #include "halcyx/gui/WidgetEvents.h"
-#include "halcyx/memory/ErrorReport.h"
 #include "halcyx/sound/SoundManager.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
@@ -86,13 +85,13 @@ bool WTutor::onKeyPress(uint8_t keyCode, uint8_t, halcyx::KeyModifiers)
 {
     // Every other key does nothing and goes no further.
     if (keyCode == kReturnKey || keyCode == kEscapeKey || keyCode == kSpaceKey)
-        close(halcyx::kExitOk);
+        close(halcyx::kExitCancel);
     return true;
 }
 
 void WTutor::onDone(const halcyx::ButtonPressEvent&)
 {
-    requestClose(halcyx::kExitOk);
+    requestClose(halcyx::kExitCancel);
     stopVoiceOver();
 }
 
@@ -125,8 +124,6 @@ void WTutor::onVoiceTimer(const halcyx::Event&)
     const WideString voice = World::voiceFile(folder, key);
     if (!voice.isEmpty())
         halcyx::soundManager.playSound(World::SpeechVoiceId, voice, false, World::SpeechChannel);
-    else
-        HX_WARNING("debrief voice skipped: %s is not a plain name", key.toUtf8().c_str());
     ++voiceIndex;
 }
 
@@ -135,7 +132,7 @@ WTutor* showTutor(halcyx::WWindow* parent, const WideString& text)
     // The replaced pop-up is no longer the open one when it closes: the open state passes to the new one.
     if (WTutor* replaced = WTutor::active) {
         WTutor::active = nullptr;
-        replaced->close(halcyx::kExitOk);
+        replaced->close(halcyx::kExitCancel);
     }
     auto* tutor = new WTutor(parent);
     WTutor::active = tutor;

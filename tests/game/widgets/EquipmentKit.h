@@ -102,8 +102,7 @@ public:
 
 // The texts the item screens read, in the tables the game keeps them in.
 struct EquipTexts {
-    std::string gui = "equipMenu_weight = {Weight}\r\nequipMenu_Ammo = {Ammo}\r\nammoShort_ball = {Ball}\r\n"
-                      "ammoShort_flame = {Flame}\r\n";
+    std::string gui = "equipMenu_weight = {Weight}\r\nequipMenu_Ammo = {Ammo}\r\n";
     std::string rules = "cat_all = {All}\r\ncat_weapons = {Weapons}\r\nitemReqStr = {Needs <num> strength}\r\n"
                         "itemAmmo = {Takes <type>}\r\nitemDmgMult = {Damage <num>}\r\n"
                         "itemPenMult = {Armour <num>}\r\nitemWeight = {Weighs <num>}\r\n"

@@ -235,7 +235,8 @@ TEST_F(GameMainHookTest, OnScreenMessagesAndFloatingTextsReachTheWorldView)
     const WideString name = WideString::fromUtf8("<col:255>Eve");
     World::announceMessage(name, 0);
     ASSERT_EQ(screen.texts().chatLines().size(), 1u);
-    EXPECT_TRUE(screen.messageLog().empty()) << "an on-screen message is not a log line";
+    ASSERT_EQ(screen.messageLog().size(), 1u) << "an on-screen message reaches the message log too";
+    EXPECT_EQ(screen.messageLog()[0], halcyx::FormattedText::escape(name));
 
     // Floating texts only over a unit drawn this frame and not only sensed.
     TestUnit* shown = addUnit(Other);

@@ -142,58 +142,22 @@ TEST_F(MinimapTest, AUnitJustOutsideTheBoxGetsTheOutsideCircle)
     EXPECT_FALSE(image.isDirty());
 }
 
-TEST_F(MinimapTest, OnlyAPictureThatChangedIsShownAgain)
+TEST_F(MinimapTest, EveryRefreshRepaintsTheWholeMinimap)
 {
-    if (!halcyx::imageFormatManager.isCreated()) {
-        halcyx::imageFormatManager.setCreated(true);
-        halcyx::imageFormatManager.create();
-    }
-    // Both unit circles: plain white squares.
-    for (const char* name : {"gui/misc/mmap/circle1.zar", "gui/misc/mmap/circle5.zar"}) {
-        auto circle = halcyx::makeRef<halcyx::Image32>(halcyx::Size{6, 6});
-        for (int32_t y = 0; y < 6; ++y)
-            for (int32_t x = 0; x < 6; ++x)
-                circle->setPixel(halcyx::Point{x, y}, halcyx::Color32{255, 255, 255, 255});
-        std::filesystem::create_directories(folder / "gui/misc/mmap");
-        halcyx::RefPtr<halcyx::File> file = halcyx::fileManager.open(WideString(name), halcyx::openWrite);
-        ASSERT_TRUE(file);
-        halcyx::BOStream out(file.get(), true);
-        ASSERT_TRUE(halcyx::ImageZAR::constructFromImage(circle.get(), 0)->write(out));
-    }
-    halcyx::imageProxyCache.clear();
-    options.minimapZoom = 1.0f;
-
-    // The window's picture is centred on the main view; a member stands in the middle of it.
+    // The bar's periodic refresh repaints the window whether or not the scene changed (a paused world).
     WMinimap& map = minimap();
-    TestUnit* member = addUnit(Local);
-    const halcyx::IntegerBox shown = map.image().box();
-    const int32_t x = (shown.minimum.x + shown.maximum.x) / 2;
-    const int32_t z = (shown.minimum.z + shown.maximum.z) / 2;
-    member->box.minimum = Integer3(x, 0, z);
-    member->box.maximum = Integer3(x + 4, 8, z + 4);
-    member->position = halcyx::Vector3(member->box.minimum.x / 4.0f, 0.5f, member->box.minimum.z / 4.0f);
-    map.refresh();
-    ASSERT_EQ(map.image().markers().size(), 1u);
     bed.frames(1);
-    // The bar's periodic refresh of an unchanged scene paints nothing; a moved unit repaints the minimap.
-    map.refresh();
-    EXPECT_TRUE(bed.manager().dirtyRegion().isEmpty());
-    member->box.minimum.x += 16;
-    member->box.maximum.x += 16;
-    map.refresh();
-    EXPECT_FALSE(bed.manager().dirtyRegion().isEmpty());
-    bed.frames(1);
-    map.refresh();
-    EXPECT_TRUE(bed.manager().dirtyRegion().isEmpty());
-
-    // A new picture of the same size is shown whatever it holds.
-    MinimapImage image;
-    image.create(214, 100);
-    EXPECT_TRUE(image.build(nullptr, world().map(), nullptr));
-    EXPECT_FALSE(image.build(nullptr, world().map(), nullptr));
-    image.create(214, 100);
-    EXPECT_TRUE(image.build(nullptr, world().map(), nullptr));
-    halcyx::imageProxyCache.clear();
+    ASSERT_TRUE(bed.manager().dirtyRegion().isEmpty());
+    for (int32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        map.refresh();
+        const halcyx::Point at = map.getScreenPosition();
+        halcyx::Region whole;
+        whole.addRect(halcyx::Rect{at.x, at.y, at.x + map.width(), at.y + map.height()});
+        whole.subtractRegion(bed.manager().dirtyRegion());
+        EXPECT_TRUE(whole.isEmpty()) << "the whole minimap is repainted";
+        bed.frames(1);
+    }
 }
 
 TEST_F(MinimapTest, JammingShowsNoiseFramesInTurnAndSurvivesTheWindow)

@@ -1,6 +1,6 @@
 // A network game as its players meet it: every way to save or load refused
 // with one line, the player list held by Tab gone with its mode when Tab is
-// released, a decided game told by a line on the map only, and a
+// released, a decided game told by one line on the map (kept in the log), and a
 // player's leaving told in a chat line of his name and the notice.
 #include <filesystem>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "game/gui/ingame/WGameMenu.h"
 #include "game/gui/ingame/WorldViewTexts.h"
 #include "game/gui/saveload/PendingSaveGame.h"
+#include "halcyx/gui/FormattedText.h"
 #include "game/gui/saveload/WSaveLoad.h"
 #include "game/net/LobbyStateMessage.h"
 #include "halcyx/event/KeyCodes.h"
@@ -159,12 +160,14 @@ TEST_F(NetworkPlayTest, ADecidedGameIsToldByALineOnTheMapOnly)
         ASSERT_GT(world().outcomeTick, 0);
         bed.frames(3);
         EXPECT_EQ(screen.texts().chatLines().size(), onMap + 1) << "one line on the map";
-        EXPECT_EQ(count(screen.messageLog(), told(row.key)), 0u) << "no line in the log";
+        // The line on the map is kept in the message log, as every line over the view is.
+        const WideString line = halcyx::FormattedText::escape(language.text(WideString(row.key)));
+        EXPECT_EQ(count(screen.messageLog(), line), 1u) << "the map's line, once, in the log";
         EXPECT_FALSE(screen.statusLine()->text() == told(row.key)) << "the status line keeps its clock";
         // The game runs on, decided: nothing else tells it (the line on the map fades with the world's time).
         bed.clock().advance(5000);
         bed.frames(20);
-        EXPECT_EQ(count(screen.messageLog(), told(row.key)), 0u);
+        EXPECT_EQ(count(screen.messageLog(), line), 1u);
         EXPECT_FALSE(screen.statusLine()->text() == told(row.key));
         closeMain();
     }

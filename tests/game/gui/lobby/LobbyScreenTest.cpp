@@ -66,8 +66,9 @@ TEST_F(LobbyScreen, PlayersMeetChooseChatGetReadyAndAreStarted)
     // The host's lobby starts on the default mission; both lobbies read it from the lobby state.
     EXPECT_EQ(narrow(server().missionPath), kMission);
     EXPECT_EQ(narrow(options.lastMap), kMission);
+    // The host asked for no name, and no text table gives a default one here.
     for (WGameSetup* lobby : {hostLobby, guestLobby}) {
-        EXPECT_EQ(rowNames(*lobby), (std::vector<std::string>{"Player", "Guest"}));
+        EXPECT_EQ(rowNames(*lobby), (std::vector<std::string>{"", "Guest"}));
         EXPECT_EQ(lobby->header().gameType, MissionHeader::GameAssault);
         EXPECT_EQ(narrow(lobby->missionName()), kMission);
     }
@@ -160,7 +161,7 @@ TEST_F(LobbyScreen, KickCutsTheSelectedPlayer)
     server().poll();
     host->poll();
     EXPECT_EQ(server().players().size(), 1u);
-    EXPECT_EQ(rowNames(*hostLobby), (std::vector<std::string>{"Player"}));
+    EXPECT_EQ(rowNames(*hostLobby), (std::vector<std::string>{""}));
 }
 
 TEST_F(LobbyScreen, ServerOptionsClampDefaultAndPublishTheWholeRecord)
