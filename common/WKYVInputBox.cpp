@@ -32,9 +32,6 @@ WKYVInputBox::WKYVInputBox(WWindow* parent, const WideString& initialText, const
                    language.text(WideString("genericGui_ok")), WKYVButton::Small);
     new WKYVButton(this, Point{175, 130}, EventCallback(this, &WWindow::closeCancel),
                    language.text(WideString("genericGui_cancel")), WKYVButton::Small);
-    // The box is there to be typed into: the edit box takes the keyboard at once, its text selected,
-    // so the first letters typed replace it.
-    editBox->beginEdit();
 }
 
 WKYVInputBox::~WKYVInputBox() = default;

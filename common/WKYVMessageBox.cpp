@@ -67,76 +67,6 @@ Rect around(int32_t cx, int32_t cy)
     return Rect{cx - kHalfWidth, cy - kHalfHeight, cx + kHalfWidth, cy + kHalfHeight};
 }
 
-// The width the text list draws the marked-up word in: tags take no room, "<<" and "~~" draw one character,
-// "~" before a character marks it.
-int32_t drawnWidth(Font& font, const WideString& word)
-{
-    int32_t width = 0;
-    for (uint32_t i = 0; i < word.length(); ++i) {
-        char16_t c = word[i];
-        if (c == u'<' && i + 1 < word.length() && word[i + 1] != u'<') {
-            uint32_t end = i + 1;
-            while (end < word.length() && word[end] != u'>')
-                ++end;
-            if (end < word.length()) {
-                i = end;
-                continue;
-            }
-        } else if ((c == u'<' || c == u'~') && i + 1 < word.length()) {
-            c = word[++i];
-        }
-        width += font.getCharSize(c).width;
-    }
-    return width;
-}
-
-// The text with its lines broken between words where the next word would not fit the width: the box's list
-// breaks a line at the character that does not fit, inside a word as well, which left "gam" and "e." on two
-// lines. A word wider than the whole line is left to the list.
-WideString wrappedAtSpaces(const WideString& text, Font* font, int32_t width)
-{
-    if (font == nullptr || width <= 0)
-        return text;
-    WideString result;
-    uint32_t start = 0;
-    while (start <= text.length()) {
-        uint32_t end = start;
-        while (end < text.length() && text[end] != u'\n')
-            ++end;
-        WideString line;
-        int32_t lineWidth = 0;
-        uint32_t at = start;
-        while (at < end) {
-            uint32_t wordEnd = at;
-            while (wordEnd < end && text[wordEnd] != u' ')
-                ++wordEnd;
-            const WideString word = WideString::WideStringSub(text, at, wordEnd - at);
-            const int32_t wordWidth = drawnWidth(*font, word);
-            const int32_t space = line.isEmpty() ? 0 : font->getCharSize(u' ').width;
-            if (!line.isEmpty() && lineWidth + space + wordWidth >= width) {
-                result += line;
-                result += u'\n';
-                line = word;
-                lineWidth = wordWidth;
-            } else {
-                if (!line.isEmpty())
-                    line += u' ';
-                line += word;
-                lineWidth += space + wordWidth;
-            }
-            at = wordEnd;
-            while (at < end && text[at] == u' ')
-                ++at;
-        }
-        result += line;
-        if (end >= text.length())
-            break;
-        result += u'\n';
-        start = end + 1;
-    }
-    return result;
-}
-
 } // namespace
 
 WKYVMessageBox::WKYVMessageBox(WWindow* parent, const Rect& rect, const WideString& text,
@@ -152,9 +82,7 @@ WKYVMessageBox::WKYVMessageBox(WWindow* parent, const Rect& rect, const WideStri
 
     textList_ = new WTextList(this, Rect{30, 25, 376, 119}, style() ? style()->consoleFont() : nullptr);
     textList_->setTextColor(ColorVector(0.988235f, 0.611765f, 0.282353f), true);
-    Font* font = style() ? style()->consoleFont() : nullptr;
-    const auto lineWidth = static_cast<int32_t>(textList_->formattedText().wrapWidth());
-    textList_->setText(WideString::concatenate(WideString("<Jc>"), wrappedAtSpaces(text, font, lineWidth)));
+    textList_->setText(WideString::concatenate(WideString("<Jc>"), text));
 
     // Evenly spread while the 95-pixel slots fit, packed from the left otherwise.
     const int32_t n = static_cast<int32_t>(keys.size());

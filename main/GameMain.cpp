@@ -169,7 +169,7 @@ void parseShortOptions(const halcyx::String& argument)
     }
 }
 
-void main(std::vector<WideString>& arguments)
+void gameMain(std::vector<WideString>& arguments)
 {
     // Entity classes are known before any other work.
     registerEntityClasses();

@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv)
 {
-    return halcyx::processMain(argc, argv, &kyv::main, &kyv::addLogLine, &platform::showErrorBox);
+    return halcyx::processMain(argc, argv, &kyv::gameMain, &kyv::addLogLine, &platform::showErrorBox);
 }

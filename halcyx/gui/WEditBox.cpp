@@ -9,7 +9,6 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/time/TimerTickEvent.h"
-#include "halcyx/window/WWindowManager.h"
 
 namespace halcyx {
 
@@ -342,7 +341,7 @@ int32_t WEditBox::wordStart(int32_t i) const
 
 // ---- Input.
 
-uint8_t WEditBox::onMousePress(const Point& point, uint8_t button, KeyModifiers modifiers)
+uint8_t WEditBox::onMousePress(const Point& point, uint8_t button, KeyModifiers)
 {
     if (button == kMouseLeft) {
         if (!hasCapture()) {
@@ -350,7 +349,6 @@ uint8_t WEditBox::onMousePress(const Point& point, uint8_t button, KeyModifiers 
         } else if (!hitTest(point)) {
             commit();
             endEdit();
-            passPressOn(point, button, modifiers);
         } else {
             setFlag(kMouseSelecting, true);
             caret_ = anchor_ = indexAt(point.x);
@@ -364,18 +362,6 @@ uint8_t WEditBox::onMousePress(const Point& point, uint8_t button, KeyModifiers 
         }
     }
     return 1;
-}
-
-void WEditBox::passPressOn(const Point& point, uint8_t button, KeyModifiers modifiers)
-{
-    // The press that ends an edit also works what it lands on: a chat line sent with return
-    // leaves the box editing again, and the next click on a button beside it must press that
-    // button. Not when another window took the mouse meanwhile.
-    WWindowManager* windows = manager();
-    if (windows == nullptr || windows->captureWindow() != nullptr)
-        return;
-    const Point screen = getScreenPosition();
-    windows->mousePress(Point{screen.x + point.x, screen.y + point.y}, button, modifiers);
 }
 
 uint8_t WEditBox::onMouseMove(const Point& point, KeyModifiers)

@@ -2,9 +2,8 @@
 // The single-line text entry: a sunken box showing its text. A left press
 // starts editing (the whole text selected, a blinking caret, the mouse
 // captured); return, npenter, tab or a left click outside commit the text and
-// report a TextChangedEvent (the click then goes on to the window under it);
-// escape or a right click outside restore the text of before. Copy, cut and
-// paste go through the clipboard.
+// report a TextChangedEvent; escape or a right click outside restore the text
+// of before. Copy, cut and paste go through the clipboard.
 #include <cstdint>
 
 #include "halcyx/event/EventCallback.h"
@@ -95,8 +94,6 @@ protected:
 
 private:
     void onCaretTick(const TimerTickEvent& event);
-    // Hands a press outside the box, which ended the edit, to the window under it.
-    void passPressOn(const Point& point, uint8_t button, KeyModifiers modifiers);
     bool has(uint8_t flag) const { return (editFlags_ & flag) != 0; }
     void setFlag(uint8_t flag, bool on);
 

@@ -83,15 +83,7 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     fileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
     folderIcon_ = imageProxyCache.getProxy(WideString("gui/misc/folder"), 0);
     folderUpIcon_ = imageProxyCache.getProxy(WideString("gui/misc/folder_up"), 0);
-    // The captions in the style's light proportional font, set close: "Files of type:" holds in its 80 pixels.
-    Font* captionFont = style() != nullptr ? style()->liteFont() : nullptr;
-    const auto caption = [this, captionFont](const Rect& rect, const char* text) {
-        if (captionFont != nullptr)
-            new WText(this, rect, WideString(text), captionFont, Style::AlignLeft);
-        else
-            new WText(this, rect, WideString(text), Style::AlignLeft);
-    };
-    caption(Rect{5, 25, 85, 45}, "Look in:");
+    new WText(this, Rect{5, 25, 85, 45}, WideString("Look in:"), Style::AlignLeft);
     folderLabel_ = new WText(this, Rect{90, 25, 320, 45}, WideString(), Style::AlignLeft);
     new WButton(this, Rect{325, 25, 345, 45}, EventCallback(this, &WFileDialog::onUp), WideString("up"));
     new WButton(this, Rect{350, 25, 395, 45}, EventCallback(this, &WFileDialog::onRoot), WideString("root"));
@@ -101,7 +93,7 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     new WButton(this, Rect{300, 475, 395, 495}, EventCallback(this, &WWindow::closeCancel), WideString("Cancel"));
     nameBox_ =
         new WEditBox(this, Rect{90, 450, 295, 470}, WideString(), EventCallback(this, &WFileDialog::onNameChanged));
-    caption(Rect{5, 450, 85, 470}, "File name:");
+    new WText(this, Rect{5, 450, 85, 470}, WideString("File name:"), Style::AlignLeft);
 
     // The start folder, name and extension, from the file's native path.
     std::u16string real = wide(fileManager.getRealPath(path));
@@ -125,10 +117,9 @@ WFileDialog::WFileDialog(WWindow* parent, const WideString& title, const WideStr
     }
     refresh();
     nameBox_->setText(name);
-    offeredName_ = name;
     typeLabel_ = new WText(this, Rect{90, 475, 295, 495}, typeFilter_.isEmpty() ? WideString("All files") : typeFilter_,
                            Style::AlignLeft);
-    caption(Rect{5, 475, 85, 495}, "Files of type:");
+    new WText(this, Rect{5, 475, 85, 495}, WideString("Files of type:"), Style::AlignLeft);
     // The keyboard comes to the dialog before the windows under it: a key typed here must not work the editor behind.
     setFocus();
 }
@@ -226,8 +217,6 @@ void WFileDialog::goUp()
 
 void WFileDialog::processText(const WideString& text)
 {
-    // A path that cannot be followed leaves the dialog in the folder it was typed in.
-    typedFrom_ = folderPath_;
     std::u16string rest = wide(text);
     std::replace(rest.begin(), rest.end(), u'\\', u'/');
     if (!rest.empty() && rest.front() == u'/')
@@ -269,22 +258,14 @@ bool WFileDialog::enterSegment(const WideString& segment, bool last)
     if (!saveMode_) {
         auto found =
             std::find_if(files.begin(), files.end(), [&](const WideString& file) { return sameNoCase(file, segment); });
-        // The name the dialog offered at the start is shown without its extension: it stands for the file.
-        if (found == files.end() && last && !typeFilter_.isEmpty() && !offeredName_.isEmpty() &&
-            sameNoCase(segment, offeredName_)) {
-            const WideString full = offeredName_ + WideString(".") + typeFilter_;
-            found = std::find_if(files.begin(), files.end(), [&](const WideString& file) { return sameNoCase(file, full); });
-        }
         if (found != files.end() && last) {
             accept(*found);
             return false;
         }
-        folderPath_ = typedFrom_;
         WMessageBox::showError(this, WideString(found == files.end() ? "Could not locate file!" : "invalid filename"));
     } else if (last) {
         accept(segment);
     } else {
-        folderPath_ = typedFrom_;
         WMessageBox::showError(this, WideString("invalid filname"));
     }
     return false;

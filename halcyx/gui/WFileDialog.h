@@ -66,8 +66,6 @@ private:
     WText* typeLabel_ = nullptr;
     WideString resultPath_;
     WideString folderPath_;
-    WideString typedFrom_;   // the folder a typed path started from
-    WideString offeredName_; // the name put into the name box at the start, without its extension
     WideString typeFilter_;
     bool saveMode_ = false;
     // The row icons (null when the art is missing).

@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t kButtonWidth = 95;
 
 constexpr uint8_t kKeyReturn = 10;
-constexpr uint8_t kKeyEscape = 11;
 constexpr uint8_t kKeyNumpadEnter = 155;
 
 struct StandardCaption {
@@ -121,15 +120,6 @@ void WMessageBox::showError(WWindow* parent, const WideString& message)
 
 bool WMessageBox::onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers)
 {
-    // Escape answers Cancel where the box offers it, or the one button of a box that has only one.
-    if (keyCode == kKeyEscape) {
-        for (size_t i = 0; i < buttons_.size(); ++i)
-            if (buttons_[i]->text() == WideString("Cancel") || buttons_.size() == 1) {
-                requestClose(static_cast<int32_t>(i + 1));
-                break;
-            }
-        return true;
-    }
     // Return answers a box that has one button only: there is nothing else it could mean.
     if ((keyCode == kKeyReturn || keyCode == kKeyNumpadEnter) && buttons_.size() == 1) {
         requestClose(1);

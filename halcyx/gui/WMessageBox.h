@@ -26,8 +26,7 @@ public:
     // The caption of a standard exit code (empty for any other value).
     static WideString captionOf(int32_t code);
 
-    // Escape: Cancel when offered, or the only button; Return: the only button; otherwise the first
-    // caption whose hot key is the character. Consumed.
+    // Return: the only button; otherwise the first caption whose hot key is the character. Consumed.
     bool onKeyPress(uint8_t keyCode, uint8_t character, KeyModifiers modifiers) override;
 
     WTextList* textList() const { return textList_; }

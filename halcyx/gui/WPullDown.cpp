@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "halcyx/gui/WPullDownItem.h"
 #include "halcyx/gui/WidgetSound.h"
 #include "halcyx/style/Style.h"
 #include "halcyx/window/WindowEvent.h"
@@ -38,16 +37,6 @@ void WPullDown::addItem(WListItem* item)
     item->moveTo(Point{nextX_, nextY_});
     item->setSize(Point{w, ih});
     addChild(item);
-    // A menu entry whose caption and key text would run into each other widens the menu and its entries.
-    if (auto* entry = dynamic_cast<WPullDownItem*>(item); entry != nullptr && item->autoWidth() && nextX_ == 4) {
-        const int32_t needed = entry->fittingWidth();
-        if (needed > w) {
-            setSize(Point{needed + 8, height()});
-            for (WWindow* c = firstChild(); c; c = c->nextSibling())
-                if (auto* listed = dynamic_cast<WListItem*>(c); listed != nullptr && listed->autoWidth())
-                    listed->setSize(Point{needed, listed->height()});
-        }
-    }
     nextX_ += w;
     rowHeight_ = std::max(rowHeight_, ih);
     setSize(Point{width(), item->rect().bottom + 4});

@@ -1,6 +1,5 @@
 #include "halcyx/gui/WPullDownItem.h"
 
-#include "halcyx/font/Font.h"
 #include "halcyx/gui/WPullDown.h"
 #include "halcyx/gui/WidgetSound.h"
 #include "halcyx/math/Color32.h"
@@ -67,22 +66,6 @@ void WPullDownItem::draw(DrawContext& context)
     s->drawText(context, s->normalFont(), colour, Rect{x, 0, w, h}, text(), Style::AlignLeft, false);
     if (!keyText_.isEmpty())
         s->drawText(context, s->normalFont(), colour, Rect{x, 0, w - 3, h}, keyText_, Style::AlignRight, false);
-}
-
-int32_t WPullDownItem::fittingWidth() const
-{
-    Style* s = style();
-    Font* font = s != nullptr ? s->normalFont() : nullptr;
-    if (font == nullptr)
-        return 0;
-    int32_t w = indented_ ? 20 : 5;
-    if (Image* image = icon_.get())
-        w += image->width() + 4;
-    w += font->measureString(text()).width;
-    // The key text keeps a gap of its own from the caption and 3 pixels from the right edge.
-    if (!keyText_.isEmpty())
-        w += 16 + font->measureString(keyText_).width + 3;
-    return w;
 }
 
 bool WPullDownItem::isTransparent() const

@@ -37,9 +37,6 @@ public:
     void activate() override;
     using WListItem::activate;
 
-    // The width that shows the icon, the caption and the key text apart; 0 before the item has a style.
-    int32_t fittingWidth() const;
-
     const WideString& keyText() const { return keyText_; }
     bool checkable() const { return checkable_; }
     bool checkMark() const { return checkMark_; }

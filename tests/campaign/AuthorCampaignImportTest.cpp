@@ -1,6 +1,6 @@
 // A campaign location added as an author adds it: Import Core in the core
-// mode, the file dialog's offered "campaign" taken with Return, and the new
-// location in the core list at once.
+// mode, the table's row clicked in the file dialog and taken with Return, and
+// the new location in the core list at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,17 +40,27 @@ TEST_F(AuthorCampaignImportTest, ImportCoreTakesTheOfferedTableAndListsTheNewLoc
                              "{missions/ridge.mis;ridge;40;covered;false}}");
     editor_->setMode(WCampaignMain::CoreMode);
     ASSERT_EQ(editor_->coreWindow()->list()->getItems().size(), 1u);
+    // The name box offers "campaign", the name without its extension; a click on the table's row puts its
+    // whole name there, and Return opens it.
     std::string offered;
+    bool rowFound = false;
     bed_.input().idle(2).then([&] {
-        if (auto* dialog = dynamic_cast<halcyx::WFileDialog*>(bed_.manager().modalTop()))
-            offered = dialog->nameBox()->text().toUtf8();
+        auto* dialog = dynamic_cast<halcyx::WFileDialog*>(bed_.manager().modalTop());
+        if (dialog == nullptr)
+            return;
+        offered = dialog->nameBox()->text().toUtf8();
+        for (halcyx::WListItem* row : dialog->fileList()->getItems())
+            if (row->text().toUtf8() == "campaign.txt" && row->isVisible()) {
+                rowFound = true;
+                const halcyx::Point at = row->getScreenPosition();
+                bed_.input().click(halcyx::Point{at.x + 40, at.y + row->height() / 2}).key(kReturn).idle(2);
+            }
+        if (!rowFound)
+            dialog->requestClose(halcyx::kExitCancel);
     });
-    const halcyx::Point at = bed_.manager().getScreenPosition();
-    bed_.input().click(halcyx::Point{at.x + bed_.manager().width() / 2 - 50, at.y + bed_.manager().height() / 2 + 210})
-        .key(kReturn)
-        .idle(2);
     editor_->onImportTable(1);
     EXPECT_EQ(offered, "campaign");
+    ASSERT_TRUE(rowFound) << "the table's row is listed";
     ASSERT_EQ(campaignData->coreMissions.size(), 2u) << "the offered table was not read";
     const auto& rows = editor_->coreWindow()->list()->getItems();
     ASSERT_EQ(rows.size(), 2u) << "the core list waits for another mode";

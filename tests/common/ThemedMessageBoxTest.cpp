@@ -253,6 +253,7 @@ TEST_F(ThemedInputBox, LayoutTitleFallbackAndEmptyPrompt)
 
 TEST_F(ThemedInputBox, OkAndEnterAcceptCancelCancels)
 {
+    const Point edit{250 + 40, 250 + 105};
     const Point ok{250 + 25 + 40, 250 + 130 + 11};
     const Point cancel{250 + 175 + 40, 250 + 130 + 11};
     struct Case {
@@ -272,9 +273,9 @@ TEST_F(ThemedInputBox, OkAndEnterAcceptCancelCancels)
         auto* box =
             new WKYVInputBox(&bed.manager(), WideString("start"), WideString("title_key"), WideString("prompt_key"));
         bed.input().idle(2);
-        // Editing starts as the box opens, with the whole text selected: typing replaces it.
+        // A click starts editing with the whole text selected: typing replaces it.
         if (c.type)
-            bed.input().key('A', 'a').key('B', 'b');
+            bed.input().click(edit).key('A', 'a').key('B', 'b');
         if (c.button.x >= 0)
             bed.input().click(c.button);
         else

@@ -61,9 +61,12 @@ character=(60,50=d9b375 360,452=403311 450,380=d8d2bc tolerance=32)
 click_until "character screen of a new character" 190 535 selection character
 
 # The name: a click on the name plate asks it (the box's title plate and its
-# name line's glass, the OK button's face); typed and Return.
+# name line's glass, the OK button's face); a click on the name line gives it
+# the keys, then the name typed and Return.
 name_box=(340,390=32373b 330,332=372f2c 500,355=0f1a12 tolerance=24)
 wait_screen "name box" 20 "click 70 15" "${name_box[@]}"
+click 420 355
+shoot
 xdotool type --delay 30 "Corvin Hale"
 xdotool key Return
 wait_screen "character screen after the name" 20 "" "${character[@]}"

@@ -345,7 +345,7 @@ modified_since() { [ "$(stat -c %.9Y "$1" 2>/dev/null)" != "$2" ]; }
 
 # write_save <name>: on a save screen (the game's or the world map's), its Save
 # button (128 x 23 at 462,410) asks the name in a box at 250,250 whose name
-# line (at 277,349) takes the keys as it opens; the name typed and Return
+# line (at 277,349) takes the keys once clicked; the name typed and Return
 # write user/save/<name>.sav. The attempt is given again, once the game has
 # answered three screenshots and the screen stands still, until the file is
 # there; then $saved names it.

@@ -160,17 +160,18 @@ TEST_F(AuthorRoadTest, TheCharacterScreensComeBackToTheEntityEditor)
         if (command.answer == kExitOk)
             EXPECT_TRUE(editor->undoStack().isModified()) << name;
     }
-    // The editor still answers its keys: Ctrl+Q on the changed entity asks first; Escape on the question
+    // The editor still answers its keys: Ctrl+Q on the changed entity asks first; Cancel (C) on the question
     // keeps the editor, No leaves it for the title screen.
-    for (const uint8_t answer : {uint8_t(11), uint8_t('N')}) {
+    for (const uint8_t answer : {uint8_t('C'), uint8_t('N')}) {
         seen.clear();
         bed.input().key('Q', 0, kModCtrl);
         answerBox(answer);
         bed.play(3);
         bed.manager().deleteClosedWindows();
         EXPECT_EQ(seen, "Save Changes?") << int(answer);
-        if (answer == 11)
-            EXPECT_EQ(shownEditor(), editor) << "Escape on the question keeps the editor";
+        if (answer == 'C') {
+            EXPECT_EQ(shownEditor(), editor) << "Cancel on the question keeps the editor";
+        }
     }
     EXPECT_EQ(screenKind(), "main");
 }

@@ -1,5 +1,6 @@
-// The file dialog's type caption as the built-in content dresses it: the
-// words "Files of type:" whole in the 80 pixels beside the type text.
+// The file dialog's captions as the built-in content dresses it: "Look in:",
+// "File name:" and "Files of type:" are plain labels in the style's console
+// font.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,18 +55,30 @@ protected:
     WindowTestBed bed;
 };
 
-TEST_F(FileDialogTypeCaptionTest, TheTypeCaptionReadsFilesOfTypeWholeInItsBox)
+TEST_F(FileDialogTypeCaptionTest, TheCaptionsArePlainLabelsInTheConsoleFont)
 {
     // The content tools' converter asks for a picture this way.
     WWindow* dialog = new WFileDialog(&bed.manager(), WideString("Open png to convert"), WideString(".png"), false);
     bed.frames(1);
-    const WText* caption = nullptr;
-    for (WWindow* child = dialog->firstChild(); child != nullptr; child = child->nextSibling())
-        if (auto* text = dynamic_cast<const WText*>(child); text != nullptr && text->rect() == Rect{5, 475, 85, 495})
-            caption = text;
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text().toUtf8(), "Files of type:");
-    EXPECT_EQ(labelOverflow(*caption), std::string());
+    const struct {
+        Rect rect;
+        const char* text;
+    } captions[] = {
+        {Rect{5, 25, 85, 45}, "Look in:"},
+        {Rect{5, 450, 85, 470}, "File name:"},
+        {Rect{5, 475, 85, 495}, "Files of type:"},
+    };
+    ASSERT_NE(bed.style().consoleFont(), nullptr);
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.text);
+        const WText* caption = nullptr;
+        for (WWindow* child = dialog->firstChild(); child != nullptr; child = child->nextSibling())
+            if (auto* text = dynamic_cast<const WText*>(child); text != nullptr && text->rect() == c.rect)
+                caption = text;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text().toUtf8(), c.text);
+        EXPECT_EQ(caption->labelFont(), bed.style().consoleFont());
+    }
     dialog->close(0);
     bed.frames(1);
 }

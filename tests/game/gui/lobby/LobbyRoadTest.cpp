@@ -1,7 +1,7 @@
 // What the host of a game meets in the lobby round after round: the rules
 // dialog keeps the friendly fire the host set, however often it is opened,
 // stored and read again, the session settings keep the password unless the
-// host changes it, a click after a chat line works the button it lands on,
+// host changes it, a click after a chat line only ends its edit,
 // the host's leaving a game reaches the others at once, and the end screen's
 // texts stand clear of the end pictures' own lettering.
 #include <cstdio>
@@ -115,9 +115,9 @@ TEST_F(LobbyRoad, SessionSettingsKeepThePasswordUnlessTheHostChangesIt)
     }
 }
 
-// A chat line sent with return leaves the chat box editing, holding the mouse; the next click, on
-// Leave Game, ends that edit and leaves the game.
-TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnWorksTheButtonItLandsOn)
+// A chat line sent with return leaves the chat box editing, holding the mouse: the next click, on
+// Leave Game, only ends that edit (the box keeps every click while it edits); a second click leaves.
+TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnOnlyEndsTheEdit)
 {
     useBuiltInPictures();
     open();
@@ -140,6 +140,8 @@ TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnWorksTheButtonItLandsOn)
     // Leave Game closes the lobby, and a closed window is deleted at the next frame.
     const windowtest::WindowLifeline lobbyAlive(hostLobby);
     bool editingAgain = false;
+    bool openAfterFirstClick = false;
+    bool editingAfterFirstClick = true;
     bed.input()
         .click(middle(chat))
         .key('H', 'h')
@@ -148,11 +150,19 @@ TEST_F(LobbyRoad, AClickAfterAChatLineSentWithReturnWorksTheButtonItLandsOn)
         .idle(2)
         .then([&] { editingAgain = bed.manager().captureWindow() != nullptr; })
         .click(middle(leave))
+        .idle(2)
+        .then([&] {
+            openAfterFirstClick = lobbyAlive.alive() && !hostLobby->isClosing();
+            editingAfterFirstClick = bed.manager().captureWindow() != nullptr;
+        })
+        .click(middle(leave))
         .idle(2);
     bed.play(2);
     EXPECT_TRUE(editingAgain) << "the chat box edits the next line";
     EXPECT_NE(narrow(host->chatLog()).find("hi"), std::string::npos) << "the line went out";
-    EXPECT_FALSE(lobbyAlive.alive()) << "Leave Game was pressed";
+    EXPECT_TRUE(openAfterFirstClick) << "the click that ended the edit pressed nothing";
+    EXPECT_FALSE(editingAfterFirstClick) << "the first click ended the edit";
+    EXPECT_FALSE(lobbyAlive.alive()) << "the second click pressed Leave Game";
     if (!lobbyAlive.alive())
         hostLobby = nullptr;
 }
