@@ -405,6 +405,11 @@ void WCharacterSelection::enlistLeader(Entity& character)
         for (const KitItem& item : startingKit(blocks->base.skills.tags))
             giveItem(character, item.file, item.count, item.slot);
     character.setOrderNumber(kLeaderOrder);
+    // The squad's level is the leader's from the start: the encounters met before the squad first leaves a
+    // mission are scaled to him, not to the campaign's default level (storing him here finds no leader, the
+    // selection's world having no players).
+    if (character.isActor())
+        campaignData->squadLevel = character.getLevel();
     campaignData->storeSquadMember(character.handle());
 }
 

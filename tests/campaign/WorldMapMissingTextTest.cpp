@@ -136,8 +136,8 @@ TEST_F(WorldMapMissingText, CaptionsAndBoxesShowTheEmptyGuiText)
     });
     window->runModal();
     EXPECT_EQ(boxes_, (std::vector<std::string>{"", "", ""})) << "no quick save, tough guy twice";
-    const std::string marker = "~ZQWPPP";
-    EXPECT_EQ(menuCaptions, (std::vector<std::string>(5, marker))) << "save, load, options, exit, done";
+    // The captions' text marker is taken by the buttons: what stays is the missing text.
+    EXPECT_EQ(menuCaptions, (std::vector<std::string>(5, ""))) << "save, load, options, exit, done";
 }
 
 } // namespace

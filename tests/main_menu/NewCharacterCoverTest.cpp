@@ -22,7 +22,7 @@ TEST_F(NewCharacterCoverTest, OnlyModifyCoversTheSelectionBelowTheCharacterScree
         const char* button;
         bool covered;
     };
-    for (const Case& c : {Case{"new", false}, Case{"modify", true}}) {
+    for (const Case& c : {Case{"modify", true}, Case{"new", false}}) {
         SCOPED_TRACE(c.button);
         campaignData->startNew();
         auto* screen = new WCharacterSelection(menuManager);

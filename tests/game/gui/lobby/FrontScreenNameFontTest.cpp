@@ -1,5 +1,6 @@
 // The multiplayer front screen's name box, with the style file's fonts: the
 // player's name is shown in the style's medium font.
+#include "common/WKYVEditBox.h"
 #include "game/gui/lobby/WMultiSetup.h"
 #include "halcyx/imageformat/ImageFormatManager.h"
 #include "halcyx/style/Style.h"
