@@ -18,12 +18,14 @@
 #include "game/world/World.h"
 #include "halcyx/file/FileManager.h"
 #include "halcyx/gui/FormattedText.h"
+#include "halcyx/gui/WText.h"
 #include "halcyx/gui/WTextList.h"
 #include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/time/TimeManager.h"
 #include "halcyx/window/ExitCode.h"
 #include "tests/campaign/OpenMap.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/window/TestFont.h"
 #include "tests/support/window/WindowTestBed.h"
 
 namespace kyv::test {
@@ -33,22 +35,28 @@ using halcyx::WideString;
 
 constexpr uint8_t kEscapeKey = 11;
 
-// The message box's lines, joined.
+// The message box's lines, joined, without the justification tag.
 std::string boxText(const WKYVMessageBox& box)
 {
     std::string text;
     for (const halcyx::FormattedLine& line : box.textList()->formattedText().lines())
         text += line.text.toUtf8();
+    for (size_t at = text.find("<Jc>"); at != std::string::npos; at = text.find("<Jc>"))
+        text.erase(at, 4);
     return text;
 }
 
-// The captions of a window's buttons, in child order.
+// The captions of a window's buttons (the text of each button's label), in child order.
 std::vector<std::string> captions(const halcyx::WWindow& window)
 {
     std::vector<std::string> found;
     for (halcyx::WWindow* c = window.firstChild(); c != nullptr; c = c->nextSibling())
         if (dynamic_cast<WKYVButton*>(c) != nullptr)
-            found.push_back(c->text().toUtf8());
+            for (halcyx::WWindow* label = c->firstChild(); label != nullptr; label = label->nextSibling())
+                if (dynamic_cast<halcyx::WText*>(label) != nullptr) {
+                    found.push_back(label->text().toUtf8());
+                    break;
+                }
     return found;
 }
 
@@ -56,6 +64,9 @@ class WorldMapMissingText : public ::testing::Test {
 protected:
     WorldMapMissingText()
     {
+        // A fixed font in every slot, so that the boxes lay their texts out.
+        for (int32_t slot = 0; slot < halcyx::Style::FontCount; ++slot)
+            bed_.style().setFont(static_cast<halcyx::Style::FontSlot>(slot), font_.get());
         folder_ = halcyx::test::scratchFolder();
         halcyx::fileManager.setCreated(true);
         halcyx::fileManager.create();
@@ -102,6 +113,7 @@ protected:
         });
     }
 
+    halcyx::RefPtr<windowtest::TestFont> font_ = halcyx::makeRef<windowtest::TestFont>();
     windowtest::WindowTestBed bed_;
     halcyx::test::fs::path folder_;
     std::unique_ptr<Client> client_;
@@ -136,8 +148,7 @@ TEST_F(WorldMapMissingText, CaptionsAndBoxesShowTheEmptyGuiText)
     });
     window->runModal();
     EXPECT_EQ(boxes_, (std::vector<std::string>{"", "", ""})) << "no quick save, tough guy twice";
-    // The captions' text marker is taken by the buttons: what stays is the missing text.
-    EXPECT_EQ(menuCaptions, (std::vector<std::string>(5, ""))) << "save, load, options, exit, done";
+    EXPECT_EQ(menuCaptions, (std::vector<std::string>(5, "~ZQWPPP"))) << "save, load, options, exit, done";
 }
 
 } // namespace
