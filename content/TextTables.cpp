@@ -342,7 +342,6 @@ std::vector<Table> handWrittenTables()
           {"net_kicked", "You were removed from the game by the host."},
           {"net_playerLeft", "A player has left the game."},
           {"net_playersReady", "Not every player is ready."},
-          {"net_missionSeats", "This mission seats fewer players than have joined."},
           {"net_tooViolent", "The game's violence level is above what your settings allow."},
           {"net_badMission", "The host chose a mission that is not in the missions folder."}},
          false},
@@ -833,7 +832,6 @@ void addLobbyTexts(std::vector<Table>& list)
         {"gameSetupReady", "Ready"},
         {"gameSetupAutoSelect", "Auto Select"},
         {"gameSetupNoTeam", "No Team"},
-        {"gameSetupTeamWord", "Team"},
         {"loadMission_loadTitle", "Choose Mission"},
         {"mission_folder", "Folder"},
         {"mission_folderPrevious", "Up one folder"},
@@ -1052,9 +1050,6 @@ std::vector<Table> tables()
 const Entries& chineseTexts()
 {
     static const Entries texts = {
-        // The lobby's team word: the two GB2312 byte pairs D5 BD and B6 D3, one byte per unit, which the
-        // double-byte glyph path draws.
-        {"gameSetupTeamWord", "\xC3\x95\xC2\xBD\xC2\xB6\xC3\x93"},
     };
     return texts;
 }

@@ -187,10 +187,7 @@ void quickLoadGame(WWindow* screen)
         loadSavedGame(menuManager, path, false, false);
         return;
     }
-    // The error box looks its key up in the error tables; this text is a gui text.
-    const WideString key("quickSave_noFile");
-    const WideString text = language.text(key);
-    WKYVMessageBox::showError(screen, text.isEmpty() ? key : text);
+    WKYVMessageBox::showError(screen, language.text(WideString("quickSave_noFile")));
 }
 
 WideString playPendingSaveGames(WWindow* parent)

@@ -352,15 +352,8 @@ void WCharacterSelection::showPrevious()
 
 int32_t WCharacterSelection::runCharacterScreen()
 {
-    // The bar's fill covers the selection's title and buttons below the screen, for New and Modify alike.
-    auto* strip =
-        new halcyx::WBackground(this, Rect{0, 472, 800, 600},
-                                halcyx::imageProxyCache.getProxy(WideString("gui/back/game_bar_fill.png"), 0).get());
-    strip->setLocalTiling(true);
     auto* screen = new WCharacter(this, &current_, character::Creation | character::NewCharacter);
-    const int32_t code = screen->runModal();
-    strip->close(halcyx::kExitCancel);
-    return code;
+    return screen->runModal();
 }
 
 void WCharacterSelection::createNew()
@@ -380,9 +373,15 @@ void WCharacterSelection::createNew()
 void WCharacterSelection::modify()
 {
     Entity& character = shown();
+    // The bar's fill covers the strip below the character screen.
+    auto* strip =
+        new halcyx::WBackground(this, Rect{0, 472, 800, 600},
+                                halcyx::imageProxyCache.getProxy(WideString("gui/back/game_bar_fill.png"), 0).get());
+    strip->setLocalTiling(true);
     const WideString portraitName = character.getDisplayName();
     character.setCustomName(getEntityName(character));
     const int32_t code = runCharacterScreen();
+    strip->close(halcyx::kExitCancel);
     if (code == halcyx::kExitOk) {
         start();
         return;
@@ -406,7 +405,11 @@ void WCharacterSelection::enlistLeader(Entity& character)
         for (const KitItem& item : startingKit(blocks->base.skills.tags))
             giveItem(character, item.file, item.count, item.slot);
     character.setOrderNumber(kLeaderOrder);
-    campaignData->noteFirstLeader(character);
+    // The squad's level is the leader's from the start: the encounters met before the squad first leaves a
+    // mission are scaled to him, not to the campaign's default level (storing him here finds no leader, the
+    // selection's world having no players).
+    if (character.isActor())
+        campaignData->squadLevel = character.getLevel();
     campaignData->storeSquadMember(character.handle());
 }
 

@@ -47,9 +47,7 @@ constexpr halcyx::KeyModifiers kKeyRepeat = 0x2000;
 
 WideString guiText(const char* key)
 {
-    const WideString k(key);
-    const WideString text = language.text(k);
-    return text.isEmpty() ? k : text;
+    return language.text(WideString(key));
 }
 
 halcyx::RefPtr<halcyx::Image> fetchImage(const char* name)
@@ -253,9 +251,7 @@ void WCampaignWindow::quickLoad()
         requestClose(halcyx::kExitCancel);
         return;
     }
-    const WideString key("mission_noQuickSave");
-    const WideString text = language.rules().value(key);
-    WKYVMessageBox::showError(this, text.isEmpty() ? key : text);
+    WKYVMessageBox::showError(this, language.rules().value(WideString("mission_noQuickSave")));
 }
 
 void WCampaignWindow::openSaveScreen()

@@ -23,9 +23,7 @@ const char* const kMenuMarker = "~ZQWPPP";
 
 WideString menuText(const char* key)
 {
-    const WideString k(key);
-    const WideString text = language.text(k);
-    return text.isEmpty() ? k : text;
+    return language.text(WideString(key));
 }
 
 WideString menuCaption(const char* key)

@@ -179,9 +179,6 @@ public:
     // Stores a living member or vehicle (with what it carries) as an entity record, sums its travel
     // abilities into the squad's and destroys it; a dead one only loses its player.
     void storeSquadMember(EntityHandle handle);
-    // Records the new campaign's leader (name, portrait, hit points, level) for the world map's saves and
-    // encounters, as leaving a mission records the squad; the other portraits are cleared.
-    void noteFirstLeader(Entity& leader);
     // Destroys the item when it is flagged "Remove on Exit", taking it from its carrier first.
     void dropRemoveOnExitItem(EntityHandle carrier, EntityHandle item);
 

@@ -122,18 +122,6 @@ bool CampaignData::saveGame(const WideString& target, halcyx::Status* progress, 
         if (window->localGroups(groups))
             storeSquadGroups(groups);
     }
-    // A save made inside a mission: the time the mission has taken so far is
-    // the campaign's, so the stored date is the running mission's, as the save
-    // header's is.
-    if (!pendingMission.isEmpty())
-        if (CampaignWorld* world = CampaignWorld::current()) {
-            int64_t clock = 0;
-            int64_t slowPass = 0;
-            if (world->campaignClock(clock, slowPass)) {
-                gameTime = clock;
-                lastSlowUpdate = slowPass;
-            }
-        }
     if (!storeCurrentGame(progress, extra))
         return false;
 

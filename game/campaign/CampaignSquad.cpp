@@ -94,21 +94,6 @@ bool CampaignData::importRecruitsPool(const WideString& path)
     return true;
 }
 
-void CampaignData::noteFirstLeader(Entity& leader)
-{
-    const EntityWorld* world = EntityWorld::current();
-    leaderName = language.getEntityName(leader.getCustomName(), leader.getDisplayName(), leader.isActor(),
-                                        world != nullptr ? world->missionText() : nullptr);
-    portraitFiles.fill(halcyx::WideString());
-    portraitHitPoints.fill(0.0f);
-    portraitFiles[0] = SaveHeader::portraitName(leader.getDisplayName());
-    portraitHitPoints[0] = static_cast<float>(leader.getHitPoints());
-    // The chosen character leads the squad from the start: the encounters met before the squad first leaves
-    // a mission are scaled to him, not to the campaign's default level.
-    if (leader.isActor())
-        squadLevel = leader.getLevel();
-}
-
 void CampaignData::addQuarterMasterItem(const WideString& item, int32_t change)
 {
     quarterMasterCounts.resize(quarterMasterItems.size(), 0);

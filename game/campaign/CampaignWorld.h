@@ -52,9 +52,6 @@ public:
     {
         return false;
     }
-    // The running mission's game clock and the time of its last slow pass (ms);
-    // false without a mission (and by default).
-    virtual bool campaignClock(int64_t& /*gameTimeMs*/, int64_t& /*lastSlowPassMs*/) const { return false; }
     // Pauses the world (counted); nothing by default.
     virtual void pauseCampaignWorld() {}
     // The squad leader: player 1's first actor member when the world has two players, runs no

@@ -66,8 +66,6 @@ std::vector<WideString> listCharacters()
 WSaveCharScreen::WSaveCharScreen(WWindow* parent, EntityHandle character, bool save)
     : WPicture(parent, Point{0, 0}, WideString("gui/back/saveload")), character_(character), saveMode_(save)
 {
-    fileManager.makeFolder(WideString("user"));
-    fileManager.makeFolder(WideString(CharFolder));
     newFileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/new_file"), 0);
     fileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
 
@@ -139,10 +137,7 @@ void WSaveCharScreen::showSelected()
 
 void WSaveCharScreen::showText(const char* key, const WideString& tail)
 {
-    WideString text = guiText(key);
-    if (text.isEmpty())
-        text = WideString(key);
-    WKYVMessageBox::showError(this, text + tail);
+    WKYVMessageBox::showError(this, guiText(key) + tail);
 }
 
 bool WSaveCharScreen::askYes(const char* key, const WideString& name)
@@ -203,7 +198,6 @@ void WSaveCharScreen::saveOrEdit()
         showText("saveFile_fail");
         return;
     }
-    chosenPath = path;
     if (!replaced.isEmpty() && WideString(replaced).toLower() != WideString(path).toLower())
         fileManager.removeFile(replaced);
     requestClose(kExitOk);

@@ -251,8 +251,7 @@ std::vector<WideString> teamListEntries(const MissionHeader& header, const Missi
     for (const WideString& name : header.teamNames) {
         WideString text = shown(missionText, name);
         if (const char16_t digit = teamDigit(text)) {
-            text = gui("gameSetupTeamWord");
-            text += u' ';
+            text = WideString(u"\u00D5\u00BD\u00B6\u00D3 ");
             text += digit;
         }
         entries.push_back(text);

@@ -376,12 +376,6 @@ public:
     void purgeCampaignDestroyed() override;
     // Saves the mission as a saved game behind an empty header.
     bool saveCampaignMission(const halcyx::WideString& path, halcyx::Status* progress, SaveStateLink* link) override;
-    bool campaignClock(int64_t& gameTime, int64_t& lastSlowPass) const override
-    {
-        gameTime = gameTimeMs;
-        lastSlowPass = lastSlowPassMs;
-        return true;
-    }
     // Pauses the world (counted).
     void pauseCampaignWorld() override;
     // Player 1's first actor member in a single-player world whose player 1 is human; else the null handle.

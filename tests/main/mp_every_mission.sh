@@ -5,7 +5,7 @@
 # <missions>: the missions of the table below named by their keys, joined by
 # commas (uphill,crossroads,flagyard,triggers,demo), in that order: every
 # mission the lobby offers to two players.
-# The host (Anna) hosts with a password, the guest (Bert) joins (Return in the
+# The host (Anna) hosts with a password, the guest (Bert) joins (Ok of the
 # password box joins). For each mission of the table below: the host picks it
 # in the mission list, both choose their teams, the guest gets ready and the
 # host starts; both enter with their squads (not as observers) and each sees

@@ -298,10 +298,9 @@ TEST_F(CharacterSelectionTest, SelectStoresTheEquippedLeaderRunsTheCampaignAndRe
     });
     bed.play(12);
     EXPECT_EQ(storedDuringRun, 1u) << chosen << " is stored as the squad's leader";
-    // The world map's saves show him before the squad ever left a mission.
-    EXPECT_EQ(leaderLine, chosen);
-    EXPECT_EQ(firstPortrait.rfind("gui/char/", 0), 0u) << firstPortrait;
-    EXPECT_GT(firstPortrait.size(), std::string("gui/char/").size());
+    // The squad's header lines are the campaign's record of a squad that left a mission: none yet.
+    EXPECT_EQ(leaderLine, "");
+    EXPECT_EQ(firstPortrait, "");
     const std::vector<std::string> expected = {"movie_name_tut2a",
                                                "movie_name_tut2b",
                                                "movie_name_tut2c",

@@ -1,6 +1,6 @@
-// The load list with more saves than its page shows: it opens at its top with
-// the newest save whole, whichever row it preselects on the first page, and
-// scrolls only to show a preselected row further down whole.
+// The load list with more saves than its page shows: it opens scrolled to the
+// row it preselects, that row at the top as far as the list scrolls.
+#include <algorithm>
 #include <chrono>
 
 #include "halcyx/gui/WListBox.h"
@@ -16,7 +16,7 @@ protected:
     ~SaveLoadListTopTest() override { lastSaveName = WideString(); }
 };
 
-TEST_F(SaveLoadListTopTest, TheListOpensWithTheNewestSaveWhole)
+TEST_F(SaveLoadListTopTest, TheListOpensScrolledToThePreselectedRow)
 {
     // Six saves, "save1" the newest: 612 pixels of rows in a list 480 high.
     for (int32_t i = 1; i <= 6; ++i) {
@@ -27,18 +27,18 @@ TEST_F(SaveLoadListTopTest, TheListOpensWithTheNewestSaveWhole)
     struct Case {
         const char* lastUsed;
         int32_t selected;
-        bool atTop;
     };
-    for (const Case& c : {Case{"", 0, true}, Case{"save2", 1, true}, Case{"save4", 3, true}, Case{"save6", 5, false}}) {
+    for (const Case& c : {Case{"", 0}, Case{"save2", 1}, Case{"save4", 3}, Case{"save6", 5}}) {
         SCOPED_TRACE(std::string("last used: ") + c.lastUsed);
         lastSaveName = WideString(c.lastUsed);
         auto* screen = new WSaveLoad(&bed.manager(), false);
         WListBox& list = *screen->list();
         ASSERT_EQ(list.getItems().size(), 6u);
         ASSERT_EQ(list.getSelectedIndex(), c.selected);
-        if (c.atTop)
-            EXPECT_EQ(list.getScrollOffset(), 0) << "the newest save shows whole";
         const Rect row = list.getItems()[static_cast<size_t>(c.selected)]->layoutRect();
+        const int32_t highest = list.getItems().back()->layoutRect().bottom - list.height();
+        EXPECT_EQ(list.getScrollOffset(), std::min(row.top, std::max(highest, 0)))
+            << "the chosen row at the top, or the list scrolled to its end";
         EXPECT_GE(row.top, list.getScrollOffset()) << "the chosen row shows whole";
         EXPECT_LE(row.bottom, list.getScrollOffset() + list.height());
         screen->requestClose(kExitCancel);

@@ -105,7 +105,7 @@ TEST_F(SaveLoadScreenTest, ListsSavesOfAnyCaseNewestFirstAndPreselectsTheLastUse
     save->close(kExitCancel);
 }
 
-TEST_F(SaveLoadScreenTest, DeletingTheLastRowSelectsTheNewLastAndAnEmptyListDisablesDelete)
+TEST_F(SaveLoadScreenTest, DeletingTheLastRowSelectsTheNewLastAndAnEmptyListKeepsThePath)
 {
     writeSave("a.sav", 200);
     writeSave("b.sav", 100);
@@ -124,10 +124,13 @@ TEST_F(SaveLoadScreenTest, DeletingTheLastRowSelectsTheNewLastAndAnEmptyListDisa
     answer(kExitYes);
     load->deleteSelected();
     EXPECT_TRUE(load->list()->getItems().empty());
-    EXPECT_FALSE(load->deleteButton()->isEnabled());
+    // With no row selected the chosen path keeps its value, and Delete stays enabled; with no row it does nothing.
+    EXPECT_EQ(narrow(load->chosenPath), "user/save/b.sav");
+    EXPECT_TRUE(load->deleteButton()->isEnabled());
+    load->deleteSelected();
     load->saveOrLoad();
     EXPECT_FALSE(load->isClosing()) << "Load with no row does nothing";
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 3u) << "Delete with no row asks nothing";
     EXPECT_EQ(boxes[0].text, "Delete a?");
     load->close(kExitCancel);
 }

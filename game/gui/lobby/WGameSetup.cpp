@@ -341,13 +341,6 @@ void WGameSetup::startGame()
             showError(WideString("net_playersReady"));
             return;
         }
-    // A player the mission has no seat for would only watch: such a game does not start.
-    const auto joined = std::count_if(client_->players().begin(), client_->players().end(),
-                                      [](const PlayerInfo& entry) { return entry.active != 0; });
-    if (header_.maxPlayers > 0 && joined > header_.maxPlayers) {
-        showError(WideString("net_missionSeats"));
-        return;
-    }
     if (World::current) {
         World::current->options = server_->options;
         if (!World::current->multiplayer)

@@ -64,7 +64,7 @@ WLoadMissionScreen::WLoadMissionScreen(WWindow* parent, const WideString& initia
     splitPath(initialPath, &folder, &name, &extension);
     while (!folder.isEmpty() && (folder[folder.length() - 1] == u'/' || folder[folder.length() - 1] == u'\\'))
         folder = folder.substr(0, folder.length() - 1);
-    currentFolder_ = folder.isEmpty() ? WideString(TopFolder) : folder;
+    currentFolder_ = folder;
     chosenPath = name;
     fileIcon_ = imageProxyCache.getProxy(WideString("gui/misc/file"), 0);
     folderIcon_ = imageProxyCache.getProxy(WideString("gui/misc/folder"), 0);

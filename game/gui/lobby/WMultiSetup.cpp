@@ -31,6 +31,7 @@
 #include "halcyx/render/DrawContext.h"
 #include "halcyx/string/Exception.h"
 #include "halcyx/style/Style.h"
+#include "halcyx/style/Style.h"
 #include "halcyx/window/ExitCode.h"
 
 namespace kyv {
@@ -85,6 +86,8 @@ WMultiSetup::WMultiSetup(WWindow* parent, Client* client)
         onParentResized(Point{parent->width(), parent->height()});
 
     nameBox_->setMaxLength(MaxNameLength);
+    if (Style* s = style())
+        nameBox_->setFont(s->font(Style::MediumFont));
     nameClient();
     // A network that cannot be opened for the stored address leaves the client without one; the first
     // refresh meets that and handles it as any failed refresh ("net_noConnectIP", address cleared).
@@ -301,10 +304,8 @@ void WMultiSetup::onCreateCharacter(const Event&)
     const EntityHandle character = actor->handle();
     actor->resetToRace();
     actor->setSprite(WideString());
-    refreshEnabled_ = 0;
     if ((new WCharacter(getRoot(), &character, kCreateMode))->runModal() == kExitOk)
         reviewAndEquip(character);
-    refreshEnabled_ = 1;
 }
 
 void WMultiSetup::onEditCharacter(const Event&)
@@ -314,7 +315,6 @@ void WMultiSetup::onEditCharacter(const Event&)
 
 void WMultiSetup::editCharacter()
 {
-    refreshEnabled_ = 0;
     auto* screen = new WSaveCharScreen(this, EntityHandle(), false);
     if (screen->runModal() == kExitOk) {
         const EntityHandle character = loadCharacterFile(screen->chosenPath, 0);
@@ -322,7 +322,6 @@ void WMultiSetup::editCharacter()
         if (character.isValid())
             reviewAndEquip(character);
     }
-    refreshEnabled_ = 1;
 }
 
 void WMultiSetup::draw(DrawContext& context)

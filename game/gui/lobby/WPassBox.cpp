@@ -6,7 +6,6 @@
 #include "common/WKYVLargeText.h"
 #include "common/WKYVMediumText.h"
 #include "game/gui/lobby/LobbyWidgets.h"
-#include "halcyx/gui/WidgetEvents.h"
 #include "halcyx/style/Style.h"
 
 namespace kyv {
@@ -29,12 +28,8 @@ WPassBox::WPassBox(WWindow* parent) : WPicture(parent, Point{250, 250}, WideStri
 
 WPassBox::~WPassBox() = default;
 
-void WPassBox::onTextChanged(const Event& event)
+void WPassBox::onTextChanged(const Event&)
 {
-    // Return in the password box presses Ok: the password is typed, the player joins.
-    const auto* edit = dynamic_cast<const TextChangedEvent*>(&event);
-    if (edit != nullptr && edit->reason == TextChangedEvent::ReasonReturn)
-        closeOk(event);
 }
 
 } // namespace kyv

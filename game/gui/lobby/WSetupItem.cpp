@@ -64,21 +64,6 @@ WideString WSetupItem::teamText() const
     return WideString();
 }
 
-WideString WSetupItem::shownSlotText(Font* font) const
-{
-    WideString text = slotText();
-    constexpr int32_t room = SlotRight - SlotLeft;
-    if (font == nullptr || font->measureString(text).width <= room)
-        return text;
-    // A long seat name would run over the swatch into the team column: it is cut where "..." still fits.
-    const WideString dots("...");
-    while (!text.isEmpty() && font->measureString(text + dots).width > room)
-        text = WideString::WideStringSub(text, 0, text.length() - 1);
-    while (!text.isEmpty() && text[text.length() - 1] == u' ')
-        text = WideString::WideStringSub(text, 0, text.length() - 1);
-    return text + dots;
-}
-
 void WSetupItem::draw(DrawContext& context)
 {
     Style* s = style();
@@ -104,7 +89,7 @@ void WSetupItem::draw(DrawContext& context)
     Font* font = s->normalFont();
     const ColorVector& ink = selected ? s->color(Style::SelectionTextColor) : text;
     s->drawText(context, font, ink, Rect{10, 1, w, 11}, WideString(entry_.nameText()), Style::AlignLeft, false);
-    s->drawText(context, font, ink, Rect{SlotLeft, 11, SlotRight, h - 1}, shownSlotText(font), Style::AlignLeft,
+    s->drawText(context, font, ink, Rect{SlotLeft, 11, SlotRight, h - 1}, slotText(), Style::AlignLeft,
                 false);
     s->drawText(context, font, ink, Rect{247, 11, w, h - 1}, teamText(), Style::AlignLeft, false);
     context.rect(Rect{227, 13, 245, h - 3}, lobbygui::scaled(colour, 1.0f), true);

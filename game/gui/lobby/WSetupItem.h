@@ -24,8 +24,6 @@ public:
 
     // The slot text: "auto select", or the slot's name as mission text (empty when no slot has it).
     halcyx::WideString slotText() const;
-    // The slot text as its column shows it in the font: cut, with "..." after it, where it is wider.
-    halcyx::WideString shownSlotText(halcyx::Font* font) const;
     // The team name: the auto or no-team text for team 0, else the team's name as mission text.
     halcyx::WideString teamText() const;
     // Selection fill, rule, ready check, texts and colour swatch.

@@ -84,13 +84,6 @@ WOptionsWindow::~WOptionsWindow()
     givePauseBack();
 }
 
-void WOptionsWindow::close(int32_t code)
-{
-    // The pause goes with the screen, not later with its deletion.
-    givePauseBack();
-    WWindow::close(code);
-}
-
 void WOptionsWindow::givePauseBack()
 {
     if (!std::exchange(pausedWorld_, false))

@@ -28,10 +28,8 @@ public:
     // The screen at (0, 0, 800, 600) of the parent, the game page shown; the link is the in-game
     // window it is opened over (null elsewhere).
     explicit WOptionsWindow(halcyx::WWindow* parent, GameScreenLink* game = nullptr);
-    // Gives the world's pause back (when closing did not).
+    // Gives the world's pause back.
     ~WOptionsWindow() override;
-    // Gives the world's pause back and closes.
-    void close(int32_t code) override;
 
     // The top and bottom pictures; the pages draw over them.
     void draw(halcyx::DrawContext& context) override;

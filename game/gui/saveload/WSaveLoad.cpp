@@ -195,8 +195,6 @@ WSaveLoad::~WSaveLoad()
 
 void WSaveLoad::close(int32_t code)
 {
-    // The pause goes with the screen, not later with its deletion.
-    givePauseBack();
     WWindow* owner = parent();
     WWindow* previous = previousFocus_;
     WPicture::close(code);
@@ -237,14 +235,7 @@ void WSaveLoad::refreshList()
         rows.push_back(new WSaveGameItem(entry, select, activate));
     }
     list_->setItems(rows);
-    if (!rows.empty()) {
-        // The list opens at its top, the newest save whole; it scrolls only to a preselected row that the
-        // first page does not show whole (scrolling to any other row would cut the newest off at the top).
-        const int32_t index = saveMode_ || last < 0 ? 0 : last;
-        list_->selectIndex(index, false);
-        if (rows[static_cast<size_t>(index)]->layoutRect().bottom > list_->height())
-            list_->scrollToIndex(index);
-    }
+    list_->selectIndex(saveMode_ || last < 0 ? 0 : last, true);
     showSelected();
 }
 
@@ -270,10 +261,7 @@ void WSaveLoad::showSelected()
 
 void WSaveLoad::showText(const char* key, const WideString& tail)
 {
-    WideString text = guiText(key);
-    if (text.isEmpty())
-        text = WideString(key);
-    WKYVMessageBox::showError(this, text + tail);
+    WKYVMessageBox::showError(this, guiText(key) + tail);
 }
 
 bool WSaveLoad::askYes(const char* key, const WideString& name)
@@ -361,7 +349,6 @@ void WSaveLoad::deleteSelected()
     }
     const int32_t index = list_->getSelectedIndex();
     const int32_t offset = list_->getScrollOffset();
-    chosenPath = WideString();
     refreshList();
     const int32_t count = static_cast<int32_t>(list_->getItems().size());
     if (count > 0)

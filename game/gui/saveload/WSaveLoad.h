@@ -64,9 +64,9 @@ public:
     // view fills the new save's header; the link carries the session's record into the save.
     WSaveLoad(halcyx::WWindow* parent, bool saveMode, SaveHeaderSource* view = nullptr,
               SaveStateLink* link = nullptr);
-    // Gives the pause back (when closing did not).
+    // Gives the pause back.
     ~WSaveLoad() override;
-    // Gives the pause back, closes and gives the keys back to the window that had them.
+    // Closes and gives the keys back to the window that had them.
     void close(int32_t code) override;
 
     // Save mode: asks the name, checks it and writes the save; load mode: chooses the selected row.

@@ -1,5 +1,7 @@
-// A quick save made inside a campaign mission: the date on its save header
-// and the campaign's date stored with it are the same, the running mission's.
+// A quick save made inside a campaign mission: its save header shows the
+// running mission's date; the campaign's state is stored as it stands, its
+// date the one the mission was entered at (the mission's own clock is saved
+// with the mission and becomes the campaign's when the mission ends).
 #include <filesystem>
 
 #include "game/campaign/CampaignData.h"
@@ -20,7 +22,7 @@ WideString dateOf(int64_t gameTimeMs)
 
 class CampaignSaveDate : public InGameFixture {};
 
-TEST_F(CampaignSaveDate, TheHeaderAndTheCampaignCarryTheMissionsDate)
+TEST_F(CampaignSaveDate, TheHeaderCarriesTheMissionsDateAndTheCampaignItsOwn)
 {
     std::filesystem::create_directories(folder / "user/$$current$$");
     std::filesystem::create_directories(folder / "user/save");
@@ -47,7 +49,7 @@ TEST_F(CampaignSaveDate, TheHeaderAndTheCampaignCarryTheMissionsDate)
     EXPECT_EQ(header.date, dateOf(world().gameTimeMs));
     CampaignData loaded;
     ASSERT_TRUE(loaded.loadGame(WideString("user/save/quicksave.sav"), nullptr));
-    EXPECT_EQ(dateOf(loaded.gameTime), header.date);
+    EXPECT_EQ(loaded.gameTime, entered);
 }
 
 } // namespace

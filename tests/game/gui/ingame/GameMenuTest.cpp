@@ -140,6 +140,7 @@ TEST_F(GameMenuTest, CancellingTheLoadQuestionOrScreenKeepsTheGameAndTheMenu)
 
     EXPECT_EQ(screen.mode(), WGameMain::ModeGameMenu);
     EXPECT_NE(menu(), nullptr);
+    bed.manager().deleteClosedWindows(); // the load screen's pause goes with the screen
     EXPECT_EQ(world().pauseCount, 1);
     EXPECT_FALSE(screen.isClosing());
     EXPECT_TRUE(pendingSaveGame.isEmpty());

@@ -146,6 +146,7 @@ TEST_F(KeyActionTest, EachActionOpensItsModeOrQueuesItsOrderInSingleAndNetworkGa
         screen.setMode(WGameMain::ModeNone);
         EXPECT_FALSE(screen.isClosing()) << row.action;
     }
+    bed.manager().deleteClosedWindows(); // a closed screen's pause goes with the screen
     EXPECT_EQ(world().pauseCount, 0);
 }
 

@@ -103,6 +103,7 @@ TEST_F(KeyBindingTest, ReturnAndEscapeCloseAPanelAndOtherwiseGoToTheBindings)
     EXPECT_EQ(screen.mode(), WGameMain::ModePause);
     screen.onKeyPress(kP, 0, 0);
     EXPECT_EQ(screen.mode(), WGameMain::ModeNone);
+    bed.manager().deleteClosedWindows(); // a closed screen's pause goes with the screen
     EXPECT_EQ(world().pauseCount, 0);
 }
 

@@ -1,12 +1,11 @@
 // The texts of a network game with the built-in texts and the style file's
 // fonts: each line of a box over the client's window breaks between two
 // words, never inside a word ("gam" / "e.") nor before a sentence's last "."
-// alone; a long seat name stays in its column of the lobby's player list.
+// alone.
 #include <string>
 #include <vector>
 
 #include "common/WKYVMessageBox.h"
-#include "game/gui/lobby/WSetupItem.h"
 #include "halcyx/gui/FormattedText.h"
 #include "halcyx/gui/WTextList.h"
 #include "halcyx/window/ExitCode.h"
@@ -38,7 +37,7 @@ std::vector<std::string> breaksInsideWords(const halcyx::WTextList& list)
 TEST_F(NetworkBoxTextTest, EveryBoxOfANetworkGameBreaksItsLinesBetweenWords)
 {
     std::vector<WideString> texts;
-    for (const char* key : {"net_kicked", "net_lostSession", "net_playersReady", "net_missionSeats", "net_badMission",
+    for (const char* key : {"net_kicked", "net_lostSession", "net_playersReady", "net_badMission",
                             "net_tooViolent", "net_incorrectPassword", "net_incorrectVersion", "net_noNewPlayers",
                             "net_playerLeft"})
         texts.push_back(language.errorText(WideString(key)));
@@ -57,30 +56,6 @@ TEST_F(NetworkBoxTextTest, EveryBoxOfANetworkGameBreaksItsLinesBetweenWords)
         box->close(halcyx::kExitOk);
         bed.frames(1);
     }
-}
-
-TEST_F(NetworkBoxTextTest, ALongSeatNameStaysInItsColumnOfTheLobbysPlayerList)
-{
-    MissionHeader header;
-    for (const char* seat : {"Attacker", "Second Attacker"}) {
-        header.playerNames.push_back(WideString(seat));
-        header.playerIndices.push_back(static_cast<int32_t>(header.playerIndices.size()) + 1);
-        header.playerTeams.push_back(1);
-        header.playerSlots.push_back(0);
-    }
-    halcyx::Font* font = bed.style().normalFont();
-    ASSERT_NE(font, nullptr);
-    constexpr int32_t room = WSetupItem::SlotRight - WSetupItem::SlotLeft;
-    PlayerInfo entry;
-    entry.missionPlayer = 2;
-    WSetupItem second(entry, &header, halcyx::EventCallback());
-    ASSERT_GT(font->measureString(second.slotText()).width, room) << "the seat name is longer than the column";
-    const WideString shown = second.shownSlotText(font);
-    EXPECT_LE(font->measureString(shown).width, room) << shown.toUtf8();
-    EXPECT_EQ(shown.toUtf8().rfind("Second", 0), 0u) << shown.toUtf8();
-    entry.missionPlayer = 1;
-    WSetupItem first(entry, &header, halcyx::EventCallback());
-    EXPECT_EQ(first.shownSlotText(font).toUtf8(), "Attacker") << "a name that fits stays whole";
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-// A network game on any mission the lobby offers, as its players meet it: a
-// mission that seats fewer players than have joined does not start (the box
-// says why); a host who leaves a decided game for the lobby takes the joiners
+// A network game on any mission the lobby offers, as its players meet it:
+// ready players start whatever the mission seats; a host who leaves a decided game for the lobby takes the joiners
 // still in that game back with him, where before they waited for frames that
 // never came.
 #include <functional>
@@ -57,15 +56,14 @@ protected:
     }
 };
 
-TEST_F(EveryMissionLobby, AMissionSeatingFewerThanHaveJoinedDoesNotStartAndSaysWhy)
+TEST_F(EveryMissionLobby, ReadyPlayersStartWhateverTheMissionsPlayerLimit)
 {
+    // Start asks only that every player be ready: a player the mission seats no one for watches the game.
     struct Case {
         const char* what;
         int32_t maxPlayers;
-        bool starts;
     };
-    for (const Case& c : {Case{"a one-player mission with two joined", 1, false},
-                          Case{"a two-player mission with two joined", 2, true}}) {
+    for (const Case& c : {Case{"a one-player mission with two joined", 1}, Case{"a two-player mission with two joined", 2}}) {
         SCOPED_TRACE(c.what);
         MissionHeader header = headerOf(MissionHeader::GameNormal, {{"Squad", 1}}, {{"Runner", 1, 1}});
         header.maxPlayers = c.maxPlayers;
@@ -74,11 +72,8 @@ TEST_F(EveryMissionLobby, AMissionSeatingFewerThanHaveJoinedDoesNotStartAndSaysW
         pump();
         const std::string shown = boxShownBy([lobby] { lobby->startGame(); });
         pump();
-        EXPECT_EQ(server().isStarted(), c.starts);
-        if (c.starts)
-            EXPECT_EQ(shown, "");
-        else
-            EXPECT_NE(shown.find("net_missionSeats"), std::string::npos) << shown;
+        EXPECT_TRUE(server().isStarted());
+        EXPECT_EQ(shown, "");
         bed.frames(1);
         guests.clear();
         host.reset();
@@ -128,20 +123,24 @@ TEST_F(EveryMissionLobby, JoinersFollowAHostWhoLeavesADecidedGameForTheLobby)
     bed.frames(1);
 }
 
-TEST_F(EveryMissionLobby, ReturnInTheJoinPasswordBoxPressesOk)
+TEST_F(EveryMissionLobby, ReturnInTheJoinPasswordBoxLeavesTheBoxOpen)
 {
+    // Only Ok and Cancel end the box: Return in its edit box does nothing.
     auto* box = new WPassBox(&bed.manager());
     const windowtest::WindowLifeline boxAlive(box);
     const halcyx::Rect edit = box->passwordBox->rect();
     const halcyx::Point inside{box->rect().left + edit.left + 10, box->rect().top + edit.top + 5};
     std::string typed;
+    bool openAfterReturn = false;
     bed.input().idle(1).click(inside).key('E', 'e').key('M', 'm').then([&] {
         typed = narrow(box->passwordBox->text());
     }).key(10).idle(2).then([&] {
-        if (boxAlive.alive() && !box->isClosing())
-            box->requestClose(halcyx::kExitCancel); // Return did not press Ok
+        openAfterReturn = boxAlive.alive() && !box->isClosing();
+        if (openAfterReturn)
+            box->requestClose(halcyx::kExitCancel);
     });
-    EXPECT_EQ(box->runModal(), halcyx::kExitOk);
+    EXPECT_EQ(box->runModal(), halcyx::kExitCancel);
+    EXPECT_TRUE(openAfterReturn);
     EXPECT_EQ(typed, "em");
 }
 

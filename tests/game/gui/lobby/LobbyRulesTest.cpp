@@ -76,7 +76,7 @@ TEST_F(LobbyRules, ChoicesSetSlotAndTeamAsTheGameAsks)
 
 TEST_F(LobbyRules, TeamListStartsByTheHeaderFlagsAndShowsTheTeamWord)
 {
-    writeLocale("{gameSetupAutoSelect} = {Auto}\n{gameSetupNoTeam} = {None}\n{gameSetupTeamWord} = {Squad}\n");
+    writeLocale("{gameSetupAutoSelect} = {Auto}\n{gameSetupNoTeam} = {None}\n");
     const auto entries = [](const MissionHeader& header) {
         std::vector<std::string> out;
         for (const WideString& entry : lobby::teamListEntries(header, nullptr))
@@ -85,7 +85,9 @@ TEST_F(LobbyRules, TeamListStartsByTheHeaderFlagsAndShowsTheTeamWord)
     };
     MissionHeader header = headerOf(0, {{"Team 3", 3}, {"Team7", 7}, {"Team 9", 1}, {"Raiders", 2}}, {});
     header.teamsOnly = 0;
-    EXPECT_EQ(entries(header), (std::vector<std::string>{"None", "Squad 3", "Squad 7", "Team 9", "Raiders"}));
+    // The team word is the fixed four units (the double-byte glyph path's two pairs), a blank and the digit.
+    const std::string word = narrow(WideString(u"\u00D5\u00BD\u00B6\u00D3"));
+    EXPECT_EQ(entries(header), (std::vector<std::string>{"None", word + " 3", word + " 7", "Team 9", "Raiders"}));
     header.teamsOnly = 1;
     EXPECT_EQ(entries(header).front(), "Auto");
     for (int32_t type : {2, 3})
