@@ -63,8 +63,10 @@ constexpr int32_t kClockPeriodTicks = 120;
 // The colour of the world's own messages.
 constexpr halcyx::Color32 kMessageColour = halcyx::Color32::rgb(255, 255, 255, 255);
 
-// Team 1 to 8 default names: the word for "team" followed by the team number.
-const char16_t* const kTeamNameFormat = u"\u6218\u961f%d";
+// Team 1 to 8 default names: the word for "team" followed by the team number. The word is
+// its two GB2312 byte pairs, D5 BD and B6 D3, one byte per unit, as the double-byte glyph
+// path draws them (the lobby's team list and the turret's label hold their words alike).
+const char16_t* const kTeamNameFormat = u"\u00D5\u00BD\u00B6\u00D3%d";
 
 } // namespace
 

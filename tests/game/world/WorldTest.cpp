@@ -92,7 +92,7 @@ TEST_F(WorldObjectTest, DefaultTeamNamesAreTheWordForTeamAndTheNumber)
         EXPECT_EQ(world().teams[0].name.toUtf8(), "No Team");
         for (int32_t team : {1, 3, 8})
             EXPECT_EQ(world().teams[static_cast<size_t>(team)].name.toUtf8(),
-                      "\xE6\x88\x98\xE9\x98\x9F" + std::to_string(team));
+                      "\xC3\x95\xC2\xBD\xC2\xB6\xC3\x93" + std::to_string(team));
     }
     halcyx::fileManager.setSearchPath(WideString());
 }

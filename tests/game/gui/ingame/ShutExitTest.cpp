@@ -62,7 +62,10 @@ TEST_F(ShutExitTest, OnlyAMissionFromTheMapWatchesItsStripAndAShutOneSaysNothing
             second();
         }
         EXPECT_EQ(screen.campaignCheckTimer().isRunning(), c.watched && !c.left);
-        EXPECT_EQ(screen.messageLog().size(), lines) << "the strip tells nothing";
+        // Leaving saves the campaign, which the log tells ("Game saved."); the strip itself tells nothing.
+        for (size_t i = lines; i < screen.messageLog().size(); ++i)
+            EXPECT_TRUE(c.left && screen.messageLog()[i] == language.text(WideString("log_gameSaved")))
+                << screen.messageLog()[i].toUtf8();
         closeMain();
     }
 }
