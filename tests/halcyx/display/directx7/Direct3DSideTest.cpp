@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../DisplayTestSupport.h"
+#include "tests/halcyx/display/directx7/HardwareDisplayFixture.h"
 #include "halcyx/display/directx7/DD7Display.h"
 #include "halcyx/display/directx7/DD7DisplayDevice.h"
 #include "halcyx/display/directx7/DD7Init.h"
@@ -17,39 +17,8 @@ using namespace displaytest;
 
 namespace {
 
-constexpr uint64_t kMiB = 1024 * 1024;
-
-// A display on the hardware entry of the platform's 3D device (a software
-// renderer counts as hardware here), with hardware rendering switched on.
-class Direct3DSideTest : public DisplayTest {
+class Direct3DSideTest : public HardwareDisplayTest {
 protected:
-    void SetUp() override
-    {
-        DisplayTest::SetUp();
-        if (!platform::HardwareCanvas::probe().available)
-            GTEST_SKIP() << "no renderer with render targets in this environment";
-        hardwareRendering = true;
-        softwareDeviceCountsAsHardware = true;
-    }
-    void TearDown() override
-    {
-        display_ = nullptr;
-        DisplayTest::TearDown();
-    }
-    // The display of the first entry with hardware 3D, its mode set.
-    DD7Display* open(int32_t bits, uint64_t textureMemory = 256 * kMiB)
-    {
-        displaySystem().adapters[0].textureMemory = textureMemory;
-        clearDevices();
-        EXPECT_TRUE(displayManager.create());
-        display_ = displayManager.createDisplay(WideString());
-        auto* dd7 = dynamic_cast<DD7Display*>(display_.get());
-        EXPECT_TRUE(dd7 && dd7->device()->hasHardware3D());
-        if (!dd7 || !display_->setMode(800, 600, bits))
-            return nullptr;
-        activate(*display_);
-        return dd7;
-    }
     // Draws the texture 1:1 at (x, y) with the plain texture block.
     static void drawTexture(DD7Display& d, DD7Texture& texture, float x, float y)
     {
@@ -64,8 +33,6 @@ protected:
                                                        {x, y + h, 0, white, 0, texture.vMax}};
         ASSERT_TRUE(device.draw(platform::CanvasPrimitive::triangleFan, quad));
     }
-
-    RefPtr<Display> display_;
 };
 
 // The hardware render's device as the display knows it: by its name.

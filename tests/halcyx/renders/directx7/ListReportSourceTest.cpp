@@ -13,45 +13,14 @@
 #include "halcyx/renders/directx7/RenderItem_Box3D.h"
 #include "halcyx/renders/directx7/RenderItem_Sprite.h"
 #include "platform/HardwareCanvas.h"
-#include "tests/halcyx/display/DisplayTestSupport.h"
+#include "tests/halcyx/display/directx7/HardwareDisplayFixture.h"
 
 using namespace halcyx;
 using namespace displaytest;
 
 namespace {
 
-// A display on the platform's 3D device (a software renderer counts as
-// hardware here), with hardware rendering switched on.
-class ListReportSource : public DisplayTest {
-protected:
-    void SetUp() override
-    {
-        DisplayTest::SetUp();
-        if (!platform::HardwareCanvas::probe().available)
-            GTEST_SKIP() << "no renderer with render targets in this environment";
-        hardwareRendering = true;
-        softwareDeviceCountsAsHardware = true;
-    }
-    void TearDown() override
-    {
-        display_ = nullptr;
-        DisplayTest::TearDown();
-    }
-    DD7Display* open()
-    {
-        displaySystem().adapters[0].textureMemory = 256u * 1024u * 1024u;
-        clearDevices();
-        EXPECT_TRUE(displayManager.create());
-        display_ = displayManager.createDisplay(WideString());
-        auto* dd7 = dynamic_cast<DD7Display*>(display_.get());
-        if (!dd7 || !display_->setMode(800, 600, 32))
-            return nullptr;
-        activate(*display_);
-        return dd7;
-    }
-
-    RefPtr<Display> display_;
-};
+class ListReportSource : public HardwareDisplayTest {};
 
 std::string listWarning(int line)
 {
