@@ -84,8 +84,10 @@ join_session() {
   # filled leaves Join without a session.
   act_and_check "password box" 20 "click 500 125; click 660 456" '[ "$given" -lt 3 ]' shows "${pass_box[@]}" ||
     { cat probe.txt; fail "the password box did not show"; }
-  # The password typed, the box's Ok joins (Return in its edit box does nothing).
+  # The password typed, the box's Ok joins (Return in its edit box does nothing). The first click
+  # outside the editing field only ends the edit; the second presses Ok.
   click 413 354; shoot; xdotool type --delay 40 "$2"; shoot
+  click 300 392; shoot
   click 300 392
   wait_screen "guest's lobby" 20 "" "${guest_lobby_both[@]}"
 }
