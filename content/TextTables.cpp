@@ -1046,14 +1046,6 @@ std::vector<Table> tables()
     return list;
 }
 
-// The Chinese locale differs from the English one in these texts (UTF-8 here).
-const Entries& chineseTexts()
-{
-    static const Entries texts = {
-    };
-    return texts;
-}
-
 // UTF-8 text as a UTF-16 little-endian file with its byte-order mark (characters of the basic plane).
 std::string utf16File(const std::string& utf8)
 {
@@ -1086,10 +1078,8 @@ int generateTextTables(const GeneratorContext& context)
         if (!writeFile(path, tableText(table)))
             return fail("cannot write " + path.string());
 
-        for (auto& [key, value] : table.entries)
-            for (const auto& [chineseKey, chineseValue] : chineseTexts())
-                if (key == chineseKey)
-                    value = chineseValue;
+        // The Chinese locale holds the same texts, as UTF-16: the words the game shows in
+        // GB2312 are its own byte pairs, whichever locale is loaded.
         const fs::path chinese = context.output / "core/locale_zh" / table.path;
         if (!writeFile(chinese, utf16File(tableText(table))))
             return fail("cannot write " + chinese.string());
