@@ -85,12 +85,23 @@ cd "$work"
 # -noreset: the game closes its first connection (the renderer probe) before it
 # opens the one its window lives on; a server that resets when its last client
 # leaves can refuse that one, and the game then runs on without a window.
-Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" ${keep_screen_file:+-fbdir "$work"} \
-  -noreset -nolisten tcp 3>display.txt >/dev/null 2>&1 &
-xvfb_pid=$!
-deadline=$(until_after 30)
-until [ -s display.txt ] || [ "$SECONDS" -ge "$deadline" ]; do nap 0.1; done
-[ -s display.txt ] || { echo "Xvfb did not start"; exit 1; }
+# A server that ends or does not answer before its bound is stopped and
+# started again, up to three times; what the last one printed goes with the
+# failure message.
+for xvfb_try in 1 2 3; do
+  : >display.txt
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1024x768x24}" ${keep_screen_file:+-fbdir "$work"} \
+    -noreset -nolisten tcp 3>display.txt >xvfb.txt 2>&1 &
+  xvfb_pid=$!
+  deadline=$(until_after 20)
+  until [ -s display.txt ] || [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; do nap 0.1; done
+  [ -s display.txt ] && break
+  kill -KILL "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  [ "$SECONDS" -ge "$run_end" ] && break
+done
+[ -s display.txt ] || { echo "Xvfb did not start (tried $xvfb_try times); it printed:"; tail -n 20 xvfb.txt; exit 1; }
 export DISPLAY=":$(head -n1 display.txt)"
 unset SDL_VIDEODRIVER
 # The sound plays into SDL's dummy output; a script that sets $sound_output to
