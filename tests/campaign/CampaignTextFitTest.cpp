@@ -150,8 +150,9 @@ TEST_F(CampaignTextFitTest, TheEncounterQuestionSaysWhatEachAnswerDoesInWholeSen
             size_t next = i + 1;
             while (next < text.size() && text[next] == ' ')
                 ++next;
-            if (next < text.size())
+            if (next < text.size()) {
                 EXPECT_TRUE(text[next] >= 'A' && text[next] <= 'Z') << "a lower-case start at " << next;
+            }
         }
     }
     delete window;

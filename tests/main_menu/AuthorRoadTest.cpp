@@ -157,8 +157,9 @@ TEST_F(AuthorRoadTest, TheCharacterScreensComeBackToTheEntityEditor)
         EXPECT_EQ(seen, "screen") << name;
         ASSERT_EQ(shownEditor(), editor) << name << ": the editor stays shown";
         EXPECT_EQ(editor->entity() != nullptr, true) << name;
-        if (command.answer == kExitOk)
+        if (command.answer == kExitOk) {
             EXPECT_TRUE(editor->undoStack().isModified()) << name;
+        }
     }
     // The editor still answers its keys: Ctrl+Q on the changed entity asks first; Cancel (C) on the question
     // keeps the editor, No leaves it for the title screen.

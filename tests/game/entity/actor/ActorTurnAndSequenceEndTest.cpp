@@ -94,8 +94,9 @@ protected:
         actor->position = Vector3(10.0f, 0.0f, 10.0f);
         actor->box = IntegerBox{{37, 0, 37}, {43, 14, 43}};
         actor->posture_ = WideString("Stand");
-        if (drawn)
+        if (drawn) {
             EXPECT_TRUE(actor->setSprite(WideString()));
+        }
         return *actor;
     }
     static std::unique_ptr<PathPlanner> newRoute()

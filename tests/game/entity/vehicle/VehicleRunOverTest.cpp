@@ -39,8 +39,9 @@ TEST_F(VehicleRunOverTest, AUnitUnderTheBodyButBesideTheMapBoxIsNotRunOver)
             passed = v.position.z > victim.position.z + 3.0f;
         }
         EXPECT_EQ(victim.status_.hitPoints < 30, c.hit);
-        if (!c.hit)
+        if (!c.hit) {
             EXPECT_TRUE(passed) << "the vehicle drove past at " << v.position.z;
+        }
     }
 }
 
