@@ -10,18 +10,18 @@ work=$3
 routes=$4
 screenTests=$5
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/home"
 cd "$data/core"
 fail() { echo "$*" >&2; exit 1; }
 
+# The campaign's user folders (its current game and its save) are made in a folder of the test's own, searched
+# ahead of the built content: the built content stays as built for the test programs that read it meanwhile.
 save=user/save/save-pictures-outpost.sav
-rm -f "$save"
 printf 'leader characters/multiplayer/ashgrove.chr\nmission core_outpost 1300 %s\nsave %s\n' \
     "$routes/outpost-commands.txt" "$save" >"$work/route.txt"
-"$kyvtool" play --campaign "$work/route.txt" >"$work/run.txt" 2>"$work/errors.txt" ||
+"$kyvtool" play --campaign "$work/route.txt" --data "$work/home;." >"$work/run.txt" 2>"$work/errors.txt" ||
     fail "the outpost did not play through: $(tail -n 5 "$work/errors.txt")"
-cp "$save" "$work/campaign.sav"
-rm -f "$save"
+cp "$work/home/$save" "$work/campaign.sav"
 "$kyvtool" play --mission missions/demo/demo.mis --squad entities/actors/armed/member1.ent \
     entities/squad/demo/soldier_2.ent --ticks 20 --save "$work/mission.sav" >"$work/mission-run.txt"
 KYV_TOOL_SAVES="$work/campaign.sav;$work/mission.sav" \

@@ -15,6 +15,9 @@ class ShutExitTest : public InGameFixture {
 protected:
     ShutExitTest()
     {
+        // Leaving stores the campaign in the current-game folder: the scratch folder holds one, so that the
+        // store stays there and never reaches the built content that other test programs read at the same time.
+        std::filesystem::create_directories(folder / "user/$$current$$");
         halcyx::fileManager.setSearchPath(
             WideString::fromUtf8((folder.string() + ";" + KYV_DATA_DIR + "/core").c_str()));
         language.load(WideString("locale"));
@@ -62,6 +65,8 @@ TEST_F(ShutExitTest, OnlyAMissionFromTheMapWatchesItsStripAndAShutOneSaysNothing
             second();
         }
         EXPECT_EQ(screen.campaignCheckTimer().isRunning(), c.watched && !c.left);
+        // Leaving stores the left encounter as the first vehicle location of the scratch folder.
+        EXPECT_EQ(std::filesystem::exists(folder / "user/$$current$$/vehicle00.sav"), c.left);
         // Leaving saves the campaign, which the log tells ("Game saved."); the strip itself tells nothing.
         for (size_t i = lines; i < screen.messageLog().size(); ++i)
             EXPECT_TRUE(c.left && screen.messageLog()[i] == language.text(WideString("log_gameSaved")))
