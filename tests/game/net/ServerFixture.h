@@ -63,6 +63,12 @@ public:
     // Sends the bytes as they are.
     void sendBytes(const Message& bytes) { send(bytes.data(), bytes.size(), true); }
     halcyx::Network::Peer peer() const { return peer_; }
+    // True when nothing is on its way to or from this side (always over a loopback network).
+    bool settled() const
+    {
+        const auto* tcp = dynamic_cast<const halcyx::TcpNetwork*>(net_.get());
+        return !tcp || tcp->settled();
+    }
     // The host's id of this side (a TCP/IP side learns it from the host's list).
     void setPeer(halcyx::Network::Peer peer) { peer_ = peer; }
     // Every message of the type, in arrival order.
@@ -230,25 +236,28 @@ public:
             p->poll();
         if (!tcp)
             return;
-        // Over TCP/IP what was sent may still be on its way: the server and
-        // the peers are polled until a few rounds in a row bring nothing.
-        for (int quiet = 0; quiet < 4;) {
+        // Over TCP/IP what was sent may still be on its way: a datagram the
+        // receiving socket had no room for (a flood of small messages fills
+        // it) comes again only once its sender's wait for the acknowledgement
+        // ends, which on a busy machine outlasts any few quiet polls. The
+        // server and the peers are polled until no network has anything
+        // unacknowledged, unsent or not yet handed out.
+        while (!networksSettled()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const size_t before = receivedCount();
-            const bool handled = hostNet->poll();
             server->poll();
             for (auto& p : peers)
                 p->poll();
-            quiet = handled || receivedCount() != before ? 0 : quiet + 1;
         }
     }
-    // Messages every peer received so far.
-    size_t receivedCount() const
+    // True when nothing is on its way between the server and the peers.
+    bool networksSettled() const
     {
-        size_t n = 0;
+        if (!static_cast<const halcyx::TcpNetwork&>(*hostNet).settled())
+            return false;
         for (const auto& p : peers)
-            n += p->received.size() + static_cast<size_t>(p->lost);
-        return n;
+            if (!p->settled())
+                return false;
+        return true;
     }
     // The player id the server gave the peer.
     int32_t idOf(const ScriptedPeer& p) const { return server->findPlayer(p.peer())->playerId; }
