@@ -38,6 +38,19 @@ inline int64_t serverTestSeconds(int64_t /*playedSeconds*/)
     return 1234567;
 }
 
+// How long the TCP/IP sides wait for a join and for an answer on a link
+// (milliseconds): a starved test process can leave its own links unanswered
+// for longer than a game would wait, and no case here ends a link by its wait.
+constexpr uint32_t tcpPatienceMs = 600000;
+
+inline halcyx::RefPtr<halcyx::TcpNetwork> patientTcpNetwork()
+{
+    halcyx::RefPtr<halcyx::TcpNetwork> net = tcpkit::tcpNetwork();
+    net->setJoinWaitMs(tcpPatienceMs);
+    net->setTimeoutMs(tcpPatienceMs);
+    return net;
+}
+
 // A joined side that keeps what it receives.
 class ScriptedPeer : public kyv::NetworkClient {
 public:
@@ -49,7 +62,7 @@ public:
         peer_ = static_cast<halcyx::LoopbackNetwork&>(*net_).ownPeer();
     }
     // A side joined to the TCP/IP session while the host is polled.
-    ScriptedPeer(const halcyx::Network::Session& session, halcyx::Network& host) : net_(tcpkit::tcpNetwork())
+    ScriptedPeer(const halcyx::Network::Session& session, halcyx::Network& host) : net_(patientTcpNetwork())
     {
         setNetwork(net_.get(), halcyx::WideString("127.0.0.1"));
         EXPECT_EQ(tcpkit::whilePolling([&] { join(halcyx::WideString(), &session); }, {&host}), "");
@@ -177,7 +190,7 @@ public:
         server = std::make_unique<kyv::Server>();
         if (tcp) {
             seam = std::make_unique<tcpkit::LocalSeam>();
-            hostNet = tcpkit::tcpNetwork();
+            hostNet = patientTcpNetwork();
             hostNet->open(halcyx::WideString("127.0.0.1:0"));
         }
         server->addNetwork(hostNet.get());
