@@ -554,6 +554,13 @@ TcpProtocol::Description TcpNetwork::description() const
     return out;
 }
 
+bool TcpNetwork::settled() const
+{
+    if (!inSession_ || !net_ || lost_)
+        return true;
+    return leftNotices_.empty() && net_->settled();
+}
+
 uint16_t TcpNetwork::hostedPort() const
 {
     return hosting_ && net_ ? net_->address().port : 0;

@@ -98,6 +98,11 @@ public:
     void setTimeoutMs(uint32_t ms) { timeoutMs_ = ms; }
     // The port a hosting network accepts connections on (0 when not hosting).
     uint16_t hostedPort() const;
+    // True when nothing is on its way: every guaranteed message sent was
+    // acknowledged, nothing waits to be sent, and every message and notice
+    // that came was handed out. A network in no session, or whose session
+    // was lost, has nothing coming.
+    bool settled() const;
     // The players in the session, hosting side (the host included).
     int32_t playerCount() const { return static_cast<int32_t>(members_.size()) + 1; }
 

@@ -308,6 +308,23 @@ uint32_t NetHost::roundTripMs(uint32_t peer) const
     return target ? target->roundTripTime : 0;
 }
 
+bool NetHost::settled() const
+{
+    if (!host_)
+        return true;
+    if (!enet_list_empty(&host_->dispatchQueue))
+        return false;
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+        const ENetPeer& peer = host_->peers[i];
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED)
+            continue;
+        if (!enet_list_empty(&peer.outgoingCommands) || !enet_list_empty(&peer.sentReliableCommands) ||
+            !enet_list_empty(&peer.acknowledgements) || !enet_list_empty(&peer.dispatchedCommands))
+            return false;
+    }
+    return true;
+}
+
 NetAddress NetHost::peerAddress(uint32_t peer) const
 {
     NetAddress out;

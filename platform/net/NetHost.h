@@ -69,6 +69,10 @@ public:
     virtual bool service(NetEvent& out, uint32_t waitMs);
     // The peer's round-trip estimate in milliseconds (0 for an unknown peer).
     virtual uint32_t roundTripMs(uint32_t peer) const;
+    // True when nothing is on its way to or from the host's peers: every
+    // reliable packet it sent was acknowledged, nothing waits to be sent or
+    // acknowledged, and every packet and event that came was handed out.
+    virtual bool settled() const;
     // The peer's address (zero for an unknown peer).
     virtual NetAddress peerAddress(uint32_t peer) const;
     // A peer whose reliable packets go unanswered for timeoutMs is disconnected.

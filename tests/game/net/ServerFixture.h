@@ -38,6 +38,19 @@ inline int64_t serverTestSeconds(int64_t /*playedSeconds*/)
     return 1234567;
 }
 
+// How long the TCP/IP sides wait for a join and for an answer on a link
+// (milliseconds): a starved test process can leave its own links unanswered
+// for longer than a game would wait, and no case here ends a link by its wait.
+constexpr uint32_t tcpPatienceMs = 600000;
+
+inline halcyx::RefPtr<halcyx::TcpNetwork> patientTcpNetwork()
+{
+    halcyx::RefPtr<halcyx::TcpNetwork> net = tcpkit::tcpNetwork();
+    net->setJoinWaitMs(tcpPatienceMs);
+    net->setTimeoutMs(tcpPatienceMs);
+    return net;
+}
+
 // A joined side that keeps what it receives.
 class ScriptedPeer : public kyv::NetworkClient {
 public:
@@ -49,7 +62,7 @@ public:
         peer_ = static_cast<halcyx::LoopbackNetwork&>(*net_).ownPeer();
     }
     // A side joined to the TCP/IP session while the host is polled.
-    ScriptedPeer(const halcyx::Network::Session& session, halcyx::Network& host) : net_(tcpkit::tcpNetwork())
+    ScriptedPeer(const halcyx::Network::Session& session, halcyx::Network& host) : net_(patientTcpNetwork())
     {
         setNetwork(net_.get(), halcyx::WideString("127.0.0.1"));
         EXPECT_EQ(tcpkit::whilePolling([&] { join(halcyx::WideString(), &session); }, {&host}), "");
@@ -63,6 +76,12 @@ public:
     // Sends the bytes as they are.
     void sendBytes(const Message& bytes) { send(bytes.data(), bytes.size(), true); }
     halcyx::Network::Peer peer() const { return peer_; }
+    // True when nothing is on its way to or from this side (always over a loopback network).
+    bool settled() const
+    {
+        const auto* tcp = dynamic_cast<const halcyx::TcpNetwork*>(net_.get());
+        return !tcp || tcp->settled();
+    }
     // The host's id of this side (a TCP/IP side learns it from the host's list).
     void setPeer(halcyx::Network::Peer peer) { peer_ = peer; }
     // Every message of the type, in arrival order.
@@ -171,7 +190,7 @@ public:
         server = std::make_unique<kyv::Server>();
         if (tcp) {
             seam = std::make_unique<tcpkit::LocalSeam>();
-            hostNet = tcpkit::tcpNetwork();
+            hostNet = patientTcpNetwork();
             hostNet->open(halcyx::WideString("127.0.0.1:0"));
         }
         server->addNetwork(hostNet.get());
@@ -230,25 +249,28 @@ public:
             p->poll();
         if (!tcp)
             return;
-        // Over TCP/IP what was sent may still be on its way: the server and
-        // the peers are polled until a few rounds in a row bring nothing.
-        for (int quiet = 0; quiet < 4;) {
+        // Over TCP/IP what was sent may still be on its way: a datagram the
+        // receiving socket had no room for (a flood of small messages fills
+        // it) comes again only once its sender's wait for the acknowledgement
+        // ends, which on a busy machine outlasts any few quiet polls. The
+        // server and the peers are polled until no network has anything
+        // unacknowledged, unsent or not yet handed out.
+        while (!networksSettled()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const size_t before = receivedCount();
-            const bool handled = hostNet->poll();
             server->poll();
             for (auto& p : peers)
                 p->poll();
-            quiet = handled || receivedCount() != before ? 0 : quiet + 1;
         }
     }
-    // Messages every peer received so far.
-    size_t receivedCount() const
+    // True when nothing is on its way between the server and the peers.
+    bool networksSettled() const
     {
-        size_t n = 0;
+        if (!static_cast<const halcyx::TcpNetwork&>(*hostNet).settled())
+            return false;
         for (const auto& p : peers)
-            n += p->received.size() + static_cast<size_t>(p->lost);
-        return n;
+            if (!p->settled())
+                return false;
+        return true;
     }
     // The player id the server gave the peer.
     int32_t idOf(const ScriptedPeer& p) const { return server->findPlayer(p.peer())->playerId; }

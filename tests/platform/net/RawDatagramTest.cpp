@@ -231,7 +231,6 @@ private:
 TEST_F(RawDatagram, HandshakesCutShortOrAnsweredWronglyAreDisconnected)
 {
     RefPtr<TcpNetwork> locked = hostOnLoopback("Locked", 8, "sesame", &hostLog);
-    locked->setJoinWaitMs(300);
     platform::NetAddress lockedAt = target;
     lockedAt.port = locked->hostedPort();
     const std::vector<Network*> polled = {locked.get(), host.get(), side.get()};
@@ -270,6 +269,9 @@ TEST_F(RawDatagram, HandshakesCutShortOrAnsweredWronglyAreDisconnected)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // A joiner that answers is judged by its answer however long a busy
+        // machine takes to deliver it; one that says nothing waits out a short wait.
+        locked->setJoinWaitMs(row.reply ? 600000 : 300);
         RawJoiner joiner(lockedAt);
         platform::NetEvent challenge;
         ASSERT_TRUE(joiner.await(platform::NetEvent::Kind::received, challenge, polled));
