@@ -119,21 +119,28 @@ shoot || fail "no screenshot of the placed units"
 # with its left corner in its column (the height moves the drawing only up or down), where a view thrown
 # to the map's corner shows none of it.
 # boundary: the count of the boundary's pixels in the map view and its leftmost column ("0 -1" for none).
-# The one-pixel line comes out of the screenshot's compression paler, its faint ends coming and going.
+# The screenshot's compression keeps the one-pixel line's brightness but shares its colour with the blue
+# floor beside it: the line comes out a pale yellow, near white where the floor is light. That pale ink is
+# what is looked for, so that the whole line counts, its corners too (the floor stays far from it); a
+# deeper yellow finds only a scattered part of the line, whose first column lies up to some 80 columns
+# right of the corner as the floor's random tiles and the line's place in the picture have it.
+# The rows from y 106 down: a pointer resting on the map for a moment shows the hovered tile's details
+# in a strip over the view's top 52 rows (the pointer stays in the view's lower half), light lettering that
+# is no part of the map.
 boundary() {
   local line box
-  line="$("$probe" "$last" --ink 205,56,760,595 dcdc50 80 2>/dev/null | tail -n1)"
+  line="$("$probe" "$last" --ink 205,106,760,595 dce4a8 64 2>/dev/null | tail -n1)"
   box=(${line#ink })
   [ "${line%% *}" = ink ] && echo "${box[0]} ${box[1]}" || echo "0 -1"
 }
 before=($(boundary))
-[ "${before[0]}" -ge 80 ] || fail "no camera boundary drawn on the new mission's map (${before[*]})"
+[ "${before[0]}" -ge 400 ] || fail "no camera boundary drawn on the new mission's map (${before[*]})"
 echo "camera boundary: ${before[0]} pixels from x ${before[1]}"
 # view_kept <name>: the boundary still drawn, its left corner within 6 columns of where it was.
 view_kept() {
   local now=($(boundary))
   echo "camera boundary after $1: ${now[0]} pixels from x ${now[1]}"
-  [ "${now[0]}" -ge 80 ] || fail "the camera boundary went from the view after $1"
+  [ "${now[0]}" -ge 400 ] || fail "the camera boundary went from the view after $1"
   [ $((now[1] - before[1])) -le 6 ] && [ $((before[1] - now[1])) -le 6 ] ||
     fail "the view moved sideways after $1: from x ${before[1]} to ${now[1]}"
 }
